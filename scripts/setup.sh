@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build needs (only those missing), then
+# configures and builds the debug preset. Safe to run again at any time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+  clang-19 libclang-rt-19-dev cmake ninja-build
+  libgtest-dev libgmock-dev libbenchmark-dev
+  protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev
+  libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev
+)
+
+missing=()
+for pkg in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$pkg")
+  fi
+done
+
+if ((${#missing[@]} > 0)); then
+  sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+preset="${CORVA_PRESET:-debug}"
+cmake --preset "$preset"
+cmake --build --preset "$preset"

@@ -1,0 +1,103 @@
+#include "platform/engine/GameObject.h"
+
+#include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
+#include "platform/util/Exceptions.h"
+
+namespace Platform {
+
+GameObject::~GameObject() = default;
+
+GameObject* GameObject::Create(std::string name) { return Engine::Current().CreateGameObject(std::move(name)); }
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+    if (!IsAlive()) throw InvalidOperationException("Cannot add a component to a destroyed node.");
+    Component* raw = component.get();
+    raw->gameObject_ = this;
+    raw->SetName(Name());
+    components_.push_back(std::move(component));
+    auto& engine = Engine::Current();
+    engine.RegisterComponent(raw);
+    if (activeInHierarchy_) engine.ActivateComponent(*raw);
+}
+
+void GameObject::SetParent(GameObject* parent) {
+    if (parent == parent_) return;
+    for (GameObject* p = parent; p != nullptr; p = p->parent_) {
+        if (p == this) throw ArgumentException("A node cannot become a child of itself or of its descendants.");
+    }
+    auto& engine = Engine::Current();
+    std::unique_ptr<GameObject> self = engine.DetachNode(*this);
+    if (parent != nullptr) {
+        parent_ = parent;
+        parent->children_.push_back(std::move(self));
+    } else {
+        parent_ = nullptr;
+        scene_->roots_.push_back(std::move(self));
+    }
+    Scene* scene = parent != nullptr ? parent->scene_ : scene_;
+    std::vector<GameObject*> stack{this};
+    while (!stack.empty()) {
+        GameObject* node = stack.back();
+        stack.pop_back();
+        node->scene_ = scene;
+        for (auto& child : node->children_) stack.push_back(child.get());
+    }
+    engine.RecomputeActive(*this, parent == nullptr || parent->activeInHierarchy_);
+}
+
+std::vector<GameObject*> GameObject::Children() const {
+    std::vector<GameObject*> result;
+    result.reserve(children_.size());
+    for (const auto& child : children_) {
+        if (child->IsAlive()) result.push_back(child.get());
+    }
+    return result;
+}
+
+GameObject* GameObject::FindChild(std::string_view name) const {
+    for (const auto& child : children_) {
+        if (child->IsAlive() && child->Name() == name) return child.get();
+    }
+    return nullptr;
+}
+
+GameObject* GameObject::Root() noexcept {
+    GameObject* node = this;
+    while (node->parent_ != nullptr) node = node->parent_;
+    return node;
+}
+
+void GameObject::SetActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Engine::Current().RecomputeActive(*this, parent_ == nullptr || parent_->activeInHierarchy_);
+}
+
+std::vector<Component*> GameObject::Components() const {
+    std::vector<Component*> result;
+    for (const auto& c : components_) {
+        if (c->IsAlive()) result.push_back(c.get());
+    }
+    return result;
+}
+
+void GameObject::SendMessage(std::string_view method, const MessageArgument& argument, bool requireReceiver) {
+    bool received = false;
+    if (activeInHierarchy_) {
+        for (std::size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i].get();
+            if (!c->IsAlive()) continue;
+            try {
+                received = c->ReceiveMessage(method, argument) || received;
+            } catch (...) {
+                Log::Exception(std::current_exception());
+            }
+        }
+    }
+    if (!received && requireReceiver) {
+        Log::Error("SendMessage " + std::string(method) + " has no receiver!");
+    }
+}
+
+}  // namespace Platform

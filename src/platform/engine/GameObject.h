@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace Platform {
+
+class Scene;
+
+// A scene node: a name, an active flag, a parent, children and components.
+// The node owns its children and components; its scene owns root nodes.
+class GameObject final : public Object {
+public:
+    ~GameObject() override;
+
+    // Creates an active root node in the scene being built, else in the
+    // active scene. Main thread only.
+    static GameObject* Create(std::string name);
+
+    [[nodiscard]] GameObject* Parent() const noexcept { return parent_; }
+    // Moves the node under `parent` (null: to the root of the node's scene),
+    // keeping its components and children. Refuses to create a cycle.
+    void SetParent(GameObject* parent);
+    [[nodiscard]] std::vector<GameObject*> Children() const;
+    [[nodiscard]] std::size_t ChildCount() const noexcept { return children_.size(); }
+    [[nodiscard]] GameObject* FindChild(std::string_view name) const;
+    [[nodiscard]] GameObject* Root() noexcept;
+
+    [[nodiscard]] bool ActiveSelf() const noexcept { return activeSelf_; }
+    [[nodiscard]] bool ActiveInHierarchy() const noexcept { return activeInHierarchy_; }
+    void SetActive(bool active);
+
+    [[nodiscard]] Scene* GetScene() const noexcept { return scene_; }
+
+    // Adds a component made from `args`. On a node active in the hierarchy
+    // its Awake and OnEnable run before this returns.
+    template <class T, class... Args>
+        requires std::is_base_of_v<Component, T>
+    T* AddComponent(Args&&... args) {
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = component.get();
+        Attach(std::move(component));
+        return raw;
+    }
+
+    template <class T>
+    [[nodiscard]] T* GetComponent() const {
+        for (const auto& c : components_) {
+            if (!c->IsAlive()) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        }
+        return nullptr;
+    }
+
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponents() const {
+        std::vector<T*> result;
+        for (const auto& c : components_) {
+            if (!c->IsAlive()) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) result.push_back(typed);
+        }
+        return result;
+    }
+
+    // This node and its descendants, depth first; inactive nodes only when asked.
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> result;
+        CollectInChildren<T>(result, includeInactive);
+        return result;
+    }
+    template <class T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
+        auto all = GetComponentsInChildren<T>(includeInactive);
+        return all.empty() ? nullptr : all.front();
+    }
+
+    [[nodiscard]] std::vector<Component*> Components() const;
+
+    // Calls ReceiveMessage(method, argument) on every component of this node.
+    // With requireReceiver, logs an error when none has the method.
+    void SendMessage(std::string_view method, const MessageArgument& argument = {}, bool requireReceiver = false);
+
+private:
+    friend class Engine;
+    friend class Scene;
+
+    explicit GameObject(std::string name) : Object(std::move(name)) {}
+    void Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& result, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (auto* c : GetComponents<T>()) result.push_back(c);
+        for (const auto& child : children_) child->CollectInChildren<T>(result, includeInactive);
+    }
+
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::unique_ptr<GameObject>> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = true;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return gameObject_ != nullptr ? gameObject_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace Platform

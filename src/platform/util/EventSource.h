@@ -1,0 +1,103 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <utility>
+#include <vector>
+
+namespace Platform {
+
+// Unsubscribes on destruction. Move-only; an empty subscription does nothing.
+// The subscription may outlive the source: it then does nothing.
+class Subscription {
+public:
+    Subscription() = default;
+    explicit Subscription(std::function<void()> unsubscribe) : unsubscribe_(std::move(unsubscribe)) {}
+    Subscription(Subscription&& other) noexcept : unsubscribe_(std::exchange(other.unsubscribe_, nullptr)) {}
+    Subscription& operator=(Subscription&& other) noexcept {
+        if (this != &other) {
+            Reset();
+            unsubscribe_ = std::exchange(other.unsubscribe_, nullptr);
+        }
+        return *this;
+    }
+    Subscription(const Subscription&) = delete;
+    Subscription& operator=(const Subscription&) = delete;
+    ~Subscription() { Reset(); }
+
+    void Reset() {
+        if (unsubscribe_) std::exchange(unsubscribe_, nullptr)();
+    }
+    [[nodiscard]] bool IsActive() const noexcept { return static_cast<bool>(unsubscribe_); }
+
+private:
+    std::function<void()> unsubscribe_;
+};
+
+// A list of handlers raised synchronously on the raising thread. Handlers may
+// be added and removed from any thread and from inside a handler; a raise
+// calls the handlers present when it began.
+template <class... Args>
+class EventSource {
+public:
+    using Handler = std::function<void(Args...)>;
+
+    EventSource() : shared_(std::make_shared<Shared>()) {}
+    EventSource(const EventSource&) = delete;
+    EventSource& operator=(const EventSource&) = delete;
+
+    [[nodiscard]] Subscription Subscribe(Handler handler) {
+        std::uint64_t id;
+        {
+            std::lock_guard lock(shared_->mutex);
+            id = ++shared_->nextId;
+            shared_->handlers.push_back({id, std::make_shared<Handler>(std::move(handler))});
+        }
+        std::weak_ptr<Shared> weak = shared_;
+        return Subscription([weak, id] {
+            if (auto shared = weak.lock()) shared->Remove(id);
+        });
+    }
+
+    void Raise(Args... args) const {
+        std::vector<std::shared_ptr<Handler>> snapshot;
+        {
+            std::lock_guard lock(shared_->mutex);
+            snapshot.reserve(shared_->handlers.size());
+            for (auto& entry : shared_->handlers) snapshot.push_back(entry.handler);
+        }
+        for (auto& handler : snapshot) (*handler)(args...);
+    }
+
+    [[nodiscard]] std::size_t HandlerCount() const {
+        std::lock_guard lock(shared_->mutex);
+        return shared_->handlers.size();
+    }
+
+    void Clear() {
+        std::lock_guard lock(shared_->mutex);
+        shared_->handlers.clear();
+    }
+
+private:
+    struct Entry {
+        std::uint64_t id;
+        std::shared_ptr<Handler> handler;
+    };
+    struct Shared {
+        void Remove(std::uint64_t id) {
+            std::lock_guard lock(mutex);
+            auto it = std::find_if(handlers.begin(), handlers.end(), [id](const Entry& e) { return e.id == id; });
+            if (it != handlers.end()) handlers.erase(it);
+        }
+        std::mutex mutex;
+        std::vector<Entry> handlers;
+        std::uint64_t nextId = 0;
+    };
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,31 @@
+#include "support/EngineFixture.h"
+
+#include <atomic>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace CorvaTest {
+
+TempDir::TempDir() {
+    static std::atomic<int> counter{0};
+    std::random_device device;
+    path_ = std::filesystem::temp_directory_path() /
+            ("corva-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
+             std::to_string(device()));
+    std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+EngineTest::EngineTest() : engine_(std::make_unique<Platform::Engine>()) {
+    engine_->App().persistentDataPath = dataDir.Path().string();
+    engine_->Boot();
+}
+
+EngineTest::~EngineTest() { engine_.reset(); }
+
+}  // namespace CorvaTest
