@@ -21,11 +21,14 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-EngineTest::EngineTest() : engine_(std::make_unique<Platform::Engine>()) {
+EngineTest::EngineTest(const std::function<void()>& beforeBoot) : engine_(std::make_unique<Platform::Engine>()) {
     engine_->App().persistentDataPath = dataDir.Path().string();
+    if (beforeBoot) beforeBoot();
     engine_->Boot();
 }
 
 EngineTest::~EngineTest() { engine_.reset(); }
+
+void EngineTest::TearDown() { engine_.reset(); }
 
 }  // namespace CorvaTest

@@ -111,9 +111,10 @@ public:
         BindingBuilder& FromNewComponentOnNewGameObject(std::string nodeName, bool persistent = false) {
             static_assert((std::is_base_of_v<Contracts, T> && ...), "T must implement every contract");
             static_assert(std::is_base_of_v<Component, T>, "T must be a component");
-            std::shared_ptr<Binding> binding = binding_;
+            std::weak_ptr<Binding> weakBinding = binding_;
             binding_->isComponent = true;
-            binding_->factory = [binding, nodeName, persistent](DiContainer& c) -> std::shared_ptr<void> {
+            binding_->factory = [weakBinding, nodeName, persistent](DiContainer& c) -> std::shared_ptr<void> {
+                auto binding = weakBinding.lock();
                 GameObject* node = GameObject::Create(nodeName);
                 if (persistent) Object::DontDestroyOnLoad(node);
                 T* component = node->AddComponent<T>();

@@ -19,8 +19,8 @@ Engine* Engine::current_ = nullptr;
 namespace {
 
 // Clock comparisons allow for the rounding of summed frame steps (ten steps
-// of 0.1 s add up to slightly less than 1 s).
-constexpr double ClockEpsilon = 1e-9;
+// of 0.1 s add up to slightly less than 1 s) and of float wait lengths.
+constexpr double ClockEpsilon = 1e-6;
 
 struct StaticRegistry {
     std::mutex mutex;
@@ -291,15 +291,25 @@ void Engine::RunTimers() {
 
 // ---- application ---------------------------------------------------------------
 
+template <class Hook>
+void Engine::ForEachEnabledComponent(Hook&& hook) {
+    const std::size_t count = components_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = components_[i];
+        if (c == nullptr || !c->enabledState_) continue;
+        SafeCall([&] { hook(*c); });
+    }
+}
+
 void Engine::SetApplicationFocus(bool hasFocus) {
     app_.isFocused = hasFocus;
-    ForEachRunningComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
+    ForEachEnabledComponent([hasFocus](Component& c) { c.OnApplicationFocus(hasFocus); });
     SafeCall([&] { focusEvent_.Raise(hasFocus); });
 }
 
 void Engine::SetApplicationPause(bool paused) {
     app_.isPaused = paused;
-    ForEachRunningComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+    ForEachEnabledComponent([paused](Component& c) { c.OnApplicationPause(paused); });
     SafeCall([&] { pauseEvent_.Raise(paused); });
 }
 
@@ -316,12 +326,7 @@ void Engine::ProcessQuit() {
     quitRequested_ = false;
     if (quitting_) return;
     quitting_ = true;
-    const std::size_t count = components_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c == nullptr || !c->enabledState_) continue;
-        SafeCall([c] { c->OnApplicationQuit(); });
-    }
+    ForEachEnabledComponent([](Component& c) { c.OnApplicationQuit(); });
     SafeCall([&] { quittingEvent_.Raise(); });
     if (playerPrefs_) playerPrefs_->Save();
     hasQuit_ = true;
@@ -401,9 +406,13 @@ void Engine::RecomputeActive(GameObject& node, bool parentActive) {
             DeactivateComponent(c);
         }
     }
-    for (std::size_t i = 0; i < node.children_.size(); ++i) {
-        GameObject& child = *node.children_[i];
-        if (child.IsAlive()) RecomputeActive(child, node.activeInHierarchy_);
+    // A child may move elsewhere from inside a hook (a singleton moving under
+    // its persistent root): walk a snapshot and skip those no longer ours.
+    std::vector<GameObject*> children;
+    children.reserve(node.children_.size());
+    for (auto& child : node.children_) children.push_back(child.get());
+    for (GameObject* child : children) {
+        if (child->parent_ == &node && child->IsAlive()) RecomputeActive(*child, node.activeInHierarchy_);
     }
 }
 
@@ -689,17 +698,26 @@ void Engine::StepCoroutine(const std::shared_ptr<CoroutineState>& state) {
         state->done = true;
         return;
     }
+    bool ended = false;
     try {
-        if (!state->body.MoveNext()) {
-            state->done = true;
-            return;
-        }
+        ended = !state->body.MoveNext();
     } catch (...) {
         Log::Exception(std::current_exception());
-        state->done = true;
+        ended = true;
+    }
+    if (!ended) {
+        if (!state->done) ApplyYield(state);
         return;
     }
-    if (!state->done) ApplyYield(state);
+    state->done = true;
+    // A routine waiting for this one goes on in the same frame.
+    std::vector<std::shared_ptr<CoroutineState>> waiting;
+    for (const auto& other : coroutines_) {
+        if (!other->done && other->wait == CoroutineState::WaitKind::Child && other->child == state) {
+            waiting.push_back(other);
+        }
+    }
+    for (const auto& parent : waiting) StepCoroutine(parent);
 }
 
 void Engine::ApplyYield(const std::shared_ptr<CoroutineState>& state) {

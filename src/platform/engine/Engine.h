@@ -252,6 +252,8 @@ private:
     void RunPendingStarts();
     template <class Hook>
     void ForEachRunningComponent(Hook&& hook);
+    template <class Hook>
+    void ForEachEnabledComponent(Hook&& hook);
     void RunFixedSteps();
     void RunTimers();
     void StepCoroutines(CoroutineState::WaitKind phaseKind);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/engine/Engine.h"
@@ -27,8 +28,14 @@ private:
 // capture, booted before the test body runs.
 class EngineTest : public ::testing::Test {
 protected:
-    EngineTest();
+    EngineTest() : EngineTest(nullptr) {}
+    // `beforeBoot` runs once the engine exists and before it boots (register
+    // load hooks there).
+    explicit EngineTest(const std::function<void()>& beforeBoot);
     ~EngineTest() override;
+    // Destroys the engine before the fixture's members go, so component hooks
+    // that run at teardown still find them. Overrides call this last.
+    void TearDown() override;
 
     Platform::Engine& GetEngine() { return *engine_; }
     // Frames of 20 ms by default: one fixed step per frame.

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace Orvex::Core {
+
+enum class DateTimeKind { Unspecified = 0, Utc = 1, Local = 2 };
+
+// The name of a kind ("Utc"), or its number for a value outside the enumeration.
+[[nodiscard]] std::string DateTimeKindName(DateTimeKind kind);
+
+// A calendar instant in 100-nanosecond ticks since 0001-01-01 00:00:00, with
+// a kind saying whether the ticks are UTC, local time or unspecified.
+struct DateTime {
+    static constexpr std::int64_t TicksPerSecond = 10'000'000;
+    static constexpr std::int64_t TicksPerMillisecond = 10'000;
+    // Ticks at 1970-01-01 00:00:00.
+    static constexpr std::int64_t UnixEpochTicks = 621'355'968'000'000'000;
+
+    std::int64_t Ticks = 0;
+    DateTimeKind Kind = DateTimeKind::Unspecified;
+
+    // Local and unspecified times are taken as local time.
+    [[nodiscard]] DateTime ToUniversalTime() const;
+    [[nodiscard]] DateTime ToLocalTime() const;
+    [[nodiscard]] static DateTime FromUnixSeconds(std::int64_t seconds, DateTimeKind kind);
+
+    friend bool operator==(const DateTime&, const DateTime&) = default;
+};
+
+// Conversions between Unix seconds and date-times.
+class UnixTimeHelper {
+public:
+    // 1970-01-01 00:00:00 UTC.
+    static constexpr DateTime Reference{DateTime::UnixEpochTicks, DateTimeKind::Utc};
+
+    // Seconds (with fraction) since the epoch. A local date-time is converted
+    // to UTC; an unspecified one logs a warning and is taken as local.
+    [[nodiscard]] static double ToUnixTimestamp(DateTime dateTime);
+    // The epoch plus the seconds (rounded to the millisecond), as UTC; for
+    // kind Local converted to local time; any other kind logs a warning and
+    // gives the UTC value.
+    [[nodiscard]] static DateTime ToDateTime(double unixTimestamp, DateTimeKind kind);
+};
+
+}  // namespace Orvex::Core

@@ -1,0 +1,153 @@
+#include "platform/di/DiContainer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/EngineFixture.h"
+
+using namespace Platform;
+
+namespace {
+
+std::vector<std::string>* creations = nullptr;
+
+class IClock {
+public:
+    virtual ~IClock() = default;
+    virtual int Now() = 0;
+};
+class IClockReset {
+public:
+    virtual ~IClockReset() = default;
+    virtual void Reset() = 0;
+};
+
+class FakeClock final : public IClock, public IClockReset {
+public:
+    FakeClock() {
+        if (creations) creations->push_back("clock");
+    }
+    int Now() override { return now; }
+    void Reset() override { now = 0; }
+    int now = 5;
+};
+
+class Scheduler {
+public:
+    explicit Scheduler(DiContainer& container) : clock(container.Resolve<IClock>()) {
+        if (creations) creations->push_back("scheduler");
+    }
+    IClock& clock;
+};
+
+class Greeter {
+public:
+    void Inject(DiContainer& container) { clock = &container.Resolve<IClock>(); }
+    IClock* clock = nullptr;
+};
+
+class A;
+class B;
+class A {
+public:
+    explicit A(DiContainer& c) { c.Resolve<B>(); }
+};
+class B {
+public:
+    explicit B(DiContainer& c) { c.Resolve<A>(); }
+};
+
+class InjectedComponent final : public Component, public IInjectable {
+public:
+    void Inject(DiContainer& container) override { clock = &container.Resolve<IClock>(); }
+    IClock* clock = nullptr;
+};
+
+class Containers : public CorvaTest::EngineTest {
+protected:
+    Containers() { creations = &created; }
+    ~Containers() override { creations = nullptr; }
+    std::vector<std::string> created;
+};
+
+}  // namespace
+
+TEST_F(Containers, SingleBindingSharesOneInstanceAcrossContracts) {
+    DiContainer container;
+    container.Bind<IClock, IClockReset>().To<FakeClock>().AsSingle();
+    IClock& clock = container.Resolve<IClock>();
+    IClockReset& reset = container.Resolve<IClockReset>();
+    reset.Reset();
+    EXPECT_EQ(clock.Now(), 0);
+    EXPECT_EQ(&clock, &container.Resolve<IClock>());
+    EXPECT_EQ(created, (std::vector<std::string>{"clock"}));
+}
+
+TEST_F(Containers, TransientMakesOnePerResolve) {
+    DiContainer container;
+    container.Bind<IClock>().To<FakeClock>().AsTransient();
+    EXPECT_NE(&container.Resolve<IClock>(), &container.Resolve<IClock>());
+}
+
+TEST_F(Containers, NonLazyBindingsAreCreatedInBindingOrder) {
+    DiContainer container;
+    container.Bind<Scheduler>().AsSingle().NonLazy();
+    container.Bind<IClock>().To<FakeClock>().AsSingle().NonLazy();
+    EXPECT_TRUE(created.empty());
+    container.ResolveRoots();
+    // The scheduler comes first and pulls the clock in as its dependency.
+    EXPECT_EQ(created, (std::vector<std::string>{"clock", "scheduler"}));
+    EXPECT_EQ(&container.Resolve<Scheduler>().clock, &container.Resolve<IClock>());
+}
+
+TEST_F(Containers, MethodAndInstanceProvidersAndMethodInjection) {
+    DiContainer container;
+    FakeClock external;
+    external.now = 77;
+    container.Bind<IClock>().FromInstance(&external);
+    container.Bind<Greeter>().AsSingle();
+    container.Bind<std::string>().FromMethod([](DiContainer& c) {
+        return std::make_unique<std::string>("now=" + std::to_string(c.Resolve<IClock>().Now()));
+    });
+    EXPECT_EQ(container.Resolve<Greeter>().clock, &external);
+    EXPECT_EQ(container.Resolve<std::string>(), "now=77");
+}
+
+TEST_F(Containers, ErrorsAreClear) {
+    DiContainer container;
+    EXPECT_THROW(container.Resolve<IClock>(), DiException);
+    EXPECT_EQ(container.TryResolve<IClock>(), nullptr);
+    container.Bind<IClock>().To<FakeClock>();
+    EXPECT_THROW(container.Bind<IClock>().To<FakeClock>(), DiException);
+    container.Bind<A>().AsSingle();
+    container.Bind<B>().AsSingle();
+    try {
+        container.Resolve<A>();
+        FAIL() << "a cycle must be refused";
+    } catch (const DiException& e) {
+        EXPECT_NE(std::string(e.what()).find("Circular dependency"), std::string::npos);
+    }
+}
+
+TEST_F(Containers, ComponentBindingAndTreeInjection) {
+    DiContainer container;
+    container.Bind<IClock>().To<FakeClock>().AsSingle();
+    container.Bind<InjectedComponent>().FromNewComponentOnNewGameObject<InjectedComponent>("Injected", true).AsSingle();
+    InjectedComponent& bound = container.Resolve<InjectedComponent>();
+    EXPECT_EQ(bound.GetGameObject()->Name(), "Injected");
+    EXPECT_EQ(bound.GetGameObject()->GetScene(), GetEngine().PersistentScene());
+    EXPECT_EQ(bound.clock, &container.Resolve<IClock>());
+
+    auto* root = GameObject::Create("root");
+    auto* child = GameObject::Create("child");
+    child->SetParent(root);
+    child->SetActive(false);
+    auto* inactive = child->AddComponent<InjectedComponent>();
+    container.InjectGameObject(*root);
+    EXPECT_EQ(inactive->clock, &container.Resolve<IClock>());
+
+    Object::DestroyImmediate(bound.GetGameObject());
+    EXPECT_THROW(container.Resolve<InjectedComponent>(), DiException);
+}
