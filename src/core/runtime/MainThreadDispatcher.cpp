@@ -142,7 +142,8 @@ void MainThreadDispatcherHelper::InvokeAndWait(std::function<void()> action, std
         return;
     }
     auto monitor = std::make_shared<WaitMonitor>();
-    auto releaser = std::make_shared<WaitReleaser>(WaitReleaser{monitor});
+    auto releaser = std::make_shared<WaitReleaser>();
+    releaser->monitor = monitor;
     std::unique_lock lock(monitor->mutex);
     Invoke(
         [action = std::move(action), releaser]() {

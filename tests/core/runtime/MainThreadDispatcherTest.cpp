@@ -1,0 +1,98 @@
+#include "core/runtime/MainThreadDispatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/runtime/MainThreadDispatcherRuntime.h"
+#include "support/CoreFixture.h"
+
+using namespace Platform;
+using namespace Orvex::Core;
+
+namespace {
+
+class Dispatcher : public CorvaTest::CoreTest {
+protected:
+    void WaitUntilQueued(std::size_t count) {
+        auto* runtime = MainThreadDispatcherRuntime::Instance();
+        while (runtime->PendingCount() < count) std::this_thread::yield();
+    }
+    std::vector<int> order;
+};
+
+class Uninitialized : public CorvaTest::EngineTest {};
+
+}  // namespace
+
+TEST_F(Dispatcher, RunImmediatelyOnMainThreadElseNextDrain) {
+    EXPECT_TRUE(MainThreadDispatcher::IsMainThread());
+    MainThreadDispatcher::Invoke([this] { order.push_back(1); }, true);
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    MainThreadDispatcher::Invoke([this] { order.push_back(2); });
+    EXPECT_EQ(order, (std::vector<int>{1}));
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Dispatcher, ActionQueuedDuringDrainRunsInSameDrain) {
+    MainThreadDispatcher::Invoke([this] {
+        order.push_back(1);
+        MainThreadDispatcher::Invoke([this] { order.push_back(2); });
+    });
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+}
+
+TEST_F(Dispatcher, FailingActionEndsTheFramesDrain) {
+    MainThreadDispatcher::Invoke([] { throw std::runtime_error("action failed"); });
+    MainThreadDispatcher::Invoke([this] { order.push_back(2); });
+    Frames(1);
+    EXPECT_TRUE(order.empty());
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "action failed"));
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<int>{2}));
+}
+
+TEST_F(Dispatcher, InvokeAndWaitFromWorkerWhoseActionFails) {
+    std::atomic<bool> released{false};
+    std::exception_ptr workerError;
+    std::thread worker([&] {
+        try {
+            MainThreadDispatcher::InvokeAndWait([] { throw std::runtime_error("waited action failed"); });
+        } catch (...) {
+            workerError = std::current_exception();
+        }
+        released = true;
+    });
+    WaitUntilQueued(1);
+    EXPECT_FALSE(released.load());
+    Frames(1);
+    worker.join();
+    EXPECT_TRUE(released.load());
+    EXPECT_FALSE(workerError) << "the failure goes up on the main thread, not to the waiter";
+    EXPECT_TRUE(log.Contains(LogLevel::Exception, "waited action failed"));
+}
+
+TEST_F(Dispatcher, InvokeAndWaitOnMainThreadRunsAtOnce) {
+    MainThreadDispatcher::InvokeAndWait([this] { order.push_back(1); });
+    EXPECT_EQ(order, (std::vector<int>{1}));
+}
+
+TEST_F(Dispatcher, InvokeAsyncCompletesEvenWhenActionFails) {
+    auto* runtime = MainThreadDispatcherRuntime::Instance();
+    Task<void> direct = runtime->InvokeAsync([this] { order.push_back(1); });
+    EXPECT_TRUE(direct.IsCompletedSuccessfully());
+    Task<void> queued;
+    std::thread worker([&] { queued = runtime->InvokeAsync([] { throw std::runtime_error("async failed"); }); });
+    worker.join();
+    EXPECT_FALSE(queued.IsCompleted());
+    Frames(1);
+    EXPECT_TRUE(queued.IsCompletedSuccessfully());
+}
+
+TEST_F(Uninitialized, FacadeBeforeInitializeIsNullReference) {
+    EXPECT_THROW(MainThreadDispatcher::Invoke([] {}), NullReferenceException);
+    EXPECT_THROW((void)MainThreadDispatcher::IsMainThread(), NullReferenceException);
+}

@@ -1,0 +1,105 @@
+#include "core/runtime/SingletonComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/runtime/MainThreadDispatcherRuntime.h"
+#include "platform/engine/Engine.h"
+#include "support/CoreFixture.h"
+
+using namespace Platform;
+using namespace Orvex::Core;
+
+namespace SingletonSamples {
+
+class DuplicateManager final : public SingletonComponent<DuplicateManager> {};
+class CreatedManager final : public SingletonComponent<CreatedManager> {};
+class WorkerManager final : public SingletonComponent<WorkerManager> {};
+class QuitManager final : public SingletonComponent<QuitManager> {};
+class FreshManager final : public SingletonComponent<FreshManager> {};
+class SceneBoundManager final : public SingletonComponent<SceneBoundManager> {
+public:
+    bool AddToPersistentRoot() override { return false; }
+};
+class Target final : public SingletonComponent<Target> {};
+// Names the wrong type argument on purpose.
+class Misnamed final : public SingletonComponent<Target> {};
+
+}  // namespace SingletonSamples
+
+using namespace SingletonSamples;
+
+class Singletons : public CorvaTest::CoreTest {};
+
+TEST_F(Singletons, DuplicateIsDestroyedAndFirstStays) {
+    auto* first = GameObject::Create("one")->AddComponent<DuplicateManager>();
+    Handle<DuplicateManager> second(GameObject::Create("two")->AddComponent<DuplicateManager>());
+    Frames(1);
+    EXPECT_FALSE(second);
+    EXPECT_EQ(DuplicateManager::Instance(), first);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "[SingletonEngineObject] Something went really wrong  - there should never be more than "
+                             "1 SingletonSamples::DuplicateManager singleton!"));
+    EXPECT_EQ(first->GetGameObject()->Parent()->Name(), "PersistentSingletons");
+}
+
+TEST_F(Singletons, MissingInstanceIsCreatedUnderPersistentRoot) {
+    CreatedManager* created = CreatedManager::Instance();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(created->GetGameObject()->Name(), "CreatedManager");
+    EXPECT_EQ(created->GetGameObject()->Parent()->Name(), "PersistentSingletons");
+    EXPECT_EQ(created->GetGameObject()->GetScene(), GetEngine().PersistentScene());
+    EXPECT_EQ(CreatedManager::Instance(), created);
+
+    auto* local = GameObject::Create("local")->AddComponent<SceneBoundManager>();
+    EXPECT_EQ(SceneBoundManager::Instance(), local);
+    EXPECT_EQ(local->GetGameObject()->Parent(), nullptr) << "a manager that stays in its scene is not moved";
+}
+
+TEST_F(Singletons, DestroyedInstanceIsCreatedAgain) {
+    Handle<CreatedManager> first(CreatedManager::Instance());
+    Object::Destroy(first->GetGameObject());
+    Frames(1);
+    EXPECT_FALSE(first);
+    EXPECT_NE(CreatedManager::Instance(), nullptr);
+}
+
+TEST_F(Singletons, WorkerAccessBlocksUntilMainThreadCreatedIt) {
+    std::atomic<WorkerManager*> seen{nullptr};
+    std::atomic<bool> returned{false};
+    std::thread worker([&] {
+        seen = WorkerManager::Instance();
+        returned = true;
+    });
+    auto* runtime = MainThreadDispatcherRuntime::Instance();
+    while (runtime->PendingCount() == 0) std::this_thread::yield();
+    EXPECT_FALSE(returned.load());
+    Frames(1);
+    worker.join();
+    ASSERT_NE(seen.load(), nullptr);
+    EXPECT_EQ(seen.load()->GetGameObject()->Name(), "WorkerManager");
+}
+
+TEST_F(Singletons, NothingIsReturnedAfterQuitForTypesThatSawIt) {
+    ASSERT_NE(QuitManager::Instance(), nullptr);
+    GetEngine().Quit();
+    log.Clear();
+    EXPECT_EQ(QuitManager::Instance(), nullptr);
+    EXPECT_EQ(QuitManager::Instance(), nullptr);
+    const std::string warning =
+        "[SingletonEngineObject] Instance 'SingletonSamples::QuitManager' already destroyed on application quit. "
+        "Won't create again - returning null.";
+    EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{warning, warning}));
+    EXPECT_NE(FreshManager::Instance(), nullptr) << "the quit flag belongs to each type";
+}
+
+TEST_F(Singletons, WrongTypeArgumentIsADeveloperError) {
+    GameObject::Create("m")->AddComponent<Misnamed>();
+    auto errors = log.Texts(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].rfind("[SingletonComponent] Developer error  - ", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find("SingletonSamples::Misnamed : SingletonComponent<SingletonSamples::Misnamed>"),
+              std::string::npos);
+}
