@@ -160,6 +160,7 @@ TEST_F(EngineLifecycle, SendMessageReachesReceiversAndReportsMissingOnes) {
 }
 
 TEST_F(EngineLifecycle, ThrowingHookIsLoggedAndFrameGoesOn) {
+    ExpectLoggedExceptions();
     auto* a = GameObject::Create("a");
     auto* probe = a->AddComponent<Probe>(&calls);
     a->AddComponent<Probe>(&calls);

@@ -107,6 +107,7 @@ TEST_F(Routines, StopAndOwnerDeactivationEndTheRoutine) {
 }
 
 TEST_F(Routines, FailingBodyIsLoggedAndEnds) {
+    ExpectLoggedExceptions();
     int steps = 0;
     Coroutine routine = host->StartCoroutine(Throws(&steps));
     Frames(3);

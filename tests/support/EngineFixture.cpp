@@ -29,6 +29,12 @@ EngineTest::EngineTest(const std::function<void()>& beforeBoot) : engine_(std::m
 
 EngineTest::~EngineTest() { engine_.reset(); }
 
-void EngineTest::TearDown() { engine_.reset(); }
+void EngineTest::TearDown() {
+    engine_.reset();
+    if (!allowLoggedExceptions_) {
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Exception), std::vector<std::string>{})
+            << "unexpected failures were logged";
+    }
+}
 
 }  // namespace CorvaTest

@@ -46,7 +46,9 @@ protected:
         }
         SingletonEngineObjectHelper<T>::RegisterInstance(self);
         if (AddToPersistentRoot() && IsAlive() && !IsDestroyRequested()) {
-            GetGameObject()->SetParent(PersistentSingletonsParentObject::RootNode());
+            Platform::GameObject* root = PersistentSingletonsParentObject::RootNode();
+            Platform::GameObject* node = GetGameObject();
+            if (node != root && node->Parent() != root) node->SetParent(root);
         }
         OnAwake();
     }
@@ -65,8 +67,9 @@ private:
             SingletonEngineObjectHelper<T>::SetSupplier([]() -> T* {
                 Platform::GameObject* node = Platform::GameObject::Create(Platform::ShortTypeName<T>());
                 T* component = node->template AddComponent<T>();
-                if (component->IsAlive() && component->AddToPersistentRoot()) {
-                    node->SetParent(PersistentSingletonsParentObject::RootNode());
+                Platform::GameObject* root = PersistentSingletonsParentObject::RootNode();
+                if (component->IsAlive() && component->AddToPersistentRoot() && node->Parent() != root) {
+                    node->SetParent(root);
                 }
                 return component;
             });

@@ -46,6 +46,7 @@ TEST_F(Dispatcher, ActionQueuedDuringDrainRunsInSameDrain) {
 }
 
 TEST_F(Dispatcher, FailingActionEndsTheFramesDrain) {
+    ExpectLoggedExceptions();
     MainThreadDispatcher::Invoke([] { throw std::runtime_error("action failed"); });
     MainThreadDispatcher::Invoke([this] { order.push_back(2); });
     Frames(1);
@@ -56,6 +57,7 @@ TEST_F(Dispatcher, FailingActionEndsTheFramesDrain) {
 }
 
 TEST_F(Dispatcher, InvokeAndWaitFromWorkerWhoseActionFails) {
+    ExpectLoggedExceptions();
     std::atomic<bool> released{false};
     std::exception_ptr workerError;
     std::thread worker([&] {
@@ -81,6 +83,7 @@ TEST_F(Dispatcher, InvokeAndWaitOnMainThreadRunsAtOnce) {
 }
 
 TEST_F(Dispatcher, InvokeAsyncCompletesEvenWhenActionFails) {
+    ExpectLoggedExceptions();
     auto* runtime = MainThreadDispatcherRuntime::Instance();
     Task<void> direct = runtime->InvokeAsync([this] { order.push_back(1); });
     EXPECT_TRUE(direct.IsCompletedSuccessfully());

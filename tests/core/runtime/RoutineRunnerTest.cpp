@@ -100,6 +100,7 @@ TEST_F(Routines, AnotherRoutineWaitsWhileItRuns) {
 }
 
 TEST_F(Routines, FailingBodyLeavesRoutineRunning) {
+    ExpectLoggedExceptions();
     auto routine = RoutineRunner::StartRoutine(FailsSecondStep(&steps));
     Frames(2);
     EXPECT_TRUE(log.Contains(LogLevel::Exception, "step failed"));

@@ -54,6 +54,7 @@ TEST_F(Extensions, TimeoutAfterFailsWithExactMessageEvenIfTaskFinishesLater) {
 }
 
 TEST_F(Extensions, AsRoutineRaisesTheTaskFailureInsideTheRoutine) {
+    ExpectLoggedExceptions();
     TaskCompletionSource<void> source;
     auto routine = RoutineRunner::StartRoutine(TaskExtensions::AsRoutine(source.GetTask()));
     Frames(2);

@@ -44,11 +44,16 @@ protected:
         return engine_->RunFramesUntil(condition, maxFrames, seconds);
     }
 
+    // Failures logged through Log::Exception fail the test at teardown
+    // unless the test expects them.
+    void ExpectLoggedExceptions() { allowLoggedExceptions_ = true; }
+
     LogCapture log;
     TempDir dataDir;
 
 private:
     std::unique_ptr<Platform::Engine> engine_;
+    bool allowLoggedExceptions_ = false;
 };
 
 }  // namespace CorvaTest
