@@ -198,11 +198,19 @@ public:
     // Null when T is not bound; other failures throw as Resolve does.
     template <class T>
     T* TryResolve() {
-        auto it = contracts_.find(std::type_index(typeid(T)));
+        return static_cast<T*>(TryResolveUntyped(std::type_index(typeid(T))));
+    }
+
+    // Resolution by a run-time type value: a pointer to the instance as the
+    // contract type `contract` (cast it back to exactly that type), or null
+    // when the contract is not bound.
+    void* TryResolveUntyped(std::type_index contract) {
+        auto it = contracts_.find(contract);
         if (it == contracts_.end()) return nullptr;
         void* concrete = Provide(*it->second);
-        return static_cast<T*>(it->second->casts.at(std::type_index(typeid(T)))(concrete));
+        return it->second->casts.at(contract)(concrete);
     }
+    [[nodiscard]] bool HasBinding(std::type_index contract) const { return contracts_.count(contract) != 0; }
 
     // Creates every NonLazy binding's instance, in binding order.
     void ResolveRoots();
