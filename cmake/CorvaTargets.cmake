@@ -38,8 +38,17 @@ function(corva_add_tests name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} corva_test_support GTest::gmock GTest::gtest_main)
   corva_target_defaults(${name})
   gtest_discover_tests(${name}
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 120
+    PROPERTIES TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
+  # The labels are set by a script that ctest runs after the discovered tests
+  # are added: gtest_discover_tests flattens its PROPERTIES list, so a second
+  # label there would be taken for a property name.
+  set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_labels.cmake")
+  file(WRITE "${labels_file}"
+    "foreach(test IN LISTS ${name}_TESTS)\n"
+    "  set_tests_properties(\"\${test}\" PROPERTIES LABELS \"${ARG_LABELS}\")\n"
+    "endforeach()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 
 # corva_add_benchmark(<name> SOURCES ... DEPS ...)
