@@ -41,8 +41,8 @@ std::string MakeTable(int rows, std::uint32_t seed) {
         text += ", \"unlock_condition\": null";
         text += ", \"description\": \"Line one\\nline \\\"two\\\" caf\\u00e9\"";
         text += ", \"tags\": [\"shop\", \"season_" + std::to_string(small(random) % 8) + "\", \"new\"]";
-        text += ", \"levels\": [" + std::to_string(small(random)) + ", " + std::to_string(small(random)) + ", " +
-                std::to_string(small(random)) + "]";
+        text += ", \"levels\": [" + std::to_string(small(random)) + ", " + std::to_string(small(random)) +
+                ", " + std::to_string(small(random)) + "]";
         text += ", \"extra\": {\"min_level\": " + std::to_string(small(random) % 50) + ", \"weight\": 1.25}}";
     }
     text += "\n]\n";
@@ -50,7 +50,8 @@ std::string MakeTable(int rows, std::uint32_t seed) {
 }
 
 const std::vector<std::string>& Tables() {
-    static const std::vector<std::string> tables = {MakeTable(20000, 1), MakeTable(5000, 2), MakeTable(500, 3)};
+    static const std::vector<std::string> tables = {MakeTable(20000, 1), MakeTable(5000, 2),
+                                                    MakeTable(500, 3)};
     return tables;
 }
 
@@ -111,8 +112,8 @@ void BM_Alternating(benchmark::State& state) {
     };
     state.counters["lenient_ms"] = milliseconds(lenient);
     state.counters["nlohmann_ms"] = milliseconds(nlohmann);
-    state.counters["ratio"] = std::chrono::duration<double>(nlohmann).count() /
-                              std::chrono::duration<double>(lenient).count();
+    state.counters["ratio"] =
+        std::chrono::duration<double>(nlohmann).count() / std::chrono::duration<double>(lenient).count();
 }
 BENCHMARK(BM_Alternating)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 

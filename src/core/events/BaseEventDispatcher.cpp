@@ -5,7 +5,8 @@
 namespace Orvex::Core::Internal {
 
 void LogSpecificSubscribeRefused() {
-    Platform::Log::Info("Unable to subscribe a subscriber for a specific event because it is subscribing all events!");
+    Platform::Log::Info(
+        "Unable to subscribe a subscriber for a specific event because it is subscribing all events!");
 }
 
 void LogSpecificUnsubscribeRefused() {

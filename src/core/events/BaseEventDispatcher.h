@@ -80,7 +80,9 @@ public:
 
     // Removes the subscriber's subscription to one event. Refused with a
     // warning log for a catch-all subscriber.
-    void RemoveSubscriber(const E& event, Subscriber subscriber) { state_->RemoveSpecific(event, subscriber); }
+    void RemoveSubscriber(const E& event, Subscriber subscriber) {
+        state_->RemoveSpecific(event, subscriber);
+    }
 
     void RemoveAllSubscribers() { state_->Clear(); }
 
@@ -184,7 +186,8 @@ private:
             {
                 std::lock_guard lock(mutex);
                 if (!globalSubscribers.Contains(subscriber)) {
-                    if (SubscriberMap* map = GetEventSpecificSubscribers(event, false)) map->Remove(subscriber);
+                    if (SubscriberMap* map = GetEventSpecificSubscribers(event, false))
+                        map->Remove(subscriber);
                     if (auto* events = GetSubscriberEvents(subscriber, false)) {
                         events->erase(event);
                         if (events->empty()) subscribersToEvents.erase(subscriber);
@@ -208,7 +211,8 @@ private:
             {
                 std::lock_guard lock(mutex);
                 const SubscriberMap* specific = GetEventSpecificSubscribers(event, false);
-                const std::size_t needed = globalSubscribers.Size() + (specific != nullptr ? specific->Size() : 0);
+                const std::size_t needed =
+                    globalSubscribers.Size() + (specific != nullptr ? specific->Size() : 0);
                 if (needed == 0) return;
                 callbacks.reset(publishAuxCallbacks.exchange(nullptr));
                 if (callbacks == nullptr) callbacks = std::make_unique<std::vector<CallbackPtr>>();
@@ -224,7 +228,8 @@ private:
                 }
             }
             callbacks->clear();
-            std::unique_ptr<std::vector<CallbackPtr>> previous(publishAuxCallbacks.exchange(callbacks.release()));
+            std::unique_ptr<std::vector<CallbackPtr>> previous(
+                publishAuxCallbacks.exchange(callbacks.release()));
         }
 
         void RemoveSpecificLocked(Subscriber subscriber) {

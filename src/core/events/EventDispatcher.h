@@ -26,7 +26,8 @@ template <class... T>
 class EventDispatcher;
 
 template <class Key, class... Args>
-class EventDispatcher<Key, Args...> : public BaseEventDispatcher<Key, std::function<void(const Key&, Args...)>> {
+class EventDispatcher<Key, Args...>
+    : public BaseEventDispatcher<Key, std::function<void(const Key&, Args...)>> {
 public:
     void Publish(const Key& event, Args... args) {
         this->PublishImpl(event, [&](const std::function<void(const Key&, Args...)>& callback) {

@@ -76,7 +76,8 @@ struct OnUserProfileUpdateEvent {
 // A bot-match reward was collected. The publisher sets the fields.
 struct OnMatchRewardCollectedEvent {
     std::uint32_t DeltaXp = 0;
-    std::shared_ptr<const Orvex::Gacha::GachaMatchReward> GachaMatchReward;  // the card-pack reward; may be empty
+    std::shared_ptr<const Orvex::Gacha::GachaMatchReward>
+        GachaMatchReward;  // the card-pack reward; may be empty
     std::string RewardToken;
     std::uint32_t PrizeRoadPoints = 0;
 };
@@ -168,7 +169,9 @@ struct OnBotDifficultyUpdate {};
 // The ratings of the coming match.
 struct RatingsDefined {
     RatingsDefined(std::int32_t playerRating, std::int32_t botRatingVisual, std::int32_t botRatingPhysical)
-        : PlayerRating(playerRating), BotRatingVisual(botRatingVisual), BotRatingPhysical(botRatingPhysical) {}
+        : PlayerRating(playerRating),
+          BotRatingVisual(botRatingVisual),
+          BotRatingPhysical(botRatingPhysical) {}
     std::int32_t PlayerRating;
     std::int32_t BotRatingVisual;
     std::int32_t BotRatingPhysical;
@@ -204,7 +207,8 @@ namespace Gacha {
 
 // A card-pack slot changed: the slot controller's own record, not a copy.
 struct SlotUpdate {
-    explicit SlotUpdate(std::shared_ptr<::GachaSlotInfo> gachaSlotInfo) : GachaSlotInfo(std::move(gachaSlotInfo)) {}
+    explicit SlotUpdate(std::shared_ptr<::GachaSlotInfo> gachaSlotInfo)
+        : GachaSlotInfo(std::move(gachaSlotInfo)) {}
     std::shared_ptr<::GachaSlotInfo> GachaSlotInfo;
 };
 

@@ -23,7 +23,8 @@ void Signal::Invoke() {
         // Highest first so that the lower positions stay valid. A position
         // marked twice or past the end removes nothing more.
         std::sort(indicesToRemove.begin(), indicesToRemove.end(), std::greater<>());
-        indicesToRemove.erase(std::unique(indicesToRemove.begin(), indicesToRemove.end()), indicesToRemove.end());
+        indicesToRemove.erase(std::unique(indicesToRemove.begin(), indicesToRemove.end()),
+                              indicesToRemove.end());
         for (const std::int32_t index : indicesToRemove) {
             if (index >= 0 && static_cast<std::size_t>(index) < targets.size()) {
                 targets.erase(targets.begin() + index);

@@ -67,7 +67,7 @@ std::ptrdiff_t Map::IndexOf(std::string_view key) const {
         return -1;
     }
     const std::size_t mask = index_.size() - 1;
-    for (std::size_t slot = std::hash<std::string_view>{}(key) & mask;; slot = (slot + 1) & mask) {
+    for (std::size_t slot = std::hash<std::string_view>{}(key)&mask;; slot = (slot + 1) & mask) {
         const std::uint32_t stored = index_[slot];
         if (stored == 0) return -1;
         if (entries_[stored - 1].first == key) return static_cast<std::ptrdiff_t>(stored - 1);

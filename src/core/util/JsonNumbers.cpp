@@ -134,7 +134,8 @@ std::optional<std::int64_t> ToInteger(const NumberBuffer& number, std::int64_t m
     std::uint64_t magnitude = 0;
     for (std::int64_t i = 0; i < number.scale; ++i) {
         const auto index = static_cast<std::size_t>(i);
-        const std::uint64_t digit = index < number.digits.size() ? static_cast<std::uint64_t>(number.digits[index] - '0') : 0;
+        const std::uint64_t digit =
+            index < number.digits.size() ? static_cast<std::uint64_t>(number.digits[index] - '0') : 0;
         magnitude = magnitude * 10 + digit;
     }
     if (number.negative) {
@@ -275,7 +276,8 @@ Value ParseNumberText(std::string_view text) {
         std::int64_t value = 0;
         for (std::size_t i = digitsFrom; i < text.size(); ++i) value = value * 10 + (text[i] - '0');
         if (digitsFrom == 1) value = -value;
-        if (value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max()) {
+        if (value >= std::numeric_limits<std::int32_t>::min() &&
+            value <= std::numeric_limits<std::int32_t>::max()) {
             return Value(static_cast<std::int32_t>(value));
         }
         return Value(value);

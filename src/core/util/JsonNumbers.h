@@ -13,7 +13,8 @@
 namespace Orvex::Core::Json::Internal {
 
 // The integer the text stands for, when it is integral and within [min, max].
-[[nodiscard]] std::optional<std::int64_t> ParseInteger(std::string_view text, std::int64_t min, std::int64_t max);
+[[nodiscard]] std::optional<std::int64_t> ParseInteger(std::string_view text, std::int64_t min,
+                                                       std::int64_t max);
 
 // The nearest 64-bit float; out-of-range magnitudes give infinity or zero.
 // Also reads Infinity, -Infinity and NaN in any letter case.

@@ -153,9 +153,12 @@ private:
 
     // Rows of a table tend to have the same shape: a container starts with
     // room for as many elements as the last one read at the same depth.
-    std::size_t SizeHint() const { return depth_ < static_cast<int>(lastSize_.size()) ? lastSize_[depth_] : 0; }
+    std::size_t SizeHint() const {
+        return depth_ < static_cast<int>(lastSize_.size()) ? lastSize_[depth_] : 0;
+    }
     void RememberSize(std::size_t size) {
-        if (depth_ >= static_cast<int>(lastSize_.size())) lastSize_.resize(static_cast<std::size_t>(depth_) + 1, 0);
+        if (depth_ >= static_cast<int>(lastSize_.size()))
+            lastSize_.resize(static_cast<std::size_t>(depth_) + 1, 0);
         lastSize_[depth_] = static_cast<std::uint32_t>(size);
     }
 
@@ -293,7 +296,8 @@ private:
                     break;
                 case 'u': {
                     ++pos_;
-                    if (text_.size() - pos_ < 4) throw FormatException("The \\u escape is cut short by the end of the text.");
+                    if (text_.size() - pos_ < 4)
+                        throw FormatException("The \\u escape is cut short by the end of the text.");
                     char32_t unit = 0;
                     for (int i = 0; i < 4; ++i) {
                         const int digit = HexDigit(text_[pos_ + static_cast<std::size_t>(i)]);
@@ -333,8 +337,8 @@ Value Deserialize(std::string_view json) {
     try {
         return parser.ParseValue();
     } catch (const DepthExceeded&) {
-        Platform::Log::Error("[Json] The document nests arrays and objects deeper than " + std::to_string(MaxDepth) +
-                             " levels; nothing was read.");
+        Platform::Log::Error("[Json] The document nests arrays and objects deeper than " +
+                             std::to_string(MaxDepth) + " levels; nothing was read.");
         return Value();
     }
 }

@@ -1,5 +1,3 @@
-#include "core/events/BaseEventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/events/BaseEventDispatcher.h"
 #include "core/events/EventDispatcher.h"
 #include "support/LogCapture.h"
 
@@ -209,7 +208,8 @@ TEST(BaseEventDispatcherThreads, ConcurrentPublishesAndChangesEachCallASnapshot)
     Dispatcher dispatcher;
     std::atomic<int> received{0};
     int keeper = 0;
-    dispatcher.AddSubscriber("tick", [&](const std::string&, int) { received.fetch_add(1); }, &keeper);
+    dispatcher.AddSubscriber(
+        "tick", [&](const std::string&, int) { received.fetch_add(1); }, &keeper);
 
     constexpr int Publishers = 4;
     constexpr int PublishesEach = 2000;
@@ -217,7 +217,9 @@ TEST(BaseEventDispatcherThreads, ConcurrentPublishesAndChangesEachCallASnapshot)
     std::thread churn([&] {
         std::vector<int> owners(16);
         while (!done.load()) {
-            for (auto& owner : owners) dispatcher.AddSubscriber("tick", [](const std::string&, int) {}, &owner);
+            for (auto& owner : owners)
+                dispatcher.AddSubscriber(
+                    "tick", [](const std::string&, int) {}, &owner);
             for (auto& owner : owners) dispatcher.RemoveSubscriber(&owner);
         }
     });

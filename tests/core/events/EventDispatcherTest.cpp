@@ -1,11 +1,11 @@
-#include "core/events/EventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/events/EventDispatcher.h"
 
 namespace Orvex::Core {
 namespace {

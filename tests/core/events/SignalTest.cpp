@@ -1,11 +1,10 @@
-#include "core/events/Signal.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/events/Signal.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "support/EngineFixture.h"

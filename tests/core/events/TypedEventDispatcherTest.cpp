@@ -1,5 +1,3 @@
-#include "core/events/TypedEventDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "core/events/TypedEventDispatcher.h"
 
 namespace Orvex::Core {
 namespace {
@@ -39,8 +38,8 @@ protected:
 };
 
 TEST_F(TypedEventDispatcherTest, RecordReachesSubscribersOfItsOwnTypeOnly) {
-    dispatcher.AddSubscriber<Events::Match::Started>([&](const Events::Match::Started&) { calls.push_back("started"); },
-                                                     &subscriber);
+    dispatcher.AddSubscriber<Events::Match::Started>(
+        [&](const Events::Match::Started&) { calls.push_back("started"); }, &subscriber);
     dispatcher.AddSubscriber<Events::Match::OpponentFound>(
         [&](const Events::Match::OpponentFound&) { calls.push_back("found"); }, &subscriber);
 
@@ -51,7 +50,8 @@ TEST_F(TypedEventDispatcherTest, RecordReachesSubscribersOfItsOwnTypeOnly) {
 
 TEST_F(TypedEventDispatcherTest, DerivedRecordDoesNotReachBaseTypeSubscribers) {
     dispatcher.AddSubscriber<BaseRecord>([&](const BaseRecord&) { calls.push_back("base"); }, &subscriber);
-    dispatcher.AddSubscriber<DerivedRecord>([&](const DerivedRecord&) { calls.push_back("derived"); }, &other);
+    dispatcher.AddSubscriber<DerivedRecord>([&](const DerivedRecord&) { calls.push_back("derived"); },
+                                            &other);
 
     dispatcher.Publish(DerivedRecord{});
 
@@ -59,9 +59,11 @@ TEST_F(TypedEventDispatcherTest, DerivedRecordDoesNotReachBaseTypeSubscribers) {
 }
 
 TEST_F(TypedEventDispatcherTest, PolymorphicRecordIsKeyedByItsRunTimeTypeWhateverTheDeclaredType) {
-    dispatcher.AddSubscriber<PolymorphicBase>([&](const PolymorphicBase&) { calls.push_back("base"); }, &subscriber);
+    dispatcher.AddSubscriber<PolymorphicBase>([&](const PolymorphicBase&) { calls.push_back("base"); },
+                                              &subscriber);
     dispatcher.AddSubscriber<PolymorphicDerived>(
-        [&](const PolymorphicDerived& event) { calls.push_back("derived:" + std::to_string(event.value)); }, &other);
+        [&](const PolymorphicDerived& event) { calls.push_back("derived:" + std::to_string(event.value)); },
+        &other);
 
     PolymorphicDerived event;
     event.value = 7;

@@ -1,5 +1,3 @@
-#include "core/util/Json.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/util/Json.h"
 #include "support/LogCapture.h"
 
 namespace Orvex::Core::Json {
@@ -82,8 +81,7 @@ TEST(JsonReader, ReadsEachInputToItsExactValue) {
         {"true", "true", Value(true)},
         {"false", " false ", Value(false)},
         {"capitalised word", "True", Value()},
-        {"object in document order",
-         R"({"a":1,"b":[true,null,2.5],"c":"x"})",
+        {"object in document order", R"({"a":1,"b":[true,null,2.5],"c":"x"})",
          Value(Map{{"a", Value(1)}, {"b", Value(List{true, Value(), 2.5})}, {"c", Value("x")}})},
         {"empty array", "[]", Value(List{})},
         {"empty object", "{ }", Value(Map{})},
@@ -122,8 +120,14 @@ TEST(JsonReader, ReadsEachInputToItsExactValue) {
         {"unknown escape of a multi-byte character", "\"a\\\xC3\xA9z\"", Value("az")},
         {"string cut off", R"("abc)", Value("abc")},
         {"string cut off after backslash", R"("a\)", Value("a")},
-        {"unicode white space between tokens", "[1\xE2\x80\x83,\xC2\xA0" "2]", Value(List{1, 2})},
-        {"no-break space ends a number", "[1\xC2\xA0" "2]", Value(List{1, 2})},
+        {"unicode white space between tokens",
+         "[1\xE2\x80\x83,\xC2\xA0"
+         "2]",
+         Value(List{1, 2})},
+        {"no-break space ends a number",
+         "[1\xC2\xA0"
+         "2]",
+         Value(List{1, 2})},
         {"32-bit integer", "12", Value(12)},
         {"negative 32-bit bound", "-2147483648", Value(std::numeric_limits<std::int32_t>::min())},
         {"64-bit integer", "3000000000", Value(std::int64_t{3000000000})},
@@ -213,9 +217,10 @@ TEST(JsonReader, NestingBeyondTheCapYieldsNothingAndLogs) {
     EXPECT_EQ(Deserialize(deep), Value());
     const std::string justOver = std::string(MaxDepth + 1, '[') + std::string(MaxDepth + 1, ']');
     EXPECT_EQ(Deserialize(justOver), Value());
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
-              std::vector<std::string>(
-                  2, "[Json] The document nests arrays and objects deeper than 512 levels; nothing was read."));
+    EXPECT_EQ(
+        log.Texts(Platform::LogLevel::Error),
+        std::vector<std::string>(
+            2, "[Json] The document nests arrays and objects deeper than 512 levels; nothing was read."));
 }
 
 struct WriteCase {
@@ -233,7 +238,8 @@ TEST(JsonWriter, WritesEachValueToItsExactText) {
         {"32-bit integer", Value(-5), "-5"},
         {"64-bit integer", Value(std::int64_t{-9223372036854775807 - 1}), "-9223372036854775808"},
         {"unsigned 64-bit integer", Value(std::uint64_t{18446744073709551615u}), "18446744073709551615"},
-        {"small integer types", Value(List{std::int8_t{-3}, std::uint16_t{65535}, std::uint32_t{4294967295u}}),
+        {"small integer types",
+         Value(List{std::int8_t{-3}, std::uint16_t{65535}, std::uint32_t{4294967295u}}),
          "[-3,65535,4294967295]"},
         {"integral double", Value(1.0), "1"},
         {"double 0.1", Value(0.1), "0.1"},
@@ -259,7 +265,8 @@ TEST(JsonWriter, WritesEachValueToItsExactText) {
         {"text with escapes and solidus", Value("\xC3\xA9\x01/"), R"("\u00e9\u0001/")"},
         {"quote and backslash", Value("a\"b\\c"), R"("a\"b\\c")"},
         {"short escapes", Value("\b\t\n\f\r"), R"("\b\t\n\f\r")"},
-        {"other controls and DEL", Value(std::string("\x00\x0b\x1f\x7f", 4)), R"("\u0000\u000b\u001f\u007f")"},
+        {"other controls and DEL", Value(std::string("\x00\x0b\x1f\x7f", 4)),
+         R"("\u0000\u000b\u001f\u007f")"},
         {"character beyond U+FFFF", Value("\xF0\x9F\x98\x80"), R"("\ud83d\ude00")"},
         {"byte that is not UTF-8", Value("a\xFF"), R"("a\ufffd")"},
         {"single character", Value('x'), R"("x")"},
