@@ -1,0 +1,161 @@
+#include "core/util/StringUtils.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "core/util/Unicode.h"
+#include "platform/util/Exceptions.h"
+
+namespace Orvex::Core {
+
+namespace {
+
+char ToUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char ToLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+}
+
+void RequireCharacter(std::string_view part) {
+    if (part.empty())
+        throw Platform::ArgumentOutOfRangeException("Index was outside the bounds of the array.");
+}
+
+std::string TwoDigits(std::int64_t value) {
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+std::string Fixed(float value, int decimals) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
+    return buffer;
+}
+
+}  // namespace
+
+std::string StringUtils::ConvertToCamelCase(std::string_view currentString, char currentSeparator) {
+    std::string result;
+    bool first = true;
+    for (std::string_view part : Split(currentString, currentSeparator)) {
+        RequireCharacter(part);
+        result += first ? ToLower(part[0]) : ToUpper(part[0]);
+        result.append(part.substr(1));
+        first = false;
+    }
+    return result;
+}
+
+std::string StringUtils::ConvertToSentenceCase(std::string_view stringToConvert) {
+    RequireCharacter(stringToConvert);
+    std::string result(stringToConvert);
+    result[0] = ToUpper(result[0]);
+    return result;
+}
+
+std::string StringUtils::ConvertToSnakeCase(std::string_view stringToConvert) {
+    std::string joined;
+    std::size_t pos = 0;
+    std::size_t partStart = 0;
+    const auto endPart = [&](std::size_t end) {
+        if (end > partStart) {
+            if (!joined.empty()) joined += '_';
+            joined.append(stringToConvert.substr(partStart, end - partStart));
+        }
+    };
+    while (pos < stringToConvert.size()) {
+        std::size_t length = 0;
+        if (Unicode::StartsWithWhiteSpace(stringToConvert, pos, length)) {
+            endPart(pos);
+            pos += length;
+            partStart = pos;
+        } else {
+            ++pos;
+        }
+    }
+    endPart(stringToConvert.size());
+
+    std::string result;
+    result.reserve(joined.size() + 8);
+    for (std::size_t i = 0; i < joined.size(); ++i) {
+        if (i > 0 && IsUpper(joined[i])) result += '_';
+        result += ToLower(joined[i]);
+    }
+    return result;
+}
+
+std::string StringUtils::ConvertNamespaceToSnakeCase(std::string_view namespaceToConvert) {
+    std::string result;
+    bool first = true;
+    for (std::string_view part : Split(namespaceToConvert, '.')) {
+        if (!first) result += '.';
+        result += ConvertToSnakeCase(part);
+        first = false;
+    }
+    return result;
+}
+
+std::string StringUtils::ToNamespaceCase(std::string_view stringToConvert) {
+    if (stringToConvert.empty()) return std::string();
+    std::string dotted;
+    bool first = true;
+    for (std::string_view part : Split(stringToConvert, '.')) {
+        if (!first) dotted += '.';
+        dotted += ConvertToSentenceCase(part);
+        first = false;
+    }
+    std::string result;
+    for (std::string_view piece : Split(dotted, '_')) result += ConvertToSentenceCase(piece);
+    return result;
+}
+
+std::string StringUtils::SecondsToTimeString(std::int64_t seconds) {
+    const std::int64_t days = seconds / 86400;
+    const std::int64_t hours = seconds / 3600 % 24;
+    const std::int64_t minutes = seconds / 60 % 60;
+    const std::int64_t rest = seconds % 60;
+    if (days >= 1) return std::to_string(days) + "d " + TwoDigits(hours) + "h";
+    if (hours >= 1) return std::to_string(hours) + "h " + TwoDigits(minutes) + "m";
+    if (minutes >= 1) return std::to_string(minutes) + "m " + TwoDigits(rest) + "s";
+    if (rest >= 1) return TwoDigits(rest) + "s";
+    return "0s";
+}
+
+std::string StringUtils::TimeSpanToShortTimeString(std::chrono::nanoseconds timeSpan) {
+    const std::int64_t total = std::chrono::duration_cast<std::chrono::seconds>(timeSpan).count();
+    const std::int64_t days = total / 86400;
+    const std::int64_t hours = total / 3600 % 24;
+    const std::int64_t minutes = total / 60 % 60;
+    const std::int64_t seconds = total % 60;
+    if (days >= 1) return std::to_string(days) + "d" + (hours == 0 ? "" : " " + TwoDigits(hours) + "h");
+    if (hours >= 1) return std::to_string(hours) + "h" + (minutes == 0 ? "" : " " + TwoDigits(minutes) + "m");
+    if (minutes >= 1)
+        return std::to_string(minutes) + "m" + (seconds == 0 ? "" : " " + TwoDigits(seconds) + "s");
+    if (seconds >= 1) return TwoDigits(seconds) + "s";
+    return "0s";
+}
+
+std::string StringUtils::ConvertToCurrencyString(std::int64_t number) {
+    const auto n = static_cast<float>(number);
+    const float billions = n / 1000000000.0f;
+    if (billions >= 1.0f) return Fixed(billions, 1) + "B";
+    const float millions = n / 1000000.0f;
+    if (millions >= 1.0f) return Fixed(millions, 1) + "M";
+    const float thousands = n / 1000.0f;
+    if (thousands >= 100.0f) return Fixed(thousands, 0) + "K";
+    return std::to_string(number);
+}
+
+}  // namespace Orvex::Core
