@@ -26,7 +26,6 @@ public:
 class WeightedRandomTest : public CorvaTest::EngineTest {
 protected:
     WeightedRandomTest() { GetEngine().SetRandomSource(&random); }
-    ~WeightedRandomTest() override { GetEngine().SetRandomSource(nullptr); }
     ScriptedRandom random;
 };
 
