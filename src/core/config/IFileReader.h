@@ -1,0 +1,27 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/tasks/Task.h"
+
+namespace Orvex::Configuration {
+
+// Reads the data files of configuration tables. File names are relative to
+// the reader ("table_TierInfo.json"). Called from the table loaders' worker
+// threads and from the main thread.
+class IFileReader {
+public:
+    virtual ~IFileReader() = default;
+
+    // The file's text, waited for by the caller; none when the file is not there.
+    virtual std::optional<std::string> ReadFileAsText(const std::string& fileName) = 0;
+    virtual bool FileExists(const std::string& fileName) = 0;
+    // The file's text; none when the file is not there. A failed read fails the task.
+    virtual Platform::Task<std::optional<std::string>> ReadFileAsTextAsync(const std::string& fileName) = 0;
+    // Whether the data file (a table's file name plus ".json") can be read on
+    // the main thread without waiting.
+    virtual bool CanLoadSynchronously(const std::string& dataFileName) = 0;
+};
+
+}  // namespace Orvex::Configuration
