@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "HexBytes.h"
+#include "support/HexBytes.h"
 #include "platform/util/Exceptions.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "HexBytes.h"
+#include "support/HexBytes.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/Envelope.h"
 #include "protocol/user/MessageSupport.h"

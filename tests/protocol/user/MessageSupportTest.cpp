@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "HexBytes.h"
+#include "support/HexBytes.h"
 #include "protocol/user/MessageSupport.h"
 #include "vorlink_common.pb.h"
 #include "vorlink_user.pb.h"

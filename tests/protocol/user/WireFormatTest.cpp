@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "HexBytes.h"
+#include "support/HexBytes.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
 #include "vorlink_common.pb.h"
