@@ -35,9 +35,13 @@ void TimeOut::StopTimeOut() {
     if (component != nullptr && state_->timeoutRoutine.IsValid()) component->StopCoroutine(state_->timeoutRoutine);
 }
 
-Platform::Enumerator TimeOut::Run(std::shared_ptr<State> state, float seconds) {
+Platform::Enumerator TimeOut::Run(std::weak_ptr<State> weakState, float seconds) {
     float start = ManagerTime();
     while (ManagerTime() - start < seconds) co_yield Platform::WaitForEndOfFrame{};
+    // The state holds this routine's handle, so the routine holds the state
+    // weakly; a time-out whose owner went away ends quietly.
+    std::shared_ptr<State> state = weakState.lock();
+    if (!state) co_return;
     if (state->listener != nullptr) state->listener->OnTimeOut(state->id);
     state->timeoutRoutine = {};
 }

@@ -43,9 +43,9 @@ private:
         TimeOutListener* listener = nullptr;
         Platform::Coroutine timeoutRoutine;
     };
-    static Platform::Enumerator Run(std::shared_ptr<State> state, float seconds);
+    static Platform::Enumerator Run(std::weak_ptr<State> weakState, float seconds);
 
-    // Shared with the running routine, so the routine never outlives what it reads.
+    // Read by the running routine through a weak reference.
     std::shared_ptr<State> state_;
 };
 
