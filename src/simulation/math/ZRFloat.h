@@ -28,7 +28,8 @@ namespace Orvex::Tornel::Physics {
 // first, so it is exact only while |a| < 2^35. Past those bounds results wrap;
 // two devices still compute the same wrapped raw values.
 //
-// Every operation is integer arithmetic, constexpr and allocation-free.
+// Every operation but ToString is integer arithmetic, constexpr and
+// allocation-free.
 // Floats enter only through the conversions below, at the edges (tuning values,
 // display), and those conversions are exact IEEE operations, so they too give
 // the same raw value on every device.

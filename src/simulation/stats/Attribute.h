@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -31,7 +32,9 @@ class AttributeModifierSource {
 public:
     AttributeModifierSource() = default;
     AttributeModifierSource(std::string text) : key_(std::move(text)) {}
-    AttributeModifierSource(const char* text) : key_(std::string(text)) {}
+    // A null text counts as the empty text.
+    AttributeModifierSource(const char* text) : key_(std::string(text != nullptr ? text : "")) {}
+    AttributeModifierSource(std::nullptr_t) = delete;
     template <class T>
     AttributeModifierSource(const T* object) : key_(static_cast<const void*>(object)) {}
 

@@ -8,6 +8,7 @@
 #include "platform/util/Exceptions.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/IMatchConstantsSource.h"
+#include "simulation/state/MatchConstants.h"
 #include "simulation/state/WorldBoundaries.h"
 #include "simulation/stats/Attribute.h"
 #include "support/EngineFixture.h"
@@ -48,14 +49,12 @@ public:
 class MatchConstants : public ::testing::Test {
 protected:
     MatchConstants() {
-        GameSettings::Reset();
-        WorldBoundaries::Reset();
+        ResetMatchConstants();
         IMatchConstantsSource::Install(&source);
     }
     ~MatchConstants() override {
         IMatchConstantsSource::Install(nullptr);
-        GameSettings::Reset();
-        WorldBoundaries::Reset();
+        ResetMatchConstants();
     }
 
     FakeMatchConstantsSource source;
@@ -114,8 +113,7 @@ TEST_F(MatchConstants, ResetUndoesEveryOverwrite) {
     WorldBoundaries::TopLimit = 12;
     ASSERT_EQ(WorldBoundaries::InnerSideLimit().RawValue, 98304 - 2 * 16384);
 
-    GameSettings::Reset();
-    WorldBoundaries::Reset();
+    ResetMatchConstants();
 
     EXPECT_EQ(GameSettings::MaxScore(), 5);
     EXPECT_EQ(GameSettings::MatchDuration(), 5);

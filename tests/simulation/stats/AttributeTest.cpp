@@ -150,6 +150,9 @@ TEST(Attribute, SourcesCompareTextByValueAndObjectsByIdentity) {
     EXPECT_EQ(attribute.Value(), ZRFloat(21)) << "the empty text removes every source-less modifier";
     attribute.RemoveAllModifiersFromSource("sword");
     EXPECT_EQ(attribute.Value(), ZRFloat(15));
+
+    EXPECT_EQ(AttributeModifierSource(static_cast<const char*>(nullptr)), AttributeModifierSource(""));
+    EXPECT_FALSE(AttributeModifierSource(&effectA) == AttributeModifierSource(&effectB));
 }
 
 TEST(Attribute, ChangeCallbackOnlyWhenTheBaseMoves) {
