@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/net/PosixSocket.h"
+
 namespace CorvaTest {
 
 namespace {
@@ -121,6 +123,7 @@ void ServerConnection::CloseAbruptly() {
 LoopbackServer::LoopbackServer() { Start(); }
 
 LoopbackServer::LoopbackServer(const TlsIdentity& identity) {
+    Platform::Net::InitializeTlsLibrary();
     context_ = SSL_CTX_new(TLS_server_method());
     if (!context_) Fail("no TLS context");
     BIO* certificateBio = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));

@@ -8,6 +8,8 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/net/PosixSocket.h"
+
 namespace CorvaTest {
 
 namespace {
@@ -93,6 +95,7 @@ std::string ToPem(EVP_PKEY* key) {
 }  // namespace
 
 TestPki::TestPki() {
+    Platform::Net::InitializeTlsLibrary();
     const std::string localhost = "DNS:localhost,IP:127.0.0.1,IP:::1";
     KeyPtr trustedKey = NewKey();
     KeyPtr strangerKey = NewKey();

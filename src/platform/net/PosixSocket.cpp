@@ -5,6 +5,7 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <openssl/crypto.h>
 #include <openssl/err.h>
 #include <openssl/pem.h>
 #include <openssl/ssl.h>
@@ -83,11 +84,17 @@ void IgnoreSigpipeOnce() {
 
 }  // namespace
 
+void InitializeTlsLibrary() {
+    static std::once_flag once;
+    std::call_once(once, [] { OPENSSL_init_crypto(OPENSSL_INIT_NO_ATEXIT, nullptr); });
+}
+
 // One OpenSSL client context per factory, shared by its sockets (creating
 // TLS objects from one context on several threads is safe).
 class TlsClientContext {
 public:
     explicit TlsClientContext(const TlsTrust& trust) {
+        InitializeTlsLibrary();
         context_ = SSL_CTX_new(TLS_client_method());
         if (!context_) throw SocketException(SocketError::TlsFailure, "Could not create a TLS context: " + TakeOpenSslError());
         SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);

@@ -19,6 +19,14 @@ struct TlsTrust {
 
 class TlsClientContext;
 
+// Initialises OpenSSL without its clean-up at process exit. Channel read
+// threads are detached and may still be ending (and releasing their
+// per-thread OpenSSL state) while the process exits; OpenSSL's exit-time
+// clean-up would free that state under them. Takes effect only as the
+// process's first use of OpenSSL: the socket factory calls it, and so must any
+// other code that uses OpenSSL before a factory exists. Any thread; once.
+void InitializeTlsLibrary();
+
 // Sockets over POSIX TCP and OpenSSL.
 //
 // - Each socket is one IPv6 stream socket in dual mode, so IPv4 destinations

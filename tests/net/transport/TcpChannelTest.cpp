@@ -601,6 +601,8 @@ TEST_F(TcpChannelFakeTest, FailedWriteReportsFailureThenClosesAsExpected) {
         channel->SubscribeMessageSent([&](IChannel&, const Object& message) { sentEvents.Push(BytesOf(message)); });
     ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
+    // Once the read thread waits, only the failed send can close the channel.
+    ASSERT_TRUE(socket->WaitUntilReadBlocked(10s));
 
     std::vector<std::string> outcomes;
     auto record = [&](IChannel& ch, const Object& message, bool success) {
@@ -612,6 +614,7 @@ TEST_F(TcpChannelFakeTest, FailedWriteReportsFailureThenClosesAsExpected) {
     EXPECT_EQ(outcomes, (std::vector<std::string>{"one sent (open)", "two failed"}));
     EXPECT_EQ(sentEvents.Pending(), std::vector<std::string>{"one"});
     EXPECT_EQ(recorder.events.Pending(), ExpectedClose);
+    EXPECT_EQ(recorder.closeThreads.Pop(), std::optional<std::thread::id>(std::this_thread::get_id()));
     EXPECT_EQ(socket->Written(), Frame("one"));
     EXPECT_EQ(log.Texts(LogLevel::Exception),
               std::vector<std::string>{"Unable to write data to the transport connection: Broken pipe."});
