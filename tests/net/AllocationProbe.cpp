@@ -9,7 +9,7 @@ namespace {
 std::atomic<bool> armed{false};
 std::atomic<std::size_t> largest{0};
 
-void* Allocate(std::size_t size) {
+[[maybe_unused]] void* Allocate(std::size_t size) {
     if (armed.load(std::memory_order_relaxed)) {
         std::size_t seen = largest.load(std::memory_order_relaxed);
         while (size > seen && !largest.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
@@ -21,12 +21,14 @@ void* Allocate(std::size_t size) {
 
 }  // namespace
 
+#ifndef CORVA_NO_ALLOCATION_PROBE
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void operator delete(void* pointer) noexcept { std::free(pointer); }
 void operator delete[](void* pointer) noexcept { std::free(pointer); }
 void operator delete(void* pointer, std::size_t) noexcept { std::free(pointer); }
 void operator delete[](void* pointer, std::size_t) noexcept { std::free(pointer); }
+#endif
 
 namespace CorvaTest {
 

@@ -18,12 +18,12 @@ class Mailbox {
 public:
     static constexpr std::chrono::milliseconds DefaultTimeout{10000};
 
+    // Notifies under the lock, so a waiter that pops the item and then
+    // destroys the mailbox cannot race with the notification.
     void Push(T value) {
-        {
-            std::lock_guard lock(mutex_);
-            items_.push_back(std::move(value));
-            ++pushed_;
-        }
+        std::lock_guard lock(mutex_);
+        items_.push_back(std::move(value));
+        ++pushed_;
         changed_.notify_all();
     }
 
