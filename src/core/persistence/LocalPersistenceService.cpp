@@ -4,6 +4,8 @@
 #include <mutex>
 #include <shared_mutex>
 
+#include <openssl/crypto.h>
+
 #include "core/runtime/ApplicationEvents.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "platform/engine/Engine.h"
@@ -139,6 +141,10 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
                 // A sync never throws on its own account: each failed domain
                 // is queued for a retry.
             }
+            // The cryptography library keeps per-thread state (random
+            // generators, error queues). Pool threads outlive the library's
+            // own clean-up at exit, so they must not keep any between tasks.
+            OPENSSL_thread_stop();
             std::lock_guard lock(self->runningMutex);
             --self->runningSyncs;
             self->runningChanged.notify_all();

@@ -2,6 +2,7 @@
 // encryption, writing with a backup, reading back and listing.
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -107,15 +108,27 @@ FileDescriptor CreateFile(const std::string& path) {
     return FileDescriptor(fd);
 }
 
-void WriteAll(const FileDescriptor& file, const std::uint8_t* data, std::size_t size, const std::string& path) {
-    while (size > 0) {
-        const ssize_t written = ::write(file.Get(), data, size);
+// Writes the header and the body, in one call when the file system takes it whole.
+void WriteAll(const FileDescriptor& file, std::span<const std::uint8_t> header, std::span<const std::uint8_t> body,
+              const std::string& path) {
+    std::size_t done = 0;
+    const std::size_t total = header.size() + body.size();
+    while (done < total) {
+        iovec parts[2];
+        int count = 0;
+        if (done < header.size()) {
+            parts[count++] = {const_cast<std::uint8_t*>(header.data() + done), header.size() - done};
+            parts[count++] = {const_cast<std::uint8_t*>(body.data()), body.size()};
+        } else {
+            const std::size_t offset = done - header.size();
+            parts[count++] = {const_cast<std::uint8_t*>(body.data() + offset), body.size() - offset};
+        }
+        const ssize_t written = ::writev(file.Get(), parts, count);
         if (written < 0) {
             if (errno == EINTR) continue;
             throw SystemError("Failed to write", path);
         }
-        data += written;
-        size -= static_cast<std::size_t>(written);
+        done += static_cast<std::size_t>(written);
     }
 }
 
@@ -318,12 +331,12 @@ void LocalPersistenceService::WriteDomain(const std::string& domainPath,
         fs::remove(backupFile);
         return;
     }
-    if (fs::exists(backupFile)) {
-        // The backup holds the last complete version (or marks a domain that
-        // had no file): it stays until this write has finished.
-    } else if (fs::exists(saveFile)) {
-        fs::rename(saveFile, backupFile);
-    } else {
+    // An existing backup holds the last complete version (or marks a domain
+    // that had no file): it stays until this write has finished. Otherwise
+    // the save file becomes the backup, or, when there is none, an empty
+    // backup marks the domain's first write.
+    if (!fs::exists(backupFile) && ::rename(saveFile.c_str(), backupFile.c_str()) != 0) {
+        if (errno != ENOENT) throw SystemError("Failed to move the save file to", backupFile);
         CreateFolders(fs::path(saveFile).parent_path());
         CreateFile(backupFile).Close(backupFile);
     }
@@ -332,10 +345,9 @@ void LocalPersistenceService::WriteDomain(const std::string& domainPath,
     header[4] = static_cast<std::uint8_t>(DataFormatVersion & 0xFF);
     header[5] = static_cast<std::uint8_t>(DataFormatVersion >> 8);
     FileDescriptor file = CreateFile(saveFile);
-    WriteAll(file, header.data(), header.size(), saveFile);
-    WriteAll(file, domainBytes->data(), domainBytes->size(), saveFile);
+    WriteAll(file, header, *domainBytes, saveFile);
     file.Close(saveFile);
-    fs::remove(backupFile);
+    if (::unlink(backupFile.c_str()) != 0) throw SystemError("Failed to delete", backupFile);
 }
 
 std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::ReadDomain(
@@ -346,10 +358,11 @@ std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::R
         // A write did not finish: the backup is the last complete version.
         fs::remove(saveFile);
         fs::rename(backupFile, saveFile);
-    } else if (!fs::exists(saveFile)) {
-        return nullptr;
     }
-    const std::uintmax_t length = fs::file_size(saveFile);
+    std::error_code sizeError;
+    const std::uintmax_t length = fs::file_size(saveFile, sizeError);
+    if (sizeError == std::errc::no_such_file_or_directory || sizeError == std::errc::not_a_directory) return nullptr;
+    if (sizeError) throw fs::filesystem_error("Failed to read the size of the save file", saveFile, sizeError);
     if (length == 0) {
         fs::remove(saveFile);
         return nullptr;
