@@ -6,6 +6,8 @@
 // the backup rule's stat, rename, create, write, close and unlink).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,11 +15,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
-#include <string>
-
 #include <msgpack.hpp>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
+#include <string>
 
 #include "core/persistence/LocalPersistenceService.h"
 #include "platform/engine/Engine.h"
@@ -56,12 +55,14 @@ struct BenchEngine {
 };
 
 void DeriveKeyAndIv(const std::string& password, const unsigned char* salt, unsigned char* out) {
-    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, 16, 1000, EVP_sha1(), 32, out);
+    PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, 16, 1000, EVP_sha1(), 32,
+                      out);
 }
 
 // ---- writing -----------------------------------------------------------------
 
-std::vector<unsigned char> BareEncode(const LocalPersistenceService::DomainTable& table, const std::string& password) {
+std::vector<unsigned char> BareEncode(const LocalPersistenceService::DomainTable& table,
+                                      const std::string& password) {
     std::vector<unsigned char> out(16);
     RAND_bytes(out.data(), 16);
     unsigned char keyIv[32];
@@ -73,15 +74,16 @@ std::vector<unsigned char> BareEncode(const LocalPersistenceService::DomainTable
         packer.pack_str(static_cast<std::uint32_t>(key.size()));
         packer.pack_str_body(key.data(), static_cast<std::uint32_t>(key.size()));
         packer.pack_bin(static_cast<std::uint32_t>(value.size()));
-        packer.pack_bin_body(reinterpret_cast<const char*>(value.data()), static_cast<std::uint32_t>(value.size()));
+        packer.pack_bin_body(reinterpret_cast<const char*>(value.data()),
+                             static_cast<std::uint32_t>(value.size()));
     }
     out.resize(16 + buffer.size() + 16);
     int written = 0;
     int finalWritten = 0;
     EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
     EVP_EncryptInit_ex(context, EVP_aes_128_cbc(), nullptr, keyIv, keyIv + 16);
-    EVP_EncryptUpdate(context, out.data() + 16, &written, reinterpret_cast<const unsigned char*>(buffer.data()),
-                      static_cast<int>(buffer.size()));
+    EVP_EncryptUpdate(context, out.data() + 16, &written,
+                      reinterpret_cast<const unsigned char*>(buffer.data()), static_cast<int>(buffer.size()));
     EVP_EncryptFinal_ex(context, out.data() + 16 + written, &finalWritten);
     EVP_CIPHER_CTX_free(context);
     out.resize(16 + static_cast<std::size_t>(written + finalWritten));
@@ -169,7 +171,8 @@ void BM_DeserializeDomain(benchmark::State& state) {
     const auto table = MakeTable();
     const ValueBytes body = *LocalPersistenceService::SerializeDomain(&table, DomainPath);
     for (auto _ : state) {
-        auto read = LocalPersistenceService::DeserializeDomain(LocalPersistenceService::Decrypt(body, DomainPath));
+        auto read =
+            LocalPersistenceService::DeserializeDomain(LocalPersistenceService::Decrypt(body, DomainPath));
         benchmark::DoNotOptimize(read->size());
     }
 }
@@ -178,7 +181,8 @@ BENCHMARK(BM_DeserializeDomain)->Unit(benchmark::kMicrosecond);
 void BM_ReadBaselineWithFile(benchmark::State& state) {
     BenchEngine bench;
     const auto table = MakeTable();
-    LocalPersistenceService::WriteDomain(DomainPath, LocalPersistenceService::SerializeDomain(&table, DomainPath));
+    LocalPersistenceService::WriteDomain(DomainPath,
+                                         LocalPersistenceService::SerializeDomain(&table, DomainPath));
     const std::string save = LocalPersistenceService::GetSaveFilePath(DomainPath);
     const std::string backup = LocalPersistenceService::GetBackupFilePath(DomainPath);
     for (auto _ : state) {
@@ -198,7 +202,8 @@ BENCHMARK(BM_ReadBaselineWithFile)->Unit(benchmark::kMicrosecond);
 void BM_ReadDomain(benchmark::State& state) {
     BenchEngine bench;
     const auto table = MakeTable();
-    LocalPersistenceService::WriteDomain(DomainPath, LocalPersistenceService::SerializeDomain(&table, DomainPath));
+    LocalPersistenceService::WriteDomain(DomainPath,
+                                         LocalPersistenceService::SerializeDomain(&table, DomainPath));
     for (auto _ : state) {
         auto read = LocalPersistenceService::ReadDomain(DomainPath);
         benchmark::DoNotOptimize(read->size());

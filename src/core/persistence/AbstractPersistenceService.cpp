@@ -38,7 +38,8 @@ void AbstractPersistenceService::RegisterUserAccessors(UserDataAccessor userData
     registry.userId = std::move(userId);
 }
 
-std::string AbstractPersistenceService::GetScopeName(PersistenceScope scope, const std::string& userId) const {
+std::string AbstractPersistenceService::GetScopeName(PersistenceScope scope,
+                                                     const std::string& userId) const {
     if (scope == PersistenceScope::Device) return DeviceScope;
     return GetUserScopeName(userId);
 }

@@ -49,7 +49,8 @@ public:
     // Domains holding data in a scope (sanitized names, "_" for the unnamed one).
     [[nodiscard]] virtual std::vector<std::string> GetDomains(PersistenceScope scope,
                                                               const std::string& userId = "") = 0;
-    [[nodiscard]] virtual std::vector<std::string> GetDomainKeys(const std::string& domain, PersistenceScope scope,
+    [[nodiscard]] virtual std::vector<std::string> GetDomainKeys(const std::string& domain,
+                                                                 PersistenceScope scope,
                                                                  const std::string& userId = "") = 0;
     // The user ids that have data ("_" for data stored while nobody was signed in).
     [[nodiscard]] virtual std::vector<std::string> GetPersistedUserIds() = 0;

@@ -15,11 +15,14 @@ namespace Orvex::User {
 // it (none deletes the key) and raises UserUpdated; nothing compares the two
 // records. Assignment runs on the calling thread; the record may be read
 // from any thread.
-class DefaultUserService final : public Platform::Asset, public IUserService, public Core::IServiceImplementation {
+class DefaultUserService final : public Platform::Asset,
+                                 public IUserService,
+                                 public Core::IServiceImplementation {
 public:
     static constexpr const char* SaveKey = "UserData";
     static constexpr const char* UndecodableRecordMessage =
-        "[ZQUser] The stored user record could not be read: continuing with no user; it stays stored until a new "
+        "[ZQUser] The stored user record could not be read: continuing with no user; it stays stored until a "
+        "new "
         "record is written.";
 
     DefaultUserService() = default;

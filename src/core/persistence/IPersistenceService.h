@@ -67,16 +67,19 @@ public:
     virtual void StartBulkSave() = 0;
     virtual void StopBulkSave() = 0;
     virtual void Delete(const std::string& key, const std::string& domain = "",
-                        PersistenceScope scope = PersistenceScope::Device, const std::string& userId = "") = 0;
+                        PersistenceScope scope = PersistenceScope::Device,
+                        const std::string& userId = "") = 0;
     // Removes a whole domain without reading it.
-    virtual void DeleteDomain(const std::string& domain = "", PersistenceScope scope = PersistenceScope::Device,
+    virtual void DeleteDomain(const std::string& domain = "",
+                              PersistenceScope scope = PersistenceScope::Device,
                               const std::string& userId = "") = 0;
 
     // Finds the key and hands what is stored to `reader`: Missing when there
     // is no value (or an empty one), Found when the reader took it,
     // Undecodable when it could not.
-    virtual PersistedReadStatus GetValue(const std::string& key, const std::string& domain, PersistenceScope scope,
-                                         const std::string& userId, IValueReader& reader) = 0;
+    virtual PersistedReadStatus GetValue(const std::string& key, const std::string& domain,
+                                         PersistenceScope scope, const std::string& userId,
+                                         IValueReader& reader) = 0;
     // Stores a present value.
     virtual void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value,
                           const std::string& domain, PersistenceScope scope, const std::string& userId) = 0;

@@ -1,10 +1,10 @@
 #include "core/persistence/LocalPersistenceService.h"
 
+#include <openssl/crypto.h>
+
 #include <condition_variable>
 #include <mutex>
 #include <shared_mutex>
-
-#include <openssl/crypto.h>
 
 #include "core/runtime/ApplicationEvents.h"
 #include "core/runtime/MainThreadDispatcher.h"
@@ -92,7 +92,8 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
 
     void UntrackDomain(const std::string& scopeName, const std::string& sanitizedDomain) {
         if (!scopesDomains) return;
-        if (auto it = scopesDomains->find(scopeName); it != scopesDomains->end()) it->second.erase(sanitizedDomain);
+        if (auto it = scopesDomains->find(scopeName); it != scopesDomains->end())
+            it->second.erase(sanitizedDomain);
     }
 
     // With the write lock held.
@@ -124,19 +125,37 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
             PostSync();
             return;
         }
-        Platform::Task<void> delay = Platform::Tasks::DelayRealtime(std::chrono::duration<double>(initialDelay).count());
+        Platform::Task<void> delay =
+            Platform::Tasks::DelayRealtime(std::chrono::duration<double>(initialDelay).count());
         (void)delay.ContinueWith([self](const Platform::Task<void>&) { self->PostSync(); });
     }
 
-    void PostSync() {
-        {
-            std::lock_guard lock(runningMutex);
-            ++runningSyncs;
+    // Counts a posted sync as running until its work item has run or was
+    // dropped unrun (a pool that is shutting down drops it).
+    class RunningSync {
+    public:
+        explicit RunningSync(std::shared_ptr<State> state) : state_(std::move(state)) {
+            std::lock_guard lock(state_->runningMutex);
+            ++state_->runningSyncs;
         }
-        std::shared_ptr<State> self = shared_from_this();
-        (void)Platform::Tasks::Run([self] {
+        ~RunningSync() {
+            std::lock_guard lock(state_->runningMutex);
+            --state_->runningSyncs;
+            state_->runningChanged.notify_all();
+        }
+        RunningSync(const RunningSync&) = delete;
+        RunningSync& operator=(const RunningSync&) = delete;
+        [[nodiscard]] State& Get() const noexcept { return *state_; }
+
+    private:
+        std::shared_ptr<State> state_;
+    };
+
+    void PostSync() {
+        auto running = std::make_shared<RunningSync>(shared_from_this());
+        (void)Platform::Tasks::Run([running] {
             try {
-                self->SyncPendingChanges();
+                running->Get().SyncPendingChanges();
             } catch (...) {
                 // A sync never throws on its own account: each failed domain
                 // is queued for a retry.
@@ -145,9 +164,6 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
             // generators, error queues). Pool threads outlive the library's
             // own clean-up at exit, so they must not keep any between tasks.
             OPENSSL_thread_stop();
-            std::lock_guard lock(self->runningMutex);
-            --self->runningSyncs;
-            self->runningChanged.notify_all();
         });
     }
 
@@ -201,7 +217,8 @@ struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
             (void)delay.ContinueWith([self, domainPath](const Platform::Task<void>&) {
                 std::unique_lock data(self->dataLock);
                 auto cached = self->cachedDomains.find(domainPath);
-                if (cached != self->cachedDomains.end()) self->UpdatePendingChanges(domainPath, cached->second);
+                if (cached != self->cachedDomains.end())
+                    self->UpdatePendingChanges(domainPath, cached->second);
             });
         } catch (...) {
             deferred.push_back(domainPath);
@@ -237,7 +254,8 @@ PersistedReadStatus LocalPersistenceService::GetValue(const std::string& key, co
 }
 
 void LocalPersistenceService::SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value,
-                                       const std::string& domain, PersistenceScope scope, const std::string& userId) {
+                                       const std::string& domain, PersistenceScope scope,
+                                       const std::string& userId) {
     const std::string sanitized = GetSanitizedDomain(domain);
     const std::string scopeName = GetScopeName(scope, userId);
     const std::string domainPath = DomainPathOf(sanitized, scopeName);
@@ -254,8 +272,8 @@ void LocalPersistenceService::SetValue(const std::string& key, std::shared_ptr<c
     state_->UpdatePendingChanges(domainPath, table);
 }
 
-void LocalPersistenceService::Delete(const std::string& key, const std::string& domain, PersistenceScope scope,
-                                     const std::string& userId) {
+void LocalPersistenceService::Delete(const std::string& key, const std::string& domain,
+                                     PersistenceScope scope, const std::string& userId) {
     const std::string sanitized = GetSanitizedDomain(domain);
     const std::string scopeName = GetScopeName(scope, userId);
     const std::string domainPath = DomainPathOf(sanitized, scopeName);
@@ -309,7 +327,8 @@ void LocalPersistenceService::SetDataVersion(int version) {
 
 // ---- listings -------------------------------------------------------------------
 
-std::vector<std::string> LocalPersistenceService::GetDomains(PersistenceScope scope, const std::string& userId) {
+std::vector<std::string> LocalPersistenceService::GetDomains(PersistenceScope scope,
+                                                             const std::string& userId) {
     const std::string scopeName = GetScopeName(scope, userId);
     std::shared_lock lock(state_->dataLock);
     state_->InitializeScopesDomains(lock);
@@ -318,7 +337,8 @@ std::vector<std::string> LocalPersistenceService::GetDomains(PersistenceScope sc
     return {it->second.begin(), it->second.end()};
 }
 
-std::vector<std::string> LocalPersistenceService::GetDomainKeys(const std::string& domain, PersistenceScope scope,
+std::vector<std::string> LocalPersistenceService::GetDomainKeys(const std::string& domain,
+                                                                PersistenceScope scope,
                                                                 const std::string& userId) {
     const std::string domainPath = GetDomainPath(domain, scope, userId);
     std::shared_lock lock(state_->dataLock);
@@ -344,7 +364,8 @@ std::vector<std::string> LocalPersistenceService::GetPersistedUserIds() {
 // ---- application notifications and syncing ------------------------------------------
 
 void LocalPersistenceService::OnSetAsImplementation(Core::IServiceImplementation*) {
-    if (Platform::Engine::TryCurrent() == nullptr || Core::MainThreadDispatcher::Implementation() == nullptr) return;
+    if (Platform::Engine::TryCurrent() == nullptr || Core::MainThreadDispatcher::Implementation() == nullptr)
+        return;
     Core::ApplicationEvents* events = Core::ApplicationEvents::Instance();
     if (events == nullptr) return;
     std::weak_ptr<State> weak = state_;

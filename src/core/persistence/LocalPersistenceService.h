@@ -65,8 +65,10 @@ public:
 
     static constexpr const char* NotInitializedMessage = "LocalPersistenceService has not been initialized.";
     static constexpr const char* EditorNotInitializedHint =
-        " To use the PersistenceService in editor mode, set VolatilePersistenceService as its implementation.";
-    static constexpr const char* VersionMismatchMessage = "Data version does not match current zqpersistence version!";
+        " To use the PersistenceService in editor mode, set VolatilePersistenceService as its "
+        "implementation.";
+    static constexpr const char* VersionMismatchMessage =
+        "Data version does not match current zqpersistence version!";
 
     // Key -> value bytes. Shared between the cache and the pending map: what
     // a sync writes is the table's content when it encodes it.
@@ -88,8 +90,8 @@ public:
                       const std::string& userId = "") override;
     PersistedReadStatus GetValue(const std::string& key, const std::string& domain, PersistenceScope scope,
                                  const std::string& userId, IValueReader& reader) override;
-    void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value, const std::string& domain,
-                  PersistenceScope scope, const std::string& userId) override;
+    void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value,
+                  const std::string& domain, PersistenceScope scope, const std::string& userId) override;
 
     // ---- AbstractPersistenceService --------------------------------------
     // Stored under VersionKey in InternalDomain, device scope; -1 until set.
@@ -97,7 +99,8 @@ public:
     void SetDataVersion(int version) override;
     // The listings build an index of the files on first use (after writing
     // what is pending, on the calling thread) and keep it up to date.
-    [[nodiscard]] std::vector<std::string> GetDomains(PersistenceScope scope, const std::string& userId = "") override;
+    [[nodiscard]] std::vector<std::string> GetDomains(PersistenceScope scope,
+                                                      const std::string& userId = "") override;
     [[nodiscard]] std::vector<std::string> GetDomainKeys(const std::string& domain, PersistenceScope scope,
                                                          const std::string& userId = "") override;
     [[nodiscard]] std::vector<std::string> GetPersistedUserIds() override;
@@ -145,7 +148,8 @@ public:
     [[nodiscard]] static ValueBytes Decrypt(std::span<const std::uint8_t> body, const std::string& pass);
     // The table encoded in a plaintext; null for an empty map;
     // MessagePackSerializationException when it is not a map of strings to binaries.
-    [[nodiscard]] static std::shared_ptr<DomainTable> DeserializeDomain(std::span<const std::uint8_t> plaintext);
+    [[nodiscard]] static std::shared_ptr<DomainTable> DeserializeDomain(
+        std::span<const std::uint8_t> plaintext);
 
     // Writes the domain's save file, keeping the last complete version in the
     // backup file until the write has finished; no body deletes both files.

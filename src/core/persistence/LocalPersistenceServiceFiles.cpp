@@ -1,6 +1,9 @@
 // The save-file side of LocalPersistenceService: paths, encoding and
 // encryption, writing with a backup, reading back and listing.
 #include <fcntl.h>
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -13,10 +16,6 @@
 #include <memory>
 #include <mutex>
 #include <system_error>
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/PersistenceExceptions.h"
@@ -53,9 +52,10 @@ std::system_error SystemError(const std::string& what, const std::string& path) 
 struct DerivedKey {
     std::array<unsigned char, KeyBytes + IvBytes> bytes{};
     DerivedKey(const std::string& password, const std::uint8_t* salt) {
-        if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt, static_cast<int>(LocalPersistenceService::SaltBytes),
-                              LocalPersistenceService::Pbkdf2Iterations, EVP_sha1(), static_cast<int>(bytes.size()),
-                              bytes.data()) != 1) {
+        if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()), salt,
+                              static_cast<int>(LocalPersistenceService::SaltBytes),
+                              LocalPersistenceService::Pbkdf2Iterations, EVP_sha1(),
+                              static_cast<int>(bytes.size()), bytes.data()) != 1) {
             throw CryptographicException("The key derivation failed.");
         }
     }
@@ -109,8 +109,8 @@ FileDescriptor CreateFile(const std::string& path) {
 }
 
 // Writes the header and the body, in one call when the file system takes it whole.
-void WriteAll(const FileDescriptor& file, std::span<const std::uint8_t> header, std::span<const std::uint8_t> body,
-              const std::string& path) {
+void WriteAll(const FileDescriptor& file, std::span<const std::uint8_t> header,
+              std::span<const std::uint8_t> body, const std::string& path) {
     std::size_t done = 0;
     const std::size_t total = header.size() + body.size();
     while (done < total) {
@@ -172,7 +172,8 @@ void LocalPersistenceService::SetBasePath() {
         return true;
     }();
     (void)clearedAtTeardown;
-    std::string folder = fs::absolute(Platform::Application::PersistentDataPath()).lexically_normal().string();
+    std::string folder =
+        fs::absolute(Platform::Application::PersistentDataPath()).lexically_normal().string();
     while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
     auto& state = BasePathState();
     std::lock_guard lock(state.mutex);
@@ -229,12 +230,14 @@ std::optional<ValueBytes> LocalPersistenceService::SerializeDomain(const DomainT
         packer.pack_str(static_cast<std::uint32_t>(key.size()));
         packer.pack_str_body(key.data(), static_cast<std::uint32_t>(key.size()));
         packer.pack_bin(static_cast<std::uint32_t>(value.size()));
-        packer.pack_bin_body(reinterpret_cast<const char*>(value.data()), static_cast<std::uint32_t>(value.size()));
+        packer.pack_bin_body(reinterpret_cast<const char*>(value.data()),
+                             static_cast<std::uint32_t>(value.size()));
     }
     return Encrypt(std::span(reinterpret_cast<const std::uint8_t*>(buffer.data()), buffer.size()), password);
 }
 
-ValueBytes LocalPersistenceService::Encrypt(std::span<const std::uint8_t> plaintext, const std::string& pass) {
+ValueBytes LocalPersistenceService::Encrypt(std::span<const std::uint8_t> plaintext,
+                                            const std::string& pass) {
     CheckPassword(pass);
     if (plaintext.size() + HeaderBytes + SaltBytes + BlockBytes > MaxSaveFileBytes) {
         throw InvalidDataException("The domain is larger than a save file may hold.");
@@ -285,7 +288,8 @@ std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::D
     std::span<const std::uint8_t> plaintext) {
     // One map of strings to binaries: a single level of nesting.
     const msgpack::unpack_limit limit(MaxDomainEntries, MaxDomainEntries, MessagePackLimits::MaxStringBytes,
-                                      MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxStringBytes, 1);
+                                      MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxStringBytes,
+                                      1);
     msgpack::object_handle handle;
     try {
         std::size_t offset = 0;
@@ -294,7 +298,8 @@ std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::D
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
-        throw MessagePackSerializationException(std::string("Failed to deserialize the domain: ") + error.what());
+        throw MessagePackSerializationException(std::string("Failed to deserialize the domain: ") +
+                                                error.what());
     }
     const msgpack::object& root = handle.get();
     if (root.type != msgpack::type::MAP) {
@@ -361,8 +366,10 @@ std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::R
     }
     std::error_code sizeError;
     const std::uintmax_t length = fs::file_size(saveFile, sizeError);
-    if (sizeError == std::errc::no_such_file_or_directory || sizeError == std::errc::not_a_directory) return nullptr;
-    if (sizeError) throw fs::filesystem_error("Failed to read the size of the save file", saveFile, sizeError);
+    if (sizeError == std::errc::no_such_file_or_directory || sizeError == std::errc::not_a_directory)
+        return nullptr;
+    if (sizeError)
+        throw fs::filesystem_error("Failed to read the size of the save file", saveFile, sizeError);
     if (length == 0) {
         fs::remove(saveFile);
         return nullptr;
@@ -380,8 +387,8 @@ std::shared_ptr<LocalPersistenceService::DomainTable> LocalPersistenceService::R
     const ValueBytes version = ReadBytesFromStream(stream, 2);
     if ((version[0] | (version[1] << 8)) != DataFormatVersion) Platform::Log::Error(VersionMismatchMessage);
 
-    const ValueBytes body =
-        ReadBytesFromStream(stream, length > HeaderBytes ? static_cast<std::size_t>(length - HeaderBytes) : 0);
+    const ValueBytes body = ReadBytesFromStream(
+        stream, length > HeaderBytes ? static_cast<std::size_t>(length - HeaderBytes) : 0);
     ValueBytes plaintext;
     try {
         plaintext = Decrypt(body, domainPath);
@@ -397,7 +404,8 @@ ValueBytes LocalPersistenceService::ReadBytesFromStream(std::istream& stream, st
     ValueBytes bytes(count, 0);
     std::size_t total = 0;
     while (total < count && stream) {
-        stream.read(reinterpret_cast<char*>(bytes.data() + total), static_cast<std::streamsize>(count - total));
+        stream.read(reinterpret_cast<char*>(bytes.data() + total),
+                    static_cast<std::streamsize>(count - total));
         const std::streamsize got = stream.gcount();
         if (got <= 0) break;
         total += static_cast<std::size_t>(got);
@@ -410,7 +418,8 @@ LocalPersistenceService::ScopesDomains LocalPersistenceService::ReadScopesDomain
     const std::string base = BasePath();
     ScopesDomains result;
     if (!fs::is_directory(base)) return result;
-    const bool development = Platform::Engine::TryCurrent() != nullptr && Platform::Application::IsDevelopmentBuild();
+    const bool development =
+        Platform::Engine::TryCurrent() != nullptr && Platform::Application::IsDevelopmentBuild();
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(base)) {
         if (!entry.is_regular_file()) continue;
         const std::string file = entry.path().string();
@@ -418,8 +427,8 @@ LocalPersistenceService::ScopesDomains LocalPersistenceService::ReadScopesDomain
         std::string scopeName = entry.path().filename().string();
         scopeName.pop_back();
         if (development && !file.starts_with(base)) {
-            throw InvalidDataException("Unexpected path \"" + file + "\" does not begin with base path \"" + base +
-                                       "\"");
+            throw InvalidDataException("Unexpected path \"" + file + "\" does not begin with base path \"" +
+                                       base + "\"");
         }
         const std::string folder = entry.path().parent_path().string();
         std::string domain = folder.size() > base.size() ? folder.substr(base.size()) : std::string();

@@ -19,8 +19,8 @@ public:
 
     template <class T>
     [[nodiscard]] static T Get(const std::string& key, const std::string& domain = "",
-                               PersistenceScope scope = PersistenceScope::Device, const std::string& userId = "",
-                               T defaultValue = T{}) {
+                               PersistenceScope scope = PersistenceScope::Device,
+                               const std::string& userId = "", T defaultValue = T{}) {
         return Implementation()->Get<T>(key, domain, scope, userId, std::move(defaultValue));
     }
     template <class T>

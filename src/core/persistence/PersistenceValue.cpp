@@ -32,7 +32,8 @@ std::optional<N> ParseWhole(std::string_view text) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -53,8 +54,8 @@ msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes) {
                                       MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxValueDepth);
     try {
         std::size_t offset = 0;
-        return msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset, &ReferenceBuffer,
-                               nullptr, limit);
+        return msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset,
+                               &ReferenceBuffer, nullptr, limit);
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
@@ -98,7 +99,8 @@ std::optional<std::int64_t> ToInt64(const ConvertibleValue& value) {
                 }
                 return static_cast<std::int64_t>(*rounded);
             } else if constexpr (std::is_same_v<V, std::uint64_t>) {
-                if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+                if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+                    return std::nullopt;
                 return static_cast<std::int64_t>(v);
             } else {
                 return static_cast<std::int64_t>(v);

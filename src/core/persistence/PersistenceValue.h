@@ -4,18 +4,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
-#include <stdexcept>
 #include <memory>
+#include <msgpack.hpp>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
 #include <variant>
 #include <vector>
-
-#include <msgpack.hpp>
 
 #include "core/persistence/PersistenceExceptions.h"
 #include "platform/engine/Asset.h"
@@ -36,7 +35,7 @@ using ValueBytes = std::vector<std::uint8_t>;
 // for: at most MaxValueDepth unfinished containers of MaxValueEntries each.
 struct MessagePackLimits {
     static constexpr std::size_t MaxValueEntries = std::size_t{1} << 16;  // per array or map inside a value
-    static constexpr std::size_t MaxValueDepth = 16;                      // nesting of arrays and maps in a value
+    static constexpr std::size_t MaxValueDepth = 16;  // nesting of arrays and maps in a value
     static constexpr std::size_t MaxStringBytes = std::size_t{64} << 20;  // per string, binary or extension
 };
 
@@ -50,14 +49,16 @@ struct MessagePackLimits {
 // type are handed around as `T*` (the engine owns the object).
 template <class T>
 concept JsonDataAsset = std::is_base_of_v<Platform::Asset, T> && std::is_default_constructible_v<T> &&
-                        requires(const T& value, T& target, std::string_view json) {
-                            { value.ToJson() } -> std::convertible_to<std::string>;
-                            target.OverwriteFromJson(json);
-                        };
+    requires(const T& value, T& target, std::string_view json) {
+    { value.ToJson() } -> std::convertible_to<std::string>;
+    target.OverwriteFromJson(json);
+};
 
 // How values of type T are encoded for storage and whether a value counts as
 // absent (setting an absent value deletes the key). The default uses the
-// msgpack-cxx adaptors of T; callers give their own types adaptors.
+// msgpack-cxx adaptors of T; a caller's type either has such an adaptor
+// (MSGPACK_DEFINE) or its own specialization of this codec, declared in the
+// type's header. Every value type needs one, the in-memory store's included.
 template <class T>
 struct PersistenceCodec {
     static void Pack(msgpack::packer<msgpack::sbuffer>& packer, const T& value) { packer.pack(value); }
@@ -89,8 +90,7 @@ struct PersistenceCodec<std::optional<U>> {
 
 // A shared record (records are replaced whole, never edited): nil when null.
 template <class U>
-    requires(!JsonDataAsset<std::remove_const_t<U>>)
-struct PersistenceCodec<std::shared_ptr<U>> {
+requires(!JsonDataAsset<std::remove_const_t<U>>) struct PersistenceCodec<std::shared_ptr<U>> {
     using Plain = std::remove_const_t<U>;
     static void Pack(msgpack::packer<msgpack::sbuffer>& packer, const std::shared_ptr<U>& value) {
         if (value) {
@@ -199,7 +199,8 @@ template <PrimitiveValue T>
         return static_cast<T>(*converted);
     } else if constexpr (std::is_signed_v<T>) {
         auto converted = Detail::ToInt64(value);
-        if (!converted || *converted < std::numeric_limits<T>::min() || *converted > std::numeric_limits<T>::max()) {
+        if (!converted || *converted < std::numeric_limits<T>::min() ||
+            *converted > std::numeric_limits<T>::max()) {
             return std::nullopt;
         }
         return static_cast<T>(*converted);

@@ -2,25 +2,33 @@
 
 #include <algorithm>
 
-namespace msgpack {
-MSGPACK_API_VERSION_NAMESPACE(MSGPACK_DEFAULT_API_NS) {
-namespace adaptor {
+namespace Orvex::Persistence {
 
-const msgpack::object& convert<Orvex::User::UserData>::operator()(const msgpack::object& object,
-                                                                  Orvex::User::UserData& record) const {
+using User::UserData;
+
+void PersistenceCodec<UserData>::Pack(msgpack::packer<msgpack::sbuffer>& packer, const UserData& record) {
+    packer.pack_array(static_cast<std::uint32_t>(UserData::StoredFieldCount));
+    for (auto field : UserData::StoredFields) {
+        const std::optional<std::string>& text = record.*field;
+        if (text) {
+            packer.pack(*text);
+        } else {
+            packer.pack_nil();
+        }
+    }
+}
+
+UserData PersistenceCodec<UserData>::Unpack(const msgpack::object& object) {
     if (object.type != msgpack::type::ARRAY) throw msgpack::type_error();
-    Orvex::User::UserData read;
-    const std::size_t count = std::min<std::size_t>(object.via.array.size, Orvex::User::UserData::StoredFieldCount);
+    UserData record;
+    const std::size_t count = std::min<std::size_t>(object.via.array.size, UserData::StoredFieldCount);
     for (std::size_t i = 0; i < count; ++i) {
         const msgpack::object& element = object.via.array.ptr[i];
         if (element.type == msgpack::type::NIL) continue;
         if (element.type != msgpack::type::STR) throw msgpack::type_error();
-        read.*Orvex::User::UserData::StoredFields[i] = std::string(element.via.str.ptr, element.via.str.size);
+        record.*UserData::StoredFields[i] = std::string(element.via.str.ptr, element.via.str.size);
     }
-    record = std::move(read);
-    return object;
+    return record;
 }
 
-}  // namespace adaptor
-}  // MSGPACK_API_VERSION_NAMESPACE(MSGPACK_DEFAULT_API_NS)
-}  // namespace msgpack
+}  // namespace Orvex::Persistence

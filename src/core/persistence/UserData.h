@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include <msgpack.hpp>
+#include "core/persistence/PersistenceValue.h"
 
 namespace Orvex::User {
 
@@ -61,34 +61,16 @@ using UserRecord = std::shared_ptr<const UserData>;
 
 }  // namespace Orvex::User
 
-namespace msgpack {
-MSGPACK_API_VERSION_NAMESPACE(MSGPACK_DEFAULT_API_NS) {
-namespace adaptor {
+namespace Orvex::Persistence {
 
+// How the user record is stored (see UserData).
 template <>
-struct pack<Orvex::User::UserData> {
-    template <class Stream>
-    msgpack::packer<Stream>& operator()(msgpack::packer<Stream>& packer, const Orvex::User::UserData& record) const {
-        packer.pack_array(static_cast<std::uint32_t>(Orvex::User::UserData::StoredFieldCount));
-        for (auto field : Orvex::User::UserData::StoredFields) {
-            const std::optional<std::string>& text = record.*field;
-            if (text) {
-                packer.pack(*text);
-            } else {
-                packer.pack_nil();
-            }
-        }
-        return packer;
-    }
+struct PersistenceCodec<User::UserData> {
+    static void Pack(msgpack::packer<msgpack::sbuffer>& packer, const User::UserData& record);
+    // Throws msgpack::type_error unless the object is an array whose first
+    // ten elements are strings or nil.
+    static User::UserData Unpack(const msgpack::object& object);
+    static bool IsAbsent(const User::UserData&) noexcept { return false; }
 };
 
-// Throws msgpack::type_error unless the object is an array whose first ten
-// elements are strings or nil.
-template <>
-struct convert<Orvex::User::UserData> {
-    const msgpack::object& operator()(const msgpack::object& object, Orvex::User::UserData& record) const;
-};
-
-}  // namespace adaptor
-}  // MSGPACK_API_VERSION_NAMESPACE(MSGPACK_DEFAULT_API_NS)
-}  // namespace msgpack
+}  // namespace Orvex::Persistence

@@ -26,7 +26,9 @@ RecordEvent& UpdatedEvent() {
 const bool userAccessorsRegistered = [] {
     Persistence::AbstractPersistenceService::RegisterUserAccessors(
         []() -> std::shared_ptr<const void> { return UserService::GetUserData(); },
-        [](const void* record) -> std::optional<std::string> { return static_cast<const UserData*>(record)->UserId; });
+        [](const void* record) -> std::optional<std::string> {
+            return static_cast<const UserData*>(record)->UserId;
+        });
     return true;
 }();
 
@@ -37,7 +39,9 @@ IUserService* UserService::Implementation() {
     return Provider::Implementation();
 }
 
-void UserService::SetImplementation(IUserService* implementation) { Provider::SetImplementation(implementation); }
+void UserService::SetImplementation(IUserService* implementation) {
+    Provider::SetImplementation(implementation);
+}
 
 Platform::Subscription UserService::SubscribeUserWillUpdate(UserWillUpdateEventHandler handler) {
     return WillUpdateEvent().Subscribe(std::move(handler));
@@ -51,6 +55,8 @@ void UserService::SignalUserWillUpdate(const UserRecord& from, const UserRecord&
     WillUpdateEvent().Raise(from, to);
 }
 
-void UserService::SignalUserUpdated(const UserRecord& from, const UserRecord& to) { UpdatedEvent().Raise(from, to); }
+void UserService::SignalUserUpdated(const UserRecord& from, const UserRecord& to) {
+    UpdatedEvent().Raise(from, to);
+}
 
 }  // namespace Orvex::User

@@ -5,7 +5,8 @@
 namespace Orvex::Persistence {
 
 namespace {
-constexpr const char* InvalidOperationDefaultMessage = "Operation is not valid due to the current state of the object.";
+constexpr const char* InvalidOperationDefaultMessage =
+    "Operation is not valid due to the current state of the object.";
 }  // namespace
 
 void VolatilePersistenceService::StartBulkSave() {
@@ -44,8 +45,8 @@ void VolatilePersistenceService::SetValue(const std::string& key, std::shared_pt
     scopesDomainsKeys_[scopeName][sanitized][key] = std::move(value);
 }
 
-void VolatilePersistenceService::Delete(const std::string& key, const std::string& domain, PersistenceScope scope,
-                                        const std::string& userId) {
+void VolatilePersistenceService::Delete(const std::string& key, const std::string& domain,
+                                        PersistenceScope scope, const std::string& userId) {
     const std::string scopeName = GetScopeName(scope, userId);
     const std::string sanitized = GetSanitizedDomain(domain);
     std::lock_guard lock(mutex_);
@@ -64,7 +65,8 @@ void VolatilePersistenceService::DeleteDomain(const std::string& domain, Persist
     if (scopeIt != scopesDomainsKeys_.end()) scopeIt->second.erase(sanitized);
 }
 
-std::vector<std::string> VolatilePersistenceService::GetDomains(PersistenceScope scope, const std::string& userId) {
+std::vector<std::string> VolatilePersistenceService::GetDomains(PersistenceScope scope,
+                                                                const std::string& userId) {
     const std::string scopeName = GetScopeName(scope, userId);
     std::lock_guard lock(mutex_);
     std::vector<std::string> domains;
@@ -74,7 +76,8 @@ std::vector<std::string> VolatilePersistenceService::GetDomains(PersistenceScope
     return domains;
 }
 
-std::vector<std::string> VolatilePersistenceService::GetDomainKeys(const std::string& domain, PersistenceScope scope,
+std::vector<std::string> VolatilePersistenceService::GetDomainKeys(const std::string& domain,
+                                                                   PersistenceScope scope,
                                                                    const std::string& userId) {
     const std::string scopeName = GetScopeName(scope, userId);
     const std::string sanitized = GetSanitizedDomain(domain);

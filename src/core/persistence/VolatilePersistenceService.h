@@ -28,12 +28,13 @@ public:
                       const std::string& userId = "") override;
     PersistedReadStatus GetValue(const std::string& key, const std::string& domain, PersistenceScope scope,
                                  const std::string& userId, IValueReader& reader) override;
-    void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value, const std::string& domain,
-                  PersistenceScope scope, const std::string& userId) override;
+    void SetValue(const std::string& key, std::shared_ptr<const PersistedValue> value,
+                  const std::string& domain, PersistenceScope scope, const std::string& userId) override;
 
     [[nodiscard]] int DataVersion() override { return dataVersion_.load(); }
     void SetDataVersion(int version) override { dataVersion_.store(version); }
-    [[nodiscard]] std::vector<std::string> GetDomains(PersistenceScope scope, const std::string& userId = "") override;
+    [[nodiscard]] std::vector<std::string> GetDomains(PersistenceScope scope,
+                                                      const std::string& userId = "") override;
     [[nodiscard]] std::vector<std::string> GetDomainKeys(const std::string& domain, PersistenceScope scope,
                                                          const std::string& userId = "") override;
     [[nodiscard]] std::vector<std::string> GetPersistedUserIds() override;

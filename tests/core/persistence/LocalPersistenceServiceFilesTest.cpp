@@ -34,7 +34,8 @@ std::vector<std::uint8_t> FileBytes(const Table& table, const std::string& domai
     return bytes;
 }
 
-std::vector<std::uint8_t> FileWithPlaintext(const std::vector<std::uint8_t>& plaintext, const std::string& domainPath) {
+std::vector<std::uint8_t> FileWithPlaintext(const std::vector<std::uint8_t>& plaintext,
+                                            const std::string& domainPath) {
     std::vector<std::uint8_t> bytes{0x22, 0x02, 0x20, 0x19, 0x01, 0x00};
     const auto body = LocalPersistenceService::Encrypt(plaintext, domainPath);
     bytes.insert(bytes.end(), body.begin(), body.end());
@@ -65,7 +66,8 @@ TEST_F(PersistenceFiles, ReadsFileWrittenByIndependentTool) {
     EXPECT_EQ((service.Get<std::map<std::string, int>>("limits", "Settings")),
               (std::map<std::string, int>{{"a", 1}, {"b", 2}}));
     EXPECT_EQ(service.GetDomainKeys("Settings", PersistenceScope::Device),
-              (std::vector<std::string>{"big", "count", "enabled", "levels", "limits", "name", "negative", "ratio"}));
+              (std::vector<std::string>{"big", "count", "enabled", "levels", "limits", "name", "negative",
+                                        "ratio"}));
 }
 
 TEST_F(PersistenceFiles, FileWrittenByServiceDecodesWithIndependentTool) {
@@ -79,17 +81,19 @@ TEST_F(PersistenceFiles, FileWrittenByServiceDecodesWithIndependentTool) {
     service.SyncPendingChanges();
 
     int status = 0;
-    const std::string decoded =
-        CorvaTest::RunSaveFileTool({"decode", "Export/Nested/d", SaveFile("Export/Nested/d").string()}, status);
+    const std::string decoded = CorvaTest::RunSaveFileTool(
+        {"decode", "Export/Nested/d", SaveFile("Export/Nested/d").string()}, status);
     ASSERT_EQ(status, 0) << decoded;
     EXPECT_EQ(decoded, R"({"count":42,"enabled":true,"levels":[1,2,3],"name":"Ada","ratio":2.5})");
-    EXPECT_EQ(CorvaTest::RunSaveFileTool({"decode", "_/d", SaveFile("_/d").string()}, status), R"({"name":"Grüße"})");
+    EXPECT_EQ(CorvaTest::RunSaveFileTool({"decode", "_/d", SaveFile("_/d").string()}, status),
+              R"({"name":"Grüße"})");
 
     EXPECT_EQ(Mode(SaveFile("Export/Nested/d")), 0600u);
     EXPECT_EQ(Mode(SaveFile("Export/Nested/d").parent_path()), 0700u);
     EXPECT_EQ(Mode(SaveFile("Export/Nested/d").parent_path().parent_path()), 0700u);
     EXPECT_EQ(Mode(Base()), 0700u);
-    EXPECT_EQ(StoredFiles(), (std::vector<std::string>{"Export/Nested/ds", "_/ds"})) << "no backup is left behind";
+    EXPECT_EQ(StoredFiles(), (std::vector<std::string>{"Export/Nested/ds", "_/ds"}))
+        << "no backup is left behind";
 }
 
 // What a reader finds after a process died somewhere inside a write.
@@ -157,7 +161,8 @@ TEST_F(PersistenceFiles, ThreeByteFileFailsTheSignatureCheckAndStaysInPlace) {
         }
     }
     EXPECT_EQ(ReadFileBytes(SaveFile("Short/d")), bytes);
-    EXPECT_THROW(service.Set("k", 1, "Short"), FormatException) << "a domain that fails to read is not written over";
+    EXPECT_THROW(service.Set("k", 1, "Short"), FormatException)
+        << "a domain that fails to read is not written over";
     service.SyncPendingChanges();
     EXPECT_EQ(ReadFileBytes(SaveFile("Short/d")), bytes);
 }
@@ -181,13 +186,15 @@ TEST_F(PersistenceFiles, DamagedFilesAreReportedAndLeftInPlace) {
         bool decryptLogged;
     };
     const Case cases[] = {
-        {"wrong signature", {0x50, 0x4b, 0x03, 0x04, 0x01, 0x00}, "Invalid format version prefix: \"50-4B-03-04\"",
+        {"wrong signature",
+         {0x50, 0x4b, 0x03, 0x04, 0x01, 0x00},
+         "Invalid format version prefix: \"50-4B-03-04\"",
          false},
         {"ciphertext cut short", truncated, "The input data is not a complete block.", true},
         {"body shorter than the salt", headerOnly, "The encrypted data is shorter than its salt.", true},
         {"wrong key", otherKey, "Padding is invalid and cannot be removed.", true},
-        {"plaintext is nil", FileWithPlaintext({0xc0}, path), "The domain data is not a map of keys to value bytes.",
-         false},
+        {"plaintext is nil", FileWithPlaintext({0xc0}, path),
+         "The domain data is not a map of keys to value bytes.", false},
         {"value is not binary", FileWithPlaintext({0x81, 0xa1, 'a', 0x01}, path),
          "The domain data has a value that is not binary.", false},
         {"map larger than the cap", FileWithPlaintext(hugeMap, path),
@@ -204,7 +211,8 @@ TEST_F(PersistenceFiles, DamagedFilesAreReportedAndLeftInPlace) {
             EXPECT_EQ(error.what(), c.error);
         }
         EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
-                  c.decryptLogged ? std::vector<std::string>{"Failed to decrypt Damaged/d"} : std::vector<std::string>{});
+                  c.decryptLogged ? std::vector<std::string>{"Failed to decrypt Damaged/d"}
+                                  : std::vector<std::string>{});
         EXPECT_EQ(ReadFileBytes(SaveFile(path)), c.file);
     }
 }
@@ -235,8 +243,10 @@ TEST_F(PersistenceFiles, EachWriteDrawsANewSalt) {
     ASSERT_TRUE(first && second);
     EXPECT_NE(*first, *second);
     EXPECT_EQ(first->size() % 16, 0u);
-    EXPECT_EQ(*LocalPersistenceService::DeserializeDomain(LocalPersistenceService::Decrypt(*first, "X/d")), table);
-    EXPECT_EQ(*LocalPersistenceService::DeserializeDomain(LocalPersistenceService::Decrypt(*second, "X/d")), table);
+    EXPECT_EQ(*LocalPersistenceService::DeserializeDomain(LocalPersistenceService::Decrypt(*first, "X/d")),
+              table);
+    EXPECT_EQ(*LocalPersistenceService::DeserializeDomain(LocalPersistenceService::Decrypt(*second, "X/d")),
+              table);
     const Table empty;
     EXPECT_EQ(LocalPersistenceService::SerializeDomain(&empty, "X/d"), std::nullopt);
     EXPECT_EQ(LocalPersistenceService::SerializeDomain(nullptr, "X/d"), std::nullopt);
@@ -277,11 +287,13 @@ TEST_F(PersistenceFilesUninitialized, FileOperationsFailUntilTheBasePathIsSet) {
             (void)service.Get<int>("k");
             FAIL();
         } catch (const Platform::InvalidOperationException& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      std::string("LocalPersistenceService has not been initialized.") +
-                          (editor ? " To use the PersistenceService in editor mode, set VolatilePersistenceService as "
-                                    "its implementation."
-                                  : ""));
+            EXPECT_EQ(
+                std::string(error.what()),
+                std::string("LocalPersistenceService has not been initialized.") +
+                    (editor
+                         ? " To use the PersistenceService in editor mode, set VolatilePersistenceService as "
+                           "its implementation."
+                         : ""));
         }
     }
     LocalPersistenceService::SetBasePath();

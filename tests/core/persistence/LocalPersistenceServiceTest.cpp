@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <thread>
@@ -114,7 +115,8 @@ TEST_F(LocalPersistence, FailedWriteIsRetriedLaterWithCurrentContentWhileOthersA
     service.Set("z", 1, "Last");
     Advance(1.1);
     EXPECT_EQ(StoredInts("First/d"), (std::map<std::string, int>{{"a", 1}}));
-    EXPECT_EQ(StoredInts("Last/d"), (std::map<std::string, int>{{"z", 1}})) << "a failed domain does not stop the others";
+    EXPECT_EQ(StoredInts("Last/d"), (std::map<std::string, int>{{"z", 1}}))
+        << "a failed domain does not stop the others";
 
     service.Set("k2", 2, "Blocked");  // fails again one sync period later
     Advance(1.5);
@@ -271,4 +273,42 @@ TEST_F(LocalPersistence, CallsFromSeveralThreadsWhileSyncsRunLoseNothing) {
         const auto stored = StoredInts("Shared" + std::to_string(d) + "/d");
         EXPECT_EQ(stored.size(), static_cast<std::size_t>(KeysPerThread * Threads / 2));
     }
+}
+
+namespace {
+// A data asset stored as the JSON of its fields.
+class TuningAsset final : public Platform::Asset {
+public:
+    int speed = 0;
+    std::string label;
+
+    [[nodiscard]] std::string ToJson() const {
+        return nlohmann::json{{"speed", speed}, {"label", label}}.dump();
+    }
+    void OverwriteFromJson(std::string_view json) {
+        const auto parsed = nlohmann::json::parse(json);
+        speed = parsed.value("speed", speed);
+        label = parsed.value("label", label);
+    }
+};
+}  // namespace
+
+TEST_F(LocalPersistence, DataAssetsAreStoredAsJsonAndReadIntoANewAsset) {
+    auto& service = NewLocalService();
+    auto* tuning = GetEngine().CreateAsset<TuningAsset>("tuning");
+    tuning->speed = 12;
+    tuning->label = "fast";
+    service.Set("tuning", tuning, "Tuning");
+    EXPECT_EQ(service.Get<std::string>("tuning", "Tuning"), R"({"label":"fast","speed":12})");
+
+    auto* read = service.Get<TuningAsset*>("tuning", "Tuning");
+    ASSERT_NE(read, nullptr);
+    EXPECT_NE(read, tuning);
+    EXPECT_EQ(read->speed, 12);
+    EXPECT_EQ(read->label, "fast");
+
+    service.Set("broken", std::string("{not json"), "Tuning");
+    EXPECT_EQ(service.Get<TuningAsset*>("broken", "Tuning"), nullptr);
+    EXPECT_EQ(GetEngine().FindObjectsOfTypeAll<TuningAsset>().size(), 2u)
+        << "a failed read leaves no asset behind";
 }

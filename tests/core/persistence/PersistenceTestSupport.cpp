@@ -93,7 +93,8 @@ std::string Quoted(const std::string& text) {
 }  // namespace
 
 std::string RunSaveFileTool(const std::vector<std::string>& arguments, int& status) {
-    std::string command = Quoted(CORVA_PERSISTENCE_PYTHON) + " " + Quoted(FixturePath("savefile.py").string());
+    std::string command =
+        Quoted(CORVA_PERSISTENCE_PYTHON) + " " + Quoted(FixturePath("savefile.py").string());
     for (const auto& argument : arguments) command += " " + Quoted(argument);
     command += " 2>&1";
     std::string output;

@@ -1,10 +1,9 @@
-#include "core/persistence/PersistenceUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "PersistenceTestSupport.h"
+#include "core/persistence/PersistenceUtils.h"
 #include "platform/engine/PlayerPrefs.h"
 
 using Orvex::Persistence::PersistenceUtils;
@@ -24,8 +23,9 @@ TEST_F(PersistenceUtilsTest, EmptiesTheFolderWithoutFollowingLinks) {
     EXPECT_TRUE(fs::is_directory(root));
     EXPECT_TRUE(fs::is_empty(root));
     EXPECT_TRUE(fs::exists(outside.Path() / "keep.txt"));
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
-              std::vector<std::string>{"[ZQPersistence] Cleaning Persistent Data Path \"" + root.string() + "\""});
+    EXPECT_EQ(
+        log.Texts(Platform::LogLevel::Warning),
+        std::vector<std::string>{"[ZQPersistence] Cleaning Persistent Data Path \"" + root.string() + "\""});
     PersistenceUtils::EmptyDirectory((root / "missing").string());
 }
 

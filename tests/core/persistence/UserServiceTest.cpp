@@ -45,10 +45,11 @@ class UserServiceTest : public CorvaTest::PersistenceTest {
 protected:
     UserServiceTest() : persistence(NewLocalService()) {
         persistence.SetSelfAsImplementation();
-        willUpdate = UserService::SubscribeUserWillUpdate([this](const UserRecord& from, const UserRecord& to) {
-            events.push_back("will " + Describe(from) + "->" + Describe(to) + " current " +
-                             Describe(UserService::GetUserData()));
-        });
+        willUpdate =
+            UserService::SubscribeUserWillUpdate([this](const UserRecord& from, const UserRecord& to) {
+                events.push_back("will " + Describe(from) + "->" + Describe(to) + " current " +
+                                 Describe(UserService::GetUserData()));
+            });
         updated = UserService::SubscribeUserUpdated([this](const UserRecord& from, const UserRecord& to) {
             events.push_back("updated " + Describe(from) + "->" + Describe(to) + " current " +
                              Describe(UserService::GetUserData()));
@@ -130,10 +131,12 @@ TEST_F(UserServiceTest, ReadsLongerAndShorterStoredArrays) {
         ASSERT_NE(*record, nullptr);
         for (std::size_t i = 0; i < UserData::StoredFieldCount; ++i) {
             const auto& field = (**record).*UserData::StoredFields[i];
-            EXPECT_EQ(field, i < c.present ? std::optional<std::string>("t" + std::to_string(i)) : std::nullopt);
+            EXPECT_EQ(field,
+                      i < c.present ? std::optional<std::string>("t" + std::to_string(i)) : std::nullopt);
         }
     }
-    EXPECT_EQ(Orvex::Persistence::DeserializeValue<UserRecord>(std::vector<std::uint8_t>{0xc0}), UserRecord{});
+    EXPECT_EQ(Orvex::Persistence::DeserializeValue<UserRecord>(std::vector<std::uint8_t>{0xc0}),
+              UserRecord{});
     EXPECT_FALSE(Orvex::Persistence::DeserializeValue<UserRecord>(std::vector<std::uint8_t>{0x91, 0x01}));
 }
 
@@ -145,10 +148,14 @@ TEST_F(UserServiceTest, ReplacingRaisesBothEventsAroundTheStore) {
     EXPECT_EQ(Describe(UserService::GetUser()), "b");
     users.SetUserData(nullptr);
     EXPECT_EQ(events, (std::vector<std::string>{
-                          "will none->none current none", "updated none->none current none",  // loading: nothing stored
-                          "will none->a current none", "updated none->a current a",
-                          "will a->b current a", "updated a->b current b",
-                          "will b->none current b", "updated b->none current none",
+                          "will none->none current none",
+                          "updated none->none current none",  // loading: nothing stored
+                          "will none->a current none",
+                          "updated none->a current a",
+                          "will a->b current a",
+                          "updated a->b current b",
+                          "will b->none current b",
+                          "updated b->none current none",
                       }));
     persistence.SyncPendingChanges();
     EXPECT_EQ(StoredFiles(), std::vector<std::string>{}) << "signing out deletes the stored record";
@@ -175,7 +182,8 @@ TEST_F(UserServiceTest, UndecodableStoredRecordIsReportedAndKeptUntilReplaced) {
     persistence.SyncPendingChanges();
     const UserRecord loaded = Reload();
     EXPECT_EQ(loaded, nullptr);
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Error), std::vector<std::string>{DefaultUserService::UndecodableRecordMessage});
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
+              std::vector<std::string>{DefaultUserService::UndecodableRecordMessage});
     EXPECT_EQ(events.back(), "updated none->none current none");
     Advance(1.1);
     const auto stored = LocalPersistenceService::ReadDomain("_/d");

@@ -33,7 +33,8 @@ TEST_F(VolatilePersistence, KeepsValueObjectsAndConvertsPrimitivesThatFit) {
 
     EXPECT_EQ(service.Get<std::int64_t>("count"), 300) << "a stored integer read as 64 bits is converted";
     EXPECT_EQ(service.Get<std::string>("count", "", PersistenceScope::Device, "", "none"), "none");
-    EXPECT_EQ(service.Get<std::uint8_t>("count", "", PersistenceScope::Device, "", 9), 9) << "300 does not fit";
+    EXPECT_EQ(service.Get<std::uint8_t>("count", "", PersistenceScope::Device, "", 9), 9)
+        << "300 does not fit";
     EXPECT_EQ(service.Get<double>("count"), 300.0);
     EXPECT_EQ(service.Get<int>("text"), 12);
     EXPECT_EQ(service.Get<int>("ratio"), 2) << "rounded half to even";
