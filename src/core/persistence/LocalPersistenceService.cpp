@@ -43,8 +43,9 @@ std::string DomainPathOf(const std::string& sanitizedDomain, const std::string& 
 // Everything a sync on a worker needs; shared with those tasks so that they
 // may outlive the service object.
 struct LocalPersistenceService::State : std::enable_shared_from_this<State> {
-    // Guards every field below it. Nothing that runs under it calls back into
-    // the service.
+    // Guards bulkSave, the cache, the pending map and the index. Nothing
+    // that runs under it calls back into the service; file writes happen
+    // outside it (under the disk lock), first reads of a domain inside it.
     mutable std::shared_mutex dataLock;
     bool bulkSave = false;
     // Domain path -> table; null means known to have no data; a path not in

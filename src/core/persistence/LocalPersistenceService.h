@@ -168,6 +168,9 @@ public:
 private:
     struct State;
 
+    // BasePath, or the AssertValidBasePath failure.
+    [[nodiscard]] static std::string ValidBasePath();
+
     std::shared_ptr<State> state_;
     Platform::Subscription focused_;
     Platform::Subscription paused_;

@@ -194,8 +194,11 @@ std::string LocalPersistenceService::BasePath() {
     return state.path;
 }
 
-void LocalPersistenceService::AssertValidBasePath() {
-    if (!BasePath().empty()) return;
+void LocalPersistenceService::AssertValidBasePath() { (void)ValidBasePath(); }
+
+std::string LocalPersistenceService::ValidBasePath() {
+    std::string base = BasePath();
+    if (!base.empty()) return base;
     std::string message = NotInitializedMessage;
     if (Platform::Engine::TryCurrent() != nullptr && Platform::Application::IsEditor()) {
         message += EditorNotInitializedHint;
@@ -204,13 +207,11 @@ void LocalPersistenceService::AssertValidBasePath() {
 }
 
 std::string LocalPersistenceService::GetSaveFilePath(const std::string& domainPath) {
-    AssertValidBasePath();
-    return BasePath() + domainPath + SaveFileSuffix;
+    return ValidBasePath() + domainPath + SaveFileSuffix;
 }
 
 std::string LocalPersistenceService::GetBackupFilePath(const std::string& domainPath) {
-    AssertValidBasePath();
-    return BasePath() + domainPath + BackupFileSuffix;
+    return ValidBasePath() + domainPath + BackupFileSuffix;
 }
 
 // ---- encoding and encryption --------------------------------------------------
@@ -414,8 +415,7 @@ ValueBytes LocalPersistenceService::ReadBytesFromStream(std::istream& stream, st
 }
 
 LocalPersistenceService::ScopesDomains LocalPersistenceService::ReadScopesDomainsNames() {
-    AssertValidBasePath();
-    const std::string base = BasePath();
+    const std::string base = ValidBasePath();
     ScopesDomains result;
     if (!fs::is_directory(base)) return result;
     const bool development =

@@ -264,6 +264,33 @@ TEST_F(PersistenceFiles, ListsDomainsBySanitizedNameAndScope) {
                   {"d", {"_", "a/b/c", "onlybackup"}}, {"u_", {"_"}}, {"uplayer-1", {"x"}}}));
 }
 
+TEST_F(PersistenceFiles, NamesFilesByDomainAndScope) {
+    auto& service = NewLocalService();
+    struct Case {
+        const char* domain;
+        PersistenceScope scope;
+        const char* userId;
+        const char* domainPath;
+    };
+    const Case cases[] = {
+        {"", PersistenceScope::Device, "", "_/d"},
+        {"_", PersistenceScope::Device, "", "_/d"},
+        {"ZQInAppPurchases", PersistenceScope::Device, "ignored", "ZQInAppPurchases/d"},
+        {"", PersistenceScope::User, "", "_/u_"},
+        {"", PersistenceScope::User, "12345", "_/u12345"},
+        {"a/b", PersistenceScope::User, "x", "a/b/ux"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.domainPath);
+        EXPECT_EQ(service.GetDomainPath(c.domain, c.scope, c.userId), c.domainPath);
+        EXPECT_EQ(SaveFile(c.domainPath).string(), Base() + c.domainPath + "s");
+        EXPECT_EQ(BackupFile(c.domainPath).string(), Base() + c.domainPath + "b");
+    }
+    EXPECT_EQ(AbstractPersistenceService::GetUserIdFromScopeName("u_"), "_");
+    EXPECT_EQ(AbstractPersistenceService::GetUserIdFromScopeName("uplayer"), "player");
+    EXPECT_EQ(AbstractPersistenceService::GetUserIdFromScopeName("d"), std::nullopt);
+}
+
 TEST_F(PersistenceFiles, MisuseIsReportedWithFixedTexts) {
     try {
         (void)LocalPersistenceService::Encrypt(std::vector<std::uint8_t>{1}, "");
