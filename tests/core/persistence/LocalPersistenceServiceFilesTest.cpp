@@ -327,3 +327,18 @@ TEST_F(PersistenceFilesUninitialized, FileOperationsFailUntilTheBasePathIsSet) {
     EXPECT_EQ(LocalPersistenceService::BasePath(),
               fs::absolute(dataDir.Path()).lexically_normal().string() + "/zr1/");
 }
+
+TEST_F(PersistenceFiles, ValueDecodingIsBoundedBeforeItAllocates) {
+    // An array header claiming 2^32-1 entries, and 100 nested one-element arrays.
+    const std::vector<std::uint8_t> hugeArray{0xdd, 0xff, 0xff, 0xff, 0xff};
+    std::vector<std::uint8_t> deep(100, 0x91);
+    deep.push_back(0x01);
+    EXPECT_EQ(DeserializeValue<std::vector<int>>(hugeArray), std::nullopt);
+    EXPECT_EQ(DeserializeValue<int>(deep), std::nullopt);
+    EXPECT_THROW((void)UnpackStored(hugeArray), MessagePackSerializationException);
+    EXPECT_THROW((void)UnpackStored(deep), MessagePackSerializationException);
+    const std::vector<std::uint8_t> truncated{0x92, 0x01};
+    EXPECT_EQ(DeserializeValue<std::vector<int>>(truncated), std::nullopt);
+    EXPECT_EQ(DeserializeValue<std::vector<int>>(std::vector<std::uint8_t>{0x92, 0x01, 0x02}),
+              (std::vector<int>{1, 2}));
+}
