@@ -336,6 +336,8 @@ void NetworkComm::AddMessageListener(std::type_index type, const Delegate<void(c
 
 void NetworkComm::AddAnonymousListener(const void* identity, std::shared_ptr<const void> keepAlive,
                                        std::string keyText, std::type_index type, MessageCallback callback) {
+    // Adds are serialised, so two adds of one callback cannot both pass the check.
+    std::lock_guard adding(anonymousAddMutex_);
     auto known = [&] {
         return std::any_of(anonymousListenHandlers_.begin(), anonymousListenHandlers_.end(),
                            [identity](const AnonymousListener& entry) { return entry.identity == identity; });

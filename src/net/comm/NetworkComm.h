@@ -237,6 +237,7 @@ private:
                              std::function<void()> onTimeout);
 
     MessageDispatcher dispatcher_;
+    std::mutex anonymousAddMutex_;  // taken before mutex_, never the other way round
 
     mutable std::mutex mutex_;  // guards everything below
     std::shared_ptr<IChannel> channel_;

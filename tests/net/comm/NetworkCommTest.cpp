@@ -462,6 +462,20 @@ TEST_F(NetworkCommTest, RequestCompletesWithNothingWhenItsChannelClosesOrItsSend
     }
 }
 
+TEST_F(NetworkCommTest, DisposeClosesTheChannelAndStopsListeningToIt) {
+    Mailbox<int> got;
+    auto handle = comm->CreateMessageListener<A>([&](const A& m) { got.Push(m.value); }).Register();
+    comm->Dispose();
+    EXPECT_FALSE(client->IsOpen());
+    EXPECT_TRUE(handle->IsRegistered()) << "listeners are not touched";
+    client->Deliver(Make<A>(1));  // lost: the channel is closed
+    ASSERT_TRUE(client->OpenAsync().GetResult());
+    client->Deliver(Make<A>(2));
+    ASSERT_TRUE(client->WaitUntilReceived(1));
+    Frames(1);
+    EXPECT_EQ(got.PushedCount(), 0u);
+}
+
 TEST_F(NetworkCommTest, GetMessageIdIsNotImplementedHere) {
     EXPECT_THROW((void)comm->GetMessageId(Make<A>(1)), Orvex::Net::NotImplementedException);
 }
