@@ -44,9 +44,10 @@ namespace Orvex::Net {
 // Listener lifetimes: a channel's close by itself touches no listener. Close()
 // removes, with reason CommClosing, every named listener whose lifetime (its
 // override, else the default of CommSettings) is not Permanent, and every
-// anonymous listener when the default is RemoveOnCommClose. Listeners with a
-// time-out end after it (on the main thread, on the engine's real-time
-// clock) when no message came, whether or not the channel is open.
+// anonymous listener when the default is RemoveOnCommClose. A listener with a
+// time-out ends after it (on the main thread, on the engine's real-time
+// clock) when it is still registered and no message came, whether or not the
+// channel is open; one that ended otherwise meanwhile gets no time-out call.
 //
 // Ownership: always owned by a std::shared_ptr (made by Create); listeners,
 // handles and send operations reach it through weak references. It keeps its
