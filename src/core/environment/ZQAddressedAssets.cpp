@@ -568,24 +568,41 @@ Platform::Task<ContentDownloadOperationResult> ZQAddressedAssets::DownloadCatalo
         }
         level = std::move(next);
     }
+    // An operation's callbacks run in the order they were added, so a parent
+    // can finish inside its last child's completion before the child's own
+    // report: each report first reports the counted children already done.
     struct Progress {
-        std::size_t done = 0;
+        std::set<AsyncOperationBase*> counted;
+        std::set<AsyncOperationBase*> reported;
         std::size_t total = 0;
         Platform::TaskCompletionSource<void> complete;
+        std::function<void(const ContentDownloadProgress&)> callback;
+        std::shared_ptr<IGlobalAddressedAssetsListener> listener;
+        std::int32_t version = 0;
+
+        void Report(AsyncOperationBase& finished) {
+            if (reported.count(&finished) != 0) return;
+            for (const auto& dep : finished.Dependencies()) {
+                if (counted.count(dep.get()) != 0 && dep->IsDone()) Report(*dep);
+            }
+            reported.insert(&finished);
+            ContentDownloadProgress report;
+            report.Progress = static_cast<float>(reported.size()) / static_cast<float>(total);
+            report.DownloadedAsset = finished.DebugName();
+            if (callback) callback(report);
+            if (listener) listener->OnDownloadProgress(version, report.DownloadedAsset, report.Progress);
+            if (reported.size() == total) complete.TrySetResult();
+        }
     };
     auto progress = std::make_shared<Progress>();
     progress->total = counted.size();
+    progress->callback = progressCallback;
+    progress->listener = state.listener;
+    progress->version = catalogVersion;
+    for (const auto& op : counted) progress->counted.insert(op.get());
     auto listener = state.listener;
     for (const auto& op : counted) {
-        op->OnCompleted([progress, progressCallback, listener, catalogVersion](AsyncOperationBase& finished) {
-            ++progress->done;
-            ContentDownloadProgress report;
-            report.Progress = static_cast<float>(progress->done) / static_cast<float>(progress->total);
-            report.DownloadedAsset = finished.DebugName();
-            if (progressCallback) progressCallback(report);
-            if (listener) listener->OnDownloadProgress(catalogVersion, report.DownloadedAsset, report.Progress);
-            if (progress->done == progress->total) progress->complete.TrySetResult();
-        });
+        op->OnCompleted([progress](AsyncOperationBase& finished) { progress->Report(finished); });
     }
     auto groupDone = group.WhenDone();
     co_await groupDone;

@@ -75,7 +75,8 @@ public:
     [[nodiscard]] virtual std::string ProviderId() const = 0;
     [[nodiscard]] virtual bool CanProvide(const std::string& type, const ResourceLocation& location) const {
         (void)location;
-        return TypeMatches(type, DefaultType());
+        std::string own = DefaultType();
+        return own.empty() || TypeMatches(type, own);
     }
     virtual void Provide(const ProvideHandle& handle) = 0;
     virtual void Release(const ResourceLocation& location, const AssetPtr& asset) {
@@ -90,7 +91,7 @@ public:
     }
 
 protected:
-    // The type a request for "any type" gets from this provider.
+    // The one type this provider makes (empty: whatever its locations say).
     [[nodiscard]] virtual std::string DefaultType() const { return {}; }
 };
 
