@@ -641,14 +641,17 @@ void ZQAddressedAssets::SetRuntimeProperties(const RuntimePropertyProcessDelegat
 
 void ZQAddressedAssets::RememberAutoReleased(const std::string& key, const std::string& type,
                                              const OperationHandle& handle) {
-    State().autoReleased[key] = LayerState::AutoReleased{type, handle};
+    auto& loads = State().autoReleased;
+    if (auto it = loads.find(key); it != loads.end() && it->second.handle.IsValid() && !(it->second.handle == handle)) {
+        System().Release(it->second.handle);
+    }
+    loads[key] = LayerState::AutoReleased{type, handle};
 }
 
 std::optional<OperationHandle> ZQAddressedAssets::FindAutoReleased(const std::string& key) {
     auto& loads = State().autoReleased;
     auto it = loads.find(key);
     if (it == loads.end() || !it->second.handle.IsValid()) return std::nullopt;
-    it->second.handle.Operation()->Acquire();
     return it->second.handle;
 }
 

@@ -141,9 +141,14 @@ public:
     }
     static void SetRuntimeProperties(const RuntimePropertyProcessDelegate& process);
     // A load kept in the layer's cache under `key` until the environment
-    // changes or an install changes the key's locations; repeated calls share it.
+    // changes or an install changes the key's locations; repeated calls share
+    // it. The cache releases it: callers never do.
     template <class T>
     static Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>> LoadAutoReleasedAssetAsync(const std::string& key);
+
+    template <class T>
+    static Platform::Assets::AsyncOperationHandle<std::vector<std::shared_ptr<T>>> LoadAutoReleasedAssetsAsync(
+        const std::string& key, std::function<void(const std::shared_ptr<T>&)> callback = {});
 
     // The asset system itself (created on first use for the current engine).
     [[nodiscard]] static Platform::Assets::AssetSystem& System();
@@ -162,6 +167,19 @@ Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>> ZQAddressedAssets::Lo
         if (typed) return Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>>(typed);
     }
     auto handle = LoadAssetAsync<T>(key);
+    RememberAutoReleased(key, Platform::Assets::TypeNameOf<T>(), handle);
+    return handle;
+}
+
+template <class T>
+Platform::Assets::AsyncOperationHandle<std::vector<std::shared_ptr<T>>> ZQAddressedAssets::LoadAutoReleasedAssetsAsync(
+    const std::string& key, std::function<void(const std::shared_ptr<T>&)> callback) {
+    using Result = std::vector<std::shared_ptr<T>>;
+    if (auto cached = FindAutoReleased(key)) {
+        auto typed = std::dynamic_pointer_cast<Platform::Assets::AsyncOperation<Result>>(cached->Operation());
+        if (typed) return Platform::Assets::AsyncOperationHandle<Result>(typed);
+    }
+    auto handle = LoadAssetsAsync<T>(std::vector<std::string>{key}, std::move(callback));
     RememberAutoReleased(key, Platform::Assets::TypeNameOf<T>(), handle);
     return handle;
 }

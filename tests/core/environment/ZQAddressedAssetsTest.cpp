@@ -268,3 +268,25 @@ TEST_F(ContentCatalog, TheWatcherOfALocalServerReportsANewVersionOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentCatalog, AutoReleasedLoadsAreSharedAndDroppedWhenAnInstallMovesTheirKey) {
+    Initialize();
+    auto first = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
+    auto again = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
+    EXPECT_TRUE(first == again);
+    auto done = first.WhenDone();
+    Await(done);
+    EXPECT_EQ(first.Result()->Text(), BuildTierText);
+
+    ServeTierVersion(15, "[]");
+    auto install = ZQAddressedAssets::LoadAndInstallCatalogAsync(15);
+    Await(install);
+    ASSERT_TRUE(install.IsCompletedSuccessfully());
+    EXPECT_FALSE(first.IsValid());
+    auto fresh = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
+    EXPECT_FALSE(fresh == first);
+}
+
+}  // namespace
