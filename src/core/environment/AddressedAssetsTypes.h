@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/tasks/SynchronizationContext.h"
 #include "platform/tasks/Task.h"
 
 namespace Platform::Assets {
@@ -85,11 +86,13 @@ public:
 };
 
 // Runs every call of the wrapped listener on the main thread: at once when
-// already there, else in the main thread's next dispatch. A call that
-// throws is logged. Holds the listener until the layer lets go of it.
+// already there; from another thread, in the main thread's next frame
+// through the engine's main queue (captured when the SafeListener is made,
+// on the main thread), which drops the call once the engine is gone. A call
+// that throws is logged. Holds the listener until the layer lets go of it.
 class SafeListener final : public IGlobalAddressedAssetsListener {
 public:
-    explicit SafeListener(std::shared_ptr<IGlobalAddressedAssetsListener> listener) : listener_(std::move(listener)) {}
+    explicit SafeListener(std::shared_ptr<IGlobalAddressedAssetsListener> listener);
     void OnInitialized(std::int32_t currentContentVersion, bool fastModeEnabled) override;
     void OnStartedCheckingForUpdates() override;
     void OnFinishedCheckingForUpdates(bool newContentAvailable, std::int32_t newContentVersion) override;
@@ -101,6 +104,7 @@ public:
 private:
     void Run(std::function<void(IGlobalAddressedAssetsListener&)> call);
     std::shared_ptr<IGlobalAddressedAssetsListener> listener_;
+    std::shared_ptr<Platform::SynchronizationContext> mainContext_;
 };
 
 // A runtime property's value by name.

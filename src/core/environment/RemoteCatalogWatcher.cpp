@@ -8,6 +8,8 @@
 #include "core/environment/ZQAddressedAssetsRuntimeSettings.h"
 #include "core/runtime/ApplicationEvents.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/PersistentSingletonsParentObject.h"
+#include "platform/engine/GameObject.h"
 #include "platform/http/HttpClient.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
@@ -26,14 +28,6 @@ struct ResumeOnWorker {
     void await_resume() const noexcept {}
 };
 
-Platform::Task<std::int32_t> ReadCurrentVersionOnMainThread() {
-    Platform::TaskCompletionSource<std::int32_t> source;
-    auto task = source.GetTask();
-    Core::MainThreadDispatcher::Invoke([source] { source.TrySetResult(ZQAddressedAssets::CurrentContentVersion()); },
-                                       true);
-    return task;
-}
-
 std::string Trim(const std::string& text) {
     auto begin = text.find_first_not_of(" \t\r\n");
     if (begin == std::string::npos) return {};
@@ -43,10 +37,37 @@ std::string Trim(const std::string& text) {
 
 }  // namespace
 
+// Marks the engine gone for the watcher's checks when the engine destroys
+// its objects, before anything the checks call into is torn down.
+class RemoteCatalogWatcher::EngineGuard final : public Platform::Component {
+public:
+    explicit EngineGuard(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+protected:
+    void OnDestroy() override { state_->EngineGone(); }
+
+private:
+    std::shared_ptr<State> state_;
+};
+
+Platform::Task<std::int32_t> RemoteCatalogWatcher::ReadCurrentVersion(std::shared_ptr<State> state) {
+    Platform::TaskCompletionSource<std::int32_t> source;
+    auto task = source.GetTask();
+    if (state->mainContext == nullptr || state->mainContext->IsOnContextThread()) {
+        source.TrySetResult(ZQAddressedAssets::CurrentContentVersion());
+        return task;
+    }
+    // A post the engine no longer runs is dropped, and the check with it.
+    state->mainContext->Post([source] { source.TrySetResult(ZQAddressedAssets::CurrentContentVersion()); });
+    return task;
+}
+
 RemoteCatalogWatcher::RemoteCatalogWatcher(const std::string& basePath, Platform::Http::IHttpClient& http)
     : state_(std::make_shared<State>()) {
     state_->latestUrl = JoinAddress(basePath, "latest.txt");
     state_->http = &http;
+    state_->mainContext = Platform::SynchronizationContext::Current();
+    Core::PersistentSingletonsParentObject::RootNode()->AddComponent<EngineGuard>(state_);
 }
 
 RemoteCatalogWatcher::~RemoteCatalogWatcher() { StopCheckingForUpdates(); }
@@ -91,7 +112,7 @@ Platform::Task<std::int32_t> RemoteCatalogWatcher::ReadLatest(std::shared_ptr<St
 
 Platform::Task<bool> RemoteCatalogWatcher::Check(std::shared_ptr<State> state) {
     try {
-        auto currentTask = ReadCurrentVersionOnMainThread();
+        auto currentTask = ReadCurrentVersion(state);
         std::int32_t current = co_await currentTask;
         auto latestTask = ReadLatest(state);
         std::int32_t latest = co_await latestTask;
@@ -116,7 +137,10 @@ Platform::Task<void> RemoteCatalogWatcher::Loop(std::shared_ptr<State> state, Pl
         state->hasNewCatalog.store(answer);
         if (listener) listener->OnFinishedCheckingForUpdates(answer, state->latestContentVersion.load());
         if (!answer) {
-            auto delay = Platform::Tasks::DelayRealtime(CheckIntervalSeconds, token);
+            Platform::Task<void> delay;
+            if (!state->WithEngine([&] { delay = Platform::Tasks::DelayRealtime(CheckIntervalSeconds, token); })) {
+                co_return;
+            }
             co_await delay;
         }
     }

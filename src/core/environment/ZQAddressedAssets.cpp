@@ -301,19 +301,25 @@ Platform::Task<bool> MaybeSetLocalServerAsRemotePath() {
 
 // ---- listener and result -------------------------------------------------------
 
+SafeListener::SafeListener(std::shared_ptr<IGlobalAddressedAssetsListener> listener)
+    : listener_(std::move(listener)), mainContext_(Platform::SynchronizationContext::Current()) {}
+
 void SafeListener::Run(std::function<void(IGlobalAddressedAssetsListener&)> call) {
     auto listener = listener_;
     if (!listener) return;
+    auto guarded = [listener, call = std::move(call)] {
+        try {
+            call(*listener);
+        } catch (const std::exception& e) {
+            Platform::Log::Exception(e);
+        }
+    };
+    if (mainContext_ != nullptr && !mainContext_->IsOnContextThread()) {
+        mainContext_->Post(std::move(guarded));
+        return;
+    }
     try {
-        Core::MainThreadDispatcher::Invoke(
-            [listener, call = std::move(call)] {
-                try {
-                    call(*listener);
-                } catch (const std::exception& e) {
-                    Platform::Log::Exception(e);
-                }
-            },
-            true);
+        Core::MainThreadDispatcher::Invoke(std::move(guarded), true);
     } catch (const std::exception& e) {
         Platform::Log::Exception(e);
     }
