@@ -1,6 +1,10 @@
 #include "core/environment/ZQAddressedAssets.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
+
+#include <fstream>
+#include <set>
 
 #include "ContentFixture.h"
 #include "core/environment/TextAssetProvider.h"
@@ -287,6 +291,63 @@ TEST_F(ContentCatalog, AutoReleasedLoadsAreSharedAndDroppedWhenAnInstallMovesThe
     EXPECT_FALSE(first.IsValid());
     auto fresh = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
     EXPECT_FALSE(fresh == first);
+}
+
+}  // namespace
+
+namespace {
+
+// The content pipeline's side: IV, then AES-128-CBC with PKCS#7 padding.
+std::string Encrypt(const std::string& plain, const std::string& key, const std::string& iv) {
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
+    EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+                       reinterpret_cast<const unsigned char*>(iv.data()));
+    std::string out = iv;
+    out.resize(iv.size() + plain.size() + 16);
+    int written = 0;
+    int last = 0;
+    auto* target = reinterpret_cast<unsigned char*>(out.data() + iv.size());
+    EVP_EncryptUpdate(context.get(), target, &written, reinterpret_cast<const unsigned char*>(plain.data()),
+                      static_cast<int>(plain.size()));
+    EVP_EncryptFinal_ex(context.get(), target + written, &last);
+    out.resize(iv.size() + static_cast<std::size_t>(written + last));
+    return out;
+}
+
+TEST_F(ContentCatalog, RawFilesWithADecryptionKeyAreDeciphered) {
+    Initialize();
+    const std::string key = "0123456789abcdef";  // 16 bytes; the catalog carries them in hex
+    std::string hexKey;
+    for (unsigned char c : key) {
+        static constexpr char Hex[] = "0123456789abcdef";
+        hexKey += Hex[c >> 4];
+        hexKey += Hex[c & 0xF];
+    }
+    auto path = build.Path() / "secret.json";
+    std::ofstream(path, std::ios::binary) << Encrypt("{\"secret\":1}", key, "fedcba9876543210");
+
+    struct Case {
+        std::string key;
+        bool succeeds;
+    };
+    const Case cases[] = {{hexKey, true}, {std::string(32, '0'), false}, {"not hex", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        auto location = std::make_shared<ResourceLocation>("secret", path.string(), TextAssetProvider::Id, "TextAsset",
+                                                           std::vector<LocationPtr>{}, LocationData{0, "", true, c.key});
+        auto load = ZQAddressedAssets::LoadAssetAsync<TextAsset>(location);
+        auto done = load.WhenDone();
+        Await(done);
+        if (c.succeeds) {
+            ASSERT_EQ(load.Status(), AsyncOperationStatus::Succeeded);
+            EXPECT_EQ(load.Result()->Text(), "{\"secret\":1}");
+        } else {
+            ASSERT_EQ(load.Status(), AsyncOperationStatus::Failed);
+            EXPECT_EQ(FailureOf(load.GetTask()),
+                      "Unable to load asset of type TextAsset from location " + path.string() + ".");
+        }
+        ZQAddressedAssets::Release(load);
+    }
 }
 
 }  // namespace
