@@ -72,7 +72,7 @@ void TextAssetProvider::Provide(const ProvideHandle& handle) {
     auto finish = [handle, path, key = location.Data().decryptionKey](FetchResult fetched) {
         if (!fetched.ok) {
             Platform::Log::Warning(fetched.error);
-            handle.Complete(nullptr, false,
+            handle.CompleteInNextFrame(nullptr, false,
                             std::make_exception_ptr(std::runtime_error(FailureText(TextAsset::TypeName, path))));
             return;
         }
@@ -88,14 +88,14 @@ void TextAssetProvider::Provide(const ProvideHandle& handle) {
                 text = Orvex::Core::Cryptography::DecryptToString(data, *keyBytes);
             } catch (const std::exception& e) {
                 Platform::Log::Warning("Cannot decipher " + path + ": " + e.what());
-                handle.Complete(nullptr, false,
+                handle.CompleteInNextFrame(nullptr, false,
                                 std::make_exception_ptr(std::runtime_error(FailureText(TextAsset::TypeName, path))));
                 return;
             }
         }
         auto asset = std::make_shared<TextAsset>(std::move(text));
         asset->SetName(path);
-        handle.Complete(asset, true);
+        handle.CompleteInNextFrame(asset, true);
     };
 
     if (!IsWebAddress(path)) {

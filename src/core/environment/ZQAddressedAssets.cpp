@@ -421,6 +421,10 @@ Platform::Task<std::int32_t> ZQAddressedAssets::InitializeAsync(EnvironmentConte
     auto switched = SetEnvironmentAsync(environmentContext);
     co_await switched;
 
+    if (state.watcher) {
+        state.watcher->StopCheckingForUpdates();
+        state.watcher.reset();
+    }
     auto probe = MaybeSetLocalServerAsRemotePath();
     settings.LatestPolling = co_await probe;
     if (settings.LatestPolling) {

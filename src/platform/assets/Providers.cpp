@@ -70,11 +70,11 @@ void TextDataProvider::Provide(const ProvideHandle& handle) {
         AssetPtr asset;
         if (fetched.ok) asset = Convert(handle.Location(), fetched.bytes, error);
         if (asset) {
-            handle.Complete(asset, true);
+            handle.CompleteInNextFrame(asset, true);
         } else if (IgnoreFailures) {
-            handle.Complete(nullptr, true);
+            handle.CompleteInNextFrame(nullptr, true);
         } else {
-            handle.Complete(nullptr, false,
+            handle.CompleteInNextFrame(nullptr, false,
                             std::make_exception_ptr(std::runtime_error("Unable to load " + path + ": " + error)));
         }
     });
@@ -118,9 +118,9 @@ void AssetBundleProvider::Provide(const ProvideHandle& handle) {
         if (fetched.ok) bundle = ParseBundle(fetched.bytes, error);
         if (bundle) {
             bundle->SetName(path);
-            handle.Complete(bundle, true);
+            handle.CompleteInNextFrame(bundle, true);
         } else {
-            handle.Complete(nullptr, false,
+            handle.CompleteInNextFrame(nullptr, false,
                             std::make_exception_ptr(std::runtime_error("Unable to load bundle " + path + ": " + error)));
         }
     };

@@ -57,6 +57,7 @@ protected:
 
 // Bundle files: local ones are read from disk; remote ones are downloaded
 // once into the content store (keyed by address) and read from it after.
+// Either way the answer comes in a later frame, never inside the request.
 // A bundle file is JSON: {"format": 1, "assets": {"<name>": "<text>", ...}}.
 class AssetBundleProvider final : public IResourceProvider {
 public:

@@ -52,6 +52,17 @@ void ProvideHandle::Complete(AssetPtr asset, bool success, std::exception_ptr er
     }
 }
 
+void ProvideHandle::CompleteInNextFrame(AssetPtr asset, bool success, std::exception_ptr error) const {
+    if (mainContext_ == nullptr) {
+        Complete(std::move(asset), success, std::move(error));
+        return;
+    }
+    ProvideHandle self = *this;
+    mainContext_->Post([self, asset = std::move(asset), success, error = std::move(error)]() mutable {
+        self.Complete(std::move(asset), success, std::move(error));
+    });
+}
+
 void ProvideHandle::SetProgress(float progress) const { operation_->SetProgress(progress); }
 
 ResourceManager::~ResourceManager() { *alive_ = false; }

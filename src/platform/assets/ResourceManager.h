@@ -54,6 +54,10 @@ public:
     [[nodiscard]] const std::vector<AssetPtr>& DependencyResults() const noexcept { return dependencyResults_; }
 
     void Complete(AssetPtr asset, bool success, std::exception_ptr error = nullptr) const;
+    // As Complete, but never before the main thread's next frame, even when
+    // called on the main thread: what loads from disk or the network never
+    // completes inside the call that asked for it, however fast it was.
+    void CompleteInNextFrame(AssetPtr asset, bool success, std::exception_ptr error = nullptr) const;
     void SetProgress(float progress) const;
 
 private:
