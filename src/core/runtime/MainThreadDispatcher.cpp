@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <exception>
 #include <memory>
+#include <utility>
 
 #include "core/runtime/MainThreadDispatcherRuntime.h"
 #include "core/runtime/PersistentSingletonsParentObject.h"
@@ -13,15 +14,16 @@ namespace Orvex::Core {
 
 namespace {
 
-std::atomic<IMainThreadDispatcher*> installed{nullptr};
+std::mutex installedMutex;
+std::shared_ptr<IMainThreadDispatcher> installed;
 std::atomic<bool> mainThreadKnown{false};
 std::thread::id mainThreadId;
 std::mutex mainThreadMutex;
 
-IMainThreadDispatcher& Checked() {
-    IMainThreadDispatcher* implementation = installed.load(std::memory_order_acquire);
+std::shared_ptr<IMainThreadDispatcher> Checked() {
+    std::shared_ptr<IMainThreadDispatcher> implementation = MainThreadDispatcher::Implementation();
     if (implementation == nullptr) throw Platform::NullReferenceException();
-    return *implementation;
+    return implementation;
 }
 
 bool IsOn(const std::optional<std::thread::id>& target) {
@@ -30,7 +32,7 @@ bool IsOn(const std::optional<std::thread::id>& target) {
 
 const bool resetRegistered = [] {
     Platform::Engine::RegisterTeardownHook([] {
-        installed.store(nullptr, std::memory_order_release);
+        MainThreadDispatcher::SetImplementation(nullptr);
         MainThreadDispatcherRuntime::ResetMainThread();
     });
     return true;
@@ -41,18 +43,29 @@ const bool resetRegistered = [] {
 void MainThreadDispatcher::Initialize() {
     (void)resetRegistered;
     auto* runtime = PersistentSingletonsParentObject::RootNode()->AddComponent<MainThreadDispatcherRuntime>();
-    installed.store(runtime, std::memory_order_release);
+    SetImplementation(runtime->Core());
 }
 
-bool MainThreadDispatcher::IsMainThread() { return Checked().IsMainThread(); }
-bool MainThreadDispatcher::IsMainThreadKnown() { return Checked().IsMainThreadKnown(); }
+bool MainThreadDispatcher::IsMainThread() { return Checked()->IsMainThread(); }
+bool MainThreadDispatcher::IsMainThreadKnown() { return Checked()->IsMainThreadKnown(); }
 void MainThreadDispatcher::Invoke(std::function<void()> action, bool runImmediately) {
-    Checked().Invoke(std::move(action), runImmediately);
+    Checked()->Invoke(std::move(action), runImmediately);
 }
-void MainThreadDispatcher::InvokeAndWait(std::function<void()> action) { Checked().InvokeAndWait(std::move(action)); }
-IMainThreadDispatcher* MainThreadDispatcher::Implementation() noexcept { return installed.load(); }
-void MainThreadDispatcher::SetImplementation(IMainThreadDispatcher* implementation) noexcept {
-    installed.store(implementation);
+void MainThreadDispatcher::InvokeAndWait(std::function<void()> action) { Checked()->InvokeAndWait(std::move(action)); }
+
+std::shared_ptr<IMainThreadDispatcher> MainThreadDispatcher::Implementation() {
+    std::lock_guard lock(installedMutex);
+    return installed;
+}
+
+void MainThreadDispatcher::SetImplementation(std::shared_ptr<IMainThreadDispatcher> implementation) {
+    std::shared_ptr<IMainThreadDispatcher> previous;
+    {
+        std::lock_guard lock(installedMutex);
+        previous = std::exchange(installed, std::move(implementation));
+    }
+    // `previous` goes here, outside the lock: dropping its queued actions may
+    // release waiting workers.
 }
 
 // ---- runtime component ---------------------------------------------------------
@@ -71,27 +84,45 @@ std::optional<std::thread::id> MainThreadDispatcherRuntime::MainThread() {
 
 void MainThreadDispatcherRuntime::ResetMainThread() { mainThreadKnown.store(false, std::memory_order_release); }
 
-bool MainThreadDispatcherRuntime::IsMainThread() const { return IsOn(MainThread()); }
-bool MainThreadDispatcherRuntime::IsMainThreadKnown() const { return MainThread().has_value(); }
-
-void MainThreadDispatcherRuntime::Invoke(std::function<void()> action, bool runImmediately) {
-    Internal::MainThreadDispatcherHelper::Invoke(std::move(action), runImmediately, MainThread(), actions_);
+bool MainThreadDispatcherCore::IsMainThread() const { return IsOn(MainThreadDispatcherRuntime::MainThread()); }
+bool MainThreadDispatcherCore::IsMainThreadKnown() const {
+    return MainThreadDispatcherRuntime::MainThread().has_value();
 }
 
-void MainThreadDispatcherRuntime::InvokeAndWait(std::function<void()> action) {
-    Internal::MainThreadDispatcherHelper::InvokeAndWait(std::move(action), MainThread(), actions_);
+void MainThreadDispatcherCore::Invoke(std::function<void()> action, bool runImmediately) {
+    Internal::MainThreadDispatcherHelper::Invoke(std::move(action), runImmediately,
+                                                 MainThreadDispatcherRuntime::MainThread(), actions_);
 }
 
-Platform::Task<void> MainThreadDispatcherRuntime::InvokeAsync(std::function<void()> action) {
-    return Internal::MainThreadDispatcherHelper::InvokeAsync(std::move(action), MainThread(), actions_);
+void MainThreadDispatcherCore::InvokeAndWait(std::function<void()> action) {
+    Internal::MainThreadDispatcherHelper::InvokeAndWait(std::move(action), MainThreadDispatcherRuntime::MainThread(),
+                                                        actions_);
 }
 
-std::size_t MainThreadDispatcherRuntime::PendingCount() {
+Platform::Task<void> MainThreadDispatcherCore::InvokeAsync(std::function<void()> action) {
+    return Internal::MainThreadDispatcherHelper::InvokeAsync(std::move(action),
+                                                             MainThreadDispatcherRuntime::MainThread(), actions_);
+}
+
+std::size_t MainThreadDispatcherCore::PendingCount() {
     std::lock_guard lock(actions_.mutex);
     return actions_.actions.size();
 }
 
-void MainThreadDispatcherRuntime::Update() { Internal::MainThreadDispatcherHelper::DispatchActions(actions_); }
+bool MainThreadDispatcherRuntime::IsMainThread() const { return core_->IsMainThread(); }
+bool MainThreadDispatcherRuntime::IsMainThreadKnown() const { return core_->IsMainThreadKnown(); }
+void MainThreadDispatcherRuntime::Invoke(std::function<void()> action, bool runImmediately) {
+    core_->Invoke(std::move(action), runImmediately);
+}
+void MainThreadDispatcherRuntime::InvokeAndWait(std::function<void()> action) {
+    core_->InvokeAndWait(std::move(action));
+}
+Platform::Task<void> MainThreadDispatcherRuntime::InvokeAsync(std::function<void()> action) {
+    return core_->InvokeAsync(std::move(action));
+}
+std::size_t MainThreadDispatcherRuntime::PendingCount() { return core_->PendingCount(); }
+
+void MainThreadDispatcherRuntime::Update() { core_->Drain(); }
 
 // ---- algorithms ----------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -36,8 +37,11 @@ public:
     static void Invoke(std::function<void()> action, bool runImmediately = false);
     static void InvokeAndWait(std::function<void()> action);
 
-    [[nodiscard]] static IMainThreadDispatcher* Implementation() noexcept;
-    static void SetImplementation(IMainThreadDispatcher* implementation) noexcept;
+    // The installed dispatcher (null before Initialize and after the engine
+    // went). Shared, so a worker that is inside a call keeps it alive while
+    // the main thread tears the engine down.
+    [[nodiscard]] static std::shared_ptr<IMainThreadDispatcher> Implementation();
+    static void SetImplementation(std::shared_ptr<IMainThreadDispatcher> implementation);
 };
 
 namespace Internal {

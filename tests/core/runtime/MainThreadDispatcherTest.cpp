@@ -5,7 +5,9 @@
 #include <atomic>
 #include <thread>
 
+#include "core/runtime/CoreRuntime.h"
 #include "core/runtime/MainThreadDispatcherRuntime.h"
+#include "platform/engine/Engine.h"
 #include "support/CoreFixture.h"
 
 using namespace Platform;
@@ -98,4 +100,30 @@ TEST_F(Dispatcher, InvokeAsyncCompletesEvenWhenActionFails) {
 TEST_F(Uninitialized, FacadeBeforeInitializeIsNullReference) {
     EXPECT_THROW(MainThreadDispatcher::Invoke([] {}), NullReferenceException);
     EXPECT_THROW((void)MainThreadDispatcher::IsMainThread(), NullReferenceException);
+}
+
+TEST(DispatcherTeardown, WorkerQueuingWhileTheEngineGoesIsSafe) {
+    CoreRuntime::RegisterLoadHooks();
+    auto engine = std::make_unique<Engine>();
+    engine->Boot();
+    std::atomic<bool> stop{false};
+    std::atomic<int> queued{0};
+    std::atomic<int> refused{0};
+    std::thread worker([&] {
+        while (!stop.load()) {
+            try {
+                MainThreadDispatcher::Invoke([] {});
+                ++queued;
+            } catch (const NullReferenceException&) {
+                ++refused;
+            }
+        }
+    });
+    while (queued.load() == 0) std::this_thread::yield();
+    engine->RunFrames(3);
+    engine.reset();
+    while (refused.load() == 0) std::this_thread::yield();
+    stop = true;
+    worker.join();
+    SUCCEED() << "calls after the engine went are refused, never use freed memory";
 }
