@@ -55,6 +55,8 @@ public:
     [[nodiscard]] virtual std::any ParsePrimaryKey(const Core::Json::Map& keyDict) const = 0;
 
     [[nodiscard]] virtual std::size_t Count() const noexcept = 0;
+    // Makes room for `rowCount` rows before they are added.
+    virtual void Reserve(std::size_t rowCount) = 0;
 };
 
 }  // namespace Orvex::Configuration

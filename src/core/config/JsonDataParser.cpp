@@ -54,6 +54,7 @@ void JsonDataParser::FillFromText(ITable& table, const TableRuntimeInfo& tableRu
 
     const EntityFields* fields = tableRuntimeInfo.TableType.RowFields();
     const std::vector<ColumnDescriptor> columns = BuildColumns(*fields);
+    table.Reserve(rows->size());
     for (std::size_t index = 0; index < rows->size(); ++index) {
         EntityHandle row = table.CreateEntity();
         auto* object = (*rows)[index].TryGet<Core::Json::Map>();

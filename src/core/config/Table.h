@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <algorithm>
+#include <bit>
+#include <limits>
 #include <vector>
 
 #include "core/config/ComposedPrimaryKey.h"
@@ -69,20 +71,20 @@ public:
     // ---- map operations ----
 
     [[nodiscard]] std::size_t Count() const noexcept override { return entries_.size(); }
-    [[nodiscard]] bool ContainsKey(const K& key) const { return index_.contains(key); }
+    [[nodiscard]] bool ContainsKey(const K& key) const { return IndexOf(key) >= 0; }
     // The row with `key`; KeyNotFoundException when no row has it.
     [[nodiscard]] E& operator[](const K& key) const { return *At(key); }
     [[nodiscard]] const RowPointer& At(const K& key) const {
-        auto found = index_.find(key);
-        if (found == index_.end()) {
+        const std::ptrdiff_t position = IndexOf(key);
+        if (position < 0) {
             throw KeyNotFoundException("The given key '" + KeyText(key) + "' was not present in the table.");
         }
-        return entries_[found->second].Row;
+        return entries_[static_cast<std::size_t>(position)].Row;
     }
     // The row with `key`, or null.
     [[nodiscard]] RowPointer Find(const K& key) const {
-        auto found = index_.find(key);
-        return found == index_.end() ? nullptr : entries_[found->second].Row;
+        const std::ptrdiff_t position = IndexOf(key);
+        return position < 0 ? nullptr : entries_[static_cast<std::size_t>(position)].Row;
     }
     bool TryGetValue(const K& key, RowPointer& row) const {
         row = Find(key);
@@ -97,21 +99,33 @@ public:
 
     [[nodiscard]] EntityHandle CreateEntity() const override { return EntityHandle(std::make_shared<E>()); }
 
+    void Reserve(std::size_t rowCount) override {
+        entries_.reserve(rowCount);
+        hashes_.reserve(rowCount);
+        if (SlotsFor(rowCount) > slots_.size()) Rehash(SlotsFor(rowCount));
+    }
+
     // Stores the row under GetPrimaryKey(row). A second row with an equal key
     // throws Platform::ArgumentException and is not stored.
     void AddEntity(RowPointer entity) {
         K key = GetPrimaryKey(*entity);
-        auto [position, added] = index_.try_emplace(key, entries_.size());
-        if (!added) {
+        const std::size_t hash = KeyHash<K>()(key);
+        if (IndexOf(key, hash) >= 0) {
             throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
                                               KeyText(key));
         }
+        if (entries_.size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
+            throw Platform::InvalidOperationException("A table holds at most 4294967294 rows.");
+        }
+        if (SlotsFor(entries_.size() + 1) > slots_.size()) Rehash(SlotsFor(entries_.size() + 1));
+        entries_.push_back(Entry{std::move(key), std::move(entity)});
         try {
-            entries_.push_back(Entry{std::move(key), std::move(entity)});
+            hashes_.push_back(hash);
         } catch (...) {
-            index_.erase(position);
+            entries_.pop_back();
             throw;
         }
+        Occupy(hash, static_cast<std::uint32_t>(entries_.size()));
     }
     // InvalidCastException when the row is not an E.
     void AddEntity(const EntityHandle& entity) override {
@@ -220,8 +234,44 @@ private:
         return ValueConvertor::CreateConvertor<K>().ConvertValue(std::move(raw));
     }
 
+    // The key index: open addressing over `slots_` (a power of two in size,
+    // at most half full), each slot an entry position + 1 or 0 when free;
+    // `hashes_` keeps each entry's key hash so probes rarely compare keys.
+    static std::size_t SlotsFor(std::size_t rowCount) noexcept {
+        return std::bit_ceil(std::max<std::size_t>(16, rowCount * 2));
+    }
+    [[nodiscard]] std::ptrdiff_t IndexOf(const K& key) const {
+        if (entries_.empty()) return -1;
+        return IndexOf(key, KeyHash<K>()(key));
+    }
+    [[nodiscard]] std::ptrdiff_t IndexOf(const K& key, std::size_t hash) const {
+        if (slots_.empty()) return -1;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+            const std::uint32_t occupant = slots_[slot];
+            if (occupant == 0) return -1;
+            const std::size_t position = occupant - 1;
+            if (hashes_[position] == hash && KeyEquals<K>()(entries_[position].Key, key)) {
+                return static_cast<std::ptrdiff_t>(position);
+            }
+        }
+    }
+    void Occupy(std::size_t hash, std::uint32_t occupant) noexcept {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t slot = hash & mask;
+        while (slots_[slot] != 0) slot = (slot + 1) & mask;
+        slots_[slot] = occupant;
+    }
+    void Rehash(std::size_t slotCount) {
+        slots_.assign(slotCount, 0);
+        for (std::size_t position = 0; position < entries_.size(); ++position) {
+            Occupy(hashes_[position], static_cast<std::uint32_t>(position + 1));
+        }
+    }
+
     std::vector<Entry> entries_;
-    std::unordered_map<K, std::size_t, KeyHash<K>, KeyEquals<K>> index_;
+    std::vector<std::size_t> hashes_;
+    std::vector<std::uint32_t> slots_;
 };
 
 }  // namespace Orvex::Configuration

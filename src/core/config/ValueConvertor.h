@@ -146,9 +146,13 @@ template <class T>
 class TypedValueConvertor : public ValueConvertor {
 public:
     [[nodiscard]] std::type_index ValueType() const noexcept override { return typeid(T); }
-    // The value as a T, ready to store into a T field. Throws
-    // InvalidCastException, OverflowException or FormatException.
-    [[nodiscard]] virtual T ConvertValue(Core::Json::Value objToConvert) const = 0;
+    // The value as a T, ready to store into a T field; `objToConvert` may be
+    // left moved from. Throws InvalidCastException, OverflowException or
+    // FormatException.
+    [[nodiscard]] virtual T ConvertValue(Core::Json::Value&& objToConvert) const = 0;
+    [[nodiscard]] T ConvertValue(const Core::Json::Value& objToConvert) const {
+        return ConvertValue(Core::Json::Value(objToConvert));
+    }
 };
 
 namespace Internal {
@@ -244,7 +248,8 @@ T FromText(const std::string& text) {
 template <PrimitiveValue T>
 class PrimitiveTypeConversor final : public TypedValueConvertor<T> {
 public:
-    [[nodiscard]] T ConvertValue(Core::Json::Value objToConvert) const override {
+    using TypedValueConvertor<T>::ConvertValue;
+    [[nodiscard]] T ConvertValue(Core::Json::Value&& objToConvert) const override {
         using Core::Json::Kind;
         switch (objToConvert.GetKind()) {
             case Kind::Null: Internal::ThrowNoValue(TypeDisplayName<T>());
@@ -283,7 +288,8 @@ public:
 template <class T>
 class ConstructorConversor final : public TypedValueConvertor<T> {
 public:
-    [[nodiscard]] T ConvertValue(Core::Json::Value objToConvert) const override {
+    using TypedValueConvertor<T>::ConvertValue;
+    [[nodiscard]] T ConvertValue(Core::Json::Value&& objToConvert) const override {
         using Core::Json::Kind;
         switch (objToConvert.GetKind()) {
             case Kind::Null: break;
@@ -327,10 +333,11 @@ private:
 template <class E>
 class ArrayConversion final : public TypedValueConvertor<std::vector<E>> {
 public:
+    using TypedValueConvertor<std::vector<E>>::ConvertValue;
     // The element type, as the conversion has it.
     [[nodiscard]] std::type_index ValueType() const noexcept override { return typeid(E); }
 
-    [[nodiscard]] std::vector<E> ConvertValue(Core::Json::Value objToConvert) const override {
+    [[nodiscard]] std::vector<E> ConvertValue(Core::Json::Value&& objToConvert) const override {
         if (objToConvert.IsNull()) return {};
         auto* list = objToConvert.TryGet<Core::Json::Value::List>();
         if (list == nullptr) Internal::ThrowStoreFailure(objToConvert, TypeDisplayName<std::vector<E>>());
@@ -353,10 +360,11 @@ public:
 template <class T>
 class NOPConversion final : public TypedValueConvertor<T> {
 public:
-    [[nodiscard]] T ConvertValue(Core::Json::Value objToConvert) const override {
+    using TypedValueConvertor<T>::ConvertValue;
+    [[nodiscard]] T ConvertValue(Core::Json::Value&& objToConvert) const override {
         using Core::Json::Value;
         if constexpr (std::same_as<T, Value>) {
-            return objToConvert;
+            return std::move(objToConvert);
         } else if constexpr (std::same_as<T, Text>) {
             if (objToConvert.IsNull()) return std::nullopt;
             if (auto* text = objToConvert.TryGet<std::string>()) return std::move(*text);

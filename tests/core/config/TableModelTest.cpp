@@ -160,6 +160,26 @@ TEST_F(TableModel, TableKeepsLoadOrderAndRefusesDuplicateKeys) {
     EXPECT_THROW(tags->AddEntity(EntityHandle(std::make_shared<Owner>())), InvalidCastException);
 }
 
+TEST_F(TableModel, IndexFindsEveryRowAsTheTableGrows) {
+    NumberedTable<1> table;
+    const FieldInfo* id = Numbered::Fields().Find("id");
+    ASSERT_NE(id, nullptr);
+    for (std::int32_t key = 0; key < 1000; ++key) {
+        auto row = std::make_shared<Numbered>();
+        id->SetValue(row.get(), Value(key * 7919 % 100003));
+        table.AddEntity(row);
+    }
+    ASSERT_EQ(table.Count(), 1000u);
+    for (std::int32_t key = 0; key < 1000; ++key) {
+        const std::int32_t stored = key * 7919 % 100003;
+        ASSERT_TRUE(table.ContainsKey(stored)) << stored;
+        EXPECT_EQ(table.Entries()[static_cast<std::size_t>(key)].Key, stored);
+        EXPECT_EQ(table[stored].id(), stored);
+    }
+    EXPECT_FALSE(table.ContainsKey(-1));
+    EXPECT_EQ(table.Find(100004), nullptr);
+}
+
 TEST_F(TableModel, ParsePrimaryKeyTakesOneColumnOrTheCompositeColumns) {
     WriteFixtureContent();
     auto tags = ConfigurationService::Get<TagTable>();
