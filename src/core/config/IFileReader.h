@@ -20,7 +20,8 @@ public:
     // The file's text; none when the file is not there. A failed read fails the task.
     virtual Platform::Task<std::optional<std::string>> ReadFileAsTextAsync(const std::string& fileName) = 0;
     // Whether the data file (a table's file name plus ".json") can be read on
-    // the main thread without waiting.
+    // the main thread without waiting. For a table type, see
+    // CanLoadSynchronously<T>(reader) in FileReaderExtensions.h.
     virtual bool CanLoadSynchronously(const std::string& dataFileName) = 0;
 };
 

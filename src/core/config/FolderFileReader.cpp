@@ -1,0 +1,66 @@
+#include "core/config/FolderFileReader.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/util/Exceptions.h"
+
+namespace Orvex::Configuration {
+
+FolderFileReader::FolderFileReader(std::filesystem::path folder, std::uintmax_t maxFileBytes)
+    : folder_(std::move(folder)), maxFileBytes_(maxFileBytes) {}
+
+FolderFileReader FolderFileReader::ForContent(const std::filesystem::path& contentRoot) {
+    return FolderFileReader(contentRoot / ConfigurationsFolder);
+}
+
+std::filesystem::path FolderFileReader::PathOf(const std::string& fileName) const {
+    const std::filesystem::path relative(fileName);
+    bool inside = !fileName.empty() && relative.is_relative() && !relative.has_root_name();
+    for (const auto& part : relative) {
+        if (part == "..") inside = false;
+    }
+    if (!inside) {
+        throw Platform::ArgumentException("The file name \"" + fileName + "\" is not a path inside the folder.");
+    }
+    return folder_ / relative;
+}
+
+std::optional<std::string> FolderFileReader::ReadFileAsText(const std::string& fileName) {
+    const std::filesystem::path path = PathOf(fileName);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error) throw std::runtime_error("Cannot read the size of \"" + path.string() + "\": " + error.message());
+    if (size > maxFileBytes_) {
+        throw std::runtime_error("The file \"" + path.string() + "\" has " + std::to_string(size) +
+                                 " bytes, more than the " + std::to_string(maxFileBytes_) + " allowed.");
+    }
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream) throw std::runtime_error("Cannot open \"" + path.string() + "\".");
+    std::string text(static_cast<std::size_t>(size), '\0');
+    stream.read(text.data(), static_cast<std::streamsize>(size));
+    // A file that shrank meanwhile keeps what was there; one that grew is cut
+    // at the size read above.
+    text.resize(static_cast<std::size_t>(stream.gcount()));
+    if (stream.bad()) throw std::runtime_error("Cannot read \"" + path.string() + "\".");
+    return text;
+}
+
+bool FolderFileReader::FileExists(const std::string& fileName) {
+    std::error_code error;
+    return std::filesystem::is_regular_file(PathOf(fileName), error);
+}
+
+Platform::Task<std::optional<std::string>> FolderFileReader::ReadFileAsTextAsync(const std::string& fileName) {
+    try {
+        return Platform::Task<std::optional<std::string>>::FromResult(ReadFileAsText(fileName));
+    } catch (...) {
+        return Platform::Task<std::optional<std::string>>::FromException(std::current_exception());
+    }
+}
+
+bool FolderFileReader::CanLoadSynchronously(const std::string&) { return true; }
+
+}  // namespace Orvex::Configuration
