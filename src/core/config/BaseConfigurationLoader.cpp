@@ -54,7 +54,7 @@ private:
 
 bool OnMainThread() {
     // Without a dispatcher no main thread is known: every caller may block.
-    Core::IMainThreadDispatcher* dispatcher = Core::MainThreadDispatcher::Implementation();
+    std::shared_ptr<Core::IMainThreadDispatcher> dispatcher = Core::MainThreadDispatcher::Implementation();
     return dispatcher != nullptr && dispatcher->IsMainThread();
 }
 

@@ -15,7 +15,7 @@ namespace Orvex::Configuration {
 namespace {
 
 bool OnMainThread() {
-    Core::IMainThreadDispatcher* dispatcher = Core::MainThreadDispatcher::Implementation();
+    std::shared_ptr<Core::IMainThreadDispatcher> dispatcher = Core::MainThreadDispatcher::Implementation();
     return dispatcher != nullptr && dispatcher->IsMainThread();
 }
 
