@@ -1,9 +1,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "simulation/math/ZRFloat.h"
+#include "simulation/rules/GameEndConditions.h"
 #include "simulation/state/BallSettings.h"
+
+namespace TornelSettings {
+class PlayerSettings;
+}
 
 namespace Corvalis::Simulation {
 
@@ -42,6 +48,21 @@ public:
     static inline bool isDebugMode = false;
     // Chance that a rematch is offered after a match.
     static inline float RematchChance = 0.35f;
+    // The conditions in force that end the match and a set. Replaced by the
+    // match rules at match set-up; a match that does not set them keeps the
+    // previous match's (until Reset).
+    static inline GameEndConditionPointer MatchEndCondition = std::make_shared<EndlessCondition>();
+    static inline GameEndConditionPointer SetEndCondition = std::make_shared<NoCondition>();
+
+    // The body of player 0 or 1, made on first use (it reads the tuning
+    // values) and kept until Reset. Any other id throws
+    // Platform::ArgumentOutOfRangeException.
+    [[nodiscard]] static const TornelSettings::PlayerSettings& GetPlayerSettings(std::int32_t playerId);
+    // Whether MatchEndCondition contains a condition of type T.
+    template <class T>
+    [[nodiscard]] static bool HasGameEndCondition() {
+        return MatchEndCondition != nullptr && MatchEndCondition->ContainsConditionOfType<T>();
+    }
 
     [[nodiscard]] static std::int32_t MaxScore() noexcept { return maxScore; }
     static void SetMaxScore(std::int32_t value) noexcept { maxScore = value; }
@@ -63,7 +84,8 @@ public:
     [[nodiscard]] static ZRFloat FixedDeltaTime();
 
     // Every field back to its start value, the ball settings object included
-    // (reset in place, so references to it stay valid).
+    // (reset in place, so references to it stay valid); the player settings
+    // are made again at their next use.
     static void Reset() noexcept;
 
 private:

@@ -1,6 +1,12 @@
 #include "simulation/stats/Attribute.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include "platform/util/Exceptions.h"
 
@@ -20,7 +26,145 @@ double RoundHalfEven(double x) {
     return whole;
 }
 
+struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const noexcept {
+        return std::hash<std::string_view>()(text);
+    }
+};
+
 }  // namespace
+
+const void* AttributeModifierSource::Intern(std::string_view text) {
+    // A node-based set: the strings never move, so their addresses are the keys.
+    static std::mutex mutex;
+    static std::unordered_set<std::string, TextHash, std::equal_to<>> texts;
+    std::lock_guard lock(mutex);
+    auto it = texts.find(text);
+    if (it == texts.end()) it = texts.emplace(text).first;
+    return &*it;
+}
+
+void Attribute::Release() noexcept {
+    if (member_) ++table_->Departures;
+    if (--table_->Sharers == 0) std::unique_ptr<ModifierTable> last(table_);
+}
+
+void Attribute::Bind(ModifierTable* table, std::uint32_t slot) noexcept {
+    ++table->Sharers;
+    Release();
+    table_ = table;
+    slot_ = slot;
+    member_ = true;
+}
+
+void Attribute::CopyList(const std::vector<AttributeModifier>& from, std::vector<AttributeModifier>& to) {
+    // Lists hold a few modifiers and keep their length from frame to frame:
+    // copy them one by one then, rather than through the general assignment.
+    if (to.size() == from.size()) {
+        for (std::size_t i = 0; i < from.size(); ++i) to[i] = from[i];
+        return;
+    }
+    to = from;
+}
+
+void Attribute::RefillLists(const ModifierTable& source, ModifierTable& target) {
+    // Only the lists that are not empty on either side.
+    for (std::uint64_t lists = source.NonEmpty | target.NonEmpty; lists != 0; lists &= lists - 1) {
+        const std::size_t i = static_cast<std::size_t>(std::countr_zero(lists));
+        CopyList(source.Lists[i], target.Lists[i]);
+    }
+    target.NonEmpty = source.NonEmpty;
+}
+
+void Attribute::PrefetchLists(const ModifierTable& table, std::uint64_t lists) noexcept {
+    for (; lists != 0; lists &= lists - 1) {
+        __builtin_prefetch(&table.Lists[static_cast<std::size_t>(std::countr_zero(lists))], 1);
+    }
+}
+
+void Attribute::TakeListCopy(const std::vector<AttributeModifier>& modifiers) {
+    auto table = std::make_unique<ModifierTable>();
+    table->Lists.push_back(modifiers);
+    table->NonEmpty = modifiers.empty() ? 0 : 1;
+    Bind(table.release(), 0);
+}
+
+void Attribute::DeepCopyTo(Attribute& target) const {
+    const std::vector<AttributeModifier>& source = List();
+    CopyNumbersTo(target);
+    ModifierTable* const table = target.table_;
+    if (table != table_ && table->Sharers == 1 && table->Lists.size() == 1) {
+        // A lone list that nothing else sees: refill it, keeping its storage.
+        if (table->NonEmpty != 0 || !source.empty()) {
+            table->Lists[0] = source;
+            table->NonEmpty = source.empty() ? 0 : 1;
+        }
+        return;
+    }
+    target.TakeListCopy(source);
+}
+
+void Attribute::DeepCopyGroup(std::span<const Attribute* const> sources,
+                              std::span<Attribute* const> targets) {
+    const std::size_t count = targets.size();
+    if (sources.size() != count) {
+        throw Platform::ArgumentException("Deep copies need as many targets as sources.");
+    }
+    if (count > MaxGroupSize) {
+        throw Platform::ArgumentException("A group copy takes at most " + std::to_string(MaxGroupSize) +
+                                          " attributes.");
+    }
+    if (count == 0) return;
+    // Do the targets own one table, list i for target i, that nothing else refers to?
+    ModifierTable* const targetTable = targets[0]->table_;
+    bool owned = targetTable->Sharers == count && targetTable->Lists.size() == count;
+    for (std::size_t i = 0; i < count; ++i) {
+        owned &= targets[i]->table_ == targetTable && targets[i]->slot_ == i;
+    }
+    // Do the sources share one table, list i for source i?
+    const ModifierTable* const sourceTable = sources[0]->table_;
+    bool common = sourceTable->Lists.size() == count;
+    for (std::size_t i = 0; i < count; ++i)
+        common &= sources[i]->table_ == sourceTable && sources[i]->slot_ == i;
+    std::uint64_t sourceNonEmpty = 0;
+    if (common) {
+        sourceNonEmpty = sourceTable->NonEmpty;
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (!sources[i]->List().empty()) sourceNonEmpty |= std::uint64_t{1} << i;
+        }
+    }
+
+    if (owned && sourceTable != targetTable) {
+        // The targets are the table's only referrers: they are its members.
+        targetTable->Departures = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            sources[i]->CopyNumbersTo(*targets[i]);
+            targets[i]->member_ = true;
+        }
+        for (std::uint64_t lists = sourceNonEmpty | targetTable->NonEmpty; lists != 0; lists &= lists - 1) {
+            const std::size_t i = static_cast<std::size_t>(std::countr_zero(lists));
+            CopyList(sources[i]->List(), targetTable->Lists[i]);
+        }
+        targetTable->NonEmpty = sourceNonEmpty;
+        return;
+    }
+
+    // A new table for the targets, filled before any target lets go of its
+    // old one (the sources may be the targets themselves).
+    auto table = std::make_unique<ModifierTable>();
+    table->Lists.reserve(count);
+    for (const Attribute* source : sources) table->Lists.push_back(source->List());
+    table->NonEmpty = sourceNonEmpty;
+    ModifierTable* const fresh = table.release();
+    ++fresh->Sharers;  // held by this function until every target is bound
+    for (std::size_t i = 0; i < count; ++i) {
+        sources[i]->CopyNumbersTo(*targets[i]);
+        targets[i]->Bind(fresh, static_cast<std::uint32_t>(i));
+    }
+    if (--fresh->Sharers == 0) std::unique_ptr<ModifierTable> unused(fresh);
+}
 
 ZRFloat QuantiseToThousandths(ZRFloat v) noexcept {
     const double widened = static_cast<double>(v.ToFloat());
@@ -31,68 +175,75 @@ ZRFloat QuantiseToThousandths(ZRFloat v) noexcept {
 
 Attribute::Attribute() : Attribute(ZRFloat::Zero) {}
 
-Attribute::Attribute(ZRFloat baseValue)
-    : statsModifiers_(std::make_shared<std::vector<AttributeModifier>>()) {
+Attribute::Attribute(ZRFloat baseValue) : table_(nullptr) {
+    auto table = std::make_unique<ModifierTable>();
+    table->Lists.emplace_back();
+    table->Sharers = 1;
+    table_ = table.release();
+    member_ = true;
     SetValue(baseValue);
 }
 
 ZRFloat Attribute::Value() const {
-    if (hasChanged_) {
-        value_ = CalculateModifiedValue();
-        hasChanged_ = false;
+    if (numbers_.hasChanged) {
+        numbers_.value = CalculateModifiedValue();
+        numbers_.hasChanged = false;
     }
-    return value_;
+    return numbers_.value;
 }
 
 void Attribute::SetValue(ZRFloat v) {
-    const ZRFloat old = rawValue_;
-    rawValue_ = ZRFloat::Clamp(v, minimum_, maximum_);
-    if (ZRFloat::Abs(old - rawValue_) > ZRFloat::Zero) {
-        hasChanged_ = true;
+    const ZRFloat old = numbers_.rawValue;
+    numbers_.rawValue = ZRFloat::Clamp(v, numbers_.minimum, numbers_.maximum);
+    if (ZRFloat::Abs(old - numbers_.rawValue) > ZRFloat::Zero) {
+        numbers_.hasChanged = true;
         if (OnChangedEvent) OnChangedEvent();
     }
 }
 
 void Attribute::SetMaximum(ZRFloat value) {
     if (value == ZRFloat::Zero) throw Platform::ArgumentException("Stats Maximum can not be zero.");
-    maximum_ = value;
-    hasChanged_ = true;
+    numbers_.maximum = value;
+    numbers_.hasChanged = true;
 }
 
 void Attribute::SetMinimum(ZRFloat value) noexcept {
-    minimum_ = value;
-    hasChanged_ = true;
+    numbers_.minimum = value;
+    numbers_.hasChanged = true;
 }
 
 void Attribute::AddModifier(const AttributeModifier& modifier, bool hasLowPriority) {
-    hasChanged_ = true;
+    numbers_.hasChanged = true;
+    std::vector<AttributeModifier>& list = List();
     if (hasLowPriority) {
-        statsModifiers_->insert(statsModifiers_->begin(), modifier);
+        list.insert(list.begin(), modifier);
     } else {
-        statsModifiers_->push_back(modifier);
+        list.push_back(modifier);
     }
+    table_->NonEmpty |= std::uint64_t{1} << slot_;
 }
 
 void Attribute::RemoveAllModifiersFromSource(const AttributeModifierSource& source) {
     const auto removed =
-        std::erase_if(*statsModifiers_, [&](const AttributeModifier& m) { return m.Source() == source; });
-    if (removed > 0) hasChanged_ = true;
+        std::erase_if(List(), [&](const AttributeModifier& m) { return m.Source() == source; });
+    if (List().empty()) table_->NonEmpty &= ~(std::uint64_t{1} << slot_);
+    if (removed > 0) numbers_.hasChanged = true;
 }
 
 Attribute Attribute::DeepCopy() const {
     Attribute copy = *this;
-    copy.statsModifiers_ = std::make_shared<std::vector<AttributeModifier>>(*statsModifiers_);
+    copy.TakeListCopy(List());
     return copy;
 }
 
 ZRFloat Attribute::CalculateModifiedValue() const {
-    ZRFloat v = rawValue_;
+    ZRFloat v = numbers_.rawValue;
     ZRFloat percentage = ZRFloat::Zero;
     const AttributeModifier* lastOverride = nullptr;
-    for (const AttributeModifier& modifier : *statsModifiers_) {
+    for (const AttributeModifier& modifier : List()) {
         if (modifier.Type() == AttributeModifierType::FlatIncrease) v += modifier.Value();
     }
-    for (const AttributeModifier& modifier : *statsModifiers_) {
+    for (const AttributeModifier& modifier : List()) {
         switch (modifier.Type()) {
             case AttributeModifierType::PercentageIncrease:
                 percentage += modifier.Value();
@@ -106,7 +257,7 @@ ZRFloat Attribute::CalculateModifiedValue() const {
     }
     v = v * (ZRFloat::One + percentage);
     if (lastOverride != nullptr) v = lastOverride->Value();
-    v = ZRFloat::Clamp(v, minimum_, maximum_);
+    v = ZRFloat::Clamp(v, numbers_.minimum, numbers_.maximum);
     return QuantiseToThousandths(v);
 }
 

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 #include "simulation/math/ZRFloat.h"
@@ -25,25 +27,34 @@ enum class AttributeModifierType : std::int32_t {
 // themselves). A modifier without a source has the empty text, so all
 // source-less modifiers share one source.
 //
+// A text is kept once per process (interned), so a source is two words and
+// copies as plain data; equal texts give equal sources.
+//
 // An object source is only an address that is compared, never dereferenced.
 // Its owner removes its modifiers before it goes; a new object at the same
 // address would otherwise be taken for it.
 class AttributeModifierSource {
 public:
-    AttributeModifierSource() = default;
-    AttributeModifierSource(std::string text) : key_(std::move(text)) {}
+    AttributeModifierSource() : AttributeModifierSource(std::string_view()) {}
+    AttributeModifierSource(std::string_view text) : key_(Intern(text)), isText_(true) {}
+    AttributeModifierSource(const std::string& text) : AttributeModifierSource(std::string_view(text)) {}
     // A null text counts as the empty text.
-    AttributeModifierSource(const char* text) : key_(std::string(text != nullptr ? text : "")) {}
+    AttributeModifierSource(const char* text)
+        : AttributeModifierSource(text != nullptr ? std::string_view(text) : std::string_view()) {}
     AttributeModifierSource(std::nullptr_t) = delete;
     template <class T>
-    AttributeModifierSource(const T* object) : key_(static_cast<const void*>(object)) {}
+    AttributeModifierSource(const T* object) : key_(static_cast<const void*>(object)), isText_(false) {}
 
-    [[nodiscard]] bool IsText() const noexcept { return std::holds_alternative<std::string>(key_); }
+    [[nodiscard]] bool IsText() const noexcept { return isText_; }
 
     friend bool operator==(const AttributeModifierSource&, const AttributeModifierSource&) = default;
 
 private:
-    std::variant<std::string, const void*> key_;
+    // The process's one copy of the text; thread-safe, kept until the process ends.
+    static const void* Intern(std::string_view text);
+
+    const void* key_;
+    bool isText_;
 };
 
 // One change to an attribute's value; immutable once created.
@@ -67,6 +78,18 @@ private:
     AttributeModifierSource source_;
 };
 
+// The callback an attribute calls when its base value moves: a plain function
+// with a context pointer, so attributes stay cheap to copy. Empty by default;
+// nothing in the match registers one. The caller keeps the context alive
+// while the callback is set.
+struct AttributeChangedCallback {
+    void (*Function)(void* context) = nullptr;
+    void* Context = nullptr;
+
+    explicit operator bool() const noexcept { return Function != nullptr; }
+    void operator()() const { Function(Context); }
+};
+
 // A fixed-point base value with an ordered list of modifiers and bounds; the
 // modified value is cached until the base, a bound or the list changes.
 //
@@ -76,6 +99,15 @@ private:
 // the copy a list of its own. The match state's per-frame copy deep-copies
 // every attribute, so each frame owns its modifiers.
 //
+// Storage: a list lives in a modifier table, a block of one or more lists
+// counted by the attributes that refer to it, with a mark of the lists that
+// hold a modifier. A lone attribute has a table of one list; a group copy
+// gives all attributes of a record one table (the frame history's frames each
+// own one), so that copying a frame reads a few words of its two tables
+// instead of one list per attribute (DeepCopyGroup). Tables are counted
+// without atomics: attributes, like all match state, are made, copied and
+// dropped on the main thread only.
+//
 // Value() is const: it refreshes the cache in place (the cache members are
 // mutable), as a read of the stored attribute does.
 class Attribute {
@@ -84,6 +116,25 @@ public:
     Attribute();
     // The base is assigned through SetValue, so it is clamped into 0 .. MaxValue.
     explicit Attribute(ZRFloat baseValue);
+    // Shares other's list.
+    Attribute(const Attribute& other) noexcept
+        : OnChangedEvent(other.OnChangedEvent),
+          numbers_(other.numbers_),
+          table_(other.table_),
+          slot_(other.slot_) {
+        ++table_->Sharers;
+    }
+    Attribute& operator=(const Attribute& other) noexcept {
+        ++other.table_->Sharers;
+        Release();
+        OnChangedEvent = other.OnChangedEvent;
+        numbers_ = other.numbers_;
+        table_ = other.table_;
+        slot_ = other.slot_;
+        member_ = false;
+        return *this;
+    }
+    ~Attribute() { Release(); }
 
     // The modified value: recomputed with CalculateModifiedValue when stale.
     [[nodiscard]] ZRFloat Value() const;
@@ -92,14 +143,14 @@ public:
     void SetValue(ZRFloat v);
 
     // The base without clamping, marking or callback.
-    [[nodiscard]] ZRFloat RawValue() const noexcept { return rawValue_; }
-    void SetRawValue(ZRFloat v) noexcept { rawValue_ = v; }
+    [[nodiscard]] ZRFloat RawValue() const noexcept { return numbers_.rawValue; }
+    void SetRawValue(ZRFloat v) noexcept { numbers_.rawValue = v; }
 
-    [[nodiscard]] ZRFloat Maximum() const noexcept { return maximum_; }
+    [[nodiscard]] ZRFloat Maximum() const noexcept { return numbers_.maximum; }
     // Refuses zero with Platform::ArgumentException "Stats Maximum can not be
     // zero." and leaves the attribute unchanged; otherwise stores and marks stale.
     void SetMaximum(ZRFloat value);
-    [[nodiscard]] ZRFloat Minimum() const noexcept { return minimum_; }
+    [[nodiscard]] ZRFloat Minimum() const noexcept { return numbers_.minimum; }
     void SetMinimum(ZRFloat value) noexcept;
 
     // Marks stale; with hasLowPriority the modifier goes to the front of the
@@ -109,30 +160,124 @@ public:
     void RemoveAllModifiersFromSource(const AttributeModifierSource& source);
     // A copy with a modifier list of its own (same modifiers, same order).
     [[nodiscard]] Attribute DeepCopy() const;
-
-    [[nodiscard]] const std::vector<AttributeModifier>& Modifiers() const noexcept {
-        return *statsModifiers_;
+    // The same result written into `target`: target becomes a deep copy of
+    // this attribute. Target's list is refilled in place when target is a lone
+    // attribute that no copy shares, so copying into such an attribute
+    // allocates nothing; otherwise target gets a list of its own.
+    void DeepCopyTo(Attribute& target) const;
+    // Deep copies of many attributes at once: target i becomes a deep copy of
+    // source i. When the targets already own one table together that nothing
+    // else refers to (as a frame of the history does after its first use),
+    // their lists are refilled in place and nothing is allocated; otherwise
+    // the targets get one new table of their own. Sources and targets may be
+    // the same attributes.
+    static void DeepCopyGroup(std::span<const Attribute* const> sources, std::span<Attribute* const> targets);
+    // The same for the attributes of a record, listed by Group:
+    //   static constexpr std::size_t Count;  (at most 64)
+    //   static const Attribute& First(const Record&); static Attribute& First(Record&);
+    //   static void ForEach(const Record& source, Record& target, F f): f(s, t) per attribute, in order.
+    // When each side's attributes are the members of one table, the check
+    // costs a few reads whatever the count, only the lists that hold a
+    // modifier on either side are touched, and nothing is allocated.
+    template <class Group, class Record>
+    static void DeepCopyGroup(const Record& source, Record& target) {
+        static_assert(Group::Count <= MaxGroupSize);
+        const Attribute& sourceFirst = Group::First(source);
+        Attribute& targetFirst = Group::First(target);
+        ModifierTable* const targetTable = targetFirst.table_;
+        const ModifierTable* const sourceTable = sourceFirst.table_;
+        if (sourceTable != targetTable && IsWholeGroup(targetFirst, Group::Count) &&
+            targetTable->Sharers == Group::Count && IsWholeGroup(sourceFirst, Group::Count)) {
+            const std::uint64_t lists = sourceTable->NonEmpty | targetTable->NonEmpty;
+            if (lists != 0) PrefetchLists(*targetTable, lists);
+            Group::ForEach(source, target,
+                           [](const Attribute& from, Attribute& to) { from.CopyNumbersTo(to); });
+            if (lists != 0) RefillLists(*sourceTable, *targetTable);
+            return;
+        }
+        std::array<const Attribute*, Group::Count> sources{};
+        std::array<Attribute*, Group::Count> targets{};
+        std::size_t i = 0;
+        Group::ForEach(source, target, [&](const Attribute& from, Attribute& to) {
+            sources[i] = &from;
+            targets[i] = &to;
+            ++i;
+        });
+        DeepCopyGroup(std::span<const Attribute* const>(sources), std::span<Attribute* const>(targets));
     }
-    [[nodiscard]] bool HasChanged() const noexcept { return hasChanged_; }
+
+    [[nodiscard]] const std::vector<AttributeModifier>& Modifiers() const noexcept { return List(); }
+    [[nodiscard]] bool HasChanged() const noexcept { return numbers_.hasChanged; }
 
     // Reads Value().
     operator ZRFloat() const { return Value(); }
 
+    // Starts bringing the modifier table into the cache, for a group copy into
+    // this attribute's record that follows shortly.
+    void PrefetchTable() const noexcept { __builtin_prefetch(table_); }
+
     // Called when SetValue moves the base; copied with the attribute.
-    std::function<void()> OnChangedEvent;
+    AttributeChangedCallback OnChangedEvent;
 
 private:
+    // One or more lists and the number of attributes that refer to them. The
+    // attributes bound to a table together by one group copy of one record
+    // (or the one made with a lone table) are its members, list i for member
+    // i; copies of them are not. Departures counts the members that left, so
+    // a table without departures and with as many sharers as lists is
+    // referred to by its members and no one else.
+    struct ModifierTable {
+        std::uint32_t Sharers = 0;
+        std::uint32_t Departures = 0;
+        // Bit i is set when Lists[i] holds a modifier.
+        std::uint64_t NonEmpty = 0;
+        std::vector<std::vector<AttributeModifier>> Lists;
+    };
+    // The largest group a table holds (one bit of NonEmpty per list).
+    static constexpr std::size_t MaxGroupSize = 64;
+
+    // The plain numbers, kept together so that a copy moves them as one block.
+    struct Numbers {
+        ZRFloat rawValue;
+        ZRFloat maximum = ZRFloat::MaxValue;
+        ZRFloat minimum = ZRFloat::Zero;
+        ZRFloat value;
+        bool hasChanged = true;
+    };
+
+    [[nodiscard]] std::vector<AttributeModifier>& List() const noexcept { return table_->Lists[slot_]; }
     // base, then every flat increase, then × (1 + the summed percentages), then
     // the last override (if any) in place of all that, clamped, then
     // quantised to 3 decimals through float and double.
     [[nodiscard]] ZRFloat CalculateModifiedValue() const;
+    void CopyNumbersTo(Attribute& target) const noexcept {
+        target.OnChangedEvent = OnChangedEvent;
+        target.numbers_ = numbers_;
+    }
+    // Leaves the current list and takes a new lone one holding `modifiers`.
+    void TakeListCopy(const std::vector<AttributeModifier>& modifiers);
+    // Refers to list `slot` of `table` from now on, as its member.
+    void Bind(ModifierTable* table, std::uint32_t slot) noexcept;
+    // This attribute is member 0 of a table of `count` lists whose members are all still bound.
+    [[nodiscard]] static bool IsWholeGroup(const Attribute& first, std::size_t count) noexcept {
+        return first.member_ && first.slot_ == 0 && first.table_->Departures == 0 &&
+               first.table_->Lists.size() == count;
+    }
+    static void CopyList(const std::vector<AttributeModifier>& from, std::vector<AttributeModifier>& to);
+    // Target's lists become copies of source's, list by list.
+    static void RefillLists(const ModifierTable& source, ModifierTable& target);
+    // Starts loading the entries of the lists a refill will write.
+    static void PrefetchLists(const ModifierTable& table, std::uint64_t lists) noexcept;
+    // Leaves the table (a member's leaving is counted); the last attribute to
+    // leave it deletes it.
+    void Release() noexcept;
 
-    ZRFloat rawValue_;
-    mutable bool hasChanged_ = true;
-    ZRFloat maximum_ = ZRFloat::MaxValue;
-    ZRFloat minimum_ = ZRFloat::Zero;
-    std::shared_ptr<std::vector<AttributeModifier>> statsModifiers_;
-    mutable ZRFloat value_;
+    // The cache (value, hasChanged) is refreshed by const reads.
+    mutable Numbers numbers_;
+    // Never null; shared with the copies (see above).
+    ModifierTable* table_;
+    std::uint32_t slot_ = 0;
+    bool member_ = false;
 };
 
 // The products and the sum read the attribute's Value().

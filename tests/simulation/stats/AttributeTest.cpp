@@ -158,7 +158,7 @@ TEST(Attribute, SourcesCompareTextByValueAndObjectsByIdentity) {
 TEST(Attribute, ChangeCallbackOnlyWhenTheBaseMoves) {
     Attribute attribute(4);
     int calls = 0;
-    attribute.OnChangedEvent = [&] { ++calls; };
+    attribute.OnChangedEvent = {[](void* context) { ++*static_cast<int*>(context); }, &calls};
     attribute.SetValue(4);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(attribute.Value(), ZRFloat(4));
@@ -179,4 +179,47 @@ TEST(Attribute, OperatorsReadTheModifiedValue) {
     EXPECT_EQ(ZRFloat::One + attribute, ZRFloat(4));
     const ZRFloat converted = attribute;
     EXPECT_EQ(converted, ZRFloat(3));
+}
+
+// Group copies keep the same copy semantics as copies one by one: targets own
+// their lists afterwards, and a plain copy of a target shares that target's
+// list until a later group copy leaves it to the copy.
+TEST(Attribute, GroupCopiesKeepEveryCopysListWhereItBelongs) {
+    std::vector<Attribute> sources{Attribute(1), Attribute(2), Attribute(3)};
+    std::vector<Attribute> targets(3);
+    sources[1].AddModifier(Flat(5, "a"));
+    const auto copyGroup = [](const std::vector<Attribute>& from, std::vector<Attribute>& to) {
+        std::vector<const Attribute*> fromPointers;
+        std::vector<Attribute*> toPointers;
+        for (std::size_t i = 0; i < from.size(); ++i) {
+            fromPointers.push_back(&from[i]);
+            toPointers.push_back(&to[i]);
+        }
+        Attribute::DeepCopyGroup(fromPointers, toPointers);
+    };
+
+    copyGroup(sources, targets);
+    EXPECT_EQ(targets[1].Value(), ZRFloat(7));
+    EXPECT_EQ(targets[2].Value(), ZRFloat(3));
+    targets[0].AddModifier(Flat(1, "b"));
+    EXPECT_TRUE(sources[0].Modifiers().empty()) << "the targets' lists are their own";
+
+    const Attribute outside = targets[1];
+    targets[1].AddModifier(Flat(1, "c"));
+    EXPECT_EQ(outside.Modifiers().size(), 2u) << "a plain copy still shares its target's list";
+
+    sources[1].RemoveAllModifiersFromSource("a");
+    copyGroup(sources, targets);
+    EXPECT_TRUE(targets[0].Modifiers().empty());
+    EXPECT_TRUE(targets[1].Modifiers().empty());
+    EXPECT_EQ(outside.Modifiers().size(), 2u) << "the copy keeps the list the target left";
+
+    // Copying a group onto itself gives it lists of its own.
+    const Attribute before = targets[2];
+    copyGroup(targets, targets);
+    targets[2].AddModifier(Flat(1, "d"));
+    EXPECT_TRUE(before.Modifiers().empty());
+
+    EXPECT_THROW(Attribute::DeepCopyGroup(std::vector<const Attribute*>{&sources[0]}, std::vector<Attribute*>{}),
+                 Platform::ArgumentException);
 }

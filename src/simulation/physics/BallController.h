@@ -1,0 +1,36 @@
+#pragma once
+
+#include "simulation/state/BallState.h"
+#include "simulation/state/Fwd.h"
+
+namespace Corvalis::Simulation {
+
+// Runs the shuttle physics on each frame's state and shows or hides the
+// match's shuttle view when the rally phase changes. Lives with its game
+// controller for one match.
+class BallController {
+public:
+    BallController() = default;
+    BallController(const BallController&) = delete;
+    BallController& operator=(const BallController&) = delete;
+
+    // Subscribes the phase-change handler on the match's queue, with this
+    // object as subscriber; UnsubscribeToEvents removes it. The controller
+    // unsubscribes before it goes.
+    void SubscribeToEvents(Events::Game::KRNGameEventDispatcher& gameEvents);
+    void UnsubscribeToEvents(Events::Game::KRNGameEventDispatcher& gameEvents);
+
+    // Keeps a deep copy of the state's shuttle as it was, integrates the
+    // shuttle and resolves its contacts against that copy. The copy goes into
+    // a buffer of this controller, so steady-state steps allocate nothing.
+    void UpdatePhysics(GameState& gameState, Events::Game::KRNGameEventDispatcher* gameEvents);
+
+private:
+    // Shows the match driver's shuttle view when the phase of the event's
+    // state is exactly Playing or ScoreReaction, hides it otherwise.
+    static void OnPhaseChanged(const GameState* gameState);
+
+    BallState lastBallState;
+};
+
+}  // namespace Corvalis::Simulation

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <memory>
+
+#include "simulation/math/FixedVector2.h"
+#include "simulation/math/ZRFloat.h"
+#include "simulation/rules/GameEvents.h"
+#include "simulation/state/Fwd.h"
+
+namespace Corvalis::Simulation {
+
+using Orvex::Tornel::Physics::FixedVector2;
+using Orvex::Tornel::Physics::ZRFloat;
+
+// The shuttle's fixed-point integration and its contacts with the net and the
+// floor, run once per frame on the frame's state (BallController), and with
+// no event queue by the bot's trajectory look-ahead.
+//
+// Court: the net at x = 0, its wall between Net::LeftEdge and Net::RightEdge,
+// its top a circle of radius Net::TopRadius around (0, -3 + the state's
+// NetWallHeight); the floor at y = -3. Tuning values are read on every call
+// and converted with ZRFloat::FromNumber.
+//
+// The net and floor contacts queue two reused event objects: before each
+// queuing the object's frame stamps are refreshed and, for the net, its
+// velocity and CollidedWithTop set. Queuing happens only when a queue is
+// given. Main thread only.
+class BrelmontBallPhysics {
+public:
+    BrelmontBallPhysics() = delete;
+
+    // The gap left between the shuttle and the net wall after a wall hit.
+    static constexpr ZRFloat RepositionOffset = ZRFloat::FromNumber(0.01f);  // raw 164
+
+    // ApplyDrag, ApplyGravity, MovePosition.
+    static void UpdateBallStatePhysics(BallState& ballState);
+    // Below MinimumVelocity nothing; else velocity -= velocity × (BallDrag × dt).
+    static void ApplyDrag(BallState& ballState);
+    // velocity.y += (Gravity × Mass) × dt.
+    static void ApplyGravity(BallState& ballState);
+    // x += velocity.x × dt, then y += velocity.y × dt.
+    static void MovePosition(BallState& ballState);
+
+    // The net (on the state's shuttle) and then the environment, both always;
+    // true when either reports a contact.
+    static bool HandleCollisions(GameState& gameState, BallState& ballState, const BallState& lastBallState,
+                                 Events::Game::KRNGameEventDispatcher* gameEvents);
+    // A crossing from the left, else one from the right, then a touch of the
+    // net's top, each tested on the shuttle as the step before left it; true
+    // when one of them was handled.
+    static bool TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
+                                      Events::Game::KRNGameEventDispatcher* gameEvents);
+    [[nodiscard]] static bool HasCrossedNetLeftRight(const GameState& gameState,
+                                                     const BallState& lastBallState);
+    [[nodiscard]] static bool HasCrossedNetRightLeft(const GameState& gameState,
+                                                     const BallState& lastBallState);
+    // The shuttle's bottom edge, or else the last one's, is below the net top's centre.
+    [[nodiscard]] static bool CanCollideWithNetWall(const GameState& gameState,
+                                                    const BallState& lastBallState);
+    [[nodiscard]] static bool HasTouchedNetTop(const GameState& gameState);
+    // A touch of the top or a crossing; changes nothing.
+    [[nodiscard]] static bool HasNetCollision(const GameState& gameState, const BallState& lastBallState);
+    // Puts the shuttle back left of the wall; when it moved right, reverses and
+    // scales its horizontal speed by Bounciness, scales its vertical speed by
+    // Damping and queues a wall event.
+    static void HandleNetCrossLeftRight(BallState& ballState,
+                                        Events::Game::KRNGameEventDispatcher* gameEvents);
+    static void HandleNetCrossRightLeft(BallState& ballState,
+                                        Events::Game::KRNGameEventDispatcher* gameEvents);
+    // Dampens a fast shuttle and queues a top event; the position stays.
+    static void HandleNetTopCollision(BallState& ballState, Events::Game::KRNGameEventDispatcher* gameEvents);
+    // velocity × NetCollisionDampeningEffect when its square is at least
+    // NetCollisionMaxSquaredMagnitude.
+    static void ApplyNetVelocityDampening(BallState& ballState);
+    // Clears BallTouchedGround, then handles a shuttle below the floor.
+    static bool HandleEnvironmentCollision(GameState& gameState, BallState& ballState,
+                                           Events::Game::KRNGameEventDispatcher* gameEvents);
+    static void HandleFloorCollision(GameState& gameState, BallState& ballState,
+                                     Events::Game::KRNGameEventDispatcher* gameEvents, ZRFloat bottomLimit);
+    static void ResetBallTouchState(GameState& gameState) noexcept;
+
+    // The two reused event objects made anew, so nothing of one match's
+    // contacts is seen by the next. Called by ResetMatchConstants.
+    static void Reset();
+
+private:
+    static std::shared_ptr<Events::Game::GameEvents::BallGroundCollided> ballGroundCollidedEvent;
+    static std::shared_ptr<Events::Game::GameEvents::BallNetCollided> ballNetCollidedEvent;
+};
+
+}  // namespace Corvalis::Simulation

@@ -1,0 +1,86 @@
+#include "simulation/state/StatesManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/util/Exceptions.h"
+#include "simulation/rules/KRNGameEventDispatcher.h"
+
+namespace Corvalis::Simulation {
+
+StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<GameController> controller,
+                             std::int32_t maxHistory, Events::Game::KRNGameEventDispatcher& events)
+    : gameEvents(events), gameController(std::move(controller)) {
+    if (maxHistory < 1) {
+        throw Platform::ArgumentOutOfRangeException(
+            "A state history keeps at least one frame besides the newest.");
+    }
+    if (gameController == nullptr) throw Platform::ArgumentNullException("gameController");
+    History.resize(static_cast<std::size_t>(maxHistory) + 1);
+    History[0] = initialState;
+}
+
+std::size_t StatesManager::SlotOf(std::int32_t frameId) const {
+    if (frameId < 0) ThrowOutOfRange(frameId);
+    return static_cast<std::size_t>(frameId) % History.size();
+}
+
+GameState& StatesManager::GetState(std::int32_t frameId) { return History[SlotOf(frameId)]; }
+
+const GameState& StatesManager::GetState(std::int32_t frameId) const { return History[SlotOf(frameId)]; }
+
+std::int32_t StatesManager::LowestHeldFrame() const noexcept {
+    return std::max(0, LastKeyFrame - MaxHistory());
+}
+
+void StatesManager::ThrowOutOfRange(std::int32_t frameId) const {
+    throw Platform::ArgumentOutOfRangeException(
+        "Frame " + std::to_string(frameId) + " is out of history range. Must be [" +
+        std::to_string(LowestHeldFrame()) + ", " + std::to_string(LastKeyFrame) + "].");
+}
+
+const GameState& StatesManager::GetGameStateReadonly(std::int32_t frameId) const {
+    if (frameId < LowestHeldFrame() || frameId > LastKeyFrame) ThrowOutOfRange(frameId);
+    return GetState(frameId);
+}
+
+void StatesManager::CopyStateToFrame(std::int32_t frameId, const GameState& gameState) {
+    gameState.DeepCopyTo(GetState(frameId));
+}
+
+void StatesManager::FrameUpdate() {
+    const std::int32_t last = LastKeyFrame;
+    InputMixer.DiscardOldValues(last, MaxHistory());
+    const GameController::PlayersInput inputs = InputMixer.GetPlayersInput(last);
+    CurrentKeyFrame = last + 1;
+    CopyStateToFrame(last + 1, GetState(last));
+    gameController->StepFrame(last, inputs, GetState(last + 1), gameEvents);
+    LastKeyFrame = last + 1;
+}
+
+void StatesManager::ProcessRollback() {
+    if (!isRollbackEnabled) return;
+    std::int32_t low = InputMixer.CheckLowestFrameKey();
+    if (low >= LastKeyFrame) return;
+    // The ring no longer holds older frames: rewinding to one would copy from
+    // a slot that a newer frame has overwritten.
+    low = std::max(low, LowestHeldFrame());
+    gameEvents.CancelGameEvents(low);
+    const std::int32_t count = LastKeyFrame - low;
+    LastKeyFrame = low;
+    for (std::int32_t i = 0; i < count; ++i) FrameUpdate();
+}
+
+void StatesManager::UpdateNextFrame() {
+    ProcessRollback();
+    FrameUpdate();
+}
+
+void StatesManager::RollbackFromFrame(std::int32_t frameId) {
+    if (frameId < LowestHeldFrame() || frameId > LastKeyFrame) ThrowOutOfRange(frameId);
+    const std::int32_t count = LastKeyFrame - frameId;
+    LastKeyFrame = frameId;
+    for (std::int32_t i = 0; i < count; ++i) FrameUpdate();
+}
+
+}  // namespace Corvalis::Simulation

@@ -1,0 +1,243 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "devtools/options/OptionValue.h"
+#include "simulation/physics/BallController.h"
+#include "simulation/physics/BrelmontBallPhysics.h"
+#include "simulation/rules/GameEvents.h"
+#include "simulation/rules/KRNGameEventDispatcher.h"
+#include "simulation/state/GameSettings.h"
+#include "simulation/state/GameState.h"
+#include "simulation/state/WorldBoundaries.h"
+#include "simulation/tuning/ParameterSets.h"
+#include "support/SimulationFakes.h"
+#include "support/SimulationPrinters.h"
+
+using Corvalis::DevTools::OptionValue;
+using Corvalis::Simulation::BallController;
+using Corvalis::Simulation::BrelmontBallPhysics;
+using Corvalis::Simulation::GameSettings;
+using Corvalis::Simulation::WorldBoundaries;
+using Events::Game::KRNGameEventDispatcher;
+using Events::Game::GameEvents::BallGroundCollided;
+using Events::Game::GameEvents::BallNetCollided;
+using Orvex::Corvalis::Debug::BallParameters;
+using Orvex::Corvalis::Debug::GeneralParameters;
+using Orvex::Tornel::Physics::FixedVector2;
+using Orvex::Tornel::Physics::ZRFloat;
+using Net = WorldBoundaries::Net;
+
+namespace {
+
+ZRFloat Raw(std::int64_t raw) { return ZRFloat::FromRaw(raw); }
+
+// Fixed shuttle tuning, so the flights below depend on the physics alone.
+class BallPhysicsTest : public CorvaTest::SimulationTest {
+protected:
+    BallPhysicsTest() {
+        BallParameters::BallGravity().SetValue(OptionValue(-9.81f));
+        BallParameters::BallDrag().SetValue(OptionValue(0.9f));
+        BallParameters::MinimumVelocity().SetValue(OptionValue(0.5f));
+        BallParameters::BallBounciness().SetValue(OptionValue(0.3f));
+        BallParameters::BallFloorBounciness().SetValue(OptionValue(0.3f));
+        BallParameters::BallFloorDrag().SetValue(OptionValue(0.6f));
+        GeneralParameters::NetHeight().SetValue(OptionValue(1.5f));
+        configuration.gameplayPhysics[0] = 0.5f;
+        GameSettings::BallSettings.LoadFromConfig();
+        state = CorvaTest::MakeMatchState();
+    }
+
+    // The kinds of the events queued since `from`, in order.
+    [[nodiscard]] std::vector<std::string> EventsSince(std::size_t from) const {
+        std::vector<std::string> kinds;
+        const auto& queued = events.QueuedEvents();
+        for (std::size_t i = from; i < queued.size(); ++i) {
+            if (const auto* net = dynamic_cast<const BallNetCollided*>(queued[i].get())) {
+                kinds.push_back(net->CollidedWithTop ? "net-top" : "net-wall");
+            } else if (dynamic_cast<const BallGroundCollided*>(queued[i].get()) != nullptr) {
+                kinds.push_back("floor");
+            } else {
+                kinds.push_back("other");
+            }
+        }
+        return kinds;
+    }
+
+    GameState state;
+    KRNGameEventDispatcher events;
+};
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+// The raw positions of a 2 s flight over the net, bouncing on the far side,
+// against the committed golden file. On a mismatch the actual table is
+// printed whole, so a change the rules call for is a one-file update.
+TEST_F(BallPhysicsTest, AFlightMatchesTheGoldenRawPositions) {
+    state.BallState.Position.Set(-5, ZRFloat::FromNumber(-1.2f));
+    state.BallState.Velocity.Set(7, 6);
+    BallController controller;
+
+    std::ostringstream actual;
+    actual << "# frame raw-x raw-y raw-vx raw-vy contacts\n";
+    for (int frame = 1; frame <= 100; ++frame) {
+        const std::size_t before = events.QueuedEvents().size();
+        controller.UpdatePhysics(state, &events);
+        const BallState& ball = state.BallState;
+        actual << frame << ' ' << ball.Position.X().RawValue << ' ' << ball.Position.Y().RawValue << ' '
+               << ball.Velocity.X().RawValue << ' ' << ball.Velocity.Y().RawValue;
+        for (const std::string& kind : EventsSince(before)) actual << ' ' << kind;
+        actual << '\n';
+    }
+
+    const std::string golden = ReadFile(CORVA_SIMULATION_FIXTURES "/shuttle_flight.txt");
+    EXPECT_EQ(actual.str(), golden) << "actual flight:\n" << actual.str();
+}
+
+TEST_F(BallPhysicsTest, DragStartsAtTheMinimumVelocity) {
+    const FixedVector2 velocity(ZRFloat::FromNumber(0.5f), 0);
+    BallParameters::MinimumVelocity().SetValue(OptionValue(velocity.Magnitude().ToFloat()));
+    state.BallState.Velocity = velocity;
+    BrelmontBallPhysics::ApplyDrag(state.BallState);
+    EXPECT_LT(state.BallState.Velocity.X(), velocity.X()) << "exactly at the minimum: slowed";
+
+    BallParameters::MinimumVelocity().SetValue(OptionValue((velocity.Magnitude() + Raw(1)).ToFloat()));
+    state.BallState.Velocity = velocity;
+    BrelmontBallPhysics::UpdateBallStatePhysics(state.BallState);
+    EXPECT_EQ(state.BallState.Velocity.X(), velocity.X()) << "below the minimum: only gravity acts";
+    EXPECT_EQ(state.BallState.Velocity.Y(), (GameSettings::Gravity() * 1) * GameSettings::FixedDeltaTime());
+}
+
+TEST_F(BallPhysicsTest, CrossingTheNetWallFromTheLeftBouncesBackWithOneEvent) {
+    const ZRFloat radius = state.BallState.Radius();
+    BallState last = state.BallState.DeepCopy();
+    last.Position.Set(Net::LeftEdge - radius, -2);  // right edge exactly on the wall
+    state.BallState.Position.Set(Net::LeftEdge - radius + Raw(100), -2);
+    state.BallState.Velocity.Set(6, -1);
+
+    EXPECT_TRUE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &events));
+
+    EXPECT_EQ(state.BallState.Position.X(), Net::LeftEdge - radius - BrelmontBallPhysics::RepositionOffset);
+    EXPECT_EQ(state.BallState.Velocity.X(), ZRFloat(6) * -ZRFloat::FromNumber(0.3f));
+    EXPECT_EQ(state.BallState.Velocity.Y(), ZRFloat::Zero);
+    EXPECT_EQ(EventsSince(0), std::vector<std::string>{"net-wall"});
+    const auto& event = dynamic_cast<const BallNetCollided&>(*events.QueuedEvents()[0]);
+    EXPECT_EQ(event.Velocity, state.BallState.Velocity);
+}
+
+TEST_F(BallPhysicsTest, ACrossingThatDoesNotMoveTowardsTheNetIsOnlyPutBack) {
+    const ZRFloat radius = state.BallState.Radius();
+    BallState last = state.BallState.DeepCopy();
+    last.Position.Set(Net::RightEdge + radius, -2);
+    state.BallState.Position.Set(Net::RightEdge + radius - Raw(50), -2);
+    state.BallState.Velocity.Set(1, 0);
+
+    EXPECT_TRUE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &events)) << "a contact all the same";
+    EXPECT_EQ(state.BallState.Position.X(), Net::RightEdge + radius + BrelmontBallPhysics::RepositionOffset);
+    EXPECT_EQ(state.BallState.Velocity, FixedVector2(1, 0));
+    EXPECT_TRUE(events.QueuedEvents().empty());
+}
+
+TEST_F(BallPhysicsTest, AShuttleAboveTheNetCrossesWithoutAWallContact) {
+    BallState last = state.BallState.DeepCopy();
+    last.Position.Set(-1, 2);
+    state.BallState.Position.Set(1, 2);
+    state.BallState.Velocity.Set(5, 0);
+    EXPECT_FALSE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &events));
+    EXPECT_EQ(state.BallState.Position, FixedVector2(1, 2));
+}
+
+TEST_F(BallPhysicsTest, TheNetTopDampensFromASquaredSpeedOfThirty) {
+    struct Case {
+        const char* name;
+        std::int64_t vy;
+        bool dampened;
+    };
+    // (raw 80000, raw 40658) has a squared magnitude of exactly 30.
+    const Case cases[] = {{"exactly 30", 40658, true}, {"just below", 40650, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        KRNGameEventDispatcher queue;
+        state.BallState.Position.Set(0, -1);  // 0.5 above the top centre (0, -1.5)
+        const FixedVector2 velocity(Raw(80000), Raw(c.vy));
+        state.BallState.Velocity = velocity;
+        const BallState last = state.BallState.DeepCopy();
+        EXPECT_EQ(velocity.SqrMagnitude() >= ZRFloat(30), c.dampened);
+
+        EXPECT_TRUE(BrelmontBallPhysics::TryHandleNetCollision(state, last, &queue));
+
+        const FixedVector2 expected = c.dampened ? velocity * ZRFloat::FromNumber(0.5f) : velocity;
+        EXPECT_EQ(state.BallState.Velocity, expected);
+        EXPECT_EQ(state.BallState.Position, FixedVector2(0, -1)) << "the top does not move the shuttle";
+        ASSERT_EQ(queue.QueuedEvents().size(), 1u);
+        EXPECT_TRUE(dynamic_cast<const BallNetCollided&>(*queue.QueuedEvents()[0]).CollidedWithTop);
+    }
+}
+
+TEST_F(BallPhysicsTest, AFloorHitQueuesOneEventAndKeepsAnUpwardVelocity) {
+    const ZRFloat floor = WorldBoundaries::BottomLimit + state.BallState.Radius();
+    state.BallState.Position.Set(-4, floor - Raw(10));
+    state.BallState.Velocity.Set(2, 1);
+
+    EXPECT_TRUE(BrelmontBallPhysics::HandleEnvironmentCollision(state, state.BallState, &events));
+
+    EXPECT_TRUE(state.BallTouchedGround);
+    EXPECT_EQ(state.BallState.Position.Y(), floor);
+    EXPECT_EQ(state.BallState.Velocity, FixedVector2(2, 1) * ZRFloat::FromNumber(0.6f)) << "only the drag";
+    EXPECT_EQ(EventsSince(0), std::vector<std::string>{"floor"});
+}
+
+TEST_F(BallPhysicsTest, ARestingShuttleTouchesTheFloorInEveryFrame) {
+    const ZRFloat floor = WorldBoundaries::BottomLimit + state.BallState.Radius();
+    state.BallState.Position.Set(-4, floor);
+    BallController controller;
+    for (int frame = 0; frame < 3; ++frame) {
+        const std::size_t before = events.QueuedEvents().size();
+        controller.UpdatePhysics(state, &events);
+        EXPECT_TRUE(state.BallTouchedGround) << frame;
+        EXPECT_EQ(EventsSince(before), std::vector<std::string>{"floor"}) << frame;
+        EXPECT_EQ(state.BallState.Position.Y(), floor);
+    }
+}
+
+TEST_F(BallPhysicsTest, InOneFrameTheNetIsHandledBeforeTheFloor) {
+    const ZRFloat radius = state.BallState.Radius();
+    BallState last = state.BallState.DeepCopy();
+    last.Position.Set(Net::LeftEdge - radius - Raw(1), -2);
+    state.BallState.Position.Set(0, -3);
+    state.BallState.Velocity.Set(3, -2);
+
+    EXPECT_TRUE(BrelmontBallPhysics::HandleCollisions(state, state.BallState, last, &events));
+    EXPECT_EQ(EventsSince(0), (std::vector<std::string>{"net-wall", "floor"}));
+}
+
+TEST_F(BallPhysicsTest, WithoutAQueueNothingIsQueued) {
+    state.BallState.Position.Set(-4, -3);
+    EXPECT_TRUE(BrelmontBallPhysics::HandleEnvironmentCollision(state, state.BallState, nullptr));
+    EXPECT_TRUE(state.BallTouchedGround);
+}
+
+TEST_F(BallPhysicsTest, TheShuttleViewFollowsTheRallyPhase) {
+    CorvaTest::FakeMatchDriver driver;
+    Corvalis::Simulation::StatesManager& history = driver.Prepare(state);
+    using Gameplay::Phases::GamePhaseKind;
+    for (const GamePhaseKind kind :
+         {GamePhaseKind::Playing, GamePhaseKind::Serving, GamePhaseKind::ScoreReaction}) {
+        history.GetState(history.CurrentKeyFrame).GamePhase = std::make_shared<CorvaTest::FakePhase>(kind);
+        driver.GameEvents().Enqueue(std::make_shared<Events::Game::GameEvents::PhaseChanged>(nullptr));
+        driver.GameEvents().OnUpdate(0);
+        driver.GameEvents().OnLateUpdate();
+    }
+    EXPECT_EQ(driver.ballView.calls, (std::vector<std::string>{"Show", "Hide", "Show"}));
+}

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AllocationCounter.h"
+#include "platform/engine/Time.h"
+#include "platform/util/Exceptions.h"
+#include "simulation/math/RandomGenerator.h"
+#include "simulation/rules/GameEvents.h"
+#include "simulation/state/GameSettings.h"
+#include "simulation/state/StatesManager.h"
+#include "support/SimulationFakes.h"
+#include "support/SimulationPrinters.h"
+
+using Corvalis::Simulation::GameControllerHooks;
+using Corvalis::Simulation::GameSettings;
+using Corvalis::Simulation::IPlayerController;
+using Corvalis::Simulation::StatesManager;
+using Events::Game::KRNGameEventDispatcher;
+using Orvex::Tornel::Physics::ZRFloat;
+
+namespace {
+
+// What the player controllers and the rules step saw, in call order.
+struct StepLog {
+    std::vector<std::string> calls;
+    // (frame, player, left, clear shot) of every key the controllers were given.
+    struct SeenKey {
+        std::int32_t frame;
+        std::int32_t player;
+        bool left;
+        bool clearShot;
+    };
+    std::vector<SeenKey> keys;
+    std::int32_t updateInputCalls = 0;
+};
+
+class RecordingPlayerController final : public IPlayerController {
+public:
+    RecordingPlayerController(std::int32_t id, StepLog& log) : id(id), log(log) {}
+    void UpdateInput(const InputKey* key, std::int32_t keyFrame, GameState&,
+                     KRNGameEventDispatcher&) override {
+        log.calls.push_back("input " + std::to_string(id));
+        ++log.updateInputCalls;
+        if (key != nullptr) log.keys.push_back({keyFrame, id, key->Left, key->ClearShot});
+    }
+    void UpdatePhysics(GameState&, KRNGameEventDispatcher&) override {
+        log.calls.push_back("physics " + std::to_string(id));
+    }
+    void StepFrame(GameState&, KRNGameEventDispatcher&) override {
+        log.calls.push_back("step " + std::to_string(id));
+    }
+    void UnsubscribeToEvents(KRNGameEventDispatcher&) override {}
+
+private:
+    std::int32_t id;
+    StepLog& log;
+};
+
+class StatesManagerTest : public CorvaTest::SimulationTest {
+protected:
+    // A history of `maxHistory` whose controllers record into `steps` and
+    // whose rules step queues one event per frame.
+    StatesManager& Prepare(std::int32_t maxHistory = 600) {
+        GameControllerHooks hooks;
+        hooks.CreatePlayerController = [this](std::int32_t id, const PlayerState&, KRNGameEventDispatcher&) {
+            return std::make_unique<RecordingPlayerController>(id, steps);
+        };
+        hooks.RulesStep = [this](GameState& state, KRNGameEventDispatcher& events) {
+            steps.calls.push_back("rules");
+            events.Enqueue(std::make_shared<Events::Game::GameEvents::PlayerDirectionChanged>(0));
+            seeds.push_back(*state.RandomGenerator);
+        };
+        GameState initial = CorvaTest::MakeMatchState();
+        // The shuttle rests far from the net and the floor.
+        initial.BallState.Position.Set(-4, 5);
+        return driver.Prepare(initial, std::move(hooks), maxHistory);
+    }
+
+    static std::shared_ptr<InputKey> Key(std::int32_t player, std::int32_t frame) {
+        return std::make_shared<InputKey>(player, frame);
+    }
+
+    static std::string OutOfRangeText(StatesManager& history, std::int32_t frame) {
+        try {
+            (void)history.GetGameStateReadonly(frame);
+        } catch (const Platform::ArgumentOutOfRangeException& error) {
+            return error.what();
+        }
+        return "no failure";
+    }
+
+    CorvaTest::FakeMatchDriver driver;
+    StepLog steps;
+    std::vector<Orvex::Tornel::Physics::RandomGenerator> seeds;
+};
+
+}  // namespace
+
+TEST_F(StatesManagerTest, TheDefaultFixedStepIsFiftyHertz) {
+    EXPECT_FLOAT_EQ(Platform::Time::FixedDeltaTime(), 0.02f);
+    EXPECT_EQ(GameSettings::FixedDeltaTime().RawValue, 328);
+}
+
+TEST_F(StatesManagerTest, TheRingHoldsTheNewest601Frames) {
+    StatesManager& history = Prepare();
+    EXPECT_EQ(history.MaxHistory(), 600);
+    for (int i = 0; i < 601; ++i) history.UpdateNextFrame();
+
+    ASSERT_EQ(history.LastKeyFrame, 601);
+    // Each frame's match clock is its number of fixed steps.
+    EXPECT_EQ(history.GetState(0).MatchDuration, GameSettings::FixedDeltaTime() * 601)
+        << "slot 0 holds frame 601";
+    EXPECT_EQ(history.GetGameStateReadonly(1).MatchDuration, GameSettings::FixedDeltaTime());
+    EXPECT_EQ(history.GetGameStateReadonly(601).MatchDuration, GameSettings::FixedDeltaTime() * 601);
+    EXPECT_EQ(OutOfRangeText(history, 0), "Frame 0 is out of history range. Must be [1, 601].");
+    EXPECT_EQ(OutOfRangeText(history, 602), "Frame 602 is out of history range. Must be [1, 601].");
+}
+
+TEST_F(StatesManagerTest, FramesBelowZeroAreRefusedWhileTheRingIsYoung) {
+    StatesManager& history = Prepare();
+    for (int i = 0; i < 5; ++i) history.UpdateNextFrame();
+    EXPECT_EQ(OutOfRangeText(history, -1), "Frame -1 is out of history range. Must be [0, 5].");
+    EXPECT_THROW((void)history.GetState(-1), Platform::ArgumentOutOfRangeException);
+    EXPECT_NO_THROW((void)history.GetGameStateReadonly(0));
+}
+
+TEST_F(StatesManagerTest, AFrameRunsItsPartsInOrderOnTheNextSlot) {
+    StatesManager& history = Prepare();
+    history.UpdateNextFrame();
+
+    EXPECT_EQ(steps.calls, (std::vector<std::string>{"input 0", "input 1", "physics 0", "physics 1", "step 0",
+                                                     "step 1", "rules"}));
+    EXPECT_EQ(history.LastKeyFrame, 1);
+    EXPECT_EQ(history.CurrentKeyFrame, 1);
+    EXPECT_EQ(history.GetState(0).MatchDuration, ZRFloat::Zero) << "frame 0 is left as it was";
+    EXPECT_LT(history.GetState(1).BallState.Position.Y(), ZRFloat(5)) << "the shuttle fell in frame 1";
+}
+
+TEST_F(StatesManagerTest, EachFrameReseedsTheGeneratorWithTheFrameItIsMadeFrom) {
+    StatesManager& history = Prepare();
+    history.UpdateNextFrame();
+    history.UpdateNextFrame();
+    ASSERT_EQ(seeds.size(), 2u);
+    EXPECT_EQ(seeds[0], Orvex::Tornel::Physics::RandomGenerator()) << "frame 0 restores the default words";
+    EXPECT_EQ(seeds[1].Z(), 1u);
+    EXPECT_EQ(seeds[1].W(), Orvex::Tornel::Physics::RandomGenerator::DefaultW);
+}
+
+TEST_F(StatesManagerTest, AKeyIsAppliedInTheStepOfItsFrame) {
+    StatesManager& history = Prepare();
+    history.UpdateNextFrame();
+    auto left = Key(0, 1);
+    left->Left = true;
+    auto clear = Key(0, 1);
+    clear->ClearShot = true;
+    driver.AddInput(left);
+    driver.AddInput(clear);
+    driver.AddInput(Key(1, 3));
+
+    history.UpdateNextFrame();
+    ASSERT_EQ(steps.keys.size(), 1u);
+    EXPECT_EQ(steps.keys[0].frame, 1);
+    EXPECT_TRUE(steps.keys[0].left);
+    EXPECT_TRUE(steps.keys[0].clearShot) << "both keys of the frame arrive merged";
+
+    history.UpdateNextFrame();
+    EXPECT_EQ(steps.keys.size(), 1u) << "player 1's key waits for frame 3";
+    history.UpdateNextFrame();
+    ASSERT_EQ(steps.keys.size(), 2u);
+    EXPECT_EQ(steps.keys[1].player, 1);
+}
+
+TEST_F(StatesManagerTest, WithoutTheSwitchALateKeyIsStoredButNeverApplied) {
+    StatesManager& history = Prepare();
+    for (int i = 0; i < 10; ++i) history.UpdateNextFrame();
+    const std::size_t queued = driver.GameEvents().QueuedEvents().size();
+    auto late = Key(0, 5);
+    late->Left = true;
+    driver.AddInput(late);
+
+    steps.updateInputCalls = 0;
+    history.UpdateNextFrame();
+
+    EXPECT_EQ(steps.updateInputCalls, 2) << "one frame, two players";
+    EXPECT_TRUE(steps.keys.empty());
+    EXPECT_EQ(driver.GameEvents().QueuedEvents().size(), queued + 1) << "nothing was cancelled";
+    EXPECT_EQ(history.InputMixer.PlayerInputs()[0].count(5), 1u);
+}
+
+TEST_F(StatesManagerTest, WithTheSwitchALateKeyCancelsLaterEventsAndSimulatesAgain) {
+    StatesManager& history = Prepare();
+    history.SetRollbackEnabled(true);
+    for (int i = 0; i < 10; ++i) history.UpdateNextFrame();
+    // One event per frame, stamped with the frame it was simulated from: 0 to 9.
+    ASSERT_EQ(driver.GameEvents().QueuedEvents().size(), 10u);
+    auto late = Key(0, 5);
+    late->Left = true;
+    driver.AddInput(late);
+
+    steps.updateInputCalls = 0;
+    history.UpdateNextFrame();
+
+    EXPECT_EQ(steps.updateInputCalls, 2 * (5 + 1)) << "frames 6 to 10 again, then frame 11";
+    ASSERT_EQ(steps.keys.size(), 1u);
+    EXPECT_EQ(steps.keys[0].frame, 5);
+    EXPECT_EQ(history.LastKeyFrame, 11);
+    const auto& events = driver.GameEvents().QueuedEvents();
+    ASSERT_EQ(events.size(), 6u + 6u) << "frames 0 to 5 kept, 5 to 10 queued again";
+    EXPECT_EQ(events[5]->KeyFrame, 5);
+    EXPECT_EQ(events[6]->KeyFrame, 5) << "the re-simulated frame 6 is stamped from frame 5";
+    EXPECT_EQ(events.back()->KeyFrame, 10);
+}
+
+TEST_F(StatesManagerTest, ARewindReachesBackOnlyAsFarAsTheRingHolds) {
+    StatesManager& history = Prepare(10);
+    history.SetRollbackEnabled(true);
+    for (int i = 0; i < 30; ++i) history.UpdateNextFrame();
+    driver.AddInput(Key(0, 2));
+
+    steps.updateInputCalls = 0;
+    history.UpdateNextFrame();
+
+    EXPECT_EQ(steps.updateInputCalls, 2 * (10 + 1)) << "from frame 20, the oldest held, not from frame 2";
+    EXPECT_EQ(history.LastKeyFrame, 31);
+    EXPECT_EQ(history.GetGameStateReadonly(21).MatchDuration, GameSettings::FixedDeltaTime() * 21);
+}
+
+TEST_F(StatesManagerTest, TheMatchClockStopsInTheMatchEndPhase) {
+    GameState initial = CorvaTest::MakeMatchState();
+    initial.BallState.Position.Set(-4, 5);
+    initial.GamePhase = std::make_shared<CorvaTest::FakePhase>(Gameplay::Phases::GamePhaseKind::MatchEnd);
+    StatesManager& history = driver.Prepare(initial);
+    history.UpdateNextFrame();
+    EXPECT_EQ(history.GetLastGameStateReadonly().MatchDuration, ZRFloat::Zero);
+}
+
+TEST_F(StatesManagerTest, AfterTheFirstLapSavingAFrameAllocatesNothing) {
+    StatesManager& history = Prepare(600);
+    for (int i = 0; i < 601; ++i) history.UpdateNextFrame();
+    std::size_t allocations = 0;
+    {
+        CorvaTest::AllocationScope scope;
+        history.CopyStateToFrame(history.LastKeyFrame + 1, history.GetState(history.LastKeyFrame));
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0u);
+}
+
+TEST_F(StatesManagerTest, RollbackFromFrameRunsTheFramesAgainWithoutTouchingTheQueue) {
+    StatesManager& history = Prepare();
+    for (int i = 0; i < 8; ++i) history.UpdateNextFrame();
+    driver.GameEvents().OnUpdate(100);
+    driver.GameEvents().OnLateUpdate();
+
+    history.RollbackFromFrame(5);
+
+    EXPECT_EQ(history.LastKeyFrame, 8);
+    EXPECT_EQ(driver.GameEvents().QueuedEvents().size(), 3u) << "frames 6 to 8 queued their events again";
+    EXPECT_THROW(history.RollbackFromFrame(9), Platform::ArgumentOutOfRangeException);
+}
