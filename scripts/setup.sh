@@ -7,8 +7,9 @@ cd "$(dirname "$0")/.."
 packages=(
   clang-19 libclang-rt-19-dev cmake ninja-build
   libgtest-dev libgmock-dev libbenchmark-dev
-  protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev
+  protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev
+  openssl python3 python3-msgpack  # the persistence tests read and write save files with these
 )
 
 missing=()

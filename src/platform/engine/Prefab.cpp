@@ -12,7 +12,7 @@ namespace {
 
 struct PrefabRegistry {
     std::mutex mutex;
-    std::map<std::string, std::shared_ptr<const Prefab::Builder>> builders;
+    std::map<std::string, std::shared_ptr<const Prefab::NodeBuilder>> makers;
 };
 
 PrefabRegistry& Registry() {
@@ -20,11 +20,11 @@ PrefabRegistry& Registry() {
     return registry;
 }
 
-std::shared_ptr<const Prefab::Builder> FindBuilder(const std::string& key) {
+std::shared_ptr<const Prefab::NodeBuilder> FindMaker(const std::string& key) {
     auto& registry = Registry();
     std::lock_guard lock(registry.mutex);
-    auto it = registry.builders.find(key);
-    return it == registry.builders.end() ? nullptr : it->second;
+    auto it = registry.makers.find(key);
+    return it == registry.makers.end() ? nullptr : it->second;
 }
 
 // The inactive node under which template objects wait. One per engine: the
@@ -39,19 +39,30 @@ GameObject& TemplateHolder() {
     return *node;
 }
 
-// Makes an inactive root under `parent`, marks it and runs the builder.
-GameObject* Build(const std::string& name, const std::string& key, const std::shared_ptr<const Prefab::Builder>& builder,
-                  GameObject* parent) {
-    GameObject* root = GameObject::Create(name);
-    root->SetActive(false);
-    if (parent != nullptr) root->SetParent(parent);
-    root->AddComponent<PrefabOrigin>(key, builder);
+// Runs `maker` under a fresh inactive node of the active scene, so nothing of
+// the tree runs while it is built, and marks the root it made. A failing
+// maker takes the staging node, and whatever it had built, with it.
+GameObject* BuildStaged(const std::string& key, const std::shared_ptr<const Prefab::NodeBuilder>& maker,
+                        GameObject*& staging) {
+    staging = GameObject::Create("PrefabStaging");
+    staging->SetActive(false);
     try {
-        (*builder)(*root);
+        GameObject* root = (*maker)(staging);
+        if (root == nullptr) throw InvalidOperationException("The object template '" + key + "' built no node.");
+        if (root->Parent() != staging) root->SetParent(staging);
+        root->AddComponent<PrefabOrigin>(key, maker);
+        return root;
     } catch (...) {
-        Object::Destroy(root);
+        Object::DestroyImmediate(staging);
         throw;
     }
+}
+
+GameObject* BuildTemplate(const std::string& key, const std::shared_ptr<const Prefab::NodeBuilder>& maker) {
+    GameObject* staging = nullptr;
+    GameObject* root = BuildStaged(key, maker, staging);
+    root->SetParent(&TemplateHolder());
+    Object::DestroyImmediate(staging);
     return root;
 }
 
@@ -59,27 +70,35 @@ GameObject* Build(const std::string& name, const std::string& key, const std::sh
 
 void Prefab::Register(const std::string& key, Builder builder) {
     if (!builder) throw ArgumentNullException("builder");
+    auto fill = std::make_shared<const Builder>(std::move(builder));
+    auto maker = std::make_shared<const NodeBuilder>([key, fill](GameObject* parent) {
+        GameObject* root = GameObject::Create(key);
+        root->SetParent(parent);
+        (*fill)(*root);
+        return root;
+    });
     auto& registry = Registry();
     std::lock_guard lock(registry.mutex);
-    registry.builders[key] = std::make_shared<const Builder>(std::move(builder));
+    registry.makers[key] = std::move(maker);
 }
 
 void Prefab::Unregister(const std::string& key) {
     auto& registry = Registry();
     std::lock_guard lock(registry.mutex);
-    registry.builders.erase(key);
+    registry.makers.erase(key);
 }
 
-bool Prefab::IsRegistered(const std::string& key) { return FindBuilder(key) != nullptr; }
+bool Prefab::IsRegistered(const std::string& key) { return FindMaker(key) != nullptr; }
 
 GameObject* Prefab::LoadTemplate(const std::string& key) {
-    auto builder = FindBuilder(key);
-    if (builder == nullptr) return nullptr;
-    // The root stays active itself, so that copies come out active; the
-    // holder keeps the template from ever running.
-    GameObject* root = Build(key, key, builder, &TemplateHolder());
-    root->SetActive(true);
-    return root;
+    auto maker = FindMaker(key);
+    if (maker == nullptr) return nullptr;
+    return BuildTemplate(key, maker);
+}
+
+GameObject* Prefab::MakeTemplate(const std::string& key, NodeBuilder builder) {
+    if (!builder) throw ArgumentNullException("builder");
+    return BuildTemplate(key, std::make_shared<const NodeBuilder>(std::move(builder)));
 }
 
 GameObject* Prefab::Instantiate(const GameObject* original, GameObject* parent) {
@@ -90,8 +109,12 @@ GameObject* Prefab::Instantiate(const GameObject* original, GameObject* parent) 
     if (origin == nullptr) {
         throw InvalidOperationException("'" + original->Name() + "' was not made from an object template.");
     }
-    GameObject* copy = Build(original->Name(), origin->Key(), origin->GetBuilder(), parent);
+    GameObject* staging = nullptr;
+    GameObject* copy = BuildStaged(origin->Key(), origin->GetMaker(), staging);
+    copy->SetName(original->Name());
     copy->SetActive(original->ActiveSelf());
+    copy->SetParent(parent);
+    Object::DestroyImmediate(staging);
     return copy;
 }
 

@@ -1,0 +1,230 @@
+#include "support/MemoryChannel.h"
+
+#include "platform/tasks/Task.h"
+
+namespace CorvaTest {
+
+using Orvex::Net::ChannelCloseReason;
+using Orvex::Net::ChannelState;
+using Orvex::Net::Object;
+
+// One open connection of an end: the objects waiting for its read thread.
+struct MemoryChannel::Connection {
+    std::deque<Object> inbox;
+    bool stop = false;        // this end closed: end without raising anything
+    bool peerClosed = false;  // the peer closed: close once the inbox is read
+    std::thread::id readThread;
+};
+
+std::pair<std::shared_ptr<MemoryChannel>, std::shared_ptr<MemoryChannel>> MemoryChannel::CreatePair() {
+    auto first = std::make_shared<MemoryChannel>();
+    auto second = std::make_shared<MemoryChannel>();
+    first->peer_ = second;
+    second->peer_ = first;
+    return {first, second};
+}
+
+MemoryChannel::MemoryChannel() = default;
+
+MemoryChannel::~MemoryChannel() {
+    {
+        std::lock_guard lock(mutex_);
+        if (connection_) connection_->stop = true;
+        connection_.reset();
+        changed_.notify_all();
+    }
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        threads.swap(threads_);
+    }
+    for (auto& thread : threads) {
+        if (thread.get_id() == std::this_thread::get_id()) {
+            thread.detach();
+        } else if (thread.joinable()) {
+            thread.join();
+        }
+    }
+}
+
+bool MemoryChannel::IsOpen() const {
+    std::lock_guard lock(mutex_);
+    return connection_ != nullptr;
+}
+
+void MemoryChannel::Open(Orvex::Net::OpenResultCallback callback) {
+    if (!callback) throw Platform::ArgumentNullException("callback");
+    if (IsOpen()) return;
+    const bool opened = OpenNow(true);
+    InvokeCallback(callback, opened);
+    if (opened) InvokeChannelStateChangedEvent(ChannelState::Open);
+}
+
+Platform::Task<bool> MemoryChannel::OpenAsync() {
+    if (IsOpen()) return Platform::Task<bool>::FromResult(false);
+    const bool opened = OpenNow(true);
+    if (opened) InvokeChannelStateChangedEvent(ChannelState::Open);
+    return Platform::Task<bool>::FromResult(opened);
+}
+
+bool MemoryChannel::OpenNow(bool raiseFailureClose) {
+    JoinFinishedThreads();
+    std::lock_guard admission(channelLock_);
+    std::optional<std::string> failure;
+    {
+        std::lock_guard lock(mutex_);
+        if (connection_) return false;
+        failure = std::exchange(openFailure_, std::nullopt);
+    }
+    InvokeChannelStateChangedEvent(ChannelState::Opening);
+    if (failure) {
+        if (raiseFailureClose) {
+            InvokeChannelStateChangedEvent(ChannelState::Closing);
+            InvokeChannelStateChangedEvent(ChannelState::Closed);
+            InvokeChannelCloseEvent(
+                std::make_shared<const ChannelCloseReason>(Orvex::Net::FailedToOpenChannelPrefix + *failure));
+        }
+        return false;
+    }
+    auto connection = std::make_shared<Connection>();
+    std::lock_guard lock(mutex_);
+    connection_ = connection;
+    threads_.emplace_back([this, connection] { ReadLoop(connection); });
+    connection->readThread = threads_.back().get_id();
+    return true;
+}
+
+void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection) {
+    for (;;) {
+        Object message;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [&] { return connection->stop || connection->peerClosed || !connection->inbox.empty(); });
+            if (connection->stop || connection_ != connection) return;
+            if (connection->inbox.empty()) break;  // the peer closed and everything sent before was read
+            message = std::move(connection->inbox.front());
+            connection->inbox.pop_front();
+        }
+        InvokeMessageReceivedEvent(message);
+        std::lock_guard lock(mutex_);
+        ++receivedCount_;
+        changed_.notify_all();
+    }
+    CloseInternal(connection, std::make_shared<const ChannelCloseReason>(Orvex::Net::ServerDisconnectSocketMessage));
+}
+
+void MemoryChannel::Close() { CloseInternal(nullptr, ChannelCloseReason::NoError()); }
+
+void MemoryChannel::CloseInternal(const std::shared_ptr<Connection>& expected,
+                                  const std::shared_ptr<const ChannelCloseReason>& reason) {
+    std::unique_lock admission(channelLock_, std::try_to_lock);
+    if (!admission.owns_lock()) return;
+    {
+        std::lock_guard lock(mutex_);
+        if (!connection_ || (expected && connection_ != expected)) return;
+    }
+    InvokeChannelStateChangedEvent(ChannelState::Closing);
+    {
+        std::lock_guard lock(mutex_);
+        if (connection_) connection_->stop = true;
+        connection_.reset();
+        changed_.notify_all();
+    }
+    InvokeChannelStateChangedEvent(ChannelState::Closed);
+    InvokeChannelCloseEvent(reason);
+    if (auto peer = peer_.lock()) peer->PeerClosed();
+}
+
+void MemoryChannel::PeerClosed() {
+    std::lock_guard lock(mutex_);
+    if (!connection_) return;
+    connection_->peerClosed = true;
+    changed_.notify_all();
+}
+
+bool MemoryChannel::Enqueue(Object message) {
+    std::lock_guard lock(mutex_);
+    if (!connection_ || connection_->peerClosed) return false;
+    connection_->inbox.push_back(std::move(message));
+    changed_.notify_all();
+    return true;
+}
+
+void MemoryChannel::Send(const Object& message, Orvex::Net::SendResultCallback callback) {
+    bool open;
+    bool fail;
+    {
+        std::lock_guard lock(mutex_);
+        open = connection_ != nullptr;
+        fail = ++sendCount_ == failSendNumber_;
+        if (open && !fail) sent_.push_back(message);
+    }
+    if (!open || fail) {
+        InvokeCallback(callback, message, false);
+        Close();
+        return;
+    }
+    if (auto peer = peer_.lock()) (void)peer->Enqueue(message);
+    InvokeMessageSentEvent(message);
+    InvokeCallback(callback, message, true);
+}
+
+void MemoryChannel::FailNextOpen(std::string errorText) {
+    std::lock_guard lock(mutex_);
+    openFailure_ = std::move(errorText);
+}
+
+void MemoryChannel::FailSend(int sendNumber) {
+    std::lock_guard lock(mutex_);
+    failSendNumber_ = sendNumber;
+}
+
+void MemoryChannel::Deliver(Object message) { (void)Enqueue(std::move(message)); }
+
+std::vector<Object> MemoryChannel::Sent() const {
+    std::lock_guard lock(mutex_);
+    return sent_;
+}
+
+std::size_t MemoryChannel::ReceivedCount() const {
+    std::lock_guard lock(mutex_);
+    return receivedCount_;
+}
+
+bool MemoryChannel::WaitUntilReceived(std::size_t count, std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return receivedCount_ >= count; });
+}
+
+bool MemoryChannel::WaitUntilClosed(std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return connection_ == nullptr; });
+}
+
+std::thread::id MemoryChannel::ReadThreadId() const {
+    std::lock_guard lock(mutex_);
+    return connection_ ? connection_->readThread : std::thread::id();
+}
+
+void MemoryChannel::JoinFinishedThreads() {
+    // Threads of earlier connections end promptly once stopped; join them
+    // unless called from one of them.
+    std::vector<std::thread> finished;
+    {
+        std::lock_guard lock(mutex_);
+        if (connection_) return;
+        for (auto it = threads_.begin(); it != threads_.end();) {
+            if (it->get_id() != std::this_thread::get_id()) {
+                finished.push_back(std::move(*it));
+                it = threads_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto& thread : finished) {
+        if (thread.joinable()) thread.join();
+    }
+}
+
+}  // namespace CorvaTest

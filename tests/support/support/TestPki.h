@@ -1,0 +1,39 @@
+#pragma once
+
+#include <string>
+
+namespace CorvaTest {
+
+// The server certificates a loopback TLS server can present.
+enum class ServerCertificate {
+    Valid,          // localhost / 127.0.0.1 / ::1, issued by the trusted authority
+    WrongHostName,  // issued by the trusted authority for another host name only
+    Expired,        // localhost, trusted authority, validity ended yesterday
+    Untrusted,      // localhost, issued by an authority the client does not know
+};
+
+struct TlsIdentity {
+    std::string certificatePem;
+    std::string privateKeyPem;
+};
+
+// A certificate authority and server certificates made at run time with
+// OpenSSL (P-256 keys, SHA-256 signatures), kept in memory. Nothing is
+// written to disk.
+class TestPki {
+public:
+    TestPki();
+
+    // The authority a test passes to its client as an extra trust anchor.
+    [[nodiscard]] const std::string& TrustedCaPem() const noexcept { return trustedCaPem_; }
+    [[nodiscard]] const TlsIdentity& Server(ServerCertificate kind) const;
+
+private:
+    std::string trustedCaPem_;
+    TlsIdentity valid_;
+    TlsIdentity wrongHostName_;
+    TlsIdentity expired_;
+    TlsIdentity untrusted_;
+};
+
+}  // namespace CorvaTest
