@@ -35,20 +35,20 @@ class UITransitionsTest : public CorvaTest::CoreTest {
 protected:
     // A window copied from a template with the given fades (direction,
     // duration, start, end), in that order.
-    struct FadeSpec {
+    struct FadeSettings {
         TransitionDirection direction = TransitionDirection::Both;
         float duration = 1;
         float startValue = 0;
         float endValue = 1;
     };
-    Popup* MakeWindow(const std::vector<FadeSpec>& fades) {
+    Popup* MakeWindow(const std::vector<FadeSettings>& fades) {
         CorvaTest::RegisterWindowTemplate<Popup>("FadeWindow", [fades](Platform::GameObject& root, Popup&) {
-            for (const auto& spec : fades) {
+            for (const auto& settings : fades) {
                 auto* fade = root.AddComponent<UIFadeTransition>();
-                fade->direction = spec.direction;
-                fade->duration = spec.duration;
-                fade->startValue = spec.startValue;
-                fade->endValue = spec.endValue;
+                fade->direction = settings.direction;
+                fade->duration = settings.duration;
+                fade->startValue = settings.startValue;
+                fade->endValue = settings.endValue;
             }
         });
         auto* copy = Platform::Prefab::Instantiate(Platform::Prefab::LoadTemplate("FadeWindow"));
