@@ -44,7 +44,9 @@ public:
 struct AudioEventKey {
     const AudioEvent* event = nullptr;
 
-    friend bool operator==(const AudioEventKey& a, const AudioEventKey& b) { return SameEvent(a.event, b.event); }
+    friend bool operator==(const AudioEventKey& a, const AudioEventKey& b) {
+        return SameEvent(a.event, b.event);
+    }
     friend bool operator==(const AudioEventKey& a, std::nullptr_t) { return a.event == nullptr; }
 };
 

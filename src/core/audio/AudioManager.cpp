@@ -16,9 +16,12 @@ namespace {
 
 const char* PoolTypeName(AudioSourcePoolType type) {
     switch (type) {
-        case AudioSourcePoolType::None: return "None";
-        case AudioSourcePoolType::Music: return "Music";
-        case AudioSourcePoolType::SoundEffect: return "SoundEffect";
+        case AudioSourcePoolType::None:
+            return "None";
+        case AudioSourcePoolType::Music:
+            return "Music";
+        case AudioSourcePoolType::SoundEffect:
+            return "SoundEffect";
     }
     return "Unknown";
 }
@@ -48,7 +51,8 @@ void AudioManager::OnAwake() {
     ongoingFades_.clear();
     if (sampleDictionary_.Get() == nullptr) {
         sampleDictionary_ = Platform::Handle<AudioEventAudioSampleDictionary>(
-            Platform::Engine::Current().CreateAsset<AudioEventAudioSampleDictionary>("AudioEventAudioSampleDictionary"));
+            Platform::Engine::Current().CreateAsset<AudioEventAudioSampleDictionary>(
+                "AudioEventAudioSampleDictionary"));
     }
     AudioEventAudioSampleDictionary* table = sampleDictionary_.Get();
     table->Initialize();
@@ -81,14 +85,17 @@ Platform::GameObject* AudioManager::AudioManagerNode() {
 
 void AudioManager::Add(AudioSourcePool& pool) {
     if (audioSourcePools_.contains(pool.Type())) {
-        throw Platform::ArgumentException(std::string("An item with the same key has already been added. Key: ") +
-                                          PoolTypeName(pool.Type()));
+        throw Platform::ArgumentException(
+            std::string("An item with the same key has already been added. Key: ") +
+            PoolTypeName(pool.Type()));
     }
     audioSourcePools_[pool.Type()] = &pool;
 }
 
 void AudioManager::Add(AudioSourceWrapper& voice) {
-    if (std::find(loopables_.begin(), loopables_.end(), &voice) == loopables_.end()) loopables_.push_back(&voice);
+    if (std::find(loopables_.begin(), loopables_.end(), &voice) == loopables_.end()) {
+        loopables_.push_back(&voice);
+    }
 }
 
 void AudioManager::Remove(AudioSourceWrapper& voice) { std::erase(loopables_, &voice); }
@@ -130,7 +137,8 @@ AudioSourceWrapper* AudioManager::Play(AudioEvent* event, std::optional<std::int
 
 AudioSourceWrapper* AudioManager::PlayChained(AudioEvent* event, std::optional<std::int32_t> forcedClipIndex,
                                               float volumeModifier, std::optional<double> startTime,
-                                              float normalizedStartPosition, std::vector<const AudioEvent*>& chain) {
+                                              float normalizedStartPosition,
+                                              std::vector<const AudioEvent*>& chain) {
     if (event == nullptr) return nullptr;
     AudioEventAudioSampleDictionary* table = SampleDictionary();
     std::shared_ptr<AudioSample> sample;
@@ -141,8 +149,8 @@ AudioSourceWrapper* AudioManager::PlayChained(AudioEvent* event, std::optional<s
     }
     if (IsMuted(sample.get())) return nullptr;
     std::size_t clipTotal = sample->clips.size();
-    if (clipTotal == 0 ||
-        (forcedClipIndex && (*forcedClipIndex < 0 || static_cast<std::size_t>(*forcedClipIndex) >= clipTotal))) {
+    if (clipTotal == 0 || (forcedClipIndex && (*forcedClipIndex < 0 ||
+                                               static_cast<std::size_t>(*forcedClipIndex) >= clipTotal))) {
         Platform::Log::Warning("[AudioManager] The sample of " + event->Name() + " has no clip to play");
         return nullptr;
     }
@@ -156,14 +164,16 @@ AudioSourceWrapper* AudioManager::PlayChained(AudioEvent* event, std::optional<s
 
     AudioSourcePool* pool = PoolOf(*sample);
     if (pool == nullptr) return nullptr;
-    AudioSourceWrapper* voice = pool->Play(sample, forcedClipIndex, volumeModifier, startTime, normalizedStartPosition);
+    AudioSourceWrapper* voice =
+        pool->Play(sample, forcedClipIndex, volumeModifier, startTime, normalizedStartPosition);
     if (voice == nullptr) return nullptr;
     if (sample->loop) Add(*voice);
 
     AudioEvent* next = sample->nextAudioEvent.Get();
     if (next != nullptr && !SameEvent(next, sample->audioEvent.Get())) {
         chain.push_back(event);
-        bool revisits = std::any_of(chain.begin(), chain.end(), [&](const AudioEvent* e) { return SameEvent(e, next); });
+        bool revisits =
+            std::any_of(chain.begin(), chain.end(), [&](const AudioEvent* e) { return SameEvent(e, next); });
         if (revisits || chain.size() >= MaxFollowUpDepth) {
             Platform::Log::Warning("[AudioManager] The follow-up chain of " + chain.front()->Name() +
                                    " comes back to " + next->Name() + "; it stops there");
@@ -236,7 +246,8 @@ void AudioManager::Fade(AudioSourcePoolType poolType, float durationSeconds, boo
         return;
     }
     auto routine = Framework::Routines::RoutineRunner::StartRoutine(
-        FadeRoutine(Platform::Handle<AudioManager>(this), poolType, durationSeconds, fadeIn, std::move(onComplete)),
+        FadeRoutine(Platform::Handle<AudioManager>(this), poolType, durationSeconds, fadeIn,
+                    std::move(onComplete)),
         this);
     // A fade without duration is over before StartRoutine returns.
     if (routine != nullptr && routine->IsRunning()) ongoingFades_[poolType] = std::move(routine);
@@ -250,8 +261,9 @@ void AudioManager::StopFade(AudioSourcePoolType poolType) {
     Framework::Routines::RoutineRunner::StopAndClear(routine);
 }
 
-Platform::Enumerator AudioManager::FadeRoutine(Platform::Handle<AudioManager> manager, AudioSourcePoolType poolType,
-                                               float durationSeconds, bool fadeIn, std::function<void()> onComplete) {
+Platform::Enumerator AudioManager::FadeRoutine(Platform::Handle<AudioManager> manager,
+                                               AudioSourcePoolType poolType, float durationSeconds,
+                                               bool fadeIn, std::function<void()> onComplete) {
     AudioManager* self = manager.Get();
     if (self == nullptr || self->Pool(poolType) == nullptr) co_return;
     float t = 0;

@@ -70,12 +70,15 @@ public:
     // Plays with the event's stored modifier and position (AudioEvent::Trigger).
     AudioSourceWrapper* PlayEvent(AudioEvent& event);
     // Null when the event is null or playing; else Play from the start.
-    AudioSourceWrapper* PlayUnique(AudioEvent* event, std::optional<std::int32_t> forcedClipIndex = std::nullopt,
+    AudioSourceWrapper* PlayUnique(AudioEvent* event,
+                                   std::optional<std::int32_t> forcedClipIndex = std::nullopt,
                                    float volumeModifier = 1);
 
     // Whether any of the events plays on a voice of its sample's pool.
     [[nodiscard]] bool IsPlaying(std::span<AudioEvent* const> events);
-    [[nodiscard]] bool IsPlaying(AudioEvent* event) { return IsPlaying(std::span<AudioEvent* const>(&event, 1)); }
+    [[nodiscard]] bool IsPlaying(AudioEvent* event) {
+        return IsPlaying(std::span<AudioEvent* const>(&event, 1));
+    }
     void Pause(AudioEvent* event);
     // Continues a paused event unless its sample is muted.
     void Resume(AudioEvent* event);
@@ -85,10 +88,13 @@ public:
     // Stops the pool's running fade, then moves the pool volume from its
     // current value to 1 (fade in) or 0 over `durationSeconds` of game time,
     // one step per frame, and calls `onComplete` (may be empty) at the end.
-    void Fade(AudioSourcePoolType poolType, float durationSeconds, bool fadeIn, std::function<void()> onComplete);
+    void Fade(AudioSourcePoolType poolType, float durationSeconds, bool fadeIn,
+              std::function<void()> onComplete);
     // Stops and forgets the pool's fade; its completion action is not called.
     void StopFade(AudioSourcePoolType poolType);
-    [[nodiscard]] bool IsFading(AudioSourcePoolType poolType) const { return ongoingFades_.contains(poolType); }
+    [[nodiscard]] bool IsFading(AudioSourcePoolType poolType) const {
+        return ongoingFades_.contains(poolType);
+    }
 
     void SetMusicEnabled(bool enabled) noexcept { musicEnabled_ = enabled; }
     void SetSoundFXEnabled(bool enabled) noexcept { soundFXEnabled_ = enabled; }
@@ -96,7 +102,9 @@ public:
     // effect while sound effects are off.
     [[nodiscard]] bool IsMuted(const AudioSample* sample) const;
 
-    [[nodiscard]] AudioEventAudioSampleDictionary* SampleDictionary() const { return sampleDictionary_.Get(); }
+    [[nodiscard]] AudioEventAudioSampleDictionary* SampleDictionary() const {
+        return sampleDictionary_.Get();
+    }
     // The node carrying the listener and every voice: "Audio Manager", made
     // on first use and kept across scene loads.
     Platform::GameObject* AudioManagerNode();
@@ -122,8 +130,9 @@ private:
     // The event's sample through the table (its own error when missing).
     std::shared_ptr<AudioSample> Lookup(AudioEvent* event);
     AudioSourcePool* PoolOf(const AudioSample& sample);
-    static Platform::Enumerator FadeRoutine(Platform::Handle<AudioManager> manager, AudioSourcePoolType poolType,
-                                            float durationSeconds, bool fadeIn, std::function<void()> onComplete);
+    static Platform::Enumerator FadeRoutine(Platform::Handle<AudioManager> manager,
+                                            AudioSourcePoolType poolType, float durationSeconds, bool fadeIn,
+                                            std::function<void()> onComplete);
 
     bool soundFXEnabled_ = true;
     bool musicEnabled_ = true;

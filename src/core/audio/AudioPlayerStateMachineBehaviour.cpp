@@ -5,7 +5,8 @@
 namespace Orvex::Audio {
 
 void AudioPlayerStateMachineBehaviour::OnStateEnter(Platform::Animator& animator,
-                                                    const Platform::AnimatorStateInfo& stateInfo, int layerIndex) {
+                                                    const Platform::AnimatorStateInfo& stateInfo,
+                                                    int layerIndex) {
     (void)animator;
     (void)stateInfo;
     (void)layerIndex;
@@ -13,7 +14,8 @@ void AudioPlayerStateMachineBehaviour::OnStateEnter(Platform::Animator& animator
 }
 
 void AudioPlayerStateMachineBehaviour::OnStateExit(Platform::Animator& animator,
-                                                   const Platform::AnimatorStateInfo& stateInfo, int layerIndex) {
+                                                   const Platform::AnimatorStateInfo& stateInfo,
+                                                   int layerIndex) {
     (void)animator;
     (void)stateInfo;
     (void)layerIndex;

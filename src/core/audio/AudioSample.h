@@ -36,7 +36,7 @@ public:
     // ---- play state -------------------------------------------------------
     std::int32_t CurrentClipIndex = 0;
     float LastPlayedTime = std::numeric_limits<float>::lowest();  // game-clock seconds
-    float PlayedTime = 0;  // seconds into the clip, saved when a voice playing the sample paused
+    float PlayedTime = 0;        // seconds into the clip, saved when a voice playing the sample paused
     std::int32_t clipCount = 0;  // clips used by the random choice, counted at initialisation
 
     // Counts the clips, picks a random current clip and clears the play times.

@@ -43,7 +43,9 @@ bool AudioSourcePool::IsPlaying(const AudioEvent& event) const {
 void AudioSourcePool::PauseVoice(AudioSourceWrapper& voice) {
     if (voice.IsLoop() && audioManager_ != nullptr) audioManager_->Remove(voice);
     if (const auto& sample = voice.GetAudioSample()) {
-        if (Platform::Audio::IAudioSource* source = voice.Source()) sample->PlayedTime = static_cast<float>(source->Time());
+        if (Platform::Audio::IAudioSource* source = voice.Source()) {
+            sample->PlayedTime = static_cast<float>(source->Time());
+        }
     }
     voice.Pause();
 }

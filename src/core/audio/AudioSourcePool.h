@@ -33,8 +33,9 @@ public:
     void Initialize(AudioManager& manager);
 
     // A voice by the voice choice, playing the sample; null when none is free.
-    AudioSourceWrapper* Play(const std::shared_ptr<AudioSample>& sample, std::optional<std::int32_t> forcedClipIndex,
-                             float volumeModifier, std::optional<double> startTime, float normalizedPosition);
+    AudioSourceWrapper* Play(const std::shared_ptr<AudioSample>& sample,
+                             std::optional<std::int32_t> forcedClipIndex, float volumeModifier,
+                             std::optional<double> startTime, float normalizedPosition);
     [[nodiscard]] bool IsPlaying(const AudioEvent& event) const;
     // Every voice whose sample plays this very event saves its position into
     // the sample and pauses; looping voices leave the manager's loopables.

@@ -5,10 +5,13 @@
 
 namespace Orvex::Audio {
 
-AudioSourceWrapper::AudioSourceWrapper(Platform::Audio::IAudioSource& source) : audioSource_(&source) { SetVolume(1); }
+AudioSourceWrapper::AudioSourceWrapper(Platform::Audio::IAudioSource& source) : audioSource_(&source) {
+    SetVolume(1);
+}
 
-bool AudioSourceWrapper::Play(const std::shared_ptr<AudioSample>& sample, std::optional<std::int32_t> forcedClipIndex,
-                              float volumeModifier, std::optional<double> startTime, float normalizedPosition) {
+bool AudioSourceWrapper::Play(const std::shared_ptr<AudioSample>& sample,
+                              std::optional<std::int32_t> forcedClipIndex, float volumeModifier,
+                              std::optional<double> startTime, float normalizedPosition) {
     if (forcedClipIndex.has_value()) {
         sample->CurrentClipIndex = *forcedClipIndex;
     } else {

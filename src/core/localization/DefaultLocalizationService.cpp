@@ -14,7 +14,8 @@ DefaultLocalizationService::DefaultLocalizationService(std::shared_ptr<ILanguage
       fallbackLanguage_(Language::Void()),
       selectedLanguage_(Language::Void()) {}
 
-Platform::Task<std::shared_ptr<DefaultLocalizationService>> DefaultLocalizationService::BuildAndSetAsImplementationAsync(
+Platform::Task<std::shared_ptr<DefaultLocalizationService>>
+DefaultLocalizationService::BuildAndSetAsImplementationAsync(
     std::shared_ptr<ILanguageBuilder> languageBuilder, std::string fallbackLanguage,
     std::optional<std::string> selectedLanguage) {
     auto service = std::make_shared<DefaultLocalizationService>(languageBuilder);
@@ -25,7 +26,9 @@ Platform::Task<std::shared_ptr<DefaultLocalizationService>> DefaultLocalizationS
         if (selectedLanguage.has_value() && *selectedLanguage != fallbackLanguage) {
             auto selectedBuild = languageBuilder->BuildLanguageAsync(*selectedLanguage);
             LanguageChangeResult selected = co_await selectedBuild;
-            if (selected.IsSuccessful() && selected.Language()) service->selectedLanguage_ = selected.Language();
+            if (selected.IsSuccessful() && selected.Language()) {
+                service->selectedLanguage_ = selected.Language();
+            }
         }
     }
     LocalizationService::SetImplementation(service);
@@ -42,22 +45,25 @@ std::string DefaultLocalizationService::GetLocalizedText(const std::string& loca
     return localizationKey;
 }
 
-Platform::Task<LanguageChangeResult> DefaultLocalizationService::ChangeLanguageAsync(std::string languageCode) {
+Platform::Task<LanguageChangeResult> DefaultLocalizationService::ChangeLanguageAsync(
+    std::string languageCode) {
     return ChangeLanguage(this, weak_from_this().lock(), std::move(languageCode));
 }
 
 std::string DefaultLocalizationService::ResolveLanguageCode(std::string languageCode) const {
     if (languageCode.empty()) {
         LocalizationUtils::LanguageComponents device = LocalizationUtils::GetSystemLanguageComponents();
-        languageCode = IsLanguageLocalized(device.LanguageCode) ? device.LanguageCode
-                                                                : device.LanguageCode + "_" + device.RegionCode;
+        languageCode = IsLanguageLocalized(device.LanguageCode)
+                           ? device.LanguageCode
+                           : device.LanguageCode + "_" + device.RegionCode;
     }
     if (!IsLanguageLocalized(languageCode)) languageCode = EnglishLanguageCode;
     return languageCode;
 }
 
 Platform::Task<LanguageChangeResult> DefaultLocalizationService::ChangeLanguage(
-    DefaultLocalizationService* self, std::shared_ptr<DefaultLocalizationService> keepAlive, std::string languageCode) {
+    DefaultLocalizationService* self, std::shared_ptr<DefaultLocalizationService> keepAlive,
+    std::string languageCode) {
     (void)keepAlive;
     std::shared_ptr<ILanguageBuilder> builder = self->languageBuilder_;
     if (builder == nullptr) {

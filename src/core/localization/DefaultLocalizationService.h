@@ -68,7 +68,9 @@ public:
     void SetDefaultFallbackLanguage();
     void SetDefaultSelectedLanguage();
 
-    [[nodiscard]] const std::shared_ptr<ILanguageBuilder>& LanguageBuilder() const noexcept { return languageBuilder_; }
+    [[nodiscard]] const std::shared_ptr<ILanguageBuilder>& LanguageBuilder() const noexcept {
+        return languageBuilder_;
+    }
 
     // Installs this service as LocalizationService's implementation (kept
     // alive by the facade when owned by a shared_ptr).
@@ -77,9 +79,9 @@ public:
     void OnRemovedAsImplementation() override {}
 
 private:
-    static Platform::Task<LanguageChangeResult> ChangeLanguage(DefaultLocalizationService* self,
-                                                               std::shared_ptr<DefaultLocalizationService> keepAlive,
-                                                               std::string languageCode);
+    static Platform::Task<LanguageChangeResult> ChangeLanguage(
+        DefaultLocalizationService* self, std::shared_ptr<DefaultLocalizationService> keepAlive,
+        std::string languageCode);
     [[nodiscard]] std::string ResolveLanguageCode(std::string languageCode) const;
 
     std::shared_ptr<ILanguageBuilder> languageBuilder_;

@@ -36,7 +36,9 @@ struct LanguageChangeResult {
     std::shared_ptr<const Localization::Language> language;
     bool success = false;
 
-    [[nodiscard]] const std::shared_ptr<const Localization::Language>& Language() const noexcept { return language; }
+    [[nodiscard]] const std::shared_ptr<const Localization::Language>& Language() const noexcept {
+        return language;
+    }
     [[nodiscard]] bool IsSuccessful() const noexcept { return success; }
 };
 

@@ -47,7 +47,9 @@ void LocalizationService::SetImplementation(std::shared_ptr<ILocalizationService
     Install(raw, std::move(service));
 }
 
-void LocalizationService::SetBorrowedImplementation(ILocalizationService* service) { Install(service, nullptr); }
+void LocalizationService::SetBorrowedImplementation(ILocalizationService* service) {
+    Install(service, nullptr);
+}
 
 std::string LocalizationService::GetLocalizedText(const std::string& localizationKey) {
     return Implementation().GetLocalizedText(localizationKey);
@@ -57,7 +59,8 @@ Platform::Task<LanguageChangeResult> LocalizationService::ChangeLanguageAsync(st
     return Implementation().ChangeLanguageAsync(std::move(languageCode));
 }
 
-Platform::Subscription LocalizationService::SubscribeLanguageUpdated(std::function<void(const std::string&)> handler) {
+Platform::Subscription LocalizationService::SubscribeLanguageUpdated(
+    std::function<void(const std::string&)> handler) {
     return LanguageUpdated().Subscribe(std::move(handler));
 }
 

@@ -36,7 +36,8 @@ public:
 
     // Handlers of LanguageUpdated get the code of the language now in use.
     // Dropping the subscription removes the handler.
-    [[nodiscard]] static Platform::Subscription SubscribeLanguageUpdated(std::function<void(const std::string&)> handler);
+    [[nodiscard]] static Platform::Subscription SubscribeLanguageUpdated(
+        std::function<void(const std::string&)> handler);
     [[nodiscard]] static std::size_t LanguageUpdatedHandlerCount();
     // Raises LanguageUpdated with Implementation().CurrentLanguage() when any
     // handler is registered.

@@ -13,11 +13,15 @@ namespace Orvex::Localization {
 namespace {
 
 // Indexed by the engine language value.
+// clang-format off
 constexpr std::array<std::string_view, 42> LanguageCodes{
-    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en", "et", "fo", "fi",
-    "fr", "de", "el", "he", "hu", "is", "id", "it", "ja", "ko", "lv", "lt", "no", "pl",
-    "pt", "ro", "ru", "sh", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-Hans", "zh-Hant",
+    "af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl",  // 0 to 9
+    "en", "et", "fo", "fi", "fr", "de", "el", "he", "hu", "is",  // 10 to 19
+    "id", "it", "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",  // 20 to 29
+    "ru", "sh", "sk", "sl", "es", "sv", "th", "tr", "uk", "vi",  // 30 to 39
+    "zh-Hans", "zh-Hant",                                        // 40 and 41
 };
+// clang-format on
 
 std::string Lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

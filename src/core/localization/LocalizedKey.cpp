@@ -7,7 +7,9 @@
 
 namespace Orvex::Localization {
 
-LocalizedKey::LocalizedKey(std::string key) : state_(std::make_shared<State>()) { state_->key = std::move(key); }
+LocalizedKey::LocalizedKey(std::string key) : state_(std::make_shared<State>()) {
+    state_->key = std::move(key);
+}
 
 LocalizedKey::LocalizedKey(const LocalizedKey& other) : state_(std::make_shared<State>(*other.state_)) {
     if (state_->textComponent.Get() != nullptr) Rebind();

@@ -39,7 +39,9 @@ public:
     void Setup(Platform::ITextComponent* targetTextComponent, FormatProvider targetFormatProvider);
     // Binds `targetTextComponent` (null unbinds) and writes the text into it.
     void SetTextComponent(Platform::ITextComponent* targetTextComponent);
-    void SetFormatProvider(FormatProvider targetFormatProvider) { state_->formatProvider = std::move(targetFormatProvider); }
+    void SetFormatProvider(FormatProvider targetFormatProvider) {
+        state_->formatProvider = std::move(targetFormatProvider);
+    }
 
     // With a format provider, FormatLocalized with its value; else the key's text.
     [[nodiscard]] std::string Localize() const;

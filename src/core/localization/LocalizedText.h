@@ -33,7 +33,8 @@ public:
     void SetText(std::string value);
 
     // Called with each text the component shows.
-    [[nodiscard]] Platform::Subscription SubscribeTextUpdated(std::function<void(const std::string&)> handler) {
+    [[nodiscard]] Platform::Subscription SubscribeTextUpdated(
+        std::function<void(const std::string&)> handler) {
         return onTextUpdated_.Subscribe(std::move(handler));
     }
 

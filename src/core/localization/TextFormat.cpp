@@ -40,7 +40,8 @@ std::string GroupThousands(std::string digits) {
 
 std::string Fixed(double value, int decimals) {
     char buffer[512];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
+    auto [end, error] =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, decimals);
     if (error != std::errc()) throw Failure{"the number is too large to write"};
     std::string text(buffer, end);
     // -0.00 reads as 0.00, as the culture's number texts do.
@@ -68,7 +69,8 @@ std::string Shortest(double value) {
 
 std::string FormatNumber(std::variant<std::int64_t, double> number, std::string_view spec) {
     bool isInteger = std::holds_alternative<std::int64_t>(number);
-    double asDouble = isInteger ? static_cast<double>(std::get<std::int64_t>(number)) : std::get<double>(number);
+    double asDouble =
+        isInteger ? static_cast<double>(std::get<std::int64_t>(number)) : std::get<double>(number);
     if (spec.empty()) return isInteger ? std::to_string(std::get<std::int64_t>(number)) : Shortest(asDouble);
 
     char kind = static_cast<char>(spec.front() & ~0x20);  // upper-case ASCII
@@ -82,7 +84,8 @@ std::string FormatNumber(std::variant<std::int64_t, double> number, std::string_
     }
     if (!std::isfinite(asDouble) && kind != 'G') return Shortest(asDouble);
     switch (kind) {
-        case 'G': return isInteger ? std::to_string(std::get<std::int64_t>(number)) : Shortest(asDouble);
+        case 'G':
+            return isInteger ? std::to_string(std::get<std::int64_t>(number)) : Shortest(asDouble);
         case 'D': {
             if (!isInteger) throw Failure{"format D needs an integer"};
             std::int64_t value = std::get<std::int64_t>(number);
@@ -92,10 +95,14 @@ std::string FormatNumber(std::variant<std::int64_t, double> number, std::string_
             }
             return (value < 0 ? "-" : "") + digits;
         }
-        case 'F': return Fixed(asDouble, precision.value_or(2));
-        case 'N': return Grouped(Fixed(asDouble, precision.value_or(2)));
-        case 'P': return Grouped(Fixed(asDouble * 100, precision.value_or(2))) + " %";
-        default: throw Failure{"unknown number format \"" + std::string(spec) + "\""};
+        case 'F':
+            return Fixed(asDouble, precision.value_or(2));
+        case 'N':
+            return Grouped(Fixed(asDouble, precision.value_or(2)));
+        case 'P':
+            return Grouped(Fixed(asDouble * 100, precision.value_or(2))) + " %";
+        default:
+            throw Failure{"unknown number format \"" + std::string(spec) + "\""};
     }
 }
 
@@ -155,7 +162,9 @@ std::string FormatOrThrow(std::string_view format, std::span<const FormatArgumen
         if (pos < format.size() && format[pos] == ':') {
             ++pos;
             while (pos < format.size() && format[pos] != '}') {
-                if (format[pos] == '{') throw Failure{"an opening brace inside a format at " + std::to_string(pos)};
+                if (format[pos] == '{') {
+                    throw Failure{"an opening brace inside a format at " + std::to_string(pos)};
+                }
                 spec.push_back(format[pos++]);
             }
         }

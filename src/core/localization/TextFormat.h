@@ -20,8 +20,7 @@ public:
     FormatArgument(std::nullptr_t) {}
     FormatArgument(bool value) : value_(value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    FormatArgument(T value) : value_(static_cast<std::int64_t>(value)) {}
+    requires(!std::same_as<T, bool>) FormatArgument(T value) : value_(static_cast<std::int64_t>(value)) {}
     template <std::floating_point T>
     FormatArgument(T value) : value_(static_cast<double>(value)) {}
     FormatArgument(std::string value) : value_(std::move(value)) {}

@@ -68,7 +68,8 @@ Platform::Enumerator ImageFetcher::FetchImageRoutine(std::string imageURL) {
     Platform::Graphics::SpriteRect rect{0, 0, static_cast<float>(texture->Width()),
                                         static_cast<float>(texture->Height())};
     State().sprite = std::make_shared<const Platform::Graphics::Sprite>(
-        texture, rect, Platform::Graphics::SpritePivot{0, 0}, Platform::Graphics::Sprite::DefaultPixelsPerUnit);
+        texture, rect, Platform::Graphics::SpritePivot{0, 0},
+        Platform::Graphics::Sprite::DefaultPixelsPerUnit);
 }
 
 Platform::Enumerator ImageFetcher::FetchTexture(std::string imageURL, std::string format) {

@@ -22,7 +22,8 @@ void Tell(const std::vector<std::shared_ptr<StateMachineBehaviour>>& behaviours,
 
 }  // namespace
 
-void Animator::AddState(const std::string& name, std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours) {
+void Animator::AddState(const std::string& name,
+                        std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours) {
     states_[name] = std::move(behaviours);
 }
 

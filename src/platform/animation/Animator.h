@@ -39,7 +39,8 @@ public:
 class Animator final : public Component {
 public:
     // Adds (or replaces) a state and its behaviours.
-    void AddState(const std::string& name, std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours = {});
+    void AddState(const std::string& name,
+                  std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours = {});
     // Leaves the current state (its behaviours' OnStateExit, in order), then
     // enters `name` (OnStateEnter, in order); entering the current state again
     // leaves and re-enters it. An unknown state logs an error and changes
@@ -47,7 +48,9 @@ public:
     void Play(const std::string& name);
     // Leaves the current state without entering another.
     void Exit();
-    [[nodiscard]] const std::string* CurrentState() const noexcept { return current_.empty() ? nullptr : &current_; }
+    [[nodiscard]] const std::string* CurrentState() const noexcept {
+        return current_.empty() ? nullptr : &current_;
+    }
 
 private:
     std::map<std::string, std::vector<std::shared_ptr<StateMachineBehaviour>>> states_;

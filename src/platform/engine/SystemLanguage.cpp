@@ -38,7 +38,9 @@ std::vector<std::string> SplitTag(std::string_view locale) {
 SystemLanguage ChineseOf(const std::vector<std::string>& parts) {
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string& part = parts[i];
-        if (part == "hans" || part == "#hans" || part == "cn" || part == "sg") return SystemLanguage::ChineseSimplified;
+        if (part == "hans" || part == "#hans" || part == "cn" || part == "sg") {
+            return SystemLanguage::ChineseSimplified;
+        }
         if (part == "hant" || part == "#hant" || part == "tw" || part == "hk" || part == "mo") {
             return SystemLanguage::ChineseTraditional;
         }
@@ -50,29 +52,29 @@ SystemLanguage ChineseOf(const std::vector<std::string>& parts) {
 
 SystemLanguage SystemLanguageOfLocale(std::string_view locale) {
     static const std::array<std::pair<std::string_view, SystemLanguage>, 47> languages{{
-        {"af", SystemLanguage::Afrikaans},   {"ar", SystemLanguage::Arabic},
-        {"eu", SystemLanguage::Basque},      {"be", SystemLanguage::Belarusian},
-        {"bg", SystemLanguage::Bulgarian},   {"ca", SystemLanguage::Catalan},
-        {"cs", SystemLanguage::Czech},       {"da", SystemLanguage::Danish},
-        {"nl", SystemLanguage::Dutch},       {"en", SystemLanguage::English},
-        {"et", SystemLanguage::Estonian},    {"fo", SystemLanguage::Faroese},
-        {"fi", SystemLanguage::Finnish},     {"fr", SystemLanguage::French},
-        {"de", SystemLanguage::German},      {"el", SystemLanguage::Greek},
-        {"he", SystemLanguage::Hebrew},      {"iw", SystemLanguage::Hebrew},
-        {"hu", SystemLanguage::Hungarian},   {"is", SystemLanguage::Icelandic},
-        {"id", SystemLanguage::Indonesian},  {"in", SystemLanguage::Indonesian},
-        {"it", SystemLanguage::Italian},     {"ja", SystemLanguage::Japanese},
-        {"ko", SystemLanguage::Korean},      {"lv", SystemLanguage::Latvian},
-        {"lt", SystemLanguage::Lithuanian},  {"no", SystemLanguage::Norwegian},
-        {"nb", SystemLanguage::Norwegian},   {"nn", SystemLanguage::Norwegian},
-        {"pl", SystemLanguage::Polish},      {"pt", SystemLanguage::Portuguese},
-        {"ro", SystemLanguage::Romanian},    {"ru", SystemLanguage::Russian},
+        {"af", SystemLanguage::Afrikaans},     {"ar", SystemLanguage::Arabic},
+        {"eu", SystemLanguage::Basque},        {"be", SystemLanguage::Belarusian},
+        {"bg", SystemLanguage::Bulgarian},     {"ca", SystemLanguage::Catalan},
+        {"cs", SystemLanguage::Czech},         {"da", SystemLanguage::Danish},
+        {"nl", SystemLanguage::Dutch},         {"en", SystemLanguage::English},
+        {"et", SystemLanguage::Estonian},      {"fo", SystemLanguage::Faroese},
+        {"fi", SystemLanguage::Finnish},       {"fr", SystemLanguage::French},
+        {"de", SystemLanguage::German},        {"el", SystemLanguage::Greek},
+        {"he", SystemLanguage::Hebrew},        {"iw", SystemLanguage::Hebrew},
+        {"hu", SystemLanguage::Hungarian},     {"is", SystemLanguage::Icelandic},
+        {"id", SystemLanguage::Indonesian},    {"in", SystemLanguage::Indonesian},
+        {"it", SystemLanguage::Italian},       {"ja", SystemLanguage::Japanese},
+        {"ko", SystemLanguage::Korean},        {"lv", SystemLanguage::Latvian},
+        {"lt", SystemLanguage::Lithuanian},    {"no", SystemLanguage::Norwegian},
+        {"nb", SystemLanguage::Norwegian},     {"nn", SystemLanguage::Norwegian},
+        {"pl", SystemLanguage::Polish},        {"pt", SystemLanguage::Portuguese},
+        {"ro", SystemLanguage::Romanian},      {"ru", SystemLanguage::Russian},
         {"sh", SystemLanguage::SerboCroatian}, {"sr", SystemLanguage::SerboCroatian},
         {"hr", SystemLanguage::SerboCroatian}, {"bs", SystemLanguage::SerboCroatian},
-        {"sk", SystemLanguage::Slovak},      {"sl", SystemLanguage::Slovenian},
-        {"es", SystemLanguage::Spanish},     {"sv", SystemLanguage::Swedish},
-        {"th", SystemLanguage::Thai},        {"tr", SystemLanguage::Turkish},
-        {"uk", SystemLanguage::Ukrainian},   {"vi", SystemLanguage::Vietnamese},
+        {"sk", SystemLanguage::Slovak},        {"sl", SystemLanguage::Slovenian},
+        {"es", SystemLanguage::Spanish},       {"sv", SystemLanguage::Swedish},
+        {"th", SystemLanguage::Thai},          {"tr", SystemLanguage::Turkish},
+        {"uk", SystemLanguage::Ukrainian},     {"vi", SystemLanguage::Vietnamese},
         {"zh", SystemLanguage::Chinese},
     }};
     std::vector<std::string> parts = SplitTag(locale);

@@ -1,12 +1,12 @@
 #include "platform/graphics/ImageDecoder.h"
 
+#include <jpeglib.h>
+#include <png.h>
+
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <jpeglib.h>
-#include <png.h>
 
 namespace Platform::Graphics {
 
@@ -23,8 +23,8 @@ bool WithinCap(std::size_t width, std::size_t height, std::size_t maxPixels) {
 }
 
 std::string TooLarge(std::size_t width, std::size_t height, std::size_t maxPixels) {
-    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) + " pixels, more than the " +
-           std::to_string(maxPixels) + " accepted";
+    return "the picture is " + std::to_string(width) + " x " + std::to_string(height) +
+           " pixels, more than the " + std::to_string(maxPixels) + " accepted";
 }
 
 DecodeResult DecodePng(std::span<const std::uint8_t> bytes, std::size_t maxPixels) {
@@ -115,29 +115,37 @@ DecodeResult DecodeJpeg(std::span<const std::uint8_t> bytes, std::size_t maxPixe
     JDIMENSION height = 0;
     switch (DecodeJpegInto(bytes, maxPixels, errors, pixels, width, height)) {
         case JpegStep::Done:
-            return {std::make_shared<const Texture>(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height),
-                                                    std::move(pixels)),
+            return {std::make_shared<const Texture>(static_cast<std::int32_t>(width),
+                                                    static_cast<std::int32_t>(height), std::move(pixels)),
                     {}};
-        case JpegStep::TooLarge: return {nullptr, TooLarge(width, height, maxPixels)};
-        default: return {nullptr, std::string("unreadable JPEG: ") + errors.message};
+        case JpegStep::TooLarge:
+            return {nullptr, TooLarge(width, height, maxPixels)};
+        default:
+            return {nullptr, std::string("unreadable JPEG: ") + errors.message};
     }
 }
 
 }  // namespace
 
 ImageFormat DetectImageFormat(std::span<const std::uint8_t> bytes) noexcept {
-    if (bytes.size() >= sizeof PngSignature && std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) == 0) {
+    if (bytes.size() >= sizeof PngSignature &&
+        std::memcmp(bytes.data(), PngSignature, sizeof PngSignature) == 0) {
         return ImageFormat::Png;
     }
-    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) return ImageFormat::Jpeg;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+        return ImageFormat::Jpeg;
+    }
     return ImageFormat::Unknown;
 }
 
 DecodeResult DecodeImage(std::span<const std::uint8_t> bytes, std::size_t maxPixels) {
     switch (DetectImageFormat(bytes)) {
-        case ImageFormat::Png: return DecodePng(bytes, maxPixels);
-        case ImageFormat::Jpeg: return DecodeJpeg(bytes, maxPixels);
-        default: return {nullptr, "not a PNG or JPEG picture"};
+        case ImageFormat::Png:
+            return DecodePng(bytes, maxPixels);
+        case ImageFormat::Jpeg:
+            return DecodeJpeg(bytes, maxPixels);
+        default:
+            return {nullptr, "not a PNG or JPEG picture"};
     }
 }
 

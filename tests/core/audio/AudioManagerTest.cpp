@@ -1,11 +1,10 @@
-#include "core/audio/AudioManager.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "core/audio/AudioManager.h"
 #include "core/audio/AudioPlayerStateMachineBehaviour.h"
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -54,7 +53,8 @@ protected:
         settings.musicSources = AudioSourcePool(AudioSourcePoolType::Music, musicVoices);
         settings.soundEffectSources = AudioSourcePool(AudioSourcePoolType::SoundEffect, effectVoices);
         settings.sampleDictionary = table;
-        manager = Platform::GameObject::Create("Configured Audio")->AddComponent<AudioManager>(std::move(settings));
+        manager =
+            Platform::GameObject::Create("Configured Audio")->AddComponent<AudioManager>(std::move(settings));
         return *manager;
     }
 
@@ -187,8 +187,9 @@ TEST_F(Audio, FollowUpChainsStopAtThemselvesAndAtLoops) {
     EXPECT_EQ(ClipOn(Voice(AudioSourcePoolType::SoundEffect, 0)), "ping.0");
     EXPECT_EQ(ClipOn(Voice(AudioSourcePoolType::SoundEffect, 1)), "pong.0");
     EXPECT_FALSE(Voice(AudioSourcePoolType::SoundEffect, 2)->IsPlaying());
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[AudioManager] The follow-up chain of ping comes back to ping; it stops there"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[AudioManager] The follow-up chain of ping comes back to ping; it stops there"));
 }
 
 TEST_F(Audio, PoolFadeStepsEveryFrameToExactlyItsTarget) {

@@ -1,7 +1,6 @@
-#include "platform/audio/AudioSource.h"
-
 #include <gtest/gtest.h>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "support/EngineFixture.h"

@@ -1,7 +1,3 @@
-#include "core/localization/DefaultLocalizationService.h"
-#include "core/localization/LocalizationService.h"
-#include "core/localization/LocalizationUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -9,6 +5,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/localization/DefaultLocalizationService.h"
+#include "core/localization/LocalizationService.h"
+#include "core/localization/LocalizationUtils.h"
 #include "core/util/DeviceInfo.h"
 #include "support/CoreFixture.h"
 
@@ -34,7 +33,9 @@ public:
                 std::make_exception_ptr(std::runtime_error("table unreadable")));
         }
         auto it = tables.find(languageCode);
-        if (it == tables.end()) return Platform::Task<LanguageChangeResult>::FromResult(LanguageChangeResult{});
+        if (it == tables.end()) {
+            return Platform::Task<LanguageChangeResult>::FromResult(LanguageChangeResult{});
+        }
         auto language = std::make_shared<Language>();
         language->code = languageCode;
         for (const auto& [key, text] : it->second) language->texts[key] = text;
@@ -55,7 +56,8 @@ protected:
 
     std::shared_ptr<DefaultLocalizationService> Install(const std::string& fallback,
                                                         std::optional<std::string> selected) {
-        auto task = DefaultLocalizationService::BuildAndSetAsImplementationAsync(builder, fallback, std::move(selected));
+        auto task = DefaultLocalizationService::BuildAndSetAsImplementationAsync(builder, fallback,
+                                                                                 std::move(selected));
         EXPECT_TRUE(task.IsCompletedSuccessfully());
         return task.GetResult();
     }
@@ -180,7 +182,9 @@ TEST_F(Localization, LanguageChangeCompletingLaterKeepsTheServiceAlive) {
     class LateBuilder final : public DefaultLocalizationService::ILanguageBuilder {
     public:
         Platform::TaskCompletionSource<LanguageChangeResult> pending;
-        Platform::Task<LanguageChangeResult> BuildLanguageAsync(std::string) override { return pending.GetTask(); }
+        Platform::Task<LanguageChangeResult> BuildLanguageAsync(std::string) override {
+            return pending.GetTask();
+        }
         [[nodiscard]] bool IsLanguageLocalized(const std::string&) const override { return true; }
     };
     auto late = std::make_shared<LateBuilder>();
@@ -203,16 +207,18 @@ TEST_F(Localization, LanguageChangeCompletingLaterKeepsTheServiceAlive) {
 }
 
 TEST(LocalizationUtils, LanguageCodesFollowTheEngineValues) {
-    const char* expected[] = {"af", "ar", "eu", "be", "bg", "ca", "zh", "cs", "da", "nl", "en",
-                              "et", "fo", "fi", "fr", "de", "el", "he", "hu", "is", "id", "it",
-                              "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro", "ru", "sh", "sk",
+    const char* expected[] = {"af", "ar", "eu", "be", "bg", "ca", "zh", "cs",      "da",     "nl", "en",
+                              "et", "fo", "fi", "fr", "de", "el", "he", "hu",      "is",     "id", "it",
+                              "ja", "ko", "lv", "lt", "no", "pl", "pt", "ro",      "ru",     "sh", "sk",
                               "sl", "es", "sv", "th", "tr", "uk", "vi", "zh-Hans", "zh-Hant"};
     for (int value = 0; value < 42; ++value) {
         SCOPED_TRACE(value);
-        EXPECT_EQ(LocalizationUtils::GetLanguageCode(static_cast<Platform::SystemLanguage>(value)), expected[value]);
+        EXPECT_EQ(LocalizationUtils::GetLanguageCode(static_cast<Platform::SystemLanguage>(value)),
+                  expected[value]);
     }
     for (int value : {42, 43, -1}) {
-        EXPECT_EQ(LocalizationUtils::GetLanguageCode(static_cast<Platform::SystemLanguage>(value)), std::nullopt);
+        EXPECT_EQ(LocalizationUtils::GetLanguageCode(static_cast<Platform::SystemLanguage>(value)),
+                  std::nullopt);
     }
 }
 

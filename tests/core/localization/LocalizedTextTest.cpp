@@ -1,10 +1,9 @@
-#include "core/localization/LocalizedText.h"
-
 #include <gtest/gtest.h>
 
 #include "core/localization/DefaultLocalizationService.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/LocalizedKey.h"
+#include "core/localization/LocalizedText.h"
 #include "core/localization/TextFormat.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
@@ -20,8 +19,8 @@ public:
         auto language = std::make_shared<Language>();
         language->code = languageCode;
         if (languageCode == "en") {
-            language->texts = {{"title", "Play"}, {"level", "Level {0}"}, {"broken", "Level {0"},
-                               {"score", "{0} to {1}"}};
+            language->texts = {
+                {"title", "Play"}, {"level", "Level {0}"}, {"broken", "Level {0"}, {"score", "{0} to {1}"}};
         } else {
             language->texts = {{"title", "Jouer"}, {"level", "Niveau {0}"}};
         }
@@ -35,8 +34,8 @@ public:
 class LocalizedTexts : public CorvaTest::CoreTest {
 protected:
     void SetUp() override {
-        auto install =
-            DefaultLocalizationService::BuildAndSetAsImplementationAsync(std::make_shared<TwoLanguages>(), "en", "en");
+        auto install = DefaultLocalizationService::BuildAndSetAsImplementationAsync(
+            std::make_shared<TwoLanguages>(), "en", "en");
         ASSERT_TRUE(install.IsCompletedSuccessfully());
     }
     void SwitchTo(const std::string& code) {
@@ -73,8 +72,9 @@ TEST_F(LocalizedTexts, TextThatDoesNotFormatComesBackRaw) {
     LocalizedKey broken("broken");
     const FormatArgument five[] = {5};
     EXPECT_EQ(broken.FormatLocalized(five), "Level {0");
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[LocalizedKey] The text of broken does not format: an unclosed placeholder at 6"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[LocalizedKey] The text of broken does not format: an unclosed placeholder at 6"));
     LocalizedKey score("score");
     EXPECT_EQ(score.FormatLocalized(five), "{0} to {1}");
     const FormatArgument two[] = {3, "7"};

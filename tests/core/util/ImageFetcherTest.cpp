@@ -1,16 +1,14 @@
-#include "core/util/ImageFetcher.h"
-
 #include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-#include <png.h>
-
 #include "core/runtime/RoutineRunner.h"
+#include "core/util/ImageFetcher.h"
 #include "platform/graphics/ImageDecoder.h"
 #include "platform/http/HttpClient.h"
 #include "support/CoreFixture.h"
@@ -27,8 +25,8 @@ std::vector<std::uint8_t> Gradient(int width, int height) {
     std::vector<std::uint8_t> rgba;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 40), 200,
-                                     static_cast<std::uint8_t>(255 - x)});
+            rgba.insert(rgba.end(), {static_cast<std::uint8_t>(x * 40), static_cast<std::uint8_t>(y * 40),
+                                     200, static_cast<std::uint8_t>(255 - x)});
         }
     }
     return rgba;
@@ -112,8 +110,9 @@ std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
 }
 
 DecodeResult Decode(const std::string& bytes, std::size_t maxPixels = DefaultMaxImagePixels) {
-    return DecodeImage(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
-                       maxPixels);
+    return DecodeImage(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()),
+        maxPixels);
 }
 
 TEST(ImageDecoder, DecodesPngAndJpegAndRefusesTheRest) {
@@ -226,10 +225,11 @@ TEST_F(Fetcher, OversizedAndUndecodableResponsesCountAsMissing) {
     server.SetFile("/big.png", "not a picture");
     Fetch("/big");
     EXPECT_EQ(ImageFetcher::Sprite(), nullptr);
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
-              (std::vector<std::string>{
-                  "[ImageFetcher] " + server.Url("/big.jpg") + " is refused: larger than 8388608 bytes",
-                  "[ImageFetcher] " + server.Url("/big.png") + " is not a picture: not a PNG or JPEG picture"}));
+    EXPECT_EQ(
+        log.Texts(Platform::LogLevel::Warning),
+        (std::vector<std::string>{
+            "[ImageFetcher] " + server.Url("/big.jpg") + " is refused: larger than 8388608 bytes",
+            "[ImageFetcher] " + server.Url("/big.png") + " is not a picture: not a PNG or JPEG picture"}));
 }
 
 TEST_F(Fetcher, StoppedFetchChangesNothingFurther) {
@@ -241,7 +241,8 @@ TEST_F(Fetcher, StoppedFetchChangesNothingFurther) {
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 1; }));
     Orvex::Framework::Routines::RoutineRunner::StopAndClear(routine);
     server.Release("/held.jpg");
-    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return GetEngine().RunningCoroutineCount() == before; }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
+                                           [&] { return GetEngine().RunningCoroutineCount() == before; }));
     EXPECT_EQ(ImageFetcher::Texture(), nullptr);
     EXPECT_EQ(ImageFetcher::Sprite(), nullptr);
     EXPECT_EQ(server.RequestCount("/held.png"), 0u);
