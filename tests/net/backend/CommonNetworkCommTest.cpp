@@ -330,6 +330,23 @@ TEST_F(CommonNetworkCommTest, LostReachabilityClosesOnceWithLostInternetConnecti
     EXPECT_EQ(closes->PushedCount(), 1u) << "a carrier network counts as reachable";
 }
 
+TEST_F(CommonNetworkCommTest, SwitchingChannelsLetsGoOfTheOldOneAndTheNextOpenWatchesTheNewOne) {
+    comm->StartSession();
+    auto [newClient, newServer] = CorvaTest::MemoryChannel::CreatePair();
+    comm->SwitchChannel(newClient);
+    EXPECT_FALSE(client->IsOpen());
+    EXPECT_EQ(closes->PushedCount(), 0u) << "the old channel's close is not reported";
+
+    ASSERT_TRUE(newServer->OpenAsync().GetResult());
+    ASSERT_TRUE(comm->OpenChannelAsync().GetResult());
+    (void)comm->SendMessage(Make(user::GetUserProfileRequest()));
+    EXPECT_EQ(newClient->Sent().size(), 1u);
+    newServer->Close();
+    auto reason = closes->Pop();
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->ErrorMsg, "Server Disconnect Socket");
+}
+
 TEST(NetworkReachabilityMonitor, ChecksAtOnceThenEachIntervalUntilStopped) {
     Platform::Engine engine;
     engine.Boot();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
+#include "net/backend/ObjectExtention.h"
 #include "net/comm/CommErrors.h"
 #include "net/game/PelloranDuvessaExtension.h"
 #include "net/game/PelloranVorlinkExtension.h"
@@ -330,6 +331,13 @@ TEST(VorlinkMessageHandler, AnEmptyServerUnionIsAnError) {
     LobbyEnvelope lobbyEnvelope;
     lobbyEnvelope.SetFromServerMsg(std::make_shared<lobby::FromServer>());
     EXPECT_THROW((void)lobbyHandler.Unwrap(&lobbyEnvelope), std::runtime_error);
+}
+
+TEST(ObjectExtention, NamesAMessageByItsSnakeCaseNamespaceAndClass) {
+    EXPECT_EQ(Orvex::Net::ObjectExtention::GetFullyQualified(user::GetUserProfileRequest()),
+              "vorlink.user_proto.GetUserProfileRequest");
+    EXPECT_EQ(Orvex::Net::ObjectExtention::GetFullyQualified(vorlink::common_proto::NetworkEndpoint::HostAndPort()),
+              "vorlink.common_proto.network_endpoint.types.HostAndPort");
 }
 
 TEST(DuvessaMessageHandler, GivesNoIdsAndHasNoCounter) {
