@@ -133,7 +133,8 @@ void BM_EncodeBaseline(benchmark::State& state) {
         std::memcpy(frame.data() + 4, compressed.data(), size);
         sink.Write(frame);
     }
-    state.SetLabel(std::to_string(fromClient.ByteSizeLong()) + " B union, frame " + std::to_string(sink.Written()));
+    state.SetLabel(std::to_string(fromClient.ByteSizeLong()) + " B union, frame " +
+                   std::to_string(sink.Written()));
 }
 BENCHMARK(BM_EncodeBaseline)->Arg(100)->Arg(400)->Arg(2048);
 
@@ -155,10 +156,9 @@ std::vector<std::uint8_t> ServerFrame(std::size_t targetBytes) {
     envelope.mutable_zlib_compressed()->set_compressed_data(Orvex::Net::Compression::ZLibCompress(encoded));
     envelope.mutable_zlib_compressed()->set_uncompressed_size(static_cast<std::uint32_t>(encoded.size()));
     const std::string body = envelope.SerializeAsString();
-    std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(body.size() >> 24),
-                                       static_cast<std::uint8_t>(body.size() >> 16),
-                                       static_cast<std::uint8_t>(body.size() >> 8),
-                                       static_cast<std::uint8_t>(body.size())};
+    std::vector<std::uint8_t> frame = {
+        static_cast<std::uint8_t>(body.size() >> 24), static_cast<std::uint8_t>(body.size() >> 16),
+        static_cast<std::uint8_t>(body.size() >> 8), static_cast<std::uint8_t>(body.size())};
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;
 }
@@ -226,8 +226,9 @@ void BM_CompressFreshStream(benchmark::State& state) {
     std::string output(compressBound(static_cast<uLong>(encoded.size())), '\0');
     for (auto _ : state) {
         uLongf size = static_cast<uLongf>(output.size());
-        compress2(reinterpret_cast<Bytef*>(output.data()), &size, reinterpret_cast<const Bytef*>(encoded.data()),
-                  static_cast<uLong>(encoded.size()), Z_DEFAULT_COMPRESSION);
+        compress2(reinterpret_cast<Bytef*>(output.data()), &size,
+                  reinterpret_cast<const Bytef*>(encoded.data()), static_cast<uLong>(encoded.size()),
+                  Z_DEFAULT_COMPRESSION);
         benchmark::DoNotOptimize(size);
     }
 }

@@ -28,8 +28,8 @@ template <class TEnvelope, class TFromClient>
 class AbstractCommonMessageHandler : public IProtoMessageHandler<TEnvelope> {
 public:
     // `gameSpecificMessageExtensionDeserializer` may be null: no game messages.
-    explicit AbstractCommonMessageHandler(
-        std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameSpecificMessageExtensionDeserializer)
+    explicit AbstractCommonMessageHandler(std::shared_ptr<const IGameSpecificMessageExtensionDeserializer>
+                                              gameSpecificMessageExtensionDeserializer)
         : gameSpecificMessageExtensionDeserializer_(std::move(gameSpecificMessageExtensionDeserializer)) {}
 
     [[nodiscard]] std::shared_ptr<TEnvelope> Wrap(const Object& message) override {
@@ -52,7 +52,8 @@ public:
     MessageId AssignIdToEnvelope(TEnvelope&) override { return 0; }
     [[nodiscard]] MessageId GetMessageId(const TEnvelope*) override { return 0; }
 
-    [[nodiscard]] const std::shared_ptr<const IGameSpecificMessageExtensionDeserializer>& GameHook() const noexcept {
+    [[nodiscard]] const std::shared_ptr<const IGameSpecificMessageExtensionDeserializer>& GameHook()
+        const noexcept {
         return gameSpecificMessageExtensionDeserializer_;
     }
 
@@ -66,7 +67,8 @@ protected:
     virtual void SetGameSpecificMessageBytes(TFromClient& fromClient, std::string bytes) const = 0;
 
 private:
-    std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameSpecificMessageExtensionDeserializer_;
+    std::shared_ptr<const IGameSpecificMessageExtensionDeserializer>
+        gameSpecificMessageExtensionDeserializer_;
 };
 
 }  // namespace Orvex::Net

@@ -49,7 +49,8 @@ void ApplicationPauseState::Pause(bool pauseStatus) {
 
 bool ApplicationPauseState::IsPaused() const {
     std::lock_guard lock(mutex_);
-    return enabled_ && paused_ && minPauseTime_ >= 1 && PauseTimeLocked() > static_cast<double>(minPauseTime_);
+    return enabled_ && paused_ && minPauseTime_ >= 1 &&
+           PauseTimeLocked() > static_cast<double>(minPauseTime_);
 }
 
 void ApplicationPauseState::DisableTimeout() {

@@ -21,8 +21,8 @@ CommCloseReason CommCloseReason::ForSocketError(std::string errorText) {
 }
 
 CommCloseReason CommCloseReason::ForServerError(ConnectionErrorReason reason) {
-    return CommCloseReason{ConnectionErrorMessagePrefix + Protocol::EnumText(reason), CauseScope::ServerConnectionError,
-                           reason};
+    return CommCloseReason{ConnectionErrorMessagePrefix + Protocol::EnumText(reason),
+                           CauseScope::ServerConnectionError, reason};
 }
 
 }  // namespace Orvex::Net

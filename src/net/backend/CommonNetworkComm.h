@@ -33,7 +33,8 @@ inline constexpr std::int32_t AwayHeartbeatTimeoutMilliseconds = 6'000'000;
 
 // The log line of a received envelope that could not be taken apart (it is
 // dropped; reading goes on): this prefix, then the error's text.
-inline constexpr const char* DroppedReceivedMessagePrefix = "[CommonNetworkComm] Dropped a received message: ";
+inline constexpr const char* DroppedReceivedMessagePrefix =
+    "[CommonNetworkComm] Dropped a received message: ";
 
 // A session request is missing. Nothing raises it: a send refused before the
 // session exists is reported through its send handle only.
@@ -61,7 +62,8 @@ public:
                                    MessageContext context) = 0;
     // For a received message: the context stored under the id its envelope
     // carried; empty when it carried none or none was stored.
-    [[nodiscard]] virtual MessageContext GetContextForMessage(const google::protobuf::Message& message) const = 0;
+    [[nodiscard]] virtual MessageContext GetContextForMessage(
+        const google::protobuf::Message& message) const = 0;
 
     // Replaces the one close callback (null: none).
     virtual void RegisterOnCommClosedCallback(CommClosedCallback callback) = 0;
@@ -154,7 +156,9 @@ public:
     // ---- ICommonNetworkComm -------------------------------------------------
     [[nodiscard]] bool IsAuthenticated() const override { return isAuthenticated_.load(); }
     [[nodiscard]] bool IgnoreAuthentication() const override { return ignoreAuthentication_.load(); }
-    void SetIgnoreAuthentication(bool ignoreAuthentication) override { ignoreAuthentication_.store(ignoreAuthentication); }
+    void SetIgnoreAuthentication(bool ignoreAuthentication) override {
+        ignoreAuthentication_.store(ignoreAuthentication);
+    }
 
     void AddMessageContext(MessageId id, MessageContext context) override {
         contexts_.AddMessageContext(id, std::move(context));
@@ -163,7 +167,8 @@ public:
                            MessageContext context) override {
         if (responseHandle) contexts_.AddMessageContext(responseHandle->MessageReplyId(), std::move(context));
     }
-    [[nodiscard]] MessageContext GetContextForMessage(const google::protobuf::Message& message) const override {
+    [[nodiscard]] MessageContext GetContextForMessage(
+        const google::protobuf::Message& message) const override {
         return contexts_.GetContextForMessage(message);
     }
 
@@ -172,7 +177,9 @@ public:
         onCommUnexpectedClosedCallback_ = std::move(callback);
     }
 
-    void SetHeartbeatTimeout(std::int32_t milliseconds) override { pauseState_->SetMinPauseTime(milliseconds); }
+    void SetHeartbeatTimeout(std::int32_t milliseconds) override {
+        pauseState_->SetMinPauseTime(milliseconds);
+    }
     void DisableHeartbeatTimeout() override { pauseState_->DisableTimeout(); }
     void EnableHeartbeatTimeout() override { pauseState_->EnableTimeout(); }
 
@@ -185,7 +192,8 @@ public:
         SubscribeToChannel();
         Base::OpenChannel(std::move(openCallback), std::move(channelStateChangedCallback));
     }
-    Platform::Task<bool> OpenChannelAsync(std::function<void(ChannelState)> channelStateChangedCallback = {}) override {
+    Platform::Task<bool> OpenChannelAsync(
+        std::function<void(ChannelState)> channelStateChangedCallback = {}) override {
         SubscribeToChannel();
         return Base::OpenChannelAsync(std::move(channelStateChangedCallback));
     }
@@ -211,8 +219,8 @@ public:
     // Sends `message` with an id (through the gate) and stores `context` under
     // it; a refused send stores nothing.
     std::shared_ptr<SendHandle> SendMessage(Object message, MessageContext context) {
-        auto idCarrier = std::make_shared<MessagesListenerHandle>(this->WeakSelf(),
-                                                                  std::vector<std::type_index>{message.Type()});
+        auto idCarrier = std::make_shared<MessagesListenerHandle>(
+            this->WeakSelf(), std::vector<std::type_index>{message.Type()});
         SendOperation operation = this->CreateSendOperation(std::move(message));
         auto sendHandle = SendMessageInternal(operation, idCarrier);
         AddMessageContext(idCarrier->MessageReplyId(), std::move(context));
@@ -283,7 +291,9 @@ public:
 
     // ---- state, for the owner and tests ---------------------------------------
     [[nodiscard]] ApplicationPauseState& PauseState() noexcept { return *pauseState_; }
-    [[nodiscard]] NetworkReachabilityMonitor& ReachabilityMonitor() noexcept { return *networkReachabilityMonitor_; }
+    [[nodiscard]] NetworkReachabilityMonitor& ReachabilityMonitor() noexcept {
+        return *networkReachabilityMonitor_;
+    }
     [[nodiscard]] std::size_t QueuedPingCount() const {
         std::lock_guard lock(pingsMutex_);
         return pingsQueue_.size();
@@ -404,10 +414,11 @@ private:
             [weak](IChannel&, const std::shared_ptr<const ChannelCloseReason>& reason) {
                 if (auto self = Lock(weak)) self->OnChannelClosed(reason);
             });
-        Platform::Subscription state = channel->SubscribeChannelStateChanged([weak](IChannel&, ChannelState value) {
-            if (value != ChannelState::Open) return;
-            if (auto self = Lock(weak)) self->OnChannelOpen();
-        });
+        Platform::Subscription state =
+            channel->SubscribeChannelStateChanged([weak](IChannel&, ChannelState value) {
+                if (value != ChannelState::Open) return;
+                if (auto self = Lock(weak)) self->OnChannelOpen();
+            });
         std::lock_guard lock(subscriptionsMutex_);
         channelClosed_ = std::move(closed);
         channelStateChanged_ = std::move(state);

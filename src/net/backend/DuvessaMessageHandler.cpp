@@ -10,8 +10,8 @@ namespace Orvex::Net {
 namespace Internal {
 
 void ThrowUnexpectedServerCase(const char* what, int number) {
-    throw Platform::ArgumentOutOfRangeException("Unexpected " + std::string(what) + " case " + std::to_string(number) +
-                                                " in a server message.");
+    throw Platform::ArgumentOutOfRangeException("Unexpected " + std::string(what) + " case " +
+                                                std::to_string(number) + " in a server message.");
 }
 
 }  // namespace Internal
@@ -23,7 +23,8 @@ using duvessa::user_proto::FromServer;
 
 }  // namespace
 
-DuvessaMessageHandler::DuvessaMessageHandler(std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook)
+DuvessaMessageHandler::DuvessaMessageHandler(
+    std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook)
     : AbstractCommonMessageHandler(std::move(gameHook)) {}
 
 const UnionMembers<FromClient>& DuvessaMessageHandler::FromClientMembers() {
@@ -41,9 +42,12 @@ const UnionMembers<FromClient>& DuvessaMessageHandler::FromClientMembers() {
     return members;
 }
 
-const UnionMembers<FromClient>& DuvessaMessageHandler::EnvelopeFromClientOneOf() const { return FromClientMembers(); }
+const UnionMembers<FromClient>& DuvessaMessageHandler::EnvelopeFromClientOneOf() const {
+    return FromClientMembers();
+}
 
-std::shared_ptr<::Duvessa::UserProto::Envelope> DuvessaMessageHandler::CreateEnvelopeWithClientMessage() const {
+std::shared_ptr<::Duvessa::UserProto::Envelope> DuvessaMessageHandler::CreateEnvelopeWithClientMessage()
+    const {
     auto envelope = std::make_shared<::Duvessa::UserProto::Envelope>();
     envelope->SetFromClientMsg(std::make_shared<FromClient>());
     return envelope;
@@ -76,7 +80,8 @@ Object DuvessaMessageHandler::Unwrap(const ::Duvessa::UserProto::Envelope* envel
         case FromServer::kServerChatAnnouncement:
             return MemberObject(server, server->server_chat_announcement());
         case FromServer::kGameSpecific:
-            if (GameHook()) return GameHook()->DeserializeMessageFromServer(server->game_specific().game_opaque_data());
+            if (GameHook())
+                return GameHook()->DeserializeMessageFromServer(server->game_specific().game_opaque_data());
             break;
     }
     Internal::ThrowUnexpectedServerCase("lobby", static_cast<int>(server->content_case()));

@@ -30,13 +30,16 @@ public:
     void SetNextMessageId(MessageId id) override;
     [[nodiscard]] MessageId GetNextMessageId() override;
 
-    [[nodiscard]] const UnionMembers<duvessa::user_proto::FromClient>& EnvelopeFromClientOneOf() const override;
+    [[nodiscard]] const UnionMembers<duvessa::user_proto::FromClient>& EnvelopeFromClientOneOf()
+        const override;
     // The table itself, for those who check it against the schema.
     [[nodiscard]] static const UnionMembers<duvessa::user_proto::FromClient>& FromClientMembers();
 
 protected:
-    [[nodiscard]] std::shared_ptr<::Duvessa::UserProto::Envelope> CreateEnvelopeWithClientMessage() const override;
-    void SetGameSpecificMessageBytes(duvessa::user_proto::FromClient& fromClient, std::string bytes) const override;
+    [[nodiscard]] std::shared_ptr<::Duvessa::UserProto::Envelope> CreateEnvelopeWithClientMessage()
+        const override;
+    void SetGameSpecificMessageBytes(duvessa::user_proto::FromClient& fromClient,
+                                     std::string bytes) const override;
 };
 
 // The error texts of the envelope handlers.

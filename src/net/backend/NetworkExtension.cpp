@@ -5,7 +5,8 @@
 namespace Orvex::Net {
 
 ICommonNetworkComm& NetworkExtension::ServiceConnectionOf(const std::shared_ptr<NetworkComm>& comm) {
-    if (!comm) throw Platform::InvalidOperationException("The connection of this send operation no longer exists.");
+    if (!comm)
+        throw Platform::InvalidOperationException("The connection of this send operation no longer exists.");
     auto* service = dynamic_cast<ICommonNetworkComm*>(comm.get());
     if (service == nullptr) {
         throw Platform::InvalidOperationException("A send with a context needs a service connection.");
@@ -21,8 +22,8 @@ std::shared_ptr<SendHandle> NetworkExtension::Send(SendOperation& operation, Mes
     return handle;
 }
 
-std::shared_ptr<MessagesListenerHandle> NetworkExtension::SendAndRegister(SendOperationWithResponse& operation,
-                                                                          MessageContext context) {
+std::shared_ptr<MessagesListenerHandle> NetworkExtension::SendAndRegister(
+    SendOperationWithResponse& operation, MessageContext context) {
     std::shared_ptr<NetworkComm> owner = operation.Comm();
     ICommonNetworkComm& comm = ServiceConnectionOf(owner);
     std::shared_ptr<MessagesListenerHandle> handle = operation.SendAndRegister();

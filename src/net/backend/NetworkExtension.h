@@ -27,8 +27,8 @@ struct NetworkExtension {
     // The awaitable form: registers, sends, stores `context` under the reply id
     // of the awaitable handle's listener handle.
     template <class TResponse>
-    static MessageListenerAsyncHandle<TResponse> SendAndRegisterAsync(SendOperationWithResponseAsync<TResponse>& operation,
-                                                                      MessageContext context) {
+    static MessageListenerAsyncHandle<TResponse> SendAndRegisterAsync(
+        SendOperationWithResponseAsync<TResponse>& operation, MessageContext context) {
         ICommonNetworkComm& comm = ServiceConnectionOf(operation.Listener().Comm());
         MessageListenerAsyncHandle<TResponse> handle = operation.SendAndRegisterAsync();
         comm.AddMessageContext(handle.MessageListenerHandle(), std::move(context));

@@ -20,7 +20,8 @@ struct NetworkReachabilityMonitor::Loop {
 };
 
 NetworkReachabilityMonitor::NetworkReachabilityMonitor(
-    std::function<void()> onNetworkNotReachable, std::shared_ptr<const Platform::Net::IReachability> reachability)
+    std::function<void()> onNetworkNotReachable,
+    std::shared_ptr<const Platform::Net::IReachability> reachability)
     : NetworkReachabilityMonitor(std::move(onNetworkNotReachable), DefaultNetworkReachabilityIntervalCheck,
                                  std::move(reachability)) {}
 
@@ -73,7 +74,8 @@ void NetworkReachabilityMonitor::SetNetworkReachabilityIntervalCheck(TimeSpan in
 
 void NetworkReachabilityMonitor::Check(const std::shared_ptr<Loop>& loop) {
     if (loop->source.IsCancellationRequested()) return;
-    if (loop->shared->reachability->InternetReachability() == Platform::Net::NetworkReachability::NotReachable) {
+    if (loop->shared->reachability->InternetReachability() ==
+        Platform::Net::NetworkReachability::NotReachable) {
         loop->source.Cancel();
         if (loop->shared->onNetworkNotReachable) loop->shared->onNetworkNotReachable();
         return;

@@ -33,8 +33,9 @@ public:
     static constexpr TimeSpan DefaultNetworkReachabilityIntervalCheck{1.0};
 
     // `reachability` null: Platform::Net::AlwaysReachable.
-    explicit NetworkReachabilityMonitor(std::function<void()> onNetworkNotReachable,
-                                        std::shared_ptr<const Platform::Net::IReachability> reachability = nullptr);
+    explicit NetworkReachabilityMonitor(
+        std::function<void()> onNetworkNotReachable,
+        std::shared_ptr<const Platform::Net::IReachability> reachability = nullptr);
     NetworkReachabilityMonitor(std::function<void()> onNetworkNotReachable, TimeSpan interval,
                                std::shared_ptr<const Platform::Net::IReachability> reachability = nullptr);
     ~NetworkReachabilityMonitor();

@@ -12,7 +12,8 @@ namespace Orvex::Net {
 std::string ObjectExtention::GetFullyQualified(const google::protobuf::Message& message) {
     const google::protobuf::Descriptor* descriptor = message.GetDescriptor();
     std::vector<const google::protobuf::Descriptor*> enclosing;
-    for (const auto* outer = descriptor->containing_type(); outer != nullptr; outer = outer->containing_type()) {
+    for (const auto* outer = descriptor->containing_type(); outer != nullptr;
+         outer = outer->containing_type()) {
         enclosing.insert(enclosing.begin(), outer);
     }
     std::string text = descriptor->file()->package();

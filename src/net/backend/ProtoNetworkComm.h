@@ -62,7 +62,9 @@ public:
             return protoMessageHandler_->GetMessageId(message.Get<TEnvelope>());
         }
         void SetNextMessageId(MessageId id) override { protoMessageHandler_->SetNextMessageId(id); }
-        [[nodiscard]] MessageId GetNextMessageId() override { return protoMessageHandler_->GetNextMessageId(); }
+        [[nodiscard]] MessageId GetNextMessageId() override {
+            return protoMessageHandler_->GetNextMessageId();
+        }
 
     private:
         [[nodiscard]] static std::shared_ptr<TEnvelope> WritableCopy(const TEnvelope& envelope) {
@@ -88,11 +90,14 @@ public:
     // cannot send anything but envelopes.
     ProtoNetworkComm(ConstructionKey key, std::shared_ptr<IChannel> channel,
                      std::shared_ptr<Handler> protoMessageHandler)
-        : NetworkComm(key, std::move(channel),
-                      protoMessageHandler ? std::make_shared<ProtoMessageIdAssigner>(protoMessageHandler) : nullptr),
+        : NetworkComm(
+              key, std::move(channel),
+              protoMessageHandler ? std::make_shared<ProtoMessageIdAssigner>(protoMessageHandler) : nullptr),
           protoMessageHandler_(std::move(protoMessageHandler)) {}
 
-    [[nodiscard]] const std::shared_ptr<Handler>& ProtoMessageHandler() const noexcept { return protoMessageHandler_; }
+    [[nodiscard]] const std::shared_ptr<Handler>& ProtoMessageHandler() const noexcept {
+        return protoMessageHandler_;
+    }
 
 protected:
     void BroadCastMessage(IChannel& channel, const Object& message) override {
@@ -107,7 +112,8 @@ protected:
         SendOperation& operation, const std::shared_ptr<MessagesListenerHandle>& responseHandler) override {
         const Object& message = operation.Message();
         if (message.Get<TEnvelope>() == nullptr) {
-            std::shared_ptr<TEnvelope> envelope = protoMessageHandler_ ? protoMessageHandler_->Wrap(message) : nullptr;
+            std::shared_ptr<TEnvelope> envelope =
+                protoMessageHandler_ ? protoMessageHandler_->Wrap(message) : nullptr;
             if (!envelope) throw FailedToWrapException(message);
             operation.SetMessage(Object(std::move(envelope)));
         }

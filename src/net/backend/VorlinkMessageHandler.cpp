@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "platform/util/Exceptions.h"
 #include "net/comm/CommErrors.h"
+#include "platform/util/Exceptions.h"
 #include "protocol/user/ContextId.h"
 
 namespace Orvex::Net {
@@ -19,7 +19,8 @@ constexpr std::string_view LobbyPackagePrefix = "duvessa";
 
 }  // namespace
 
-VorlinkMessageHandler::VorlinkMessageHandler(std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook)
+VorlinkMessageHandler::VorlinkMessageHandler(
+    std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook)
     : AbstractCommonMessageHandler(std::move(gameHook)) {}
 
 VorlinkMessageHandler::VorlinkMessageHandler(
@@ -70,9 +71,12 @@ const UnionMembers<FromClient>& VorlinkMessageHandler::FromClientMembers() {
     return members;
 }
 
-const UnionMembers<FromClient>& VorlinkMessageHandler::EnvelopeFromClientOneOf() const { return FromClientMembers(); }
+const UnionMembers<FromClient>& VorlinkMessageHandler::EnvelopeFromClientOneOf() const {
+    return FromClientMembers();
+}
 
-std::shared_ptr<::Vorlink::UserProto::Envelope> VorlinkMessageHandler::CreateEnvelopeWithClientMessage() const {
+std::shared_ptr<::Vorlink::UserProto::Envelope> VorlinkMessageHandler::CreateEnvelopeWithClientMessage()
+    const {
     auto envelope = std::make_shared<::Vorlink::UserProto::Envelope>();
     envelope->SetFromClientMsg(std::make_shared<FromClient>());
     return envelope;
@@ -187,14 +191,16 @@ Object VorlinkMessageHandler::Unwrap(const ::Vorlink::UserProto::Envelope* envel
         case FromServer::kPrizeRoad:
             return MemberObject(server, server->prize_road());
         case FromServer::kGameSpecific:
-            if (GameHook()) return GameHook()->DeserializeMessageFromServer(server->game_specific().game_opaque_data());
+            if (GameHook())
+                return GameHook()->DeserializeMessageFromServer(server->game_specific().game_opaque_data());
             break;
         case FromServer::kDuvessaMsg:
             if (auto lobbyHandler = LobbyHandler()) {
                 auto lobbyServer = std::make_shared<duvessa::user_proto::FromServer>();
                 const std::string& bytes = server->duvessa_msg();
                 if (!lobbyServer->ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-                    throw std::runtime_error("The relayed lobby message does not decode as a lobby server message.");
+                    throw std::runtime_error(
+                        "The relayed lobby message does not decode as a lobby server message.");
                 }
                 ::Duvessa::UserProto::Envelope lobbyEnvelope;
                 lobbyEnvelope.SetFromServerMsg(std::move(lobbyServer));

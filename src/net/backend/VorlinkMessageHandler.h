@@ -45,7 +45,8 @@ public:
     VorlinkMessageHandler(std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook,
                           std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> lobbyGameHook);
 
-    void ActivateDuvessaRelayMode(std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> lobbyGameHook);
+    void ActivateDuvessaRelayMode(
+        std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> lobbyGameHook);
     [[nodiscard]] bool RelayDuvessaMessages() const;
 
     [[nodiscard]] std::shared_ptr<::Vorlink::UserProto::Envelope> Wrap(const Object& message) override;
@@ -55,7 +56,8 @@ public:
     void SetNextMessageId(MessageId id) override;
     [[nodiscard]] MessageId GetNextMessageId() override;
 
-    [[nodiscard]] const UnionMembers<vorlink::user_proto::FromClient>& EnvelopeFromClientOneOf() const override;
+    [[nodiscard]] const UnionMembers<vorlink::user_proto::FromClient>& EnvelopeFromClientOneOf()
+        const override;
     [[nodiscard]] static const UnionMembers<vorlink::user_proto::FromClient>& FromClientMembers();
 
     // Whether a message class travels as lobby bytes in relay mode: its
@@ -63,8 +65,10 @@ public:
     [[nodiscard]] static bool IsLobbyMessage(const google::protobuf::Message& message);
 
 protected:
-    [[nodiscard]] std::shared_ptr<::Vorlink::UserProto::Envelope> CreateEnvelopeWithClientMessage() const override;
-    void SetGameSpecificMessageBytes(vorlink::user_proto::FromClient& fromClient, std::string bytes) const override;
+    [[nodiscard]] std::shared_ptr<::Vorlink::UserProto::Envelope> CreateEnvelopeWithClientMessage()
+        const override;
+    void SetGameSpecificMessageBytes(vorlink::user_proto::FromClient& fromClient,
+                                     std::string bytes) const override;
 
 private:
     [[nodiscard]] std::shared_ptr<DuvessaMessageHandler> LobbyHandler() const;

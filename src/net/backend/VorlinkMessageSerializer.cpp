@@ -9,13 +9,11 @@ constexpr std::size_t KeptInflateBufferBytes = 256 * 1024;
 
 std::string NotAnEnvelopeText() { return "Invalid envelope: the frame does not decode as an envelope."; }
 
-std::string UndecodableServerMessageText() {
-    return "Invalid envelope: the server message does not decode.";
-}
+std::string UndecodableServerMessageText() { return "Invalid envelope: the server message does not decode."; }
 
 std::string UncompressedSizeTooLargeText(std::uint64_t declared, std::uint32_t limit) {
-    return "Invalid envelope: the declared uncompressed size " + std::to_string(declared) + " exceeds the limit of " +
-           std::to_string(limit) + " bytes.";
+    return "Invalid envelope: the declared uncompressed size " + std::to_string(declared) +
+           " exceeds the limit of " + std::to_string(limit) + " bytes.";
 }
 
 namespace {

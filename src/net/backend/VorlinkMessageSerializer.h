@@ -145,12 +145,14 @@ protected:
         if (::Duvessa::UserProto::CommonEnvelopeExtensions::HasCompressedPayload(*envelope)) {
             const auto& payload = wire.zlib_compressed();
             if (payload.uncompressed_size() > maxUncompressedBytes_) {
-                throw InvalidEnvelopeException(
-                    Internal::UncompressedSizeTooLargeText(payload.uncompressed_size(), maxUncompressedBytes_));
+                throw InvalidEnvelopeException(Internal::UncompressedSizeTooLargeText(
+                    payload.uncompressed_size(), maxUncompressedBytes_));
             }
             Internal::InflateBufferLease inflated;
-            Compression::ZLibDecompress(payload.compressed_data(), payload.uncompressed_size(), inflated.Bytes());
-            decoded = server->ParseFromArray(inflated.Bytes().data(), static_cast<int>(inflated.Bytes().size()));
+            Compression::ZLibDecompress(payload.compressed_data(), payload.uncompressed_size(),
+                                        inflated.Bytes());
+            decoded =
+                server->ParseFromArray(inflated.Bytes().data(), static_cast<int>(inflated.Bytes().size()));
         } else {
             const std::string& plain = wire.uncompressed();
             decoded = server->ParseFromArray(plain.data(), static_cast<int>(plain.size()));

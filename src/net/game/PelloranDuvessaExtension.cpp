@@ -17,7 +17,8 @@ using brelmont::duvessa::user_proto::FromServer;
 PelloranDuvessaExtension::PelloranDuvessaExtension()
     : duvessaCorvaExtensionNamespace_(FromServer::descriptor()->file()->package()) {}
 
-Orvex::Net::Object PelloranDuvessaExtension::DeserializeMessageFromServer(std::string_view extensionBytes) const {
+Orvex::Net::Object PelloranDuvessaExtension::DeserializeMessageFromServer(
+    std::string_view extensionBytes) const {
     auto server = std::make_shared<FromServer>();
     if (!server->ParseFromArray(extensionBytes.data(), static_cast<int>(extensionBytes.size()))) {
         throw std::runtime_error("The game's lobby bytes do not decode as the game's lobby server message.");
@@ -36,7 +37,8 @@ Orvex::Net::Object PelloranDuvessaExtension::DeserializeMessageFromServer(std::s
                                                 " in a lobby server message.");
 }
 
-bool PelloranDuvessaExtension::IsMessageBeingSentGameSpecificMessage(const google::protobuf::Message& message) const {
+bool PelloranDuvessaExtension::IsMessageBeingSentGameSpecificMessage(
+    const google::protobuf::Message& message) const {
     return message.GetDescriptor()->file()->package() == duvessaCorvaExtensionNamespace_;
 }
 

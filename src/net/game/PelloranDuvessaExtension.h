@@ -25,8 +25,10 @@ class PelloranDuvessaExtension final : public Orvex::Net::IGameSpecificMessageEx
 public:
     PelloranDuvessaExtension();
 
-    [[nodiscard]] Orvex::Net::Object DeserializeMessageFromServer(std::string_view extensionBytes) const override;
-    [[nodiscard]] bool IsMessageBeingSentGameSpecificMessage(const google::protobuf::Message& message) const override;
+    [[nodiscard]] Orvex::Net::Object DeserializeMessageFromServer(
+        std::string_view extensionBytes) const override;
+    [[nodiscard]] bool IsMessageBeingSentGameSpecificMessage(
+        const google::protobuf::Message& message) const override;
     [[nodiscard]] std::shared_ptr<const google::protobuf::Message> WrapIntoFromClient(
         const Orvex::Net::Object& message) const override;
 

@@ -23,7 +23,8 @@ const Orvex::Net::UnionMembers<FromClientExtension>& PelloranVorlinkExtension::F
     return members;
 }
 
-Orvex::Net::Object PelloranVorlinkExtension::DeserializeMessageFromServer(std::string_view extensionBytes) const {
+Orvex::Net::Object PelloranVorlinkExtension::DeserializeMessageFromServer(
+    std::string_view extensionBytes) const {
     auto server = std::make_shared<FromServerExtension>();
     if (!server->ParseFromArray(extensionBytes.data(), static_cast<int>(extensionBytes.size()))) {
         throw std::runtime_error("The game's user-service bytes do not decode as a FromServerExtension.");
@@ -40,7 +41,8 @@ Orvex::Net::Object PelloranVorlinkExtension::DeserializeMessageFromServer(std::s
                                                 " in a user-service server message.");
 }
 
-bool PelloranVorlinkExtension::IsMessageBeingSentGameSpecificMessage(const google::protobuf::Message& message) const {
+bool PelloranVorlinkExtension::IsMessageBeingSentGameSpecificMessage(
+    const google::protobuf::Message& message) const {
     return message.GetDescriptor()->file()->package() == vorlinkCorvaExtensionNamespace_;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "net/backend/IGameSpecificMessageExtensionDeserializer.h"
 #include "net/backend/UnionMembers.h"
-#include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 
 // The game's hook into the user service's game_specific bytes (field 100):
 // the bot-match reward claim goes out in FromClientExtension, its answer
@@ -27,8 +27,10 @@ class PelloranVorlinkExtension final : public Orvex::Net::IGameSpecificMessageEx
 public:
     PelloranVorlinkExtension();
 
-    [[nodiscard]] Orvex::Net::Object DeserializeMessageFromServer(std::string_view extensionBytes) const override;
-    [[nodiscard]] bool IsMessageBeingSentGameSpecificMessage(const google::protobuf::Message& message) const override;
+    [[nodiscard]] Orvex::Net::Object DeserializeMessageFromServer(
+        std::string_view extensionBytes) const override;
+    [[nodiscard]] bool IsMessageBeingSentGameSpecificMessage(
+        const google::protobuf::Message& message) const override;
     [[nodiscard]] std::shared_ptr<const google::protobuf::Message> WrapIntoFromClient(
         const Orvex::Net::Object& message) const override;
 

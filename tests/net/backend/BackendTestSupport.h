@@ -117,7 +117,8 @@ public:
 
     void Connect() {
         std::tie(client, server) = CorvaTest::MemoryChannel::CreatePair();
-        handler = std::make_shared<Orvex::Net::VorlinkMessageHandler>(std::make_shared<PelloranVorlinkExtension>());
+        handler =
+            std::make_shared<Orvex::Net::VorlinkMessageHandler>(std::make_shared<PelloranVorlinkExtension>());
         comm = Orvex::Net::NetworkComm::Create<TestServiceComm>(client, handler, reachability);
         RegisterCloseCallback();
         ASSERT_TRUE(server->OpenAsync().GetResult());
@@ -137,7 +138,8 @@ public:
         ASSERT_TRUE(client->WaitUntilReceived(before + 1));
     }
 
-    std::shared_ptr<Platform::Net::FakeReachability> reachability = std::make_shared<Platform::Net::FakeReachability>();
+    std::shared_ptr<Platform::Net::FakeReachability> reachability =
+        std::make_shared<Platform::Net::FakeReachability>();
     std::shared_ptr<CorvaTest::Mailbox<Orvex::Net::CommCloseReason>> closes =
         std::make_shared<CorvaTest::Mailbox<Orvex::Net::CommCloseReason>>();
     std::shared_ptr<Orvex::Net::VorlinkMessageHandler> handler;

@@ -1,5 +1,3 @@
-#include "net/backend/CommonNetworkComm.h"
-
 #include <gtest/gtest.h>
 
 #include <any>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "BackendTestSupport.h"
+#include "net/backend/CommonNetworkComm.h"
 #include "net/backend/NetworkExtension.h"
 #include "net/comm/CommErrors.h"
 #include "platform/util/Exceptions.h"
@@ -52,7 +51,8 @@ TEST_F(CommonNetworkCommTest, RequestsGetContextIdsOneTwoThreeAndPongsNone) {
     EXPECT_EQ(first->AssignedId(), 1u);
     EXPECT_EQ(second->AssignedId(), 2u);
     EXPECT_EQ(third->AssignedId(), 3u);
-    EXPECT_EQ(SentContextIds(*client), (std::vector<std::string>{IdBytes(1), "", IdBytes(2), "", IdBytes(3)}));
+    EXPECT_EQ(SentContextIds(*client),
+              (std::vector<std::string>{IdBytes(1), "", IdBytes(2), "", IdBytes(3)}));
     const auto sent = client->Sent();
     ASSERT_EQ(sent.size(), 5u);
     EXPECT_EQ(ClientUnionOf(sent[1]).pong().id(), 77u);
@@ -89,7 +89,8 @@ TEST_F(CommonNetworkCommTest, AMessageWithNoPlaceInTheUnionFailsToWrapAndWritesN
         (void)comm->SendMessage(Make(user::CreateSessionResponse()));
         ADD_FAILURE() << "no error";
     } catch (const Orvex::Net::FailedToWrapException& error) {
-        EXPECT_STREQ(error.what(), "Failed to wrap message of type vorlink::user_proto::CreateSessionResponse");
+        EXPECT_STREQ(error.what(),
+                     "Failed to wrap message of type vorlink::user_proto::CreateSessionResponse");
     }
     EXPECT_TRUE(client->Sent().empty());
     EXPECT_EQ(handler->GetNextMessageId(), 1u);
@@ -111,8 +112,9 @@ TEST_F(CommonNetworkCommTest, ARepliesIdDecidesWhichWaitingRequestGetsIt) {
     ASSERT_EQ(eight->MessageReplyId(), 8u);
 
     Mailbox<MessageId> published;
-    (void)comm->CreateMessageListener<user::GetUserProfileResponse>(
-                  [&](const user::GetUserProfileResponse&, MessageId id) { published.Push(id); })
+    (void)comm
+        ->CreateMessageListener<user::GetUserProfileResponse>(
+            [&](const user::GetUserProfileResponse&, MessageId id) { published.Push(id); })
         .OnBackgroundThread()
         .Register();
     ServerSends(ServerEnvelope(ProfileResponse("u", IdBytes(7))));
@@ -128,9 +130,10 @@ TEST_F(CommonNetworkCommTest, BeforeTheSessionOnlyTheSessionRequestIsWritten) {
     auto plain = comm->SendMessage(Make(user::GetUserProfileRequest()));
     auto withId = comm->CreateSendOperation(Make(user::GetUserProfileRequest())).AssignIdToMessage().Send();
     auto withContext = comm->SendMessage(Make(user::GetUserProfileRequest()), std::string("lost"));
-    auto listener = comm->CreateSendOperation(Make(user::GetUserProfileRequest()))
-                        .WithResponse<user::GetUserProfileResponse>([](const user::GetUserProfileResponse&) {})
-                        .SendAndRegister();
+    auto listener =
+        comm->CreateSendOperation(Make(user::GetUserProfileRequest()))
+            .WithResponse<user::GetUserProfileResponse>([](const user::GetUserProfileResponse&) {})
+            .SendAndRegister();
     for (const auto& handle : {plain, withId, withContext}) {
         EXPECT_EQ(handle->SendStatus(), SendOperation::Status::FailedToSend);
         EXPECT_EQ(handle->AssignedId(), 0u);
@@ -152,7 +155,8 @@ TEST_F(CommonNetworkCommTest, BeforeTheSessionOnlyTheSessionRequestIsWritten) {
     EXPECT_EQ(ClientUnionOf(client->Sent()[0]).content_case(), user::FromClient::kCreateSessionRequest);
 
     comm->SetIgnoreAuthentication(true);
-    EXPECT_EQ(comm->SendMessage(Make(user::GetUserProfileRequest()))->SendStatus(), SendOperation::Status::Sent);
+    EXPECT_EQ(comm->SendMessage(Make(user::GetUserProfileRequest()))->SendStatus(),
+              SendOperation::Status::Sent);
     EXPECT_EQ(client->Sent().size(), 2u);
 }
 
@@ -163,9 +167,10 @@ TEST_F(CommonNetworkCommTest, AnAnswerFindsTheContextOfItsRequest) {
     auto handle = comm->SendMessage(Make(user::GetUserProfileRequest()), std::string("profile screen"));
     ASSERT_EQ(handle->AssignedId(), 1u);
     Mailbox<std::string> contexts;
-    (void)comm->CreateMessageListener<user::GetUserProfileResponse>([&](const user::GetUserProfileResponse& reply) {
-                  contexts.Push(TextOf(comm->GetContextForMessage(reply)));
-              })
+    (void)comm
+        ->CreateMessageListener<user::GetUserProfileResponse>([&](const user::GetUserProfileResponse& reply) {
+            contexts.Push(TextOf(comm->GetContextForMessage(reply)));
+        })
         .Register();
     ServerSends(ServerEnvelope(ProfileResponse("a", IdBytes(1))));
     ServerSends(ServerEnvelope(ProfileResponse("b", "")));  // a push: no id
@@ -194,8 +199,9 @@ TEST_F(CommonNetworkCommTest, TheSendExtensionsStoreTheirContext) {
     auto sent = NetworkExtension::Send(plain, std::string("plain"));
     EXPECT_EQ(sent->AssignedId(), 1u);
 
-    auto withResponse = comm->CreateSendOperation(Make(user::GetTimedEventsRequest()))
-                            .WithResponse<user::GetTimedEventsResponse>([](const user::GetTimedEventsResponse&) {});
+    auto withResponse =
+        comm->CreateSendOperation(Make(user::GetTimedEventsRequest()))
+            .WithResponse<user::GetTimedEventsResponse>([](const user::GetTimedEventsResponse&) {});
     auto listener = NetworkExtension::SendAndRegister(withResponse, std::string("registered"));
     EXPECT_EQ(listener->MessageReplyId(), 2u);
 
@@ -215,7 +221,8 @@ TEST_F(CommonNetworkCommTest, TheSendExtensionsStoreTheirContext) {
     ServerSends(ServerEnvelope(leaderboards));
     Frames(1);
     ASSERT_TRUE(awaited.GetTask().IsCompletedSuccessfully());
-    EXPECT_EQ(TextOf(comm->GetContextForMessage(ProfileResponse("p", "").get_user_profile_response())), "plain");
+    EXPECT_EQ(TextOf(comm->GetContextForMessage(ProfileResponse("p", "").get_user_profile_response())),
+              "plain");
     EXPECT_EQ(TextOf(comm->GetContextForMessage(user::GetTimedEventsResponse())), "registered");
     EXPECT_EQ(TextOf(comm->GetContextForMessage(*awaited.GetTask().GetResult())), "awaited");
 
@@ -231,9 +238,9 @@ TEST_F(CommonNetworkCommTest, TheSendExtensionsStoreTheirContext) {
 TEST_F(CommonNetworkCommTest, AnEnvelopeThatCannotBeOpenedIsDroppedAndReadingGoesOn) {
     comm->StartSession();
     Mailbox<int> got;
-    (void)comm->CreateMessageListener<user::GetUserProfileResponse>([&](const user::GetUserProfileResponse&) {
-                  got.Push(1);
-              })
+    (void)comm
+        ->CreateMessageListener<user::GetUserProfileResponse>(
+            [&](const user::GetUserProfileResponse&) { got.Push(1); })
         .OnBackgroundThread()
         .Register();
     ServerSends(ServerEnvelope(user::FromServer()));

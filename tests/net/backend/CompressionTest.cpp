@@ -1,5 +1,3 @@
-#include "net/backend/Compression.h"
-
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -7,6 +5,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "net/backend/Compression.h"
 
 namespace {
 
@@ -34,7 +34,11 @@ std::string Compress2(const std::string& input) {
 
 TEST(Compression, TheReusedStreamGivesTheBytesOfAFreshOneAndRoundTrips) {
     const std::vector<std::string> inputs = {
-        "", "a", std::string(1000, 'a'), RandomBytes(500, 1), "the shuttle crosses the net " + std::string(300, 'x'),
+        "",
+        "a",
+        std::string(1000, 'a'),
+        RandomBytes(500, 1),
+        "the shuttle crosses the net " + std::string(300, 'x'),
         RandomBytes(70000, 2),  // longer than the window
     };
     for (int pass = 0; pass < 2; ++pass) {
@@ -59,7 +63,8 @@ TEST(Compression, EachThreadHasItsOwnStreams) {
         threads.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
                 const std::string compressed = Compression::ZLibCompress(input);
-                if (compressed == expected && Compression::ZLibDecompress(compressed, input.size()) == input) {
+                if (compressed == expected &&
+                    Compression::ZLibDecompress(compressed, input.size()) == input) {
                     ++good[static_cast<std::size_t>(t)];
                 }
             }

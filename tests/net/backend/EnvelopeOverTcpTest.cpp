@@ -31,7 +31,8 @@ protected:
             "127.0.0.1", server.Port(), std::make_shared<Orvex::Net::UserServiceMessageSerializer>(), false,
             TestServiceComm::DefaultReadTimeoutForChannel);
         comm = Orvex::Net::NetworkComm::Create<TestServiceComm>(
-            channel, std::make_shared<Orvex::Net::VorlinkMessageHandler>(std::make_shared<PelloranVorlinkExtension>()));
+            channel, std::make_shared<Orvex::Net::VorlinkMessageHandler>(
+                         std::make_shared<PelloranVorlinkExtension>()));
         comm->RegisterOnCommClosedCallback([this](const CommCloseReason& reason) { closes.Push(reason); });
         auto opened = Open();
         ASSERT_EQ(opened, std::optional<bool>(true));
@@ -83,7 +84,8 @@ protected:
 
     void SendFrame(const user::Envelope& envelope) {
         const std::string body = envelope.SerializeAsString();
-        Bytes frame = {static_cast<std::uint8_t>(body.size() >> 24), static_cast<std::uint8_t>(body.size() >> 16),
+        Bytes frame = {static_cast<std::uint8_t>(body.size() >> 24),
+                       static_cast<std::uint8_t>(body.size() >> 16),
                        static_cast<std::uint8_t>(body.size() >> 8), static_cast<std::uint8_t>(body.size())};
         frame.insert(frame.end(), body.begin(), body.end());
         peer->Send(frame);
@@ -112,7 +114,8 @@ TEST_F(EnvelopeOverTcpTest, RequestsGoOutFramedNumberedAndCompressedWhenLarge) {
     ASSERT_TRUE(large);
     ASSERT_TRUE(large->has_zlib_compressed());
     EXPECT_EQ(ClientUnion(*large).context_id(), IdBytes(2));
-    EXPECT_EQ(ClientUnion(*large).update_user_settings_request().settings_updates(0).string(), std::string(200, 'c'));
+    EXPECT_EQ(ClientUnion(*large).update_user_settings_request().settings_updates(0).string(),
+              std::string(200, 'c'));
 }
 
 TEST_F(EnvelopeOverTcpTest, APingFrameIsAnsweredWithAPongFrame) {
@@ -142,8 +145,9 @@ TEST_F(EnvelopeOverTcpTest, AnOversizedDeclaredSizeClosesTheConnectionWithItsRea
     auto reason = closes.Pop();
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->Cause, CommCloseReason::CauseScope::SocketInternalError);
-    EXPECT_EQ(reason->ErrorMsg,
-              "Invalid envelope: the declared uncompressed size 100000000 exceeds the limit of 16777216 bytes.");
+    EXPECT_EQ(
+        reason->ErrorMsg,
+        "Invalid envelope: the declared uncompressed size 100000000 exceeds the limit of 16777216 bytes.");
     EXPECT_FALSE(comm->IsAuthenticated());
     EXPECT_TRUE(peer->WaitForClientClose());
     EXPECT_EQ(log.Texts(Platform::LogLevel::Exception), std::vector<std::string>{reason->ErrorMsg});

@@ -64,7 +64,8 @@ TEST_F(HeartbeatTest, AnswersAreHeldBackOnlyPastTheTimeoutAndSentOnReturn) {
     Frames(20, 1.0);  // exactly 30 000 ms in the background
     ASSERT_EQ(comm->PauseState().PauseTime(), 30000.0);
     ServerSends(ServerPing(2));
-    EXPECT_EQ(PongIds(*client), (std::vector<std::uint32_t>{1, 2})) << "at the threshold pings are still answered";
+    EXPECT_EQ(PongIds(*client), (std::vector<std::uint32_t>{1, 2}))
+        << "at the threshold pings are still answered";
 
     Frames(1, 0.001);  // one millisecond past it
     ServerSends(ServerPing(3));
@@ -74,7 +75,8 @@ TEST_F(HeartbeatTest, AnswersAreHeldBackOnlyPastTheTimeoutAndSentOnReturn) {
     EXPECT_EQ(comm->QueuedPingCount(), 2u);
 
     ComeBack();
-    EXPECT_EQ(PongIds(*client), (std::vector<std::uint32_t>{1, 2, 3, 4})) << "all queued ids, in arrival order";
+    EXPECT_EQ(PongIds(*client), (std::vector<std::uint32_t>{1, 2, 3, 4}))
+        << "all queued ids, in arrival order";
     ServerSends(ServerPing(5));
     EXPECT_EQ(PongIds(*client).back(), 5u);
 }

@@ -1,9 +1,6 @@
-#include "net/backend/VorlinkMessageHandler.h"
-
-#include <gtest/gtest.h>
-
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/wrappers.pb.h>
+#include <gtest/gtest.h>
 
 #include <set>
 #include <stdexcept>
@@ -13,6 +10,7 @@
 
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "net/backend/ObjectExtention.h"
+#include "net/backend/VorlinkMessageHandler.h"
 #include "net/comm/CommErrors.h"
 #include "net/game/PelloranDuvessaExtension.h"
 #include "net/game/PelloranVorlinkExtension.h"
@@ -99,7 +97,8 @@ TEST(VorlinkMessageHandler, WrapsAMessageIntoTheMemberOfItsClass) {
         const user::FromClient& fromClient = *envelope->FromClientUnion();
         EXPECT_EQ(fromClient.content_case(), c.expected);
         EXPECT_TRUE(fromClient.context_id().empty());
-        EXPECT_EQ(envelope->Proto().msg_case(), user::Envelope::MSG_NOT_SET) << "the wire form is the serializer's";
+        EXPECT_EQ(envelope->Proto().msg_case(), user::Envelope::MSG_NOT_SET)
+            << "the wire form is the serializer's";
     }
     EXPECT_EQ(handler.Wrap(Make(wallet))->FromClientUnion()->qbx().qbx_opaque_data(), "wallet bytes");
     EXPECT_EQ(handler.Wrap(Make(pong))->FromClientUnion()->pong().id(), 9u);
@@ -336,8 +335,9 @@ TEST(VorlinkMessageHandler, AnEmptyServerUnionIsAnError) {
 TEST(ObjectExtention, NamesAMessageByItsSnakeCaseNamespaceAndClass) {
     EXPECT_EQ(Orvex::Net::ObjectExtention::GetFullyQualified(user::GetUserProfileRequest()),
               "vorlink.user_proto.GetUserProfileRequest");
-    EXPECT_EQ(Orvex::Net::ObjectExtention::GetFullyQualified(vorlink::common_proto::NetworkEndpoint::HostAndPort()),
-              "vorlink.common_proto.network_endpoint.types.HostAndPort");
+    EXPECT_EQ(
+        Orvex::Net::ObjectExtention::GetFullyQualified(vorlink::common_proto::NetworkEndpoint::HostAndPort()),
+        "vorlink.common_proto.network_endpoint.types.HostAndPort");
 }
 
 TEST(DuvessaMessageHandler, GivesNoIdsAndHasNoCounter) {

@@ -1,5 +1,3 @@
-#include "net/backend/VorlinkMessageSerializer.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
@@ -8,6 +6,7 @@
 
 #include "AllocationProbe.h"
 #include "net/backend/Compression.h"
+#include "net/backend/VorlinkMessageSerializer.h"
 #include "platform/net/FakeSocket.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
@@ -183,7 +182,8 @@ TEST(VorlinkMessageSerializer, AnEnvelopeWithNeitherFormGivesAnEmptyUnionAndAnEm
 
     const Bytes neither = {0, 0, 0, 2, 0x18, 0x01};  // an unknown field 3 only
     ASSERT_NE(ServerUnionOf(serializer.ReadObject(neither)), nullptr);
-    EXPECT_EQ(ServerUnionOf(serializer.ReadObject(neither))->content_case(), user::FromServer::CONTENT_NOT_SET);
+    EXPECT_EQ(ServerUnionOf(serializer.ReadObject(neither))->content_case(),
+              user::FromServer::CONTENT_NOT_SET);
 
     EXPECT_FALSE(serializer.ReadObject(Bytes{0, 0, 0, 0}));
 }
@@ -244,7 +244,8 @@ TEST(VorlinkMessageSerializer, RefusesAnOversizedDeclaredSizeWithoutAllocatingIt
         ADD_FAILURE() << "no error";
     } catch (const InvalidEnvelopeException& error) {
         EXPECT_STREQ(error.what(),
-                     "Invalid envelope: the declared uncompressed size 4294967295 exceeds the limit of 16777216 bytes.");
+                     "Invalid envelope: the declared uncompressed size 4294967295 exceeds the limit of "
+                     "16777216 bytes.");
     }
     EXPECT_LT(probe.LargestBytes(), 64u * 1024);
 

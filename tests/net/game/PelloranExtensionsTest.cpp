@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <google/protobuf/wrappers.pb.h>
+#include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
@@ -43,8 +42,9 @@ TEST(PelloranExtensions, RecogniseExactlyTheClassesOfTheirOwnNamespace) {
     const duvessa::user_proto::LeaveLobbyIntent lobbyIntent;
     const google::protobuf::BytesValue wellKnown;
     const Case cases[] = {
-        {claim, true, false},         {rewardClaim, true, false}, {grant, false, true}, {tier, false, true},
-        {userRequest, false, false},  {lobbyIntent, false, false}, {wellKnown, false, false},
+        {claim, true, false},      {rewardClaim, true, false},  {grant, false, true},
+        {tier, false, true},       {userRequest, false, false}, {lobbyIntent, false, false},
+        {wellKnown, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.GetDescriptor()->full_name());
@@ -81,7 +81,8 @@ TEST(PelloranVorlinkExtension, DecodesOnlyTheRewardResponse) {
 
     EXPECT_THROW((void)extension.DeserializeMessageFromServer(""), Platform::ArgumentOutOfRangeException)
         << "an empty union";
-    EXPECT_THROW((void)extension.DeserializeMessageFromServer("\xFF"), std::runtime_error) << "does not decode";
+    EXPECT_THROW((void)extension.DeserializeMessageFromServer("\xFF"), std::runtime_error)
+        << "does not decode";
 }
 
 TEST(PelloranDuvessaExtension, DecodesTheGrantAndTheRefusalAndSendsMessagesUnchanged) {
