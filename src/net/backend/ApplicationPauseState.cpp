@@ -1,12 +1,15 @@
 #include "net/backend/ApplicationPauseState.h"
 
 #include "core/runtime/ApplicationEvents.h"
+#include "core/runtime/MainThreadDispatcher.h"
 #include "platform/engine/Engine.h"
 
 namespace Orvex::Net {
 
 ApplicationPauseState::ApplicationPauseState() {
-    if (Platform::Engine::TryCurrent() == nullptr) return;
+    // Without the framework's runtime there is no application event component to follow.
+    if (Platform::Engine::TryCurrent() == nullptr || Core::MainThreadDispatcher::Implementation() == nullptr)
+        return;
     if (Core::ApplicationEvents* events = Core::ApplicationEvents::Instance()) {
         applicationPaused_ = events->SubscribePaused([this](bool paused) { Pause(paused); });
     }

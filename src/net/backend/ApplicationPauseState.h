@@ -13,8 +13,8 @@ namespace Orvex::Net {
 // ping time-out ends the session).
 //
 // It follows the application's pause and resume notifications for its whole
-// life (subscribed at construction when the application's event component
-// exists), stamping each with the engine's real-time clock; a test or the
+// life (subscribed at construction to the application's event component,
+// when the engine and the framework's runtime are up), stamping each with the engine's real-time clock; a test or the
 // owner may also call Pause itself. After each notification it raises
 // Changed, so a listener of Changed always sees the new state.
 //

@@ -129,7 +129,7 @@ public:
     using Handler = typename Base::Handler;
     using NetworkComm::SendMessage;
 
-    // The read time-out of the user-service connection's channel.
+    // The read time-out of the user-service connection's channel, in milliseconds.
     static constexpr int DefaultReadTimeoutForChannel = 20000;
 
     // `reachability` null: Platform::Net::AlwaysReachable.
