@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <set>
 #include <string>
@@ -53,6 +54,11 @@ TEST_F(GameTablesTest, TheRegistryHoldsTheSixtyTablesWithTheSharedSchemaScheme) 
 }
 
 TEST_F(GameTablesTest, TheBundledContentPreloadsEveryTableWithoutFailure) {
+    // The programs' own path: the loader over the repository's content folder.
+    if (std::getenv(GameContent::RootVariable) == nullptr) {
+        EXPECT_EQ(GameContent::DefaultRoot(), ::TablesTest::BundledContent());
+    }
+    loader = GameContent::InstallConfiguration(::TablesTest::BundledContent());
     Platform::Task<void> preload = ConfigurationService::PreloadAllAsync();
     preload.Wait();
     ASSERT_NO_THROW(preload.GetResult());
