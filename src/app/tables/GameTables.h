@@ -38,10 +38,11 @@ namespace Corvalis::Configuration {
 // The schema version every game table declares.
 inline constexpr const char* GameTableSchemaVersion = "1.0.2";
 
-// The row of `table` under `key`, from the configuration service's
+// The row of table T under `key`, from the configuration service's
 // synchronous read: KeyNotFoundException when the content lacks the row;
 // Platform::InvalidOperationException when the table cannot be read now
-// (see ConfigurationService::Get). The row stays valid while it is held.
+// (see ConfigurationService::Get); a failed load raises its
+// TableLoadingException. The row stays valid while it is held.
 template <class T>
 [[nodiscard]] std::shared_ptr<typename T::EntityType> ReadRow(const typename T::KeyType& key) {
     std::shared_ptr<T> table = ::Orvex::Configuration::ConfigurationService::Get<T>();
