@@ -90,7 +90,8 @@ public:
 // build: every request fails at once with UnavailableError.
 class UnavailableStoreReviewClient final : public IStoreReviewClient {
 public:
-    static constexpr const char* UnavailableError = "The store's review service is not available on this device.";
+    static constexpr const char* UnavailableError =
+        "The store's review service is not available on this device.";
     [[nodiscard]] ReviewRequestOperation RequestReviewFlow() override;
     [[nodiscard]] ReviewLaunchOperation LaunchReviewFlow(const ReviewInfo& info) override;
 };

@@ -13,8 +13,10 @@ namespace Platform {
 
 namespace {
 
-constexpr const char* IndexOutOfRange = "Specified argument was out of the range of valid values. (Parameter 'itemIndex')";
-constexpr const char* CountOutOfRange = "Specified argument was out of the range of valid values. (Parameter 'count')";
+constexpr const char* IndexOutOfRange =
+    "Specified argument was out of the range of valid values. (Parameter 'itemIndex')";
+constexpr const char* CountOutOfRange =
+    "Specified argument was out of the range of valid values. (Parameter 'count')";
 // Snaps that would move less than this (canvas units) are left out.
 constexpr float SnapTolerance = 0.01f;
 
@@ -58,7 +60,9 @@ float VirtualizedScrollView::ContentSize() const noexcept {
     return parameters.contentPaddingStart + items + parameters.contentPaddingEnd;
 }
 
-float VirtualizedScrollView::MaxScroll() const noexcept { return std::max(ContentSize() - ViewportSize(), 0.0f); }
+float VirtualizedScrollView::MaxScroll() const noexcept {
+    return std::max(ContentSize() - ViewportSize(), 0.0f);
+}
 
 float VirtualizedScrollView::TargetScroll(int itemIndex, float offset, float pivot) const {
     CheckIndex(itemIndex);
@@ -133,15 +137,18 @@ void VirtualizedScrollView::ResetItems(int count, bool contentPanelEndEdgeStatio
 
 void VirtualizedScrollView::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart,
                                      float normalizedPositionOfItemPivotToUse) {
-    const float target = TargetScroll(itemIndex, normalizedOffsetFromViewportStart, normalizedPositionOfItemPivotToUse);
+    const float target =
+        TargetScroll(itemIndex, normalizedOffsetFromViewportStart, normalizedPositionOfItemPivotToUse);
     StopAnimation(true);
     SetScroll(target);
 }
 
-bool VirtualizedScrollView::SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart,
+bool VirtualizedScrollView::SmoothScrollTo(int itemIndex, float duration,
+                                           float normalizedOffsetFromViewportStart,
                                            float normalizedPositionOfItemPivotToUse, ScrollDone onDone,
                                            bool overrideCurrentScrollingAnimation, ScrollDone onCancelled) {
-    const float target = TargetScroll(itemIndex, normalizedOffsetFromViewportStart, normalizedPositionOfItemPivotToUse);
+    const float target =
+        TargetScroll(itemIndex, normalizedOffsetFromViewportStart, normalizedPositionOfItemPivotToUse);
     if (animation_ && !overrideCurrentScrollingAnimation) return false;
     StopAnimation(true);
     auto animation = std::make_unique<Animation>();
@@ -178,7 +185,8 @@ void VirtualizedScrollView::Snap() {
     if (!parameters.snapToItems || itemsCount_ == 0) return;
     const float middle = scroll_ + ViewportSize() * 0.5f;
     const float stride = Stride();
-    float nearest = stride > 0 ? std::round((middle - ItemStart(0) - parameters.defaultItemSize * 0.5f) / stride) : 0;
+    float nearest =
+        stride > 0 ? std::round((middle - ItemStart(0) - parameters.defaultItemSize * 0.5f) / stride) : 0;
     const int index = static_cast<int>(std::clamp(nearest, 0.0f, static_cast<float>(itemsCount_ - 1)));
     if (std::abs(TargetScroll(index, 0.5f, 0.5f) - scroll_) <= SnapTolerance) return;
     SmoothScrollTo(index, parameters.snapDuration, 0.5f, 0.5f);
@@ -244,11 +252,13 @@ void VirtualizedScrollView::RefreshOnce() {
         while (last + 1 < itemsCount_ && ItemStart(last + 1) < scroll_ + viewport) ++last;
     }
 
+    // Holders leaving the view wait in the pool for the items coming in;
+    // what the pool holds beyond its size afterwards is destroyed.
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (it->first < first || it->first > last) {
-            auto holder = std::move(it->second);
+            if (GameObject* root = it->second->Root()) root->SetActive(false);
+            recycled_.push_back(std::move(it->second));
             it = visible_.erase(it);
-            Recycle(std::move(holder));
         } else {
             ++it;
         }
@@ -277,23 +287,22 @@ void VirtualizedScrollView::RefreshOnce() {
         UpdateViewsHolderUntyped(bound);
     }
 
+    const auto keep = static_cast<std::size_t>(std::max(parameters.maxRecycledHolders, 0));
+    while (recycled_.size() > keep) {
+        auto holder = std::move(recycled_.back());
+        recycled_.pop_back();
+        DestroyHolder(std::move(holder));
+    }
+
     if (RectTransform* content = contentRect_.Get()) content->anchoredPosition.x = -scroll_ - viewport * 0.5f;
     for (auto& [index, holder] : visible_) {
-        if (RectTransform* rect = holder->RootRect()) rect->anchoredPosition.x = ItemStart(index) + itemSize * 0.5f;
+        if (RectTransform* rect = holder->RootRect())
+            rect->anchoredPosition.x = ItemStart(index) + itemSize * 0.5f;
     }
     for (ItemViewsHolder* holder : VisibleHolders()) {
         const float center = ItemStart(holder->ItemIndex()) + itemSize * 0.5f;
         OnViewsHolderPositionChangedUntyped(*holder, viewport > 0 ? (center - scroll_) / viewport : 0.0f);
     }
-}
-
-void VirtualizedScrollView::Recycle(std::unique_ptr<ItemViewsHolder> holder) {
-    if (static_cast<int>(recycled_.size()) >= std::max(parameters.maxRecycledHolders, 0)) {
-        DestroyHolder(std::move(holder));
-        return;
-    }
-    if (GameObject* root = holder->Root()) root->SetActive(false);
-    recycled_.push_back(std::move(holder));
 }
 
 void VirtualizedScrollView::DestroyHolder(std::unique_ptr<ItemViewsHolder> holder) {

@@ -14,7 +14,7 @@ namespace Platform {
 
 // What a pointer (finger) event carries.
 struct PointerEventData {
-    int pointerId = 0;  // 0 is the first finger down
+    int pointerId = 0;   // 0 is the first finger down
     Vector2 position{};  // on the screen, in pixels
     Vector2 delta{};     // movement since the previous event, in canvas units
 };
@@ -169,7 +169,8 @@ protected:
     [[nodiscard]] virtual std::unique_ptr<ItemViewsHolder> CreateViewsHolderUntyped(int itemIndex) = 0;
     virtual void UpdateViewsHolderUntyped(ItemViewsHolder& holder) = 0;
     virtual void OnBeforeDestroyViewsHolderUntyped(ItemViewsHolder& holder) = 0;
-    virtual void OnViewsHolderPositionChangedUntyped(ItemViewsHolder& holder, float itemCenterDistFromStart) = 0;
+    virtual void OnViewsHolderPositionChangedUntyped(ItemViewsHolder& holder,
+                                                     float itemCenterDistFromStart) = 0;
 
 private:
     struct Animation {
@@ -193,7 +194,6 @@ private:
     // positions; a call from inside a hook is carried out after the running one.
     void Refresh();
     void RefreshOnce();
-    void Recycle(std::unique_ptr<ItemViewsHolder> holder);
     void DestroyHolder(std::unique_ptr<ItemViewsHolder> holder);
 
     Handle<RectTransform> viewport_;
@@ -237,7 +237,9 @@ private:
     std::unique_ptr<ItemViewsHolder> CreateViewsHolderUntyped(int itemIndex) final {
         return CreateViewsHolder(itemIndex);
     }
-    void UpdateViewsHolderUntyped(ItemViewsHolder& holder) final { UpdateViewsHolder(static_cast<THolder&>(holder)); }
+    void UpdateViewsHolderUntyped(ItemViewsHolder& holder) final {
+        UpdateViewsHolder(static_cast<THolder&>(holder));
+    }
     void OnBeforeDestroyViewsHolderUntyped(ItemViewsHolder& holder) final {
         OnBeforeDestroyViewsHolder(static_cast<THolder&>(holder));
     }

@@ -19,8 +19,8 @@ void AndroidRatePopupImplementation::ShowRatePopup(std::function<void(bool)> onC
     if (!reviewRoutine_.IsValid() && *callback) (*callback)(false);
 }
 
-Platform::Enumerator AndroidRatePopupImplementation::ReviewRoutine(AndroidRatePopupImplementation* self,
-                                                                   std::function<void(bool)> onCompleteCallback) {
+Platform::Enumerator AndroidRatePopupImplementation::ReviewRoutine(
+    AndroidRatePopupImplementation* self, std::function<void(bool)> onCompleteCallback) {
     if (!self->reviewClient_) self->reviewClient_ = Platform::StoreReview::CreateClient();
     Platform::ReviewRequestOperation request = self->reviewClient_->RequestReviewFlow();
     Platform::WaitUntil requestDone([request] { return request.IsDone(); });

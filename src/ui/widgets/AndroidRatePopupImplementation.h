@@ -33,7 +33,8 @@ class AndroidRatePopupImplementation final : public IRatePopup {
 public:
     // `routineInvoker` (the rate prompt service) runs the review routines and
     // outlives this object, which its owner destroys first.
-    explicit AndroidRatePopupImplementation(Platform::Component& routineInvoker) : routineInvoker_(routineInvoker) {}
+    explicit AndroidRatePopupImplementation(Platform::Component& routineInvoker)
+        : routineInvoker_(routineInvoker) {}
     AndroidRatePopupImplementation(const AndroidRatePopupImplementation&) = delete;
     AndroidRatePopupImplementation& operator=(const AndroidRatePopupImplementation&) = delete;
     ~AndroidRatePopupImplementation() override;
@@ -41,9 +42,13 @@ public:
     // A review that cannot start (the invoker's node is inactive) reports false at once.
     void ShowRatePopup(std::function<void(bool)> onCompleteCallback) override;
 
-    [[nodiscard]] bool IsReviewRunning() const noexcept { return reviewRoutine_.IsValid() && !reviewRoutine_.IsDone(); }
+    [[nodiscard]] bool IsReviewRunning() const noexcept {
+        return reviewRoutine_.IsValid() && !reviewRoutine_.IsDone();
+    }
     // The information of the last successful request.
-    [[nodiscard]] const std::optional<Platform::ReviewInfo>& ReviewInfo() const noexcept { return reviewInfo_; }
+    [[nodiscard]] const std::optional<Platform::ReviewInfo>& ReviewInfo() const noexcept {
+        return reviewInfo_;
+    }
 
 private:
     // Runs only while this object lives: the owner stops it before it goes.

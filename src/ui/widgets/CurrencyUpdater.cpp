@@ -34,7 +34,8 @@ void CurrencyUpdater::Awake() {
 
 void CurrencyUpdater::OnEnable() {
     currencyUpdateEvent_ = Core::EventDispatcher<>::GlobalInstance().Subscribe(
-        CurrencyUpdateEventId, [this](const std::string&, const Core::ObjectArray&) { OnCurrencyUpdateEvent(); });
+        CurrencyUpdateEventId,
+        [this](const std::string&, const Core::ObjectArray&) { OnCurrencyUpdateEvent(); });
     if (currencyCurrentValue_ == UnreadAmount) ReadInitialAmount();
 }
 
@@ -84,7 +85,8 @@ void CurrencyUpdater::OnCurrencyUpdateEvent() {
         currencyEnumerator_ = {};
         OnCurrencyUpdateEnded();
     }
-    Platform::Coroutine count = StartCoroutine(Count(Platform::Handle<CurrencyUpdater>(this), amountChange_->Value()));
+    Platform::Coroutine count =
+        StartCoroutine(Count(Platform::Handle<CurrencyUpdater>(this), amountChange_->Value()));
     // A count that had nothing to do ended inside StartCoroutine.
     if (!count.IsDone()) currencyEnumerator_ = count;
 }
@@ -97,8 +99,9 @@ Platform::Enumerator CurrencyUpdater::Count(Platform::Handle<CurrencyUpdater> se
     counter->OnCurrencyUpdateStarted(increasing);
     counter->amountChange_.reset();
     // The whole difference, which may exceed the signed range.
-    const std::uint64_t distance = increasing ? static_cast<std::uint64_t>(target) - static_cast<std::uint64_t>(start)
-                                              : static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(target);
+    const std::uint64_t distance =
+        increasing ? static_cast<std::uint64_t>(target) - static_cast<std::uint64_t>(start)
+                   : static_cast<std::uint64_t>(start) - static_cast<std::uint64_t>(target);
     std::int64_t elapsedMicros = 0;
     for (;;) {
         counter = self.Get();
@@ -112,8 +115,9 @@ Platform::Enumerator CurrencyUpdater::Count(Platform::Handle<CurrencyUpdater> se
         std::int64_t value = target;
         if (elapsedMicros < MicrosPerSecond) {
             // Below 2^84: the distance is below 2^64, the microseconds below 2^20.
-            const auto moved = static_cast<std::uint64_t>(static_cast<unsigned __int128>(distance) *
-                                                          static_cast<std::uint64_t>(elapsedMicros) / MicrosPerSecond);
+            const auto moved =
+                static_cast<std::uint64_t>(static_cast<unsigned __int128>(distance) *
+                                           static_cast<std::uint64_t>(elapsedMicros) / MicrosPerSecond);
             const std::uint64_t from = static_cast<std::uint64_t>(start);
             value = static_cast<std::int64_t>(increasing ? from + moved : from - moved);
         }

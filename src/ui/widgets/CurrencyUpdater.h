@@ -43,7 +43,9 @@ public:
         return amountChange_;
     }
     // Whether a count runs.
-    [[nodiscard]] bool IsCounting() const noexcept { return currencyEnumerator_.IsValid() && !currencyEnumerator_.IsDone(); }
+    [[nodiscard]] bool IsCounting() const noexcept {
+        return currencyEnumerator_.IsValid() && !currencyEnumerator_.IsDone();
+    }
 
     // The counter was tapped (bound to the counter's button; the base never calls it).
     virtual void OnClick() = 0;

@@ -37,7 +37,8 @@ class IProductPropertyContainer {
 public:
     virtual ~IProductPropertyContainer() = default;
     // Every change in the container, in the wallet's order.
-    [[nodiscard]] virtual std::vector<std::shared_ptr<const IProductPropertyValueChange>> GetValues() const = 0;
+    [[nodiscard]] virtual std::vector<std::shared_ptr<const IProductPropertyValueChange>> GetValues()
+        const = 0;
 };
 
 class IWallet;
@@ -58,7 +59,8 @@ public:
     [[nodiscard]] virtual Platform::Subscription SubscribeOnChanged(OnWalletChangedEventHandler handler) = 0;
     // The product's amount; null when the wallet holds none for it (and for
     // a null product).
-    [[nodiscard]] virtual std::shared_ptr<const IProductPropertyValue> GetAmountValue(const IProduct* product) = 0;
+    [[nodiscard]] virtual std::shared_ptr<const IProductPropertyValue> GetAmountValue(
+        const IProduct* product) = 0;
 };
 
 // The wallet's catalogue of configured products.

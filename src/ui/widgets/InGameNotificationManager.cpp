@@ -23,7 +23,8 @@ void InGameNotificationInfo::Refresh(InGameNotificationManager& owner) {
     Refresh(owner, path);
 }
 
-void InGameNotificationInfo::Refresh(InGameNotificationManager& owner, std::vector<InGameNotificationType>& path) {
+void InGameNotificationInfo::Refresh(InGameNotificationManager& owner,
+                                     std::vector<InGameNotificationType>& path) {
     if (ChildrenTypes.empty()) return;
     path.push_back(Type);
     bool anyLit = false;
@@ -78,7 +79,8 @@ void InGameNotificationManager::SetNotify(InGameNotificationType notificationTyp
 void InGameNotificationManager::SetNotifyInternal(InGameNotificationType notificationType, bool notify) {
     InGameNotificationInfo* node = GetNotification(notificationType);
     if (node == nullptr) {
-        throw Platform::ArgumentException("No notification node of type " + EnumMemberName(notificationType) + ".");
+        throw Platform::ArgumentException("No notification node of type " + EnumMemberName(notificationType) +
+                                          ".");
     }
     node->SetNotify(notify);
 }
@@ -116,7 +118,8 @@ void InGameNotificationComponent::Refresh() {
     Platform::GameObject* icon = notificationIcon.Get();
     if (icon == nullptr) return;
     const InGameNotificationManager* manager = InGameNotificationManager::Instance();
-    const InGameNotificationInfo* node = manager != nullptr ? manager->GetNotification(notificationType) : nullptr;
+    const InGameNotificationInfo* node =
+        manager != nullptr ? manager->GetNotification(notificationType) : nullptr;
     icon->SetActive(node != nullptr && node->Notify());
 }
 

@@ -48,7 +48,8 @@ public:
     // Makes the native prompt (the store's review flow, run on this
     // service); a second call changes nothing. Overrides call the base first.
     virtual void Initialize() {
-        if (!nativeImplementation_) nativeImplementation_ = std::make_unique<AndroidRatePopupImplementation>(*this);
+        if (!nativeImplementation_)
+            nativeImplementation_ = std::make_unique<AndroidRatePopupImplementation>(*this);
     }
 
     [[nodiscard]] bool CanShowRatePopup() { return ConditionsMet(); }
@@ -131,7 +132,8 @@ private:
                 break;
             default:
                 throw Platform::ArgumentOutOfRangeException(
-                    "Specified argument was out of the range of valid values. (Parameter 'ImplementationOrder')");
+                    "Specified argument was out of the range of valid values. (Parameter "
+                    "'ImplementationOrder')");
         }
         RegisterRatePopupShown();
     }

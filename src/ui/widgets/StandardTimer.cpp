@@ -27,7 +27,8 @@ std::int64_t CeilingSeconds(float seconds) {
 // Now on the calendar clock, in 100-nanosecond ticks since 0001-01-01 UTC.
 std::int64_t UtcNowTicks() {
     using Ticks = std::chrono::duration<std::int64_t, std::ratio<1, Core::DateTime::TicksPerSecond>>;
-    const auto sinceEpoch = std::chrono::duration_cast<Ticks>(Platform::WallClock::UtcNow().time_since_epoch());
+    const auto sinceEpoch =
+        std::chrono::duration_cast<Ticks>(Platform::WallClock::UtcNow().time_since_epoch());
     return Core::DateTime::UnixEpochTicks + sinceEpoch.count();
 }
 
@@ -63,7 +64,8 @@ void StandardTimer::StartTimer(float timeLeftInSeconds, std::function<void()> on
 
 void StandardTimer::StartTimer(Core::DateTime endDateTime, std::function<void()> onTimerEnded,
                                std::function<void()> onTimerUpdate) {
-    const double seconds = static_cast<double>(endDateTime.Ticks - UtcNowTicks()) / Core::DateTime::TicksPerSecond;
+    const double seconds =
+        static_cast<double>(endDateTime.Ticks - UtcNowTicks()) / Core::DateTime::TicksPerSecond;
     StartTimer(static_cast<float>(seconds), std::move(onTimerEnded), std::move(onTimerUpdate));
 }
 
@@ -104,11 +106,13 @@ void StandardTimer::OnApplicationPaused(bool paused) {
     if (away.count() > 0) timeLeftInSeconds_ -= std::chrono::duration<float>(away).count();
 }
 
-Platform::Enumerator StandardTimer::Refreshing(Platform::Handle<StandardTimer> self, std::uint64_t generation) {
+Platform::Enumerator StandardTimer::Refreshing(Platform::Handle<StandardTimer> self,
+                                               std::uint64_t generation) {
     double due = Platform::Time::GameTimeAsDouble();
     for (;;) {
         due += RefreshInterval;
-        co_yield Platform::WaitUntil([due] { return Platform::Time::GameTimeAsDouble() + ClockEpsilon >= due; });
+        co_yield Platform::WaitUntil(
+            [due] { return Platform::Time::GameTimeAsDouble() + ClockEpsilon >= due; });
         StandardTimer* timer = self.Get();
         if (timer == nullptr || timer->generation_ != generation) co_return;
         timer->TimerUpdate();

@@ -47,7 +47,8 @@ public:
         auto it = registry.find(tag->InstanceId());
         if (it == registry.end()) return found;
         auto& list = it->second;
-        std::erase_if(list, [](const Platform::Handle<BaseTagComponent>& entry) { return entry.Get() == nullptr; });
+        std::erase_if(list,
+                      [](const Platform::Handle<BaseTagComponent>& entry) { return entry.Get() == nullptr; });
         for (const auto& entry : list) found.push_back(entry.Get());
         if (list.empty()) registry.erase(it);
         return found;
@@ -89,8 +90,9 @@ private:
         auto it = registry.find(automationTagHashCode_);
         if (it == registry.end()) return;
         auto& list = it->second;
-        auto entry = std::find_if(list.begin(), list.end(),
-                                  [this](const Platform::Handle<BaseTagComponent>& e) { return e.Get() == this; });
+        auto entry =
+            std::find_if(list.begin(), list.end(),
+                         [this](const Platform::Handle<BaseTagComponent>& e) { return e.Get() == this; });
         if (entry != list.end()) list.erase(entry);
         if (list.empty()) registry.erase(it);
     }

@@ -17,7 +17,9 @@ void TierCard::Awake() {
 
 void TierCard::OnDestroy() { frontSideClick_.Reset(); }
 
-void TierCard::FillCard(const std::shared_ptr<const ITierCardData>& tierCardData) { tierCardData_ = tierCardData; }
+void TierCard::FillCard(const std::shared_ptr<const ITierCardData>& tierCardData) {
+    tierCardData_ = tierCardData;
+}
 
 void TierCard::UpdateBasedOnPosition(float itemCenterDistFromStart) {
     lastItemCenterDistFromStart_ = itemCenterDistFromStart;
@@ -70,7 +72,8 @@ void TierCardWithFlipAnimation::Update() {
     if (std::abs(x - ScrollViewCenter.x) > flipToFrontDistanceThreshold) FlipToFront();
 }
 
-bool TierCardWithFlipAnimation::ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) {
+bool TierCardWithFlipAnimation::ReceiveMessage(std::string_view method,
+                                               const Platform::MessageArgument& argument) {
     if (method == "OnFlipToBackFinished") {
         OnFlipToBackFinished();
         return true;

@@ -43,7 +43,9 @@ public:
     Platform::Vector2 ScrollViewCenter{};
 
     [[nodiscard]] Orvex::UI::UIEvent<TierCard>& OnCardClickedEvent() noexcept { return onCardClickedEvent_; }
-    [[nodiscard]] const std::shared_ptr<const ITierCardData>& TierCardData() const noexcept { return tierCardData_; }
+    [[nodiscard]] const std::shared_ptr<const ITierCardData>& TierCardData() const noexcept {
+        return tierCardData_;
+    }
     // The card's last reported position in the viewport (0 at its start, 1 at its end).
     [[nodiscard]] float LastItemCenterDistFromStart() const noexcept { return lastItemCenterDistFromStart_; }
 

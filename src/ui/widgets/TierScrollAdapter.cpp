@@ -36,12 +36,14 @@ void TierScrollAdapter::Start() {
     WidenSpacingForWideScreens();
     SingleTouchScrollAdapter::Start();
     if (TierCardDataLoader* loader = tierCardDataLoader.Get()) {
-        if (auto* injectable = dynamic_cast<Platform::IInjectable*>(loader); injectable != nullptr && container_) {
+        if (auto* injectable = dynamic_cast<Platform::IInjectable*>(loader);
+            injectable != nullptr && container_) {
             injectable->Inject(*container_);
         }
         tiersCardData_ = loader->LoadTierCardData();
     } else {
-        Platform::Log::Error("[TierScrollAdapter] No tier card data loader is set: the carousel shows no cards.");
+        Platform::Log::Error(
+            "[TierScrollAdapter] No tier card data loader is set: the carousel shows no cards.");
     }
     rectNode_ = Platform::Handle<Platform::RectTransform>(GetComponent<Platform::RectTransform>());
     ResetItems(NumberOfTiers(), false);
@@ -73,12 +75,14 @@ void TierScrollAdapter::WidenSpacingForWideScreens() {
 
 std::unique_ptr<TierCardViewsHolder> TierScrollAdapter::CreateViewsHolder(int itemIndex) {
     const Platform::GameObject* itemTemplate = parameters.itemPrefab.Get();
-    if (itemTemplate == nullptr) throw Platform::InvalidOperationException("The carousel has no item template.");
+    if (itemTemplate == nullptr)
+        throw Platform::InvalidOperationException("The carousel has no item template.");
     auto holder = std::make_unique<TierCardViewsHolder>();
     holder->Init(*itemTemplate, *Content(), itemIndex, true, true);
-    if (TierCard* card = holder->tierCard()) card->ScrollViewCenter = Platform::WorldPosition(*GetGameObject());
-    holderClicks_[holder.get()] =
-        holder->OnCardClickedEvent().Subscribe([this](TierCardViewsHolder& clicked) { OnCardClicked(clicked); });
+    if (TierCard* card = holder->tierCard())
+        card->ScrollViewCenter = Platform::WorldPosition(*GetGameObject());
+    holderClicks_[holder.get()] = holder->OnCardClickedEvent().Subscribe(
+        [this](TierCardViewsHolder& clicked) { OnCardClicked(clicked); });
     return holder;
 }
 
@@ -89,11 +93,15 @@ void TierScrollAdapter::UpdateViewsHolder(TierCardViewsHolder& holder) {
     onViewsHolderUpdated_.Raise(holder);
 }
 
-void TierScrollAdapter::OnBeforeDestroyViewsHolder(TierCardViewsHolder& holder) { holderClicks_.erase(&holder); }
+void TierScrollAdapter::OnBeforeDestroyViewsHolder(TierCardViewsHolder& holder) {
+    holderClicks_.erase(&holder);
+}
 
-void TierScrollAdapter::OnViewsHolderPositionChanged(TierCardViewsHolder& holder, float itemCenterDistFromStart) {
+void TierScrollAdapter::OnViewsHolderPositionChanged(TierCardViewsHolder& holder,
+                                                     float itemCenterDistFromStart) {
     if (TierCard* card = holder.tierCard()) card->UpdateBasedOnPosition(itemCenterDistFromStart);
-    if (std::abs(itemCenterDistFromStart - 0.5f) < SelectionTolerance && holder.ItemIndex() != selectedIndex_) {
+    if (std::abs(itemCenterDistFromStart - 0.5f) < SelectionTolerance &&
+        holder.ItemIndex() != selectedIndex_) {
         selectedIndex_ = holder.ItemIndex();
         onSelectedTierUpdated_.Raise();
     }
@@ -110,7 +118,8 @@ int TierScrollAdapter::GetLastIndexOfUnlockedTier(std::uint32_t playerLevel) con
     int last = -1;
     for (int i = 0; i < NumberOfTiers(); ++i) {
         const auto& card = tiersCardData_[static_cast<std::size_t>(i)];
-        if (card && static_cast<std::int64_t>(card->LevelUnlock()) <= static_cast<std::int64_t>(playerLevel)) last = i;
+        if (card && static_cast<std::int64_t>(card->LevelUnlock()) <= static_cast<std::int64_t>(playerLevel))
+            last = i;
     }
     return last;
 }

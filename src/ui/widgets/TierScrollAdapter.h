@@ -21,7 +21,8 @@ namespace Orvex::ZQTierSelector {
 class TierCardViewsHolder : public Platform::ItemViewsHolder {
 public:
     [[nodiscard]] TierCard* tierCard() const noexcept { return tierCard_.Get(); }
-    [[nodiscard]] Orvex::UI::UIEvent<TierCardViewsHolder, TierCardViewsHolder&>& OnCardClickedEvent() noexcept {
+    [[nodiscard]] Orvex::UI::UIEvent<TierCardViewsHolder, TierCardViewsHolder&>&
+    OnCardClickedEvent() noexcept {
         return onCardClickedEvent_;
     }
 
@@ -101,13 +102,14 @@ public:
     // Set in the object template.
     Platform::Handle<TierCardDataLoader> tierCardDataLoader;
     Platform::Handle<Platform::RectTransform> parentWindow;  // the window's root, with the canvas scaler
-    float smoothScrollTime = 2.0f;                            // seconds
-    float scrollToTierTime = 0.2f;                            // seconds
+    float smoothScrollTime = 2.0f;                           // seconds
+    float scrollToTierTime = 0.2f;                           // seconds
 
     [[nodiscard]] Orvex::UI::UIEvent<TierScrollAdapter>& OnTierScrollAdapterInitializedEvent() noexcept {
         return onInitialized_;
     }
-    [[nodiscard]] Orvex::UI::UIEvent<TierScrollAdapter, TierCardViewsHolder&>& OnViewsHolderUpdatedEvent() noexcept {
+    [[nodiscard]] Orvex::UI::UIEvent<TierScrollAdapter, TierCardViewsHolder&>&
+    OnViewsHolderUpdatedEvent() noexcept {
         return onViewsHolderUpdated_;
     }
     [[nodiscard]] Orvex::UI::UIEvent<TierScrollAdapter>& OnSelectedTierClickedEvent() noexcept {

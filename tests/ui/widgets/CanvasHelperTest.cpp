@@ -1,11 +1,10 @@
-#include "ui/widgets/CanvasHelper.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Screen.h"
 #include "support/CoreFixture.h"
+#include "ui/widgets/CanvasHelper.h"
 
 using Orvex::UI::CanvasHelper;
 using Platform::Rect;

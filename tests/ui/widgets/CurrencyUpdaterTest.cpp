@@ -1,16 +1,15 @@
-#include "ui/widgets/CurrencyUpdater.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "FakeWallet.h"
 #include "core/events/EventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "support/CoreFixture.h"
-#include "FakeWallet.h"
+#include "ui/widgets/CurrencyUpdater.h"
 
 using Orvex::UI::CurrencyUpdater;
 
@@ -87,9 +86,9 @@ TEST_F(CurrencyUpdaterTest, CountsOfAnySizeEndExactlyOnTheirTarget) {
         const char* text;
     };
     const Case cases[] = {
-        {0, 16'777'217, "16.8M"},                 // the first amount a 32-bit float cannot hold
-        {123, 987'654'321'987, "987.7B"},         // beyond the 32-bit range
-        {5'000'000'000'123, 3, "3"},              // counting down
+        {0, 16'777'217, "16.8M"},          // the first amount a 32-bit float cannot hold
+        {123, 987'654'321'987, "987.7B"},  // beyond the 32-bit range
+        {5'000'000'000'123, 3, "3"},       // counting down
         {-9'000'000'000'000'000'000, 9'000'000'000'000'000'000, nullptr},  // a difference beyond int64
     };
     for (const auto& c : cases) {
@@ -220,4 +219,14 @@ TEST_F(CurrencyUpdaterTest, UnknownProductReadsAsZeroAndADestroyedCounterLeavesT
     Platform::Object::Destroy(counter->GetGameObject());
     Frames(1);
     EXPECT_EQ(wallet.SubscriberCount(), 0u);
+}
+
+class CurrencyUpdaterWithoutWallet : public CorvaTest::CoreTest {};
+
+TEST_F(CurrencyUpdaterWithoutWallet, WarnsAndShowsZero) {
+    auto* counter = Platform::GameObject::Create("Coins")->AddComponent<CoinsCounter>();
+    EXPECT_EQ(counter->CurrencyCurrentValue(), 0);
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
+              (std::vector<std::string>{"[CurrencyUpdater] No wallet is installed: the counter of coins "
+                                        "shows 0 and follows no changes."}));
 }

@@ -44,7 +44,8 @@ public:
     }
     void Set(const std::string& product, std::int64_t amount) { Set({{product, amount}}); }
 
-    [[nodiscard]] Platform::Subscription SubscribeOnChanged(Orvex::UI::OnWalletChangedEventHandler handler) override {
+    [[nodiscard]] Platform::Subscription SubscribeOnChanged(
+        Orvex::UI::OnWalletChangedEventHandler handler) override {
         return changed_.Subscribe(std::move(handler));
     }
     [[nodiscard]] std::shared_ptr<const Orvex::UI::IProductPropertyValue> GetAmountValue(

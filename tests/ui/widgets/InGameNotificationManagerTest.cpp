@@ -1,5 +1,3 @@
-#include "ui/widgets/InGameNotificationManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -10,6 +8,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
+#include "ui/widgets/InGameNotificationManager.h"
 
 using namespace Orvex::UI;
 using Type = InGameNotificationType;
@@ -48,7 +47,8 @@ protected:
         manager->updateOnStart = updateOnStart;
         manager->inGameNotifications = {
             Node(Type::HomeNotification, {Type::CharactersNotification, Type::ShopNotification}),
-            Node(Type::CharactersNotification, {Type::CharactersTabNotification, Type::JerseyTabNotification}),
+            Node(Type::CharactersNotification,
+                 {Type::CharactersTabNotification, Type::JerseyTabNotification}),
             Node(Type::CharactersTabNotification),
             Node(Type::JerseyTabNotification),
             Node(Type::ShopNotification),
@@ -63,7 +63,9 @@ protected:
         info.ChildrenTypes = std::move(children);
         return info;
     }
-    static bool Lit(InGameNotificationManager& manager, Type type) { return manager.GetNotification(type)->Notify(); }
+    static bool Lit(InGameNotificationManager& manager, Type type) {
+        return manager.GetNotification(type)->Notify();
+    }
 
     // A badge icon for `type`, enabled or not.
     InGameNotificationComponent* MakeBadge(Type type, Platform::GameObject*& icon, bool active = true) {
@@ -98,7 +100,8 @@ TEST_F(BadgesTest, ParentsFollowTheirLeaves) {
     Frames(1);
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lit.size() << " leaves");
-        for (Type leaf : {Type::CharactersTabNotification, Type::JerseyTabNotification, Type::ShopNotification}) {
+        for (Type leaf :
+             {Type::CharactersTabNotification, Type::JerseyTabNotification, Type::ShopNotification}) {
             manager->SetNotifyInternal(leaf, false);
         }
         for (Type leaf : c.lit) manager->SetNotify(leaf, true);
@@ -183,7 +186,8 @@ TEST_F(BadgesTest, StartRecomputesWhenTheSubclassAsks) {
     for (bool updateOnStart : {false, true}) {
         SCOPED_TRACE(updateOnStart);
         int refreshes = 0;
-        auto subscription = InGameNotificationManager::OnNotificationsRefreshedEvent().Subscribe([&] { ++refreshes; });
+        auto subscription =
+            InGameNotificationManager::OnNotificationsRefreshedEvent().Subscribe([&] { ++refreshes; });
         GameNotifications* manager = MakeManager(updateOnStart);
         manager->SetNotifyInternal(Type::ShopNotification, true);
         Frames(1);
@@ -202,10 +206,12 @@ TEST_F(BadgesTest, BrokenTreesAreLoggedAndDoNotHang) {
     manager->SetNotify(Type::JerseyTabNotification, true);
     EXPECT_TRUE(Lit(*manager, Type::HomeNotification));
     EXPECT_FALSE(Lit(*manager, Type::ShopNotification));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[InGameNotificationManager] HomeNotification is among its own descendants; its link "
-                             "under ShopNotification is skipped."));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[InGameNotificationManager] CharactersNotification lists PowersNotification, which has "
-                             "no node."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[InGameNotificationManager] HomeNotification is among its own descendants; its link "
+                     "under ShopNotification is skipped."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[InGameNotificationManager] CharactersNotification lists PowersNotification, which has "
+                     "no node."));
 }

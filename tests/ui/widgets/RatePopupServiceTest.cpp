@@ -1,5 +1,3 @@
-#include "ui/widgets/RatePopupService.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +11,7 @@
 #include "platform/store/FakeStoreReview.h"
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
+#include "ui/widgets/RatePopupService.h"
 
 using Orvex::UI::RatePopupOrder;
 
@@ -52,7 +51,8 @@ protected:
         Platform::StoreReview::SetClientFactory([store = store] { return store; });
     }
 
-    std::shared_ptr<Platform::FakeStoreReviewClient> store = std::make_shared<Platform::FakeStoreReviewClient>();
+    std::shared_ptr<Platform::FakeStoreReviewClient> store =
+        std::make_shared<Platform::FakeStoreReviewClient>();
 };
 
 using Journal = std::vector<std::string>;
@@ -71,23 +71,69 @@ TEST_F(RatePopupServiceTest, OrderTable) {
         int launches;
     };
     const Case cases[] = {
-        {"None", RatePopupOrder::None, true, Store::Succeeds, {"triggered", "shown"}, {"triggered", "shown"}, 0},
-        {"OnlyNative", RatePopupOrder::OnlyNative, true, Store::Succeeds, {"triggered", "shown"},
-         {"triggered", "shown"}, 1},
-        {"OnlyNative, request fails", RatePopupOrder::OnlyNative, true, Store::RequestFails,
-         {"triggered", "shown"}, {"triggered", "shown"}, 0},
-        {"NativeFirstCustomNext", RatePopupOrder::NativeFirstCustomNext, true, Store::Succeeds,
-         {"triggered", "shown"}, {"triggered", "shown"}, 1},
-        {"NativeFirstCustomNext, request fails", RatePopupOrder::NativeFirstCustomNext, true, Store::RequestFails,
-         {"triggered", "shown"}, {"triggered", "shown", "custom"}, 0},
-        {"NativeFirstCustomNext, launch fails", RatePopupOrder::NativeFirstCustomNext, true, Store::LaunchFails,
-         {"triggered", "shown"}, {"triggered", "shown", "custom"}, 1},
-        {"NativeFirstCustomNext, no store on the device", RatePopupOrder::NativeFirstCustomNext, true,
-         Store::Missing, {"triggered", "shown"}, {"triggered", "shown", "custom"}, 0},
-        {"NativeFirstCustomNext, not initialized", RatePopupOrder::NativeFirstCustomNext, false, Store::Succeeds,
-         {"triggered", "custom", "shown"}, {"triggered", "custom", "shown"}, 0},
-        {"OnlyCustom", RatePopupOrder::OnlyCustom, true, Store::Succeeds, {"triggered", "custom", "shown"},
-         {"triggered", "custom", "shown"}, 0},
+        {"None",
+         RatePopupOrder::None,
+         true,
+         Store::Succeeds,
+         {"triggered", "shown"},
+         {"triggered", "shown"},
+         0},
+        {"OnlyNative",
+         RatePopupOrder::OnlyNative,
+         true,
+         Store::Succeeds,
+         {"triggered", "shown"},
+         {"triggered", "shown"},
+         1},
+        {"OnlyNative, request fails",
+         RatePopupOrder::OnlyNative,
+         true,
+         Store::RequestFails,
+         {"triggered", "shown"},
+         {"triggered", "shown"},
+         0},
+        {"NativeFirstCustomNext",
+         RatePopupOrder::NativeFirstCustomNext,
+         true,
+         Store::Succeeds,
+         {"triggered", "shown"},
+         {"triggered", "shown"},
+         1},
+        {"NativeFirstCustomNext, request fails",
+         RatePopupOrder::NativeFirstCustomNext,
+         true,
+         Store::RequestFails,
+         {"triggered", "shown"},
+         {"triggered", "shown", "custom"},
+         0},
+        {"NativeFirstCustomNext, launch fails",
+         RatePopupOrder::NativeFirstCustomNext,
+         true,
+         Store::LaunchFails,
+         {"triggered", "shown"},
+         {"triggered", "shown", "custom"},
+         1},
+        {"NativeFirstCustomNext, no store on the device",
+         RatePopupOrder::NativeFirstCustomNext,
+         true,
+         Store::Missing,
+         {"triggered", "shown"},
+         {"triggered", "shown", "custom"},
+         0},
+        {"NativeFirstCustomNext, not initialized",
+         RatePopupOrder::NativeFirstCustomNext,
+         false,
+         Store::Succeeds,
+         {"triggered", "custom", "shown"},
+         {"triggered", "custom", "shown"},
+         0},
+        {"OnlyCustom",
+         RatePopupOrder::OnlyCustom,
+         true,
+         Store::Succeeds,
+         {"triggered", "custom", "shown"},
+         {"triggered", "custom", "shown"},
+         0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -130,7 +176,8 @@ TEST_F(RatePopupServiceTest, PreReviewPopupComesFirst) {
     service->preReview = true;
     service->ShowRatePopup();
     Frames(5);
-    EXPECT_EQ(service->journal, (Journal{"triggered", "pre-review"})) << "nothing opens until the player goes on";
+    EXPECT_EQ(service->journal, (Journal{"triggered", "pre-review"}))
+        << "nothing opens until the player goes on";
 
     service->proceed();
     EXPECT_EQ(service->journal, (Journal{"triggered", "pre-review", "custom", "shown"}));
@@ -150,8 +197,9 @@ TEST_F(RatePopupServiceTest, AnOrderOutsideTheEnumerationFailsAfterTheTrigger) {
         service->ShowRatePopup();
         FAIL() << "no failure";
     } catch (const Platform::ArgumentOutOfRangeException& error) {
-        EXPECT_STREQ(error.what(),
-                     "Specified argument was out of the range of valid values. (Parameter 'ImplementationOrder')");
+        EXPECT_STREQ(
+            error.what(),
+            "Specified argument was out of the range of valid values. (Parameter 'ImplementationOrder')");
     }
     EXPECT_EQ(service->journal, (Journal{"triggered"}));
 }

@@ -1,5 +1,3 @@
-#include "ui/widgets/StandardTimer.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +9,7 @@
 #include "platform/text/TextComponents.h"
 #include "platform/util/WallClock.h"
 #include "support/CoreFixture.h"
+#include "ui/widgets/StandardTimer.h"
 
 using Orvex::UI::AnimationCallback;
 using Orvex::UI::StandardTimer;
@@ -35,12 +34,14 @@ protected:
     }
     // Starts a countdown that counts its callbacks.
     void Start(StandardTimer& timer, float seconds) {
-        timer.StartTimer(seconds, [this] { ++ended; }, [this] { ++updates; });
+        timer.StartTimer(
+            seconds, [this] { ++ended; }, [this] { ++updates; });
     }
     [[nodiscard]] Orvex::Core::DateTime UtcIn(std::chrono::seconds offset) const {
         const auto sinceEpoch = (clock.UtcNow() + offset).time_since_epoch();
-        return {Orvex::Core::DateTime::UnixEpochTicks + std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count() *
-                                                            Orvex::Core::DateTime::TicksPerSecond,
+        return {Orvex::Core::DateTime::UnixEpochTicks +
+                    std::chrono::duration_cast<std::chrono::seconds>(sinceEpoch).count() *
+                        Orvex::Core::DateTime::TicksPerSecond,
                 Orvex::Core::DateTimeKind::Utc};
     }
     void Background(std::chrono::seconds away) {
@@ -68,7 +69,8 @@ TEST_F(StandardTimerTest, TenSecondCountdown) {
     EXPECT_EQ(updates, 5);
 
     ASSERT_TRUE(FramesUntil([&] { return ended > 0; }, 1000));
-    EXPECT_NEAR(Platform::Time::GameTimeAsDouble(), 9.75, 0.02) << "ends 0.25 s before the ten seconds are over";
+    EXPECT_NEAR(Platform::Time::GameTimeAsDouble(), 9.75, 0.02)
+        << "ends 0.25 s before the ten seconds are over";
     EXPECT_EQ(updates, 40);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(text->GetText(), "0s");
@@ -84,9 +86,11 @@ TEST_F(StandardTimerTest, TextsShowTheCeilingOfTheTimeLeft) {
         bool endsAtOnce;
     };
     const Case cases[] = {
-        {90061, "1d 01h", false},    {104400.25f, "1d 05h", false}, {7620.25f, "2h 07m", false},
-        {189.25f, "3m 09s", false},  {9.25f, "09s", false},          {1.2f, "01s", false},
-        {0.25f, "0s", true},         {0, "0s", true},                {-30, "0s", true},
+        {90061, "1d 01h", false},    {104400.25f, "1d 05h", false},
+        {7620.25f, "2h 07m", false}, {189.25f, "3m 09s", false},
+        {9.25f, "09s", false},       {1.2f, "01s", false},
+        {0.25f, "0s", true},         {0, "0s", true},
+        {-30, "0s", true},
     };
     StandardTimer* timer = MakeTimer();
     for (const auto& c : cases) {
@@ -112,7 +116,8 @@ TEST_F(StandardTimerTest, EndMomentsAreUniversalTime) {
 TEST_F(StandardTimerTest, RestartReplacesTheCallbacksAndCancelKeepsTheText) {
     StandardTimer* timer = MakeTimer();
     int firstCalls = 0;
-    timer->StartTimer(1, [&] { ++firstCalls; }, [&] { ++firstCalls; });
+    timer->StartTimer(
+        1, [&] { ++firstCalls; }, [&] { ++firstCalls; });
     EXPECT_EQ(firstCalls, 1);
     Start(*timer, 20);
     Frames(100);

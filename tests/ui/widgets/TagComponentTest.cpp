@@ -1,11 +1,10 @@
-#include "ui/widgets/TagComponent.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
+#include "ui/widgets/TagComponent.h"
 
 using Orvex::UI::TagCollectionItem;
 using Orvex::UI::TagComponent;

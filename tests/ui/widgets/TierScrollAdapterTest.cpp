@@ -1,5 +1,3 @@
-#include "ui/widgets/TierScrollAdapter.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +13,7 @@
 #include "platform/ui/WorldPosition.h"
 #include "support/CoreFixture.h"
 #include "ui/widgets/TierCard.h"
+#include "ui/widgets/TierScrollAdapter.h"
 
 using namespace Orvex::ZQTierSelector;
 using Platform::PointerEventData;
@@ -103,7 +102,9 @@ protected:
         }
         return nullptr;
     }
-    static void Tap(const TierScrollAdapter& carousel, int index) { CardOf(carousel, index)->frontSideButton->Click(); }
+    static void Tap(const TierScrollAdapter& carousel, int index) {
+        CardOf(carousel, index)->frontSideButton->Click();
+    }
     static PointerEventData Finger(int id, float dx = 0) { return PointerEventData{id, {}, {dx, 0}}; }
 
     Platform::DiContainer container;
@@ -118,7 +119,8 @@ TEST_F(TierScrollAdapterTest, StartLoadsTheCardsAndCentresTheFirst) {
     int initialized = 0;
     auto subscription = carousel->OnTierScrollAdapterInitializedEvent().Subscribe([&] { ++initialized; });
     int filled = 0;
-    auto filledSubscription = carousel->OnViewsHolderUpdatedEvent().Subscribe([&](TierCardViewsHolder&) { ++filled; });
+    auto filledSubscription =
+        carousel->OnViewsHolderUpdatedEvent().Subscribe([&](TierCardViewsHolder&) { ++filled; });
     Frames(1);
 
     EXPECT_EQ(initialized, 1);
@@ -132,7 +134,8 @@ TEST_F(TierScrollAdapterTest, StartLoadsTheCardsAndCentresTheFirst) {
     EXPECT_EQ(first->TierCardData()->LevelUnlock(), 1);
     EXPECT_FLOAT_EQ(first->LastItemCenterDistFromStart(), 0.5f);
     EXPECT_EQ(first->ScrollViewCenter, (Platform::Vector2{30, 0}));
-    EXPECT_FLOAT_EQ(Platform::WorldPosition(*first->GetGameObject()).x, 30) << "a centred card stands at the carousel";
+    EXPECT_FLOAT_EQ(Platform::WorldPosition(*first->GetGameObject()).x, 30)
+        << "a centred card stands at the carousel";
     EXPECT_EQ(first->animator->CurrentStateHash(), GameTierCard::IdleStateHash);
 }
 
@@ -357,7 +360,8 @@ TEST_F(TierScrollAdapterTest, FewCardObjectsShowManyTiers) {
         EXPECT_EQ(carousel->SelectedIndex(), index);
         for (auto* holder : carousel->VisibleHolders()) {
             auto* card = holder->Root()->GetComponent<GameTierCard>();
-            EXPECT_EQ(card->TierCardData()->LevelUnlock(), levels[static_cast<std::size_t>(holder->ItemIndex())]);
+            EXPECT_EQ(card->TierCardData()->LevelUnlock(),
+                      levels[static_cast<std::size_t>(holder->ItemIndex())]);
         }
         Frames(1);  // holders beyond the recycled ones are destroyed at the end of the frame
         EXPECT_LE(carousel->Content()->ChildCount(), carousel->VisibleHolders().size() + 2);
