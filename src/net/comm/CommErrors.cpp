@@ -36,6 +36,8 @@ InvalidCastException::InvalidCastException(std::type_index from, std::type_index
 
 namespace Internal {
 
+std::string TypeNameOf(std::type_index type) { return NameOf(type); }
+
 Platform::ArgumentException DuplicateKeyError(const std::string& keyText) {
     return Platform::ArgumentException("An item with the same key has already been added. Key: " + keyText);
 }

@@ -52,6 +52,9 @@ public:
 
 namespace Internal {
 
+// The readable full name of a run-time type.
+[[nodiscard]] std::string TypeNameOf(std::type_index type);
+
 // The duplicate-key error of a map, naming the key.
 [[nodiscard]] Platform::ArgumentException DuplicateKeyError(const std::string& keyText);
 // The duplicate-key error of a listener's callback map.

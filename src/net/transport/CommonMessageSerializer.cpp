@@ -14,7 +14,7 @@ CommonMessageSerializer::CommonMessageSerializer(PacketHeaderType packetHeader, 
     : packetHeader_(packetHeader), maxBodyBytes_(maxBodyBytes) {}
 
 void CommonMessageSerializer::WriteObject(const Object& obj, Platform::Net::IStream& stream) {
-    WriteObjectInternal(obj.AsMessage(), stream);
+    WriteObjectInternal(obj, stream);
 }
 
 Object CommonMessageSerializer::ReadObject(Platform::Net::IStream& stream) { return ReadObjectInternal(stream); }

@@ -45,8 +45,7 @@ public:
 
     explicit CommonMessageSerializer(PacketHeaderType packetHeader, std::int32_t maxBodyBytes = BackendMaxFrameBytes);
 
-    // Passes `obj` to WriteObjectInternal as a Protocol Buffers message (null
-    // when it is none).
+    // Passes `obj` to WriteObjectInternal as it is.
     void WriteObject(const Object& obj, Platform::Net::IStream& stream) final;
     [[nodiscard]] Object ReadObject(Platform::Net::IStream& stream) final;
 
@@ -61,7 +60,9 @@ public:
 protected:
     [[nodiscard]] PacketHeaderType PacketHeader() const noexcept { return packetHeader_; }
 
-    virtual void WriteObjectInternal(const google::protobuf::Message* env, Platform::Net::IStream& stream) = 0;
+    // Builds the wire message for `obj` (which may be of any type, or absent)
+    // and writes it with SendMessageBytes, or writes nothing.
+    virtual void WriteObjectInternal(const Object& obj, Platform::Net::IStream& stream) = 0;
     [[nodiscard]] virtual Object ReadObjectInternal(Platform::Net::IStream& stream) = 0;
 
     // Writes `packet` as one frame with a single write: ProtoDefault in the

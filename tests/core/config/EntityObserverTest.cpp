@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigFixture.h"
+#include "support/FramePump.h"
 
 using namespace ConfigFixtures;
 
@@ -46,7 +47,7 @@ TEST_F(EntityObserverTest, AsynchronousLookupAndMissingKey) {
     auto* observer = GetEngine().CreateAsset<OwnerObserver>("ben");
     observer->entityKey = "ben";
     auto entity = observer->EntityAsync();
-    ASSERT_TRUE(FramesUntil([&] { return entity.IsCompleted(); }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return entity.IsCompleted(); }));
     ASSERT_NE(entity.GetResult(), nullptr);
     EXPECT_EQ(entity.GetResult()->level(), 5);
 

@@ -145,7 +145,7 @@ TEST(CommonMessageSerializer, LengthAtTheCapIsAccepted) {
     EXPECT_EQ(BytesOf(serializer.ReadObject(stream)), "abcdef");
 }
 
-TEST(CommonMessageSerializer, ObjectThatIsNoMessageReachesTheDerivedWriteAsNull) {
+TEST(CommonMessageSerializer, ObjectReachesTheDerivedWriteAsItIs) {
     BytesValueSerializer serializer(PacketHeaderType::FourBytesBigEndian);
     MemoryStream stream;
     EXPECT_THROW(serializer.WriteObject(Object::Make(true), stream), Platform::ArgumentNullException);

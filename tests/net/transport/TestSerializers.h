@@ -19,7 +19,8 @@ public:
     using CommonMessageSerializer::WriteObject;
 
 protected:
-    void WriteObjectInternal(const google::protobuf::Message* env, Platform::Net::IStream& stream) override {
+    void WriteObjectInternal(const Orvex::Net::Object& obj, Platform::Net::IStream& stream) override {
+        const google::protobuf::Message* env = obj.AsMessage();
         if (!env) throw Platform::ArgumentNullException("env");
         SendMessageBytes(stream, *env);
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
@@ -40,8 +41,17 @@ protected:
     Platform::Engine& GetEngine() { return *engine_; }
     // Frames of 20 ms by default: one fixed step per frame.
     void Frames(int count, double seconds = 0.02) { engine_->RunFrames(count, seconds); }
+    // Gives other threads a turn between frames, so a condition a worker
+    // completes is not starved on a loaded machine; the frame count and the
+    // clocks are the same as without.
     bool FramesUntil(const std::function<bool()>& condition, int maxFrames = 1000, double seconds = 0.02) {
-        return engine_->RunFramesUntil(condition, maxFrames, seconds);
+        return engine_->RunFramesUntil(
+            [&] {
+                if (condition()) return true;
+                std::this_thread::yield();
+                return false;
+            },
+            maxFrames, seconds);
     }
 
     // Failures logged through Log::Exception fail the test at teardown

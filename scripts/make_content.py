@@ -1,0 +1,672 @@
+#!/usr/bin/env python3
+"""Writes the game's bundled default content into content/.
+
+The content is data: the game's tuning values, catalogues and rules. This
+script is where the designer's choices are written down once, so that the
+tables agree with each other (every tier, product, transaction, pack and
+difficulty named by one table exists in the tables that define it). Edit the
+choices here, run the script, and commit the files it writes:
+
+    scripts/make_content.py            # writes content/
+    scripts/make_content.py --check    # fails when content/ differs from what it would write
+
+Layout written:
+    content/Configurations/table_<Name>.json      the sixty game tables
+    content/Configurations/table_qbx.<name>.json  the wallet's twelve tables
+    content/DataAssets/<Collection>.json          data-asset collections
+    content/Resources/<Name>.json                 plain data assets
+"""
+
+import argparse
+import json
+import math
+import os
+import sys
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+# ---------------------------------------------------------------------------
+# Tiers (leagues). The tier id is also the localisation key of its name.
+
+TIERS = ["tier1", "tier2", "tier3", "tier4", "tier5", "tier6"]
+TIER_LEVEL_UNLOCK = [1, 4, 8, 12, 17, 23]
+TIER_ENTRY_FEE = [50, 150, 400, 1000, 2500, 6000]  # coins
+TIER_BOT_RATING = [1000, 1200, 1400, 1600, 1800, 2000]
+# points to win a set, point lead, sets to win, set lead, set break (s), audience
+TIER_RULES = [
+    (5, 2, 1, 1, 0, 24),
+    (7, 2, 1, 1, 0, 40),
+    (5, 2, 2, 1, 15, 60),
+    (7, 2, 2, 1, 15, 80),
+    (9, 2, 2, 1, 20, 110),
+    (11, 2, 2, 1, 20, 150),
+]
+
+RARITIES = ["Common", "Rare", "Epic", "Legendary"]
+
+# ---------------------------------------------------------------------------
+# Characters: id (= product), rarity, unlock tier, ability id, premium,
+# start levels (force, speed, jump, stamina, skill).
+
+CHARACTERS = [
+    ("character_ace", "Common", "tier1", 0, False, (2, 2, 2, 2, 1)),
+    ("character_blaze", "Common", "tier1", 1, False, (3, 1, 2, 1, 2)),
+    ("character_luna", "Rare", "tier2", 0, False, (1, 3, 3, 2, 2)),
+    ("character_titan", "Rare", "tier3", 1, False, (4, 1, 1, 3, 2)),
+    ("character_volt", "Epic", "tier4", 2, False, (2, 4, 2, 2, 3)),
+    ("character_nova", "Legendary", "tier5", 2, True, (3, 3, 3, 3, 4)),
+]
+ABILITIES = [(0, "Rare"), (1, "Epic"), (2, "Legendary")]
+
+# Equipment: tab -> [(id, rarity, unlock tier)], and the stats a tab raises.
+TABS = {
+    "Jersey": [("jersey_basic", "Common", "tier1"), ("jersey_flash", "Rare", "tier2"),
+               ("jersey_royal", "Epic", "tier4")],
+    "Wrists": [("wrists_basic", "Common", "tier1"), ("wrists_grip", "Rare", "tier3"),
+               ("wrists_titan", "Epic", "tier5")],
+    "Shoes": [("shoes_basic", "Common", "tier1"), ("shoes_sprint", "Rare", "tier2"),
+              ("shoes_rocket", "Epic", "tier4")],
+    "Shorts": [("shorts_basic", "Common", "tier1"), ("shorts_flex", "Rare", "tier3"),
+               ("shorts_aero", "Epic", "tier5")],
+    "RacketFrame": [("racket_basic", "Common", "tier1"), ("racket_carbon", "Rare", "tier2"),
+                    ("racket_phoenix", "Epic", "tier4")],
+}
+STATS = ["force", "speed", "jump", "stamina", "skill"]
+# The stats each tab raises, in upgrade order.
+TAB_STATS = {
+    "Jersey": ["stamina", "skill"],
+    "Wrists": ["force", "skill"],
+    "Shoes": ["speed", "jump"],
+    "Shorts": ["jump", "stamina"],
+    "RacketFrame": ["force", "skill"],
+}
+TAB_SETTING_KEYS = {"Characters": "character", "Jersey": "jersey", "Wrists": "wrists", "Shoes": "shoes",
+                    "Shorts": "shorts", "RacketFrame": "racket_frame"}
+
+MAX_ITEM_LEVEL = 10
+MAX_STAT_LEVEL = 30
+# Level-up price to level L (cards, coins) for a common item; rarer items
+# need fewer cards and more coins.
+UPGRADE_CARDS = {1: 10, 2: 5, 3: 10, 4: 20, 5: 40, 6: 80, 7: 150, 8: 300, 9: 500, 10: 800}
+UPGRADE_COINS = {1: 0, 2: 50, 3: 120, 4: 250, 5: 500, 6: 1000, 7: 2000, 8: 4000, 9: 8000, 10: 15000}
+CARD_FACTOR = {"Common": 1.0, "Rare": 0.6, "Epic": 0.35, "Legendary": 0.2}
+COIN_FACTOR = {"Common": 1.0, "Rare": 1.5, "Epic": 2.0, "Legendary": 3.0}
+
+CONSUMABLES = [("stamina_drink", "stamina_boost", 30, "Common", 40),
+               ("energy_snack", "energy_boost", 1, "Rare", 60)]
+
+# Card packs: per tier a silver and a gold pack, and two premium packs.
+PACK_TYPES = [("silver", 3600, 5), ("gold", 14400, 4), ("premium", 0, 0)]
+PREMIUM_PACKS = [("pack_premium_epic", 150, (500, 800), 20, (0, 5, 2, 0)),
+                 ("pack_premium_legendary", 400, (1000, 1500), 40, (0, 8, 4, 1))]
+
+GEM_PACKS = [("gems_small", 80, "price_tier_1", 99), ("gems_medium", 500, "price_tier_5", 499),
+             ("gems_large", 1200, "price_tier_10", 999)]
+
+LEVELS = 30
+
+
+def ceil_int(value):
+    return int(math.ceil(value - 1e-9))
+
+
+def upgrade_price(rarity, level):
+    cards = max(1, ceil_int(UPGRADE_CARDS[level] * CARD_FACTOR[rarity]))
+    coins = int(UPGRADE_COINS[level] * COIN_FACTOR[rarity])
+    return cards, coins
+
+
+def required_xp(level):
+    # Total experience at which `level` is reached; level 1 at 0.
+    return 0 if level == 1 else int(round(100 * (level - 1) ** 1.6 / 10.0)) * 10
+
+
+# ---------------------------------------------------------------------------
+# The wallet: products, bundles, costs and transactions, collected as the
+# game tables name them.
+
+class Wallet:
+    def __init__(self):
+        self.products = []
+        self.product_names = set()
+        self.bundles = []
+        self.bundle_products = []
+        self.costs = []
+        self.products_costs = []
+        self.transactions = []
+        self.transaction_names = set()
+        self.inapps = []
+        self.inapp_costs = []
+        self.price_tiers = []
+        self.price_tier_locales = []
+
+    def product(self, name, type_, analytics=None):
+        assert name not in self.product_names, name
+        self.product_names.add(name)
+        self.products.append({"name": name, "type": type_, "external_product_identifier": None,
+                              "analytics_tag": analytics or name, "value_in_units": 0})
+
+    def bundle(self, name, values):
+        self.bundles.append({"name": name})
+        for product, prop, value in values:
+            assert product in self.product_names, product
+            self.bundle_products.append({"bundle_name": name, "product_name": product,
+                                         "property_name": prop, "value": value})
+
+    def cost(self, name, values):
+        self.costs.append({"name": name})
+        for product, prop, value in values:
+            assert product in self.product_names, product
+            self.products_costs.append({"cost_name": name, "product_name": product,
+                                        "property_name": prop, "value": value})
+
+    def transaction(self, name, gives, takes, cost_type="product", claims_limit=None, cost_name=None,
+                    bundle_name=None):
+        assert name not in self.transaction_names, name
+        self.transaction_names.add(name)
+        if bundle_name is None:
+            bundle_name = "bundle_" + name if gives else "bundle_nothing"
+            if gives:
+                self.bundle(bundle_name, gives)
+        if cost_name is None:
+            cost_name = "cost_" + name if takes else "cost_free"
+            if takes:
+                self.cost(cost_name, takes)
+        self.transactions.append({"name": name, "bundle_name": bundle_name, "cost_name": cost_name,
+                                  "cost_type": cost_type, "condition_expression": None,
+                                  "bundle_override_expression": None, "cost_override_expression": None,
+                                  "claims_limit": claims_limit, "analytics_tag": name})
+
+
+def build(out):
+    wallet = Wallet()
+    for name in ["coin", "gem"]:
+        wallet.product(name, "currency")
+    wallet.product("xp", "progression")
+    wallet.bundle("bundle_nothing", [])
+    wallet.cost("cost_free", [])
+
+    character_ids = [c[0] for c in CHARACTERS]
+    equipment = [(tab, item, rarity, tier) for tab, items in TABS.items() for item, rarity, tier in items]
+    for cid in character_ids:
+        wallet.product(cid, "character")
+    for tab, item, rarity, tier in equipment:
+        wallet.product(item, "equipment")
+    for name, *_ in CONSUMABLES:
+        wallet.product(name, "consumable")
+
+    packs = []  # (id, type, visual, loot group, transaction, rules)
+    for index, tier in enumerate(TIERS):
+        n = index + 1
+        silver_rules = [("coin", 20 * n, 40 * n, (0, 0, 0, 0)),
+                        ("card", 0, 3 + n, (0, 1 if n >= 2 else 0, 1 if n >= 4 else 0, 0))]
+        gold_rules = [("coin", 60 * n, 120 * n, (0, 0, 0, 0)), ("gem", 2, 5, (0, 0, 0, 0)),
+                      ("card", 0, 4 + 2 * n, (0, 2, 1 if n >= 3 else 0, 0)),
+                      ("card", 0, 2, (0, 0, 0, 1 if n >= 5 else 0))]
+        packs.append(("pack_%s_silver" % tier, "silver", "visual_silver", tier, None, silver_rules))
+        packs.append(("pack_%s_gold" % tier, "gold", "visual_gold", tier, None, gold_rules))
+    for pack_id, gem_price, (coin_min, coin_max), cards, guaranteed in PREMIUM_PACKS:
+        rules = [("coin", coin_min, coin_max, (0, 0, 0, 0)), ("card", 0, cards, guaranteed)]
+        packs.append((pack_id, "premium", "visual_" + pack_id[len("pack_"):], "premium", "buy_" + pack_id, rules))
+    for pack in packs:
+        wallet.product(pack[0], "gacha")
+
+    # ---- game tables: match rules, tiers and bots ----
+    out["GameplayPhysics"] = [{"id": 0, "dampeningEffect": 0.35}]
+    # Values the simulation's own tuning defaults also hold (court back limit,
+    # shuttle radius, rematch chance), and two flow values of the game.
+    out["GameplaySettings"] = [
+        {"id": "courtBackLimit", "value": 6},
+        {"id": "featherRadius", "value": 0.53},
+        {"id": "rematchChance", "value": 0.35},
+        {"id": "totalMatchesToSkipSetBreak", "value": 3},
+        {"id": "maximumDurationOfMatchForDraw", "value": 10},
+    ]
+    out["GameplayTierSettings"] = [
+        {"id": tier, "points_to_win_set": r[0], "point_difference_to_win_set": r[1], "sets_to_win": r[2],
+         "set_difference_to_win_match": r[3], "set_break_duration": r[4], "match_audience": r[5],
+         "max_stamina": 100}
+        for tier, r in zip(TIERS, TIER_RULES)]
+    out["TierInfo"] = [
+        {"id": tier, "order": i, "levelUnlock": TIER_LEVEL_UNLOCK[i], "entryFee": "entry_fee_" + tier,
+         "prizeDisplayAmount": 2 * TIER_ENTRY_FEE[i], "botRecommendedRating": TIER_BOT_RATING[i],
+         "botFirstMatchRatingNerf": -0.25, "xpLoss": 0}
+        for i, tier in enumerate(TIERS)]
+    for i, tier in enumerate(TIERS):
+        wallet.transaction("entry_fee_" + tier, [], [("coin", "amount", TIER_ENTRY_FEE[i])])
+    out["CorvaTierInfo"] = [{"id": tier} for tier in TIERS]
+    out["TierSelectorConstants"] = [{"id": 0, "coinPercentageInWallet": 0.3}]
+    out["BotGeneralSettings"] = [{"id": 0, "levelRange": 2, "equipmentRestrictionMaxLevel": 6,
+                                  "equipmentRestrictionMaxTier": "tier2", "streakDeltaGameWon": 1,
+                                  "streakDeltaGameLost": -1, "streakDailyDecrease": 1,
+                                  "streakMaximumDailyDecrease": 3}]
+    bot_names = [("ShuttleQueen", "GB"), ("NetNinja", "US"), ("Feathers", "DE"), ("SmashBro", "BR"),
+                 ("DropShotDan", "FR"), ("Rallymaster", "ES"), ("Kiko", "JP"), ("Minji", "KR"),
+                 ("Arjun_07", "IN"), ("Putri", "ID"), ("Lee Wei", "MY"), ("Somchai", "TH"),
+                 ("Viktor", "DK"), ("Marta", "PL"), ("Luca", "IT"), ("Emre", "TR")]
+    out["BotProfiles"] = [{"id": i, "name": name, "countryCode": country, "pictureId": "bot_%02d" % (i + 1)}
+                          for i, (name, country) in enumerate(bot_names)]
+    # difficulty: miss, action delay, start delay, position delay, reaction frames, shot frames, stop frames,
+    # clear shot, clear smash, drop smash, jump smash, smart, low-stamina smash, threshold, super-smash reply,
+    # offensive, post-shot offset, ability delay range, snack, drink offset, excitement
+    difficulties = [
+        ("easy", 0.35, 0.30, 0.30, 0.30, 12, 8, 10, 0.55, 0.25, 0.20, 0.10, 0.10, 0.20, 0.40, 0.20, 0.25,
+         0.35, (4, 8), 0.3, 0.1, 0.3),
+        ("normal", 0.20, 0.20, 0.20, 0.20, 8, 6, 7, 0.55, 0.45, 0.35, 0.25, 0.20, 0.35, 0.35, 0.45, 0.40,
+         0.25, (3, 6), 0.5, 0.2, 0.5),
+        ("hard", 0.10, 0.10, 0.10, 0.10, 5, 4, 5, 0.60, 0.65, 0.50, 0.45, 0.35, 0.50, 0.30, 0.65, 0.55,
+         0.15, (2, 4), 0.7, 0.3, 0.7),
+        ("expert", 0.04, 0.05, 0.05, 0.05, 3, 2, 3, 0.60, 0.80, 0.65, 0.65, 0.50, 0.65, 0.25, 0.85, 0.70,
+         0.10, (1, 3), 0.9, 0.4, 0.9),
+    ]
+    bots = []
+    for d in difficulties:
+        for variant in range(2):
+            # The second row of a difficulty plays a little more aggressively.
+            lean = 0.05 * variant
+            bots.append({
+                "id": len(bots), "difficulty": d[0], "missChance": d[1], "missActionDelayChance": d[2],
+                "missStartDelayChance": d[3], "missPositionOffsetChance": d[4], "startReactionFrameDelay": d[5],
+                "startShotFrameDelay": d[6], "stopMoveFrameDelay": d[7],
+                "clearShotChance": round(d[8] - lean, 2), "clearSmashChance": round(d[9] + lean, 2),
+                "dropSmashChance": round(d[10] + lean, 2), "jumpSmashChance": round(d[11] + lean, 2),
+                "smartShotChance": d[12], "lowStaminaSmashChance": d[13], "lowStaminaSmashThreshold": d[14],
+                "responseSuperSmashAbilityChance": d[15], "offensiveLevel": round(d[16] + lean, 2),
+                "postShotOffset": d[17], "minAbilityDelay": d[18][0], "maxAbilityDelay": d[18][1],
+                "consumeSnackChance": d[19], "consumeDrinkChanceOffset": d[20], "excitementLevel": d[21],
+                "defaultPosition": 0.5})
+    out["BotsSettings"] = bots
+    chances = [(80, 20, 0, 0, 0, 0, False), (40, 45, 15, 0, 0, 0, False), (10, 35, 40, 15, 0, 0, True),
+               (0, 15, 35, 35, 15, 0, True), (0, 0, 20, 40, 30, 10, True), (0, 0, 10, 30, 40, 20, True)]
+    out["BotTierAvatarChances"] = [
+        dict({"tierId": tier}, **{"tier%dPercentage" % (k + 1): c[k] for k in range(6)},
+             isPremiumAllowed=c[6])
+        for tier, c in zip(TIERS, chances)]
+    out["BotTierRatingAdjustment"] = [
+        {"winStreak": streak, "tierId": tier, "ratingAdjustment": round(-0.15 + 0.06 * streak, 2)}
+        for tier in TIERS for streak in range(6)]
+    out["BotTierSettings"] = [{"tierId": tier, "guestBotChance": chance}
+                              for tier, chance in zip(TIERS, [60, 45, 30, 20, 10, 5])]
+    # Every streak maps to a difficulty: the lowest band starts far below 0.
+    streak_bands = [
+        [("easy", -100), ("normal", 2), ("hard", 5)],
+        [("easy", -100), ("normal", 1), ("hard", 4), ("expert", 7)],
+        [("normal", -100), ("hard", 3), ("expert", 6)],
+        [("normal", -100), ("hard", 2), ("expert", 4)],
+        [("hard", -100), ("expert", 2)],
+        [("hard", -100), ("expert", 1)],
+    ]
+    out["BotTierWinStreaks"] = [{"tierId": tier, "difficulty": d, "winStreakUpperLimit": limit}
+                                for tier, bands in zip(TIERS, streak_bands) for d, limit in bands]
+    out["SetBreakBotSettings"] = [{
+        "id": 0, "setReadyMinTime": 3, "setReadyMaxTime": 8, "consumeStaminaMinTime": 1,
+        "consumeStaminaMaxTime": 5, "consumeEnergyMinTime": 1, "consumeEnergyMaxTime": 5,
+        "setReadyAfterPlayerReadyMinTime": 0.5, "setReadyAfterPlayerReadyMaxTime": 1.5,
+        "consumeStaminaAfterPlayerReadyMinTime": 0.2, "consumeStaminaAfterPlayerReadyMaxTime": 0.8,
+        "consumeEnergyAfterPlayerReadyMinTime": 0.2, "consumeEnergyAfterPlayerReadyMaxTime": 0.8}]
+
+    # ---- characters, equipment, stats, upgrades and progression ----
+    out["AbilitiesInfo"] = [{"abilityId": a, "rarity": r} for a, r in ABILITIES]
+    out["CharacterInfo"] = [{"id": c[0], "productName": c[0], "unlockTier": c[2]} for c in CHARACTERS]
+    out["EquipmentsInfo"] = [{"id": item, "productName": item, "unlockTier": tier}
+                             for tab, item, rarity, tier in equipment]
+    items = [(c[0], c[1]) for c in CHARACTERS] + [(item, rarity) for tab, item, rarity, tier in equipment]
+    out["CharactersMaxUpgradeLevels"] = [{"product_name": item, "max_upgrade_level": MAX_ITEM_LEVEL}
+                                         for item, rarity in items]
+    base = {"speed": 4.0, "jump": 1.0, "stamina": 100, "clearSmashForce": 18, "dropSmashForce": 14,
+            "clearSmashSkillPoints": 8, "dropSmashSkillPoints": 6, "jumpSmashSkillPoints": 12}
+    delta_step = {"speed": 0.15, "jump": 0.04, "stamina": 8, "clearSmashForce": 0.6, "dropSmashForce": 0.5,
+                  "clearSmashSkillPoints": 0.8, "dropSmashSkillPoints": 0.6, "jumpSmashSkillPoints": 1.0}
+    equipment_step = {k: v / 2 for k, v in delta_step.items()}
+    out["CharacterStatsBaseValues"] = [dict({"id": 0}, **base)]
+    out["CharacterStatsDeltaValues"] = [
+        dict({"statLevel": s}, **{k: round(v * (s - 1), 4) for k, v in delta_step.items()})
+        for s in range(1, MAX_STAT_LEVEL + 1)]
+    out["CharacterStatsDisplayValues"] = [
+        {"statLevel": s, "speed": 40 + 6 * s, "jump": 40 + 6 * s, "stamina": 100 + 8 * s,
+         "force": 40 + 6 * s, "skill": 40 + 6 * s}
+        for s in range(0, MAX_STAT_LEVEL + 1)]
+    out["CharacterStatsStartLevels"] = [
+        dict({"id": c[0]}, **dict(zip(STATS, c[5])), ability=c[3],
+             ability_charges=2 if c[1] in ("Epic", "Legendary") else 1)
+        for c in CHARACTERS]
+    out["EquipmentsStatsValues"] = [
+        dict({"statLevel": s}, **{k: round(v * s, 4) for k, v in equipment_step.items()})
+        for s in range(0, MAX_STAT_LEVEL + 1)]
+    start_by_rarity = {"Common": 1, "Rare": 2, "Epic": 3, "Legendary": 4}
+    out["EquipmentStatsLevels"] = [
+        dict({"id": item}, **{stat: (start_by_rarity[rarity] if stat in TAB_STATS[tab] else 0) for stat in STATS})
+        for tab, item, rarity, tier in equipment]
+    out["EquipmentVisualStatsValues"] = [
+        dict({"statLevel": s}, **{stat: 3 * s for stat in STATS}) for s in range(0, MAX_STAT_LEVEL + 1)]
+
+    upgrades = []
+    for item, rarity in items:
+        for level in range(1, MAX_ITEM_LEVEL + 1):
+            cards, coins = upgrade_price(rarity, level)
+            name = "%s_upgrade_level_%d" % (item, level)
+            takes = [(item, "cards", cards)] + ([("coin", "amount", coins)] if coins else [])
+            wallet.transaction(name, [(item, "level", 1)], takes)
+            upgrades.append({"product_name": item, "upgrade_level": level, "transaction": name})
+    out["Upgrades"] = upgrades
+    orders = []
+    for tab in ["Characters"] + list(TABS):
+        raised = STATS if tab == "Characters" else TAB_STATS[tab]
+        for rarity in RARITIES:
+            order = {stat: (raised.index(stat) + 1 if stat in raised else 0) for stat in STATS}
+            orders.append(dict({"tabId": tab, "rarity": rarity}, **order,
+                               upgradeCount=2 if tab == "Characters" else 1, cycleValue=len(raised)))
+    out["UpgradesOrder"] = orders
+
+    extension = [{"product_name": "coin", "rarity": "Common", "premium": False},
+                 {"product_name": "gem", "rarity": "Rare", "premium": False},
+                 {"product_name": "xp", "rarity": "Common", "premium": False}]
+    for c in CHARACTERS:
+        row = {"product_name": c[0], "rarity": c[1], "premium": c[4]}
+        if c[4]:
+            row["unlocked_property"] = "unlocked"
+        extension.append(row)
+    extension += [{"product_name": item, "rarity": rarity, "premium": False}
+                  for tab, item, rarity, tier in equipment]
+    extension += [{"product_name": name, "rarity": rarity, "premium": False}
+                  for name, _, _, rarity, _ in CONSUMABLES]
+    extension += [{"product_name": pack[0], "rarity": "Epic" if pack[1] == "premium" else
+                   ("Rare" if pack[1] == "gold" else "Common"), "premium": pack[1] == "premium"}
+                  for pack in packs]
+    out["ProductsExtension"] = extension
+    out["ConsumablesInfo"] = [{"product_name": name, "effect_type": effect, "effect_amount": amount}
+                              for name, effect, amount, _, _ in CONSUMABLES]
+    for name, _, _, _, price in CONSUMABLES:
+        wallet.transaction("buy_" + name, [(name, "amount", 1)], [("coin", "amount", price)])
+    out["PowersInfo"] = []
+    out["PowerSlotsInfo"] = []
+    out["PowersSettings"] = [{"id": 0}]
+    progression = []
+    for level in range(1, LEVELS + 1):
+        row = {"level": level, "required_xp": required_xp(level)}
+        if level > 1:
+            name = "level_reward_%d" % level
+            gives = [("coin", "amount", 100 * level)]
+            if level % 5 == 0:
+                gives.append(("gem", "amount", 10 * (level // 5)))
+            if level % 3 == 0:
+                tier = TIERS[min(len(TIERS) - 1, sum(1 for unlock in TIER_LEVEL_UNLOCK if unlock <= level) - 1)]
+                gives.append(("pack_%s_gold" % tier, "amount", 1))
+            wallet.transaction(name, gives, [])
+            row["reward"] = name
+        progression.append(row)
+    out["LevelProgression"] = progression
+
+    # ---- card packs, prize road, ads and reward claims ----
+    out["GachaLootGroups"] = [{"id": tier} for tier in TIERS] + [{"id": "premium"}]
+    out["GachaPack"] = []
+    rules = []
+    for pack_id, pack_type, visual, loot, transaction, pack_rules in packs:
+        row = {"id": pack_id, "type": pack_type, "visual_id": visual, "loot_group": loot}
+        if transaction:
+            row["transaction_id"] = transaction
+        out["GachaPack"].append(row)
+        for category, amount_min, amount_max, guaranteed in pack_rules:
+            rules.append({"id": len(rules), "pack_id": pack_id, "item_category": category,
+                          "amount_min": amount_min, "amount_max": amount_max,
+                          "guaranteed_common_amount": guaranteed[0], "guaranteed_rare_amount": guaranteed[1],
+                          "guaranteed_epic_amount": guaranteed[2], "guaranteed_legendary_amount": guaranteed[3]})
+    out["GachaPackItemRules"] = rules
+    for pack_id, gem_price, *_ in PREMIUM_PACKS:
+        wallet.transaction("buy_" + pack_id, [(pack_id, "amount", 1)], [("gem", "amount", gem_price)])
+    out["GachaPackTypes"] = [{"id": t, "unlock_time_sec": secs, "break_unlock_minutes_multiplier": factor}
+                             for t, secs, factor in PACK_TYPES]
+    out["GachaAdsAccelerationSettings"] = [{"id": 0, "minLevelToShow": 3}]
+    out["PrizeRoadSettings"] = [{"id": 0, "level_unlock": 3}]
+    road = []
+    for step, (points, pack, coins) in enumerate([(1, "pack_tier1_silver", 50), (3, "pack_tier1_silver", 100),
+                                                  (5, "pack_tier2_silver", 150), (8, "pack_tier1_gold", 200),
+                                                  (12, "pack_tier2_gold", 300), (16, "pack_tier3_gold", 500)],
+                                                 start=1):
+        name = "prize_road_daily_wins_%d" % step
+        wallet.transaction(name, [(pack, "amount", 1), ("coin", "amount", coins)], [])
+        road.append({"prize_road_id": "daily_wins", "tier_id": step, "needed_points": points,
+                     "reward_transaction": name})
+    out["PrizeRoadTiers"] = road
+    action = "cyclic_video_ads"
+    product_rewards = [(0, 1, 10, "coin", "amount", 100), (0, 11, 100, "coin", "amount", 250),
+                       (1, 1, 100, "gem", "amount", 5), (3, 1, 10, "coin", "amount", 300),
+                       (3, 11, 100, "coin", "amount", 600), (4, 1, 100, "gem", "amount", 10)]
+    out["ProgressiveAdsProductRewards"] = [
+        {"id": i, "action_id": action, "video_index": v, "level_min": lo, "level_max": hi, "product": product,
+         "property": prop, "value": value}
+        for i, (v, lo, hi, product, prop, value) in enumerate(product_rewards)]
+    out["ProgressiveAdsCardsRewards"] = [{"id": i, "action_id": action, "video_index": 2, "amount": amount}
+                                         for i, amount in enumerate([4, 6])]
+    out["ProgressiveAdsGachaRewards"] = [{"id": 0, "action_id": action, "video_index": 5,
+                                          "pack_type": "pack_tier1_gold"}]
+    out["RewardedAdsAcceleration"] = [{"action_id": "gacha_acceleration_slot_%d" % slot, "slot_index": slot,
+                                       "acceleration_secs": 900, "max_acceleration": 4} for slot in range(4)]
+    out["RewardedAdsExtraCardSettings"] = [{"id": 0, "min_level": 5, "max_cards_received_to_show": 3}]
+    countries = [("unknown", 5, 180, 6), ("US", 5, 150, 8), ("GB", 5, 150, 8), ("DE", 6, 180, 6)]
+    out["InterstitialsCountrySettings"] = [
+        {"country_code": code, "platform": platform, "is_enabled": True, "show_to_payers": False,
+         "min_user_level": level, "min_interval_between_interstitial": interval, "max_per_day": per_day}
+        for code, level, interval, per_day in countries for platform in ("android", "ios")]
+    out["InterstitialsSettings"] = [{"id": 0, "reset_hour": 4}]
+    out["RewardTokenClaimSettings"] = [
+        {"id": "matchRewardConstantRequest", "initialValue": 2, "maxAttempts": 5, "increaseRate": 0},
+        {"id": "matchRewardExponentialRequest", "initialValue": 2, "maxAttempts": 8, "increaseRate": 3},
+        {"id": "progressiveAdsExponentialRequest", "initialValue": 1, "maxAttempts": 6, "increaseRate": 2}]
+
+    # ---- notifications, engagement and application settings ----
+    out["NotificationsCategories"] = [{"id": "default", "actionIds": "", "options": "None"},
+                                      {"id": "card_pack", "actionIds": "open_pack later",
+                                       "options": "CustomDismissAction"}]
+    out["NotificationsChannels"] = [
+        {"id": "general", "name": "notif_channel_general_name", "description": "notif_channel_general_desc",
+         "importance": "Default", "lockScreenVisibility": "Public", "vibrationIsEnabled": True,
+         "supportsBadges": True, "soundFileName": "notification_default.wav"},
+        {"id": "rewards", "name": "notif_channel_rewards_name", "description": "notif_channel_rewards_desc",
+         "importance": "High", "lockScreenVisibility": "Public", "vibrationIsEnabled": True,
+         "supportsBadges": True, "soundFileName": "notification_reward.wav"}]
+    out["NotificationsStackingGroups"] = [
+        {"groupName": "rewards", "summaryText": "notif_group_rewards_summary", "priority": 1, "isStackable": True,
+         "actionIds": "open_pack", "smallIconResourceName": "icon_small", "largeIconResourceName": "icon_large"},
+        {"groupName": "retention", "summaryText": "notif_group_retention_summary", "priority": 0,
+         "isStackable": False, "actionIds": None, "smallIconResourceName": "icon_small",
+         "largeIconResourceName": "icon_large"}]
+    notifications = [("notif_promotions_template", 0, "general", "retention", "default", "Default"),
+                     ("notif_retention_d1", 86400, "general", "retention", "default", "Default"),
+                     ("notif_retention_d3", 259200, "general", "retention", "default", "Default"),
+                     ("notif_retention_d7", 604800, "general", "retention", "default", "Default"),
+                     ("notif_pack_ready", 0, "rewards", "rewards", "card_pack", "High"),
+                     ("notif_pack_forgot_to_open", 21600, "rewards", "rewards", "card_pack", "Default"),
+                     ("notif_free_coins", 14400, "rewards", "rewards", "default", "Default")]
+    out["NotificationsList"] = [
+        {"id": i, "messageId": message, "text": message + "_body", "defaultSecondsDelay": delay,
+         "soundFileName": "notification_default.wav", "applySafeTimespan": delay > 0, "iosCategory": category,
+         "iosRepeatInterval": 0, "iosThreadIdentifier": group, "iosAttachmentId": None,
+         "androidChannelId": channel, "androidGroupName": group, "androidTitle": message + "_title",
+         "androidSummaryText": message + "_summary", "androidIsStackable": group == "rewards",
+         "androidPriority": priority}
+        for i, (message, delay, channel, group, category, priority) in enumerate(notifications)]
+    out["RatePopUpParameters"] = [{"id": 0, "featureEnabled": True, "preReviewPopupEnabled": True,
+                                   "maximumTriesPerVersion": 2, "minimumMatchCountToBeEligible": 5,
+                                   "minimumMatchCountToShow": 8, "minimumMatchCountToRetry": 15,
+                                   "minimumSessionTimeInSeconds": 180}]
+    out["Languages"] = [{"language_code": code, "language_name": name} for code, name in [
+        ("en", "English"), ("fr", "Français"), ("de", "Deutsch"), ("es", "Español"), ("it", "Italiano"),
+        ("pt_br", "Português (Brasil)"), ("ja", "日本語")]]
+    out["Credits"] = [{"name": name, "section": section} for name, section in [
+        ("Alex Moreau", "game_team"), ("Priya Raman", "game_team"), ("Jonas Lind", "game_team"),
+        ("Sofia Ortega", "game_team"), ("Our playtesters", "special_thanks"), ("The badminton club of Aarhus",
+                                                                                "special_thanks")]]
+    settings = [("character_id", "character_ace")]
+    settings += [("%s_id" % TAB_SETTING_KEYS[tab], items_[0][0]) for tab, items_ in TABS.items()]
+    settings += [("last_unlocked_%s_tier_level" % TAB_SETTING_KEYS[tab], "0") for tab in ["Characters"] + list(TABS)]
+    settings += [(tier + "_streak", "0") for tier in TIERS] + [(tier + "_played", "0") for tier in TIERS]
+    settings += [("current_streak_daily_decrease", "0"), ("last_streak_update_time", "01/01/2000 00:00:00"),
+                 ("pre_review_popup_completed", "0"), ("has_used_consumables", "0"), ("in_game_notifications", "{}")]
+    settings += [(key, "0") for key in [
+        "controls_ftue", "serve_ftue", "rules_ftue", "skill_activation_ftue", "skill_activation_fill_ftue",
+        "set_break_ftue", "stamina_ftue", "consumable_usage_ftue", "consumable_usage_2nd_attempt_ftue",
+        "upgrade_character_ftue", "gacha_ftue", "gacha_unlock_pack_ftue", "gacha_press_unlock_pack_ftue",
+        "gacha_press_open_now_pack_ftue", "gacha_press_open_pack_ftue", "gacha_report_open_pack_ftue",
+        "equip_character_ftue"]]
+    out["UserSettings"] = [{"key": key, "default_value": value} for key, value in settings]
+    out["MinClientVersions"] = [{"platform": "ANDROID", "incentivized_version": "1.0.0"},
+                                {"platform": "IOS", "incentivized_version": "1.0.0"}]
+    out["AccountDeletionSettings"] = [{"id": 0, "gracePeriodDays": 30}]
+    out["ANRSupervisor"] = [{"field": "default", "is_active": True, "percent_of_active_population": 0.1,
+                             "check_interval_seconds": 1, "anr_timeout_seconds": 5,
+                             "false_positive_timeout_seconds": 2, "max_reporting_duration_seconds": 60,
+                             "max_num_reboots": 3, "reporting_is_enabled": True,
+                             "sigquit_watcher_is_enabled": False}]
+    out["FeaturesSettings"] = [{"id": "gdpr", "is_active": True, "min_level": 0},
+                               {"id": "gacha", "is_active": True, "min_level": 2},
+                               {"id": "progressive_ads", "is_active": True, "min_level": 3},
+                               {"id": "interstitials", "is_active": True, "min_level": 5},
+                               {"id": "localisation", "is_active": True, "min_level": 0}]
+
+    # ---- the wallet's tables ----
+    starting = [("coin", "amount", 500), ("gem", "amount", 50), ("character_ace", "level", 1)]
+    starting += [(items_[0][0], "level", 1) for items_ in TABS.values()]
+    wallet.bundle("starting_wallet", starting)
+    for name, gems, price_tier, cents in GEM_PACKS:
+        bundle = "bundle_iap_" + name
+        wallet.bundle(bundle, [("gem", "amount", gems)])
+        inapp = "com.corva.game." + name
+        wallet.inapps.append({"name": inapp, "type": "consumable", "default_bundle": bundle,
+                              "inapp_price_tier_name": price_tier})
+        cost = "cost_iap_" + name
+        wallet.costs.append({"name": cost})
+        wallet.inapp_costs.append({"cost_name": cost, "inapp_name": inapp})
+        wallet.price_tiers.append({"name": price_tier, "value_in_units": cents})
+        for currency, amount in [("USD", cents / 100.0), ("EUR", cents / 100.0), ("GBP", round(cents * 0.85) / 100.0)]:
+            wallet.price_tier_locales.append({"inapp_price_tier_name": price_tier, "currency_code": currency,
+                                              "amount": amount})
+        # An in-app purchase gives its default bundle.
+        wallet.transaction("buy_" + name, [], None, cost_type="inapp", cost_name=cost, bundle_name=bundle)
+
+    out["qbx.products"] = wallet.products
+    out["qbx.properties"] = [{"name": name} for name in ["amount", "level", "cards", "unlocked"]]
+    out["qbx.bundles"] = wallet.bundles
+    out["qbx.bundle_products"] = wallet.bundle_products
+    out["qbx.costs"] = wallet.costs
+    out["qbx.products_costs"] = wallet.products_costs
+    out["qbx.inapps"] = wallet.inapps
+    out["qbx.inapp_costs"] = wallet.inapp_costs
+    out["qbx.inapp_price_tiers"] = wallet.price_tiers
+    out["qbx.inapp_price_tier_locales"] = wallet.price_tier_locales
+    out["qbx.transactions"] = wallet.transactions
+    out["qbx.settings"] = [{"name": "default", "starting_wallet": "starting_wallet", "ensure_wallet": None}]
+
+    # Every transaction a game table names exists in the wallet.
+    named = [row["entryFee"] for row in out["TierInfo"]] + [row["transaction"] for row in out["Upgrades"]]
+    named += [row["reward"] for row in out["LevelProgression"] if "reward" in row]
+    named += [row["reward_transaction"] for row in out["PrizeRoadTiers"]]
+    named += [row["transaction_id"] for row in out["GachaPack"] if "transaction_id" in row]
+    missing = [name for name in named if name not in wallet.transaction_names]
+    assert not missing, missing
+    return wallet
+
+
+def data_assets():
+    def collection(name, identifier, item_type, items):
+        return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
+                      "items": [{"identifier": i, "name": n, "data": d} for i, n, d in items]}
+
+    countries = [("GB", "United Kingdom", "English"), ("US", "United States", "English"),
+                 ("DE", "Germany", "German"), ("FR", "France", "French"), ("ES", "Spain", "Spanish"),
+                 ("IT", "Italy", "Italian"), ("BR", "Brazil", "Portuguese"), ("IN", "India", "Hindi"),
+                 ("JP", "Japan", "Japanese"), ("KR", "South Korea", "Korean"), ("ID", "Indonesia", "Indonesian"),
+                 ("MY", "Malaysia", "Malay"), ("TH", "Thailand", "Thai"), ("DK", "Denmark", "Danish"),
+                 ("PL", "Poland", "Polish"), ("TR", "Türkiye", "Turkish"), ("CN", "China", "Chinese"),
+                 ("NL", "Netherlands", "Dutch")]
+    country_items = []
+    for index, (code, name, language) in enumerate(countries):
+        identifier = "%08x%024x" % (0xc0a17e55, index + 1)
+        country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
+                                                 "flag": "Flags/" + code.lower()}))
+    return dict([
+        collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
+            ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
+            ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),
+            ("bc2adac5d5894ed5b38fb5cbd84722e4", "ProgressiveAds", {"name": "progressive_ads"}),
+            ("c943ca586d974b5f9418732865152e9c", "Interstitials", {"name": "interstitials"}),
+            ("a0b3f94a3fb24c9794ed409d25177c00", "Localisation", {"name": "localisation"})]),
+        collection("AssetLocator", "93a9f7051e86411c92bf43cbb9b07386", "LocatedObject", [
+            ("7e80faf62a7d478393fae7536f93a321", "RewardCardDisplayTemplate",
+             {"ObjectReference": "RewardCardDisplayReference"}),
+            ("a972cbc794654aec99f602af48a997dd", "BuildNumber", {"ObjectReference": "BuildNumber"})]),
+        collection("ScriptableStrings", "1c8d0034b6ce4639a75d39bb2a088b35", "ScriptableString", [
+            ("da788b69d6234a41bb65e17381baf14a", "ProfilePic",
+             {"string": "https://assets.corva.example/bot-avatars"}),
+            ("da1122522a454be4a8124d9fa8f3a34a", "RatePopUpAppleUrl",
+             {"string": "https://apps.apple.example/app/corva"})]),
+        collection("CountryInfoCollection", "a54436ad063e4f14ad8830315157c4bc", "CountryInfo", country_items),
+        collection("DailyDealsIconPresets", "66fdb69b3572426a959745cafed24882", "DailyDealsIconPreset", [
+            ("55ccf575764a4a8f905e626771db5607", "Equipment", {"scale": 1.1, "positionOffset": {"x": 0, "y": -6}}),
+            ("278ca1b1d62942c3ae6bdcc65f61b5d0", "Character", {"scale": 1.3, "positionOffset": {"x": 0, "y": -12}}),
+            ("7c0e9968090d4d388210d9a3638c1681", "Power", {"scale": 0.9, "positionOffset": {"x": 0, "y": 0}}),
+            ("0f96a60ef0884eaa99774f9756b5e4b7", "Currency", {"scale": 1.0, "positionOffset": {"x": 0, "y": 4}})]),
+    ])
+
+
+def resources():
+    return {
+        "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
+        "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
+                                       "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
+        "ProductCategories": {"type": "ProductCategories", "data": {"Items": [
+            {"corvaProducts": ["coin", "gem"]},
+            {"corvaProducts": [c[0] for c in CHARACTERS]},
+            {"corvaProducts": [item for items in TABS.values() for item, _, _ in items]},
+            {"corvaProducts": [name for name, *_ in CONSUMABLES]}]}},
+    }
+
+
+def table_text(rows):
+    if not rows:
+        return "[]\n"
+    lines = [json.dumps(row, ensure_ascii=False, separators=(", ", ": ")) for row in rows]
+    return "[\n  " + ",\n  ".join(lines) + "\n]\n"
+
+
+def files():
+    tables = {}
+    build(tables)
+    result = {}
+    for name, rows in tables.items():
+        result[os.path.join("Configurations", "table_%s.json" % name)] = table_text(rows)
+    for name, document in data_assets().items():
+        result[os.path.join("DataAssets", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
+    for name, document in resources().items():
+        result[os.path.join("Resources", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--check", action="store_true", help="compare instead of writing")
+    args = parser.parse_args()
+    wanted = files()
+    differing = []
+    for relative, text in sorted(wanted.items()):
+        path = os.path.join(ROOT, relative)
+        current = None
+        if os.path.exists(path):
+            with open(path, encoding="utf-8") as f:
+                current = f.read()
+        if current == text:
+            continue
+        differing.append(relative)
+        if not args.check:
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "w", encoding="utf-8") as f:
+                f.write(text)
+    if args.check and differing:
+        print("content/ differs from scripts/make_content.py: " + ", ".join(differing), file=sys.stderr)
+        return 1
+    print("%d files, %d %s" % (len(wanted), len(differing), "differ" if args.check else "written"))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

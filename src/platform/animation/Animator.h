@@ -1,0 +1,60 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+
+namespace Platform {
+
+class Animator;
+
+// What a state behaviour learns of the state it is told about.
+struct AnimatorStateInfo {
+    std::string name;
+};
+
+// A behaviour attached to an animation state, told when the state is entered
+// and when it is left. Called on the main thread, from inside Animator::Play.
+class StateMachineBehaviour {
+public:
+    virtual ~StateMachineBehaviour() = default;
+    virtual void OnStateEnter(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex) {
+        (void)animator;
+        (void)stateInfo;
+        (void)layerIndex;
+    }
+    virtual void OnStateExit(Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex) {
+        (void)animator;
+        (void)stateInfo;
+        (void)layerIndex;
+    }
+};
+
+// A headless animation state machine of one layer: named states, each with
+// its behaviours, and one current state. Nothing is animated; Play moves from
+// state to state and tells the behaviours. Main thread only.
+class Animator final : public Component {
+public:
+    // Adds (or replaces) a state and its behaviours.
+    void AddState(const std::string& name,
+                  std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours = {});
+    // Leaves the current state (its behaviours' OnStateExit, in order), then
+    // enters `name` (OnStateEnter, in order); entering the current state again
+    // leaves and re-enters it. An unknown state logs an error and changes
+    // nothing. A behaviour that throws is logged; the others still run.
+    void Play(const std::string& name);
+    // Leaves the current state without entering another.
+    void Exit();
+    [[nodiscard]] const std::string* CurrentState() const noexcept {
+        return current_.empty() ? nullptr : &current_;
+    }
+
+private:
+    std::map<std::string, std::vector<std::shared_ptr<StateMachineBehaviour>>> states_;
+    std::string current_;
+};
+
+}  // namespace Platform

@@ -1,0 +1,41 @@
+#include "platform/input/Input.h"
+
+#include <cstdint>
+#include <map>
+
+#include "platform/engine/Engine.h"
+
+namespace Platform {
+
+namespace {
+
+// Key → the frame in which it went down. Frame numbers start again with each
+// engine, so the record goes when an engine does.
+std::map<KeyCode, std::int64_t>& DownFrames() {
+    static std::map<KeyCode, std::int64_t> frames;
+    return frames;
+}
+
+const bool resetRegistered = [] {
+    Engine::RegisterTeardownHook([] { DownFrames().clear(); });
+    return true;
+}();
+
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode key) {
+    (void)resetRegistered;
+    Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr) return false;
+    auto it = DownFrames().find(key);
+    return it != DownFrames().end() && it->second == engine->Clock().frameCount;
+}
+
+void Input::PressKey(KeyCode key) {
+    (void)resetRegistered;
+    Engine& engine = Engine::Current();
+    std::int64_t frame = engine.Clock().frameCount;
+    DownFrames()[key] = engine.IsInFrame() ? frame : frame + 1;
+}
+
+}  // namespace Platform

@@ -1,0 +1,22 @@
+#pragma once
+
+namespace Platform {
+
+enum class KeyCode { Escape, Return, Space, Backspace };
+
+// Key input of the headless engine. The phone's back button arrives as the
+// escape key. A program or test reports key presses with PressKey; game code
+// asks GetKeyDown during the frame. Main thread only.
+class Input {
+public:
+    Input() = delete;
+
+    // True during the frame in which `key` went down.
+    [[nodiscard]] static bool GetKeyDown(KeyCode key);
+
+    // Reports `key` going down: a press between frames counts for the next
+    // frame, a press during a frame for that frame. Needs a live engine.
+    static void PressKey(KeyCode key);
+};
+
+}  // namespace Platform

@@ -1,0 +1,251 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Object.h"
+#include "platform/ui/Canvas.h"
+
+namespace Platform {
+
+// What a pointer (finger) event carries.
+struct PointerEventData {
+    int pointerId = 0;   // 0 is the first finger down
+    Vector2 position{};  // on the screen, in pixels
+    Vector2 delta{};     // movement since the previous event, in canvas units
+};
+
+// The views of one item slot of a VirtualizedScrollView: one copy of the
+// item template, which the scroll view shows for one item at a time and
+// moves to another item when the first scrolls out of sight. The scroll view
+// owns its holders; the copy's node is a child of the scroll view's content
+// node and goes with it.
+class ItemViewsHolder {
+public:
+    ItemViewsHolder() = default;
+    ItemViewsHolder(const ItemViewsHolder&) = delete;
+    ItemViewsHolder& operator=(const ItemViewsHolder&) = delete;
+    virtual ~ItemViewsHolder() = default;
+
+    // Copies `itemTemplate` under `parent` for item `itemIndex` (the copy's
+    // node gets a rectangle when it has none); with `activate` the copy's
+    // node is made active, with `collectViews` CollectViews runs then.
+    void Init(const GameObject& itemTemplate, GameObject& parent, int itemIndex, bool activate = true,
+              bool collectViews = true);
+
+    // Takes what the holder needs from its copy. Overrides call the base first.
+    virtual void CollectViews() {}
+
+    // The copy's root node; null before Init and once destroyed.
+    [[nodiscard]] GameObject* Root() const noexcept { return root_.Get(); }
+    [[nodiscard]] RectTransform* RootRect() const noexcept { return rootRect_.Get(); }
+    // The item the holder shows now.
+    [[nodiscard]] int ItemIndex() const noexcept { return itemIndex_; }
+    void SetItemIndex(int itemIndex) noexcept { itemIndex_ = itemIndex; }
+
+private:
+    Handle<GameObject> root_;
+    Handle<RectTransform> rootRect_;
+    int itemIndex_ = -1;
+};
+
+// The settings of a scroll view, set in its object template. Sizes are in
+// canvas units along the scroll direction.
+struct ScrollViewParameters {
+    Handle<GameObject> itemPrefab;  // the template copied for each item slot
+    float defaultItemSize = 100;    // every item's size
+    float contentSpacing = 0;       // the gap between two neighbouring items
+    float contentPaddingStart = 0;  // room before the first item
+    float contentPaddingEnd = 0;    // room after the last item
+    bool snapToItems = true;        // after a drag, centre the item nearest the middle
+    float snapDuration = 0.3f;      // seconds of a snap
+    int maxRecycledHolders = 2;     // holders kept out of sight for reuse; more are destroyed
+};
+
+// A minimal virtualised horizontal scroll view: many items, few item
+// objects. The node the component sits on is the viewport; its rectangle's
+// width is the viewport's size. Items lie one after another on a content
+// node, a child made when the component is created; only items in view have
+// a holder, and holders leaving the view are recycled for items coming in.
+//
+// Layout: item i starts at contentPaddingStart + i × (defaultItemSize +
+// contentSpacing) on the content. The scroll position is the content
+// distance of the viewport's start from the content's start, kept within
+// [0, content size − viewport size]. Node positions follow the viewport's
+// pivot at its centre: the content node's anchored position is −scroll −
+// viewport / 2 and each holder's root sits at its item's centre on the
+// content, so WorldPosition gives an item centred in the view the
+// viewport's own position.
+//
+// After every change of position (a jump, an animation step, a drag, a new
+// item count) the view binds holders to the items in view and then reports,
+// for each visible holder in item order, its centre as a distance from the
+// viewport's start in viewport sizes (0 at the start, 1 at the end).
+// Animations step in Update on the unscaled clock. There is no inertia and
+// no gallery effect.
+//
+// A subclass (ScrollViewAdapter) makes, fills and forgets the holders;
+// input arrives through the pointer operations, which a program's input
+// system or a test calls. Main thread only.
+class VirtualizedScrollView : public Component {
+public:
+    using ScrollDone = std::function<void()>;
+
+    ScrollViewParameters parameters;
+
+    [[nodiscard]] int ItemsCount() const noexcept { return itemsCount_; }
+    [[nodiscard]] float ViewportSize() const noexcept;
+    [[nodiscard]] float ContentSize() const noexcept;
+    [[nodiscard]] float ScrollPosition() const noexcept { return scroll_; }
+    [[nodiscard]] GameObject* Content() const noexcept { return content_.Get(); }
+    // The holders in view, in item order.
+    [[nodiscard]] std::vector<ItemViewsHolder*> VisibleHolders() const;
+    [[nodiscard]] std::size_t RecycledHolderCount() const noexcept { return recycled_.size(); }
+    // Where item `itemIndex`'s centre is now, in viewport sizes from the viewport's start.
+    [[nodiscard]] float ItemCenterDistanceFromStart(int itemIndex) const;
+
+    [[nodiscard]] bool DragEnabled() const noexcept { return dragEnabled_; }
+    void SetDragEnabled(bool enabled) noexcept { dragEnabled_ = enabled; }
+    [[nodiscard]] bool IsDragging() const noexcept { return dragging_; }
+    [[nodiscard]] bool IsAnimating() const noexcept { return animation_ != nullptr; }
+
+    // A new number of items: every holder in view is bound again. With
+    // `contentPanelEndEdgeStationary` the distance of the viewport from the
+    // content's end is kept, otherwise the distance from its start. Negative
+    // counts throw ArgumentOutOfRangeException.
+    void ResetItems(int count, bool contentPanelEndEdgeStationary = false);
+
+    // Jumps so that the point `normalizedPositionOfItemPivotToUse` of item
+    // `itemIndex` (0 its start, 1 its end) lies at
+    // `normalizedOffsetFromViewportStart` of the viewport; stops a running
+    // animation (its onCancelled is called). An index outside the items
+    // throws ArgumentOutOfRangeException.
+    void ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart = 0,
+                  float normalizedPositionOfItemPivotToUse = 0);
+
+    // The same as an animation of `duration` seconds (eased at both ends).
+    // While another animation runs it starts only with
+    // `overrideCurrentScrollingAnimation` (the other one's onCancelled is
+    // called), otherwise it returns false and calls nothing. `onDone` is
+    // called once the target is reached, `onCancelled` when the animation is
+    // stopped before (by a jump, a drag, another animation or
+    // CancelAnimations). An index outside the items throws
+    // ArgumentOutOfRangeException.
+    bool SmoothScrollTo(int itemIndex, float duration, float normalizedOffsetFromViewportStart,
+                        float normalizedPositionOfItemPivotToUse, ScrollDone onDone = nullptr,
+                        bool overrideCurrentScrollingAnimation = false, ScrollDone onCancelled = nullptr);
+    void CancelAnimations();
+
+    // Scrolls by a fraction of the scrollable length (content size −
+    // viewport size) without stopping an animation; the positions are
+    // reported even when the position cannot move. When nothing is dragged
+    // or animated afterwards, a snap follows.
+    void ScrollByAbstractDelta(float abstractDelta);
+
+    // Pointer input. A finger down (nothing to stop: there is no inertia),
+    // the start of a drag (refused while dragging is forbidden; stops a
+    // running animation), a drag (moves the content with the finger), its
+    // end (snaps) and a click (nothing in the base).
+    virtual void OnInitializePotentialDrag(const PointerEventData& eventData);
+    virtual void OnBeginDrag(const PointerEventData& eventData);
+    virtual void OnDrag(const PointerEventData& eventData);
+    virtual void OnEndDrag(const PointerEventData& eventData);
+    virtual void OnPointerClick(const PointerEventData& eventData);
+
+protected:
+    // Takes the viewport's rectangle (adding one when missing) and makes the content node.
+    void Awake() override;
+    // Lays out the items. Overrides call the base.
+    void Start() override;
+    void Update() override;
+    // Forgets every holder (OnBeforeDestroyViewsHolder for each). Overrides call the base.
+    void OnDestroy() override;
+
+    // The subclass's side, called by the view (ScrollViewAdapter gives them types).
+    [[nodiscard]] virtual std::unique_ptr<ItemViewsHolder> CreateViewsHolderUntyped(int itemIndex) = 0;
+    virtual void UpdateViewsHolderUntyped(ItemViewsHolder& holder) = 0;
+    virtual void OnBeforeDestroyViewsHolderUntyped(ItemViewsHolder& holder) = 0;
+    virtual void OnViewsHolderPositionChangedUntyped(ItemViewsHolder& holder,
+                                                     float itemCenterDistFromStart) = 0;
+
+private:
+    struct Animation {
+        float from = 0;
+        float to = 0;
+        float duration = 0;
+        float elapsed = 0;
+        ScrollDone onDone;
+        ScrollDone onCancelled;
+    };
+
+    [[nodiscard]] float ItemStart(int itemIndex) const noexcept;
+    [[nodiscard]] float Stride() const noexcept;
+    [[nodiscard]] float MaxScroll() const noexcept;
+    [[nodiscard]] float TargetScroll(int itemIndex, float offset, float pivot) const;
+    void CheckIndex(int itemIndex) const;
+    void SetScroll(float scroll);
+    void StopAnimation(bool notify);
+    void Snap();
+    // Binds holders to the items in view, places them and reports their
+    // positions; a call from inside a hook is carried out after the running one.
+    void Refresh();
+    void RefreshOnce();
+    void DestroyHolder(std::unique_ptr<ItemViewsHolder> holder);
+
+    Handle<RectTransform> viewport_;
+    Handle<GameObject> content_;
+    Handle<RectTransform> contentRect_;
+    int itemsCount_ = 0;
+    float scroll_ = 0;
+    bool dragEnabled_ = true;
+    bool dragging_ = false;
+    bool rebindAll_ = false;
+    bool refreshing_ = false;
+    bool refreshAgain_ = false;
+    std::unique_ptr<Animation> animation_;
+    std::map<int, std::unique_ptr<ItemViewsHolder>> visible_;
+    std::vector<std::unique_ptr<ItemViewsHolder>> recycled_;
+};
+
+// The typed side of a scroll view over holders of type THolder (derived
+// from ItemViewsHolder):
+// - CreateViewsHolder makes a holder for an item coming into view when no
+//   recycled one is left (Init it from parameters.itemPrefab under Content());
+// - UpdateViewsHolder fills a holder with the item it now shows (after
+//   creation, reuse and ResetItems);
+// - OnBeforeDestroyViewsHolder runs before a holder goes (too many
+//   recycled, the view destroyed);
+// - OnViewsHolderPositionChanged receives each position report.
+template <class THolder>
+class ScrollViewAdapter : public VirtualizedScrollView {
+    static_assert(std::is_base_of_v<ItemViewsHolder, THolder>, "holders derive from ItemViewsHolder");
+
+protected:
+    [[nodiscard]] virtual std::unique_ptr<THolder> CreateViewsHolder(int itemIndex) = 0;
+    virtual void UpdateViewsHolder(THolder& holder) = 0;
+    virtual void OnBeforeDestroyViewsHolder(THolder& holder) { (void)holder; }
+    virtual void OnViewsHolderPositionChanged(THolder& holder, float itemCenterDistFromStart) {
+        (void)holder;
+        (void)itemCenterDistFromStart;
+    }
+
+private:
+    std::unique_ptr<ItemViewsHolder> CreateViewsHolderUntyped(int itemIndex) final {
+        return CreateViewsHolder(itemIndex);
+    }
+    void UpdateViewsHolderUntyped(ItemViewsHolder& holder) final {
+        UpdateViewsHolder(static_cast<THolder&>(holder));
+    }
+    void OnBeforeDestroyViewsHolderUntyped(ItemViewsHolder& holder) final {
+        OnBeforeDestroyViewsHolder(static_cast<THolder&>(holder));
+    }
+    void OnViewsHolderPositionChangedUntyped(ItemViewsHolder& holder, float itemCenterDistFromStart) final {
+        OnViewsHolderPositionChanged(static_cast<THolder&>(holder), itemCenterDistFromStart);
+    }
+};
+
+}  // namespace Platform

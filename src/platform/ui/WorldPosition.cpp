@@ -1,0 +1,18 @@
+#include "platform/ui/WorldPosition.h"
+
+#include "platform/engine/GameObject.h"
+
+namespace Platform {
+
+Vector2 WorldPosition(const GameObject& node) {
+    Vector2 position{};
+    for (const GameObject* current = &node; current != nullptr; current = current->Parent()) {
+        if (const auto* rect = current->GetComponent<RectTransform>()) {
+            position.x += rect->anchoredPosition.x;
+            position.y += rect->anchoredPosition.y;
+        }
+    }
+    return position;
+}
+
+}  // namespace Platform

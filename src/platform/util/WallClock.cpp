@@ -1,0 +1,32 @@
+#include "platform/util/WallClock.h"
+
+#include <atomic>
+
+#include "platform/engine/Engine.h"
+
+namespace Platform {
+
+namespace {
+
+const SystemWallClock systemClock;
+std::atomic<const IWallClock*> installed{nullptr};
+
+const bool resetRegistered = [] {
+    Engine::RegisterTeardownHook([] { installed.store(nullptr, std::memory_order_release); });
+    return true;
+}();
+
+}  // namespace
+
+const IWallClock& WallClock::Current() noexcept {
+    (void)resetRegistered;
+    const IWallClock* clock = installed.load(std::memory_order_acquire);
+    return clock != nullptr ? *clock : systemClock;
+}
+
+void WallClock::SetCurrent(const IWallClock* clock) noexcept {
+    (void)resetRegistered;
+    installed.store(clock, std::memory_order_release);
+}
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+#include "ui/widgets/IWallet.h"
+
+#include "platform/engine/Engine.h"
+
+namespace Orvex::UI {
+
+namespace {
+
+IWallet* wallet = nullptr;
+IQbxDataModelEntityProvider* provider = nullptr;
+
+const bool resetRegistered = [] {
+    Platform::Engine::RegisterTeardownHook([] {
+        wallet = nullptr;
+        provider = nullptr;
+    });
+    return true;
+}();
+
+}  // namespace
+
+IWallet* Wallet::Implementation() noexcept { return wallet; }
+
+void Wallet::SetImplementation(IWallet* implementation) noexcept {
+    (void)resetRegistered;
+    wallet = implementation;
+}
+
+IQbxDataModelEntityProvider* QbxDataModelEntityProvider::Implementation() noexcept { return provider; }
+
+void QbxDataModelEntityProvider::SetImplementation(IQbxDataModelEntityProvider* implementation) noexcept {
+    (void)resetRegistered;
+    provider = implementation;
+}
+
+}  // namespace Orvex::UI

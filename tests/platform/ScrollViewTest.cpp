@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/store/FakeStoreReview.h"
+#include "platform/store/StoreReview.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/util/Exceptions.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using Platform::ItemViewsHolder;
+
+// Notes the holders it makes and forgets, and every position report.
+class ListView final : public Platform::ScrollViewAdapter<ItemViewsHolder> {
+public:
+    int created = 0;
+    int destroyed = 0;
+    std::vector<std::pair<int, float>> reports;
+    std::function<void(int, float)> onReport;
+
+protected:
+    std::unique_ptr<ItemViewsHolder> CreateViewsHolder(int itemIndex) override {
+        ++created;
+        auto holder = std::make_unique<ItemViewsHolder>();
+        holder->Init(*parameters.itemPrefab.Get(), *Content(), itemIndex);
+        return holder;
+    }
+    void UpdateViewsHolder(ItemViewsHolder& holder) override {
+        holder.Root()->SetName(std::to_string(holder.ItemIndex()));
+    }
+    void OnBeforeDestroyViewsHolder(ItemViewsHolder&) override { ++destroyed; }
+    void OnViewsHolderPositionChanged(ItemViewsHolder& holder, float itemCenterDistFromStart) override {
+        reports.emplace_back(holder.ItemIndex(), itemCenterDistFromStart);
+        if (onReport) onReport(holder.ItemIndex(), itemCenterDistFromStart);
+    }
+};
+
+// A viewport of 1000 over items of 100 with no padding: items 0 to 9 fill it.
+class ScrollViewTest : public CorvaTest::EngineTest {
+protected:
+    ScrollViewTest() {
+        Platform::Prefab::Register("Row", [](Platform::GameObject&) {});
+        rowTemplate = Platform::Prefab::LoadTemplate("Row");
+        auto* node = Platform::GameObject::Create("List");
+        node->AddComponent<Platform::RectTransform>()->sizeDelta = {1000, 300};
+        view = node->AddComponent<ListView>();
+        view->parameters.itemPrefab = rowTemplate;
+        view->parameters.defaultItemSize = 100;
+        view->parameters.snapToItems = false;
+        Frames(1);
+    }
+    ~ScrollViewTest() override { Platform::Prefab::Unregister("Row"); }
+
+    std::vector<int> VisibleIndices() const {
+        std::vector<int> indices;
+        for (auto* holder : view->VisibleHolders()) indices.push_back(holder->ItemIndex());
+        return indices;
+    }
+
+    Platform::GameObject* rowTemplate = nullptr;
+    ListView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ScrollViewTest, RecyclesHoldersAsItemsScrollBy) {
+    view->ResetItems(100);
+    EXPECT_EQ(VisibleIndices(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(view->created, 10);
+    view->ScrollTo(50);
+    EXPECT_EQ(VisibleIndices().front(), 50);
+    EXPECT_EQ(view->created, 10) << "holders going out of view serve the items coming in";
+    view->ScrollTo(50, 0, 0.5f);  // half an item on: 11 items overlap the viewport
+    EXPECT_EQ(VisibleIndices().size(), 11u);
+    EXPECT_EQ(view->created, 11);
+    EXPECT_EQ(view->Content()->GetComponent<Platform::RectTransform>()->anchoredPosition.x, -5050 - 500);
+    EXPECT_THROW(view->ScrollTo(100), Platform::ArgumentOutOfRangeException);
+    EXPECT_THROW(view->ResetItems(-1), Platform::ArgumentOutOfRangeException);
+
+    view->ResetItems(3);
+    EXPECT_EQ(VisibleIndices(), (std::vector<int>{0, 1, 2}));
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 0);
+    EXPECT_EQ(view->destroyed, 11 - 3 - 2) << "two recycled holders are kept, the others destroyed";
+}
+
+TEST_F(ScrollViewTest, EndEdgeStationaryKeepsTheDistanceFromTheEnd) {
+    view->ResetItems(30);
+    view->ScrollTo(10);
+    view->ResetItems(40, true);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 2000);
+    view->ResetItems(50, false);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 2000);
+}
+
+TEST_F(ScrollViewTest, AnimationsRefuseToBeOverriddenUnlessAsked) {
+    view->ResetItems(30);
+    std::vector<std::string> calls;
+    EXPECT_TRUE(view->SmoothScrollTo(
+        10, 0.5f, 0, 0, [&] { calls.push_back("first done"); }, false,
+        [&] { calls.push_back("first cancelled"); }));
+    EXPECT_FALSE(view->SmoothScrollTo(5, 0.5f, 0, 0, [&] { calls.push_back("second done"); }));
+    Frames(10);
+    EXPECT_TRUE(view->SmoothScrollTo(
+        20, 0.5f, 0, 0, [&] { calls.push_back("third done"); }, true));
+    ASSERT_TRUE(FramesUntil([&] { return !view->IsAnimating(); }, 100));
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 2000) << "clamped to the content";
+    EXPECT_EQ(calls, (std::vector<std::string>{"first cancelled", "third done"}));
+}
+
+TEST_F(ScrollViewTest, AJumpFromInsideAReportRunsAfterIt) {
+    view->ResetItems(30);
+    bool jumped = false;
+    view->onReport = [&](int index, float) {
+        if (index == 12 && !jumped) {
+            jumped = true;
+            view->ScrollTo(0);
+        }
+    };
+    view->ScrollTo(12);
+    EXPECT_TRUE(jumped);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 0);
+    EXPECT_EQ(VisibleIndices().front(), 0);
+}
+
+TEST(StoreReview, ADeviceWithoutAStoreFailsEveryRequest) {
+    auto client = Platform::StoreReview::CreateClient();
+    auto request = client->RequestReviewFlow();
+    ASSERT_TRUE(request.IsDone());
+    EXPECT_EQ(request.Error(), Platform::UnavailableStoreReviewClient::UnavailableError);
+
+    auto fake = std::make_shared<Platform::FakeStoreReviewClient>();
+    Platform::StoreReview::SetClientFactory([fake] { return fake; });
+    EXPECT_EQ(Platform::StoreReview::CreateClient(), fake);
+    Platform::StoreReview::SetClientFactory(nullptr);
+    EXPECT_NE(Platform::StoreReview::CreateClient(), fake);
+}
