@@ -1,5 +1,7 @@
 #include "simulation/state/InputKey.h"
 
+#include "app/tables/GameTables.h"
+
 void InputKey::Merge(const InputKey& newInput) noexcept {
     JumpShot = JumpShot || newInput.JumpShot;
     ClearShot = ClearShot || newInput.ClearShot;
@@ -21,4 +23,16 @@ void InputKey::AddStartDelay(std::int32_t startReactionFrameDelay) noexcept {
 
 void InputKey::AddActionDelay(std::int32_t startShotFrameDelay) noexcept {
     if (ClearShot || DropShot || JumpShot || SmartShot || Lock) keyFrame += startShotFrameDelay;
+}
+
+void InputKey::AddPositionOffset(const Corvalis::Configuration::BotsSetting& botSettings) noexcept {
+    AddPositionOffset(botSettings.StopMoveFrameDelay());
+}
+
+void InputKey::AddStartDelay(const Corvalis::Configuration::BotsSetting& botSettings) noexcept {
+    AddStartDelay(botSettings.StartReactionFrameDelay());
+}
+
+void InputKey::AddActionDelay(const Corvalis::Configuration::BotsSetting& botSettings) noexcept {
+    AddActionDelay(botSettings.StartShotFrameDelay());
 }

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
+namespace Corvalis::Configuration {
+class BotsSetting;  // a row of the bots-settings configuration table
+}
+
 // One player's input for one simulation frame: which buttons were held. A
 // frame without a key for a player means that nothing was pressed. Keys are
 // plain data (the peer relay sends them whole); the input mixer keeps the
@@ -19,13 +23,17 @@ public:
         return ClearShot || DropShot || JumpShot || SmartShot;
     }
 
-    // The bot's miss modifiers, given the frame delays of its bots-settings row:
+    // The bot's miss modifiers, with the frame delays of its bots-settings row:
     // when Right or Left is set, keyFrame grows by stopMoveFrameDelay.
-    void AddPositionOffset(std::int32_t stopMoveFrameDelay) noexcept;
+    void AddPositionOffset(const Corvalis::Configuration::BotsSetting& botSettings) noexcept;
     // keyFrame grows by startReactionFrameDelay.
-    void AddStartDelay(std::int32_t startReactionFrameDelay) noexcept;
+    void AddStartDelay(const Corvalis::Configuration::BotsSetting& botSettings) noexcept;
     // When ClearShot, DropShot, JumpShot, SmartShot or Lock is set, keyFrame
     // grows by startShotFrameDelay.
+    void AddActionDelay(const Corvalis::Configuration::BotsSetting& botSettings) noexcept;
+    // The same with the delays given directly.
+    void AddPositionOffset(std::int32_t stopMoveFrameDelay) noexcept;
+    void AddStartDelay(std::int32_t startReactionFrameDelay) noexcept;
     void AddActionDelay(std::int32_t startShotFrameDelay) noexcept;
 
     friend bool operator==(const InputKey&, const InputKey&) = default;

@@ -1,5 +1,3 @@
-#include "simulation/stats/Attribute.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "platform/util/Exceptions.h"
+#include "simulation/stats/Attribute.h"
 #include "support/SimulationPrinters.h"
 
 using namespace Orvex::Corvalis::Stats;
@@ -220,6 +219,7 @@ TEST(Attribute, GroupCopiesKeepEveryCopysListWhereItBelongs) {
     targets[2].AddModifier(Flat(1, "d"));
     EXPECT_TRUE(before.Modifiers().empty());
 
-    EXPECT_THROW(Attribute::DeepCopyGroup(std::vector<const Attribute*>{&sources[0]}, std::vector<Attribute*>{}),
-                 Platform::ArgumentException);
+    EXPECT_THROW(
+        Attribute::DeepCopyGroup(std::vector<const Attribute*>{&sources[0]}, std::vector<Attribute*>{}),
+        Platform::ArgumentException);
 }

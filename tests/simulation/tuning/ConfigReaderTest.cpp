@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "app/tables/GameContent.h"
+#include "app/tables/GameTables.h"
+#include "core/config/ConfigurationService.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "devtools/options/DebugMenuOptions.h"
 #include "platform/engine/GameObject.h"
@@ -11,8 +14,11 @@
 #include "platform/util/Exceptions.h"
 #include "simulation/bots/IBotStrategy.h"
 #include "simulation/rules/GlobalEvents.h"
+#include "simulation/state/GameSettings.h"
+#include "simulation/state/InputKey.h"
 #include "simulation/tuning/ConfigReader.h"
 #include "simulation/tuning/DebugCategory.h"
+#include "simulation/tuning/GameplayConfigurationTables.h"
 #include "simulation/tuning/MissShotPresenter.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "support/SimulationFakes.h"
@@ -194,4 +200,51 @@ TEST_F(ConfigReaderTest, TheMissShotLabelShowsTheLastStrategy) {
     Orvex::Core::GlobalEventDispatcher::Publish(
         Events::Global::GlobalEvents::BotStrategySelected{std::make_shared<ChaseBallStrategy>(), true});
     EXPECT_EQ(presenter->Text(), "ChaseBallStrategy\nMiss");
+}
+
+namespace {
+
+// The game's own sources over the bundled configuration content.
+class ConfigReaderOnGameTables : public CorvaTest::SimulationTest {
+protected:
+    ConfigReaderOnGameTables() {
+        Corvalis::Configuration::GameContent::RegisterTypes();
+        Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
+        InstallGameTuningSources();
+    }
+    void TearDown() override {
+        Orvex::Configuration::ConfigurationService::Setup(nullptr);
+        SimulationTest::TearDown();
+    }
+};
+
+}  // namespace
+
+TEST_F(ConfigReaderOnGameTables, TheParseReadsTheGameplaySettingsTable) {
+    ConfigReader::ParseDataFromConfig();
+
+    EXPECT_EQ(GeneralParameters::CourtBackLimit().Value(), 6.0f);
+    EXPECT_EQ(GeneralParameters::MaximumDurationOfMatchForDraw().Value(), 10.0f);
+    EXPECT_EQ(GameplayParameters::TotalMatchesToSkipSetBreak().Value(), 3) << "an int row";
+    EXPECT_EQ(BallParameters::FeatherRadius().DefaultValue(), 0.53f);
+    EXPECT_TRUE(log.Texts(LogLevel::Error).empty());
+}
+
+TEST_F(ConfigReaderOnGameTables, TheBallSettingsReadTheGameplayPhysicsRow) {
+    Corvalis::Simulation::GameSettings::BallSettings.LoadFromConfig();
+    EXPECT_EQ(Corvalis::Simulation::GameSettings::BallSettings.NetCollisionDampeningEffect,
+              Orvex::Tornel::Physics::ZRFloat::FromNumber(0.35f));
+}
+
+TEST_F(ConfigReaderOnGameTables, TheBotsMissDelaysComeFromItsSettingsRow) {
+    const auto row = Corvalis::Configuration::ReadRow<Corvalis::Configuration::BotsSettings>(2);
+    InputKey key(1, 100);
+    key.Right = true;
+    key.ClearShot = true;
+    key.AddStartDelay(*row);
+    key.AddPositionOffset(*row);
+    key.AddActionDelay(*row);
+    EXPECT_EQ(key.keyFrame,
+              100 + row->StartReactionFrameDelay() + row->StopMoveFrameDelay() + row->StartShotFrameDelay());
+    EXPECT_EQ(key.keyFrame, 100 + 8 + 7 + 6);
 }
