@@ -22,7 +22,8 @@ StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<Game
 
 std::size_t StatesManager::SlotOf(std::int32_t frameId) const {
     if (frameId < 0) ThrowOutOfRange(frameId);
-    return static_cast<std::size_t>(frameId) % History.size();
+    // Frames and the ring's length fit 32 bits, whose division is the cheaper one.
+    return static_cast<std::uint32_t>(frameId) % static_cast<std::uint32_t>(History.size());
 }
 
 GameState& StatesManager::GetState(std::int32_t frameId) { return History[SlotOf(frameId)]; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "core/events/EventRecords.h"
 #include "platform/engine/Time.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/math/RandomGenerator.h"
@@ -260,4 +261,17 @@ TEST_F(StatesManagerTest, RollbackFromFrameRunsTheFramesAgainWithoutTouchingTheQ
     EXPECT_EQ(history.LastKeyFrame, 8);
     EXPECT_EQ(driver.GameEvents().QueuedEvents().size(), 3u) << "frames 6 to 8 queued their events again";
     EXPECT_THROW(history.RollbackFromFrame(9), Platform::ArgumentOutOfRangeException);
+}
+
+// The core's record of a starting step names ::GameState; the driver
+// publishes it with the history's current state, which the record copies.
+TEST_F(StatesManagerTest, TheStepStartRecordCarriesACopyOfTheCurrentState) {
+    StatesManager& history = Prepare();
+    history.UpdateNextFrame();
+    const Orvex::Corvalis::Events::Match::FixedUpdateStarting record(history.GetCurrentGameStateReadonly(),
+                                                                     history.LastKeyFrame);
+    history.UpdateNextFrame();
+    ASSERT_NE(record.GameState, nullptr);
+    EXPECT_EQ(record.KeyFrame, 1);
+    EXPECT_EQ(record.GameState->MatchDuration, GameSettings::FixedDeltaTime()) << "frame 1's clock, kept";
 }
