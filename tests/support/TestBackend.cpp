@@ -145,6 +145,7 @@ struct BackendConnection::State {
     int pingsSent = 0;
     int pongsMatched = 0;
     int unexpectedPongs = 0;
+    int compressedFramesReceived = 0;
     std::vector<std::string> unhandled;
     // ---- the connection thread's own below ----
     bool stalled = false;
@@ -157,7 +158,7 @@ struct BackendConnection::State {
     bool closingCleanly = false;  // our FIN is out; waiting for the client's
 };
 
-BackendConnection::BackendConnection(TestBackend& backend, int index, int fd, SSL_CTX* tls)
+BackendConnection::BackendConnection(ConstructionKey, TestBackend& backend, int index, int fd, SSL_CTX* tls)
     : backend_(backend), index_(index), state_(std::make_unique<State>()) {
     state_->fd = fd;
     state_->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
@@ -233,6 +234,10 @@ int BackendConnection::UnexpectedPongs() const {
     std::lock_guard lock(state_->mutex);
     return state_->unexpectedPongs;
 }
+int BackendConnection::CompressedFramesReceived() const {
+    std::lock_guard lock(state_->mutex);
+    return state_->compressedFramesReceived;
+}
 std::vector<std::string> BackendConnection::UnhandledRequests() const {
     std::lock_guard lock(state_->mutex);
     return state_->unhandled;
@@ -263,13 +268,20 @@ struct BackendConnectionThread {
 
     [[nodiscard]] std::string Name() const { return "connection " + std::to_string(connection.Index()); }
 
+    // Waits for `events` on the socket until `deadline`, in short slices so
+    // that a stopping backend is not held up. False on time-out or stop.
     bool WaitFor(short events, Clock::time_point deadline) {
         for (;;) {
+            {
+                std::lock_guard lock(state.mutex);
+                if (state.stopping) return false;
+            }
+            const int slice = std::min(MillisecondsUntil(deadline), 50);
             pollfd entry{state.fd, events, 0};
-            const int ready = ::poll(&entry, 1, MillisecondsUntil(deadline));
+            const int ready = ::poll(&entry, 1, slice);
             if (ready > 0) return true;
-            if (ready == 0) return false;
-            if (errno != EINTR) return false;
+            if (ready < 0 && errno != EINTR) return false;
+            if (ready == 0 && Clock::now() >= deadline) return false;
         }
     }
 
@@ -284,8 +296,6 @@ struct BackendConnectionThread {
             if (error == SSL_ERROR_WANT_READ) events = POLLIN;
             if (error == SSL_ERROR_WANT_WRITE) events = POLLOUT;
             if (events == 0 || !WaitFor(events, deadline)) return false;
-            std::lock_guard lock(state.mutex);
-            if (state.stopping) return false;
         }
     }
 
@@ -504,6 +514,7 @@ struct BackendConnectionThread {
         {
             std::lock_guard lock(state.mutex);
             state.received.push_back(fromClient);
+            if (envelope.has_zlib_compressed()) ++state.compressedFramesReceived;
         }
         Dispatch(fromClient);
     }
@@ -543,6 +554,7 @@ struct BackendConnectionThread {
         backend.LogEvent(Name() + ": " + name);
         BackendHandler handler = backend.FindHandler(name);
         if (!handler) {
+            backend.LogEvent(Name() + ": no handler for " + name);
             std::lock_guard lock(state.mutex);
             state.unhandled.push_back(name);
             return;
@@ -875,8 +887,8 @@ void TestBackend::AcceptLoop() {
         std::shared_ptr<BackendConnection> connection;
         {
             std::lock_guard lock(mutex_);
-            connection = std::shared_ptr<BackendConnection>(
-                new BackendConnection(*this, static_cast<int>(connections_.size()), fd, tls_));
+            connection = std::make_shared<BackendConnection>(BackendConnection::ConstructionKey(), *this,
+                                                             static_cast<int>(connections_.size()), fd, tls_);
             connections_.push_back(connection);
         }
         connection->Start();

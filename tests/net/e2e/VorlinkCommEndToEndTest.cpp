@@ -4,8 +4,10 @@
 // clocks; while real I/O proceeds the tests step zero-length frames.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
@@ -110,12 +112,20 @@ protected:
         Prepare();
     }
 
-    void MakeRelayClient() {
-        comm = VorlinkComm::CreateVorlinkCommWithDuvessaRelay(
-            backend->Endpoint(), std::make_shared<PelloranVorlinkExtension>(),
-            std::make_shared<PelloranDuvessaExtension>(), Orvex::Net::BackendReadStreamTimeoutInMilliseconds,
-            Platform());
-        Prepare();
+    // Relay mode from the factory, or turned on afterwards as the game's
+    // connection manager does.
+    void MakeRelayClient(bool fromTheFactory) {
+        if (fromTheFactory) {
+            comm = VorlinkComm::CreateVorlinkCommWithDuvessaRelay(
+                backend->Endpoint(), std::make_shared<PelloranVorlinkExtension>(),
+                std::make_shared<PelloranDuvessaExtension>(),
+                Orvex::Net::BackendReadStreamTimeoutInMilliseconds, Platform());
+            Prepare();
+            return;
+        }
+        MakeClient();
+        EXPECT_FALSE(comm->Settings().RelayDuvessaMessages);
+        comm->ActivateDuvessaRelayMode(std::make_shared<PelloranDuvessaExtension>());
     }
 
     Orvex::Net::VorlinkCommPlatform Platform() const {
@@ -535,18 +545,26 @@ TEST_F(VorlinkCommEndToEndTest, ALargeAnswerArrivesCompressedAndIntact) {
     EXPECT_TRUE(Protocol::Equals(response->updated_settings(2999), request.settings_updates(2999)));
 
     const auto frames = connection->Sent();
-    const auto& frame = frames.back();
-    EXPECT_EQ(frame.content, user::FromServer::kUpdateUserSettingsResponse);
+    auto answerFrame =
+        std::find_if(frames.begin(), frames.end(), [](const CorvaTest::BackendSentFrame& frame) {
+            return frame.content == user::FromServer::kUpdateUserSettingsResponse;
+        });
+    ASSERT_NE(answerFrame, frames.end());
+    const auto& frame = *answerFrame;
     EXPECT_EQ(frame.clientContextId, IdBytes(replyId));
     EXPECT_TRUE(frame.compressed);
     EXPECT_GT(frame.unionBytes, 100'000u);
     EXPECT_LT(frame.bodyBytes * 4, frame.unionBytes) << "the wire carries the deflated union";
     EXPECT_FALSE(frames.front().compressed) << "a small answer goes plain";
+    EXPECT_EQ(connection->CompressedFramesReceived(), 1)
+        << "the large request went compressed, the rest plain";
 }
 
 // ---- relay and endpoint -------------------------------------------------------------------------
 
-TEST_F(VorlinkCommEndToEndTest, InRelayModeLobbyTrafficTravelsInsideTheConnectionWithoutIds) {
+class RelayModeTest : public VorlinkCommEndToEndTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RelayModeTest, LobbyTrafficTravelsInsideTheConnectionWithoutIdsAndNoPropertiesAreKept) {
     user::CreateSessionResponse response = TestBackend::DefaultSessionResponse();
     *response.add_signed_user_properties_list() = Signed("duvessa", "lobby-1");
     *response.add_signed_user_properties_list() = Signed("gameplay", "gp-1");
@@ -559,7 +577,9 @@ TEST_F(VorlinkCommEndToEndTest, InRelayModeLobbyTrafficTravelsInsideTheConnectio
         bot.set_reward_token("token-1");
         exchange.Push(bot);
     });
-    MakeRelayClient();
+    MakeRelayClient(GetParam());
+    EXPECT_TRUE(comm->Settings().RelayDuvessaMessages);
+    EXPECT_TRUE(comm->VorlinkMessageHandlerInstance()->RelayDuvessaMessages());
     auto connection = Connect();
     EXPECT_FALSE(comm->GetServicesPropertyManager().DuvessaSignedUserProperties());
     EXPECT_FALSE(comm->GetServicesPropertyManager().GameplaySignedUserProperties());
@@ -589,6 +609,9 @@ TEST_F(VorlinkCommEndToEndTest, InRelayModeLobbyTrafficTravelsInsideTheConnectio
     EXPECT_TRUE(relayed[0].context_id().empty());
 }
 
+INSTANTIATE_TEST_SUITE_P(VorlinkCommEndToEnd, RelayModeTest, ::testing::Values(true, false),
+                         [](const auto& info) { return info.param ? "FromTheFactory" : "Activated"; });
+
 TEST_F(VorlinkCommEndToEndTest, SetEndPointMovesTheNextOpenToTheNewHostAndPortOverTls) {
     MakeClient();
     auto first = Connect();
@@ -616,6 +639,32 @@ TEST_F(VorlinkCommEndToEndTest, BadEndpointTextIsRefusedBeforeAnythingChanges) {
     EXPECT_EQ(comm->Channel(), channel);
     EXPECT_THROW((void)VorlinkComm::CreateVorlinkComm("not a uri", nullptr, 20000),
                  Orvex::Net::UriFormatException);
+}
+
+TEST_F(VorlinkCommEndToEndTest, AConnectionLetGoDuringItsReadThreadsDispatchGoesOnTheMainThread) {
+    MakeClient();
+    auto connection = Connect();
+    auto closedOn = std::make_shared<CorvaTest::Mailbox<std::thread::id>>();
+    Platform::Subscription watch = comm->Channel()->SubscribeChannelClosed(
+        [closedOn](Orvex::Net::IChannel&, const std::shared_ptr<const Orvex::Net::ChannelCloseReason>&) {
+            closedOn->Push(std::this_thread::get_id());
+        });
+    std::weak_ptr<VorlinkComm> weak = comm;
+    // From here the read thread's listener holds the only owner and lets go
+    // of it while the channel is raising its event.
+    auto owner = std::make_shared<std::shared_ptr<VorlinkComm>>(std::move(comm));
+    (void)(*owner)
+        ->CreateMessageListener<user::GetUserProfileResponse>(
+            [owner](const user::GetUserProfileResponse&) { owner->reset(); })
+        .OnBackgroundThread()
+        .Register();
+    connection->Push(Profile("loopback-user-1", "Ada"));
+
+    ASSERT_TRUE(Pump([&] { return weak.expired(); }));
+    auto thread = closedOn->Pop(0ms);
+    ASSERT_TRUE(thread) << "the channel closed when its connection went";
+    EXPECT_EQ(*thread, std::this_thread::get_id()) << "destroyed on the main thread, not under its own event";
+    EXPECT_TRUE(Pump([&] { return connection->ClosedByClient(); }));
 }
 
 // ---- accessors -------------------------------------------------------------------------------------

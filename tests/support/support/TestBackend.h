@@ -112,6 +112,13 @@ using BackendHandler =
 // nothing once the connection has closed (or its backend is gone).
 class BackendConnection : public std::enable_shared_from_this<BackendConnection> {
 public:
+    // Only the backend makes connections.
+    class ConstructionKey {
+        friend class TestBackend;
+        ConstructionKey() = default;
+    };
+
+    BackendConnection(ConstructionKey key, TestBackend& backend, int index, int fd, SSL_CTX* tls);
     ~BackendConnection();
     BackendConnection(const BackendConnection&) = delete;
     BackendConnection& operator=(const BackendConnection&) = delete;
@@ -133,6 +140,8 @@ public:
     [[nodiscard]] int PongsMatched() const;
     // Pongs with an id not sent, or answering out of order.
     [[nodiscard]] int UnexpectedPongs() const;
+    // Client frames that came zlib-compressed.
+    [[nodiscard]] int CompressedFramesReceived() const;
     // Requests no handler took, by the full name of their message.
     [[nodiscard]] std::vector<std::string> UnhandledRequests() const;
 
@@ -159,7 +168,6 @@ private:
     friend struct BackendConnectionThread;
     struct State;
 
-    BackendConnection(TestBackend& backend, int index, int fd, SSL_CTX* tls);
     void Start();
     void Stop();
     void Post(std::function<void()> action);
