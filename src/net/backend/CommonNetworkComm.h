@@ -410,32 +410,14 @@ private:
     void SubscribeToChannel() {
         std::shared_ptr<IChannel> channel = this->Channel();
         std::weak_ptr<NetworkComm> weak = this->WeakSelf();
-        // The handlers run inside the channel's events, where the connection's
-        // last reference must not go (NetworkComm::ReleaseAfterChannelEvent).
         Platform::Subscription closed = channel->SubscribeChannelClosed(
             [weak](IChannel&, const std::shared_ptr<const ChannelCloseReason>& reason) {
-                std::shared_ptr<CommonNetworkComm> self = Lock(weak);
-                if (!self) return;
-                try {
-                    self->OnChannelClosed(reason);
-                } catch (...) {
-                    NetworkComm::ReleaseAfterChannelEvent(std::move(self));
-                    throw;
-                }
-                NetworkComm::ReleaseAfterChannelEvent(std::move(self));
+                if (auto self = Lock(weak)) self->OnChannelClosed(reason);
             });
         Platform::Subscription state =
             channel->SubscribeChannelStateChanged([weak](IChannel&, ChannelState value) {
                 if (value != ChannelState::Open) return;
-                std::shared_ptr<CommonNetworkComm> self = Lock(weak);
-                if (!self) return;
-                try {
-                    self->OnChannelOpen();
-                } catch (...) {
-                    NetworkComm::ReleaseAfterChannelEvent(std::move(self));
-                    throw;
-                }
-                NetworkComm::ReleaseAfterChannelEvent(std::move(self));
+                if (auto self = Lock(weak)) self->OnChannelOpen();
             });
         std::lock_guard lock(subscriptionsMutex_);
         channelClosed_ = std::move(closed);

@@ -84,19 +84,7 @@ Platform::Subscription NetworkComm::SubscribeTo(IChannel& channel) {
         } catch (...) {
             LogFailure(std::current_exception());
         }
-        ReleaseAfterChannelEvent(std::move(self));
     });
-}
-
-void NetworkComm::ReleaseAfterChannelEvent(std::shared_ptr<NetworkComm> connection) {
-    if (!connection) return;
-    std::shared_ptr<Core::IMainThreadDispatcher> dispatcher = Core::MainThreadDispatcher::Implementation();
-    if (!dispatcher) return;
-    // Owners let go on the main thread, so there a count above one means
-    // another holder will be the last; elsewhere an owner may let go at any
-    // moment, and the reference is always handed over.
-    if (dispatcher->IsMainThread() && connection.use_count() > 1) return;
-    dispatcher->Invoke([last = std::move(connection)]() mutable { last.reset(); }, false);
 }
 
 std::weak_ptr<NetworkComm> NetworkComm::WeakSelf() const {

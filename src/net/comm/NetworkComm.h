@@ -208,14 +208,6 @@ protected:
     void Publish(IChannel* channel, const Object& message, MessageId messageId);
     void SetMessageIdAssigner(std::shared_ptr<IMessageIdAssigner> messageIdAssigner);
     [[nodiscard]] std::weak_ptr<NetworkComm> WeakSelf() const;
-    // Lets go of a reference that a handler of one of the channel's events
-    // took. A connection owns its channel, so its last reference must never
-    // go inside such an event (the channel would be destroyed under its own
-    // event, on its own read thread): off the main thread, and on the main
-    // thread when it is the last one, the reference goes to the main-thread
-    // dispatcher's queue and is let go at its next drain. Without a
-    // dispatcher it goes here.
-    static void ReleaseAfterChannelEvent(std::shared_ptr<NetworkComm> connection);
 
 private:
     friend class MessagesListenerHandle;

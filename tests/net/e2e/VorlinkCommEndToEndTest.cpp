@@ -641,7 +641,7 @@ TEST_F(VorlinkCommEndToEndTest, BadEndpointTextIsRefusedBeforeAnythingChanges) {
                  Orvex::Net::UriFormatException);
 }
 
-TEST_F(VorlinkCommEndToEndTest, AConnectionLetGoDuringItsReadThreadsDispatchGoesOnTheMainThread) {
+TEST_F(VorlinkCommEndToEndTest, AConnectionLetGoInsideItsReadThreadsDispatchClosesThere) {
     MakeClient();
     auto connection = Connect();
     auto closedOn = std::make_shared<CorvaTest::Mailbox<std::thread::id>>();
@@ -649,22 +649,32 @@ TEST_F(VorlinkCommEndToEndTest, AConnectionLetGoDuringItsReadThreadsDispatchGoes
         [closedOn](Orvex::Net::IChannel&, const std::shared_ptr<const Orvex::Net::ChannelCloseReason>&) {
             closedOn->Push(std::this_thread::get_id());
         });
+    auto listenerRanOn = std::make_shared<CorvaTest::Mailbox<std::thread::id>>();
     std::weak_ptr<VorlinkComm> weak = comm;
-    // From here the read thread's listener holds the only owner and lets go
-    // of it while the channel is raising its event.
+    // From here a read-thread listener holds the only owner and lets go of
+    // it, so the connection and its channel are destroyed inside the
+    // channel's own event, on its read thread.
     auto owner = std::make_shared<std::shared_ptr<VorlinkComm>>(std::move(comm));
     (void)(*owner)
         ->CreateMessageListener<user::GetUserProfileResponse>(
-            [owner](const user::GetUserProfileResponse&) { owner->reset(); })
+            [owner, listenerRanOn](const user::GetUserProfileResponse&) {
+                listenerRanOn->Push(std::this_thread::get_id());
+                owner->reset();
+            })
         .OnBackgroundThread()
         .Register();
     connection->Push(Profile("loopback-user-1", "Ada"));
 
-    ASSERT_TRUE(Pump([&] { return weak.expired(); }));
-    auto thread = closedOn->Pop(0ms);
-    ASSERT_TRUE(thread) << "the channel closed when its connection went";
-    EXPECT_EQ(*thread, std::this_thread::get_id()) << "destroyed on the main thread, not under its own event";
+    auto readThread = listenerRanOn->Pop();
+    ASSERT_TRUE(readThread);
+    auto closedThread = closedOn->Pop();
+    ASSERT_TRUE(closedThread) << "the destroyed channel closed";
+    EXPECT_EQ(*closedThread, *readThread);
+    EXPECT_TRUE(weak.expired());
     EXPECT_TRUE(Pump([&] { return connection->ClosedByClient(); }));
+    Frames(5);
+    EXPECT_EQ(closedOn->PushedCount(), 1u);
+    EXPECT_EQ(closes->PushedCount(), 0u) << "a connection that is gone reports nothing";
 }
 
 // ---- accessors -------------------------------------------------------------------------------------
