@@ -1,5 +1,7 @@
 #include "support/MemoryChannel.h"
 
+#include <atomic>
+
 #include "platform/tasks/Task.h"
 
 namespace CorvaTest {
@@ -16,6 +18,14 @@ struct MemoryChannel::Connection {
     std::thread::id readThread;
 };
 
+// What outlives an end that was destroyed inside one of its events: the lock
+// of opens and closes (a close finding it held elsewhere is dropped) and the
+// mark that the destructor has finished.
+struct MemoryChannel::Lifetime {
+    std::recursive_mutex channelLock;
+    std::atomic<bool> gone{false};
+};
+
 std::pair<std::shared_ptr<MemoryChannel>, std::shared_ptr<MemoryChannel>> MemoryChannel::CreatePair() {
     auto first = std::make_shared<MemoryChannel>();
     auto second = std::make_shared<MemoryChannel>();
@@ -24,7 +34,7 @@ std::pair<std::shared_ptr<MemoryChannel>, std::shared_ptr<MemoryChannel>> Memory
     return {first, second};
 }
 
-MemoryChannel::MemoryChannel() = default;
+MemoryChannel::MemoryChannel() : lifetime_(std::make_shared<Lifetime>()) {}
 
 MemoryChannel::~MemoryChannel() {
     {
@@ -45,6 +55,7 @@ MemoryChannel::~MemoryChannel() {
             thread.join();
         }
     }
+    lifetime_->gone = true;
 }
 
 bool MemoryChannel::IsOpen() const {
@@ -69,7 +80,8 @@ Platform::Task<bool> MemoryChannel::OpenAsync() {
 
 bool MemoryChannel::OpenNow(bool raiseFailureClose) {
     JoinFinishedThreads();
-    std::lock_guard admission(channelLock_);
+    const std::shared_ptr<Lifetime> lifetime = lifetime_;
+    std::lock_guard admission(lifetime->channelLock);
     std::optional<std::string> failure;
     {
         std::lock_guard lock(mutex_);
@@ -89,12 +101,12 @@ bool MemoryChannel::OpenNow(bool raiseFailureClose) {
     auto connection = std::make_shared<Connection>();
     std::lock_guard lock(mutex_);
     connection_ = connection;
-    threads_.emplace_back([this, connection] { ReadLoop(connection); });
+    threads_.emplace_back([this, connection, lifetime] { ReadLoop(connection, *lifetime); });
     connection->readThread = threads_.back().get_id();
     return true;
 }
 
-void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection) {
+void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection, Lifetime& lifetime) {
     for (;;) {
         Object message;
         {
@@ -106,6 +118,7 @@ void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection) {
             connection->inbox.pop_front();
         }
         InvokeMessageReceivedEvent(message);
+        if (lifetime.gone) return;
         std::lock_guard lock(mutex_);
         ++receivedCount_;
         changed_.notify_all();
@@ -117,13 +130,16 @@ void MemoryChannel::Close() { CloseInternal(nullptr, ChannelCloseReason::NoError
 
 void MemoryChannel::CloseInternal(const std::shared_ptr<Connection>& expected,
                                   const std::shared_ptr<const ChannelCloseReason>& reason) {
-    std::unique_lock admission(channelLock_, std::try_to_lock);
+    // Kept by this frame: the close's events may destroy the end.
+    const std::shared_ptr<Lifetime> lifetime = lifetime_;
+    std::unique_lock admission(lifetime->channelLock, std::try_to_lock);
     if (!admission.owns_lock()) return;
     {
         std::lock_guard lock(mutex_);
         if (!connection_ || (expected && connection_ != expected)) return;
     }
     InvokeChannelStateChangedEvent(ChannelState::Closing);
+    if (lifetime->gone) return;
     {
         std::lock_guard lock(mutex_);
         if (connection_) connection_->stop = true;
@@ -131,7 +147,9 @@ void MemoryChannel::CloseInternal(const std::shared_ptr<Connection>& expected,
         changed_.notify_all();
     }
     InvokeChannelStateChangedEvent(ChannelState::Closed);
+    if (lifetime->gone) return;
     InvokeChannelCloseEvent(reason);
+    if (lifetime->gone) return;
     if (auto peer = peer_.lock()) peer->PeerClosed();
 }
 

@@ -39,11 +39,33 @@ struct TcpChannel::Connection {
 // Which threads are inside the channel on behalf of its read thread or open
 // worker. The destructor marks the channel gone (nobody enters any more) and
 // waits until no other thread is inside.
+//
+// The channel's owner may let go of it inside one of its events, so the
+// destructor may run on the read thread or the open worker in the middle of
+// their work. They hold this shared record, check IsGone after raising an
+// event and touch the channel no further once it is set (the destructor sets
+// it last, after its own close); the close lock lives here for the same
+// reason, so a close whose events destroyed the channel can still unlock.
 struct TcpChannel::Lifetime {
     std::mutex mutex;
     std::condition_variable changed;
     bool destroyed = false;
     std::vector<std::thread::id> holders;
+
+    // One re-entrant lock for the admission to opening and every close.
+    std::recursive_mutex channelLock;
+    bool cleaningUp = false;  // under channelLock: a close raised from inside a close does nothing
+
+    bool gone = false;  // the destructor has finished its work
+
+    void MarkGone() {
+        std::lock_guard lock(mutex);
+        gone = true;
+    }
+    [[nodiscard]] bool IsGone() {
+        std::lock_guard lock(mutex);
+        return gone;
+    }
 
     bool TryEnter() {
         std::lock_guard lock(mutex);
@@ -132,10 +154,11 @@ TcpChannel::~TcpChannel() {
     {
         // Waiting here, unlike Close(): a destroyed channel must not keep a
         // connection whose read thread would outlive it.
-        std::lock_guard lock(channelLock_);
+        std::lock_guard lock(lifetime_->channelLock);
         CleanUp(nullptr, ChannelCloseReason::NoError());
     }
     lifetime_->WaitUntilOnlyCaller();
+    lifetime_->MarkGone();
 }
 
 std::string TcpChannel::Hostname() const {
@@ -196,7 +219,7 @@ bool TcpChannel::IsOpen() const {
 
 bool TcpChannel::Admit() {
     if (IsOpen()) return false;
-    std::lock_guard lock(channelLock_);
+    std::lock_guard lock(lifetime_->channelLock);
     if (tryingToOpen_) return false;
     tryingToOpen_ = true;
     return true;
@@ -231,7 +254,9 @@ void TcpChannel::Open(OpenResultCallback callback) {
             if (!lifetime->TryEnter()) return;
             ScopeExit leave{[&lifetime] { lifetime->Leave(); }};
             // The attempt has ended whatever the callback and subscribers do.
-            ScopeExit attemptEnded{[this] { tryingToOpen_ = false; }};
+            ScopeExit attemptEnded{[this, &lifetime] {
+                if (!lifetime->IsGone()) tryingToOpen_ = false;
+            }};
             bool isOpen = false;
             bool failed = false;
             try {
@@ -245,16 +270,17 @@ void TcpChannel::Open(OpenResultCallback callback) {
                 Platform::Log::Exception(std::current_exception());
             }
             if (failed) {
-                std::lock_guard lock(channelLock_);
+                std::lock_guard lock(lifetime->channelLock);
                 CleanUp(connection, ChannelCloseReason::NoError());
             }
+            if (lifetime->IsGone()) return;
             InvokeCallback(callback, isOpen);
-            if (isOpen) InvokeChannelStateChangedEvent(ChannelState::Open);
+            if (isOpen && !lifetime->IsGone()) InvokeChannelStateChangedEvent(ChannelState::Open);
         });
     } catch (...) {
         std::string message = DescribeCurrentException();
         if (connection) {
-            std::lock_guard lock(channelLock_);
+            std::lock_guard lock(lifetime_->channelLock);
             CleanUp(connection, ReasonWithText(FailedToOpenChannelPrefix + message));
         }
         ScopeExit attemptEnded{[this] { tryingToOpen_ = false; }};
@@ -302,7 +328,9 @@ Platform::Task<bool> TcpChannel::OpenAsync() {
     // The channel may have been destroyed while the connect ran.
     if (!lifetime->TryEnter()) co_return false;
     ScopeExit leave{[&lifetime] { lifetime->Leave(); }};
-    ScopeExit attemptEnded{[this] { tryingToOpen_ = false; }};
+    ScopeExit attemptEnded{[this, &lifetime] {
+        if (!lifetime->IsGone()) tryingToOpen_ = false;
+    }};
     bool isOpen = false;
     if (!failed) {
         try {
@@ -313,10 +341,10 @@ Platform::Task<bool> TcpChannel::OpenAsync() {
         }
     }
     if (failed && connection) {
-        std::lock_guard lock(channelLock_);
+        std::lock_guard lock(lifetime->channelLock);
         CleanUp(connection, ReasonWithText(FailedToOpenChannelPrefix + failure));
     }
-    if (isOpen) InvokeChannelStateChangedEvent(ChannelState::Open);
+    if (isOpen && !lifetime->IsGone()) InvokeChannelStateChangedEvent(ChannelState::Open);
     co_return isOpen;
 }
 
@@ -333,12 +361,12 @@ void TcpChannel::StartReadThread(const std::shared_ptr<Connection>& connection) 
     auto lifetime = lifetime_;
     std::thread([this, lifetime, connection]() {
         if (!lifetime->TryEnter()) return;
-        ReadLoop(connection);
+        ReadLoop(connection, *lifetime);
         lifetime->Leave();
     }).detach();
 }
 
-void TcpChannel::ReadLoop(const std::shared_ptr<Connection>& connection) {
+void TcpChannel::ReadLoop(const std::shared_ptr<Connection>& connection, Lifetime& lifetime) {
     Platform::Net::ISocket& socket = *connection->socket;
     IStreamSerializer& serializer = *connection->settings.serializer;
     while (socket.Connected()) {
@@ -362,13 +390,17 @@ void TcpChannel::ReadLoop(const std::shared_ptr<Connection>& connection) {
                 // escapes would otherwise end the process from this thread;
                 // it is logged and ends the connection instead.
                 Platform::Log::Exception(std::current_exception());
+                if (lifetime.IsGone()) return;
                 CloseInternal(connection, ReasonWithText(DescribeCurrentException()));
                 return;
             }
+            if (lifetime.IsGone()) return;
             continue;
         }
         if (socket.PollDisconnected()) CloseInternal(connection, ReasonWithText(ServerDisconnectSocketMessage));
+        if (lifetime.IsGone()) return;
     }
+    if (lifetime.IsGone()) return;
     if (CurrentConnection() == connection) CloseInternal(connection, ChannelCloseReason::NoError());
 }
 
@@ -390,7 +422,9 @@ void TcpChannel::Close() {
 
 void TcpChannel::CloseInternal(const std::shared_ptr<Connection>& expected,
                                const std::shared_ptr<const ChannelCloseReason>& reason) {
-    std::unique_lock lock(channelLock_, std::try_to_lock);
+    // Kept by this frame: the close's events may destroy the channel.
+    const std::shared_ptr<Lifetime> lifetime = lifetime_;
+    std::unique_lock lock(lifetime->channelLock, std::try_to_lock);
     if (!lock.owns_lock()) return;
     CleanUp(expected, reason);
 }
@@ -407,21 +441,31 @@ void TcpChannel::RaiseWhileClosing(const std::function<void()>& raise) {
 
 void TcpChannel::CleanUp(const std::shared_ptr<Connection>& expected,
                          const std::shared_ptr<const ChannelCloseReason>& reason) {
-    if (cleaningUp_) return;
+    // After each event the channel may be gone (its owner let go of it in a
+    // handler); from then on only these locals are touched.
+    const std::shared_ptr<Lifetime> lifetime = lifetime_;
+    if (lifetime->cleaningUp) return;
     std::shared_ptr<Connection> connection = CurrentConnection();
     if (!connection || (expected && connection != expected)) return;
-    cleaningUp_ = true;
+    lifetime->cleaningUp = true;
     RaiseWhileClosing([this] { InvokeChannelStateChangedEvent(ChannelState::Closing); });
     // Closing the socket also ends a blocked read of the read thread, which
     // then finds the connection gone and ends without raising anything.
     connection->socket->Close();
+    if (lifetime->IsGone()) {
+        lifetime->cleaningUp = false;
+        return;
+    }
     {
         std::lock_guard lock(connectionMutex_);
         if (connection_ == connection) connection_.reset();
     }
     RaiseWhileClosing([this] { InvokeChannelStateChangedEvent(ChannelState::Closed); });
-    RaiseWhileClosing([this, &reason] { InvokeChannelCloseEvent(reason ? reason : ChannelCloseReason::NoError()); });
-    cleaningUp_ = false;
+    if (!lifetime->IsGone()) {
+        RaiseWhileClosing(
+            [this, &reason] { InvokeChannelCloseEvent(reason ? reason : ChannelCloseReason::NoError()); });
+    }
+    lifetime->cleaningUp = false;
 }
 
 void TcpChannel::Send(const Object& message, SendResultCallback callback) {

@@ -47,9 +47,11 @@ inline constexpr int BackendReadStreamTimeoutInMilliseconds = 20000;
 // "Server Disconnect Socket".
 //
 // Destruction closes the channel and waits for its read thread and open
-// worker to finish (they end promptly once the socket is closed). Destroy the
-// channel on the thread that awaits its OpenAsync, and never from inside one
-// of its own events.
+// worker to finish (they end promptly once the socket is closed). The owner
+// may let go of the channel inside one of its events, also on the read thread
+// or the open worker: the destructor then runs there, and that thread touches
+// the channel no further. Destroy the channel on the thread that awaits its
+// OpenAsync.
 class TcpChannel final : public AbstractChannel {
 public:
     // `socketFactory` null: the process-wide POSIX factory (system trust store).
@@ -105,7 +107,7 @@ private:
     // caller reports it (open callback, then the Open state).
     [[nodiscard]] bool SetUpStream(const std::shared_ptr<Connection>& connection);
     void StartReadThread(const std::shared_ptr<Connection>& connection);
-    void ReadLoop(const std::shared_ptr<Connection>& connection);
+    void ReadLoop(const std::shared_ptr<Connection>& connection, Lifetime& lifetime);
     void OnReadError(const std::shared_ptr<Connection>& connection, const std::exception& error);
     // Takes the lock without waiting and cleans up; does nothing when another
     // thread holds it.
@@ -125,8 +127,6 @@ private:
     std::shared_ptr<IStreamSerializer> serializer_;
     std::shared_ptr<Platform::Net::ISocketFactory> socketFactory_;
 
-    std::recursive_mutex channelLock_;
-    bool cleaningUp_ = false;  // under channelLock_: a close raised from inside a close does nothing
     std::atomic<bool> tryingToOpen_{false};
     std::atomic<bool> tryingToClose_{false};
 
@@ -134,7 +134,8 @@ private:
     std::shared_ptr<Connection> connection_;  // the "TCP client": null while closed
 
     // Shared with the read thread and the open worker, so they can tell the
-    // channel is gone and the destructor can wait for them.
+    // channel is gone and the destructor can wait for them; holds the close
+    // lock.
     std::shared_ptr<Lifetime> lifetime_;
 };
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BackendTestSupport.h"
+#include "support/FramePump.h"
 #include "net/backend/CommonNetworkComm.h"
 #include "net/backend/NetworkExtension.h"
 #include "net/comm/CommErrors.h"
@@ -288,6 +289,33 @@ TEST_F(CommonNetworkCommTest, TheChannelClosingWithAnErrorShutsDownAndReportsIts
     EXPECT_FALSE(comm->ReachabilityMonitor().IsRunning());
     comm->Close();
     EXPECT_EQ(closes->PushedCount(), 1u) << "the report cleared the callback";
+}
+
+// The owner lets go of the connection and its channel in the close callback,
+// which runs inside the channel's close event on its read thread: both are
+// destroyed there, and nothing touches them afterwards.
+TEST_F(CommonNetworkCommTest, TheOwnerMayLetGoOfTheConnectionInItsCloseCallback) {
+    comm->StartSession();
+    std::weak_ptr<TestServiceComm> weakComm = comm;
+    std::weak_ptr<CorvaTest::MemoryChannel> weakChannel = client;
+    struct Owner {
+        std::shared_ptr<TestServiceComm> comm;
+        std::shared_ptr<CorvaTest::MemoryChannel> channel;
+    };
+    auto owner = std::make_shared<Owner>(Owner{std::move(comm), std::move(client)});
+    owner->comm->RegisterOnCommClosedCallback([owner, closes = closes](const CommCloseReason& reason) {
+        closes->Push(reason);
+        owner->comm.reset();
+        owner->channel.reset();
+    });
+    server->Close();
+
+    auto reason = closes->Pop();
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->ErrorMsg, "Server Disconnect Socket");
+    // The read thread's own hold on the connection goes once the event returns.
+    EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
+                                           [&] { return weakComm.expired() && weakChannel.expired(); }));
 }
 
 TEST_F(CommonNetworkCommTest, TheChannelClosingWithoutAnErrorOnlyTellsTheCallback) {

@@ -685,6 +685,54 @@ private:
     bool open_ = false;
 };
 
+// The owner lets go of the channel inside one of its events on the read
+// thread (a connection whose last reference was held by that event): the
+// channel is destroyed there and the read thread touches it no further.
+TEST_F(TcpChannelFakeTest, TheOwnerMayLetGoInsideAnEventOnTheReadThread) {
+    struct Case {
+        const char* name;
+        bool inMessageReceived;  // else in ChannelClosed, with the close lock held
+    };
+    for (const Case& c : {Case{"MessageReceived", true}, Case{"ChannelClosed", false}}) {
+        SCOPED_TRACE(c.name);
+        auto owner = std::make_shared<std::shared_ptr<TcpChannel>>(
+            std::make_shared<TcpChannel>("backend.test", 4433, BackendSerializer(), false, 0, sockets));
+        TcpChannel& channel = **owner;
+        auto closes = std::make_shared<Mailbox<std::string>>();
+        auto destroyed = std::make_shared<Mailbox<std::thread::id>>();
+        std::vector<Platform::Subscription> subscriptions;
+        subscriptions.push_back(channel.SubscribeChannelClosed(
+            [owner, closes, destroyed, c](IChannel&, const std::shared_ptr<const ChannelCloseReason>& reason) {
+                closes->Push(reason->ErrorMessage().value_or("<none>"));
+                if (!c.inMessageReceived && *owner) {
+                    destroyed->Push(std::this_thread::get_id());
+                    owner->reset();
+                }
+            }));
+        subscriptions.push_back(channel.SubscribeMessageReceived([owner, destroyed, c](IChannel&, const Object&) {
+            if (c.inMessageReceived && *owner) {
+                destroyed->Push(std::this_thread::get_id());
+                owner->reset();
+            }
+        }));
+        ASSERT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
+        auto socket = sockets->Created().back();
+        if (c.inMessageReceived) {
+            socket->Deliver(Frame("last words"));
+        } else {
+            socket->DeliverEndOfStream();
+        }
+        auto thread = destroyed->Pop();
+        ASSERT_TRUE(thread);
+        EXPECT_NE(*thread, std::this_thread::get_id()) << "destroyed on the read thread";
+        auto reason = closes->Pop();
+        ASSERT_TRUE(reason) << "closed once, by the destructor or by the read thread";
+        EXPECT_EQ(*reason, c.inMessageReceived ? "<none>" : "Server Disconnect Socket");
+        EXPECT_TRUE(socket->IsClosed());
+        EXPECT_EQ(closes->Pending().size(), 0u);
+    }
+}
+
 TEST_F(TcpChannelFakeTest, MessageReadAcrossACloseAndReopenIsDropped) {
     auto serializer = std::make_shared<GatedSerializer>();
     ChannelRecorder recorder;

@@ -34,7 +34,10 @@ namespace CorvaTest {
 // that many objects, so a test knows the dispatch on the read thread is done.
 //
 // All members are safe from any thread. Destroying an end closes it and
-// waits for its read threads; never destroy it from inside its own events.
+// waits for its read threads. The owner may let go of an end inside one of
+// its events, also on its read thread (as a connection's last reference
+// does): the end is then destroyed there, and that thread touches it no
+// further.
 class MemoryChannel final : public Orvex::Net::AbstractChannel {
 public:
     // Two connected ends, both closed.
@@ -78,7 +81,9 @@ private:
     struct Connection;
 
     [[nodiscard]] bool OpenNow(bool raiseFailureClose);
-    void ReadLoop(const std::shared_ptr<Connection>& connection);
+    struct Lifetime;
+
+    void ReadLoop(const std::shared_ptr<Connection>& connection, Lifetime& lifetime);
     // Does nothing when another thread is closing, or when the current
     // connection is not `expected` (any connection when null).
     void CloseInternal(const std::shared_ptr<Connection>& expected,
@@ -90,7 +95,9 @@ private:
     void JoinFinishedThreads();
 
     std::weak_ptr<MemoryChannel> peer_;
-    std::recursive_mutex channelLock_;  // opens and closes; a close finding it held elsewhere is dropped
+    // Shared with the read threads: outlives an end destroyed inside its own
+    // event.
+    std::shared_ptr<Lifetime> lifetime_;
 
     mutable std::mutex mutex_;  // guards everything below
     mutable std::condition_variable changed_;
