@@ -9,6 +9,7 @@ namespace {
 
 namespace auth = ::tessel::user::auth_proto;
 namespace rtt = ::tessel::rtt_proto;
+using ConfigInfo = ::tessel::configuration_proto::ConfigInfo;
 
 std::string ValueText(const Object& value) {
     if (const google::protobuf::Message* message = value.AsMessage()) return Protocol::ToText(*message);
@@ -172,17 +173,13 @@ void TesselComm::RegisterToNewContentVersion(std::function<void(std::int32_t ver
     onNewContentVersion_ = std::move(callback);
     if (configInfoListener_ && configInfoListener_->IsRegistered()) return;
     std::weak_ptr<NetworkComm> weak = WeakSelf();
-    configInfoListener_ = CreateMessageListener<::tessel::configuration_proto::ConfigInfo>(
-                              std::function<void(const ::tessel::configuration_proto::ConfigInfo&)>(
-                                  [weak](const ::tessel::configuration_proto::ConfigInfo& info) {
-                                      if (auto self = std::static_pointer_cast<TesselComm>(weak.lock())) {
-                                          self->OnConfigInfo(info);
-                                      }
-                                  }))
-                              .Register();
+    std::function<void(const ConfigInfo&)> onConfigInfo = [weak](const ConfigInfo& info) {
+        if (auto self = std::static_pointer_cast<TesselComm>(weak.lock())) self->OnConfigInfo(info);
+    };
+    configInfoListener_ = CreateMessageListener<ConfigInfo>(std::move(onConfigInfo)).Register();
 }
 
-void TesselComm::OnConfigInfo(const ::tessel::configuration_proto::ConfigInfo& info) {
+void TesselComm::OnConfigInfo(const ConfigInfo& info) {
     std::function<void(std::int32_t)> callback;
     {
         std::lock_guard lock(mutex_);

@@ -203,14 +203,14 @@ TEST_F(DuvessaCommTest, TheCallbackSessionWaitsWithoutTimeOutAndTheGateHoldsUnti
 // request and the session it opens.
 TEST_F(DuvessaCommTest, ConnectsOverTlsAndSendsTheSessionRequestAsOneFrame) {
     CorvaTest::LoopbackServer lobbyServer(Pki().Server(CorvaTest::ServerCertificate::Valid));
-    auto properties = std::make_shared<const DuvessaComm::SignedUserProperties>(LobbyProperties());
+    auto connecting = DuvessaComm::CreateDuvessaComm("tls://localhost:" + std::to_string(lobbyServer.Port()),
+                                                     nullptr, TrustingFactory());
+    ReceivedObjects received(*connecting->Channel());
     AuthenticateTask task;
     {
         // The open and the request complete on the channel's worker.
         auto scope = Orvex::Core::NoSynchronizationContextScope::Enter();
-        task = DuvessaComm::ConnectToDuvessaAndAuthenticate(
-            "tls://localhost:" + std::to_string(lobbyServer.Port()), properties, nullptr, {},
-            TrustingFactory());
+        task = DuvessaComm::OpenAndAuthenticate(connecting, LobbyProperties());
     }
     auto peer = lobbyServer.Accept();
     ASSERT_NE(peer, nullptr);
@@ -224,16 +224,32 @@ TEST_F(DuvessaCommTest, ConnectsOverTlsAndSendsTheSessionRequestAsOneFrame) {
     created.mutable_create_session_response();
     answer.set_uncompressed(created.SerializeAsString());
     peer->Send(Frame(answer.SerializeAsString()));
-    ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }, 500));
+    ASSERT_TRUE(received.WaitForNext());
+    Frames(1);
+    ASSERT_TRUE(task.IsCompleted());
     ASSERT_TRUE(task.IsCompletedSuccessfully()) << FailureOf(task);
-    std::shared_ptr<DuvessaComm> connected = task.GetResult();
-    EXPECT_TRUE(connected->IsAuthenticated());
-    connected->Close();
+    EXPECT_EQ(task.GetResult(), connecting);
+    EXPECT_TRUE(connecting->IsAuthenticated());
+    connecting->Close();
     EXPECT_TRUE(peer->WaitForClientClose());
 
-    EXPECT_THROW(
-        (void)DuvessaComm::ConnectToDuvessaAndAuthenticate("tls://localhost:1", nullptr, nullptr, {}),
-        Platform::ArgumentNullException);
+}
+
+TEST_F(DuvessaCommTest, ConnectAndAuthenticateFailsWhenTheLobbysCertificateIsRefused) {
+    CorvaTest::LoopbackServer lobbyServer(Pki().Server(CorvaTest::ServerCertificate::Untrusted));
+    const std::string endpoint = "tls://localhost:" + std::to_string(lobbyServer.Port());
+    auto properties = std::make_shared<const DuvessaComm::SignedUserProperties>(LobbyProperties());
+    {
+        auto scope = Orvex::Core::NoSynchronizationContextScope::Enter();
+        AuthenticateTask task =
+            DuvessaComm::ConnectToDuvessaAndAuthenticate(endpoint, properties, nullptr, {}, TrustingFactory());
+        task.Wait();  // the refused handshake ends it on the channel's worker
+        EXPECT_EQ(FailureOf(task), "Failed to Connect to Duvessa");
+    }
+    EXPECT_TRUE(lobbyServer.WaitForFailedHandshake());
+
+    EXPECT_THROW((void)DuvessaComm::ConnectToDuvessaAndAuthenticate(endpoint, nullptr, nullptr, {}),
+                 Platform::ArgumentNullException);
     EXPECT_THROW((void)DuvessaComm::CreateDuvessaComm("localhost", nullptr), Orvex::Net::UriFormatException);
 }
 

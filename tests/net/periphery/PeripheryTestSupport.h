@@ -13,7 +13,9 @@
 #include "net/comm/CommTypes.h"
 #include "net/coreservices/TesselMessageSerializer.h"
 #include "net/transport/Object.h"
+#include "net/transport/IChannel.h"
 #include "platform/net/PosixSocket.h"
+#include "support/Mailbox.h"
 #include "support/HexBytes.h"
 #include "support/LoopbackServer.h"
 #include "support/TestPki.h"
@@ -106,6 +108,25 @@ inline std::shared_ptr<Platform::Net::ISocketFactory> TrustingFactory() {
     return std::make_shared<Platform::Net::PosixSocketFactory>(
         Platform::Net::TlsTrust{{Pki().TrustedCaPem()}});
 }
+
+// Counts the objects a real channel received, so a test waits on the wall
+// clock for the read thread rather than stepping the engine's clock (which
+// would run listener time-outs down while the bytes are still on their way).
+// Subscribed after the connection, so a count is seen once the connection has
+// dispatched the object (main-thread callbacks then wait for the next frame).
+class ReceivedObjects {
+public:
+    explicit ReceivedObjects(Orvex::Net::IChannel& channel)
+        : subscription_(channel.SubscribeMessageReceived(
+              [received = received_](Orvex::Net::IChannel&, const Object&) { received->Push(1); })) {}
+
+    // True once one more object came within the mailbox's time-out.
+    [[nodiscard]] bool WaitForNext() { return received_->Pop().has_value(); }
+
+private:
+    std::shared_ptr<CorvaTest::Mailbox<int>> received_ = std::make_shared<CorvaTest::Mailbox<int>>();
+    Platform::Subscription subscription_;
+};
 
 // One frame from a loopback connection: its body, or nothing.
 inline std::optional<std::string> ReceiveFrame(CorvaTest::ServerConnection& peer) {

@@ -346,6 +346,7 @@ TEST_F(TesselCommOverTlsTest, LogsInAndAnswersABagOfPingsInOrder) {
     }
     peer = server.Accept();
     ASSERT_NE(peer, nullptr);
+    ReceivedObjects received(*comm->Channel());
 
     Mailbox<LoginOutcome> outcomes;
     comm->CreateSession(
@@ -362,8 +363,11 @@ TEST_F(TesselCommOverTlsTest, LogsInAndAnswersABagOfPingsInOrder) {
     ::tessel::comm_proto::Bag answer;
     *answer.add_parcels() = ParcelOf(LoginResponseType, SuccessAnswer(), "1");
     SendPacket(PacketOf(answer, true));
-    ASSERT_TRUE(FramesUntil([&] { return !outcomes.Pending().empty(); }, 500));
-    ASSERT_TRUE(std::holds_alternative<PrimaryLoginResponse>(*outcomes.Pop()));
+    ASSERT_TRUE(received.WaitForNext());
+    Frames(1);
+    auto outcome = outcomes.Pop(std::chrono::milliseconds(0));
+    ASSERT_TRUE(outcome);
+    ASSERT_TRUE(std::holds_alternative<PrimaryLoginResponse>(*outcome));
 
     ::tessel::comm_proto::Bag pings;
     for (std::uint32_t id : {11u, 12u}) {
