@@ -335,8 +335,10 @@ protected:
 };
 
 TEST_F(TesselCommOverTlsTest, LogsInAndAnswersABagOfPingsInOrder) {
-    comm = TesselComm::CreateVorlinkComm("tls://localhost:" + std::to_string(server.Port()), 20000,
-                                         TrustingFactory());
+    // Made for another endpoint, then moved: the new channel keeps the
+    // socket factory and frames with a serializer of its own.
+    comm = TesselComm::CreateVorlinkComm("tls://localhost:1", 20000, TrustingFactory());
+    comm->SetEndPoint("tls://localhost:" + std::to_string(server.Port()), 20000);
     comm->RegisterMessageHandler<Parcel>("tessel", std::make_shared<TesselProtoMessageHandler>());
     {
         auto scope = Orvex::Core::NoSynchronizationContextScope::Enter();
