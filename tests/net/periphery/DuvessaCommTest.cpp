@@ -232,7 +232,6 @@ TEST_F(DuvessaCommTest, ConnectsOverTlsAndSendsTheSessionRequestAsOneFrame) {
     EXPECT_TRUE(connecting->IsAuthenticated());
     connecting->Close();
     EXPECT_TRUE(peer->WaitForClientClose());
-
 }
 
 TEST_F(DuvessaCommTest, ConnectAndAuthenticateFailsWhenTheLobbysCertificateIsRefused) {
@@ -241,8 +240,8 @@ TEST_F(DuvessaCommTest, ConnectAndAuthenticateFailsWhenTheLobbysCertificateIsRef
     auto properties = std::make_shared<const DuvessaComm::SignedUserProperties>(LobbyProperties());
     {
         auto scope = Orvex::Core::NoSynchronizationContextScope::Enter();
-        AuthenticateTask task =
-            DuvessaComm::ConnectToDuvessaAndAuthenticate(endpoint, properties, nullptr, {}, TrustingFactory());
+        AuthenticateTask task = DuvessaComm::ConnectToDuvessaAndAuthenticate(endpoint, properties, nullptr,
+                                                                             {}, TrustingFactory());
         task.Wait();  // the refused handshake ends it on the channel's worker
         EXPECT_EQ(FailureOf(task), "Failed to Connect to Duvessa");
     }

@@ -12,12 +12,12 @@
 #include "net/comm/CommErrors.h"
 #include "net/comm/CommTypes.h"
 #include "net/coreservices/TesselMessageSerializer.h"
-#include "net/transport/Object.h"
 #include "net/transport/IChannel.h"
+#include "net/transport/Object.h"
 #include "platform/net/PosixSocket.h"
-#include "support/Mailbox.h"
 #include "support/HexBytes.h"
 #include "support/LoopbackServer.h"
+#include "support/Mailbox.h"
 #include "support/TestPki.h"
 
 namespace PeripheryTest {
