@@ -387,6 +387,11 @@ TEST_F(TesselCommOverTlsTest, LogsInAndAnswersABagOfPingsInOrder) {
         ASSERT_TRUE(decodedPong.ParseFromString(pong->encoded_msg()));
         EXPECT_EQ(decodedPong.id(), id);
     }
+    // Pongs go out from inside the read thread's dispatch, which holds the
+    // client: wait until it has returned, so that the test's reference stays
+    // the last one.
+    ASSERT_TRUE(received.WaitForNext());
+    ASSERT_TRUE(received.WaitForNext());
     comm->Close();
     EXPECT_TRUE(peer->WaitForClientClose());
 }
