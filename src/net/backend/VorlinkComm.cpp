@@ -50,7 +50,7 @@ std::shared_ptr<UserServiceMessageSerializer> VorlinkComm::CreateProtoMessageSer
 }
 
 std::shared_ptr<TcpChannel> VorlinkComm::CreateTcpChannel(
-    const Uri& uri, int readStreamTimeoutInMilliseconds, bool useSsl,
+    const EndpointUri& uri, int readStreamTimeoutInMilliseconds, bool useSsl,
     std::shared_ptr<Platform::Net::ISocketFactory> socketFactory) {
     return std::make_shared<TcpChannel>(uri.Host, uri.Port, CreateProtoMessageSerializer(), useSsl,
                                         readStreamTimeoutInMilliseconds, std::move(socketFactory));
@@ -59,7 +59,7 @@ std::shared_ptr<TcpChannel> VorlinkComm::CreateTcpChannel(
 std::shared_ptr<VorlinkComm> VorlinkComm::CreateVorlinkComm(
     std::string_view endpoint, std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook,
     int readStreamTimeoutInMilliseconds, const VorlinkCommPlatform& platform) {
-    const Uri uri = Uri::Parse(endpoint);
+    const EndpointUri uri = EndpointUri::Parse(endpoint);
     auto channel = CreateTcpChannel(uri, readStreamTimeoutInMilliseconds, true, platform.SocketFactory);
     auto handler = std::make_shared<VorlinkMessageHandler>(std::move(gameHook));
     auto comm = NetworkComm::Create<VorlinkComm>(
@@ -88,7 +88,7 @@ std::shared_ptr<VorlinkComm> VorlinkComm::CreateVorlinkCommWithDuvessaRelay(
     std::string_view endpoint, std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> gameHook,
     std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> lobbyGameHook,
     int readStreamTimeoutInMilliseconds, const VorlinkCommPlatform& platform) {
-    const Uri uri = Uri::Parse(endpoint);
+    const EndpointUri uri = EndpointUri::Parse(endpoint);
     auto channel = CreateTcpChannel(uri, readStreamTimeoutInMilliseconds, true, platform.SocketFactory);
     auto handler = std::make_shared<VorlinkMessageHandler>(std::move(gameHook), std::move(lobbyGameHook));
     auto comm = NetworkComm::Create<VorlinkComm>(
@@ -120,7 +120,7 @@ std::shared_ptr<VorlinkMessageHandler> VorlinkComm::VorlinkMessageHandlerInstanc
 // ---- endpoint and relay --------------------------------------------------------
 
 void VorlinkComm::SetEndPoint(std::string_view endpoint, bool useSsl) {
-    const Uri uri = Uri::Parse(endpoint);
+    const EndpointUri uri = EndpointUri::Parse(endpoint);
     SwitchChannel(CreateTcpChannel(uri, DefaultReadTimeoutForChannel, useSsl, socketFactory_));
 }
 

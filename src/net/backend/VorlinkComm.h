@@ -19,7 +19,7 @@
 #include "net/backend/VorlinkMessageHandler.h"
 #include "net/backend/VorlinkMessageSerializer.h"
 #include "net/transport/TcpChannel.h"
-#include "net/transport/Uri.h"
+#include "net/transport/EndpointUri.h"
 #include "protocol/user/Envelope.h"
 
 namespace Platform::Net {
@@ -136,7 +136,7 @@ public:
         int readStreamTimeoutInMilliseconds, const VorlinkCommPlatform& platform = {});
     // A TCP channel to the URI's host and port with CreateProtoMessageSerializer().
     [[nodiscard]] static std::shared_ptr<TcpChannel> CreateTcpChannel(
-        const Uri& uri, int readStreamTimeoutInMilliseconds, bool useSsl,
+        const EndpointUri& uri, int readStreamTimeoutInMilliseconds, bool useSsl,
         std::shared_ptr<Platform::Net::ISocketFactory> socketFactory = nullptr);
     // The envelope serializer of the user service, 4-byte big-endian frames.
     [[nodiscard]] static std::shared_ptr<UserServiceMessageSerializer> CreateProtoMessageSerializer();
