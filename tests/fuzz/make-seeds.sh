@@ -58,6 +58,7 @@ with open(os.path.join(plain, "nil_and_nested"), "wb") as f:
                           use_bin_type=True))
 PY
 
-# Frames and envelopes: written by the program's own framing and protocol code.
+# Frames and envelopes, written by the program's own framing and protocol
+# code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds
 build/fuzz/tests/fuzz/corva_fuzz_seeds "$fuzz"

@@ -1,14 +1,18 @@
-// Writes the seed inputs of the network fuzz targets: frame streams as the
-// backend sends them (plain and zlib-compressed server unions, context ids,
-// the game's extension bytes, relayed lobby messages). Run by
+// Writes the seed inputs of the network and picture fuzz targets: frame
+// streams as the backend sends them (plain and zlib-compressed server unions,
+// context ids, the game's extension bytes, relayed lobby messages), and small
+// PNG and JPEG pictures (baseline and progressive). Run by
 // tests/fuzz/make-seeds.sh; its output is committed under each target's
 // corpus/ folder.
 //
 //   corva_fuzz_seeds <tests/fuzz folder>
 #include <google/protobuf/text_format.h>
+#include <jpeglib.h>
+#include <png.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -180,6 +184,63 @@ void WriteFrameSeeds() {
     }
 }
 
+// A small gradient, so the encoders have something to compress.
+std::vector<std::uint8_t> Pixels(int width, int height, int channels) {
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * height * channels));
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
+    return pixels;
+}
+
+Bytes EncodePng(int width, int height, bool withAlpha) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = withAlpha ? PNG_FORMAT_RGBA : PNG_FORMAT_GRAY;
+    const std::vector<std::uint8_t> pixels = Pixels(width, height, withAlpha ? 4 : 1);
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr) == 0) std::exit(1);
+    Bytes out(size);
+    if (png_image_write_to_memory(&image, out.data(), &size, 0, pixels.data(), 0, nullptr) == 0) std::exit(1);
+    out.resize(size);
+    return out;
+}
+
+Bytes EncodeJpeg(int width, int height, bool progressive) {
+    jpeg_compress_struct info;
+    jpeg_error_mgr errors;
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 80, TRUE);
+    if (progressive) jpeg_simple_progression(&info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> pixels = Pixels(width, height, 3);
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW row = pixels.data() + static_cast<std::size_t>(info.next_scanline) * width * 3;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    Bytes out(buffer, buffer + size);
+    std::free(buffer);
+    return out;
+}
+
+void WritePictureSeeds() {
+    Write("picture", "rgba.png", EncodePng(9, 7, true));
+    Write("picture", "gray.png", EncodePng(16, 3, false));
+    Write("picture", "baseline.jpg", EncodeJpeg(17, 9, false));
+    Write("picture", "progressive.jpg", EncodeJpeg(12, 20, true));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -191,5 +252,6 @@ int main(int argc, char** argv) {
     WriteUserEnvelopeSeeds();
     WriteLobbyEnvelopeSeeds();
     WriteFrameSeeds();
+    WritePictureSeeds();
     return 0;
 }
