@@ -66,11 +66,13 @@ function(corva_add_benchmark name)
 endfunction()
 
 # corva_add_fuzzer(<name> SOURCES ... DEPS ...)
-# A libFuzzer target (CORVA_FUZZ builds only). Its seed corpus is the corpus/
-# folder beside its sources; scripts/fuzz.sh runs it.
+# A libFuzzer target (CORVA_FUZZ builds only), part of corva_fuzzers. The
+# calling folder is on its include path. Its seed corpus is the corpus/ folder
+# beside its sources; scripts/fuzz.sh runs it.
 function(corva_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS})
   corva_target_defaults(${name})
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
