@@ -13,6 +13,13 @@ function(corva_target_defaults target)
                                             -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(CORVA_FUZZ)
+    # Coverage for libFuzzer on every library; only the fuzz targets link the
+    # fuzzer's own run time (corva_add_fuzzer).
+    target_compile_options(${target} PUBLIC -fsanitize=fuzzer-no-link,address,undefined
+                                            -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PUBLIC -fsanitize=address,undefined)
+  endif()
   if(CORVA_TSAN)
     target_compile_options(${target} PUBLIC -fsanitize=thread -fno-omit-frame-pointer)
     target_link_options(${target} PUBLIC -fsanitize=thread)
@@ -56,4 +63,18 @@ function(corva_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
   corva_target_defaults(${name})
+endfunction()
+
+# corva_add_fuzzer(<name> SOURCES ... DEPS ...)
+# A libFuzzer target (CORVA_FUZZ builds only), part of corva_fuzzers. The
+# calling folder is on its include path. Its seed corpus is the corpus/ folder
+# beside its sources; scripts/fuzz.sh runs it.
+function(corva_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  corva_target_defaults(${name})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(corva_fuzzers ${name})
 endfunction()

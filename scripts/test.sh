@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test: the debug build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer. Exits non-zero on any failure.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a
+# few seconds (CORVA_FUZZ_SECONDS, 5 by default) so that regressions show.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,3 +11,5 @@ ctest --preset debug
 
 CORVA_PRESET=asan scripts/setup.sh
 ctest --preset asan
+
+scripts/fuzz.sh "${CORVA_FUZZ_SECONDS:-5}"

@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets (the fuzz preset) and runs each one for a fixed
+# time, starting from its committed seeds (tests/fuzz/<target>/corpus/).
+# Exits non-zero on any finding: a crash, a sanitizer report, a leak, an input
+# that runs longer than the time-out, memory above the limit, or one
+# allocation above it (bounded allocation from untrusted lengths is what the
+# limit checks).
+#
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
+#
+# SECONDS_PER_TARGET defaults to 60; TARGET is a folder name under
+# tests/fuzz/ (all of them by default). New inputs the run finds go to
+# build/fuzz/corpus/<target>/, findings to build/fuzz/artifacts/<target>/.
+# Each target's memory high-water is printed at the end.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+seconds="${1:-60}"
+shift || true
+targets=("$@")
+if ((${#targets[@]} == 0)); then
+  targets=(json config_rows save_file save_plaintext picture frames user_envelope lobby_envelope)
+fi
+memory_limit_mb=512
+input_timeout_seconds=25
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+# A small quarantine keeps the resident size a measure of what the decoders
+# hold, not of freed memory waiting to be reused.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=0:quarantine_size_mb=32${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
+
+summary=()
+failed=0
+for target in "${targets[@]}"; do
+  binary="build/fuzz/tests/fuzz/corva_fuzz_$target"
+  seeds="tests/fuzz/$target/corpus"
+  corpus="build/fuzz/corpus/$target"
+  artifacts="build/fuzz/artifacts/$target"
+  log="build/fuzz/logs/$target.log"
+  if [ ! -x "$binary" ] || [ ! -d "$seeds" ]; then
+    echo "fuzz.sh: no target \"$target\"" >&2
+    exit 2
+  fi
+  mkdir -p "$corpus" "$artifacts" "$(dirname "$log")"
+  echo "== $target: ${seconds} s"
+  status=0
+  "$binary" -max_total_time="$seconds" -rss_limit_mb="$memory_limit_mb" -malloc_limit_mb="$memory_limit_mb" \
+    -timeout="$input_timeout_seconds" -detect_leaks=1 -print_final_stats=1 -artifact_prefix="$artifacts/" \
+    "$corpus" "$seeds" >"$log" 2>&1 || status=$?
+  peak="$(sed -n 's/^stat::peak_rss_mb:[[:space:]]*//p' "$log" | tail -n 1)"
+  runs="$(sed -n 's/^stat::number_of_executed_units:[[:space:]]*//p' "$log" | tail -n 1)"
+  if [ "$status" -ne 0 ]; then
+    failed=1
+    tail -n 60 "$log"
+    echo "== $target: FAILED (exit $status); the input is in $artifacts/, the log in $log"
+    summary+=("$target: FAILED")
+  else
+    summary+=("$target: ${runs:-?} runs, peak RSS ${peak:-?} MB")
+  fi
+done
+
+echo "== fuzz summary (${seconds} s per target, limit ${memory_limit_mb} MB)"
+printf '  %s\n' "${summary[@]}"
+exit "$failed"

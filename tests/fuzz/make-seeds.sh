@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Writes the seed corpora of the fuzz targets (tests/fuzz/<target>/corpus/)
+# from the tests' fixtures and the bundled content. Their output is
+# committed; run this again after a fixture or a wire format changes, then
+# commit what changed. Needs the fuzz preset configured (for the network
+# seeds' writer) and python3 with msgpack and openssl (as the persistence
+# tests do).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+fuzz=tests/fuzz
+
+# JSON reader: the fixture tables, the small bundled files and the reader's
+# awkward cases.
+json=$fuzz/json/corpus
+mkdir -p "$json"
+cp tests/fixtures/content/Configurations/*.json content/DataAssets/*.json content/Resources/*.json "$json"/
+find content/Configurations -name '*.json' -size -4k -exec cp {} "$json"/ \;
+printf '%s' '[1,,2,] {"a":1 "b":2} [True] [1:2]' >"$json"/lenient
+printf '%s' '"\u00e9\n\q\ud83d\ude00\ud83d!"' >"$json"/escapes
+printf '%s' '[12, -2147483648, 3000000000, 9223372036854775808, 1.5, 2.5e3, 1e999, -Infinity, 12abc, 007, -0.0]' \
+  >"$json"/numbers
+printf '%s' "$(printf '[%.0s' $(seq 600))" >"$json"/deep
+
+# Configuration rows: the fixture tables' files and rows that fail each way.
+rows=$fuzz/config_rows/corpus
+mkdir -p "$rows"
+cp tests/fixtures/content/Configurations/table_Fixture*.json "$rows"/
+printf '%s' '[{"id": "a", "count": 3000000000}, {"id": "b", "levels": [1, "x"]}, {"id": "a"}]' >"$rows"/failures
+printf '%s' '[{"id": "a", "count": "12", "weight": "2.5", "enabled": "TRUE", "bonus": null, "label": null}, 7]' \
+  >"$rows"/texts_and_non_objects
+printf '%s' '[{"group": "g", "rank": 1, "value": "v"}, {"group": null, "rank": 2}, {"name": "n", "level": 1.5}]' \
+  >"$rows"/keys
+
+# Save files: whole files encrypted for the domain path "_/d" (the user
+# record's), and their decrypted tables.
+# Debian's python3 has python3-msgpack; one earlier on PATH may not.
+python=python3
+if [ -x /usr/bin/python3 ]; then python=/usr/bin/python3; fi
+"$python" - "$fuzz" <<'PY'
+import os, sys
+sys.path.insert(0, "tests/fixtures/persistence")
+import msgpack, savefile
+fuzz = sys.argv[1]
+whole = os.path.join(fuzz, "save_file", "corpus")
+plain = os.path.join(fuzz, "save_plaintext", "corpus")
+os.makedirs(whole, exist_ok=True)
+os.makedirs(plain, exist_ok=True)
+for index, (_, _, entries, name) in enumerate(savefile.FIXTURES):
+    table = {key: msgpack.packb(value, use_bin_type=True) for key, value in entries.items()}
+    with open(os.path.join(plain, name), "wb") as f:
+        f.write(msgpack.packb(table, use_bin_type=True))
+    with open(os.path.join(whole, name), "wb") as f:
+        f.write(savefile.encode("_/d", bytes(range(index * 16, index * 16 + 16)), entries))
+with open(os.path.join(whole, "header_only"), "wb") as f:
+    f.write(savefile.SIGNATURE + b"\x01\x00" + bytes(16))
+with open(os.path.join(plain, "nil_and_nested"), "wb") as f:
+    f.write(msgpack.packb({"a": None, "b": msgpack.packb([[1, [2, {"x": b"y"}]], 2.5], use_bin_type=True)},
+                          use_bin_type=True))
+PY
+
+# Frames and envelopes, written by the program's own framing and protocol
+# code; pictures, written by libpng and libjpeg.
+cmake --build --preset fuzz --target corva_fuzz_seeds
+build/fuzz/tests/fuzz/corva_fuzz_seeds "$fuzz"
