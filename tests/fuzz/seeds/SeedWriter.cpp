@@ -1,6 +1,7 @@
 // Writes the seed inputs of the network and picture fuzz targets: frame
 // streams as the backend sends them (plain and zlib-compressed server unions,
-// context ids, the game's extension bytes, relayed lobby messages), and small
+// context ids, the game's extension bytes, relayed lobby messages, core-services
+// packets), and small
 // PNG and JPEG pictures (baseline and progressive). Run by
 // tests/fuzz/make-seeds.sh; its output is committed under each target's
 // corpus/ folder.
@@ -24,6 +25,10 @@
 #include "net/backend/Compression.h"
 #include "net/transport/MessageFraming.h"
 #include "protocol/user/ContextId.h"
+#include "tessel_protobuf_comm.pb.h"
+#include "tessel_protobuf_packer.pb.h"
+#include "tessel_rtt.pb.h"
+#include "tessel_user_auth.pb.h"
 #include "vorlink_user.pb.h"
 
 namespace {
@@ -241,6 +246,47 @@ void WritePictureSeeds() {
     Write("picture", "progressive.jpg", EncodeJpeg(12, 20, true));
 }
 
+// A core-services packet around a bag of `parcels`, plain or compressed.
+Bytes CorePacket(const std::vector<tessel::comm_proto::Parcel>& parcels, bool compressed) {
+    tessel::comm_proto::Bag bag;
+    for (const auto& parcel : parcels) *bag.add_parcels() = parcel;
+    const std::string bagBytes = bag.SerializeAsString();
+    tessel::packer_proto::Packet packet;
+    if (compressed) {
+        auto* payload = packet.mutable_zlib_compressed();
+        payload->set_compressed_data(Orvex::Net::Compression::ZLibCompress(bagBytes));
+        payload->set_uncompressed_size(static_cast<std::uint32_t>(bagBytes.size()));
+    } else {
+        packet.set_uncompressed(bagBytes);
+    }
+    return Frame(packet.SerializeAsString());
+}
+
+tessel::comm_proto::Parcel CoreParcel(const std::string& type, const std::string& bytes, const std::string& requestId) {
+    tessel::comm_proto::Parcel parcel;
+    parcel.set_msg_type(type);
+    parcel.set_encoded_msg(bytes);
+    parcel.set_client_request_id(requestId);
+    return parcel;
+}
+
+void WriteCoreServicesSeeds() {
+    tessel::rtt_proto::Ping ping;
+    ping.set_id(0x01020304u);
+    const auto pingParcel = CoreParcel("tessel.rtt_proto.Ping", ping.SerializeAsString(), "");
+    const auto login = CoreParcel("tessel.user.auth_proto.PrimaryLoginResponse",
+                                  FromText<tessel::user::auth_proto::PrimaryLoginResponse>("").SerializeAsString(),
+                                  "17");
+    const auto unknown = CoreParcel("tessel.nothing_proto.Unknown", "\x08\x01", "x");
+    Write("core_services", "ping", CorePacket({pingParcel}, false));
+    Write("core_services", "login_compressed", CorePacket({login}, true));
+    Write("core_services", "bag_of_three", CorePacket({pingParcel, login, unknown}, false));
+    Bytes stream = CorePacket({pingParcel}, true);
+    Append(stream, CorePacket({}, false));
+    Append(stream, CorePacket({login, pingParcel}, true));
+    Write("core_services", "several_frames", stream);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,6 +298,7 @@ int main(int argc, char** argv) {
     WriteUserEnvelopeSeeds();
     WriteLobbyEnvelopeSeeds();
     WriteFrameSeeds();
+    WriteCoreServicesSeeds();
     WritePictureSeeds();
     return 0;
 }
