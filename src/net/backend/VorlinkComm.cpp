@@ -3,9 +3,11 @@
 #include <google/protobuf/util/json_util.h>
 
 #include <exception>
+#include <optional>
 #include <set>
 
 #include "net/comm/CommErrors.h"
+#include "net/lobby/DuvessaComm.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 
@@ -288,6 +290,23 @@ void VorlinkComm::SetupSignedUserProperties(const user::CreateSessionResponse& r
 void VorlinkComm::TerminateSession() {
     SetAuthenticated(false);
     servicesPropertyManager_.ClearSignedProperties();
+}
+
+// ---- direct lobby connection ---------------------------------------------------------
+
+std::shared_ptr<DuvessaComm> VorlinkComm::ConnectToDuvessa(std::string_view hostname) {
+    return DuvessaComm::ConnectToDuvessa(hostname, {}, {}, nullptr, socketFactory_);
+}
+
+Platform::Task<std::shared_ptr<DuvessaComm>> VorlinkComm::ConnectToDuvessaAndAuthenticate(
+    std::string_view endpoint, std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> lobbyGameHook,
+    std::function<void(ChannelState)> onChannelChanged) {
+    std::optional<user::SignedUserProperties> properties =
+        servicesPropertyManager_.DuvessaSignedUserProperties();
+    if (!properties) throw Platform::InvalidOperationException(NoDuvessaSignedUserPropertiesMessage);
+    return DuvessaComm::ConnectToDuvessaAndAuthenticate(
+        endpoint, std::make_shared<const user::SignedUserProperties>(std::move(*properties)),
+        std::move(lobbyGameHook), std::move(onChannelChanged), socketFactory_);
 }
 
 // ---- content version ---------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "net/backend/VorlinkMessageSerializer.h"
 #include "net/transport/TcpChannel.h"
 #include "net/transport/EndpointUri.h"
+#include "platform/tasks/Task.h"
 #include "protocol/user/Envelope.h"
 
 namespace Platform::Net {
@@ -28,6 +29,8 @@ class IReachability;
 }  // namespace Platform::Net
 
 namespace Orvex::Net {
+
+class DuvessaComm;
 
 // The settings of the user-service connection. Read and written on the main
 // thread.
@@ -194,6 +197,27 @@ public:
     void CreateSessionWithProgress(const vorlink::user_proto::CreateSessionRequest& request,
                                    SessionProgressCallback onUpdate, SessionFailureCallback onFailure);
 
+    // ---- direct lobby connection -------------------------------------------------------
+    // DuvessaComm::ConnectToDuvessa(hostname, no open callback, no state
+    // callback, no game hook), over the sockets this connection was made
+    // with: `hostname` is the lobby's endpoint URI text (UriFormatException
+    // when it is none). The lobby connection is returned at once, opening,
+    // without a session.
+    [[nodiscard]] std::shared_ptr<DuvessaComm> ConnectToDuvessa(std::string_view hostname);
+    // DuvessaComm::ConnectToDuvessaAndAuthenticate with the lobby's signed
+    // user properties of this connection's session, over the sockets this
+    // connection was made with: the task completes with the authenticated
+    // lobby connection, or fails as that function says. Only a session made
+    // without relay mode holds those properties; when there are none (no
+    // session yet, relay mode, the session has ended, or the server issued
+    // none for the lobby) this raises InvalidOperationException
+    // NoDuvessaSignedUserPropertiesMessage at once and makes nothing. Bad
+    // endpoint text is UriFormatException, also raised here.
+    [[nodiscard]] Platform::Task<std::shared_ptr<DuvessaComm>> ConnectToDuvessaAndAuthenticate(
+        std::string_view endpoint,
+        std::shared_ptr<const IGameSpecificMessageExtensionDeserializer> lobbyGameHook,
+        std::function<void(ChannelState)> onChannelChanged = {});
+
     // ---- IProtoNetworkHandler -----------------------------------------------------------
     // On each session response, the version of the first named entry of its
     // shared configuration infos (none: no call). One listener serves every
@@ -241,6 +265,12 @@ private:
     NewContentVersionCallback onNewContentVersion_;
     std::shared_ptr<MessagesListenerHandle> contentVersionListener_;
 };
+
+// Why a direct lobby connection cannot authenticate: the session holds no
+// signed user properties for the lobby.
+inline constexpr const char* NoDuvessaSignedUserPropertiesMessage =
+    "No signed user properties for the lobby service: the session has none (not created yet, ended, "
+    "or made in relay mode).";
 
 // The log line of a signed-properties entry the client cannot file (it is
 // skipped): this prefix, then the error's text.

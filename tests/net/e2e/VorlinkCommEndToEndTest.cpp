@@ -1,8 +1,11 @@
 // The user-service client against the loopback backend over real TLS: the
 // session, the heartbeat, every close reason, context ids, compression, the
-// lobby relay and a change of endpoint. The client's waits run on the engine
+// lobby relay, direct lobby connections and a change of endpoint. The client's waits run on the engine
 // clocks; while real I/O proceeds the tests step zero-length frames.
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -12,17 +15,20 @@
 
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_gameplay_user.pb.h"
+#include "core/runtime/NoSynchronizationContextScope.h"
 #include "duvessa_user.pb.h"
 #include "net/backend/NetworkExtension.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/game/PelloranDuvessaExtension.h"
 #include "net/game/PelloranVorlinkExtension.h"
+#include "net/lobby/DuvessaComm.h"
 #include "platform/net/IReachability.h"
 #include "platform/util/Exceptions.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
+#include "support/LoopbackServer.h"
 #include "support/Mailbox.h"
 #include "support/TestBackend.h"
 
@@ -34,6 +40,7 @@ using CorvaTest::BackendConnection;
 using CorvaTest::BackendExchange;
 using CorvaTest::TestBackend;
 using Orvex::Net::CommCloseReason;
+using Orvex::Net::DuvessaComm;
 using Orvex::Net::MessageId;
 using Orvex::Net::Object;
 using Orvex::Net::VorlinkComm;
@@ -704,6 +711,202 @@ TEST_F(VorlinkCommEndToEndTest, TheHeartbeatAccessorsRefuseOtherClasses) {
     EXPECT_EQ(comm->GetPingId(Object::Make(ping)), 0xFEEDu);
     EXPECT_EQ(comm->GetPong(77).Get<vorlink::common_proto::Pong>()->id(), 77u);
     EXPECT_EQ(comm->GetMessageId(Object::Make(ping)), 0u) << "not an envelope";
+}
+
+// ---- direct lobby connections ----------------------------------------------------------------
+
+using LobbyTask = Platform::Task<std::shared_ptr<DuvessaComm>>;
+
+std::string FailureOf(const LobbyTask& task) {
+    if (!task.IsFaulted()) return "not failed";
+    try {
+        std::rethrow_exception(task.Exception());
+    } catch (const std::exception& error) {
+        return error.what();
+    }
+}
+
+// A port on 127.0.0.1 that refuses connections: bound, never listening, held
+// for the test.
+class RefusingPort {
+public:
+    RefusingPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        EXPECT_EQ(::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        port_ = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd_); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    [[nodiscard]] int Port() const noexcept { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
+
+// The lobby's side of a direct connection: a loopback TLS server whose
+// certificate comes from the backend's authority, so the client trusts it
+// only through the sockets the user-service connection was made with.
+class DirectLobbyTest : public VorlinkCommEndToEndTest {
+protected:
+    void SetUp() override {
+        VorlinkCommEndToEndTest::SetUp();
+        lobbyServer = std::make_unique<CorvaTest::LoopbackServer>(
+            backend->Pki()->Server(CorvaTest::ServerCertificate::Valid));
+    }
+
+    void TearDown() override {
+        lobbyServer.reset();
+        VorlinkCommEndToEndTest::TearDown();
+    }
+
+    std::string LobbyEndpoint() const { return "tls://localhost:" + std::to_string(lobbyServer->Port()); }
+
+    // A session that holds the lobby's properties.
+    void ConnectWithLobbyProperties() {
+        user::CreateSessionResponse response = TestBackend::DefaultSessionResponse();
+        *response.add_signed_user_properties_list() = Signed("gameplay", "gp-1");
+        *response.add_signed_user_properties_list() = Signed("duvessa", "lobby-1");
+        backend->AnswerWith<user::CreateSessionRequest>(response);
+        MakeClient();
+        (void)Connect();
+    }
+
+    // One frame's body from the lobby's peer.
+    static std::optional<std::string> ReceiveFrame(CorvaTest::ServerConnection& peer) {
+        auto header = peer.Receive(4);
+        if (!header) return std::nullopt;
+        const std::size_t length = (std::size_t{(*header)[0]} << 24) | (std::size_t{(*header)[1]} << 16) |
+                                   (std::size_t{(*header)[2]} << 8) | std::size_t{(*header)[3]};
+        auto body = peer.Receive(length);
+        if (!body) return std::nullopt;
+        return std::string(body->begin(), body->end());
+    }
+
+    static void SendLobbyUnion(CorvaTest::ServerConnection& peer, const lobby::FromServer& message) {
+        lobby::Envelope envelope;
+        envelope.set_uncompressed(message.SerializeAsString());
+        const std::string body = envelope.SerializeAsString();
+        std::vector<std::uint8_t> frame = {
+            static_cast<std::uint8_t>(body.size() >> 24), static_cast<std::uint8_t>(body.size() >> 16),
+            static_cast<std::uint8_t>(body.size() >> 8), static_cast<std::uint8_t>(body.size())};
+        frame.insert(frame.end(), body.begin(), body.end());
+        peer.Send(frame);
+    }
+
+    std::unique_ptr<CorvaTest::LoopbackServer> lobbyServer;
+};
+
+TEST_F(DirectLobbyTest, ConnectAndAuthenticateSignsInWithTheSessionsLobbySignature) {
+    ConnectWithLobbyProperties();
+    auto states = std::make_shared<CorvaTest::Mailbox<Orvex::Net::ChannelState>>();
+    LobbyTask task;
+    {
+        // The open and the session request complete on the channel's worker.
+        auto scope = Orvex::Core::NoSynchronizationContextScope::Enter();
+        task = comm->ConnectToDuvessaAndAuthenticate(
+            LobbyEndpoint(), std::make_shared<PelloranDuvessaExtension>(),
+            [states](Orvex::Net::ChannelState state) { states->Push(state); });
+    }
+    auto peer = lobbyServer->Accept();
+    ASSERT_NE(peer, nullptr) << "the handshake trusts the backend's authority";
+    auto body = ReceiveFrame(*peer);
+    ASSERT_TRUE(body);
+    lobby::Envelope envelope;
+    ASSERT_TRUE(envelope.ParseFromString(*body));
+    lobby::FromClient request;
+    ASSERT_TRUE(request.ParseFromString(envelope.uncompressed()));
+    ASSERT_TRUE(request.has_create_session_request());
+    lobby::CreateSessionRequest expected;
+    expected.set_user_properties_signature("signature-of-lobby-1");
+    EXPECT_TRUE(Protocol::Equals(request.create_session_request(), expected))
+        << "the lobby's signature alone, not the gameplay one";
+
+    lobby::FromServer created;
+    created.mutable_create_session_response();
+    SendLobbyUnion(*peer, created);
+    ASSERT_TRUE(Pump([&] { return task.IsCompleted(); }));
+    ASSERT_TRUE(task.IsCompletedSuccessfully()) << FailureOf(task);
+    std::shared_ptr<DuvessaComm> lobbyComm = task.GetResult();
+    ASSERT_NE(lobbyComm, nullptr);
+    EXPECT_TRUE(lobbyComm->IsAuthenticated());
+    EXPECT_EQ(states->Pending(), (std::vector<Orvex::Net::ChannelState>{Orvex::Net::ChannelState::Opening,
+                                                                        Orvex::Net::ChannelState::Open}))
+        << "the state callback follows the lobby's channel";
+    EXPECT_TRUE(comm->IsAuthenticated()) << "the user-service session goes on";
+
+    lobbyComm->Close();
+    EXPECT_TRUE(peer->WaitForClientClose());
+}
+
+TEST_F(DirectLobbyTest, ConnectToDuvessaOpensALobbyChannelWithoutASession) {
+    MakeClient();
+    std::shared_ptr<DuvessaComm> lobbyComm = comm->ConnectToDuvessa(LobbyEndpoint());
+    ASSERT_NE(lobbyComm, nullptr);
+    auto peer = lobbyServer->Accept();
+    ASSERT_NE(peer, nullptr) << "the handshake trusts the backend's authority";
+    ASSERT_TRUE(Pump([&] { return lobbyComm->Channel()->IsOpen(); }));
+    EXPECT_FALSE(lobbyComm->IsAuthenticated());
+    lobbyComm->Close();
+    EXPECT_TRUE(peer->WaitForClientClose()) << "nothing was sent before the close";
+}
+
+TEST_F(DirectLobbyTest, WithoutTheLobbysPropertiesNothingIsConnected) {
+    struct Case {
+        const char* name;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {"no session yet", [&] { MakeClient(); }},
+        {"relay-mode session",
+         [&] {
+             user::CreateSessionResponse response = TestBackend::DefaultSessionResponse();
+             *response.add_signed_user_properties_list() = Signed("duvessa", "lobby-1");
+             backend->AnswerWith<user::CreateSessionRequest>(response);
+             MakeRelayClient(true);
+             (void)Connect();
+         }},
+        {"ended session",
+         [&] {
+             ConnectWithLobbyProperties();
+             comm->Close();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        try {
+            (void)comm->ConnectToDuvessaAndAuthenticate(LobbyEndpoint(), nullptr);
+            ADD_FAILURE() << "no error";
+        } catch (const Platform::InvalidOperationException& error) {
+            EXPECT_STREQ(error.what(), Orvex::Net::NoDuvessaSignedUserPropertiesMessage);
+        }
+    }
+    EXPECT_EQ(lobbyServer->Accept(std::chrono::milliseconds(0)), nullptr) << "no lobby connection was made";
+}
+
+TEST_F(DirectLobbyTest, ARefusedOrMalformedLobbyEndpointFailsTheConnection) {
+    ConnectWithLobbyProperties();
+    RefusingPort refusing;
+    LobbyTask task =
+        comm->ConnectToDuvessaAndAuthenticate("tls://127.0.0.1:" + std::to_string(refusing.Port()), nullptr);
+    ASSERT_TRUE(Pump([&] { return task.IsCompleted(); }));
+    EXPECT_THROW((void)task.GetResult(), Orvex::Net::DuvessaConnectException);
+    EXPECT_EQ(FailureOf(task), Orvex::Net::FailedToConnectToDuvessaMessage);
+
+    for (const char* text : {"localhost", "tls://127.0.0.1:99999", "not a uri"}) {
+        SCOPED_TRACE(text);
+        EXPECT_THROW((void)comm->ConnectToDuvessaAndAuthenticate(text, nullptr),
+                     Orvex::Net::UriFormatException);
+        EXPECT_THROW((void)comm->ConnectToDuvessa(text), Orvex::Net::UriFormatException);
+    }
+    EXPECT_TRUE(comm->IsAuthenticated());
 }
 
 }  // namespace
