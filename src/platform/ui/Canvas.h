@@ -1,18 +1,13 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Vector.h"
 
 namespace Platform {
 
 // Headless stand-ins for the engine's interface drawing components. Nothing
 // is drawn: they hold the values that drawing would read, so that windows and
 // widgets can be driven and checked frame by frame. Main thread only.
-
-struct Vector2 {
-    float x = 0;
-    float y = 0;
-    friend bool operator==(const Vector2&, const Vector2&) = default;
-};
 
 // A rectangle: position of its lower left corner and its size, in canvas units.
 struct Rect {

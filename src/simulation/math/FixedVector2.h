@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/engine/Vector.h"
 #include "simulation/math/ZRFloat.h"
 
 namespace Orvex::Tornel::Physics {
@@ -68,6 +69,16 @@ public:
     [[nodiscard]] constexpr FixedVector2 Normalized() const noexcept;
     // Atan2(y, x).
     [[nodiscard]] constexpr ZRFloat Angle() const noexcept { return ZRFloat::Atan2(y, x); }
+
+    // The engine's float vectors for the views: x to x and y to y, each as
+    // ZRFloat::ToFloat gives it (raw × 2^-14, narrowed to a 32-bit float);
+    // the 3D form has z = 0. The court plane is the views' x-y plane.
+    [[nodiscard]] constexpr Platform::Vector2 ToVector2() const noexcept {
+        return {x.ToFloat(), y.ToFloat()};
+    }
+    [[nodiscard]] constexpr Platform::Vector3 ToVector3() const noexcept {
+        return {x.ToFloat(), y.ToFloat(), 0.0f};
+    }
 
     // "Vector3(x, y)" with each component as ZRFloat::ToString gives it.
     [[nodiscard]] std::string ToString() const;

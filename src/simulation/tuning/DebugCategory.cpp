@@ -50,13 +50,17 @@ public:
         categories = std::make_unique<DebugCategories>(std::move(categoryList));
     }
 
-    [[nodiscard]] const DebugParameters& Collection(std::string_view id) const {
+    [[nodiscard]] const DebugParameters* Find(std::string_view id) const noexcept {
         const auto it = collections.find(id);
-        if (it == collections.end()) {
+        return it == collections.end() ? nullptr : it->second.get();
+    }
+    [[nodiscard]] const DebugParameters& Collection(std::string_view id) const {
+        const DebugParameters* collection = Find(id);
+        if (collection == nullptr) {
             throw Platform::InvalidOperationException("No tuning parameter collection has the identifier " +
                                                       std::string(id) + ".");
         }
-        return *it->second;
+        return *collection;
     }
     [[nodiscard]] const DebugCategories& Categories() const { return *categories; }
 
@@ -103,6 +107,10 @@ const DebugParameters& DebugParameters::FindCollection(std::string_view collecti
     return TheRegistry().Collection(collectionId);
 }
 
+const DebugParameters* DebugParameters::TryFindCollection(std::string_view collectionId) {
+    return TheRegistry().Find(collectionId);
+}
+
 void DebugParameters::ThrowMissing(std::string_view parameterId) const {
     throw Platform::InvalidOperationException("The tuning parameter " + std::string(parameterId) +
                                               " of the expected kind is missing from the collection " + id +
@@ -115,10 +123,15 @@ DebugCategories::DebugCategories(std::vector<std::unique_ptr<DebugCategory>> cat
     for (const auto& category : owned) items.push_back(category.get());
 }
 
-const DebugCategory& DebugCategories::Get(std::string_view categoryId) const {
+const DebugCategory* DebugCategories::Find(std::string_view categoryId) const noexcept {
     for (const DebugCategory* category : items) {
-        if (category->Id() == categoryId) return *category;
+        if (category->Id() == categoryId) return category;
     }
+    return nullptr;
+}
+
+const DebugCategory& DebugCategories::Get(std::string_view categoryId) const {
+    if (const DebugCategory* category = Find(categoryId)) return *category;
     throw Platform::InvalidOperationException("No debug category has the identifier " +
                                               std::string(categoryId) + ".");
 }
@@ -154,6 +167,15 @@ void DebugCategory::RestoreAssetDefaults() {
         for (DebugParameter* parameter : TheRegistry().Collection(asset.Id).Items())
             parameter->RestoreAssetDefault();
     }
+}
+
+std::string_view DebugCategoryIndirectReference::CollectionIdentifier() noexcept {
+    return TuningAssets::CategoriesId;
+}
+
+const DebugCategory* DebugCategoryIndirectReference::Get() const {
+    if (itemIdentifier.empty()) return nullptr;
+    return DebugCategory::Values().Find(itemIdentifier);
 }
 
 }  // namespace Orvex::Corvalis::Debug

@@ -226,4 +226,10 @@ std::optional<OptionValue> DebugStringParameter::GetValueFromConfig() const {
     return std::nullopt;
 }
 
+DebugParameter* DebugParameterIndirectReference::Get() const {
+    if (itemIdentifier.empty()) return nullptr;
+    const DebugParameters* collection = DebugParameters::TryFindCollection(collectionIdentifier);
+    return collection != nullptr ? collection->Find(itemIdentifier) : nullptr;
+}
+
 }  // namespace Orvex::Corvalis::Debug

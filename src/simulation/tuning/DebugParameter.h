@@ -163,6 +163,35 @@ public:
     [[nodiscard]] std::optional<OptionValue> GetValueFromConfig() const override;
 };
 
+// A serialisable reference to one parameter: the fixed identifiers of its
+// collection and of the parameter, for data and tools that name a parameter
+// without holding it. Empty by default. The parameter found lives until the
+// process ends. Main thread.
+class DebugParameterIndirectReference {
+public:
+    DebugParameterIndirectReference() = default;
+    DebugParameterIndirectReference(std::string collectionIdentifier, std::string itemIdentifier)
+        : collectionIdentifier(std::move(collectionIdentifier)), itemIdentifier(std::move(itemIdentifier)) {}
+
+    [[nodiscard]] const std::string& CollectionIdentifier() const noexcept { return collectionIdentifier; }
+    [[nodiscard]] const std::string& ItemIdentifier() const noexcept { return itemIdentifier; }
+    // The parameter; null when the reference is empty or names a collection
+    // or a parameter that does not exist.
+    [[nodiscard]] DebugParameter* Get() const;
+    // The parameter as a T; null as above, and for a parameter of another kind.
+    template <class T>
+    [[nodiscard]] T* Get() const {
+        return dynamic_cast<T*>(Get());
+    }
+
+    friend bool operator==(const DebugParameterIndirectReference&,
+                           const DebugParameterIndirectReference&) = default;
+
+private:
+    std::string collectionIdentifier;
+    std::string itemIdentifier;
+};
+
 // The text parsers of the kinds. Each takes a parameter's entry and its name;
 // a failure other than an empty entry logs the error "Failed to parse
 // '<entry>' as <kind> of <name> -- Using default value instead.".

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 
 #include "support/SimulationPrinters.h"
 
@@ -97,4 +98,35 @@ TEST(FixedVector2, EqualityAndHashIgnoreTheCache) {
     EXPECT_EQ(std::hash<FixedVector2>{}(measured), std::hash<FixedVector2>{}(fresh));
     EXPECT_NE(measured, FixedVector2(4, 3));
     EXPECT_EQ(FixedVector2(ZRFloat::FromNumber(1.5), -2).ToString(), "Vector3(1.5, -2)");
+}
+
+TEST(FixedVector2, ConvertsToTheEngineVectorsComponentByComponent) {
+    constexpr std::int64_t MaxRaw = std::numeric_limits<std::int64_t>::max();
+    struct Case {
+        const char* name;
+        FixedVector2 vector;
+        float x;
+        float y;
+    };
+    const Case cases[] = {
+        {"zero", FixedVector2::Zero, 0.0f, 0.0f},
+        {"whole values keep their axes", FixedVector2(3, -7), 3.0f, -7.0f},
+        {"one raw step each way", RawVector(1, -1), 0x1p-14f, -0x1p-14f},
+        {"(0.05, 1.5) as stored, not as written", RawVector(819, 24576), 819.0f / 16384.0f, 1.5f},
+        // 2^26 + 2^-14 has more digits than a float: narrowing rounds to 2^26.
+        {"beyond a float's digits", RawVector((std::int64_t{1} << 40) + 1, -(std::int64_t{1} << 40) - 1),
+         67108864.0f, -67108864.0f},
+        {"the largest raw value", RawVector(MaxRaw, std::numeric_limits<std::int64_t>::min()), 0x1p49f,
+         -0x1p49f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Platform::Vector2 flat = c.vector.ToVector2();
+        EXPECT_EQ(flat.x, c.x);
+        EXPECT_EQ(flat.y, c.y);
+        EXPECT_EQ(flat.x, c.vector.X().ToFloat());
+        EXPECT_EQ(flat.y, c.vector.Y().ToFloat());
+        const Platform::Vector3 deep = c.vector.ToVector3();
+        EXPECT_EQ(deep, (Platform::Vector3{c.x, c.y, 0.0f}));
+    }
 }
