@@ -5,6 +5,8 @@
 
 namespace Corvalis::Simulation {
 
+std::array<std::optional<ReachCalculator>, 2> ReachCalculator::PlayersReachCalculator;
+
 void ReachCalculator::Initialize() {
     for (std::int32_t id = 0; id < 2; ++id) {
         PlayersReachCalculator[static_cast<std::size_t>(id)].emplace(GameSettings::GetPlayerSettings(id));

@@ -22,7 +22,7 @@ public:
         : playerSettings(&playerSettings) {}
 
     // One calculator per player id, made by Initialize at every match start.
-    static inline std::array<std::optional<ReachCalculator>, 2> PlayersReachCalculator;
+    static std::array<std::optional<ReachCalculator>, 2> PlayersReachCalculator;
     static void Initialize();
 
     // Ceil((distance / speed) / the fixed step); 0 for a speed of 0.
