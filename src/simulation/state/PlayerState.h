@@ -46,9 +46,9 @@ public:
     // A new player of a match: Id, avatar and settings, the start position,
     // and the 14 attributes from the avatar's stats and the player settings.
     // The idle input (also current) and the seven action inputs, and a new
-    // stamina state for Id. Velocity, scores, locks and blocked-until times
+    // ability state (the avatar's ability id and charges; none without an
+    // avatar) and stamina state for Id. Velocity, scores, locks and blocked-until times
     // keep the values of a fresh record.
-    // TODO(#9): create the ability state here once that system exists.
     void Initialize(std::int32_t playerId,
                     std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> avatar);
 
