@@ -191,6 +191,36 @@ TEST_F(Tasking, AbandonedSourceDestroysWaitingFrames) {
     EXPECT_FALSE(waiting.IsCompleted());
 }
 
+TEST_F(Tasking, AwaitingATaskWhoseSourceIsAlreadyGoneDestroysTheFrame) {
+    // The frame of a check that starts after its producer went (a post the
+    // closed main queue dropped) is freed at the await, and so is the frame
+    // awaiting that check: nothing is left holding what they hold.
+    struct Local {
+        static Task<int> Outer(Task<int> inner, std::shared_ptr<int> held) {
+            (void)held;
+            int v = co_await inner;
+            co_return v;
+        }
+    };
+    auto held = std::make_shared<int>(1);
+    std::weak_ptr<int> watch = held;
+    Task<int> orphan = [] {
+        TaskCompletionSource<int> source;
+        return source.GetTask();
+    }();
+    Task<int> inner = AwaitsForever(orphan, held);
+    Task<int> outer = Local::Outer(inner, std::move(held));
+    EXPECT_TRUE(watch.expired()) << "the waiting frames are freed";
+    EXPECT_FALSE(inner.IsCompleted());
+    EXPECT_FALSE(outer.IsCompleted());
+    // A callback registered late is dropped, not kept.
+    auto flag = std::make_shared<int>(2);
+    std::weak_ptr<int> flagWatch = flag;
+    auto continued = orphan.ContinueWith([flag = std::move(flag)](const Task<int>&) { return *flag; });
+    EXPECT_TRUE(flagWatch.expired());
+    EXPECT_FALSE(continued.IsCompleted());
+}
+
 TEST_F(Tasking, YieldResumesInTheNextFrame) {
     struct Local {
         static Task<void> Body(int* stage) {

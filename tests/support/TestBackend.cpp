@@ -408,17 +408,18 @@ struct BackendConnectionThread {
         frame[2] = static_cast<char>(length >> 8);
         frame[3] = static_cast<char>(length);
         frame += body;
-        if (!WriteAll(frame)) {
-            MarkClosed(true, "closed by the client (a write failed)");
-            return;
+        {
+            // Recorded before the bytes go out: a test that saw the client
+            // handle the frame finds it here, however this thread was scheduled.
+            std::lock_guard lock(state.mutex);
+            state.sent.push_back(BackendSentFrame{message.content_case(), message.client_context_id(), compressed,
+                                                  encoded.size(), body.size()});
+            if (message.content_case() == user::FromServer::kCreateSessionResponse && !state.hasSession) {
+                state.hasSession = true;
+                if (options.PingInterval.count() > 0) state.nextPing = Clock::now() + options.PingInterval;
+            }
         }
-        std::lock_guard lock(state.mutex);
-        state.sent.push_back(BackendSentFrame{message.content_case(), message.client_context_id(), compressed,
-                                              encoded.size(), body.size()});
-        if (message.content_case() == user::FromServer::kCreateSessionResponse && !state.hasSession) {
-            state.hasSession = true;
-            if (options.PingInterval.count() > 0) state.nextPing = Clock::now() + options.PingInterval;
-        }
+        if (!WriteAll(frame)) MarkClosed(true, "closed by the client (a write failed)");
     }
 
     void SendPing() {

@@ -132,8 +132,8 @@ void BaseConfigurationLoader::SetUpLoad(const Type& type, PreloadSetUp& setUp) {
     auto self = shared_from_this();
     TableTask task = Platform::Tasks::Run([self, type] { return self->LoadTableDataAsync(type); });
     setUp.toWait.push_back(task);
-    setUp.loaded.emplace_back(task, type);
-    tablesBeingLoaded.emplace(type, task);
+    OwnLoad& own = setUp.loaded.emplace_back(OwnLoad{task, type, {}});
+    tablesBeingLoaded.emplace(type, own.cached.GetTask());
 }
 
 void BaseConfigurationLoader::ForgetOwnLoad(const Type& type, const TableTask& task) {
@@ -168,7 +168,8 @@ Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies
     std::shared_ptr<PreloadProgress> reporter;
     if (progress) {
         reporter = std::make_shared<PreloadProgress>(std::move(progress), setUp.toWait.size());
-        for (auto& [task, type] : setUp.loaded) {
+        for (auto& own : setUp.loaded) {
+            TableTask task = own.task;
             task.State()->AddContinuation(Platform::Detail::Continuation::ForCallback([reporter, task]() {
                 if (task.IsCompletedSuccessfully()) reporter->TableLoaded();
             }));
@@ -189,7 +190,8 @@ Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies
 
     CallWithLock(LockType::Write, [&] {
         for (std::size_t i = 0; i < setUp.loaded.size(); ++i) {
-            const auto& [task, type] = setUp.loaded[i];
+            const TableTask& task = setUp.loaded[i].task;
+            const Type& type = setUp.loaded[i].type;
             try {
                 std::shared_ptr<ITable> table = task.GetResult();
                 if (!tablesInstances.try_emplace(type, table).second) {
@@ -202,7 +204,7 @@ Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies
                 // The loads not registered yet must not stay "in progress" for
                 // good: they would block every later read of their tables.
                 for (std::size_t j = i; j < setUp.loaded.size(); ++j) {
-                    ForgetOwnLoad(setUp.loaded[j].second, setUp.loaded[j].first);
+                    ForgetOwnLoad(setUp.loaded[j].type, setUp.loaded[j].cached.GetTask());
                 }
                 throw;
             }

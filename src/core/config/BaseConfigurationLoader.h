@@ -76,10 +76,11 @@ public:
     // Loads the given tables (and, with `loadDependencies`, each one's direct
     // dependencies) in parallel, one worker task per table. A table already
     // cached is skipped; one being loaded by another operation is waited for
-    // but not cached by this one. With `progress`, each table this operation
-    // loads adds 100 / N (N: the tables waited for, joined ones included),
-    // rounded to the nearest integer with halves to even, capped at 100; a
-    // successful preload ends by reporting 100. When any table fails, every
+    // (until that operation has cached it) but not cached by this one. With
+    // `progress`, each table this operation loads adds 100 / N (N: the tables
+    // waited for, joined ones included), rounded to the nearest integer with
+    // halves to even, capped at 100; a successful preload ends by reporting
+    // 100. When any table fails, every
     // load in progress is forgotten (also other operations'), nothing of this
     // preload is cached and the task fails with the first failure in set-up
     // order. Otherwise each table is cached (also when it is no table) and the
@@ -133,9 +134,26 @@ private:
         LockType type_;
     };
 
+    // A load a preload started: `task` is the worker's load; `cached` is what
+    // other operations join, and ends only once the preload has cached the
+    // table (or, when it does not, with the load's own outcome), so a joiner
+    // never finds the cache still empty.
+    struct OwnLoad {
+        TableTask task;
+        Type type;
+        Platform::TaskCompletionSource<std::shared_ptr<ITable>> cached;
+    };
     struct PreloadSetUp {
+        PreloadSetUp() = default;
+        PreloadSetUp(const PreloadSetUp&) = delete;
+        PreloadSetUp& operator=(const PreloadSetUp&) = delete;
+        // However the preload ends, its joiners are released.
+        ~PreloadSetUp() {
+            for (auto& own : loaded) Platform::Detail::Forward(own.task, own.cached);
+        }
+
         std::vector<TableTask> toWait;
-        std::vector<std::pair<TableTask, Type>> loaded;
+        std::vector<OwnLoad> loaded;
     };
 
     // Under write mode.

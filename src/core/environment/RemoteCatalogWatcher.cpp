@@ -19,11 +19,13 @@ namespace Orvex::AddressedAssets {
 
 namespace {
 
-// Resumes the awaiting coroutine on a worker of the shared pool.
+// Resumes the awaiting coroutine on a worker of the shared pool (a pool that
+// stops before running it frees the frame).
 struct ResumeOnWorker {
     bool await_ready() const noexcept { return false; }
     void await_suspend(std::coroutine_handle<> handle) const {
-        Platform::ThreadPool::Shared().Post([handle] { handle.resume(); });
+        Platform::ThreadPool::Shared().Post(
+            [coroutine = Platform::Detail::OwnedCoroutine(handle)]() mutable { coroutine.Resume(); });
     }
     void await_resume() const noexcept {}
 };

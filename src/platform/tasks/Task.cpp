@@ -78,9 +78,18 @@ TaskStateBase::~TaskStateBase() {
 }
 
 bool TaskStateBase::TryAddContinuation(Continuation& continuation) {
-    std::lock_guard lock(mutex_);
-    if (status_.load(std::memory_order_relaxed) != TaskStatus::Running) return false;
-    continuations_.push_back(std::move(continuation));
+    {
+        std::lock_guard lock(mutex_);
+        if (status_.load(std::memory_order_relaxed) != TaskStatus::Running) return false;
+        if (!abandoned_) {
+            continuations_.push_back(std::move(continuation));
+            return true;
+        }
+    }
+    // Nobody can complete this task any more. Dropping the waiter may free
+    // the frame that holds the last reference to this state, so nothing of
+    // it is touched afterwards.
+    Continuation dropped = std::move(continuation);
     return true;
 }
 
@@ -101,6 +110,7 @@ void TaskStateBase::Abandon() noexcept {
     {
         std::lock_guard lock(mutex_);
         if (status_.load(std::memory_order_relaxed) != TaskStatus::Running) return;
+        abandoned_ = true;
         dropped.swap(continuations_);
     }
     // `dropped` is destroyed here, outside the lock: frames it owns go with it.

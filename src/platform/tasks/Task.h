@@ -118,7 +118,9 @@ public:
     [[nodiscard]] bool IsCompleted() const noexcept { return Status() != TaskStatus::Running; }
 
     // Registers `continuation`; false (leaving it untouched) when the task has
-    // already completed.
+    // already completed. A task abandoned by its producer drops the
+    // continuation at once (true): a waiter that comes late is freed like
+    // those Abandon dropped, not kept for good.
     bool TryAddContinuation(Continuation& continuation);
     // Registers `continuation`, or runs it at once when the task has completed.
     void AddContinuation(Continuation continuation);
@@ -158,6 +160,7 @@ private:
     mutable std::condition_variable completed_;
     std::atomic<TaskStatus> status_{TaskStatus::Running};
     std::atomic<bool> observed_{false};
+    bool abandoned_ = false;
     std::exception_ptr error_;
     std::vector<Continuation> continuations_;
 };

@@ -186,6 +186,27 @@ TEST_F(ConfigurationServiceTest, SynchronousReadDuringAPreloadThrowsAndAsynchron
     EXPECT_EQ(reader->Reads(TagsFile), 1);
 }
 
+TEST_F(ConfigurationServiceTest, AnAsynchronousReadJoiningAPreloadEndsOnlyOnceThePreloadCachedTheTable) {
+    WriteFixtureContent();
+    reader->Hold(TagsFile);
+    reader->Hold(OwnersFile);
+    auto preload = ConfigurationService::PreloadAllAsync();
+    ASSERT_TRUE(reader->WaitUntilWaiting(TagsFile));
+    ASSERT_TRUE(reader->WaitUntilWaiting(OwnersFile));
+    auto waiting = ConfigurationService::GetAsync<TagTable>();
+
+    // The tags are read, but the preload caches its tables only once all of
+    // them are: the joined read must not end with an empty cache meanwhile.
+    reader->Release(TagsFile);
+    EXPECT_FALSE(waiting.IsCompleted());
+    reader->Release(OwnersFile);
+    Await(preload);
+    auto tags = Await(waiting);
+    ASSERT_NE(tags, nullptr);
+    EXPECT_EQ(tags, ConfigurationService::Get<TagTable>());
+    EXPECT_EQ(reader->Reads(TagsFile), 1);
+}
+
 TEST_F(ConfigurationServiceTest, SynchronousReadOnTheMainThreadLoadsOnceAndNotifiesOnce) {
     WriteFixtureContent();
     auto first = ConfigurationService::Get<TagTable>();

@@ -251,13 +251,18 @@ TEST_F(ContentCatalog, TheWatcherOfALocalServerReportsANewVersionOnce) {
     auto checked = [&](std::size_t count) {
         return CorvaTest::PumpFramesUntil(GetEngine(), [&] { return listener->CountStartingWith("checked") >= count; });
     };
+    // The answers in order. After a positive one the next check starts at
+    // once on a worker, so its "checking" may already follow.
+    auto answers = [&] {
+        std::vector<std::string> found;
+        for (const auto& c : listener->calls) {
+            if (c.rfind("checked", 0) == 0) found.push_back(c);
+        }
+        return found;
+    };
     // A positive answer is followed at once by the next check.
     ASSERT_TRUE(checked(2));
-    std::vector<std::string> answers;
-    for (const auto& c : listener->calls) {
-        if (c.rfind("checked", 0) == 0) answers.push_back(c);
-    }
-    EXPECT_EQ(answers, (std::vector<std::string>{"checked new 16", "checked none 16"}));
+    EXPECT_EQ(answers(), (std::vector<std::string>{"checked new 16", "checked none 16"}));
     EXPECT_EQ(ZQAddressedAssets::IsNewContentAvailable(), false);
 
     // The next check waits five seconds of real time.
@@ -268,7 +273,7 @@ TEST_F(ContentCatalog, TheWatcherOfALocalServerReportsANewVersionOnce) {
     EXPECT_EQ(listener->CountStartingWith("checked"), 2u);
     Frames(60);
     ASSERT_TRUE(checked(3));
-    EXPECT_EQ(listener->calls.back().rfind("checked", 0) == 0 ? listener->calls.back() : "", "checked new 17");
+    EXPECT_EQ(answers(), (std::vector<std::string>{"checked new 16", "checked none 16", "checked new 17"}));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "core/runtime/NoSynchronizationContextScope.h"
 #include "net/lobby/DuvessaComm.h"
 #include "support/CoreFixture.h"
+#include "support/FramePump.h"
 #include "support/Mailbox.h"
 #include "support/MemoryChannel.h"
 
@@ -225,8 +226,10 @@ TEST_F(DuvessaCommTest, ConnectsOverTlsAndSendsTheSessionRequestAsOneFrame) {
     answer.set_uncompressed(created.SerializeAsString());
     peer->Send(Frame(answer.SerializeAsString()));
     ASSERT_TRUE(received.WaitForNext());
-    Frames(1);
-    ASSERT_TRUE(task.IsCompleted());
+    // The answer's callback runs on the main thread, but the task ends on the
+    // channel's worker, which may still be on its way to the wait: frames of
+    // zero length (the session time-out stands still) until it has.
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }));
     ASSERT_TRUE(task.IsCompletedSuccessfully()) << FailureOf(task);
     EXPECT_EQ(task.GetResult(), connecting);
     EXPECT_TRUE(connecting->IsAuthenticated());

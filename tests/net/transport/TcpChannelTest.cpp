@@ -136,18 +136,30 @@ Platform::Task<bool> OpenAsyncOffMainThread(IChannel& channel) {
     return channel.OpenAsync();
 }
 
-// A port on 127.0.0.1 that refuses connections.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A port on 127.0.0.1 that refuses connections while this lives: its socket
+// stays bound without listening, so no server of a test running meanwhile can
+// take the port.
+class ClosedPort {
+public:
+    ClosedPort() : fd_(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        socklen_t length = sizeof address;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+    }
+    ~ClosedPort() { ::close(fd_); }
+    ClosedPort(const ClosedPort&) = delete;
+    ClosedPort& operator=(const ClosedPort&) = delete;
+
+    [[nodiscard]] int Port() const noexcept { return port_; }
+
+private:
+    int fd_;
+    int port_ = 0;
+};
 
 class TcpChannelTest : public CorvaTest::EngineTest {
 protected:
@@ -256,7 +268,8 @@ TEST_F(TcpChannelTest, SystemTrustStoreAloneDoesNotTrustTheTestAuthority) {
 
 TEST_F(TcpChannelTest, RefusedConnectReportsByOpenFormAndClosesOnce) {
     ExpectLoggedExceptions();
-    const int port = ClosedPort();
+    const ClosedPort closed;
+    const int port = closed.Port();
     const std::string failure = "Could not connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused";
     {
         SCOPED_TRACE("OpenAsync");
