@@ -123,13 +123,16 @@ void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection, Life
         ++receivedCount_;
         changed_.notify_all();
     }
-    CloseInternal(connection, std::make_shared<const ChannelCloseReason>(Orvex::Net::ServerDisconnectSocketMessage));
+    // The answer to the peer's close: the peer's side has ended already, and
+    // telling it would end a connection it may have opened since.
+    CloseInternal(connection, std::make_shared<const ChannelCloseReason>(Orvex::Net::ServerDisconnectSocketMessage),
+                  false);
 }
 
-void MemoryChannel::Close() { CloseInternal(nullptr, ChannelCloseReason::NoError()); }
+void MemoryChannel::Close() { CloseInternal(nullptr, ChannelCloseReason::NoError(), true); }
 
 void MemoryChannel::CloseInternal(const std::shared_ptr<Connection>& expected,
-                                  const std::shared_ptr<const ChannelCloseReason>& reason) {
+                                  const std::shared_ptr<const ChannelCloseReason>& reason, bool tellPeer) {
     // Kept by this frame: the close's events may destroy the end.
     const std::shared_ptr<Lifetime> lifetime = lifetime_;
     std::unique_lock admission(lifetime->channelLock, std::try_to_lock);
@@ -146,17 +149,27 @@ void MemoryChannel::CloseInternal(const std::shared_ptr<Connection>& expected,
         connection_.reset();
         changed_.notify_all();
     }
+    // The peer's connection at the moment of this close is the one that
+    // ends with it; one the peer opens later is not.
+    std::shared_ptr<Connection> peerConnection;
+    if (auto peer = tellPeer ? peer_.lock() : nullptr) peerConnection = peer->CurrentConnection();
     InvokeChannelStateChangedEvent(ChannelState::Closed);
     if (lifetime->gone) return;
     InvokeChannelCloseEvent(reason);
     if (lifetime->gone) return;
-    if (auto peer = peer_.lock()) peer->PeerClosed();
+    if (auto peer = peerConnection ? peer_.lock() : nullptr) peer->PeerClosed(*peerConnection);
 }
 
-void MemoryChannel::PeerClosed() {
+std::shared_ptr<MemoryChannel::Connection> MemoryChannel::CurrentConnection() const {
     std::lock_guard lock(mutex_);
-    if (!connection_) return;
-    connection_->peerClosed = true;
+    return connection_;
+}
+
+void MemoryChannel::PeerClosed(Connection& connection) {
+    // Marking a connection that has ended meanwhile is harmless: its read
+    // thread stops without looking at it.
+    std::lock_guard lock(mutex_);
+    connection.peerClosed = true;
     changed_.notify_all();
 }
 

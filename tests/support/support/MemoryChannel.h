@@ -24,8 +24,10 @@ namespace CorvaTest {
 // Closes follow the TCP channel: Close() on an end raises Closing, Closed
 // and ChannelClosed(NoError) on the closing thread, and the peer end, when
 // open, then closes from its own read thread with "Server Disconnect
-// Socket" (unexpected). A closed end can be opened again (a new read thread);
-// a read thread of an earlier connection raises nothing.
+// Socket" (unexpected). Only the connections open at that moment end: an
+// end that opens again before the peer's answering close finishes keeps its
+// new connection. A closed end can be opened again (a new read thread); a
+// read thread of an earlier connection raises nothing.
 //
 // Scripting: the next open can fail, the Nth send can fail (the callback
 // gets false, then the end closes, NoError); Deliver pushes an object as if
@@ -86,10 +88,13 @@ private:
     void ReadLoop(const std::shared_ptr<Connection>& connection, Lifetime& lifetime);
     // Does nothing when another thread is closing, or when the current
     // connection is not `expected` (any connection when null).
+    // `tellPeer` false for the close that answers the peer's own.
     void CloseInternal(const std::shared_ptr<Connection>& expected,
-                       const std::shared_ptr<const Orvex::Net::ChannelCloseReason>& reason);
-    // The peer closed: ends the current connection after what was sent before.
-    void PeerClosed();
+                       const std::shared_ptr<const Orvex::Net::ChannelCloseReason>& reason, bool tellPeer);
+    [[nodiscard]] std::shared_ptr<Connection> CurrentConnection() const;
+    // The peer closed while `connection` was current: ends it after what
+    // was sent before.
+    void PeerClosed(Connection& connection);
     // Queues `message` for the current connection; false when not open.
     bool Enqueue(Orvex::Net::Object message);
     void JoinFinishedThreads();
