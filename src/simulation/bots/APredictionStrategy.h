@@ -1,0 +1,132 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "simulation/bots/IBotStrategy.h"
+#include "simulation/bots/PredictionTypes.h"
+#include "simulation/math/IntRange.h"
+#include "simulation/rules/KRNGameEventDispatcher.h"
+#include "simulation/state/GameState.h"
+
+namespace TornelSettings {
+class ActionSettings;
+}
+
+namespace Corvalis::Simulation {
+
+class BallController;
+
+// The base of the look-ahead strategies: the prediction loop, the walk to a
+// target, the aim points, the landing test and the generation of the plan's
+// keys. Each evaluation copies the match's current state once and then
+// advances only the shuttle, frame by frame, up to 149 frames ahead; the
+// first frame where the strategy's Predict succeeds (or breaks) ends it.
+//
+// The look-ahead's shuttle contacts are queued as event objects of its own
+// into a queue of its own that nothing subscribes to and nothing delivers;
+// the queue is emptied at the start and at the end of every evaluation, so
+// an imagined frame never touches the match's events. Main thread only.
+class APredictionStrategy : public IBotStrategy, public IStrategyInfoReconstruct {
+public:
+    // The frames one evaluation examines: the start frame and 149 after it.
+    static constexpr std::int32_t LookAheadFrames = 150;
+
+    APredictionStrategy();
+    ~APredictionStrategy() override;
+
+    // The prediction loop over the match driver's current state.
+    [[nodiscard]] PredictionResult Evaluate(std::int32_t playerId,
+                                            const Configuration::BotsSetting& botSettings) override;
+    // Reset, then predictInfo becomes the examined frame of gameState, then Predict.
+    PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId, std::int32_t predictedFrame,
+                                      std::int32_t initialFrame, const Configuration::BotsSetting& botSettings);
+    // The shuttle alone advances one frame, with its contacts queued into the
+    // prediction's own queue.
+    void SimulateFrame(GameState& gameState);
+    void Reset() noexcept;
+    [[nodiscard]] float GetCalculatedMissChance() override { return randomValueForMissChance; }
+    void ReconstructValues(const StrategyInfo& strategyInfo) override;
+    [[nodiscard]] BotInputList GenerateInput(std::int32_t playerId, StatesManager& statesManager) override;
+
+    void GenerateMoveInput(BotInputList& input, std::int32_t playerId) const;
+    void GenerateShotInput(BotInputList& input, std::int32_t playerId) const;
+    void GenerateLockInput(BotInputList& input, std::int32_t playerId) const;
+    static void AddInputKey(BotInputList& input, const std::shared_ptr<InputKey>& inputKey,
+                            std::int32_t currentFrame, std::int32_t playerId);
+
+    // The larger of the last move frame and the shot frame plus its duration.
+    [[nodiscard]] std::int32_t PredictionEndFrame() const noexcept;
+
+    // Where the player must stand for the shuttle to be at centerOffset from it.
+    [[nodiscard]] static FixedVector2 GetPlayerActionTargetPosition(const PredictInfo& info,
+                                                                   const FixedVector2& centerOffset);
+    // Plans the walk to targetPosition.
+    PredictionResult PredictHorizontalMovement(PredictInfo& info, const FixedVector2& targetPosition);
+
+    // The four aim angles in degrees, in ShotQuadrant order.
+    [[nodiscard]] static std::array<float, 4> CalculateQuadrantAngles();
+    // The angle of a uniformly drawn quadrant index in [min, maxExclusive).
+    [[nodiscard]] static float GetQuadrantAngles(std::int32_t min, std::int32_t maxExclusive);
+    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const TornelSettings::ActionSettings& actionSettings,
+                                                              std::int32_t playerId, ShotQuadrant shotQuadrant);
+    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const TornelSettings::ActionSettings& actionSettings,
+                                                              std::int32_t playerId, float quadrantCenterAngle);
+    [[nodiscard]] static FixedVector2 GetRandomQuadrantCenterOffset(
+        const TornelSettings::ActionSettings& actionSettings, std::int32_t playerId);
+    // (angle + 360) modulo 360, the remainder's sign following the dividend.
+    [[nodiscard]] static float ClampDegreeFromZeroTo360(float angle);
+
+    // The key and the bot's movement range.
+    [[nodiscard]] static ShotSpecifics GetRegularShotSpecifics(const PredictInfo& info,
+                                                               std::shared_ptr<InputKey> inputKey);
+    // The landing test of a shot: the player at predictedPlayerPosition gives
+    // the shuttle the shot's velocity, which then flies until it comes down.
+    PredictionResult PredictShotTrajectory(const AAction& shotAction, GameState& gameState, PlayerState& playerState);
+    // The flight part of the landing test on the shuttle of gameState as it
+    // is: Break with a positive gravity, for a net contact or a landing not
+    // wholly on player 0's half; Success for a landing there; Inconclusive
+    // when the shuttle has not come down within LookAheadFrames frames (a
+    // gravity of zero).
+    PredictionResult PredictLanding(GameState& gameState);
+
+    // The prediction's own event queue (nothing delivers it).
+    [[nodiscard]] const Events::Game::KRNGameEventDispatcher& PredictionGameEvents() const noexcept {
+        return predictionGameEvents;
+    }
+    [[nodiscard]] const PredictInfo& Info() const noexcept { return predictInfo; }
+    [[nodiscard]] const FixedVector2& PredictedPlayerPosition() const noexcept { return predictedPlayerPosition; }
+
+    // What the plan holds after a Success.
+    const ReachCalculator* ReachabilityCalculator = nullptr;
+    Utility::IntRange MovementFrameRange{0, 0};
+    FrameInput ShotInput;
+    std::int32_t ShotInputDuration = 0;
+
+protected:
+    // The strategy's test at one examined frame.
+    virtual PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) = 0;
+
+    PredictInfo predictInfo;
+    bool shouldMoveRight = false;
+    FixedVector2 predictedPlayerPosition;
+    float randomValueForMissChance = 0;
+
+private:
+    void CopyFrameIntoInfo(const GameState& gameState);
+    void ClearPredictionEvents() noexcept;
+
+    std::unique_ptr<BallController> ballController;
+    Events::Game::KRNGameEventDispatcher predictionGameEvents;
+    // The evaluation's copy of the match state, reused between evaluations.
+    GameState predictionState;
+    // The shuttle before the landing test's last step.
+    BallState lastLandingBallState;
+    // The state predictInfo was last copied from in this evaluation: between
+    // its frames only the shuttle moves, so the next frame refreshes only
+    // what the look-ahead and the strategies change.
+    const GameState* infoSource = nullptr;
+};
+
+}  // namespace Corvalis::Simulation
