@@ -10,13 +10,11 @@
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/GameState.h"
 
-namespace TornelSettings {
-class ActionSettings;
-}
-
 namespace Corvalis::Simulation {
 
 class BallController;
+class IShotAction;
+struct ActionSettings;
 
 // The base of the look-ahead strategies: the prediction loop, the walk to a
 // target, the aim points, the landing test and the generation of the plan's
@@ -69,12 +67,12 @@ public:
     [[nodiscard]] static std::array<float, 4> CalculateQuadrantAngles();
     // The angle of a uniformly drawn quadrant index in [min, maxExclusive).
     [[nodiscard]] static float GetQuadrantAngles(std::int32_t min, std::int32_t maxExclusive);
-    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const TornelSettings::ActionSettings& actionSettings,
+    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const ActionSettings& actionSettings,
                                                               std::int32_t playerId, ShotQuadrant shotQuadrant);
-    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const TornelSettings::ActionSettings& actionSettings,
+    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const ActionSettings& actionSettings,
                                                               std::int32_t playerId, float quadrantCenterAngle);
     [[nodiscard]] static FixedVector2 GetRandomQuadrantCenterOffset(
-        const TornelSettings::ActionSettings& actionSettings, std::int32_t playerId);
+        const ActionSettings& actionSettings, std::int32_t playerId);
     // (angle + 360) modulo 360, the remainder's sign following the dividend.
     [[nodiscard]] static float ClampDegreeFromZeroTo360(float angle);
 
@@ -83,7 +81,7 @@ public:
                                                                std::shared_ptr<InputKey> inputKey);
     // The landing test of a shot: the player at predictedPlayerPosition gives
     // the shuttle the shot's velocity, which then flies until it comes down.
-    PredictionResult PredictShotTrajectory(const AAction& shotAction, GameState& gameState, PlayerState& playerState);
+    PredictionResult PredictShotTrajectory(const IShotAction& shotAction, GameState& gameState, PlayerState& playerState);
     // The flight part of the landing test on the shuttle of gameState as it
     // is: Break with a positive gravity, for a net contact or a landing not
     // wholly on player 0's half; Success for a landing there; Inconclusive

@@ -4,6 +4,7 @@
 
 #include "app/tables/GameTables.h"
 #include "platform/engine/Random.h"
+#include "simulation/abilities/AbilityState.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
@@ -35,6 +36,17 @@ void BotAbilityScheduler::Dispose() {
     if (driver == nullptr) return;
     driver->GameEvents().RemoveSubscriber<AbilityCharged>(this);
     driver->GameEvents().RemoveSubscriber<AbilityEnabled>(this);
+}
+
+void BotAbilityScheduler::AbilityChargedHandler(const AbilityCharged& eventArgs) {
+    if (eventArgs.State == nullptr) return;
+    const GameState* chargedState = eventArgs.GameState();
+    if (chargedState == nullptr) return;
+    OnAbilityCharged(eventArgs.State->PlayerId, chargedState->MatchDuration);
+}
+
+void BotAbilityScheduler::AbilityEnabledHandler(const AbilityEnabled& eventArgs) {
+    if (eventArgs.AbilityState != nullptr) OnAbilityEnabled(eventArgs.AbilityState->PlayerId);
 }
 
 void BotAbilityScheduler::OnAbilityCharged(std::int32_t chargedPlayerId, ZRFloat chargeTime) {

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+
+#include "simulation/bots/APredictionStrategy.h"
+
+namespace Corvalis::Simulation {
+
+// The base of the hitting and chasing strategies: the common test (the bot
+// did not touch the shuttle last, may start an action by the examined frame,
+// and the shuttle is on its half), then the strategy's own test, with the
+// shared shot tests.
+class AActionPredictionStrategy : public APredictionStrategy {
+public:
+    static constexpr std::int32_t NumOfQuadrants = 4;
+
+    // The engine's game time plus the fixed step times the frame interval.
+    [[nodiscard]] static float GetFrameTime(const PredictInfo& info);
+    // OverheadFront, OverheadBack, UnderarmFront, UnderarmBack until one succeeds.
+    PredictionResult PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,
+                                         const AActionInput& actionInput);
+    PredictionResult PredictSpecificQuadrantShot(PredictInfo& info, const ShotSpecifics& shotSpecifics,
+                                                 const AActionInput& actionInput, ShotQuadrant shotQuadrant);
+    // The regular shot test at one uniformly drawn quadrant.
+    PredictionResult PredictRegularQuadrantShot(PredictInfo& info, const ShotSpecifics& shotSpecifics,
+                                                const AActionInput& actionInput);
+    // Whether the bot can walk to where the shuttle sits at centerOffset from
+    // it, still within reach; the shot key then goes in at the examined frame.
+    PredictionResult PredictRegularShot(PredictInfo& info, const ShotSpecifics& shotSpecifics, ZRFloat actionRadius,
+                                        const FixedVector2& centerOffset, const AActionInput& actionInput);
+    // The landing test of the input's first shot action whose trigger
+    // condition holds; Inconclusive without one.
+    PredictionResult PredictActionTrajectory(PredictInfo& info, const AActionInput& actionInput);
+    // A Success goes through the landing test, unless the evaluation's random
+    // number makes it a planned miss.
+    PredictionResult TrySimulateActionResult(PredictInfo& info, const AActionInput& actionInput, float missChance,
+                                             PredictionResult result);
+
+protected:
+    PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
+    virtual PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) = 0;
+};
+
+}  // namespace Corvalis::Simulation

@@ -1,0 +1,281 @@
+#include "simulation/bots/BotStrategies.h"
+
+#include <algorithm>
+
+#include "app/tables/GameTables.h"
+#include "platform/engine/Random.h"
+#include "simulation/actions/ActionInputs.h"
+#include "simulation/actions/Actions.h"
+#include "simulation/player/ActionSettings.h"
+#include "simulation/player/PlayerPhysics.h"
+#include "simulation/stamina/StaminaState.h"
+#include "simulation/state/IMatchDriver.h"
+#include "simulation/state/StatesManager.h"
+#include "simulation/state/WorldBoundaries.h"
+
+namespace Corvalis::Simulation {
+
+using Configuration::BotsSetting;
+
+namespace {
+
+std::shared_ptr<InputKey> NewKey(void (*set)(InputKey&)) {
+    auto key = std::make_shared<InputKey>();
+    set(*key);
+    return key;
+}
+
+}  // namespace
+
+// ---- the low-stamina rule --------------------------------------------------
+
+bool ISmashStrategy::TrySmashOnLowStamina(float randomValue, const BotsSetting& botSettings) {
+    ZRFloat progress = ZRFloat::One;
+    const IMatchDriver* driver = IMatchDriver::Current();
+    if (driver != nullptr && driver->StateManager() != nullptr) {
+        const auto& stamina = driver->GetCurrentGameStateReadonly().PlayerTwo.StaminaState;
+        if (stamina != nullptr) progress = stamina->BarState.NormalizedProgress();
+    }
+    if (progress >= ZRFloat::FromNumber(botSettings.LowStaminaSmashThreshold())) return true;
+    return randomValue < botSettings.LowStaminaSmashChance();
+}
+
+// ---- serving ---------------------------------------------------------------
+
+ServingStrategy::ServingStrategy(ZRFloat level)
+    : offensiveLevel(level),
+      clearServeActionInput(std::make_shared<ClearServeActionInput>()),
+      dropServeActionInput(std::make_shared<DropServeActionInput>()) {}
+
+ServingStrategy::~ServingStrategy() = default;
+
+PredictionResult ServingStrategy::Evaluate(std::int32_t playerId, const BotsSetting&) {
+    const IMatchDriver* driver = IMatchDriver::Current();
+    if (driver == nullptr || driver->StateManager() == nullptr) return PredictionResult::Break;
+    const GameState& state = driver->GetLastGameStateReadonly();
+    return state.IsServing() && state.PlayerIdWithBall == playerId ? PredictionResult::Success
+                                                                   : PredictionResult::Break;
+}
+
+BotInputList ServingStrategy::GenerateInput(std::int32_t playerId, StatesManager& statesManager) {
+    const std::int32_t k = statesManager.LastKeyFrame;
+    const std::int32_t d = Platform::Random::Range(0, 40);
+    const bool drop = ZRFloat::FromNumber(Platform::Random::Value()) < offensiveLevel;
+    auto serve = std::make_shared<InputKey>(playerId, k + d);
+    (drop ? serve->DropShot : serve->ClearShot) = true;
+    const AActionInput& input = drop ? static_cast<const AActionInput&>(*dropServeActionInput)
+                                     : static_cast<const AActionInput&>(*clearServeActionInput);
+    auto lock = std::make_shared<InputKey>(playerId, k + d + input.EffectEndFrame());
+    lock->Lock = true;
+    return {serve, lock};
+}
+
+// ---- the clear-or-drop choice ----------------------------------------------
+
+PredictionResult ConditionalStrategy::Evaluate(std::int32_t playerId, const BotsSetting& botSettings) {
+    selectedStrategy = Platform::Random::Value() <= firstChance ? first : second;
+    return selectedStrategy->Evaluate(playerId, botSettings);
+}
+
+// ---- walking without a shot ------------------------------------------------
+
+PredictionResult PostShotStrategy::Predict(PredictInfo& info, const BotsSetting& botSettings) {
+    if (info.BallState().LastPlayerIdToTouch != info.PlayerId) {
+        alreadyDone = false;
+        return PredictionResult::Break;
+    }
+    if (alreadyDone) return PredictionResult::Break;
+    const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(info.GameState, info.PlayerId);
+    const Utility::ZRFloatRange range = PlayerPhysics::GetMovementRange(player, info.GameState);
+    ZRFloat offset = (range.Maximum() - range.Minimum()) * ZRFloat::Half *
+                     ZRFloat::FromNumber(botSettings.PostShotOffset());
+    offset = offset * ZRFloat(Platform::Random::Value() > 0.5f ? 1 : -1);
+    targetPosition = player.Position;
+    targetPosition.SetX(WorldBoundaries::HalfCourtX() + offset);
+    const PredictionResult result = PredictHorizontalMovement(info, targetPosition);
+    alreadyDone = result == PredictionResult::Success;
+    return result;
+}
+
+PredictionResult IgnoreSmashAbilityStrategy::Predict(PredictInfo& info, const BotsSetting& botSettings) {
+    const BallState& shuttle = info.BallState();
+    if (shuttle.LastPlayerIdToTouch == info.PlayerId) return PredictionResult::Break;
+    const PlayerState& toucher = GameStateExtensions::GetPlayerStateReadonly(info.GameState, shuttle.LastPlayerIdToTouch);
+    if (dynamic_cast<const JumpSmashAbilityAction*>(toucher.LastTriggeredAction.get()) == nullptr) {
+        return PredictionResult::Break;
+    }
+    if (Platform::Random::Value() < botSettings.ResponseSuperSmashAbilityChance()) return PredictionResult::Break;
+    ShotInputDuration = 999;
+    ShotInput.Frame = info.PredictedFrame;
+    ShotInput.Key = std::make_shared<InputKey>();
+    return PredictionResult::Success;
+}
+
+PredictionResult MirrorPositionStrategy::Predict(PredictInfo& info, const BotsSetting&) {
+    FixedVector2 target = info.GameState.PlayerOne.Position;
+    target.SetX(-target.X());
+    if (ZRFloat::Abs(target.X() - info.PlayerState().Position.X()) < minimumMoveDistance) {
+        return PredictionResult::Break;
+    }
+    return PredictHorizontalMovement(info, target);
+}
+
+PredictionResult ChaseBallStrategy::PredictActionResult(PredictInfo& info, const BotsSetting&) {
+    if (info.FrameInterval() < 15) return PredictionResult::Inconclusive;
+    const PlayerState& player = info.PlayerState();
+    targetPosition = FixedVector2(info.BallState().Position.X(), player.Position.Y());
+    shouldMoveRight = info.BallState().Position.X() > player.Position.X();
+    predictedPlayerPosition = targetPosition;
+    MovementFrameRange = Utility::IntRange(info.InitialFrame, info.PredictedFrame);
+    return PredictionResult::Success;
+}
+
+// ---- clears and drops ------------------------------------------------------
+
+ClearShotStrategy::ClearShotStrategy() : actionInput(std::make_shared<ClearActionInput>()) {}
+ClearShotStrategy::~ClearShotStrategy() = default;
+
+PredictionResult ClearShotStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
+    const std::int32_t windUp = actionInput->WindUpEndFrame();
+    if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
+    info.PredictedFrame -= windUp;
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.ClearShot = true; }));
+    return TrySimulateActionResult(info, *actionInput, settings.MissChance(),
+                                   PredictAllQuadrants(info, specifics, *actionInput));
+}
+
+DropShotStrategy::DropShotStrategy() : actionInput(std::make_shared<DropActionInput>()) {}
+DropShotStrategy::~DropShotStrategy() = default;
+
+PredictionResult DropShotStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
+    const std::int32_t windUp = actionInput->WindUpEndFrame();
+    if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
+    info.PredictedFrame -= windUp;
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.DropShot = true; }));
+    return TrySimulateActionResult(info, *actionInput, settings.MissChance(),
+                                   PredictAllQuadrants(info, specifics, *actionInput));
+}
+
+SmartShotStrategy::SmartShotStrategy()
+    : clearActionInput(std::make_shared<ClearActionInput>()), dropActionInput(std::make_shared<DropActionInput>()) {}
+SmartShotStrategy::~SmartShotStrategy() = default;
+
+PredictionResult SmartShotStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
+    const AActionInput& input = clearActionInput->WindUpEndFrame() > dropActionInput->WindUpEndFrame()
+                                    ? static_cast<const AActionInput&>(*clearActionInput)
+                                    : static_cast<const AActionInput&>(*dropActionInput);
+    const std::int32_t windUp = input.WindUpEndFrame();
+    if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
+    info.PredictedFrame -= windUp;
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.SmartShot = true; }));
+    PredictionResult movement = PredictRegularQuadrantShot(info, specifics, input);
+    if (movement != PredictionResult::Success) movement = PredictAllQuadrants(info, specifics, input);
+    const PredictionResult result = TrySimulateActionResult(info, input, settings.MissChance(), movement);
+    if (info.FixedRandomValue > settings.SmartShotChance()) return PredictionResult::Break;
+    return result;
+}
+
+// ---- smashes ---------------------------------------------------------------
+
+ClearSmashStrategy::ClearSmashStrategy() : actionInput(std::make_shared<ClearActionInput>()) {}
+ClearSmashStrategy::~ClearSmashStrategy() = default;
+
+PredictionResult ClearSmashStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
+    if (!TrySmashOnLowStamina(info.FixedRandomValue, settings)) return PredictionResult::Break;
+    const std::int32_t windUp = actionInput->WindUpEndFrame();
+    if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
+    info.PredictedFrame -= windUp;
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.ClearShot = true; }));
+    const ActionSettings circle = info.PlayerState().ClearSmashSettings();
+    const PredictionResult movement = PredictRegularShot(info, specifics, circle.Radius,
+                                                         circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
+    if (movement != PredictionResult::Success) return movement;
+    const PredictionResult result =
+        TrySimulateActionResult(info, *actionInput, settings.MissChance(), PredictionResult::Success);
+    if (info.FixedRandomValue > settings.ClearSmashChance()) return PredictionResult::Break;
+    return result;
+}
+
+DropSmashStrategy::DropSmashStrategy() : actionInput(std::make_shared<DropActionInput>()) {}
+DropSmashStrategy::~DropSmashStrategy() = default;
+
+PredictionResult DropSmashStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
+    if (!TrySmashOnLowStamina(info.FixedRandomValue, settings)) return PredictionResult::Break;
+    const std::int32_t windUp = actionInput->WindUpEndFrame();
+    if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
+    info.PredictedFrame -= windUp;
+    ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.DropShot = true; }));
+    specifics.UpperLimit = WorldBoundaries::Net::GetPivotPosition().X() +
+                           WorldBoundaries::NearNetDistance() * ZRFloat(-Player::Direction(info.PlayerId));
+    const ActionSettings circle = info.PlayerState().DropSmashSettings();
+    const PredictionResult movement = PredictRegularShot(info, specifics, circle.Radius,
+                                                         circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
+    if (movement != PredictionResult::Success) return movement;
+    const PredictionResult result =
+        TrySimulateActionResult(info, *actionInput, settings.MissChance(), PredictionResult::Success);
+    if (Platform::Random::Value() >= settings.DropSmashChance()) return PredictionResult::Break;
+    return result;
+}
+
+JumpSmashStrategy::JumpSmashStrategy() : actionInput(std::make_shared<JumpActionInput>()) {}
+JumpSmashStrategy::~JumpSmashStrategy() = default;
+
+bool JumpSmashStrategy::IsFrameLessThanActionWindUp(std::int32_t frameInterval) const {
+    return actionInput->WindUpEndFrame() >= frameInterval;
+}
+
+bool JumpSmashStrategy::CanReachBallOnJump(const PredictInfo& info, ZRFloat& verticalDistance) {
+    const PlayerState& player = info.PlayerState();
+    const ActionSettings circle = player.JumpSmashSettings();
+    const ZRFloat half = circle.Radius / ZRFloat::Two;
+    targetPosition = info.BallState().Position - circle.GetPlayerCenterOffset(info.PlayerId) - FixedVector2(0, half);
+    verticalDistance = targetPosition.Y() - player.Position.Y();
+    const ZRFloat jumpHeight = ZRFloat::FromNumber(JumpActionInput::GetJumpHeight(player));
+    return half < verticalDistance && verticalDistance < jumpHeight - half;
+}
+
+bool JumpSmashStrategy::TryGetFramesToReachHeight(PredictInfo& info, ZRFloat height) const {
+    const PlayerState& player = info.PlayerState();
+    const auto heightAt = [&player](std::int32_t frames) {
+        return ZRFloat::FromNumber(
+            JumpActionInput::EvaluateJumpHeight(JumpActionInput::GetJumpProgress(static_cast<float>(frames)), player));
+    };
+    if (heightAt(0) > height) return false;
+    const std::int32_t last = std::min(info.FrameInterval(), 16);
+    for (std::int32_t frames = 1; frames <= last; ++frames) {
+        if (heightAt(frames) >= height) {
+            info.PredictedFrame -= frames;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool JumpSmashStrategy::CheckActionChance(const PredictInfo& info, const BotsSetting& settings) {
+    return info.FixedRandomValue > settings.JumpSmashChance();
+}
+
+void JumpSmashStrategy::SetInput(const PredictInfo& info) {
+    ShotInputDuration = actionInput->EffectEndFrame();
+    ShotInput.Frame = info.PredictedFrame;
+    ShotInput.Key = NewKey([](InputKey& k) { k.JumpShot = true; });
+}
+
+PredictionResult JumpSmashStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
+    if (ShouldAbortOnLowStamina(info.FixedRandomValue, settings)) return PredictionResult::Break;
+    if (IsFrameLessThanActionWindUp(info.FrameInterval())) return PredictionResult::Inconclusive;
+    if (info.BallState().Velocity.Y() > ZRFloat::Zero) return PredictionResult::Inconclusive;
+    ZRFloat verticalDistance;
+    if (!CanReachBallOnJump(info, verticalDistance)) return PredictionResult::Inconclusive;
+    if (!TryGetFramesToReachHeight(info, verticalDistance)) return PredictionResult::Inconclusive;
+    if (PredictHorizontalMovement(info, targetPosition) != PredictionResult::Success) {
+        return PredictionResult::Inconclusive;
+    }
+    if (CheckActionChance(info, settings)) return PredictionResult::Break;
+    SetInput(info);
+    info.PlayerState().Position = predictedPlayerPosition;
+    if (info.FixedRandomValue < settings.MissChance()) return PredictionResult::Success;
+    return PredictActionTrajectory(info, *actionInput);
+}
+
+}  // namespace Corvalis::Simulation
