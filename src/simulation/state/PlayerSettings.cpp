@@ -1,5 +1,6 @@
 #include "simulation/state/PlayerSettings.h"
 
+#include "simulation/state/GameSettings.h"
 #include "simulation/tuning/ParameterSets.h"
 
 namespace TornelSettings {
@@ -23,5 +24,43 @@ PlayerSettings::PlayerSettings()
       JumpShotAmplitude(ConfiguredAmplitude(Orvex::Corvalis::Debug::JumpShotParameters::JumpShotAmplitude())),
       JumpSmashAmplitude(
           ConfiguredAmplitude(Orvex::Corvalis::Debug::ActionParameters::JumpSmashAmplitude())) {}
+
+namespace {
+
+using Corvalis::Simulation::ActionSettings;
+using Orvex::Corvalis::Debug::ActionParameters;
+using Orvex::Tornel::Physics::FixedVector2;
+
+ActionSettings Circle(float offsetX, float offsetY, float radius, float duration) {
+    return ActionSettings(FixedVector2(ZRFloat::FromNumber(offsetX), ZRFloat::FromNumber(offsetY)), radius,
+                          duration);
+}
+
+}  // namespace
+
+ActionSettings PlayerSettings::RegularSettings() {
+    return Circle(ActionParameters::ActionCenterOffsetX().Value(), ActionParameters::ActionCenterOffsetY().Value(),
+                  ActionParameters::ActionRadius().Value(), 0.2f);
+}
+
+ActionSettings PlayerSettings::ClearSmashSettings() {
+    return Circle(ActionParameters::ClearSmashActionCenterOffsetX().Value(),
+                  ActionParameters::ClearSmashActionCenterOffsetY().Value(),
+                  ActionParameters::ClearSmashActionRadius().Value(), 0.2f);
+}
+
+ActionSettings PlayerSettings::DropSmashSettings() {
+    return Circle(ActionParameters::DropSmashActionCenterOffsetX().Value(),
+                  ActionParameters::DropSmashActionCenterOffsetY().Value(),
+                  ActionParameters::DropSmashActionRadius().Value(), 0.2f);
+}
+
+ActionSettings PlayerSettings::JumpSmashSettings() {
+    const float duration = ActionParameters::JumpSmashActionDuration().Value() *
+                           Corvalis::Simulation::GameSettings::FixedDeltaTime().ToFloat();
+    return Circle(ActionParameters::JumpSmashActionCenterOffsetX().Value(),
+                  ActionParameters::JumpSmashActionCenterOffsetY().Value(),
+                  ActionParameters::JumpSmashActionRadius().Value(), duration);
+}
 
 }  // namespace TornelSettings

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "simulation/math/ZRFloat.h"
+#include "simulation/player/ActionSettings.h"
 
 namespace TornelSettings {
 
@@ -17,6 +18,15 @@ public:
     PlayerSettings();
     PlayerSettings(const PlayerSettings&) = delete;
     PlayerSettings& operator=(const PlayerSettings&) = delete;
+
+    // The hit circles before the player's Scale, built from the current
+    // tuning values at every call: regular (clears, drops, serves and the
+    // overhead window), clear smash, drop smash and jump smash (also the
+    // jump shot's).
+    [[nodiscard]] static Corvalis::Simulation::ActionSettings RegularSettings();
+    [[nodiscard]] static Corvalis::Simulation::ActionSettings ClearSmashSettings();
+    [[nodiscard]] static Corvalis::Simulation::ActionSettings DropSmashSettings();
+    [[nodiscard]] static Corvalis::Simulation::ActionSettings JumpSmashSettings();
 
     ZRFloat Scale;
     ZRFloat Mass = ZRFloat::One;

@@ -4,6 +4,8 @@
 
 #include "platform/engine/Time.h"
 #include "simulation/actions/AActionInput.h"
+#include "simulation/actions/ActionInputs.h"
+#include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/PlayerSettings.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -81,7 +83,17 @@ void PlayerState::Initialize(std::int32_t playerId,
     JumpSmashAmplitude = Attribute(ZRFloat::FromNumber(settings.JumpSmashAmplitude));
     Scale = Attribute(settings.Scale);
     Mass = Attribute(settings.Mass);
+    noActionInput = std::make_shared<Corvalis::Simulation::NoActionInput>();
+    CurrentActionInput = noActionInput;
     LastTriggeredAction.reset();
+    ActionInputs = {std::make_shared<Corvalis::Simulation::ClearServeActionInput>(),
+                    std::make_shared<Corvalis::Simulation::DropServeActionInput>(),
+                    std::make_shared<Corvalis::Simulation::SmartActionInput>(),
+                    std::make_shared<Corvalis::Simulation::ClearActionInput>(),
+                    std::make_shared<Corvalis::Simulation::DropActionInput>(),
+                    std::make_shared<Corvalis::Simulation::JumpActionInput>(),
+                    std::make_shared<Corvalis::Simulation::AbilityActionInput>()};
+    StaminaState = std::make_shared<StaminaSystem::StaminaState>(playerId);
 }
 
 const TornelSettings::PlayerSettings& PlayerState::PlayerSettings() const {
@@ -89,6 +101,22 @@ const TornelSettings::PlayerSettings& PlayerState::PlayerSettings() const {
 }
 
 ZRFloat PlayerState::HalfPlayerWidth() const { return PlayerSettings().BaseHalfPlayerWidth * Scale.Value(); }
+
+Corvalis::Simulation::ActionSettings PlayerState::RegularSettings() const {
+    return TornelSettings::PlayerSettings::RegularSettings() * Scale.Value();
+}
+
+Corvalis::Simulation::ActionSettings PlayerState::ClearSmashSettings() const {
+    return TornelSettings::PlayerSettings::ClearSmashSettings() * Scale.Value();
+}
+
+Corvalis::Simulation::ActionSettings PlayerState::DropSmashSettings() const {
+    return TornelSettings::PlayerSettings::DropSmashSettings() * Scale.Value();
+}
+
+Corvalis::Simulation::ActionSettings PlayerState::JumpSmashSettings() const {
+    return TornelSettings::PlayerSettings::JumpSmashSettings() * Scale.Value();
+}
 
 bool PlayerState::IsMovementInputLocked() const {
     return isMovementInputLocked ||

@@ -6,6 +6,7 @@
 
 #include "simulation/math/FixedVector2.h"
 #include "simulation/math/ZRFloat.h"
+#include "simulation/player/ActionSettings.h"
 #include "simulation/state/Fwd.h"
 #include "simulation/stats/Attribute.h"
 
@@ -44,11 +45,10 @@ public:
 
     // A new player of a match: Id, avatar and settings, the start position,
     // and the 14 attributes from the avatar's stats and the player settings.
-    // Velocity, scores, locks and blocked-until times keep the values of a
-    // fresh record. The action inputs and the ability and stamina states are
-    // attached by their own systems.
-    // TODO(#9): create the idle and the seven action inputs and the ability
-    // and stamina states here once those systems exist.
+    // The idle input (also current) and the seven action inputs, and a new
+    // stamina state for Id. Velocity, scores, locks and blocked-until times
+    // keep the values of a fresh record.
+    // TODO(#9): create the ability state here once that system exists.
     void Initialize(std::int32_t playerId,
                     std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> avatar);
 
@@ -56,6 +56,12 @@ public:
     [[nodiscard]] const TornelSettings::PlayerSettings& PlayerSettings() const;
     // BaseHalfPlayerWidth of the player settings × the value of Scale.
     [[nodiscard]] ZRFloat HalfPlayerWidth() const;
+    // The player's hit circles: the player settings' circles × the value of
+    // Scale, from the current tuning values.
+    [[nodiscard]] Corvalis::Simulation::ActionSettings RegularSettings() const;
+    [[nodiscard]] Corvalis::Simulation::ActionSettings ClearSmashSettings() const;
+    [[nodiscard]] Corvalis::Simulation::ActionSettings DropSmashSettings() const;
+    [[nodiscard]] Corvalis::Simulation::ActionSettings JumpSmashSettings() const;
     // The movement lock, or the engine's game clock (seconds, as ZRFloat) at
     // or before MovementBlockedUntilTime.
     [[nodiscard]] bool IsMovementInputLocked() const;

@@ -179,6 +179,9 @@ protected:
 // An action input that only counts its starts.
 class FakeActionInput final : public Corvalis::Simulation::AActionInput {
 public:
+    [[nodiscard]] int EffectEndFrame() const override { return 0; }
+    [[nodiscard]] float StaminaCost() const override { return 0; }
+    [[nodiscard]] int WindUpEndFrame() const override { return 0; }
     void StartActionInput(PlayerState&, Events::Game::KRNGameEventDispatcher&) override { ++starts; }
     int starts = 0;
 };
