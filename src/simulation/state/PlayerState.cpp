@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/engine/Time.h"
+#include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/AActionInput.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/stamina/StaminaState.h"
@@ -93,6 +94,8 @@ void PlayerState::Initialize(std::int32_t playerId,
                     std::make_shared<Corvalis::Simulation::DropActionInput>(),
                     std::make_shared<Corvalis::Simulation::JumpActionInput>(),
                     std::make_shared<Corvalis::Simulation::AbilityActionInput>()};
+    AbilityState = std::make_shared<AbilitySystem::AbilityState>(
+        playerId, avatar != nullptr ? avatar->AbilityId() : 0, avatar != nullptr ? avatar->AbilityCharges() : 0);
     StaminaState = std::make_shared<StaminaSystem::StaminaState>(playerId);
 }
 

@@ -45,10 +45,11 @@ public:
 
     // A new player of a match: Id, avatar and settings, the start position,
     // and the 14 attributes from the avatar's stats and the player settings.
-    // The idle input (also current) and the seven action inputs, and a new
-    // stamina state for Id. Velocity, scores, locks and blocked-until times
-    // keep the values of a fresh record.
-    // TODO(#9): create the ability state here once that system exists.
+    // The idle input (also current) and the seven action inputs; a new
+    // ability state for Id with the avatar's ability and charges (ability 0
+    // without charges when there is no avatar) and a new stamina state for
+    // Id. Velocity, scores, locks and blocked-until times keep the values of
+    // a fresh record.
     void Initialize(std::int32_t playerId,
                     std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> avatar);
 
