@@ -1,6 +1,7 @@
 #include "simulation/abilities/AbilityEffects.h"
 
 #include "simulation/abilities/AbilityState.h"
+#include "simulation/actions/Actions.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/PlayerState.h"
 #include "simulation/stats/ZRFloatBarController.h"
@@ -56,8 +57,9 @@ void EasyJumpSmashAbilityEffect::Remove(PlayerState& playerState) {
 }
 
 bool EasyJumpSmashAbilityEffect::HasEndEffectConditions(const PlayerState& playerState) const {
-    (void)playerState;
-    return false;  // PENDING: JumpSmashAction of the shot actions
+    // The smash ability's own jump smash is a kind of jump smash.
+    return dynamic_cast<const Corvalis::Simulation::JumpSmashAction*>(playerState.LastTriggeredAction.get()) !=
+           nullptr;
 }
 
 void DurationAbilityEffect::Update(PlayerState& playerState) { Drain(playerState); }

@@ -22,7 +22,7 @@ std::int32_t FinishedSets(const GameState& gameState) {
 }  // namespace
 
 std::string ConsumableRarity(const std::string& consumableId) {
-    return Corvalis::Configuration::ReadRow<Corvalis::Configuration::ProductsExtension>(consumableId)->Rarity();
+    return Corvalis::Configuration::ReadRow<Corvalis::Configuration::ProductsExtension>(consumableId)->Rarity().value_or("");
 }
 
 bool StaminaBoostEffect::CanApply(const GameState& gameState, std::int32_t playerId) const {
@@ -59,7 +59,7 @@ void EnergyBoostEffect::ApplyEffect(Events::Game::KRNGameEventDispatcher& gameEv
 
 std::unique_ptr<IConsumableEffect> ConsumableEffectFactory::GetEffect(
     const std::string& consumableId, const Corvalis::Configuration::ConsumablesInfoEntity& consumablesInfo) {
-    return GetEffect(consumableId, consumablesInfo.EffectType(), consumablesInfo.EffectAmount());
+    return GetEffect(consumableId, consumablesInfo.EffectType().value_or(""), consumablesInfo.EffectAmount());
 }
 
 std::unique_ptr<IConsumableEffect> ConsumableEffectFactory::GetEffect(const std::string& consumableId,

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "platform/engine/Time.h"
+#include "simulation/actions/ActionInputs.h"
 #include "simulation/phases/GamePhaseController.h"
 #include "simulation/phases/PhaseTools.h"
 #include "simulation/phases/ServingPhaseHelper.h"
@@ -99,7 +100,7 @@ void Serving::InternalUpdate(GameState& gameState, Events::Game::KRNGameEventDis
     Tools::PlaceBall(gameState, ServingPhaseHelper::GetHandPosition(server));
     if (autoServeQueued || ElapsedTime <= ZRFloat::FromNumber(AutoServeDelay)) return;
     if (ZRFloat::FromNumber(Platform::Time::GameTime()) <= server.NextActionBlockedUntilTime) return;
-    server.StartActionInput(nullptr, gameEvents);  // PENDING clear serve
+    server.StartActionInput(std::make_shared<Corvalis::Simulation::ClearServeActionInput>(), gameEvents);
     autoServeQueued = true;
 }
 

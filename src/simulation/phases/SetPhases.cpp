@@ -8,6 +8,7 @@
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/rules/ISetBreakWindows.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
+#include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -23,8 +24,7 @@ namespace GameEvents = Events::Game::GameEvents;
 namespace {
 
 std::int32_t IntegerStamina(const PlayerState& player) {
-    (void)player;
-    return 0;  // PENDING stamina
+    return player.StaminaState != nullptr ? player.StaminaState->BarState.Current.IntValue() : 0;
 }
 
 // Whether the player is back within 1 of its start x; walks it there otherwise.

@@ -4,6 +4,7 @@
 
 #include "devtools/options/OptionValue.h"
 #include "simulation/abilities/AbilityState.h"
+#include "simulation/actions/Actions.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/GameState.h"
@@ -117,8 +118,13 @@ TEST_F(AbilityTest, TheJumpSmashAbilityKeepsItsBarFullAndWidensTheWindow) {
     for (int i = 0; i < 200; ++i) AbilityController::Update(ability, player(), events);
     EXPECT_TRUE(ability->IsActive) << "no jump smash yet";
     EXPECT_TRUE(ability->IsCharged());
+    player().LastTriggeredAction = std::make_shared<Corvalis::Simulation::JumpShotAction>();
+    AbilityController::Update(ability, player(), events);
+    EXPECT_TRUE(ability->IsActive) << "a jump shot is no smash";
 
-    AbilityController::Disable(ability, player(), events);
+    player().LastTriggeredAction = std::make_shared<Corvalis::Simulation::JumpSmashAbilityAction>();
+    AbilityController::Update(ability, player(), events);
+    EXPECT_FALSE(ability->IsActive) << "the ability's own jump smash ends it";
     EXPECT_EQ(player().JumpSmashAmplitude.Value(), amplitude);
     EXPECT_TRUE(ability->BarState.IsMinimum()) << "ending always empties the bar";
 }

@@ -6,6 +6,7 @@
 
 #include "core/events/GlobalEventDispatcher.h"
 #include "devtools/options/OptionValue.h"
+#include "simulation/actions/ActionInputs.h"
 #include "simulation/phases/GamePhaseController.h"
 #include "simulation/phases/ISetBreakContext.h"
 #include "simulation/phases/RallyPhases.h"
@@ -180,8 +181,10 @@ TEST_F(PhasesTest, TheServerIsMadeToServeOnceAfterTheWaitAndTheBlock) {
     state.PlayerOne.NextActionBlockedUntilTime = ZRFloat(-1);
     Step();
     EXPECT_TRUE(serving->AutoServeQueued());
+    const auto served = state.PlayerOne.CurrentActionInput;
+    ASSERT_NE(dynamic_cast<Corvalis::Simulation::ClearServeActionInput*>(served.get()), nullptr);
     Step(100);
-    EXPECT_TRUE(serving->AutoServeQueued());
+    EXPECT_EQ(state.PlayerOne.CurrentActionInput, served) << "started only once";
 }
 
 TEST_F(PhasesTest, ScoreReactionEndsTheSetOnlyWhenTheSetConditionHolds) {
