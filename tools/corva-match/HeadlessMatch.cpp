@@ -247,36 +247,6 @@ void ApplyTierRules(const std::string& tier) {
     GeneralParameters::SetDifferenceToWinGame().SetValue(OptionValue(row->SetDifferenceToWinMatch()));
 }
 
-// The process-wide state a match uses, set up for one match and reset after.
-struct MatchEnvironment {
-    explicit MatchEnvironment(const MatchOptions& options) : random(options.Seed) {
-        Simulation::ResetMatchConstants();
-        Orvex::Corvalis::Debug::ResetTuning();
-        engine.SetRandomSource(&random);
-        CorvaStats::IStatsEnvironment::Install(&stats);
-        Configuration::GameContent::RegisterTypes();
-        Configuration::GameContent::InstallConfiguration(options.ContentRoot.empty()
-                                                             ? Configuration::GameContent::DefaultRoot()
-                                                             : options.ContentRoot);
-        Orvex::Corvalis::Debug::InstallGameTuningSources();
-        Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
-    }
-    ~MatchEnvironment() {
-        Simulation::StrategySelector::ClearCache();
-        CorvaStats::IStatsEnvironment::Install(nullptr);
-        ConfigurationService::Setup(nullptr);
-        Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
-        Simulation::IMatchConstantsSource::Install(nullptr);
-        engine.SetRandomSource(nullptr);
-        Simulation::ResetMatchConstants();
-        Orvex::Corvalis::Debug::ResetTuning();
-    }
-
-    Platform::Engine engine;
-    Platform::XorShiftRandom random;
-    HeadlessStatsEnvironment stats;
-};
-
 GameState MakeInitialState(const std::shared_ptr<const CorvaStats::ICorvaAvatar>& avatar) {
     GameState state;
     state.GamePhase = std::make_shared<::Gameplay::Phases::NoPhase>();
@@ -298,11 +268,53 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+void ResetMatchState() {
+    Simulation::ResetMatchConstants();
+    Orvex::Corvalis::Debug::ResetTuning();
+    Simulation::StrategySelector::ClearCache();
+}
+
 }  // namespace
 
+struct HeadlessMatchHost::Environment {
+    explicit Environment(const std::filesystem::path& contentRoot) {
+        ResetMatchState();
+        engine.SetRandomSource(&random);
+        CorvaStats::IStatsEnvironment::Install(&stats);
+        Configuration::GameContent::RegisterTypes();
+        Configuration::GameContent::InstallConfiguration(contentRoot.empty() ? Configuration::GameContent::DefaultRoot()
+                                                                             : contentRoot);
+        Orvex::Corvalis::Debug::InstallGameTuningSources();
+        engine.Boot();
+    }
+    ~Environment() {
+        ResetMatchState();
+        CorvaStats::IStatsEnvironment::Install(nullptr);
+        ConfigurationService::Setup(nullptr);
+        Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
+        Simulation::IMatchConstantsSource::Install(nullptr);
+        engine.SetRandomSource(nullptr);
+    }
+
+    Platform::Engine engine;
+    Platform::XorShiftRandom random;
+    HeadlessStatsEnvironment stats;
+};
+
+HeadlessMatchHost::HeadlessMatchHost(const std::filesystem::path& contentRoot)
+    : environment(std::make_unique<Environment>(contentRoot)) {}
+
+HeadlessMatchHost::~HeadlessMatchHost() = default;
+
 MatchResult PlayHeadlessMatch(const MatchOptions& options) {
-    MatchEnvironment environment(options);
-    environment.engine.Boot();
+    HeadlessMatchHost host(options.ContentRoot);
+    return host.Play(options);
+}
+
+MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
+    ResetMatchState();
+    Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
+    environment->random.InitState(options.Seed);
     MatchResult result;
     result.Tier = options.Tier;
     ApplyTierRules(options.Tier);
@@ -352,7 +364,7 @@ MatchResult PlayHeadlessMatch(const MatchOptions& options) {
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::Started{});
 
     const double step = Platform::Time::FixedDeltaTime();
-    while (!result.Ended && stepper->steps < options.FrameLimit) environment.engine.RunFrame(step);
+    while (!result.Ended && stepper->steps < options.FrameLimit) environment->engine.RunFrame(step);
 
     const GameState& last = driver.StateManager()->GetLastGameStateReadonly();
     result.SetScore0 = last.PlayerOne.SetScore;
@@ -363,7 +375,7 @@ MatchResult PlayHeadlessMatch(const MatchOptions& options) {
     events.RemoveSubscriber<GameEvents::GameEnded>(&subscriber);
     (void)configurator;
     Platform::Object::Destroy(node);
-    environment.engine.RunFrame(0);
+    environment->engine.RunFrame(0);
     return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,11 +52,31 @@ struct MatchResult {
     std::int32_t Frames = 0;
 };
 
-// Plays one whole match headless on the manual clock from the content at
-// options.ContentRoot: the bot planner plays player 1 through the input
-// mixer, a scripted player (walks under the shuttle and swings) plays player
-// 0. The same options give the same result. Sets up and tears down the
-// process-wide match state itself; one match at a time, on the calling thread.
+// What every match of a run shares: the engine on the manual clock, the
+// content's configuration tables and the process-wide match sources. One host
+// at a time, on the calling thread; it resets the process-wide match state
+// when it goes.
+class HeadlessMatchHost {
+public:
+    explicit HeadlessMatchHost(const std::filesystem::path& contentRoot = {});
+    ~HeadlessMatchHost();
+    HeadlessMatchHost(const HeadlessMatchHost&) = delete;
+    HeadlessMatchHost& operator=(const HeadlessMatchHost&) = delete;
+
+    // Plays one whole match: the bot planner plays player 1 through the
+    // input mixer, a scripted player (walks under the shuttle and swings)
+    // plays player 0. The match constants and tuning values start afresh and
+    // the engine's random numbers from options.Seed; the engine's clock runs
+    // on from the host's last match, so the same options give the same
+    // result on a fresh host. options.ContentRoot is not read here.
+    [[nodiscard]] MatchResult Play(const MatchOptions& options);
+
+private:
+    struct Environment;
+    std::unique_ptr<Environment> environment;
+};
+
+// One match on a host of its own over options.ContentRoot.
 [[nodiscard]] MatchResult PlayHeadlessMatch(const MatchOptions& options);
 
 // The result as text lines, or as one JSON document.
