@@ -60,19 +60,24 @@ protected:
     void InternalLeave(GameState&, Events::Game::KRNGameEventDispatcher&) override {}
 };
 
+struct ConstantsInstalled {
+    ConstantsInstalled() {
+        Corvalis::Simulation::IMatchConstantsSource::Install(
+            &Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
+    }
+    ~ConstantsInstalled() { Corvalis::Simulation::IMatchConstantsSource::Install(nullptr); }
+};
+
 class BenchDriver final : public Corvalis::Simulation::IMatchDriver {
 public:
     explicit BenchDriver(const GameState& state) {
         Install(this);
-        Corvalis::Simulation::IMatchConstantsSource::Install(
-            &Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
         states = std::make_unique<Corvalis::Simulation::StatesManager>(
             state, std::make_unique<Corvalis::Simulation::GameController>(state, events), 600, events);
     }
     ~BenchDriver() override {
         states.reset();
         Install(nullptr);
-        Corvalis::Simulation::IMatchConstantsSource::Install(nullptr);
     }
     Events::Game::KRNGameEventDispatcher& GameEvents() override { return events; }
     Corvalis::Simulation::StatesManager* StateManager() override { return states.get(); }
@@ -110,6 +115,7 @@ GameState FlightState() {
 
 void BM_PlannerLookAhead150(benchmark::State& benchState) {
     Platform::Engine engine;
+    ConstantsInstalled constants;
     BenchDriver driver(FlightState());
     LookAheadOnly strategy;
     const Corvalis::Configuration::BotsSetting row;
@@ -121,6 +127,7 @@ BENCHMARK(BM_PlannerLookAhead150);
 
 void BM_PlainParticle150(benchmark::State& benchState) {
     Platform::Engine engine;
+    ConstantsInstalled constants;
     BenchDriver driver(FlightState());
     using Orvex::Corvalis::Debug::BallParameters;
     const ZRFloat dt = Corvalis::Simulation::GameSettings::FixedDeltaTime();

@@ -18,9 +18,8 @@ PredictionResult AActionPredictionStrategy::Predict(PredictInfo& info, const Con
     return PredictActionResult(info, botSettings);
 }
 
-float AActionPredictionStrategy::GetFrameTime(const PredictInfo& info) {
-    return Platform::Time::GameTime() +
-           GameSettings::FixedDeltaTime().ToFloat() * static_cast<float>(info.FrameInterval());
+float AActionPredictionStrategy::GetFrameTime(const PredictInfo& info) const {
+    return evaluationStartTime + evaluationFixedDeltaTime * static_cast<float>(info.FrameInterval());
 }
 
 PredictionResult AActionPredictionStrategy::PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,

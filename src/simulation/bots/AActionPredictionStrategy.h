@@ -14,8 +14,9 @@ class AActionPredictionStrategy : public APredictionStrategy {
 public:
     static constexpr std::int32_t NumOfQuadrants = 4;
 
-    // The engine's game time plus the fixed step times the frame interval.
-    [[nodiscard]] static float GetFrameTime(const PredictInfo& info);
+    // The engine's game time plus the fixed step times the frame interval
+    // (both as they were when the evaluation began).
+    [[nodiscard]] float GetFrameTime(const PredictInfo& info) const;
     // OverheadFront, OverheadBack, UnderarmFront, UnderarmBack until one succeeds.
     PredictionResult PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,
                                          const AActionInput& actionInput);

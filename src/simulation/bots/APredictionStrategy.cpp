@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "platform/engine/Random.h"
-#include "simulation/physics/BallController.h"
+#include "platform/engine/Time.h"
 #include "simulation/physics/BrelmontBallPhysics.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/IMatchDriver.h"
@@ -16,8 +16,7 @@ namespace Corvalis::Simulation {
 
 using Orvex::Corvalis::Debug::ActionParameters;
 
-APredictionStrategy::APredictionStrategy()
-    : ballController(std::make_unique<BallController>(BallController::OwnContactEvents{})) {}
+APredictionStrategy::APredictionStrategy() : contactEvents(std::make_unique<BallContactEvents>()) {}
 
 APredictionStrategy::~APredictionStrategy() = default;
 
@@ -42,6 +41,9 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     driver->GetCurrentGameStateReadonly().DeepCopyTo(s);
     if (!s.IsPlaying() && !s.IsRepositioning()) return PredictionResult::Break;
     randomValueForMissChance = Platform::Random::Value();
+    evaluationStartTime = Platform::Time::GameTime();
+    evaluationFixedDeltaTime = GameSettings::FixedDeltaTime().ToFloat();
+    BeginShuttleSteps(s);
     const std::int32_t i0 = driver->LastKeyFrame();
     PredictionResult result = EvaluateForFrame(s, playerId, i0, i0, botSettings);
     if (result == PredictionResult::Success) return result;
@@ -62,7 +64,9 @@ void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
     }
     // Only the shuttle has moved since the last copy; the strategies write
     // the shuttle and the players' positions of the examined frame.
-    gameState.BallState.CopyAllButAttributesTo(target.BallState);
+    target.BallState.Position = gameState.BallState.Position;
+    target.BallState.Velocity = gameState.BallState.Velocity;
+    target.BallState.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
     target.BallTouchedGround = gameState.BallTouchedGround;
     target.PlayerOne.Position = gameState.PlayerOne.Position;
     target.PlayerOne.Velocity = gameState.PlayerOne.Velocity;
@@ -82,8 +86,68 @@ PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameStat
     return Predict(predictInfo, botSettings);
 }
 
+void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
+    using Orvex::Corvalis::Debug::BallParameters;
+    const BallState& shuttle = gameState.BallState;
+    lastBallState = shuttle;  // its attributes stay those of the shuttle for the whole look-ahead
+    step.FixedDeltaTime = GameSettings::FixedDeltaTime();
+    step.MinimumVelocity = ZRFloat::FromNumber(BallParameters::MinimumVelocity().Value());
+    step.DragFactor = ZRFloat::FromNumber(BallParameters::BallDrag().Value()) * step.FixedDeltaTime;
+    step.GravityStep = (GameSettings::Gravity() * shuttle.Mass.Value()) * step.FixedDeltaTime;
+    step.Radius = shuttle.Radius();
+    step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
+}
+
+bool APredictionStrategy::IsBelowMinimumVelocity(const FixedVector2& velocity) const {
+    // The answer of velocity.Magnitude() < MinimumVelocity. The fixed-point
+    // square root is within a few raw units of the true length (above it, for
+    // the tiniest lengths, by at most 1/256), so a velocity clearly faster or
+    // clearly slower than the minimum needs no square root.
+    constexpr ZRFloat Margin = ZRFloat::FromRaw(64);
+    constexpr ZRFloat SmallestClearMinimum = ZRFloat::FromNumber(0.05f);
+    const ZRFloat ax = ZRFloat::Abs(velocity.X());
+    const ZRFloat ay = ZRFloat::Abs(velocity.Y());
+    if (ZRFloat::Max(ax, ay) >= step.MinimumVelocity + Margin) return false;
+    if (step.MinimumVelocity >= SmallestClearMinimum && ax + ay < step.MinimumVelocity - Margin - Margin) return true;
+    return velocity.Magnitude() < step.MinimumVelocity;
+}
+
 void APredictionStrategy::SimulateFrame(GameState& gameState) {
-    ballController->UpdatePhysics(gameState, &predictionGameEvents);
+    using Net = WorldBoundaries::Net;
+    BallState& shuttle = gameState.BallState;
+    lastBallState.Position = shuttle.Position;
+    lastBallState.Velocity = shuttle.Velocity;
+    lastBallState.LastPlayerIdToTouch = shuttle.LastPlayerIdToTouch;
+    // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
+    // constants, operation for operation: drag, gravity, movement.
+    if (!IsBelowMinimumVelocity(shuttle.Velocity)) {
+        shuttle.Velocity = shuttle.Velocity - shuttle.Velocity * step.DragFactor;
+    }
+    shuttle.Velocity.SetY(shuttle.Velocity.Y() + step.GravityStep);
+    shuttle.Position.SetX(shuttle.Position.X() + shuttle.Velocity.X() * step.FixedDeltaTime);
+    shuttle.Position.SetY(shuttle.Position.Y() + shuttle.Velocity.Y() * step.FixedDeltaTime);
+    // The contacts as BrelmontBallPhysics::HandleCollisions resolves them;
+    // the net is asked only when the shuttle is near it (a wall crossing
+    // needs the shuttle's edge to pass a wall side, a touch of the top a
+    // centre within the sum of the radii, tested here with twice that).
+    const ZRFloat x = shuttle.Position.X();
+    const ZRFloat lastX = lastBallState.Position.X();
+    const ZRFloat leftSide = Net::LeftEdge - step.Radius;
+    const ZRFloat rightSide = Net::RightEdge + step.Radius;
+    const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
+    const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
+                         (ZRFloat::Abs(x - Net::BasePositionX) < touch &&
+                          ZRFloat::Abs(shuttle.Position.Y() - step.NetTopY) < touch);
+    if (nearNet) {
+        BrelmontBallPhysics::TryHandleNetCollision(gameState, lastBallState, &predictionGameEvents,
+                                                   contactEvents.get());
+    }
+    if (shuttle.Position.Y() < WorldBoundaries::BottomLimit + step.Radius) {
+        BrelmontBallPhysics::HandleEnvironmentCollision(gameState, shuttle, &predictionGameEvents,
+                                                        contactEvents.get());
+    } else {
+        gameState.BallTouchedGround = false;
+    }
 }
 
 void APredictionStrategy::Reset() noexcept {
@@ -94,7 +158,7 @@ void APredictionStrategy::Reset() noexcept {
 
 void APredictionStrategy::ReconstructValues(const StrategyInfo& strategyInfo) {
     ReachabilityCalculator = strategyInfo.ReachCalculator;
-    ballController = std::make_unique<BallController>(BallController::OwnContactEvents{});
+    contactEvents = std::make_unique<BallContactEvents>();
 }
 
 std::int32_t APredictionStrategy::PredictionEndFrame() const noexcept {
@@ -160,9 +224,10 @@ float APredictionStrategy::ClampDegreeFromZeroTo360(float angle) { return std::f
 PredictionResult APredictionStrategy::PredictLanding(GameState& gameState) {
     if (GameSettings::Gravity() > ZRFloat::Zero) return PredictionResult::Break;
     BallState& shuttle = gameState.BallState;
+    lastLandingBallState = shuttle;  // the attributes are the shuttle's for the whole flight
     for (std::int32_t frame = 0; shuttle.BottomEdge() > WorldBoundaries::BottomLimit; ++frame) {
         if (frame >= LookAheadFrames) return PredictionResult::Inconclusive;
-        shuttle.DeepCopyTo(lastLandingBallState);
+        shuttle.CopyAllButAttributesTo(lastLandingBallState);
         BrelmontBallPhysics::UpdateBallStatePhysics(shuttle);
         if (BrelmontBallPhysics::HasNetCollision(gameState, lastLandingBallState)) return PredictionResult::Break;
     }

@@ -12,7 +12,7 @@
 
 namespace Corvalis::Simulation {
 
-class BallController;
+struct BallContactEvents;
 class IShotAction;
 struct ActionSettings;
 
@@ -40,8 +40,13 @@ public:
     // Reset, then predictInfo becomes the examined frame of gameState, then Predict.
     PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId, std::int32_t predictedFrame,
                                       std::int32_t initialFrame, const Configuration::BotsSetting& botSettings);
-    // The shuttle alone advances one frame, with its contacts queued into the
-    // prediction's own queue.
+    // Takes the shuttle's constants for the frames of one look-ahead from
+    // gameState and the current tuning values (neither changes while an
+    // evaluation runs). Evaluate calls it; SimulateFrame needs it first.
+    void BeginShuttleSteps(const GameState& gameState);
+    // The shuttle alone advances one frame, exactly as the match's shuttle
+    // physics would move it, with its contacts queued as the prediction's own
+    // event objects into the prediction's own queue.
     void SimulateFrame(GameState& gameState);
     void Reset() noexcept;
     [[nodiscard]] float GetCalculatedMissChance() override { return randomValueForMissChance; }
@@ -111,12 +116,29 @@ protected:
     FixedVector2 predictedPlayerPosition;
     float randomValueForMissChance = 0;
 
+    // The engine's game time and the fixed step when the evaluation began.
+    float evaluationStartTime = 0;
+    float evaluationFixedDeltaTime = 0;
+
 private:
     void CopyFrameIntoInfo(const GameState& gameState);
+    [[nodiscard]] bool IsBelowMinimumVelocity(const FixedVector2& velocity) const;
     void ClearPredictionEvents() noexcept;
 
-    std::unique_ptr<BallController> ballController;
+    // The shuttle's contact events of this strategy (never the match's).
+    std::unique_ptr<BallContactEvents> contactEvents;
     Events::Game::KRNGameEventDispatcher predictionGameEvents;
+    // The look-ahead's shuttle constants (BeginShuttleSteps).
+    struct ShuttleStep {
+        ZRFloat FixedDeltaTime;
+        ZRFloat MinimumVelocity;
+        ZRFloat DragFactor;
+        ZRFloat GravityStep;
+        ZRFloat Radius;
+        ZRFloat NetTopY;
+    } step;
+    // The shuttle before the look-ahead's last step.
+    BallState lastBallState;
     // The evaluation's copy of the match state, reused between evaluations.
     GameState predictionState;
     // The shuttle before the landing test's last step.

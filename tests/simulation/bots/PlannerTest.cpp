@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
 #include "BotTestSupport.h"
@@ -238,6 +239,52 @@ TEST_F(PlannerTest, ImaginedContactsGoToTheirOwnEventsAndLeaveTheMatchsQueuedEve
     ASSERT_EQ(driver->GameEvents().QueuedEvents().size(), 1u);
     EXPECT_EQ(driver->GameEvents().QueuedEvents()[0], matchEvent);
     EXPECT_EQ(matchEvent->KeyFrame, 5);
+}
+
+TEST_F(PlannerTest, TheLookAheadsShuttleMovesExactlyAsTheMatchsShuttle) {
+    struct Case {
+        const char* name;
+        FixedVector2 position, velocity;
+    };
+    const Case cases[] = {
+        {"a clear over the net", {-4, -1}, {7, 8}},
+        {"into the net wall from the left", {-2, -2.5}, {6, 0.5}},
+        {"into the net wall from the right", {2, -2.5}, {-6, 0.5}},
+        {"onto the net's top", {-1, -0.8}, {2.5, 0.2}},
+        {"a drop that rests on the floor", {1, -1}, {0.5, -3}},
+        {"nearly still", {1.5, 0}, {0.001, 0}},
+        {"around the minimum speed", {1, -2.9}, {0.36, 0.35}},
+        {"just above the minimum speed", {1, -2.4}, {0.5, 0.02}},
+    };
+    RecordingStrategy strategy;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameState match = Current();
+        match.BallState.Position = c.position;
+        match.BallState.Velocity = c.velocity;
+        GameState predicted = match;
+        Corvalis::Simulation::BallController matchBall;
+        Events::Game::KRNGameEventDispatcher matchEvents;
+        strategy.BeginShuttleSteps(predicted);
+        const std::size_t before = strategy.PredictionGameEvents().QueuedEvents().size();
+        for (int frame = 0; frame < 300; ++frame) {
+            matchBall.UpdatePhysics(match, &matchEvents);
+            strategy.SimulateFrame(predicted);
+            ASSERT_EQ(predicted.BallState.Position, match.BallState.Position) << "frame " << frame;
+            ASSERT_EQ(predicted.BallState.Velocity, match.BallState.Velocity) << "frame " << frame;
+            ASSERT_EQ(predicted.BallTouchedGround, match.BallTouchedGround) << "frame " << frame;
+        }
+        // The same contacts, queued as other objects.
+        const auto& imagined = strategy.PredictionGameEvents().QueuedEvents();
+        ASSERT_EQ(imagined.size() - before, matchEvents.QueuedEvents().size());
+        ASSERT_FALSE(matchEvents.QueuedEvents().empty());
+        for (std::size_t i = 0; i < matchEvents.QueuedEvents().size(); ++i) {
+            const auto& event = *matchEvents.QueuedEvents()[i];
+            const auto& mine = *imagined[before + i];
+            EXPECT_EQ(typeid(mine), typeid(event));
+            EXPECT_NE(&mine, &event);
+        }
+    }
 }
 
 TEST_F(PlannerTest, TheLandingTestEndsWithinTheLookAheadWhateverTheGravity) {
