@@ -1,6 +1,8 @@
 #include "simulation/bots/APredictionStrategy.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 #include <cmath>
 #include <limits>
 
@@ -24,6 +26,53 @@ void APredictionStrategy::ClearPredictionEvents() noexcept {
     predictionGameEvents.CancelGameEvents(std::numeric_limits<std::int32_t>::min());
 }
 
+// One frame of a planning's shuttle track: the shuttle after that many steps
+// and the contacts of the step (ground or net events, in queue order).
+struct TrackFrame {
+    FixedVector2 Position;
+    FixedVector2 Velocity;
+    std::int32_t LastPlayerIdToTouch = 0;
+    bool BallTouchedGround = false;
+    std::uint8_t ContactCount = 0;
+    std::array<bool, 3> ContactIsGround{};
+    bool NetCollidedWithTop = false;
+    FixedVector2 NetVelocity;
+};
+
+namespace {
+
+// Within one planning step the match state does not change, and every
+// strategy's look-ahead starts from the same state: the first strategy's
+// copy of the state and its shuttle frames serve the others.
+struct SharedLookAhead {
+    std::uint64_t Planning = 0;
+    GameState State;
+    BallState StartShuttle;
+    bool StartTouchedGround = false;
+    std::vector<TrackFrame> Frames;
+};
+
+std::uint64_t activePlanning = 0;
+std::uint64_t planningCount = 0;
+
+SharedLookAhead& Shared() {
+    static SharedLookAhead shared;
+    return shared;
+}
+
+}  // namespace
+
+APredictionStrategy::PlanningScope::PlanningScope() noexcept { activePlanning = ++planningCount; }
+APredictionStrategy::PlanningScope::~PlanningScope() { activePlanning = 0; }
+
+void APredictionStrategy::ReleaseSharedLookAhead() {
+    SharedLookAhead& shared = Shared();
+    shared.Planning = 0;
+    shared.State = GameState();
+    shared.StartShuttle = BallState();
+    shared.Frames.clear();
+}
+
 PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Configuration::BotsSetting& botSettings) {
     const IMatchDriver* driver = IMatchDriver::Current();
     if (driver == nullptr || driver->StateManager() == nullptr) return PredictionResult::Break;
@@ -37,8 +86,24 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     ClearPredictionEvents();
     infoSource = nullptr;
 
-    GameState& s = predictionState;
-    driver->GetCurrentGameStateReadonly().DeepCopyTo(s);
+    SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
+    GameState* state = &predictionState;
+    if (shared != nullptr) {
+        state = &shared->State;
+        if (shared->Planning != activePlanning) {
+            driver->GetCurrentGameStateReadonly().DeepCopyTo(shared->State);
+            shared->StartShuttle = shared->State.BallState;
+            shared->StartTouchedGround = shared->State.BallTouchedGround;
+            shared->Frames.clear();
+            shared->Planning = activePlanning;
+        } else {
+            shared->StartShuttle.CopyAllButAttributesTo(shared->State.BallState);
+            shared->State.BallTouchedGround = shared->StartTouchedGround;
+        }
+    } else {
+        driver->GetCurrentGameStateReadonly().DeepCopyTo(predictionState);
+    }
+    GameState& s = *state;
     if (!s.IsPlaying() && !s.IsRepositioning()) return PredictionResult::Break;
     randomValueForMissChance = Platform::Random::Value();
     evaluationStartTime = Platform::Time::GameTime();
@@ -48,11 +113,52 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     PredictionResult result = EvaluateForFrame(s, playerId, i0, i0, botSettings);
     if (result == PredictionResult::Success) return result;
     for (std::int32_t i = 1; i < LookAheadFrames; ++i) {
-        SimulateFrame(s);
+        const std::size_t index = static_cast<std::size_t>(i - 1);
+        if (shared != nullptr && index < shared->Frames.size()) {
+            ReplayFrame(shared->Frames[index], s);
+        } else {
+            const std::size_t queued = predictionGameEvents.QueuedEvents().size();
+            SimulateFrame(s);
+            if (shared != nullptr) shared->Frames.push_back(RecordFrame(s, queued));
+        }
         result = EvaluateForFrame(s, playerId, i0 + i, i0, botSettings);
         if (result == PredictionResult::Break || result == PredictionResult::Success) return result;
     }
     return PredictionResult::Inconclusive;
+}
+
+TrackFrame APredictionStrategy::RecordFrame(const GameState& gameState, std::size_t queuedBefore) const {
+    TrackFrame frame;
+    frame.Position = gameState.BallState.Position;
+    frame.Velocity = gameState.BallState.Velocity;
+    frame.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
+    frame.BallTouchedGround = gameState.BallTouchedGround;
+    const auto& queued = predictionGameEvents.QueuedEvents();
+    for (std::size_t i = queuedBefore; i < queued.size() && frame.ContactCount < frame.ContactIsGround.size(); ++i) {
+        frame.ContactIsGround[frame.ContactCount++] = queued[i] == contactEvents->Ground;
+    }
+    frame.NetCollidedWithTop = contactEvents->Net->CollidedWithTop;
+    frame.NetVelocity = contactEvents->Net->Velocity;
+    return frame;
+}
+
+void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameState) {
+    BallState& shuttle = gameState.BallState;
+    shuttle.Position = frame.Position;
+    shuttle.Velocity = frame.Velocity;
+    shuttle.LastPlayerIdToTouch = frame.LastPlayerIdToTouch;
+    gameState.BallTouchedGround = frame.BallTouchedGround;
+    for (std::uint8_t i = 0; i < frame.ContactCount; ++i) {
+        if (frame.ContactIsGround[i]) {
+            contactEvents->Ground->RefreshState();
+            predictionGameEvents.Enqueue(contactEvents->Ground);
+        } else {
+            contactEvents->Net->RefreshState();
+            contactEvents->Net->Velocity = frame.NetVelocity;
+            contactEvents->Net->CollidedWithTop = frame.NetCollidedWithTop;
+            predictionGameEvents.Enqueue(contactEvents->Net);
+        }
+    }
 }
 
 void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {

@@ -13,6 +13,7 @@
 namespace Corvalis::Simulation {
 
 struct BallContactEvents;
+struct TrackFrame;
 class IShotAction;
 struct ActionSettings;
 
@@ -33,6 +34,21 @@ public:
 
     APredictionStrategy();
     ~APredictionStrategy() override;
+
+    // One planning step of the bot (PredictionBotController::PredictActions):
+    // while a scope lives the match state stands still, so the strategies'
+    // look-aheads share one copy of the state and one track of the shuttle,
+    // each frame simulated once. Outside a scope every evaluation copies and
+    // simulates for itself.
+    class PlanningScope {
+    public:
+        PlanningScope() noexcept;
+        ~PlanningScope();
+        PlanningScope(const PlanningScope&) = delete;
+        PlanningScope& operator=(const PlanningScope&) = delete;
+    };
+    // Drops the shared copy (the process-wide reset between matches).
+    static void ReleaseSharedLookAhead();
 
     // The prediction loop over the match driver's current state.
     [[nodiscard]] PredictionResult Evaluate(std::int32_t playerId,
@@ -122,6 +138,8 @@ protected:
 
 private:
     void CopyFrameIntoInfo(const GameState& gameState);
+    [[nodiscard]] TrackFrame RecordFrame(const GameState& gameState, std::size_t queuedBefore) const;
+    void ReplayFrame(const TrackFrame& frame, GameState& gameState);
     [[nodiscard]] bool IsBelowMinimumVelocity(const FixedVector2& velocity) const;
     void ClearPredictionEvents() noexcept;
 

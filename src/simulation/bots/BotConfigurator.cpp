@@ -30,6 +30,7 @@ void BotConfigurator::OnDisable() {
     fixedUpdateSubscription.Reset();
     predictionController.reset();
     abilityScheduler.reset();
+    APredictionStrategy::ReleaseSharedLookAhead();
 }
 
 std::vector<std::shared_ptr<IBotStrategy>> BotConfigurator::BuildStrategyList(const StrategySelector& selector,

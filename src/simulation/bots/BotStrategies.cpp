@@ -19,10 +19,25 @@ using Configuration::BotsSetting;
 
 namespace {
 
-std::shared_ptr<InputKey> NewKey(void (*set)(InputKey&)) {
+// The shot keys a plan names. The plan's keys are copies of them
+// (APredictionStrategy::GenerateShotInput), so one unchanging object of each
+// serves every examined frame.
+std::shared_ptr<InputKey> MakeKey(bool InputKey::*flag) {
     auto key = std::make_shared<InputKey>();
-    set(*key);
+    if (flag != nullptr) (*key).*flag = true;
     return key;
+}
+const std::shared_ptr<InputKey>& KeyWith(bool InputKey::*flag) {
+    static const std::shared_ptr<InputKey> clear = MakeKey(&InputKey::ClearShot);
+    static const std::shared_ptr<InputKey> drop = MakeKey(&InputKey::DropShot);
+    static const std::shared_ptr<InputKey> smart = MakeKey(&InputKey::SmartShot);
+    static const std::shared_ptr<InputKey> jump = MakeKey(&InputKey::JumpShot);
+    static const std::shared_ptr<InputKey> none = MakeKey(nullptr);
+    if (flag == &InputKey::ClearShot) return clear;
+    if (flag == &InputKey::DropShot) return drop;
+    if (flag == &InputKey::SmartShot) return smart;
+    if (flag == &InputKey::JumpShot) return jump;
+    return none;
 }
 
 }  // namespace
@@ -107,7 +122,7 @@ PredictionResult IgnoreSmashAbilityStrategy::Predict(PredictInfo& info, const Bo
     if (Platform::Random::Value() < botSettings.ResponseSuperSmashAbilityChance()) return PredictionResult::Break;
     ShotInputDuration = 999;
     ShotInput.Frame = info.PredictedFrame;
-    ShotInput.Key = std::make_shared<InputKey>();
+    ShotInput.Key = KeyWith(nullptr);
     return PredictionResult::Success;
 }
 
@@ -139,7 +154,7 @@ PredictionResult ClearShotStrategy::PredictActionResult(PredictInfo& info, const
     const std::int32_t windUp = actionInput->WindUpEndFrame();
     if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
     info.PredictedFrame -= windUp;
-    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.ClearShot = true; }));
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, KeyWith(&InputKey::ClearShot));
     return TrySimulateActionResult(info, *actionInput, settings.MissChance(),
                                    PredictAllQuadrants(info, specifics, *actionInput));
 }
@@ -151,7 +166,7 @@ PredictionResult DropShotStrategy::PredictActionResult(PredictInfo& info, const 
     const std::int32_t windUp = actionInput->WindUpEndFrame();
     if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
     info.PredictedFrame -= windUp;
-    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.DropShot = true; }));
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, KeyWith(&InputKey::DropShot));
     return TrySimulateActionResult(info, *actionInput, settings.MissChance(),
                                    PredictAllQuadrants(info, specifics, *actionInput));
 }
@@ -167,7 +182,7 @@ PredictionResult SmartShotStrategy::PredictActionResult(PredictInfo& info, const
     const std::int32_t windUp = input.WindUpEndFrame();
     if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
     info.PredictedFrame -= windUp;
-    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.SmartShot = true; }));
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, KeyWith(&InputKey::SmartShot));
     PredictionResult movement = PredictRegularQuadrantShot(info, specifics, input);
     if (movement != PredictionResult::Success) movement = PredictAllQuadrants(info, specifics, input);
     const PredictionResult result = TrySimulateActionResult(info, input, settings.MissChance(), movement);
@@ -185,7 +200,7 @@ PredictionResult ClearSmashStrategy::PredictActionResult(PredictInfo& info, cons
     const std::int32_t windUp = actionInput->WindUpEndFrame();
     if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
     info.PredictedFrame -= windUp;
-    const ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.ClearShot = true; }));
+    const ShotSpecifics specifics = GetRegularShotSpecifics(info, KeyWith(&InputKey::ClearShot));
     const ActionSettings circle = info.PlayerState().ClearSmashSettings();
     const PredictionResult movement = PredictRegularShot(info, specifics, circle.Radius,
                                                          circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
@@ -204,7 +219,7 @@ PredictionResult DropSmashStrategy::PredictActionResult(PredictInfo& info, const
     const std::int32_t windUp = actionInput->WindUpEndFrame();
     if (windUp >= info.FrameInterval()) return PredictionResult::Inconclusive;
     info.PredictedFrame -= windUp;
-    ShotSpecifics specifics = GetRegularShotSpecifics(info, NewKey([](InputKey& k) { k.DropShot = true; }));
+    ShotSpecifics specifics = GetRegularShotSpecifics(info, KeyWith(&InputKey::DropShot));
     specifics.UpperLimit = WorldBoundaries::Net::GetPivotPosition().X() +
                            WorldBoundaries::NearNetDistance() * ZRFloat(-Player::Direction(info.PlayerId));
     const ActionSettings circle = info.PlayerState().DropSmashSettings();
@@ -258,7 +273,7 @@ bool JumpSmashStrategy::CheckActionChance(const PredictInfo& info, const BotsSet
 void JumpSmashStrategy::SetInput(const PredictInfo& info) {
     ShotInputDuration = actionInput->EffectEndFrame();
     ShotInput.Frame = info.PredictedFrame;
-    ShotInput.Key = NewKey([](InputKey& k) { k.JumpShot = true; });
+    ShotInput.Key = KeyWith(&InputKey::JumpShot);
 }
 
 PredictionResult JumpSmashStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {

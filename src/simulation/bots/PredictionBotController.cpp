@@ -5,6 +5,7 @@
 #include "app/tables/GameTables.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Random.h"
+#include "simulation/bots/APredictionStrategy.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -60,7 +61,11 @@ void PredictionBotController::PredictActions() {
     StatesManager* statesManager = driver != nullptr ? driver->StateManager() : nullptr;
     if (statesManager == nullptr) return;
     statesManager->InputMixer.DiscardInput(playerId);
-    const std::shared_ptr<IBotStrategy> strategy = GetFirstSuccessStrategy();
+    std::shared_ptr<IBotStrategy> strategy;
+    {
+        const APredictionStrategy::PlanningScope planning;
+        strategy = GetFirstSuccessStrategy();
+    }
     if (strategy == nullptr) return;
     BotInputList keys = strategy->GenerateInput(playerId, *statesManager);
     const float missValue = strategy->GetCalculatedMissChance();

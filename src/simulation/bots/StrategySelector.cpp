@@ -1,5 +1,6 @@
 #include "simulation/bots/StrategySelector.h"
 
+#include "simulation/bots/APredictionStrategy.h"
 #include "simulation/player/ReachCalculator.h"
 
 namespace Corvalis::Simulation {
@@ -13,6 +14,11 @@ std::unordered_map<std::type_index, std::shared_ptr<IBotStrategy>>&
 StrategySelector::StrategyTypeToPredictionStrategy() {
     static std::unordered_map<std::type_index, std::shared_ptr<IBotStrategy>> strategies;
     return strategies;
+}
+
+void StrategySelector::ClearCache() {
+    StrategyTypeToPredictionStrategy().clear();
+    APredictionStrategy::ReleaseSharedLookAhead();
 }
 
 }  // namespace Corvalis::Simulation

@@ -46,8 +46,9 @@ public:
     // The application's strategy objects by type.
     [[nodiscard]] static std::unordered_map<std::type_index, std::shared_ptr<IBotStrategy>>&
     StrategyTypeToPredictionStrategy();
-    // Drops every cached strategy (the process-wide reset between runs).
-    static void ClearCache() { StrategyTypeToPredictionStrategy().clear(); }
+    // Drops every cached strategy and the look-ahead's shared state copy (the
+    // process-wide reset between runs).
+    static void ClearCache();
 
 private:
     StrategyInfo strategyInfo;
