@@ -18,6 +18,12 @@ PredictionResult AActionPredictionStrategy::Predict(PredictInfo& info, const Con
     return PredictActionResult(info, botSettings);
 }
 
+std::optional<PredictionResult> AActionPredictionStrategy::KnownResult(const GameState& start, std::int32_t playerId,
+                                                                      const Configuration::BotsSetting&) {
+    if (start.BallState.LastPlayerIdToTouch == playerId) return PredictionResult::Break;
+    return std::nullopt;
+}
+
 float AActionPredictionStrategy::GetFrameTime(const PredictInfo& info) const {
     return evaluationStartTime + evaluationFixedDeltaTime * static_cast<float>(info.FrameInterval());
 }

@@ -39,6 +39,9 @@ public:
 
 protected:
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
+    // The bot touched the shuttle last: the common test breaks at every frame.
+    [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
+                                                              const Configuration::BotsSetting& botSettings) override;
     virtual PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "simulation/bots/APredictionStrategy.h"
 
 #include <algorithm>
-#include <array>
+#include <optional>
 #include <vector>
 #include <cmath>
 #include <limits>
@@ -33,10 +33,6 @@ struct TrackFrame {
     FixedVector2 Velocity;
     std::int32_t LastPlayerIdToTouch = 0;
     bool BallTouchedGround = false;
-    std::uint8_t ContactCount = 0;
-    std::array<bool, 3> ContactIsGround{};
-    bool NetCollidedWithTop = false;
-    FixedVector2 NetVelocity;
 };
 
 namespace {
@@ -86,12 +82,18 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     ClearPredictionEvents();
     infoSource = nullptr;
 
+    const GameState& current = driver->GetCurrentGameStateReadonly();
+    if (!current.IsPlaying() && !current.IsRepositioning()) return PredictionResult::Break;
+    randomValueForMissChance = Platform::Random::Value();
+    // A result that every examined frame would give needs no look-ahead.
+    if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings)) return *known;
+
     SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
     GameState* state = &predictionState;
     if (shared != nullptr) {
         state = &shared->State;
         if (shared->Planning != activePlanning) {
-            driver->GetCurrentGameStateReadonly().DeepCopyTo(shared->State);
+            current.DeepCopyTo(shared->State);
             shared->StartShuttle = shared->State.BallState;
             shared->StartTouchedGround = shared->State.BallTouchedGround;
             shared->Frames.clear();
@@ -101,11 +103,9 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
             shared->State.BallTouchedGround = shared->StartTouchedGround;
         }
     } else {
-        driver->GetCurrentGameStateReadonly().DeepCopyTo(predictionState);
+        current.DeepCopyTo(predictionState);
     }
     GameState& s = *state;
-    if (!s.IsPlaying() && !s.IsRepositioning()) return PredictionResult::Break;
-    randomValueForMissChance = Platform::Random::Value();
     evaluationStartTime = Platform::Time::GameTime();
     evaluationFixedDeltaTime = GameSettings::FixedDeltaTime().ToFloat();
     BeginShuttleSteps(s);
@@ -117,9 +117,8 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
         if (shared != nullptr && index < shared->Frames.size()) {
             ReplayFrame(shared->Frames[index], s);
         } else {
-            const std::size_t queued = predictionGameEvents.QueuedEvents().size();
             SimulateFrame(s);
-            if (shared != nullptr) shared->Frames.push_back(RecordFrame(s, queued));
+            if (shared != nullptr) shared->Frames.push_back(RecordFrame(s));
         }
         result = EvaluateForFrame(s, playerId, i0 + i, i0, botSettings);
         if (result == PredictionResult::Break || result == PredictionResult::Success) return result;
@@ -127,18 +126,12 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     return PredictionResult::Inconclusive;
 }
 
-TrackFrame APredictionStrategy::RecordFrame(const GameState& gameState, std::size_t queuedBefore) const {
+TrackFrame APredictionStrategy::RecordFrame(const GameState& gameState) {
     TrackFrame frame;
     frame.Position = gameState.BallState.Position;
     frame.Velocity = gameState.BallState.Velocity;
     frame.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
     frame.BallTouchedGround = gameState.BallTouchedGround;
-    const auto& queued = predictionGameEvents.QueuedEvents();
-    for (std::size_t i = queuedBefore; i < queued.size() && frame.ContactCount < frame.ContactIsGround.size(); ++i) {
-        frame.ContactIsGround[frame.ContactCount++] = queued[i] == contactEvents->Ground;
-    }
-    frame.NetCollidedWithTop = contactEvents->Net->CollidedWithTop;
-    frame.NetVelocity = contactEvents->Net->Velocity;
     return frame;
 }
 
@@ -148,17 +141,7 @@ void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameSt
     shuttle.Velocity = frame.Velocity;
     shuttle.LastPlayerIdToTouch = frame.LastPlayerIdToTouch;
     gameState.BallTouchedGround = frame.BallTouchedGround;
-    for (std::uint8_t i = 0; i < frame.ContactCount; ++i) {
-        if (frame.ContactIsGround[i]) {
-            contactEvents->Ground->RefreshState();
-            predictionGameEvents.Enqueue(contactEvents->Ground);
-        } else {
-            contactEvents->Net->RefreshState();
-            contactEvents->Net->Velocity = frame.NetVelocity;
-            contactEvents->Net->CollidedWithTop = frame.NetCollidedWithTop;
-            predictionGameEvents.Enqueue(contactEvents->Net);
-        }
-    }
+    // The frame's contacts were queued once, by the strategy that simulated it.
 }
 
 void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {

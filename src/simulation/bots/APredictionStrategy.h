@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "simulation/bots/IBotStrategy.h"
 #include "simulation/bots/PredictionTypes.h"
@@ -126,6 +127,15 @@ public:
 protected:
     // The strategy's test at one examined frame.
     virtual PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) = 0;
+    // The result of the whole look-ahead when the state at its start already
+    // decides it: Predict would give it at every frame (the first frame's
+    // Break is passed over, so the second frame's answer is the result),
+    // drawing nothing. Nothing by default.
+    [[nodiscard]] virtual std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
+                                                                      const Configuration::BotsSetting& botSettings) {
+        (void)start, (void)playerId, (void)botSettings;
+        return std::nullopt;
+    }
 
     PredictInfo predictInfo;
     bool shouldMoveRight = false;
@@ -138,8 +148,8 @@ protected:
 
 private:
     void CopyFrameIntoInfo(const GameState& gameState);
-    [[nodiscard]] TrackFrame RecordFrame(const GameState& gameState, std::size_t queuedBefore) const;
-    void ReplayFrame(const TrackFrame& frame, GameState& gameState);
+    [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
+    static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
     [[nodiscard]] bool IsBelowMinimumVelocity(const FixedVector2& velocity) const;
     void ClearPredictionEvents() noexcept;
 

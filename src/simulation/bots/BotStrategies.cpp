@@ -112,6 +112,27 @@ PredictionResult PostShotStrategy::Predict(PredictInfo& info, const BotsSetting&
     return result;
 }
 
+std::optional<PredictionResult> PostShotStrategy::KnownResult(const GameState& start, std::int32_t playerId,
+                                                             const BotsSetting&) {
+    if (start.BallState.LastPlayerIdToTouch != playerId) {
+        alreadyDone = false;
+        return PredictionResult::Break;
+    }
+    if (alreadyDone) return PredictionResult::Break;
+    return std::nullopt;
+}
+
+std::optional<PredictionResult> IgnoreSmashAbilityStrategy::KnownResult(const GameState& start, std::int32_t playerId,
+                                                                       const BotsSetting&) {
+    const BallState& shuttle = start.BallState;
+    if (shuttle.LastPlayerIdToTouch == playerId) return PredictionResult::Break;
+    const PlayerState& toucher = GameStateExtensions::GetPlayerStateReadonly(start, shuttle.LastPlayerIdToTouch);
+    if (dynamic_cast<const JumpSmashAbilityAction*>(toucher.LastTriggeredAction.get()) == nullptr) {
+        return PredictionResult::Break;
+    }
+    return std::nullopt;
+}
+
 PredictionResult IgnoreSmashAbilityStrategy::Predict(PredictInfo& info, const BotsSetting& botSettings) {
     const BallState& shuttle = info.BallState();
     if (shuttle.LastPlayerIdToTouch == info.PlayerId) return PredictionResult::Break;

@@ -65,6 +65,9 @@ private:
 class PostShotStrategy final : public APredictionStrategy {
 protected:
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
+    // Someone else touched the shuttle last, or the walk was made: Break.
+    [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
+                                                              const Configuration::BotsSetting& botSettings) override;
 
 private:
     FixedVector2 targetPosition;
@@ -75,6 +78,9 @@ private:
 class IgnoreSmashAbilityStrategy final : public APredictionStrategy {
 protected:
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
+    // The bot touched last, or the last touch was no ability jump smash: Break.
+    [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
+                                                              const Configuration::BotsSetting& botSettings) override;
 };
 
 // Walks to the opponent's spot mirrored through the net (not in the list).
