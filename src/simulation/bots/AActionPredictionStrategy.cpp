@@ -24,8 +24,15 @@ std::optional<PredictionResult> AActionPredictionStrategy::KnownResult(const Gam
     return std::nullopt;
 }
 
-float AActionPredictionStrategy::GetFrameTime(const PredictInfo& info) const {
-    return evaluationStartTime + evaluationFixedDeltaTime * static_cast<float>(info.FrameInterval());
+float AActionPredictionStrategy::GetFrameTime(std::int32_t frameInterval) const {
+    return evaluationStartTime + evaluationFixedDeltaTime * static_cast<float>(frameInterval);
+}
+
+bool AActionPredictionStrategy::IsSurelyInconclusive(const GameState& gameState, std::int32_t playerId,
+                                                     std::int32_t frameInterval) const {
+    const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(gameState, playerId);
+    if (ZRFloat::FromNumber(GetFrameTime(frameInterval)) <= player.NextActionBlockedUntilTime) return true;
+    return PlayerStatic::IsBallOnOppositeField(playerId, gameState.BallState.Position);
 }
 
 PredictionResult AActionPredictionStrategy::PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,

@@ -16,7 +16,8 @@ public:
 
     // The engine's game time plus the fixed step times the frame interval
     // (both as they were when the evaluation began).
-    [[nodiscard]] float GetFrameTime(const PredictInfo& info) const;
+    [[nodiscard]] float GetFrameTime(const PredictInfo& info) const { return GetFrameTime(info.FrameInterval()); }
+    [[nodiscard]] float GetFrameTime(std::int32_t frameInterval) const;
     // OverheadFront, OverheadBack, UnderarmFront, UnderarmBack until one succeeds.
     PredictionResult PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,
                                          const AActionInput& actionInput);
@@ -39,6 +40,10 @@ public:
 
 protected:
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
+    // The common test's waits: the bot may not start an action yet, or the
+    // shuttle is on the opponent's half (the toucher is the start's, known).
+    [[nodiscard]] bool IsSurelyInconclusive(const GameState& gameState, std::int32_t playerId,
+                                            std::int32_t frameInterval) const override;
     // The bot touched the shuttle last: the common test breaks at every frame.
     [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
                                                               const Configuration::BotsSetting& botSettings) override;

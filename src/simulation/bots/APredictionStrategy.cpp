@@ -120,6 +120,7 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
             SimulateFrame(s);
             if (shared != nullptr) shared->Frames.push_back(RecordFrame(s));
         }
+        if (IsSurelyInconclusive(s, playerId, i)) continue;
         result = EvaluateForFrame(s, playerId, i0 + i, i0, botSettings);
         if (result == PredictionResult::Break || result == PredictionResult::Success) return result;
     }

@@ -127,6 +127,14 @@ public:
 protected:
     // The strategy's test at one examined frame.
     virtual PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) = 0;
+    // Whether Predict would surely answer Inconclusive, changing nothing that
+    // a later frame reads, for the examined frame frameInterval frames ahead
+    // (its state is gameState); such a frame is passed over. False by default.
+    [[nodiscard]] virtual bool IsSurelyInconclusive(const GameState& gameState, std::int32_t playerId,
+                                                    std::int32_t frameInterval) const {
+        (void)gameState, (void)playerId, (void)frameInterval;
+        return false;
+    }
     // The result of the whole look-ahead when the state at its start already
     // decides it: Predict would give it at every frame (the first frame's
     // Break is passed over, so the second frame's answer is the result),
