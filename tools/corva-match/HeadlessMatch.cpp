@@ -202,10 +202,15 @@ private:
 class MatchStepper final : public Platform::Component {
 public:
     HeadlessMatchDriver* driver = nullptr;
+    const MatchResult* result = nullptr;
     ScriptedPlayer scripted;
     std::int32_t steps = 0;
+    std::int32_t frameLimit = 0;
+
+    [[nodiscard]] bool Done() const { return result->Ended || steps >= frameLimit; }
 
     void FixedUpdate() override {
+        if (Done()) return;
         StatesManager& states = *driver->StateManager();
         scripted.AddInput(states);
         Orvex::Core::GlobalEventDispatcher::Publish(
@@ -268,6 +273,34 @@ std::string Quoted(const std::string& text) {
     return out + "\"";
 }
 
+// The tuning values a match sets besides the bot's mirrored row (which every
+// bot state writes anew): the tier's rules and the game mode, as the content
+// gives them.
+class TuningSnapshot {
+public:
+    void Take() {
+        maxScore = GeneralParameters::MaxScore().Value();
+        scoreDifference = GeneralParameters::ScoreDifferenceToWinSet().Value();
+        setsToWin = GeneralParameters::SetScoreToWinGame().Value();
+        setDifference = GeneralParameters::SetDifferenceToWinGame().Value();
+        gameMode = GeneralParameters::GameMode().Value();
+    }
+    void Restore() const {
+        GeneralParameters::MaxScore().SetValue(OptionValue(maxScore));
+        GeneralParameters::ScoreDifferenceToWinSet().SetValue(OptionValue(scoreDifference));
+        GeneralParameters::SetScoreToWinGame().SetValue(OptionValue(setsToWin));
+        GeneralParameters::SetDifferenceToWinGame().SetValue(OptionValue(setDifference));
+        GeneralParameters::GameMode().SetValue(OptionValue(gameMode));
+    }
+
+private:
+    std::int32_t maxScore = 0;
+    std::int32_t scoreDifference = 0;
+    std::int32_t setsToWin = 0;
+    std::int32_t setDifference = 0;
+    std::string gameMode;
+};
+
 void ResetMatchState() {
     Simulation::ResetMatchConstants();
     Orvex::Corvalis::Debug::ResetTuning();
@@ -285,6 +318,8 @@ struct HeadlessMatchHost::Environment {
         Configuration::GameContent::InstallConfiguration(contentRoot.empty() ? Configuration::GameContent::DefaultRoot()
                                                                              : contentRoot);
         Orvex::Corvalis::Debug::InstallGameTuningSources();
+        Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
+        tuning.Take();
         engine.Boot();
     }
     ~Environment() {
@@ -299,6 +334,7 @@ struct HeadlessMatchHost::Environment {
     Platform::Engine engine;
     Platform::XorShiftRandom random;
     HeadlessStatsEnvironment stats;
+    TuningSnapshot tuning;
 };
 
 HeadlessMatchHost::HeadlessMatchHost(const std::filesystem::path& contentRoot)
@@ -312,8 +348,11 @@ MatchResult PlayHeadlessMatch(const MatchOptions& options) {
 }
 
 MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
-    ResetMatchState();
-    Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
+    // The tuning values as the content gives them, loaded once per host: the
+    // values a match changes go back to them.
+    Simulation::ResetMatchConstants();
+    Simulation::StrategySelector::ClearCache();
+    environment->tuning.Restore();
     environment->random.InitState(options.Seed);
     MatchResult result;
     result.Tier = options.Tier;
@@ -356,6 +395,8 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
     auto* configurator = node->AddComponent<Simulation::BotConfigurator>();
     auto* stepper = node->AddComponent<MatchStepper>();
     stepper->driver = &driver;
+    stepper->result = &result;
+    stepper->frameLimit = options.FrameLimit;
     {
         StatesManager& states = *driver.StateManager();
         ::Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<::Gameplay::Phases::Repositioning>(),
@@ -363,8 +404,10 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
     }
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::Started{});
 
-    const double step = Platform::Time::FixedDeltaTime();
-    while (!result.Ended && stepper->steps < options.FrameLimit) environment->engine.RunFrame(step);
+    // Five fixed steps per engine frame: inside a fixed step the game clock is
+    // the step's own time, so the steps run as they would one per frame.
+    const double frame = 5 * static_cast<double>(Platform::Time::FixedDeltaTime());
+    while (!stepper->Done()) environment->engine.RunFrame(frame);
 
     const GameState& last = driver.StateManager()->GetLastGameStateReadonly();
     result.SetScore0 = last.PlayerOne.SetScore;

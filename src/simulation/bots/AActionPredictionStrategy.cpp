@@ -30,8 +30,17 @@ float AActionPredictionStrategy::GetFrameTime(std::int32_t frameInterval) const 
 
 bool AActionPredictionStrategy::IsSurelyInconclusive(const GameState& gameState, std::int32_t playerId,
                                                      std::int32_t frameInterval) const {
-    const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(gameState, playerId);
-    if (ZRFloat::FromNumber(GetFrameTime(frameInterval)) <= player.NextActionBlockedUntilTime) return true;
+    // The frame time grows with the interval, so the wait for the next action
+    // ends at one interval for the whole look-ahead (the player stands still).
+    if (firstActionFrame < 0) {
+        const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(gameState, playerId);
+        firstActionFrame = 0;
+        while (firstActionFrame < LookAheadFrames &&
+               ZRFloat::FromNumber(GetFrameTime(firstActionFrame)) <= player.NextActionBlockedUntilTime) {
+            ++firstActionFrame;
+        }
+    }
+    if (frameInterval < firstActionFrame) return true;
     return PlayerStatic::IsBallOnOppositeField(playerId, gameState.BallState.Position);
 }
 

@@ -39,6 +39,7 @@ public:
                                              PredictionResult result);
 
 protected:
+    void OnEvaluationStarted() override { firstActionFrame = -1; }
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
     // The common test's waits: the bot may not start an action yet, or the
     // shuttle is on the opponent's half (the toucher is the start's, known).
@@ -48,6 +49,10 @@ protected:
     [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
                                                               const Configuration::BotsSetting& botSettings) override;
     virtual PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) = 0;
+
+private:
+    // The first interval at which the bot may start an action; -1 until known.
+    mutable std::int32_t firstActionFrame = -1;
 };
 
 }  // namespace Corvalis::Simulation

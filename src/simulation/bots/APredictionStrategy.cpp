@@ -72,6 +72,12 @@ void APredictionStrategy::ReleaseSharedLookAhead() {
 PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Configuration::BotsSetting& botSettings) {
     const IMatchDriver* driver = IMatchDriver::Current();
     if (driver == nullptr || driver->StateManager() == nullptr) return PredictionResult::Break;
+    const GameState& current = driver->GetCurrentGameStateReadonly();
+    if (!current.IsPlaying() && !current.IsRepositioning()) return PredictionResult::Break;
+    randomValueForMissChance = Platform::Random::Value();
+    // A result that every examined frame would give needs no look-ahead.
+    if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings)) return *known;
+
     struct Cleanup {
         APredictionStrategy& self;
         ~Cleanup() {
@@ -81,13 +87,6 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     } cleanup{*this};
     ClearPredictionEvents();
     infoSource = nullptr;
-
-    const GameState& current = driver->GetCurrentGameStateReadonly();
-    if (!current.IsPlaying() && !current.IsRepositioning()) return PredictionResult::Break;
-    randomValueForMissChance = Platform::Random::Value();
-    // A result that every examined frame would give needs no look-ahead.
-    if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings)) return *known;
-
     SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
     GameState* state = &predictionState;
     if (shared != nullptr) {
@@ -109,6 +108,7 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     evaluationStartTime = Platform::Time::GameTime();
     evaluationFixedDeltaTime = GameSettings::FixedDeltaTime().ToFloat();
     BeginShuttleSteps(s);
+    OnEvaluationStarted();
     const std::int32_t i0 = driver->LastKeyFrame();
     PredictionResult result = EvaluateForFrame(s, playerId, i0, i0, botSettings);
     if (result == PredictionResult::Success) return result;

@@ -127,6 +127,8 @@ public:
 protected:
     // The strategy's test at one examined frame.
     virtual PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) = 0;
+    // Called when an evaluation's look-ahead begins.
+    virtual void OnEvaluationStarted() {}
     // Whether Predict would surely answer Inconclusive, changing nothing that
     // a later frame reads, for the examined frame frameInterval frames ahead
     // (its state is gameState); such a frame is passed over. False by default.
