@@ -48,8 +48,10 @@ SetBreakBotController::SetBreakBotController(Consumables::IConsumableService& se
         setReady = Schedule(-1e9f, &SetBreakBotController::SetBotReady);
         return;
     }
-    const bool canDrink = consumableService.CanApplyConsumable(StaminaDrink, BotPlayerId);
-    const bool canSnack = consumableService.CanApplyConsumable(EnergySnack, BotPlayerId);
+    drinkId = ProductIdOf(StaminaDrink);
+    snackId = ProductIdOf(EnergySnack);
+    const bool canDrink = CanApply(StaminaDrink);
+    const bool canSnack = CanApply(EnergySnack);
     staminaTimeRange = settings->ConsumeStaminaMaxTime() - settings->ConsumeStaminaMinTime();
     energyTimeRange = settings->ConsumeEnergyMaxTime() - settings->ConsumeEnergyMinTime();
     if (canDrink) {
@@ -65,6 +67,33 @@ SetBreakBotController::SetBreakBotController(Consumables::IConsumableService& se
 }
 
 SetBreakBotController::~SetBreakBotController() = default;
+
+std::string SetBreakBotController::ProductIdOf(const std::string& productName) {
+    const auto table = Orvex::Configuration::ConfigurationService::Get<Configuration::ConsumablesInfo>();
+    if (table == nullptr) return {};
+    if (table->ContainsKey(productName)) return productName;
+    const std::string effect = productName == StaminaDrink ? "stamina_boost"
+                               : productName == EnergySnack ? "energy_boost"
+                                                            : "";
+    for (const auto& entry : *table) {
+        if (!effect.empty() && entry.Row->EffectType() == effect) return entry.Key;
+    }
+    return {};
+}
+
+bool SetBreakBotController::CanApply(const std::string& consumable) {
+    const std::string& id = consumable == StaminaDrink ? drinkId : snackId;
+    if (id.empty()) {
+        Platform::Log::Warning("[SetBreakBot] No consumable product for " + consumable + "; the bot does without.");
+        return false;
+    }
+    return consumableService.CanApplyConsumable(id, BotPlayerId);
+}
+
+void SetBreakBotController::Apply(const std::string& consumable) {
+    const std::string& id = consumable == StaminaDrink ? drinkId : snackId;
+    if (!id.empty()) consumableService.ApplyConsumableEffect(id, BotPlayerId);
+}
 
 SetBreakBotController::Action SetBreakBotController::Schedule(float time, void (SetBreakBotController::*function)()) {
     return std::make_shared<Utility::ScheduledAction>(time, [this, function] { (this->*function)(); });
@@ -116,8 +145,8 @@ SetBreakBotController::Action SetBreakBotController::ApplyAndRescheduleConsumabl
     const std::string& consumable, void (SetBreakBotController::*reapplyFunction)(), float& remainingTime) {
     const float step = std::max(remainingTime * Platform::Random::Value() * 0.5f, 0.6f);
     remainingTime -= step;
-    consumableService.ApplyConsumableEffect(consumable, BotPlayerId);
-    if (!consumableService.CanApplyConsumable(consumable, BotPlayerId)) return nullptr;
+    Apply(consumable);
+    if (!CanApply(consumable)) return nullptr;
     return Schedule(elapsedTime + step, reapplyFunction);
 }
 

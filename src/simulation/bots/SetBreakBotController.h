@@ -35,6 +35,10 @@ class SetBreakBotController final : public Gameplay::Phases::ISetBreakBot {
 public:
     static constexpr const char* StaminaDrink = "RareStaminaDrink";
     static constexpr const char* EnergySnack = "CommonEnergySnack";
+    // The product id of a consumable product name: the ConsumablesInfo row of
+    // that name, else the row of its effect ("stamina_boost" for the stamina
+    // drink, "energy_boost" for the energy snack); empty when neither exists.
+    [[nodiscard]] static std::string ProductIdOf(const std::string& productName);
     using Action = std::shared_ptr<Utility::ScheduledAction>;
 
     // Reads row 0 of the configuration service's SetBreakBotSettings.
@@ -69,6 +73,10 @@ public:
 
 private:
     [[nodiscard]] Action Schedule(float time, void (SetBreakBotController::*function)());
+    // The service's answers for a product name; a product it does not know
+    // cannot be applied (with a warning).
+    [[nodiscard]] bool CanApply(const std::string& consumable);
+    void Apply(const std::string& consumable);
     static void Fire(const Action& action, float elapsedTime);
 
     Consumables::IConsumableService& consumableService;
@@ -80,6 +88,8 @@ private:
     float elapsedTime = 0;
     std::shared_ptr<const Configuration::SetBreakBotSetting> settings;
     Platform::Subscription readySubscription;
+    std::string drinkId;
+    std::string snackId;
 };
 
 }  // namespace Corvalis::Simulation
