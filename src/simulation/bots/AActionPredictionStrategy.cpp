@@ -58,9 +58,17 @@ PredictionResult AActionPredictionStrategy::PredictSpecificQuadrantShot(PredictI
                                                                         const ShotSpecifics& shotSpecifics,
                                                                         const AActionInput& actionInput,
                                                                         ShotQuadrant shotQuadrant) {
-    const ActionSettings settings = info.PlayerState().RegularSettings();
-    return PredictRegularShot(info, shotSpecifics, settings.Radius,
-                              GetQuadrantCenterOffset(settings, info.PlayerId, shotQuadrant), actionInput);
+    if (!quadrantsKnown) {
+        const ActionSettings settings = info.PlayerState().RegularSettings();
+        regularRadius = settings.Radius;
+        for (std::int32_t quadrant = 0; quadrant < NumOfQuadrants; ++quadrant) {
+            quadrantOffsets[static_cast<std::size_t>(quadrant)] =
+                GetQuadrantCenterOffset(settings, info.PlayerId, static_cast<ShotQuadrant>(quadrant));
+        }
+        quadrantsKnown = true;
+    }
+    return PredictRegularShot(info, shotSpecifics, regularRadius,
+                              quadrantOffsets[static_cast<std::size_t>(shotQuadrant)], actionInput);
 }
 
 PredictionResult AActionPredictionStrategy::PredictRegularQuadrantShot(PredictInfo& info,

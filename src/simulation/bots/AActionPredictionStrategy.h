@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "simulation/bots/APredictionStrategy.h"
@@ -39,7 +40,10 @@ public:
                                              PredictionResult result);
 
 protected:
-    void OnEvaluationStarted() override { firstActionFrame = -1; }
+    void OnEvaluationStarted() override {
+        firstActionFrame = -1;
+        quadrantsKnown = false;
+    }
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
     // The common test's waits: the bot may not start an action yet, or the
     // shuttle is on the opponent's half (the toucher is the start's, known).
@@ -53,6 +57,11 @@ protected:
 private:
     // The first interval at which the bot may start an action; -1 until known.
     mutable std::int32_t firstActionFrame = -1;
+    // The regular circle's radius and its four aim points, the same for every
+    // frame of an evaluation (the tuning values and the bot's size stand still).
+    bool quadrantsKnown = false;
+    ZRFloat regularRadius;
+    std::array<FixedVector2, NumOfQuadrants> quadrantOffsets{};
 };
 
 }  // namespace Corvalis::Simulation
