@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then
-# configures and builds the debug preset. Safe to run again at any time.
+# Installs the Debian packages the build needs (only those missing),
+# configures and builds the debug preset, then plays one headless bot match
+# (corva-match). Safe to run again at any time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -31,3 +32,10 @@ fi
 preset="${CORVA_PRESET:-debug}"
 cmake --preset "$preset"
 cmake --build --preset "$preset"
+
+# One whole match, the bot planner against a scripted player, from the bundled
+# content (the fuzz preset builds no programs).
+match="build/$preset/tools/corva-match/corva-match"
+if [ "$preset" != "fuzz" ]; then
+  "$match" --seed 1
+fi

@@ -12,6 +12,10 @@ namespace Corvalis::Simulation {
 using Events::Game::GameEvents::PhaseChanged;
 using Gameplay::Phases::GamePhaseKind;
 
+BallController::BallController() = default;
+BallController::BallController(OwnContactEvents) : ownContactEvents(std::make_unique<BallContactEvents>()) {}
+BallController::~BallController() = default;
+
 void BallController::SubscribeToEvents(Events::Game::KRNGameEventDispatcher& gameEvents) {
     gameEvents.AddSubscriber<PhaseChanged>(
         [](const PhaseChanged& event) { OnPhaseChanged(event.GameState()); }, this);
@@ -38,7 +42,8 @@ void BallController::OnPhaseChanged(const GameState* gameState) {
 void BallController::UpdatePhysics(GameState& gameState, Events::Game::KRNGameEventDispatcher* gameEvents) {
     gameState.BallState.DeepCopyTo(lastBallState);
     BrelmontBallPhysics::UpdateBallStatePhysics(gameState.BallState);
-    BrelmontBallPhysics::HandleCollisions(gameState, gameState.BallState, lastBallState, gameEvents);
+    BrelmontBallPhysics::HandleCollisions(gameState, gameState.BallState, lastBallState, gameEvents,
+                                          ownContactEvents.get());
 }
 
 }  // namespace Corvalis::Simulation

@@ -1,16 +1,26 @@
 #pragma once
 
+#include <memory>
+
 #include "simulation/state/BallState.h"
 #include "simulation/state/Fwd.h"
 
 namespace Corvalis::Simulation {
+
+struct BallContactEvents;
 
 // Runs the shuttle physics on each frame's state and shows or hides the
 // match's shuttle view when the rally phase changes. Lives with its game
 // controller for one match.
 class BallController {
 public:
-    BallController() = default;
+    BallController();
+    ~BallController();
+    // A controller whose contacts are queued as event objects of its own
+    // (BallContactEvents), never as the physics' shared pair: the bot's
+    // look-ahead runs on one.
+    struct OwnContactEvents {};
+    explicit BallController(OwnContactEvents);
     BallController(const BallController&) = delete;
     BallController& operator=(const BallController&) = delete;
 
@@ -31,6 +41,7 @@ private:
     static void OnPhaseChanged(const GameState* gameState);
 
     BallState lastBallState;
+    std::unique_ptr<BallContactEvents> ownContactEvents;
 };
 
 }  // namespace Corvalis::Simulation

@@ -19,6 +19,10 @@ std::shared_ptr<BallGroundCollided> BrelmontBallPhysics::ballGroundCollidedEvent
 std::shared_ptr<BallNetCollided> BrelmontBallPhysics::ballNetCollidedEvent =
     std::make_shared<BallNetCollided>(false, FixedVector2::Zero);
 
+BallContactEvents::BallContactEvents()
+    : Ground(std::make_shared<BallGroundCollided>()),
+      Net(std::make_shared<BallNetCollided>(false, FixedVector2::Zero)) {}
+
 namespace {
 
 ZRFloat Tuning(const Orvex::Corvalis::Debug::DebugFloatParameter& parameter) {
@@ -61,25 +65,25 @@ void BrelmontBallPhysics::MovePosition(BallState& ballState) {
 
 bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState,
                                            const BallState& lastBallState,
-                                           Events::Game::KRNGameEventDispatcher* gameEvents) {
-    const bool net = TryHandleNetCollision(gameState, lastBallState, gameEvents);
-    const bool environment = HandleEnvironmentCollision(gameState, ballState, gameEvents);
+                                           Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+    const bool net = TryHandleNetCollision(gameState, lastBallState, gameEvents, contactEvents);
+    const bool environment = HandleEnvironmentCollision(gameState, ballState, gameEvents, contactEvents);
     return net || environment;
 }
 
 bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
-                                                Events::Game::KRNGameEventDispatcher* gameEvents) {
+                                                Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
     bool contact = false;
     if (HasCrossedNetLeftRight(gameState, lastBallState)) {
-        HandleNetCrossLeftRight(gameState.BallState, gameEvents);
+        HandleNetCrossLeftRight(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
     if (HasCrossedNetRightLeft(gameState, lastBallState)) {
-        HandleNetCrossRightLeft(gameState.BallState, gameEvents);
+        HandleNetCrossRightLeft(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
     if (HasTouchedNetTop(gameState)) {
-        HandleNetTopCollision(gameState.BallState, gameEvents);
+        HandleNetTopCollision(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
     return contact;
@@ -112,27 +116,27 @@ bool BrelmontBallPhysics::HasNetCollision(const GameState& gameState, const Ball
 }
 
 void BrelmontBallPhysics::HandleNetCrossLeftRight(BallState& ballState,
-                                                  Events::Game::KRNGameEventDispatcher* gameEvents) {
+                                                  Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
     ballState.Position.SetX(Net::LeftEdge - ballState.Radius() - RepositionOffset);
     if (ballState.Velocity.X() <= 0) return;
     ballState.Velocity.Set(ballState.Velocity.X() * -BallSettings::Bounciness(),
                            ballState.Velocity.Y() * GameSettings::BallSettings.Damping);
-    QueueNetEvent(ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
+    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
 }
 
 void BrelmontBallPhysics::HandleNetCrossRightLeft(BallState& ballState,
-                                                  Events::Game::KRNGameEventDispatcher* gameEvents) {
+                                                  Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
     ballState.Position.SetX(Net::RightEdge + ballState.Radius() + RepositionOffset);
     if (ballState.Velocity.X() >= 0) return;
     ballState.Velocity.Set(ballState.Velocity.X() * -BallSettings::Bounciness(),
                            ballState.Velocity.Y() * GameSettings::BallSettings.Damping);
-    QueueNetEvent(ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
+    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
 }
 
 void BrelmontBallPhysics::HandleNetTopCollision(BallState& ballState,
-                                                Events::Game::KRNGameEventDispatcher* gameEvents) {
+                                                Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
     ApplyNetVelocityDampening(ballState);
-    QueueNetEvent(ballNetCollidedEvent, ballState.Velocity, true, gameEvents);
+    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, true, gameEvents);
 }
 
 void BrelmontBallPhysics::ApplyNetVelocityDampening(BallState& ballState) {
@@ -143,11 +147,11 @@ void BrelmontBallPhysics::ApplyNetVelocityDampening(BallState& ballState) {
 }
 
 bool BrelmontBallPhysics::HandleEnvironmentCollision(GameState& gameState, BallState& ballState,
-                                                     Events::Game::KRNGameEventDispatcher* gameEvents) {
+                                                     Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
     gameState.BallTouchedGround = false;
     const ZRFloat floor = WorldBoundaries::BottomLimit + ballState.Radius();
     if (ballState.Position.Y() < floor) {
-        HandleFloorCollision(gameState, ballState, gameEvents, floor);
+        HandleFloorCollision(gameState, ballState, gameEvents, floor, contactEvents);
         return true;
     }
     return false;
@@ -155,7 +159,7 @@ bool BrelmontBallPhysics::HandleEnvironmentCollision(GameState& gameState, BallS
 
 void BrelmontBallPhysics::HandleFloorCollision(GameState& gameState, BallState& ballState,
                                                Events::Game::KRNGameEventDispatcher* gameEvents,
-                                               ZRFloat bottomLimit) {
+                                               ZRFloat bottomLimit, BallContactEvents* contactEvents) {
     ballState.Position.SetY(bottomLimit);
     ballState.Velocity = ballState.Velocity * Tuning(BallParameters::BallFloorDrag());
     if (ballState.Velocity.Y() < 0) {
@@ -163,8 +167,9 @@ void BrelmontBallPhysics::HandleFloorCollision(GameState& gameState, BallState& 
         ballState.Velocity.SetY(ballState.Velocity.Y() * ZRFloat::FromNumber(-bounciness));
     }
     gameState.BallTouchedGround = true;
-    ballGroundCollidedEvent->RefreshState();
-    if (gameEvents != nullptr) gameEvents->Enqueue(ballGroundCollidedEvent);
+    const auto& event = contactEvents != nullptr ? contactEvents->Ground : ballGroundCollidedEvent;
+    event->RefreshState();
+    if (gameEvents != nullptr) gameEvents->Enqueue(event);
 }
 
 void BrelmontBallPhysics::ResetBallTouchState(GameState& gameState) noexcept {

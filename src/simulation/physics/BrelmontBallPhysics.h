@@ -12,6 +12,16 @@ namespace Corvalis::Simulation {
 using Orvex::Tornel::Physics::FixedVector2;
 using Orvex::Tornel::Physics::ZRFloat;
 
+// The two event objects a shuttle's contacts are queued as. The match uses
+// the physics' shared pair; a look-ahead passes a pair of its own, so that
+// imagined contacts never re-stamp an event still waiting in the match's
+// queue.
+struct BallContactEvents {
+    BallContactEvents();
+    std::shared_ptr<Events::Game::GameEvents::BallGroundCollided> Ground;
+    std::shared_ptr<Events::Game::GameEvents::BallNetCollided> Net;
+};
+
 // The shuttle's fixed-point integration and its contacts with the net and the
 // floor, run once per frame on the frame's state (BallController), and with
 // no event queue by the bot's trajectory look-ahead.
@@ -24,7 +34,8 @@ using Orvex::Tornel::Physics::ZRFloat;
 // The net and floor contacts queue two reused event objects: before each
 // queuing the object's frame stamps are refreshed and, for the net, its
 // velocity and CollidedWithTop set. Queuing happens only when a queue is
-// given. Main thread only.
+// given. The objects are the shared pair unless a BallContactEvents of the
+// caller's is given. Main thread only.
 class BrelmontBallPhysics {
 public:
     BrelmontBallPhysics() = delete;
@@ -44,12 +55,14 @@ public:
     // The net (on the state's shuttle) and then the environment, both always;
     // true when either reports a contact.
     static bool HandleCollisions(GameState& gameState, BallState& ballState, const BallState& lastBallState,
-                                 Events::Game::KRNGameEventDispatcher* gameEvents);
+                                 Events::Game::KRNGameEventDispatcher* gameEvents,
+                                BallContactEvents* contactEvents = nullptr);
     // A crossing from the left, else one from the right, then a touch of the
     // net's top, each tested on the shuttle as the step before left it; true
     // when one of them was handled.
     static bool TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
-                                      Events::Game::KRNGameEventDispatcher* gameEvents);
+                                      Events::Game::KRNGameEventDispatcher* gameEvents,
+                                BallContactEvents* contactEvents = nullptr);
     [[nodiscard]] static bool HasCrossedNetLeftRight(const GameState& gameState,
                                                      const BallState& lastBallState);
     [[nodiscard]] static bool HasCrossedNetRightLeft(const GameState& gameState,
@@ -64,19 +77,24 @@ public:
     // scales its horizontal speed by Bounciness, scales its vertical speed by
     // Damping and queues a wall event.
     static void HandleNetCrossLeftRight(BallState& ballState,
-                                        Events::Game::KRNGameEventDispatcher* gameEvents);
+                                        Events::Game::KRNGameEventDispatcher* gameEvents,
+                                BallContactEvents* contactEvents = nullptr);
     static void HandleNetCrossRightLeft(BallState& ballState,
-                                        Events::Game::KRNGameEventDispatcher* gameEvents);
+                                        Events::Game::KRNGameEventDispatcher* gameEvents,
+                                BallContactEvents* contactEvents = nullptr);
     // Dampens a fast shuttle and queues a top event; the position stays.
-    static void HandleNetTopCollision(BallState& ballState, Events::Game::KRNGameEventDispatcher* gameEvents);
+    static void HandleNetTopCollision(BallState& ballState, Events::Game::KRNGameEventDispatcher* gameEvents,
+                                BallContactEvents* contactEvents = nullptr);
     // velocity × NetCollisionDampeningEffect when its square is at least
     // NetCollisionMaxSquaredMagnitude.
     static void ApplyNetVelocityDampening(BallState& ballState);
     // Clears BallTouchedGround, then handles a shuttle below the floor.
     static bool HandleEnvironmentCollision(GameState& gameState, BallState& ballState,
-                                           Events::Game::KRNGameEventDispatcher* gameEvents);
+                                           Events::Game::KRNGameEventDispatcher* gameEvents,
+                                BallContactEvents* contactEvents = nullptr);
     static void HandleFloorCollision(GameState& gameState, BallState& ballState,
-                                     Events::Game::KRNGameEventDispatcher* gameEvents, ZRFloat bottomLimit);
+                                     Events::Game::KRNGameEventDispatcher* gameEvents, ZRFloat bottomLimit,
+                                     BallContactEvents* contactEvents = nullptr);
     static void ResetBallTouchState(GameState& gameState) noexcept;
 
     // The two reused event objects made anew, so nothing of one match's

@@ -1,0 +1,328 @@
+#include "simulation/bots/APredictionStrategy.h"
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+#include <cmath>
+#include <limits>
+
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "simulation/physics/BrelmontBallPhysics.h"
+#include "simulation/state/GameSettings.h"
+#include "simulation/state/IMatchDriver.h"
+#include "simulation/state/WorldBoundaries.h"
+#include "simulation/tuning/ParameterSets.h"
+
+namespace Corvalis::Simulation {
+
+using Orvex::Corvalis::Debug::ActionParameters;
+
+APredictionStrategy::APredictionStrategy() : contactEvents(std::make_unique<BallContactEvents>()) {}
+
+APredictionStrategy::~APredictionStrategy() = default;
+
+void APredictionStrategy::ClearPredictionEvents() noexcept {
+    predictionGameEvents.CancelGameEvents(std::numeric_limits<std::int32_t>::min());
+}
+
+// One frame of a planning's shuttle track: the shuttle after that many steps
+// and the contacts of the step (ground or net events, in queue order).
+struct TrackFrame {
+    FixedVector2 Position;
+    FixedVector2 Velocity;
+    std::int32_t LastPlayerIdToTouch = 0;
+    bool BallTouchedGround = false;
+};
+
+namespace {
+
+// Within one planning step the match state does not change, and every
+// strategy's look-ahead starts from the same state: the first strategy's
+// copy of the state and its shuttle frames serve the others.
+struct SharedLookAhead {
+    std::uint64_t Planning = 0;
+    GameState State;
+    BallState StartShuttle;
+    bool StartTouchedGround = false;
+    std::vector<TrackFrame> Frames;
+};
+
+std::uint64_t activePlanning = 0;
+std::uint64_t planningCount = 0;
+
+SharedLookAhead& Shared() {
+    static SharedLookAhead shared;
+    return shared;
+}
+
+}  // namespace
+
+APredictionStrategy::PlanningScope::PlanningScope() noexcept { activePlanning = ++planningCount; }
+APredictionStrategy::PlanningScope::~PlanningScope() { activePlanning = 0; }
+
+void APredictionStrategy::ReleaseSharedLookAhead() {
+    SharedLookAhead& shared = Shared();
+    shared.Planning = 0;
+    shared.State = GameState();
+    shared.StartShuttle = BallState();
+    shared.Frames.clear();
+}
+
+PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Configuration::BotsSetting& botSettings) {
+    const IMatchDriver* driver = IMatchDriver::Current();
+    if (driver == nullptr || driver->StateManager() == nullptr) return PredictionResult::Break;
+    const GameState& current = driver->GetCurrentGameStateReadonly();
+    if (!current.IsPlaying() && !current.IsRepositioning()) return PredictionResult::Break;
+    randomValueForMissChance = Platform::Random::Value();
+    // A result that every examined frame would give needs no look-ahead.
+    if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings)) return *known;
+
+    struct Cleanup {
+        APredictionStrategy& self;
+        ~Cleanup() {
+            self.ClearPredictionEvents();
+            self.infoSource = nullptr;
+        }
+    } cleanup{*this};
+    ClearPredictionEvents();
+    infoSource = nullptr;
+    SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
+    GameState* state = &predictionState;
+    if (shared != nullptr) {
+        state = &shared->State;
+        if (shared->Planning != activePlanning) {
+            current.DeepCopyTo(shared->State);
+            shared->StartShuttle = shared->State.BallState;
+            shared->StartTouchedGround = shared->State.BallTouchedGround;
+            shared->Frames.clear();
+            shared->Planning = activePlanning;
+        } else {
+            shared->StartShuttle.CopyAllButAttributesTo(shared->State.BallState);
+            shared->State.BallTouchedGround = shared->StartTouchedGround;
+        }
+    } else {
+        current.DeepCopyTo(predictionState);
+    }
+    GameState& s = *state;
+    evaluationStartTime = Platform::Time::GameTime();
+    evaluationFixedDeltaTime = GameSettings::FixedDeltaTime().ToFloat();
+    BeginShuttleSteps(s);
+    OnEvaluationStarted();
+    const std::int32_t i0 = driver->LastKeyFrame();
+    PredictionResult result = EvaluateForFrame(s, playerId, i0, i0, botSettings);
+    if (result == PredictionResult::Success) return result;
+    for (std::int32_t i = 1; i < LookAheadFrames; ++i) {
+        const std::size_t index = static_cast<std::size_t>(i - 1);
+        if (shared != nullptr && index < shared->Frames.size()) {
+            ReplayFrame(shared->Frames[index], s);
+        } else {
+            SimulateFrame(s);
+            if (shared != nullptr) shared->Frames.push_back(RecordFrame(s));
+        }
+        if (IsSurelyInconclusive(s, playerId, i)) continue;
+        result = EvaluateForFrame(s, playerId, i0 + i, i0, botSettings);
+        if (result == PredictionResult::Break || result == PredictionResult::Success) return result;
+    }
+    return PredictionResult::Inconclusive;
+}
+
+TrackFrame APredictionStrategy::RecordFrame(const GameState& gameState) {
+    TrackFrame frame;
+    frame.Position = gameState.BallState.Position;
+    frame.Velocity = gameState.BallState.Velocity;
+    frame.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
+    frame.BallTouchedGround = gameState.BallTouchedGround;
+    return frame;
+}
+
+void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameState) {
+    BallState& shuttle = gameState.BallState;
+    shuttle.Position = frame.Position;
+    shuttle.Velocity = frame.Velocity;
+    shuttle.LastPlayerIdToTouch = frame.LastPlayerIdToTouch;
+    gameState.BallTouchedGround = frame.BallTouchedGround;
+    // The frame's contacts were queued once, by the strategy that simulated it.
+}
+
+void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
+    GameState& target = predictInfo.GameState;
+    if (infoSource != &gameState) {
+        target = gameState;
+        infoSource = &gameState;
+        return;
+    }
+    // Only the shuttle has moved since the last copy; the strategies write
+    // the shuttle and the players' positions of the examined frame.
+    target.BallState.Position = gameState.BallState.Position;
+    target.BallState.Velocity = gameState.BallState.Velocity;
+    target.BallState.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
+    target.BallTouchedGround = gameState.BallTouchedGround;
+    target.PlayerOne.Position = gameState.PlayerOne.Position;
+    target.PlayerOne.Velocity = gameState.PlayerOne.Velocity;
+    target.PlayerTwo.Position = gameState.PlayerTwo.Position;
+    target.PlayerTwo.Velocity = gameState.PlayerTwo.Velocity;
+}
+
+PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
+                                                       std::int32_t predictedFrame, std::int32_t initialFrame,
+                                                       const Configuration::BotsSetting& botSettings) {
+    Reset();
+    CopyFrameIntoInfo(gameState);
+    predictInfo.PlayerId = playerId;
+    predictInfo.PredictedFrame = predictedFrame;
+    predictInfo.InitialFrame = initialFrame;
+    predictInfo.FixedRandomValue = randomValueForMissChance;
+    return Predict(predictInfo, botSettings);
+}
+
+void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
+    using Orvex::Corvalis::Debug::BallParameters;
+    const BallState& shuttle = gameState.BallState;
+    lastBallState = shuttle;  // its attributes stay those of the shuttle for the whole look-ahead
+    step.FixedDeltaTime = GameSettings::FixedDeltaTime();
+    step.MinimumVelocity = ZRFloat::FromNumber(BallParameters::MinimumVelocity().Value());
+    step.DragFactor = ZRFloat::FromNumber(BallParameters::BallDrag().Value()) * step.FixedDeltaTime;
+    step.GravityStep = (GameSettings::Gravity() * shuttle.Mass.Value()) * step.FixedDeltaTime;
+    step.Radius = shuttle.Radius();
+    step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
+}
+
+bool APredictionStrategy::IsBelowMinimumVelocity(const FixedVector2& velocity) const {
+    // The answer of velocity.Magnitude() < MinimumVelocity. The fixed-point
+    // square root is within a few raw units of the true length (above it, for
+    // the tiniest lengths, by at most 1/256), so a velocity clearly faster or
+    // clearly slower than the minimum needs no square root.
+    constexpr ZRFloat Margin = ZRFloat::FromRaw(64);
+    constexpr ZRFloat SmallestClearMinimum = ZRFloat::FromNumber(0.05f);
+    const ZRFloat ax = ZRFloat::Abs(velocity.X());
+    const ZRFloat ay = ZRFloat::Abs(velocity.Y());
+    if (ZRFloat::Max(ax, ay) >= step.MinimumVelocity + Margin) return false;
+    if (step.MinimumVelocity >= SmallestClearMinimum && ax + ay < step.MinimumVelocity - Margin - Margin) return true;
+    return velocity.Magnitude() < step.MinimumVelocity;
+}
+
+void APredictionStrategy::SimulateFrame(GameState& gameState) {
+    using Net = WorldBoundaries::Net;
+    BallState& shuttle = gameState.BallState;
+    lastBallState.Position = shuttle.Position;
+    lastBallState.Velocity = shuttle.Velocity;
+    lastBallState.LastPlayerIdToTouch = shuttle.LastPlayerIdToTouch;
+    // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
+    // constants, operation for operation: drag, gravity, movement.
+    if (!IsBelowMinimumVelocity(shuttle.Velocity)) {
+        shuttle.Velocity = shuttle.Velocity - shuttle.Velocity * step.DragFactor;
+    }
+    shuttle.Velocity.SetY(shuttle.Velocity.Y() + step.GravityStep);
+    shuttle.Position.SetX(shuttle.Position.X() + shuttle.Velocity.X() * step.FixedDeltaTime);
+    shuttle.Position.SetY(shuttle.Position.Y() + shuttle.Velocity.Y() * step.FixedDeltaTime);
+    // The contacts as BrelmontBallPhysics::HandleCollisions resolves them;
+    // the net is asked only when the shuttle is near it (a wall crossing
+    // needs the shuttle's edge to pass a wall side, a touch of the top a
+    // centre within the sum of the radii, tested here with twice that).
+    const ZRFloat x = shuttle.Position.X();
+    const ZRFloat lastX = lastBallState.Position.X();
+    const ZRFloat leftSide = Net::LeftEdge - step.Radius;
+    const ZRFloat rightSide = Net::RightEdge + step.Radius;
+    const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
+    const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
+                         (ZRFloat::Abs(x - Net::BasePositionX) < touch &&
+                          ZRFloat::Abs(shuttle.Position.Y() - step.NetTopY) < touch);
+    if (nearNet) {
+        BrelmontBallPhysics::TryHandleNetCollision(gameState, lastBallState, &predictionGameEvents,
+                                                   contactEvents.get());
+    }
+    if (shuttle.Position.Y() < WorldBoundaries::BottomLimit + step.Radius) {
+        BrelmontBallPhysics::HandleEnvironmentCollision(gameState, shuttle, &predictionGameEvents,
+                                                        contactEvents.get());
+    } else {
+        gameState.BallTouchedGround = false;
+    }
+}
+
+void APredictionStrategy::Reset() noexcept {
+    ShotInputDuration = 0;
+    ShotInput.Clear();
+    MovementFrameRange = Utility::IntRange(0, 0);
+}
+
+void APredictionStrategy::ReconstructValues(const StrategyInfo& strategyInfo) {
+    ReachabilityCalculator = strategyInfo.ReachCalculator;
+    contactEvents = std::make_unique<BallContactEvents>();
+}
+
+std::int32_t APredictionStrategy::PredictionEndFrame() const noexcept {
+    return std::max(MovementFrameRange.Maximum(), ShotInput.Frame + ShotInputDuration);
+}
+
+BotInputList APredictionStrategy::GenerateInput(std::int32_t playerId, StatesManager&) {
+    BotInputList input;
+    GenerateMoveInput(input, playerId);
+    GenerateShotInput(input, playerId);
+    GenerateLockInput(input, playerId);
+    return input;
+}
+
+void APredictionStrategy::GenerateMoveInput(BotInputList& input, std::int32_t playerId) const {
+    if (MovementFrameRange.Maximum() - MovementFrameRange.Minimum() < 1) return;
+    for (std::int32_t frame = MovementFrameRange.Minimum(); frame <= MovementFrameRange.Maximum(); ++frame) {
+        auto key = std::make_shared<InputKey>();
+        key->Right = shouldMoveRight;
+        key->Left = !shouldMoveRight;
+        AddInputKey(input, key, frame, playerId);
+    }
+}
+
+void APredictionStrategy::GenerateShotInput(BotInputList& input, std::int32_t playerId) const {
+    if (ShotInput.Key != nullptr) AddInputKey(input, std::make_shared<InputKey>(*ShotInput.Key), ShotInput.Frame, playerId);
+}
+
+void APredictionStrategy::GenerateLockInput(BotInputList& input, std::int32_t playerId) const {
+    auto key = std::make_shared<InputKey>();
+    key->Lock = true;
+    AddInputKey(input, key, PredictionEndFrame(), playerId);
+}
+
+void APredictionStrategy::AddInputKey(BotInputList& input, const std::shared_ptr<InputKey>& inputKey,
+                                      std::int32_t currentFrame, std::int32_t playerId) {
+    inputKey->playerId = playerId;
+    inputKey->keyFrame = currentFrame;
+    input.push_back(inputKey);
+}
+
+FixedVector2 APredictionStrategy::GetPlayerActionTargetPosition(const PredictInfo& info,
+                                                                const FixedVector2& centerOffset) {
+    return info.BallState().Position - centerOffset;
+}
+
+std::array<float, 4> APredictionStrategy::CalculateQuadrantAngles() {
+    const float s = ActionParameters::StartOverheadAngle().Value();
+    const float e = ActionParameters::EndOverheadAngle().Value();
+    const float a = (e - s) * 0.25f;
+    const float c = (360.0f - (e - s)) * 0.25f;
+    return {ClampDegreeFromZeroTo360(s + a), ClampDegreeFromZeroTo360(e - a), ClampDegreeFromZeroTo360(s - c),
+            ClampDegreeFromZeroTo360(e + c)};
+}
+
+float APredictionStrategy::GetQuadrantAngles(std::int32_t min, std::int32_t maxExclusive) {
+    const std::int32_t index = Platform::Random::Range(min, maxExclusive);
+    return CalculateQuadrantAngles()[static_cast<std::size_t>(std::clamp(index, 0, 3))];
+}
+
+float APredictionStrategy::ClampDegreeFromZeroTo360(float angle) { return std::fmod(angle + 360.0f, 360.0f); }
+
+PredictionResult APredictionStrategy::PredictLanding(GameState& gameState) {
+    if (GameSettings::Gravity() > ZRFloat::Zero) return PredictionResult::Break;
+    BallState& shuttle = gameState.BallState;
+    lastLandingBallState = shuttle;  // the attributes are the shuttle's for the whole flight
+    for (std::int32_t frame = 0; shuttle.BottomEdge() > WorldBoundaries::BottomLimit; ++frame) {
+        if (frame >= LookAheadFrames) return PredictionResult::Inconclusive;
+        shuttle.CopyAllButAttributesTo(lastLandingBallState);
+        BrelmontBallPhysics::UpdateBallStatePhysics(shuttle);
+        if (BrelmontBallPhysics::HasNetCollision(gameState, lastLandingBallState)) return PredictionResult::Break;
+    }
+    return shuttle.RightEdge() >= WorldBoundaries::Net::LeftEdge ? PredictionResult::Break
+                                                                : PredictionResult::Success;
+}
+
+}  // namespace Corvalis::Simulation

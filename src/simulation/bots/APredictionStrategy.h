@@ -1,0 +1,190 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "simulation/bots/IBotStrategy.h"
+#include "simulation/bots/PredictionTypes.h"
+#include "simulation/math/IntRange.h"
+#include "simulation/rules/KRNGameEventDispatcher.h"
+#include "simulation/state/GameState.h"
+
+namespace Corvalis::Simulation {
+
+struct BallContactEvents;
+struct TrackFrame;
+class IShotAction;
+struct ActionSettings;
+
+// The base of the look-ahead strategies: the prediction loop, the walk to a
+// target, the aim points, the landing test and the generation of the plan's
+// keys. Each evaluation copies the match's current state once and then
+// advances only the shuttle, frame by frame, up to 149 frames ahead; the
+// first frame where the strategy's Predict succeeds (or breaks) ends it.
+//
+// The look-ahead's shuttle contacts are queued as event objects of its own
+// into a queue of its own that nothing subscribes to and nothing delivers;
+// the queue is emptied at the start and at the end of every evaluation, so
+// an imagined frame never touches the match's events. Main thread only.
+class APredictionStrategy : public IBotStrategy, public IStrategyInfoReconstruct {
+public:
+    // The frames one evaluation examines: the start frame and 149 after it.
+    static constexpr std::int32_t LookAheadFrames = 150;
+
+    APredictionStrategy();
+    ~APredictionStrategy() override;
+
+    // One planning step of the bot (PredictionBotController::PredictActions):
+    // while a scope lives the match state stands still, so the strategies'
+    // look-aheads share one copy of the state and one track of the shuttle,
+    // each frame simulated once. Outside a scope every evaluation copies and
+    // simulates for itself.
+    class PlanningScope {
+    public:
+        PlanningScope() noexcept;
+        ~PlanningScope();
+        PlanningScope(const PlanningScope&) = delete;
+        PlanningScope& operator=(const PlanningScope&) = delete;
+    };
+    // Drops the shared copy (the process-wide reset between matches).
+    static void ReleaseSharedLookAhead();
+
+    // The prediction loop over the match driver's current state.
+    [[nodiscard]] PredictionResult Evaluate(std::int32_t playerId,
+                                            const Configuration::BotsSetting& botSettings) override;
+    // Reset, then predictInfo becomes the examined frame of gameState, then Predict.
+    PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId, std::int32_t predictedFrame,
+                                      std::int32_t initialFrame, const Configuration::BotsSetting& botSettings);
+    // Takes the shuttle's constants for the frames of one look-ahead from
+    // gameState and the current tuning values (neither changes while an
+    // evaluation runs). Evaluate calls it; SimulateFrame needs it first.
+    void BeginShuttleSteps(const GameState& gameState);
+    // The shuttle alone advances one frame, exactly as the match's shuttle
+    // physics would move it, with its contacts queued as the prediction's own
+    // event objects into the prediction's own queue.
+    void SimulateFrame(GameState& gameState);
+    void Reset() noexcept;
+    [[nodiscard]] float GetCalculatedMissChance() override { return randomValueForMissChance; }
+    void ReconstructValues(const StrategyInfo& strategyInfo) override;
+    [[nodiscard]] BotInputList GenerateInput(std::int32_t playerId, StatesManager& statesManager) override;
+
+    void GenerateMoveInput(BotInputList& input, std::int32_t playerId) const;
+    void GenerateShotInput(BotInputList& input, std::int32_t playerId) const;
+    void GenerateLockInput(BotInputList& input, std::int32_t playerId) const;
+    static void AddInputKey(BotInputList& input, const std::shared_ptr<InputKey>& inputKey,
+                            std::int32_t currentFrame, std::int32_t playerId);
+
+    // The larger of the last move frame and the shot frame plus its duration.
+    [[nodiscard]] std::int32_t PredictionEndFrame() const noexcept;
+
+    // Where the player must stand for the shuttle to be at centerOffset from it.
+    [[nodiscard]] static FixedVector2 GetPlayerActionTargetPosition(const PredictInfo& info,
+                                                                   const FixedVector2& centerOffset);
+    // Plans the walk to targetPosition.
+    PredictionResult PredictHorizontalMovement(PredictInfo& info, const FixedVector2& targetPosition);
+
+    // The four aim angles in degrees, in ShotQuadrant order.
+    [[nodiscard]] static std::array<float, 4> CalculateQuadrantAngles();
+    // The angle of a uniformly drawn quadrant index in [min, maxExclusive).
+    [[nodiscard]] static float GetQuadrantAngles(std::int32_t min, std::int32_t maxExclusive);
+    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const ActionSettings& actionSettings,
+                                                              std::int32_t playerId, ShotQuadrant shotQuadrant);
+    [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const ActionSettings& actionSettings,
+                                                              std::int32_t playerId, float quadrantCenterAngle);
+    [[nodiscard]] static FixedVector2 GetRandomQuadrantCenterOffset(
+        const ActionSettings& actionSettings, std::int32_t playerId);
+    // (angle + 360) modulo 360, the remainder's sign following the dividend.
+    [[nodiscard]] static float ClampDegreeFromZeroTo360(float angle);
+
+    // The key and the bot's movement range.
+    [[nodiscard]] static ShotSpecifics GetRegularShotSpecifics(const PredictInfo& info,
+                                                               std::shared_ptr<InputKey> inputKey);
+    // The landing test of a shot: the player at predictedPlayerPosition gives
+    // the shuttle the shot's velocity, which then flies until it comes down.
+    PredictionResult PredictShotTrajectory(const IShotAction& shotAction, GameState& gameState, PlayerState& playerState);
+    // The flight part of the landing test on the shuttle of gameState as it
+    // is: Break with a positive gravity, for a net contact or a landing not
+    // wholly on player 0's half; Success for a landing there; Inconclusive
+    // when the shuttle has not come down within LookAheadFrames frames (a
+    // gravity of zero).
+    PredictionResult PredictLanding(GameState& gameState);
+
+    // The prediction's own event queue (nothing delivers it).
+    [[nodiscard]] const Events::Game::KRNGameEventDispatcher& PredictionGameEvents() const noexcept {
+        return predictionGameEvents;
+    }
+    [[nodiscard]] const PredictInfo& Info() const noexcept { return predictInfo; }
+    [[nodiscard]] const FixedVector2& PredictedPlayerPosition() const noexcept { return predictedPlayerPosition; }
+
+    // What the plan holds after a Success.
+    const ReachCalculator* ReachabilityCalculator = nullptr;
+    Utility::IntRange MovementFrameRange{0, 0};
+    FrameInput ShotInput;
+    std::int32_t ShotInputDuration = 0;
+
+protected:
+    // The strategy's test at one examined frame.
+    virtual PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) = 0;
+    // Called when an evaluation's look-ahead begins.
+    virtual void OnEvaluationStarted() {}
+    // Whether Predict would surely answer Inconclusive, changing nothing that
+    // a later frame reads, for the examined frame frameInterval frames ahead
+    // (its state is gameState); such a frame is passed over. False by default.
+    [[nodiscard]] virtual bool IsSurelyInconclusive(const GameState& gameState, std::int32_t playerId,
+                                                    std::int32_t frameInterval) const {
+        (void)gameState, (void)playerId, (void)frameInterval;
+        return false;
+    }
+    // The result of the whole look-ahead when the state at its start already
+    // decides it: Predict would give it at every frame (the first frame's
+    // Break is passed over, so the second frame's answer is the result),
+    // drawing nothing. Nothing by default.
+    [[nodiscard]] virtual std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
+                                                                      const Configuration::BotsSetting& botSettings) {
+        (void)start, (void)playerId, (void)botSettings;
+        return std::nullopt;
+    }
+
+    PredictInfo predictInfo;
+    bool shouldMoveRight = false;
+    FixedVector2 predictedPlayerPosition;
+    float randomValueForMissChance = 0;
+
+    // The engine's game time and the fixed step when the evaluation began.
+    float evaluationStartTime = 0;
+    float evaluationFixedDeltaTime = 0;
+
+private:
+    void CopyFrameIntoInfo(const GameState& gameState);
+    [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
+    static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
+    [[nodiscard]] bool IsBelowMinimumVelocity(const FixedVector2& velocity) const;
+    void ClearPredictionEvents() noexcept;
+
+    // The shuttle's contact events of this strategy (never the match's).
+    std::unique_ptr<BallContactEvents> contactEvents;
+    Events::Game::KRNGameEventDispatcher predictionGameEvents;
+    // The look-ahead's shuttle constants (BeginShuttleSteps).
+    struct ShuttleStep {
+        ZRFloat FixedDeltaTime;
+        ZRFloat MinimumVelocity;
+        ZRFloat DragFactor;
+        ZRFloat GravityStep;
+        ZRFloat Radius;
+        ZRFloat NetTopY;
+    } step;
+    // The shuttle before the look-ahead's last step.
+    BallState lastBallState;
+    // The evaluation's copy of the match state, reused between evaluations.
+    GameState predictionState;
+    // The shuttle before the landing test's last step.
+    BallState lastLandingBallState;
+    // The state predictInfo was last copied from in this evaluation: between
+    // its frames only the shuttle moves, so the next frame refreshes only
+    // what the look-ahead and the strategies change.
+    const GameState* infoSource = nullptr;
+};
+
+}  // namespace Corvalis::Simulation

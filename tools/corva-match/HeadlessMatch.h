@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Corvalis::Tools {
+
+// What to play: the seed of the engine's random numbers (every draw of the
+// bot), the tier whose rules apply, the bot's difficulty (empty: the tier's
+// difficulty at a win streak of 0), the game mode (empty: the GameMode tuning
+// value) and the longest match in frames.
+struct MatchOptions {
+    std::int32_t Seed = 1;
+    std::string Tier = "tier1";
+    std::string BotDifficulty;
+    std::string Mode;
+    std::int32_t FrameLimit = 50 * 60 * 20;
+    std::filesystem::path ContentRoot;
+};
+
+// One point: the frame it was scored in, the scorer, how it was won ("point"
+// or "foul"), and both players' points in the set afterwards.
+struct PointRecord {
+    std::int32_t Frame = 0;
+    std::int32_t Scorer = 0;
+    std::string How;
+    std::int32_t Score0 = 0;
+    std::int32_t Score1 = 0;
+};
+
+// The points of both players in one finished set.
+struct SetRecord {
+    std::int32_t Score0 = 0;
+    std::int32_t Score1 = 0;
+};
+
+struct MatchResult {
+    std::string Tier;
+    std::string Mode;
+    std::string BotDifficulty;
+    std::int32_t BotRowId = 0;
+    std::vector<PointRecord> Points;
+    std::vector<SetRecord> Sets;
+    std::int32_t SetScore0 = 0;
+    std::int32_t SetScore1 = 0;
+    // -1 when tied or not ended.
+    std::int32_t Winner = -1;
+    bool Ended = false;
+    std::int32_t Frames = 0;
+};
+
+// What every match of a run shares: the engine on the manual clock, the
+// content's configuration tables and the process-wide match sources. One host
+// at a time, on the calling thread; it resets the process-wide match state
+// when it goes.
+class HeadlessMatchHost {
+public:
+    explicit HeadlessMatchHost(const std::filesystem::path& contentRoot = {});
+    ~HeadlessMatchHost();
+    HeadlessMatchHost(const HeadlessMatchHost&) = delete;
+    HeadlessMatchHost& operator=(const HeadlessMatchHost&) = delete;
+
+    // Plays one whole match: the bot planner plays player 1 through the
+    // input mixer, a scripted player (walks under the shuttle and swings)
+    // plays player 0. The match constants and tuning values start afresh and
+    // the engine's random numbers from options.Seed; the engine's clock runs
+    // on from the host's last match, so the same options give the same
+    // result on a fresh host. options.ContentRoot is not read here.
+    [[nodiscard]] MatchResult Play(const MatchOptions& options);
+
+private:
+    struct Environment;
+    std::unique_ptr<Environment> environment;
+};
+
+// One match on a host of its own over options.ContentRoot.
+[[nodiscard]] MatchResult PlayHeadlessMatch(const MatchOptions& options);
+
+// The result as text lines, or as one JSON document.
+[[nodiscard]] std::string FormatText(const MatchResult& result);
+[[nodiscard]] std::string FormatJson(const MatchResult& result);
+
+}  // namespace Corvalis::Tools
