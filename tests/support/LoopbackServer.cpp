@@ -83,6 +83,16 @@ std::optional<std::size_t> ServerConnection::ReadSome(std::span<std::uint8_t> bu
     }
 }
 
+std::optional<std::string> ServerConnection::ReceiveFrame() {
+    auto header = Receive(4);
+    if (!header) return std::nullopt;
+    const std::size_t length = (std::size_t{(*header)[0]} << 24) | (std::size_t{(*header)[1]} << 16) |
+                               (std::size_t{(*header)[2]} << 8) | std::size_t{(*header)[3]};
+    auto body = Receive(length);
+    if (!body) return std::nullopt;
+    return std::string(body->begin(), body->end());
+}
+
 std::optional<std::vector<std::uint8_t>> ServerConnection::Receive(std::size_t count,
                                                                     std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;

@@ -778,17 +778,6 @@ protected:
         (void)Connect();
     }
 
-    // One frame's body from the lobby's peer.
-    static std::optional<std::string> ReceiveFrame(CorvaTest::ServerConnection& peer) {
-        auto header = peer.Receive(4);
-        if (!header) return std::nullopt;
-        const std::size_t length = (std::size_t{(*header)[0]} << 24) | (std::size_t{(*header)[1]} << 16) |
-                                   (std::size_t{(*header)[2]} << 8) | std::size_t{(*header)[3]};
-        auto body = peer.Receive(length);
-        if (!body) return std::nullopt;
-        return std::string(body->begin(), body->end());
-    }
-
     static void SendLobbyUnion(CorvaTest::ServerConnection& peer, const lobby::FromServer& message) {
         lobby::Envelope envelope;
         envelope.set_uncompressed(message.SerializeAsString());
@@ -816,7 +805,7 @@ TEST_F(DirectLobbyTest, ConnectAndAuthenticateSignsInWithTheSessionsLobbySignatu
     }
     auto peer = lobbyServer->Accept();
     ASSERT_NE(peer, nullptr) << "the handshake trusts the backend's authority";
-    auto body = ReceiveFrame(*peer);
+    auto body = peer->ReceiveFrame();
     ASSERT_TRUE(body);
     lobby::Envelope envelope;
     ASSERT_TRUE(envelope.ParseFromString(*body));

@@ -128,15 +128,4 @@ private:
     Platform::Subscription subscription_;
 };
 
-// One frame from a loopback connection: its body, or nothing.
-inline std::optional<std::string> ReceiveFrame(CorvaTest::ServerConnection& peer) {
-    auto header = peer.Receive(4);
-    if (!header) return std::nullopt;
-    const std::size_t length = (std::size_t{(*header)[0]} << 24) | (std::size_t{(*header)[1]} << 16) |
-                               (std::size_t{(*header)[2]} << 8) | std::size_t{(*header)[3]};
-    auto body = peer.Receive(length);
-    if (!body) return std::nullopt;
-    return std::string(body->begin(), body->end());
-}
-
 }  // namespace PeripheryTest

@@ -319,7 +319,7 @@ protected:
     }
 
     std::optional<Parcel> ReceiveParcel() {
-        auto body = ReceiveFrame(*peer);
+        auto body = peer->ReceiveFrame();
         if (!body) return std::nullopt;
         ::tessel::packer_proto::Packet packet;
         if (!packet.ParseFromString(*body)) return std::nullopt;

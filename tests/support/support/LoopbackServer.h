@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -38,6 +39,9 @@ public:
     // passed first.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> Receive(
         std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The body of one frame with a 4-byte big-endian length, or nothing as
+    // for Receive.
+    [[nodiscard]] std::optional<std::string> ReceiveFrame();
     // True once the client has closed its side (any bytes before are read and
     // dropped).
     [[nodiscard]] bool WaitForClientClose(std::chrono::milliseconds timeout = std::chrono::seconds(10));
