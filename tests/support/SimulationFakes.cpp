@@ -17,12 +17,18 @@ FakeMatchDriver::~FakeMatchDriver() {
 
 Corvalis::Simulation::StatesManager& FakeMatchDriver::Prepare(const GameState& initialState,
                                                               Corvalis::Simulation::GameControllerHooks hooks,
-                                                              std::int32_t maxHistory) {
+                                                              std::int32_t maxHistory,
+                                                              Corvalis::Simulation::StateRing* ring) {
     states.reset();
     const GameState copy = initialState;
     auto controller = std::make_unique<Corvalis::Simulation::GameController>(copy, events, std::move(hooks));
-    states = std::make_unique<Corvalis::Simulation::StatesManager>(initialState, std::move(controller),
-                                                                   maxHistory, events);
+    if (ring != nullptr) {
+        states = std::make_unique<Corvalis::Simulation::StatesManager>(initialState, std::move(controller),
+                                                                       maxHistory, events, *ring);
+    } else {
+        states = std::make_unique<Corvalis::Simulation::StatesManager>(initialState, std::move(controller),
+                                                                       maxHistory, events);
+    }
     return *states;
 }
 

@@ -125,12 +125,13 @@ public:
     HeadlessMatchDriver(const HeadlessMatchDriver&) = delete;
     HeadlessMatchDriver& operator=(const HeadlessMatchDriver&) = delete;
 
-    void Prepare(const GameState& initialState) {
+    // The history over the host's ring, whose slots the last match left there.
+    void Prepare(const GameState& initialState, Simulation::StateRing& ring) {
         Simulation::GameControllerHooks hooks;
         hooks.CreatePlayerController = &Simulation::PlayerController::Create;
         hooks.RulesStep = &Gameplay::Rules::GameRulesController::StepFrame;
         auto controller = std::make_unique<Simulation::GameController>(initialState, events, std::move(hooks));
-        states = std::make_unique<StatesManager>(initialState, std::move(controller), 600, events);
+        states = std::make_unique<StatesManager>(initialState, std::move(controller), 600, events, ring);
     }
 
     [[nodiscard]] Events::Game::KRNGameEventDispatcher& GameEvents() override { return events; }
@@ -161,11 +162,11 @@ public:
         const GameState& state = states.GetLastGameStateReadonly();
         const PlayerState& player = state.PlayerOne;
         const BallState& shuttle = state.BallState;
-        auto key = std::make_shared<InputKey>(0, states.LastKeyFrame);
+        InputKey key(0, states.LastKeyFrame);
         bool any = false;
         if (state.IsServing()) {
             if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
-                key->ClearShot = true;
+                key.ClearShot = true;
                 any = true;
                 serveWait = 0;
             }
@@ -175,21 +176,21 @@ public:
                                                                         : -Simulation::WorldBoundaries::HalfCourtX();
             const ZRFloat gap = target - player.Position.X();
             if (gap > ZRFloat::FromNumber(0.1f)) {
-                key->Right = true;
+                key.Right = true;
                 any = true;
             } else if (gap < ZRFloat::FromNumber(-0.1f)) {
-                key->Left = true;
+                key.Left = true;
                 any = true;
             }
             const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
             const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
             if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
                 dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
-                key->ClearShot = true;
+                key.ClearShot = true;
                 any = true;
             }
         }
-        if (any) states.InputMixer.AddInput(key);
+        if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
     }
 
 private:
@@ -335,6 +336,8 @@ struct HeadlessMatchHost::Environment {
     Platform::XorShiftRandom random;
     HeadlessStatsEnvironment stats;
     TuningSnapshot tuning;
+    // The frame history's slots, kept from match to match.
+    Simulation::StateRing ring;
 };
 
 HeadlessMatchHost::HeadlessMatchHost(const std::filesystem::path& contentRoot)
@@ -370,7 +373,7 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
     if (statsTable == nullptr || statsTable->Count() == 0) throw std::runtime_error("No character base stats.");
     const auto avatar = std::make_shared<ContentAvatar>(*statsTable->Entries().front().Row);
     Simulation::ReachCalculator::Initialize();
-    driver.Prepare(MakeInitialState(avatar));
+    driver.Prepare(MakeInitialState(avatar), environment->ring);
 
     Events::Game::KRNGameEventDispatcher& events = driver.GameEvents();
     const int subscriber = 0;

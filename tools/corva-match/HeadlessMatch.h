@@ -53,7 +53,8 @@ struct MatchResult {
 };
 
 // What every match of a run shares: the engine on the manual clock, the
-// content's configuration tables and the process-wide match sources. One host
+// content's configuration tables, the process-wide match sources and the
+// storage of the frame history (each match's history starts blank). One host
 // at a time, on the calling thread; it resets the process-wide match state
 // when it goes.
 class HeadlessMatchHost {

@@ -48,4 +48,5 @@ class IBotStrategy;  // one decision rule of the bot planner
 class GameController;
 class InputMixer;
 class StatesManager;
+class StateRing;  // the slots of a frame history, kept between matches
 }  // namespace Corvalis::Simulation

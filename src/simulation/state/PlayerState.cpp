@@ -135,10 +135,8 @@ void PlayerState::StartActionInput(const ActionInputPointer& actionInput,
 }
 
 void PlayerState::ResetActionInput(Events::Game::KRNGameEventDispatcher& gameEvents) {
-    if (CurrentActionInput != nullptr) {
-        const PlayerState copy = *this;
-        CurrentActionInput->ForceExit(copy, gameEvents);
-    }
+    // ForceExit reads the id and the current input, both still this state's.
+    if (CurrentActionInput != nullptr) CurrentActionInput->ForceExit(*this, gameEvents);
     CurrentActionInput = noActionInput;
 }
 

@@ -70,8 +70,8 @@ public:
     // Releases left and right, makes actionInput current and starts it.
     void StartActionInput(const ActionInputPointer& actionInput,
                           Events::Game::KRNGameEventDispatcher& gameEvents);
-    // The current input exits at once (ActionEnded, on a copy of this state),
-    // then the idle input becomes current.
+    // The current input exits at once (ActionEnded with this player's id and
+    // that input), then the idle input becomes current.
     void ResetActionInput(Events::Game::KRNGameEventDispatcher& gameEvents);
     void LockAllInput(Events::Game::KRNGameEventDispatcher& gameEvents);
     void LockActionInput(Events::Game::KRNGameEventDispatcher& gameEvents);

@@ -8,6 +8,18 @@
 
 namespace Corvalis::Simulation {
 
+namespace {
+
+// A default state whose attributes own one modifier table together, as a
+// slot's do after its first frame: copying it into a slot is the cheap group
+// copy, and leaves the slot with a default state's values and references.
+struct BlankState {
+    BlankState() { GameState().DeepCopyTo(State); }
+    GameState State;
+};
+
+}  // namespace
+
 StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<GameController> controller,
                              std::int32_t maxHistory, Events::Game::KRNGameEventDispatcher& events)
     : gameEvents(events), gameController(std::move(controller)) {
@@ -18,6 +30,37 @@ StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<Game
     if (gameController == nullptr) throw Platform::ArgumentNullException("gameController");
     History.resize(static_cast<std::size_t>(maxHistory) + 1);
     History[0] = initialState;
+}
+
+StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<GameController> controller,
+                             std::int32_t maxHistory, Events::Game::KRNGameEventDispatcher& events,
+                             StateRing& stateRing)
+    : gameEvents(events), gameController(std::move(controller)) {
+    if (maxHistory < 1) {
+        throw Platform::ArgumentOutOfRangeException(
+            "A state history keeps at least one frame besides the newest.");
+    }
+    if (gameController == nullptr) throw Platform::ArgumentNullException("gameController");
+    if (stateRing.inUse)
+        throw Platform::InvalidOperationException("A state ring serves one history at a time.");
+    // The ring's slots are blank: they read as the default states of a new ring.
+    History = std::move(stateRing.slots);
+    stateRing.slots.clear();
+    History.resize(static_cast<std::size_t>(maxHistory) + 1);
+    History[0] = initialState;
+    stateRing.inUse = true;
+    ring = &stateRing;
+}
+
+StatesManager::~StatesManager() {
+    if (ring == nullptr) return;
+    // The order of a plain destruction: the controller, then the states'
+    // references to the match's objects.
+    gameController.reset();
+    static const BlankState blank;
+    for (GameState& slot : History) blank.State.DeepCopyTo(slot);
+    ring->slots = std::move(History);
+    ring->inUse = false;
 }
 
 std::size_t StatesManager::SlotOf(std::int32_t frameId) const {

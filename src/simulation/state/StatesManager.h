@@ -11,6 +11,27 @@
 
 namespace Corvalis::Simulation {
 
+// The slots of a history's ring, kept by a host from one match's history to
+// the next: a history made over a ring takes the ring's slots and, when it
+// goes, leaves them there, each a blank state (a default GameState's values
+// and references) that keeps its modifier storage. A host's histories after
+// the first then allocate no state memory. One history at a time; the ring
+// must outlive it. Main thread only.
+class StateRing {
+public:
+    StateRing() = default;
+    StateRing(const StateRing&) = delete;
+    StateRing& operator=(const StateRing&) = delete;
+
+    // The slots kept now (0 while a history holds them).
+    [[nodiscard]] std::size_t Size() const noexcept { return slots.size(); }
+
+private:
+    friend class StatesManager;
+    std::vector<GameState> slots;
+    bool inUse = false;
+};
+
 // The frame history of one match and its fixed step: a ring of
 // maxHistory + 1 states (601 for the match's 600), frame f in slot
 // f mod (maxHistory + 1), and the input mixer whose keys the steps apply.
@@ -32,6 +53,14 @@ public:
     // below 1 throws Platform::ArgumentOutOfRangeException.
     StatesManager(const GameState& initialState, std::unique_ptr<GameController> gameController,
                   std::int32_t maxHistory, Events::Game::KRNGameEventDispatcher& gameEvents);
+    // The same over the slots of `ring` (as many as the history needs; more
+    // are made when it holds fewer). The states read the same as in a new
+    // ring. A ring another history holds throws Platform::InvalidOperationException.
+    StatesManager(const GameState& initialState, std::unique_ptr<GameController> gameController,
+                  std::int32_t maxHistory, Events::Game::KRNGameEventDispatcher& gameEvents, StateRing& ring);
+    // Over a ring: the game controller goes first, then the slots are blanked
+    // and go back to the ring.
+    ~StatesManager();
     StatesManager(const StatesManager&) = delete;
     StatesManager& operator=(const StatesManager&) = delete;
 
@@ -92,6 +121,7 @@ private:
 
     bool isRollbackEnabled = false;
     std::vector<GameState> History;
+    StateRing* ring = nullptr;
     Events::Game::KRNGameEventDispatcher& gameEvents;
     std::unique_ptr<GameController> gameController;
 };

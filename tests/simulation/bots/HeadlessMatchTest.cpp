@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "HeadlessMatch.h"
 
 namespace {
@@ -32,6 +36,36 @@ TEST(HeadlessMatchTest, TheSameSeedPlaysTheSameMatch) {
     const std::string again = Corvalis::Tools::FormatJson(PlayHeadlessMatch(Options(7)));
     EXPECT_EQ(first, again);
     EXPECT_NE(first, Corvalis::Tools::FormatJson(PlayHeadlessMatch(Options(8))));
+}
+
+// A host keeps the frame history's slots from match to match (and the
+// engine's clock runs on): each match must still play as on a fresh host,
+// also after one cut short within the history's first lap.
+TEST(HeadlessMatchTest, AHostsMatchesPlayAsOnFreshHosts) {
+    struct Case {
+        std::int32_t seed;
+        std::string tier;
+        std::int32_t frameLimit;
+    };
+    const Case cases[] = {{3, "tier1", 50 * 60 * 20},
+                          {1, "tier1", 300},
+                          {2, "tier3", 50 * 60 * 20},
+                          {3, "tier1", 50 * 60 * 20}};
+    const auto options = [](const Case& match) {
+        MatchOptions options = Options(match.seed);
+        options.Tier = match.tier;
+        options.FrameLimit = match.frameLimit;
+        return options;
+    };
+    // One engine at a time: the fresh hosts' matches first.
+    std::vector<std::string> fresh;
+    for (const Case& match : cases)
+        fresh.push_back(Corvalis::Tools::FormatJson(PlayHeadlessMatch(options(match))));
+    Corvalis::Tools::HeadlessMatchHost host(CORVA_CONTENT_DIR);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Corvalis::Tools::FormatJson(host.Play(options(cases[i]))), fresh[i]);
+    }
 }
 
 TEST(HeadlessMatchTest, AMatchCutShortByTheFrameLimitHasNoResult) {

@@ -18,6 +18,7 @@
 using Corvalis::Simulation::GameControllerHooks;
 using Corvalis::Simulation::GameSettings;
 using Corvalis::Simulation::IPlayerController;
+using Corvalis::Simulation::StateRing;
 using Corvalis::Simulation::StatesManager;
 using Events::Game::KRNGameEventDispatcher;
 using Orvex::Tornel::Physics::ZRFloat;
@@ -62,9 +63,10 @@ private:
 
 class StatesManagerTest : public CorvaTest::SimulationTest {
 protected:
-    // A history of `maxHistory` whose controllers record into `steps` and
-    // whose rules step queues one event per frame.
-    StatesManager& Prepare(std::int32_t maxHistory = 600) {
+    // A history of `maxHistory` (over `ring` when given) whose controllers
+    // record into `steps`, whose rules step queues one event per frame, and
+    // whose player one's Speed carries one modifier.
+    StatesManager& Prepare(std::int32_t maxHistory = 600, Corvalis::Simulation::StateRing* ring = nullptr) {
         GameControllerHooks hooks;
         hooks.CreatePlayerController = [this](std::int32_t id, const PlayerState&, KRNGameEventDispatcher&) {
             return std::make_unique<RecordingPlayerController>(id, steps);
@@ -77,7 +79,9 @@ protected:
         GameState initial = CorvaTest::MakeMatchState();
         // The shuttle rests far from the net and the floor.
         initial.BallState.Position.Set(-4, 5);
-        return driver.Prepare(initial, std::move(hooks), maxHistory);
+        initial.PlayerOne.Speed.AddModifier(Orvex::Corvalis::Stats::AttributeModifier(
+            ZRFloat(1), Orvex::Corvalis::Stats::AttributeModifierType::FlatIncrease));
+        return driver.Prepare(initial, std::move(hooks), maxHistory, ring);
     }
 
     static std::shared_ptr<InputKey> Key(std::int32_t player, std::int32_t frame) {
@@ -248,6 +252,99 @@ TEST_F(StatesManagerTest, AfterTheFirstLapSavingAFrameAllocatesNothing) {
         allocations = scope.Count();
     }
     EXPECT_EQ(allocations, 0u);
+}
+
+// A slot as a new ring's: a default state's values and references.
+void ExpectBlank(const GameState& slot) {
+    EXPECT_EQ(slot.GamePhase, nullptr);
+    EXPECT_EQ(slot.RandomGenerator, nullptr);
+    EXPECT_EQ(slot.MatchDuration, ZRFloat::Zero);
+    EXPECT_EQ(slot.WinnerID, 0);
+    EXPECT_EQ(slot.BallState.Position.Y(), ZRFloat::Zero);
+    EXPECT_EQ(slot.PlayerOne.CurrentActionInput, nullptr);
+    EXPECT_EQ(slot.PlayerOne.ActionInputs[0], nullptr);
+    EXPECT_EQ(slot.PlayerTwo.StaminaState, nullptr);
+    EXPECT_TRUE(slot.PlayerOne.Speed.Modifiers().empty());
+    EXPECT_EQ(slot.PlayerOne.Speed.RawValue(), ZRFloat::Zero);
+    EXPECT_EQ(slot.NetWallHeight.RawValue(), ZRFloat::Zero);
+}
+
+TEST_F(StatesManagerTest, AKeptRingGetsItsSlotsBackBlankWithoutTheMatchsObjects) {
+    StateRing ring;
+    std::weak_ptr<Gameplay::Phases::AGamePhase> phase;
+    {
+        StatesManager& history = Prepare(600, &ring);
+        EXPECT_EQ(ring.Size(), 0u) << "the history holds the slots";
+        for (int i = 0; i < 650; ++i) history.UpdateNextFrame();
+        ASSERT_EQ(history.GetLastGameStateReadonly().PlayerOne.Speed.Modifiers().size(), 1u);
+        phase = history.GetLastGameStateReadonly().GamePhase;
+        driver.DropHistory();
+    }
+    EXPECT_TRUE(phase.expired()) << "no slot keeps the match's phase alive";
+    ASSERT_EQ(ring.Size(), 601u);
+
+    StatesManager& history = Prepare(600, &ring);
+    for (std::int32_t slot = 1; slot <= 600; ++slot) {
+        SCOPED_TRACE(slot);
+        ExpectBlank(history.GetState(slot));
+    }
+    driver.DropHistory();  // before the ring goes
+}
+
+TEST_F(StatesManagerTest, AHistoryOverAKeptRingPlaysAsOverANewOneAndAllocatesNoStateMemory) {
+    struct Frame {
+        ZRFloat duration;
+        ZRFloat shuttleY;
+        std::size_t modifiers;
+    };
+    const auto play = [&](StatesManager& history) {
+        std::vector<Frame> frames;
+        for (int i = 0; i < 700; ++i) {
+            history.UpdateNextFrame();
+            const GameState& state = history.GetLastGameStateReadonly();
+            frames.push_back({state.MatchDuration, state.BallState.Position.Y(),
+                              state.PlayerOne.Speed.Modifiers().size()});
+        }
+        return frames;
+    };
+    const std::vector<Frame> fresh = play(Prepare(600));
+
+    StateRing ring;
+    (void)play(Prepare(600, &ring));
+    steps = {};
+    seeds.clear();
+    StatesManager& history = Prepare(600, &ring);
+    std::size_t allocations = 0;
+    {
+        CorvaTest::AllocationScope scope;
+        for (std::int32_t frame = 0; frame < 600; ++frame)
+            history.CopyStateToFrame(frame + 1, history.GetState(frame));
+        allocations = scope.Count();
+    }
+    EXPECT_EQ(allocations, 0u) << "a kept slot refills its modifier storage in place";
+    history.LastKeyFrame = 0;
+
+    const std::vector<Frame> kept = play(history);
+    ASSERT_EQ(kept.size(), fresh.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kept[i].duration, fresh[i].duration);
+        EXPECT_EQ(kept[i].shuttleY, fresh[i].shuttleY);
+        EXPECT_EQ(kept[i].modifiers, fresh[i].modifiers);
+    }
+    driver.DropHistory();  // before the ring goes
+}
+
+TEST_F(StatesManagerTest, ARingServesOneHistoryAtATime) {
+    StateRing ring;
+    (void)Prepare(600, &ring);
+    auto controller = std::make_unique<Corvalis::Simulation::GameController>(CorvaTest::MakeMatchState(),
+                                                                             driver.GameEvents());
+    EXPECT_THROW(
+        StatesManager(CorvaTest::MakeMatchState(), std::move(controller), 600, driver.GameEvents(), ring),
+        Platform::InvalidOperationException);
+    driver.DropHistory();
+    EXPECT_EQ(ring.Size(), 601u) << "the refused history took nothing";
 }
 
 TEST_F(StatesManagerTest, RollbackFromFrameRunsTheFramesAgainWithoutTouchingTheQueue) {

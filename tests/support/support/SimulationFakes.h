@@ -42,10 +42,12 @@ public:
     FakeMatchDriver& operator=(const FakeMatchDriver&) = delete;
 
     // Creates the history: a game controller on a copy of the state, then the
-    // states manager with it (as the match driver prepares a match).
+    // states manager with it (as the match driver prepares a match), over
+    // `ring` when one is given.
     Corvalis::Simulation::StatesManager& Prepare(const GameState& initialState,
                                                  Corvalis::Simulation::GameControllerHooks hooks = {},
-                                                 std::int32_t maxHistory = 600);
+                                                 std::int32_t maxHistory = 600,
+                                                 Corvalis::Simulation::StateRing* ring = nullptr);
     // Drops the history (the events stay).
     void DropHistory() { states.reset(); }
 
