@@ -48,42 +48,6 @@ private:
     }
 };
 
-// A match driver without a scene that can hold a bot state.
-class BotMatchDriver final : public Corvalis::Simulation::IMatchDriver {
-public:
-    BotMatchDriver() { Install(this); }
-    ~BotMatchDriver() override {
-        states.reset();
-        if (Current() == this) Install(nullptr);
-    }
-    BotMatchDriver(const BotMatchDriver&) = delete;
-    BotMatchDriver& operator=(const BotMatchDriver&) = delete;
-
-    Corvalis::Simulation::StatesManager& Prepare(const GameState& initialState,
-                                                 Corvalis::Simulation::GameControllerHooks hooks = {}) {
-        states.reset();
-        const GameState copy = initialState;
-        auto controller = std::make_unique<Corvalis::Simulation::GameController>(copy, events, std::move(hooks));
-        states = std::make_unique<Corvalis::Simulation::StatesManager>(initialState, std::move(controller), 600,
-                                                                       events);
-        return *states;
-    }
-
-    [[nodiscard]] Events::Game::KRNGameEventDispatcher& GameEvents() override { return events; }
-    [[nodiscard]] Corvalis::Simulation::StatesManager* StateManager() override { return states.get(); }
-    [[nodiscard]] const Corvalis::Simulation::StatesManager* StateManager() const override {
-        return states.get();
-    }
-    [[nodiscard]] Corvalis::Simulation::BotState* CurrentBotState() override { return botState.get(); }
-    [[nodiscard]] Corvalis::Simulation::IBallView* BallView() override { return nullptr; }
-
-    std::unique_ptr<Corvalis::Simulation::BotState> botState;
-
-private:
-    Events::Game::KRNGameEventDispatcher events;
-    std::unique_ptr<Corvalis::Simulation::StatesManager> states;
-};
-
 // The simulation fixture over the bundled configuration content, with the
 // engine's random numbers scripted and the strategy cache emptied afterwards.
 class BotTest : public SimulationTest {
@@ -120,7 +84,7 @@ protected:
     }
 
     ScriptedRandom random;
-    std::unique_ptr<BotMatchDriver> driver = std::make_unique<BotMatchDriver>();
+    std::unique_ptr<FakeMatchDriver> driver = std::make_unique<FakeMatchDriver>();
 };
 
 }  // namespace CorvaTest

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "simulation/actions/AActionInput.h"
+#include "simulation/bots/BotState.h"
 #include "simulation/rules/AGamePhase.h"
 #include "simulation/rules/ISetBreakWindows.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
@@ -32,8 +33,9 @@ public:
     std::vector<std::string> calls;
 };
 
-// A match driver without a scene: its event queue, an optional state history
-// and a shuttle view. Installs itself while it lives, as the real driver does.
+// A match driver without a scene: its event queue, an optional state history,
+// a shuttle view and the bot state a test gives it. Installs itself while it
+// lives, as the real driver does.
 class FakeMatchDriver final : public Corvalis::Simulation::IMatchDriver {
 public:
     FakeMatchDriver() { Install(this); }
@@ -56,10 +58,12 @@ public:
     [[nodiscard]] const Corvalis::Simulation::StatesManager* StateManager() const override {
         return states.get();
     }
-    [[nodiscard]] Corvalis::Simulation::BotState* CurrentBotState() override { return nullptr; }
+    [[nodiscard]] Corvalis::Simulation::BotState* CurrentBotState() override { return botState.get(); }
     [[nodiscard]] Corvalis::Simulation::IBallView* BallView() override { return &ballView; }
 
     FakeBallView ballView;
+    // Outlives the events and the history, as the match's bot state does.
+    std::unique_ptr<Corvalis::Simulation::BotState> botState;
 
 private:
     // Declared first so it outlives the history, which unsubscribes from it.
