@@ -17,6 +17,7 @@
 #include "duvessa_user.pb.h"
 #include "protocol/user/MessageSupport.h"
 #include "support/HexBytes.h"
+#include "support/WireCases.h"
 #include "tessel_configuration.pb.h"
 #include "tessel_ostrel.pb.h"
 #include "tessel_plinth.pb.h"
@@ -45,38 +46,15 @@ using google::protobuf::Message;
 using ProtocolTest::Hex;
 using ProtocolTest::ToHex;
 
-using Builder = std::function<std::unique_ptr<Message>()>;
-using Checker = std::function<void(const Message&)>;
-
-template <class T>
-Builder Build(std::function<void(T&)> fill = nullptr) {
-    return [fill] {
-        auto message = std::make_unique<T>();
-        if (fill) {
-            fill(*message);
-        }
-        return std::unique_ptr<Message>(std::move(message));
-    };
-}
-
-template <class T>
-Checker Check(std::function<void(const T&)> check) {
-    return [check](const Message& message) { check(dynamic_cast<const T&>(message)); };
-}
+using ProtocolTest::Build;
+using ProtocolTest::Check;
+using ProtocolTest::DecodeCase;
+using ProtocolTest::WireCase;
 
 // The game's matchmaking group for tier "t1", and the lobby messages around it.
 const std::string TierT1 = Hex("0A 02 74 31");
 const std::string EnterT1 = Hex("0A 06 0A 04") + TierT1;
 const std::string LobbyClientEnterT1 = Hex("22 08") + EnterT1;
-
-// One message and the exact bytes it encodes to; decoding the bytes gives the
-// message back (and passes the check, where the row has one).
-struct WireCase {
-    const char* name;
-    Builder build;
-    std::string bytes;
-    Checker checkDecoded = nullptr;
-};
 
 const std::vector<WireCase>& WireCases() {
     static const std::vector<WireCase> cases = {
@@ -636,30 +614,8 @@ const std::vector<WireCase>& WireCases() {
 }
 
 TEST(LobbyProtocolWireFormat, EncodesAndDecodesTheWorkedExamples) {
-    for (const WireCase& row : WireCases()) {
-        SCOPED_TRACE(row.name);
-        const std::unique_ptr<Message> built = row.build();
-        EXPECT_EQ(ToHex(Protocol::Encode(*built)), ToHex(row.bytes));
-        EXPECT_EQ(Protocol::EncodedSize(*built), row.bytes.size());
-
-        std::unique_ptr<Message> decoded(built->New());
-        ASSERT_TRUE(decoded->ParseFromString(row.bytes));
-        EXPECT_TRUE(Protocol::Equals(*decoded, *built)) << decoded->ShortDebugString();
-        if (row.checkDecoded) {
-            row.checkDecoded(*decoded);
-        }
-    }
+    for (const WireCase& row : WireCases()) ProtocolTest::ExpectWireCase(row);
 }
-
-// Input that is not in the form the encoder writes. Decoding keeps what the
-// merge rules say and re-encodes in the canonical form.
-struct DecodeCase {
-    const char* name;
-    Builder empty;
-    std::string input;
-    std::string reencoded;
-    Checker check = nullptr;
-};
 
 TEST(LobbyProtocolWireFormat, DecodesNonCanonicalInputByTheMergeRules) {
     const std::vector<DecodeCase> cases = {
@@ -705,15 +661,7 @@ TEST(LobbyProtocolWireFormat, DecodesNonCanonicalInputByTheMergeRules) {
              EXPECT_EQ(ToHex(m.zlib_stream_compressed()), "0A 01 78 10 01");
          })},
     };
-    for (const DecodeCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        std::unique_ptr<Message> decoded = row.empty();
-        ASSERT_TRUE(decoded->ParseFromString(row.input));
-        EXPECT_EQ(ToHex(Protocol::Encode(*decoded)), ToHex(row.reencoded));
-        if (row.check) {
-            row.check(*decoded);
-        }
-    }
+    for (const DecodeCase& row : cases) ProtocolTest::ExpectDecodeCase(row);
 }
 
 TEST(LobbyProtocolWireFormat, KeepsUnknownFieldsAndWritesThemBack) {

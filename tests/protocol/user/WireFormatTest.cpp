@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/HexBytes.h"
+#include "support/WireCases.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
 #include "vorlink_common.pb.h"
@@ -24,33 +25,10 @@ using vorlink::common_proto::Ping;
 using vorlink::common_proto::Pong;
 using vorlink::common_proto::ZLibCompressedPayload;
 
-using Builder = std::function<std::unique_ptr<Message>()>;
-using Checker = std::function<void(const Message&)>;
-
-template <class T>
-Builder Build(std::function<void(T&)> fill = nullptr) {
-    return [fill] {
-        auto message = std::make_unique<T>();
-        if (fill) {
-            fill(*message);
-        }
-        return std::unique_ptr<Message>(std::move(message));
-    };
-}
-
-template <class T>
-Checker Check(std::function<void(const T&)> check) {
-    return [check](const Message& message) { check(dynamic_cast<const T&>(message)); };
-}
-
-// One message and the exact bytes it encodes to; decoding the bytes gives the
-// message back (and passes the check, where the row has one).
-struct WireCase {
-    const char* name;
-    Builder build;
-    std::string bytes;
-    Checker checkDecoded = nullptr;
-};
+using ProtocolTest::Build;
+using ProtocolTest::Check;
+using ProtocolTest::DecodeCase;
+using ProtocolTest::WireCase;
 
 const std::vector<WireCase>& WireCases() {
     static const std::vector<WireCase> cases = {
@@ -314,31 +292,8 @@ const std::vector<WireCase>& WireCases() {
 }
 
 TEST(UserProtocolWireFormat, EncodesAndDecodesTheWorkedExamples) {
-    for (const WireCase& row : WireCases()) {
-        SCOPED_TRACE(row.name);
-        const std::unique_ptr<Message> built = row.build();
-        EXPECT_EQ(ToHex(Protocol::Encode(*built)), ToHex(row.bytes));
-        EXPECT_EQ(Protocol::EncodedSize(*built), row.bytes.size());
-
-        std::unique_ptr<Message> decoded(built->New());
-        ASSERT_TRUE(decoded->ParseFromString(row.bytes));
-        EXPECT_TRUE(Protocol::Equals(*decoded, *built)) << decoded->ShortDebugString();
-        if (row.checkDecoded) {
-            row.checkDecoded(*decoded);
-        }
-    }
+    for (const WireCase& row : WireCases()) ProtocolTest::ExpectWireCase(row);
 }
-
-// Input that is not in the form the encoder writes: repeated fields, both
-// members of a oneof, fields out of order. Decoding keeps what the rules say
-// and re-encodes in the canonical form.
-struct DecodeCase {
-    const char* name;
-    Builder empty;
-    std::string input;
-    std::string reencoded;
-    Checker check = nullptr;
-};
 
 TEST(UserProtocolWireFormat, DecodesNonCanonicalInputByTheMergeRules) {
     const std::vector<DecodeCase> cases = {
@@ -371,15 +326,7 @@ TEST(UserProtocolWireFormat, DecodesNonCanonicalInputByTheMergeRules) {
         {"the unused field 2 of a link request is kept", Build<LinkAccountRequest>(), Hex("12 01 78 18 01"),
          Hex("18 01 12 01 78")},
     };
-    for (const DecodeCase& row : cases) {
-        SCOPED_TRACE(row.name);
-        std::unique_ptr<Message> decoded = row.empty();
-        ASSERT_TRUE(decoded->ParseFromString(row.input));
-        EXPECT_EQ(ToHex(Protocol::Encode(*decoded)), ToHex(row.reencoded));
-        if (row.check) {
-            row.check(*decoded);
-        }
-    }
+    for (const DecodeCase& row : cases) ProtocolTest::ExpectDecodeCase(row);
 }
 
 TEST(UserProtocolWireFormat, RejectsMalformedInput) {
