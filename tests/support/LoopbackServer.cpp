@@ -136,17 +136,7 @@ LoopbackServer::LoopbackServer(const TlsIdentity& identity) {
     Platform::Net::InitializeTlsLibrary();
     context_ = SSL_CTX_new(TLS_server_method());
     if (!context_) Fail("no TLS context");
-    BIO* certificateBio = BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
-    X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
-    BIO_free(certificateBio);
-    BIO* keyBio = BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
-    EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
-    BIO_free(keyBio);
-    bool ok = certificate && key && SSL_CTX_use_certificate(context_, certificate) == 1 &&
-              SSL_CTX_use_PrivateKey(context_, key) == 1;
-    X509_free(certificate);
-    EVP_PKEY_free(key);
-    if (!ok) {
+    if (!UseServerIdentity(context_, identity)) {
         SSL_CTX_free(context_);
         Fail("bad identity");
     }

@@ -698,19 +698,7 @@ TestBackend::TestBackend(TestBackendOptions options)
         if (!tls_) Fail("no TLS context");
         SSL_CTX_set_min_proto_version(tls_, TLS1_2_VERSION);
         const TlsIdentity& identity = pki_->Server(ServerCertificate::Valid);
-        BIO* certificateBio =
-            BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
-        X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
-        BIO_free(certificateBio);
-        BIO* keyBio =
-            BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
-        EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
-        BIO_free(keyBio);
-        const bool ok = certificate && key && SSL_CTX_use_certificate(tls_, certificate) == 1 &&
-                        SSL_CTX_use_PrivateKey(tls_, key) == 1;
-        X509_free(certificate);
-        EVP_PKEY_free(key);
-        if (!ok) {
+        if (!UseServerIdentity(tls_, identity)) {
             SSL_CTX_free(tls_);
             Fail("bad server identity");
         }

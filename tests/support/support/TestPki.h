@@ -1,5 +1,7 @@
 #pragma once
 
+#include <openssl/types.h>
+
 #include <string>
 
 namespace CorvaTest {
@@ -35,5 +37,9 @@ private:
     TlsIdentity expired_;
     TlsIdentity untrusted_;
 };
+
+// Gives a TLS server context `identity`'s certificate and private key; false
+// when either does not load or does not fit the context.
+[[nodiscard]] bool UseServerIdentity(SSL_CTX* context, const TlsIdentity& identity);
 
 }  // namespace CorvaTest
