@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  clang-19 libclang-rt-19-dev cmake ninja-build
+  clang-19 libclang-rt-19-dev cmake ninja-build ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev
