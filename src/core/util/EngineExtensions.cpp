@@ -31,4 +31,10 @@ void TransformExtensions::ClearChildren(Platform::GameObject* node) {
     for (Platform::GameObject* child : node->Children()) Platform::Object::Destroy(child);
 }
 
+void SceneNodeExtensions::SetLayerRecursive(Platform::GameObject* node, int layer) {
+    if (node == nullptr) throw Platform::NullReferenceException();
+    node->SetLayer(layer);
+    for (Platform::GameObject* child : node->Children()) SetLayerRecursive(child, layer);
+}
+
 }  // namespace Orvex::Core

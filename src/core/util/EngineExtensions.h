@@ -27,6 +27,16 @@ struct TransformExtensions {
     static void ClearChildren(Platform::GameObject* node);
 };
 
+struct SceneNodeExtensions {
+    SceneNodeExtensions() = delete;
+
+    // Sets the layer (0 to 31) of `node` and of all its descendants, depth
+    // first in child order. Throws Platform::NullReferenceException for a null
+    // node and Platform::ArgumentOutOfRangeException for a layer out of range,
+    // before any node changes.
+    static void SetLayerRecursive(Platform::GameObject* node, int layer);
+};
+
 struct LayerMaskExtensions {
     LayerMaskExtensions() = delete;
 

@@ -32,6 +32,7 @@ struct Registry {
     std::unordered_map<std::string, const RegisteredType*> byFullName;
     std::unordered_map<std::string, const RegisteredType*>
         byShortName;  // the latest registration of the name
+    std::unordered_map<std::type_index, const RegisteredType*> byType;  // the latest registration of the type
     // The caches of answers per name, misses included (null).
     std::unordered_map<std::string, const RegisteredType*> types;
     std::unordered_map<std::string, const RegisteredType*> unknownNamespaceTypes;
@@ -69,6 +70,7 @@ const RegisteredType& ReflectionHelper::Register(const std::type_info& type, std
     registry.registered.push_back(std::move(entry));
     registry.byFullName[fullName] = stored;
     registry.byShortName[shortName] = stored;
+    registry.byType[stored->type] = stored;
     registry.types.clear();
     registry.unknownNamespaceTypes.clear();
     return *stored;
@@ -100,6 +102,13 @@ const RegisteredType* ReflectionHelper::FindType(std::string_view typeName, bool
     }
     if (result == nullptr) Platform::Log::Info("Reflection: Failed to find type " + std::string(typeName));
     return result;
+}
+
+const RegisteredType* ReflectionHelper::FindRegisteredType(const std::type_info& type) {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    auto found = registry.byType.find(std::type_index(type));
+    return found == registry.byType.end() ? nullptr : found->second;
 }
 
 void ReflectionHelper::AddMethod(const std::type_info& target, std::string name,

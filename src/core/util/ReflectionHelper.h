@@ -47,6 +47,10 @@ public:
     [[nodiscard]] static const RegisteredType* FindType(std::string_view typeName,
                                                         bool unknownNamespace = false);
 
+    // The latest registration of `type`, or null when it was never
+    // registered. Neither caches nor logs.
+    [[nodiscard]] static const RegisteredType* FindRegisteredType(const std::type_info& type);
+
     // Registers `method` of Target (taking one T, returning TResult) under `methodName`.
     template <class Target, class T, class TResult>
     static void RegisterMethod(std::string methodName, TResult (Target::*method)(T)) {

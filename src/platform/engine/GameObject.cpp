@@ -74,6 +74,13 @@ void GameObject::SetActive(bool active) {
     Engine::Current().RecomputeActive(*this, parent_ == nullptr || parent_->activeInHierarchy_);
 }
 
+void GameObject::SetLayer(int layer) {
+    if (layer < 0 || layer >= LayerCount) {
+        throw ArgumentOutOfRangeException("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+    }
+    layer_ = layer;
+}
+
 std::vector<Component*> GameObject::Components() const {
     std::vector<Component*> result;
     for (const auto& c : components_) {

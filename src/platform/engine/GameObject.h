@@ -38,6 +38,21 @@ public:
 
     [[nodiscard]] Scene* GetScene() const noexcept { return scene_; }
 
+    // The tag that searches by tag compare ("Untagged" unless set; the main
+    // camera's node carries MainCameraTag).
+    static constexpr const char* UntaggedTag = "Untagged";
+    static constexpr const char* MainCameraTag = "MainCamera";
+    [[nodiscard]] const std::string& Tag() const noexcept { return tag_; }
+    void SetTag(std::string tag) { tag_ = std::move(tag); }
+    [[nodiscard]] bool CompareTag(std::string_view tag) const noexcept { return tag_ == tag; }
+
+    // The node's layer, 0 to 31 (0 unless set): the bit of a layer mask that
+    // selects it. Only this node changes; children keep their own layers.
+    static constexpr int LayerCount = 32;
+    [[nodiscard]] int Layer() const noexcept { return layer_; }
+    // Throws ArgumentOutOfRangeException outside 0 to 31, leaving the layer as it was.
+    void SetLayer(int layer);
+
     // Adds a component made from `args`. On a node active in the hierarchy
     // its Awake and OnEnable run before this returns.
     template <class T, class... Args>
@@ -105,6 +120,8 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::string tag_ = UntaggedTag;
+    int layer_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
 };

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <string>
+
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/engine/Vector.h"
+#include "platform/graphics/Camera.h"
 
 namespace Platform {
 
@@ -18,10 +22,30 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// The root of an interface subtree drawn together. Canvases draw in
-// ascending sorting order: a larger value draws above a smaller one.
+// How a canvas is placed: over the whole screen, on a plane in front of its
+// camera, or as an object in the world.
+enum class RenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
+
+// The root of an interface subtree drawn together. Canvases draw by sorting
+// layer, then in ascending sorting order within a layer: a larger value draws
+// above a smaller one.
 class Canvas : public Component {
 public:
+    static constexpr const char* DefaultSortingLayer = "Default";
+
+    [[nodiscard]] Platform::RenderMode RenderMode() const noexcept { return renderMode_; }
+    void SetRenderMode(Platform::RenderMode mode) noexcept { renderMode_ = mode; }
+    // The camera a camera-space or world-space canvas is drawn by. Held
+    // weakly: null once the camera is destroyed.
+    [[nodiscard]] Camera* WorldCamera() const noexcept { return worldCamera_.Get(); }
+    void SetWorldCamera(Camera* camera) noexcept { worldCamera_ = camera; }
+    // Distance of a camera-space canvas from its camera, in world units.
+    [[nodiscard]] float PlaneDistance() const noexcept { return planeDistance_; }
+    void SetPlaneDistance(float distance) noexcept { planeDistance_ = distance; }
+    // The name of the sorting layer the canvas draws in.
+    [[nodiscard]] const std::string& SortingLayerName() const noexcept { return sortingLayerName_; }
+    void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
+
     [[nodiscard]] int SortingOrder() const noexcept { return sortingOrder_; }
     void SetSortingOrder(int order) noexcept { sortingOrder_ = order; }
     // Whether the canvas sorts by its own order rather than its parent's.
@@ -29,6 +53,10 @@ public:
     void SetOverrideSorting(bool value) noexcept { overrideSorting_ = value; }
 
 private:
+    Handle<Camera> worldCamera_;
+    std::string sortingLayerName_ = DefaultSortingLayer;
+    float planeDistance_ = 100;
+    Platform::RenderMode renderMode_ = Platform::RenderMode::ScreenSpaceOverlay;
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
 };
