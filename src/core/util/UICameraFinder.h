@@ -43,7 +43,8 @@ struct UICameraFinderSettings {
 // component does nothing. Main thread only.
 class UICameraFinder final : public Platform::Component {
 public:
-    static constexpr const char* FallbackWarningStart = "<color=#ffa500>UICAMERAFINDER</color> Could not find appropriate camera for ";
+    static constexpr const char* FallbackWarningStart =
+        "<color=#ffa500>UICAMERAFINDER</color> Could not find appropriate camera for ";
     static constexpr const char* FallbackWarningEnd = " and using MainCamera as fallback!";
 
     UICameraFinder() = default;

@@ -76,7 +76,8 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::SetLayer(int layer) {
     if (layer < 0 || layer >= LayerCount) {
-        throw ArgumentOutOfRangeException("A game object can only be in one layer. The layer needs to be in the range [0...31]");
+        throw ArgumentOutOfRangeException(
+            "A game object can only be in one layer. The layer needs to be in the range [0...31]");
     }
     layer_ = layer;
 }

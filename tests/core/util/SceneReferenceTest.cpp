@@ -1,9 +1,8 @@
-#include "core/util/SceneReference.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "core/util/SceneReference.h"
 #include "platform/engine/Engine.h"
 #include "support/EngineFixture.h"
 
@@ -16,7 +15,8 @@ constexpr const char* MenuPath = "Scenes/ReferenceMenu";
 class SceneReferenceTest : public CorvaTest::EngineTest {
 protected:
     SceneReferenceTest() {
-        Platform::Engine::RegisterScene(MatchPath, [](Platform::Scene&) { Platform::GameObject::Create("Court"); });
+        Platform::Engine::RegisterScene(MatchPath,
+                                        [](Platform::Scene&) { Platform::GameObject::Create("Court"); });
         Platform::Engine::RegisterScene(MenuPath, [](Platform::Scene&) {});
     }
 };

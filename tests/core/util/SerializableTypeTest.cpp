@@ -1,5 +1,3 @@
-#include "core/util/SerializableType.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -7,6 +5,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/util/SerializableType.h"
 #include "platform/util/Exceptions.h"
 #include "support/LogCapture.h"
 
@@ -59,8 +58,13 @@ TEST_F(SerializableTypeTest, StoredTextNamesOnlyRegisteredFullNames) {
     // Outside text must not reach a type by any other road: no short-name
     // search, no C++ spelling, no partial name.
     const std::vector<std::string> unknown = {
-        "Racket", "Gear.Racket", "SerializableSample::Racket", "SerializableSample.NeverRegistered",
-        "sample.gear.racket", "Sample.Gear.Racket, Corva", "Sample.Gear.Racket ",
+        "Racket",
+        "Gear.Racket",
+        "SerializableSample::Racket",
+        "SerializableSample.NeverRegistered",
+        "sample.gear.racket",
+        "Sample.Gear.Racket, Corva",
+        "Sample.Gear.Racket ",
     };
     for (const std::string& text : unknown) {
         SCOPED_TRACE(text);

@@ -1,11 +1,10 @@
-#include "core/util/UICameraFinder.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "core/util/EngineExtensions.h"
+#include "core/util/UICameraFinder.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "support/EngineFixture.h"
@@ -68,10 +67,8 @@ TEST_F(UICameraFinderTest, PicksTheCameraBySearchModeAndFallsBackToTheMainCamera
         {"unknown tag", SearchMode::Tag, "Nowhere", 0, mainCamera, true},
         {"empty tag", SearchMode::Tag, "", 0, mainCamera, true},
         {"layer", SearchMode::Layer, "", LayerBit(6), uiCamera, false},
-        {"first of two layers", SearchMode::Layer, "", LayerBit(0) | LayerBit(6), mainCamera,
-         false},
-        {"layer of an inactive camera only", SearchMode::Layer, "", LayerBit(8), mainCamera,
-         true},
+        {"first of two layers", SearchMode::Layer, "", LayerBit(0) | LayerBit(6), mainCamera, false},
+        {"layer of an inactive camera only", SearchMode::Layer, "", LayerBit(8), mainCamera, true},
         {"mask equal to the layer number", SearchMode::Layer, "", 6, mainCamera, true},
         {"main camera", SearchMode::MainCamera, "UICamera", LayerBit(6), mainCamera, false},
     };

@@ -1,10 +1,9 @@
-#include "platform/graphics/Camera.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/engine/Engine.h"
+#include "platform/graphics/Camera.h"
 #include "platform/util/Exceptions.h"
 #include "support/EngineFixture.h"
 
