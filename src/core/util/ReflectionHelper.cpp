@@ -36,12 +36,23 @@ struct Registry {
     // The caches of answers per name, misses included (null).
     std::unordered_map<std::string, const RegisteredType*> types;
     std::unordered_map<std::string, const RegisteredType*> unknownNamespaceTypes;
+    std::size_t cachedMisses = 0;  // null answers in the two caches
     std::map<MethodKey, std::any> methods;
 };
 
 Registry& TheRegistry() {
     static Registry registry;
     return registry;
+}
+
+// Caches an answer; a miss only while fewer than MaxCachedMisses are held.
+void Remember(Registry& registry, std::unordered_map<std::string, const RegisteredType*>& cache,
+              const std::string& name, const RegisteredType* answer) {
+    if (answer == nullptr) {
+        if (registry.cachedMisses >= ReflectionHelper::MaxCachedMisses) return;
+        ++registry.cachedMisses;
+    }
+    cache.emplace(name, answer);
 }
 
 }  // namespace
@@ -73,6 +84,7 @@ const RegisteredType& ReflectionHelper::Register(const std::type_info& type, std
     registry.byType[stored->type] = stored;
     registry.types.clear();
     registry.unknownNamespaceTypes.clear();
+    registry.cachedMisses = 0;
     return *stored;
 }
 
@@ -87,7 +99,7 @@ const RegisteredType* ReflectionHelper::FindType(std::string_view typeName, bool
         } else {
             auto found = registry.byFullName.find(name);
             result = found == registry.byFullName.end() ? nullptr : found->second;
-            registry.types.emplace(name, result);
+            Remember(registry, registry.types, name, result);
         }
         if (result == nullptr && unknownNamespace) {
             if (auto cached = registry.unknownNamespaceTypes.find(name);
@@ -96,12 +108,18 @@ const RegisteredType* ReflectionHelper::FindType(std::string_view typeName, bool
             } else {
                 auto found = registry.byShortName.find(name);
                 result = found == registry.byShortName.end() ? nullptr : found->second;
-                registry.unknownNamespaceTypes.emplace(name, result);
+                Remember(registry, registry.unknownNamespaceTypes, name, result);
             }
         }
     }
     if (result == nullptr) Platform::Log::Info("Reflection: Failed to find type " + std::string(typeName));
     return result;
+}
+
+std::size_t ReflectionHelper::CachedMissCount() {
+    Registry& registry = TheRegistry();
+    std::lock_guard lock(registry.mutex);
+    return registry.cachedMisses;
 }
 
 const RegisteredType* ReflectionHelper::FindRegisteredType(const std::type_info& type) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -39,13 +40,21 @@ public:
         return Register(typeid(T), std::move(fullName));
     }
 
+    // Names may come from outside (stored records, messages), so at most this
+    // many misses are cached between two registrations; later misses are
+    // answered the same way, only not remembered.
+    static constexpr std::size_t MaxCachedMisses = 4096;
+
     // The type registered under the full name `typeName`; failing that and
     // with `unknownNamespace` set, the type last registered whose short name is
     // `typeName` (a name holding a full stop never matches there). Answers,
-    // misses included, are cached per name. When nothing is found, logs
-    // "Reflection: Failed to find type " and the name and returns null.
+    // misses included (up to MaxCachedMisses), are cached per name. When
+    // nothing is found, logs "Reflection: Failed to find type " and the name
+    // and returns null.
     [[nodiscard]] static const RegisteredType* FindType(std::string_view typeName,
                                                         bool unknownNamespace = false);
+    // How many misses the two caches hold now.
+    [[nodiscard]] static std::size_t CachedMissCount();
 
     // The latest registration of `type`, or null when it was never
     // registered. Neither caches nor logs.

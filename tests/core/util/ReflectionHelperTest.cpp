@@ -67,6 +67,23 @@ TEST(ReflectionHelper, LaterRegistrationWinsAShortNameSearchAndIsSeenAfterACache
     EXPECT_EQ(found->type, std::type_index(typeid(Other::Ping)));
 }
 
+TEST(ReflectionHelper, MissesOfOutsideNamesAreCachedOnlyUpToTheCap) {
+    CorvaTest::LogCapture log;
+    ReflectionHelper::RegisterType<Pong>("Capped.Pong");  // starts with empty caches
+    const std::size_t names = ReflectionHelper::MaxCachedMisses + 10;
+    for (std::size_t i = 0; i < names; ++i) {
+        EXPECT_EQ(ReflectionHelper::FindType("Flood" + std::to_string(i), true), nullptr);
+    }
+    EXPECT_EQ(ReflectionHelper::CachedMissCount(), ReflectionHelper::MaxCachedMisses);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Info), names);
+    // Answers stay right past the cap, and a registration is seen at once.
+    EXPECT_EQ(ReflectionHelper::FindType("Flood" + std::to_string(names - 1)), nullptr);
+    EXPECT_NE(ReflectionHelper::FindType("Pong", true), nullptr);
+    ReflectionHelper::RegisterType<Ping>("Flood0");
+    EXPECT_EQ(ReflectionHelper::CachedMissCount(), 0u);
+    EXPECT_NE(ReflectionHelper::FindType("Flood0"), nullptr);
+}
+
 TEST(ReflectionHelper, CompiledMethodCallsTheRegisteredMethodOfTheRunTimeType) {
     ReflectionHelper::RegisterMethod("ParseFrom", &PingParser::ParseFrom);
     ReflectionHelper::RegisterMethod("ParseFrom", &LoudPingParser::ParseFrom);
