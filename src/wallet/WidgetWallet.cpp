@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "wallet/ConfigurationQbxDataModelEntityProvider.h"
+
 namespace Orvex::Qbx {
 
 namespace {
@@ -19,12 +21,16 @@ private:
     ValuePtr<Qbx::IProductPropertyValue> value_;
 };
 
+// The widgets' values have no property: they are amounts. The view of a
+// change set therefore holds only the changes of the "amount" property, so a
+// level change can never pass for an amount.
 class WidgetChanges final : public UI::IProductPropertyContainer {
 public:
     explicit WidgetChanges(const ProductPropertyValueChanges& changes) : changes_(changes) {}
     [[nodiscard]] std::vector<std::shared_ptr<const UI::IProductPropertyValueChange>> GetValues() const override {
         std::vector<std::shared_ptr<const UI::IProductPropertyValueChange>> values;
         for (const auto& change : changes_.GetValues(nullptr, nullptr)) {
+            if (change->Property()->Name() != ConfigurationQbxDataModelEntityProvider::AmountPropertyName) continue;
             values.push_back(std::make_shared<WidgetValue>(change));
         }
         return values;

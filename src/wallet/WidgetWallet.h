@@ -14,7 +14,8 @@ public:
     WidgetWallet(const WidgetWallet&) = delete;
     WidgetWallet& operator=(const WidgetWallet&) = delete;
 
-    // The handler sees the wallet's change set, each change with its product.
+    // The handler sees the amount changes of the wallet's change set (the
+    // widgets' values are amounts), each with its product.
     [[nodiscard]] Platform::Subscription SubscribeOnChanged(UI::OnWalletChangedEventHandler handler) override;
     // Null for a null product and for a product that is not the catalogue's.
     [[nodiscard]] std::shared_ptr<const UI::IProductPropertyValue> GetAmountValue(
