@@ -8,7 +8,8 @@ namespace Orvex::Qbx {
 // either of which may be absent. Travels with the transaction.
 struct AssociatedData {
     AssociatedData() = default;
-    AssociatedData(Text context, Text placement) : Context(std::move(context)), Placement(std::move(placement)) {}
+    AssociatedData(Text context, Text placement)
+        : Context(std::move(context)), Placement(std::move(placement)) {}
 
     Text Context;
     Text Placement;

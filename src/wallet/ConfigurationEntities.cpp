@@ -3,7 +3,6 @@
 #include <functional>
 #include <typeinfo>
 
-
 namespace Orvex::Qbx {
 
 namespace {
@@ -31,8 +30,8 @@ std::unique_ptr<ValueContainer> BuildValues(const std::string& name, NameOf name
         if (!owner || *owner != name) continue;
         auto product = std::make_shared<ConfigurationProduct>(Referenced(entry.Row, row.ProductNameRef()));
         auto property = std::make_shared<ConfigurationProperty>(Referenced(entry.Row, row.PropertyNameRef()));
-        values->SetValue(std::make_shared<DefaultProductPropertyValue>(std::move(product), std::move(property),
-                                                                       row.Value()));
+        values->SetValue(std::make_shared<DefaultProductPropertyValue>(std::move(product),
+                                                                       std::move(property), row.Value()));
     }
     return values;
 }
@@ -55,22 +54,21 @@ ConfigurationBundle::ConfigurationBundle(std::shared_ptr<const Qbx::Bundle> row)
 const std::string& ConfigurationBundle::Name() const { return *row_->Name(); }
 const ProductPropertyValueContainer& ConfigurationBundle::ProductPropertyValues() const {
     if (values_ == nullptr) {
-        values_ = BuildValues<BundleProducts>(Name(), [](const BundleProduct& row) -> const Text& {
-            return row.BundleName();
-        });
+        values_ = BuildValues<BundleProducts>(
+            Name(), [](const BundleProduct& row) -> const Text& { return row.BundleName(); });
     }
     return *values_;
 }
 
 const std::string& ConfigurationEmptyBundle::Name() const { return EmptyName; }
 
-ConfigurationProductCost::ConfigurationProductCost(std::shared_ptr<const Qbx::Cost> row) : row_(std::move(row)) {}
+ConfigurationProductCost::ConfigurationProductCost(std::shared_ptr<const Qbx::Cost> row)
+    : row_(std::move(row)) {}
 const std::string& ConfigurationProductCost::Name() const { return *row_->Name(); }
 const ProductPropertyValueContainer& ConfigurationProductCost::ProductPropertyValues() const {
     if (values_ == nullptr) {
-        values_ = BuildValues<ProductsCosts>(Name(), [](const ProductsCost& row) -> const Text& {
-            return row.CostName();
-        });
+        values_ = BuildValues<ProductsCosts>(
+            Name(), [](const ProductsCost& row) -> const Text& { return row.CostName(); });
     }
     return *values_;
 }
@@ -89,7 +87,8 @@ InAppPurchasePtr ConfigurationInAppPurchaseCost::InAppPurchase() const {
     return inAppPurchase_;
 }
 
-ConfigurationInAppPurchase::ConfigurationInAppPurchase(std::shared_ptr<const Inapp> row) : row_(std::move(row)) {}
+ConfigurationInAppPurchase::ConfigurationInAppPurchase(std::shared_ptr<const Inapp> row)
+    : row_(std::move(row)) {}
 const std::string& ConfigurationInAppPurchase::Name() const { return *row_->Name(); }
 
 InAppPurchaseType ConfigurationInAppPurchase::Type() const {

@@ -61,7 +61,9 @@ private:
 class ConfigurationEmptyBundle final : public ConfigurationBaseEntity, public IBundle {
 public:
     [[nodiscard]] const std::string& Name() const override;
-    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override { return values_; }
+    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override {
+        return values_;
+    }
 
 private:
     ValueContainer values_;
@@ -83,7 +85,9 @@ private:
 class ConfigurationEmptyProductCost final : public ConfigurationBaseEntity, public IProductCost {
 public:
     [[nodiscard]] const std::string& Name() const override;
-    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override { return values_; }
+    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override {
+        return values_;
+    }
 
 private:
     ValueContainer values_;
@@ -133,8 +137,12 @@ public:
     [[nodiscard]] CostPtr Cost() const override;
     [[nodiscard]] const Text& AnalyticsTag() const override { return row_->AnalyticsTag(); }
     [[nodiscard]] const Text& ConditionExpression() const override { return row_->ConditionExpression(); }
-    [[nodiscard]] const Text& BundleOverrideExpression() const override { return row_->BundleOverrideExpression(); }
-    [[nodiscard]] const Text& CostOverrideExpression() const override { return row_->CostOverrideExpression(); }
+    [[nodiscard]] const Text& BundleOverrideExpression() const override {
+        return row_->BundleOverrideExpression();
+    }
+    [[nodiscard]] const Text& CostOverrideExpression() const override {
+        return row_->CostOverrideExpression();
+    }
     [[nodiscard]] std::optional<std::int32_t> ClaimsLimit() const override { return row_->ClaimsLimit(); }
 
 private:

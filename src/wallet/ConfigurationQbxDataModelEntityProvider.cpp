@@ -12,7 +12,8 @@ namespace Orvex::Qbx {
 // Runs the provider's refresh on a cache clear or a data change. The
 // provider detaches it before it dies, so a notification that races the
 // provider's destruction finds no provider rather than a dead one.
-class ConfigurationQbxDataModelEntityProvider::ConfigurationPlugin final : public Configuration::IConfigurationPlugin {
+class ConfigurationQbxDataModelEntityProvider::ConfigurationPlugin final
+    : public Configuration::IConfigurationPlugin {
 public:
     explicit ConfigurationPlugin(ConfigurationQbxDataModelEntityProvider* provider) : provider_(provider) {}
     void Detach() noexcept { provider_ = nullptr; }
@@ -33,7 +34,8 @@ private:
 
 // The widgets' view. Their interface hands out raw product pointers, so every
 // product handed out is kept here for the provider's lifetime, through refreshes.
-class ConfigurationQbxDataModelEntityProvider::WidgetCatalogue final : public UI::IQbxDataModelEntityProvider {
+class ConfigurationQbxDataModelEntityProvider::WidgetCatalogue final
+    : public UI::IQbxDataModelEntityProvider {
 public:
     explicit WidgetCatalogue(ConfigurationQbxDataModelEntityProvider& provider) : provider_(provider) {}
 
@@ -60,7 +62,9 @@ ConfigurationQbxDataModelEntityProvider::~ConfigurationQbxDataModelEntityProvide
     }
 }
 
-UI::IQbxDataModelEntityProvider& ConfigurationQbxDataModelEntityProvider::ForWidgets() noexcept { return *widgets_; }
+UI::IQbxDataModelEntityProvider& ConfigurationQbxDataModelEntityProvider::ForWidgets() noexcept {
+    return *widgets_;
+}
 
 void ConfigurationQbxDataModelEntityProvider::EnsurePlugin() {
     if (configurationPlugin_ != nullptr) return;

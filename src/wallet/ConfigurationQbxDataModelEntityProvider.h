@@ -31,7 +31,8 @@ public:
     ConfigurationQbxDataModelEntityProvider();
     ~ConfigurationQbxDataModelEntityProvider() override;
     ConfigurationQbxDataModelEntityProvider(const ConfigurationQbxDataModelEntityProvider&) = delete;
-    ConfigurationQbxDataModelEntityProvider& operator=(const ConfigurationQbxDataModelEntityProvider&) = delete;
+    ConfigurationQbxDataModelEntityProvider& operator=(const ConfigurationQbxDataModelEntityProvider&) =
+        delete;
 
     [[nodiscard]] std::vector<ProductPtr> Products() override;
     [[nodiscard]] std::vector<BundlePtr> Bundles() override;

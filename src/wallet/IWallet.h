@@ -35,8 +35,8 @@ public:
                                                                    const PropertyPtr& property) const = 0;
     // Filtered as IProductPropertyContainer::GetValues: only the product-only
     // form is a live view; the others are fresh lists later writes leave alone.
-    [[nodiscard]] virtual ValueCollection<IProductPropertyValue> GetValues(const ProductPtr& productFilter,
-                                                                           const PropertyPtr& propertyFilter) const = 0;
+    [[nodiscard]] virtual ValueCollection<IProductPropertyValue> GetValues(
+        const ProductPtr& productFilter, const PropertyPtr& propertyFilter) const = 0;
     // The held value of the product's "amount" property, or null.
     [[nodiscard]] virtual ValuePtr<IProductPropertyValue> GetAmountValue(const ProductPtr& product) const = 0;
     // Every held "amount" value.

@@ -188,7 +188,8 @@ public:
     // A product stays listed after its last value was cleared.
     [[nodiscard]] virtual ProductCollection<T> Products() const = 0;
     // The value of the pair; null when either is absent or nothing is stored.
-    [[nodiscard]] virtual ValuePtr<T> GetValue(const ProductPtr& product, const PropertyPtr& property) const = 0;
+    [[nodiscard]] virtual ValuePtr<T> GetValue(const ProductPtr& product,
+                                               const PropertyPtr& property) const = 0;
     [[nodiscard]] virtual bool HasValue(const ProductPtr& product, const PropertyPtr& property) const = 0;
     // Either filter may be absent. Both: the one value or nothing. Product
     // only: a view of that product's values that reflects later changes (a
@@ -229,7 +230,8 @@ public:
         return ProductCollection<T>(productPropertyValues_.SharedEntries());
     }
 
-    [[nodiscard]] ValuePtr<T> GetValue(const ProductPtr& product, const PropertyPtr& property) const override {
+    [[nodiscard]] ValuePtr<T> GetValue(const ProductPtr& product,
+                                       const PropertyPtr& property) const override {
         if (product == nullptr || property == nullptr) return nullptr;
         const auto* inner = productPropertyValues_.Find(product);
         if (inner == nullptr) return nullptr;
@@ -245,14 +247,16 @@ public:
                                                const PropertyPtr& propertyFilter) const override {
         auto fresh = std::make_shared<std::vector<std::pair<PropertyPtr, ValuePtr<T>>>>();
         if (productFilter != nullptr && propertyFilter != nullptr) {
-            if (ValuePtr<T> value = GetValue(productFilter, propertyFilter)) fresh->emplace_back(propertyFilter, value);
+            if (ValuePtr<T> value = GetValue(productFilter, propertyFilter))
+                fresh->emplace_back(propertyFilter, value);
         } else if (productFilter != nullptr) {
             if (const auto* inner = productPropertyValues_.Find(productFilter)) {
                 return ValueCollection<T>((*inner)->SharedEntries());
             }
         } else if (propertyFilter != nullptr) {
             for (const auto& [product, inner] : productPropertyValues_.Items()) {
-                if (const ValuePtr<T>* value = inner->Find(propertyFilter)) fresh->emplace_back(propertyFilter, *value);
+                if (const ValuePtr<T>* value = inner->Find(propertyFilter))
+                    fresh->emplace_back(propertyFilter, *value);
             }
         } else {
             for (const auto& [product, inner] : productPropertyValues_.Items()) {

@@ -49,14 +49,18 @@ class DefaultProductPropertyValueChange final : public IProductPropertyValueChan
 public:
     DefaultProductPropertyValueChange(ProductPtr product, PropertyPtr property, std::int64_t fromValue,
                                       std::int64_t toValue)
-        : product_(std::move(product)), property_(std::move(property)), fromValue_(fromValue), value_(toValue) {}
+        : product_(std::move(product)),
+          property_(std::move(property)),
+          fromValue_(fromValue),
+          value_(toValue) {}
 
     [[nodiscard]] const ProductPtr& Product() const override { return product_; }
     [[nodiscard]] const PropertyPtr& Property() const override { return property_; }
     [[nodiscard]] std::int64_t Value() const override { return value_; }
     [[nodiscard]] std::int64_t FromValue() const override { return fromValue_; }
     [[nodiscard]] std::int64_t DeltaValue() const override {
-        return static_cast<std::int64_t>(static_cast<std::uint64_t>(value_) - static_cast<std::uint64_t>(fromValue_));
+        return static_cast<std::int64_t>(static_cast<std::uint64_t>(value_) -
+                                         static_cast<std::uint64_t>(fromValue_));
     }
     void SetProduct(ProductPtr product) { product_ = std::move(product); }
     void SetProperty(PropertyPtr property) { property_ = std::move(property); }

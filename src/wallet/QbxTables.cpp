@@ -13,14 +13,16 @@ namespace Cfg = ::Orvex::Configuration;
 
 Cfg::TableSchemaAttribute QbxSchema(const char* name, const std::type_info& rowType) {
     return Cfg::TableSchemaAttribute(std::string("qbx.") + name, rowType, std::string("table_qbx.") + name,
-                                     QbxTableSchemaVersion, Cfg::TableSchemaAttribute::DataSourceType::Legacy);
+                                     QbxTableSchemaVersion,
+                                     Cfg::TableSchemaAttribute::DataSourceType::Legacy);
 }
 
 // One text part of a composite key, from the key object's entry `column`.
 Text KeyPart(const Core::Json::Map& keyDict, const char* column, const char* tableName) {
     const Core::Json::Value* value = keyDict.Find(column);
     if (value == nullptr) {
-        throw Platform::ArgumentException(std::string("A key of ") + tableName + " needs the column " + column + ".");
+        throw Platform::ArgumentException(std::string("A key of ") + tableName + " needs the column " +
+                                          column + ".");
     }
     return Cfg::ValueConvertor::CreateConvertor<Text>().ConvertValue(*value);
 }
@@ -59,12 +61,18 @@ Cfg::TableSchemaAttribute Properties::Schema() { return QbxSchema("properties", 
 Cfg::TableSchemaAttribute Bundles::Schema() { return QbxSchema("bundles", typeid(Bundle)); }
 Cfg::TableSchemaAttribute Costs::Schema() { return QbxSchema("costs", typeid(Cost)); }
 Cfg::TableSchemaAttribute Inapps::Schema() { return QbxSchema("inapps", typeid(Inapp)); }
-Cfg::TableSchemaAttribute InappPriceTiers::Schema() { return QbxSchema("inapp_price_tiers", typeid(InappPriceTier)); }
+Cfg::TableSchemaAttribute InappPriceTiers::Schema() {
+    return QbxSchema("inapp_price_tiers", typeid(InappPriceTier));
+}
 Cfg::TableSchemaAttribute Transactions::Schema() { return QbxSchema("transactions", typeid(Transaction)); }
 Cfg::TableSchemaAttribute Settings::Schema() { return QbxSchema("settings", typeid(Setting)); }
 Cfg::TableSchemaAttribute InappCosts::Schema() { return QbxSchema("inapp_costs", typeid(InappCost)); }
-Cfg::TableSchemaAttribute BundleProducts::Schema() { return QbxSchema("bundle_products", typeid(BundleProduct)); }
-Cfg::TableSchemaAttribute ProductsCosts::Schema() { return QbxSchema("products_costs", typeid(ProductsCost)); }
+Cfg::TableSchemaAttribute BundleProducts::Schema() {
+    return QbxSchema("bundle_products", typeid(BundleProduct));
+}
+Cfg::TableSchemaAttribute ProductsCosts::Schema() {
+    return QbxSchema("products_costs", typeid(ProductsCost));
+}
 Cfg::TableSchemaAttribute InappPriceTierLocales::Schema() {
     return QbxSchema("inapp_price_tier_locales", typeid(InappPriceTierLocale));
 }
@@ -163,7 +171,8 @@ const Cfg::EntityFields& Product::Fields() {
 }
 
 const Cfg::EntityFields& Propertie::Fields() {
-    static const Cfg::EntityFields fields = Cfg::EntityFields::Of<Propertie>({Column<&Propertie::name>("name")});
+    static const Cfg::EntityFields fields =
+        Cfg::EntityFields::Of<Propertie>({Column<&Propertie::name>("name")});
     return fields;
 }
 
@@ -238,7 +247,8 @@ const Cfg::EntityFields& InappPriceTierLocale::Fields() {
         Column<&InappPriceTierLocale::inapp_price_tier_name>("inapp_price_tier_name"),
         Column<&InappPriceTierLocale::currency_code>("currency_code"),
         Column<&InappPriceTierLocale::amount>("amount"),
-        Reference<&InappPriceTierLocale::inapppricetiernameref_foreignKey>("inapppricetiernameref_foreignKey"),
+        Reference<&InappPriceTierLocale::inapppricetiernameref_foreignKey>(
+            "inapppricetiernameref_foreignKey"),
     });
     return fields;
 }

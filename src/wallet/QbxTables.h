@@ -1,8 +1,8 @@
 #pragma once
 
 #include <any>
-#include <memory>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -72,7 +72,6 @@ class InappPriceTier;
 class InappPriceTierLocale;
 class Transaction;
 class Setting;
-
 
 // A table keyed by its rows' name column.
 template <class Row>
@@ -179,7 +178,8 @@ struct InappPriceTierLocalesKey : Configuration::ComposedPrimaryKey<Text, Text> 
 };
 
 // Keyed by (inapp_price_tier_name, currency_code).
-class InappPriceTierLocales final : public Configuration::Table<InappPriceTierLocalesKey, InappPriceTierLocale> {
+class InappPriceTierLocales final
+    : public Configuration::Table<InappPriceTierLocalesKey, InappPriceTierLocale> {
 public:
     using Key = InappPriceTierLocalesKey;
     [[nodiscard]] static Configuration::TableSchemaAttribute Schema();
@@ -199,7 +199,9 @@ public:
     [[nodiscard]] const Text& Name() const noexcept { return name; }
     // A free product type such as "character"; not interpreted by the client.
     [[nodiscard]] const Text& Type() const noexcept { return type; }
-    [[nodiscard]] const Text& ExternalProductIdentifier() const noexcept { return external_product_identifier; }
+    [[nodiscard]] const Text& ExternalProductIdentifier() const noexcept {
+        return external_product_identifier;
+    }
     [[nodiscard]] const Text& AnalyticsTag() const noexcept { return analytics_tag; }
     [[nodiscard]] std::int32_t ValueInUnits() const noexcept { return value_in_units; }
     [[nodiscard]] static const Configuration::EntityFields& Fields();
@@ -243,9 +245,15 @@ public:
     [[nodiscard]] const Text& ProductName() const noexcept { return product_name; }
     [[nodiscard]] const Text& PropertyName() const noexcept { return property_name; }
     [[nodiscard]] std::int32_t Value() const noexcept { return value; }
-    [[nodiscard]] const Internal::TextRef<Bundles>& BundleNameRef() const noexcept { return bundlenameref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Products>& ProductNameRef() const noexcept { return productnameref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Properties>& PropertyNameRef() const noexcept { return propertynameref_foreignKey; }
+    [[nodiscard]] const Internal::TextRef<Bundles>& BundleNameRef() const noexcept {
+        return bundlenameref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Products>& ProductNameRef() const noexcept {
+        return productnameref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Properties>& PropertyNameRef() const noexcept {
+        return propertynameref_foreignKey;
+    }
     [[nodiscard]] static const Configuration::EntityFields& Fields();
 
 private:
@@ -278,9 +286,15 @@ public:
     [[nodiscard]] const Text& ProductName() const noexcept { return product_name; }
     [[nodiscard]] const Text& PropertyName() const noexcept { return property_name; }
     [[nodiscard]] std::int32_t Value() const noexcept { return value; }
-    [[nodiscard]] const Internal::TextRef<Costs>& CostNameRef() const noexcept { return costnameref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Products>& ProductNameRef() const noexcept { return productnameref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Properties>& PropertyNameRef() const noexcept { return propertynameref_foreignKey; }
+    [[nodiscard]] const Internal::TextRef<Costs>& CostNameRef() const noexcept {
+        return costnameref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Products>& ProductNameRef() const noexcept {
+        return productnameref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Properties>& PropertyNameRef() const noexcept {
+        return propertynameref_foreignKey;
+    }
     [[nodiscard]] static const Configuration::EntityFields& Fields();
 
 private:
@@ -303,7 +317,9 @@ public:
     [[nodiscard]] const Text& Type() const noexcept { return type; }
     [[nodiscard]] const Text& DefaultBundle() const noexcept { return default_bundle; }
     [[nodiscard]] const Text& InappPriceTierName() const noexcept { return inapp_price_tier_name; }
-    [[nodiscard]] const Internal::TextRef<Bundles>& DefaultBundleRef() const noexcept { return defaultbundleref_foreignKey; }
+    [[nodiscard]] const Internal::TextRef<Bundles>& DefaultBundleRef() const noexcept {
+        return defaultbundleref_foreignKey;
+    }
     [[nodiscard]] const Internal::TextRef<InappPriceTiers>& InappPriceTierNameRef() const noexcept {
         return inapppricetiernameref_foreignKey;
     }
@@ -325,8 +341,12 @@ class InappCost {
 public:
     [[nodiscard]] const Text& CostName() const noexcept { return cost_name; }
     [[nodiscard]] const Text& InappName() const noexcept { return inapp_name; }
-    [[nodiscard]] const Internal::TextRef<Costs>& CostNameRef() const noexcept { return costnameref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Inapps>& InappNameRef() const noexcept { return inappnameref_foreignKey; }
+    [[nodiscard]] const Internal::TextRef<Costs>& CostNameRef() const noexcept {
+        return costnameref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Inapps>& InappNameRef() const noexcept {
+        return inappnameref_foreignKey;
+    }
     [[nodiscard]] static const Configuration::EntityFields& Fields();
 
 private:
@@ -384,8 +404,12 @@ public:
     [[nodiscard]] const Text& CostOverrideExpression() const noexcept { return cost_override_expression; }
     [[nodiscard]] const std::optional<std::int32_t>& ClaimsLimit() const noexcept { return claims_limit; }
     [[nodiscard]] const Text& AnalyticsTag() const noexcept { return analytics_tag; }
-    [[nodiscard]] const Internal::TextRef<Bundles>& BundleNameRef() const noexcept { return bundlenameref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Costs>& CostNameRef() const noexcept { return costnameref_foreignKey; }
+    [[nodiscard]] const Internal::TextRef<Bundles>& BundleNameRef() const noexcept {
+        return bundlenameref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Costs>& CostNameRef() const noexcept {
+        return costnameref_foreignKey;
+    }
     [[nodiscard]] static const Configuration::EntityFields& Fields();
 
 private:
@@ -409,8 +433,12 @@ public:
     [[nodiscard]] const Text& Name() const noexcept { return name; }
     [[nodiscard]] const Text& StartingWallet() const noexcept { return starting_wallet; }
     [[nodiscard]] const Text& EnsureWallet() const noexcept { return ensure_wallet; }
-    [[nodiscard]] const Internal::TextRef<Bundles>& StartingWalletRef() const noexcept { return startingwalletref_foreignKey; }
-    [[nodiscard]] const Internal::TextRef<Bundles>& EnsureWalletRef() const noexcept { return ensurewalletref_foreignKey; }
+    [[nodiscard]] const Internal::TextRef<Bundles>& StartingWalletRef() const noexcept {
+        return startingwalletref_foreignKey;
+    }
+    [[nodiscard]] const Internal::TextRef<Bundles>& EnsureWalletRef() const noexcept {
+        return ensurewalletref_foreignKey;
+    }
     [[nodiscard]] static const Configuration::EntityFields& Fields();
 
 private:

@@ -27,10 +27,12 @@ private:
 class WidgetChanges final : public UI::IProductPropertyContainer {
 public:
     explicit WidgetChanges(const ProductPropertyValueChanges& changes) : changes_(changes) {}
-    [[nodiscard]] std::vector<std::shared_ptr<const UI::IProductPropertyValueChange>> GetValues() const override {
+    [[nodiscard]] std::vector<std::shared_ptr<const UI::IProductPropertyValueChange>> GetValues()
+        const override {
         std::vector<std::shared_ptr<const UI::IProductPropertyValueChange>> values;
         for (const auto& change : changes_.GetValues(nullptr, nullptr)) {
-            if (change->Property()->Name() != ConfigurationQbxDataModelEntityProvider::AmountPropertyName) continue;
+            if (change->Property()->Name() != ConfigurationQbxDataModelEntityProvider::AmountPropertyName)
+                continue;
             values.push_back(std::make_shared<WidgetValue>(change));
         }
         return values;
@@ -43,12 +45,13 @@ private:
 }  // namespace
 
 Platform::Subscription WidgetWallet::SubscribeOnChanged(UI::OnWalletChangedEventHandler handler) {
-    return wallet_.OnChanged([this, handler = std::move(handler)](
-                                 Qbx::IWallet&, const std::shared_ptr<const ProductPropertyValueChanges>& changes) {
-        if (changes == nullptr) return;
-        const WidgetChanges view(*changes);
-        handler(*this, view);
-    });
+    return wallet_.OnChanged(
+        [this, handler = std::move(handler)](
+            Qbx::IWallet&, const std::shared_ptr<const ProductPropertyValueChanges>& changes) {
+            if (changes == nullptr) return;
+            const WidgetChanges view(*changes);
+            handler(*this, view);
+        });
 }
 
 std::shared_ptr<const UI::IProductPropertyValue> WidgetWallet::GetAmountValue(const UI::IProduct* product) {

@@ -71,8 +71,10 @@ TEST_F(BundledWalletContentTest, EveryItemHasAnUpgradeTransactionUpToItsMaximumL
     using namespace Corvalis::Configuration;
     auto maxLevels = ConfigurationService::Get<CharactersMaxUpgradeLevels>();
     std::vector<Text> products;
-    for (const auto& entry : *ConfigurationService::Get<CharacterInfo>()) products.push_back(entry.Row->ProductName());
-    for (const auto& entry : *ConfigurationService::Get<EquipmentsInfo>()) products.push_back(entry.Row->ProductName());
+    for (const auto& entry : *ConfigurationService::Get<CharacterInfo>())
+        products.push_back(entry.Row->ProductName());
+    for (const auto& entry : *ConfigurationService::Get<EquipmentsInfo>())
+        products.push_back(entry.Row->ProductName());
     ASSERT_FALSE(products.empty());
     for (const Text& product : products) {
         SCOPED_TRACE(*product);

@@ -50,7 +50,8 @@ protected:
         Write("inapp_costs", R"([{"cost_name": "c_iap", "inapp_name": "com.gems"},
                                  {"cost_name": "c_both", "inapp_name": "com.gems"},
                                  {"cost_name": "c_lost_iap", "inapp_name": "com.missing"}])");
-        Write("inapp_price_tiers", R"([{"name": "tier1", "value_in_units": 99}, {"name": "tier2", "value_in_units": 199}])");
+        Write("inapp_price_tiers",
+              R"([{"name": "tier1", "value_in_units": 99}, {"name": "tier2", "value_in_units": 199}])");
         Write("inapp_price_tier_locales", R"([
             {"inapp_price_tier_name": "tier1", "currency_code": "EUR", "amount": 1.09},
             {"inapp_price_tier_name": "tier1", "currency_code": "USD", "amount": 0.99},
@@ -111,21 +112,24 @@ TEST_F(CatalogueTest, CompositeKeysParseFromTheirColumnNames) {
     const auto& costRow = *productsCosts->Entries().front().Row;
     const auto& localeRow = *locales->Entries().front().Row;
 
-    const std::any bundleKey = bundleProducts->ParsePrimaryKey(
-        Map{{"bundle_name", Value("b_hero")}, {"product_name", Value("hero")}, {"property_name", Value("level")}});
+    const std::any bundleKey = bundleProducts->ParsePrimaryKey(Map{{"bundle_name", Value("b_hero")},
+                                                                   {"product_name", Value("hero")},
+                                                                   {"property_name", Value("level")}});
     EXPECT_EQ(std::any_cast<BundleProducts::Key>(bundleKey), bundleProducts->GetPrimaryKey(bundleRow));
-    const std::any costKey = productsCosts->ParsePrimaryKey(
-        Map{{"property_name", Value("amount")}, {"cost_name", Value("c_coins")}, {"product_name", Value("coin")}});
+    const std::any costKey = productsCosts->ParsePrimaryKey(Map{{"property_name", Value("amount")},
+                                                                {"cost_name", Value("c_coins")},
+                                                                {"product_name", Value("coin")}});
     EXPECT_EQ(std::any_cast<ProductsCosts::Key>(costKey), productsCosts->GetPrimaryKey(costRow));
-    const std::any localeKey =
-        locales->ParsePrimaryKey(Map{{"inapp_price_tier_name", Value("tier1")}, {"currency_code", Value("EUR")}});
+    const std::any localeKey = locales->ParsePrimaryKey(
+        Map{{"inapp_price_tier_name", Value("tier1")}, {"currency_code", Value("EUR")}});
     EXPECT_EQ(std::any_cast<InappPriceTierLocales::Key>(localeKey), locales->GetPrimaryKey(localeRow));
     EXPECT_EQ(std::any_cast<InappPriceTierLocales::Key>(localeKey).CurrencyCode(), "EUR");
 
-    EXPECT_THROW((void)locales->ParsePrimaryKey(Map{{"currency_code", Value("EUR")}}), Platform::ArgumentException);
+    EXPECT_THROW((void)locales->ParsePrimaryKey(Map{{"currency_code", Value("EUR")}}),
+                 Platform::ArgumentException);
     // The key rebuilt from its columns finds the row for a run-time replacement.
-    ConfigurationService::ReplaceValueInTable(Orvex::Configuration::Type::Of<ProductsCosts>(), costKey, "value",
-                                              Value(45));
+    ConfigurationService::ReplaceValueInTable(Orvex::Configuration::Type::Of<ProductsCosts>(), costKey,
+                                              "value", Value(45));
     EXPECT_EQ(costRow.Value(), 45);
 }
 
@@ -160,11 +164,13 @@ TEST_F(CatalogueTest, TransactionsDeriveTheirBundleAndCostInOrder) {
         EXPECT_EQ(cost->Name(), c.costName);
         EXPECT_EQ(transaction->Bundle(), bundle) << "derived once";
         EXPECT_EQ(transaction->Cost(), cost) << "derived once";
-        if (const auto* productCost = dynamic_cast<const IProductCost*>(cost.get()); productCost && !*c.costName) {
+        if (const auto* productCost = dynamic_cast<const IProductCost*>(cost.get());
+            productCost && !*c.costName) {
             EXPECT_TRUE(productCost->ProductPropertyValues().GetValues(nullptr, nullptr).empty());
         }
     }
-    auto both = std::dynamic_pointer_cast<const IInAppPurchaseCost>(catalogue.GetTransaction("t_both")->Cost());
+    auto both =
+        std::dynamic_pointer_cast<const IInAppPurchaseCost>(catalogue.GetTransaction("t_both")->Cost());
     ASSERT_NE(both->InAppPurchase(), nullptr);
     EXPECT_EQ(both->InAppPurchase()->Name(), "com.gems");
     EXPECT_EQ(both->InAppPurchase(), both->InAppPurchase());
@@ -189,8 +195,9 @@ TEST_F(CatalogueTest, BundleAndCostValuesFollowTableOrderAndFindAnyObjectOfTheRo
     ASSERT_NE(hero.GetValue(coin, amount), nullptr);
     EXPECT_EQ(hero.GetValue(coin, amount)->Value(), 5);
 
-    const auto& cost = std::dynamic_pointer_cast<const IProductCost>(catalogue.GetTransaction("t_coins")->Cost())
-                           ->ProductPropertyValues();
+    const auto& cost =
+        std::dynamic_pointer_cast<const IProductCost>(catalogue.GetTransaction("t_coins")->Cost())
+            ->ProductPropertyValues();
     EXPECT_EQ(WalletTest::Dump(cost.GetValues(nullptr, nullptr)), "coin.amount=30");
     EXPECT_EQ(coin->Type(), "currency");
     EXPECT_EQ(coin->AnalyticsTag(), "soft");
@@ -222,11 +229,13 @@ TEST_F(CatalogueTest, InAppPurchasesReadTheirTypeAndPrices) {
     }
     BundlePtr bundle = catalogue.GetInAppPurchase("com.gems")->DefaultBundle();
     EXPECT_EQ(bundle->Name(), "b_gems");
-    EXPECT_EQ(WalletTest::Dump(bundle->ProductPropertyValues().GetValues(nullptr, nullptr)), "gem.amount=100");
+    EXPECT_EQ(WalletTest::Dump(bundle->ProductPropertyValues().GetValues(nullptr, nullptr)),
+              "gem.amount=100");
 }
 
 TEST_F(CatalogueTest, AReferenceToAMissingRowFailsWhenFirstFollowedAndEveryTime) {
-    auto lostIap = std::make_shared<ConfigurationInAppPurchaseCost>(ConfigurationService::Get<Costs>()->At("c_lost_iap"));
+    auto lostIap = std::make_shared<ConfigurationInAppPurchaseCost>(
+        ConfigurationService::Get<Costs>()->At("c_lost_iap"));
     const std::vector<std::pair<const char*, std::function<void()>>> cases = {
         {"bundle values", [&] { (void)catalogue.GetBundle("b_ghost")->ProductPropertyValues(); }},
         {"transaction bundle", [&] { (void)catalogue.GetTransaction("t_ghost_bundle")->Bundle(); }},
@@ -321,7 +330,8 @@ TEST_F(CatalogueTest, EntitiesAreEqualByNameAndClass) {
     EXPECT_FALSE(SameEntity(coinProduct, WalletTest::ProductNamed("coin")));
     EXPECT_FALSE(SameEntity(std::make_shared<ConfigurationEmptyBundle>(),
                             std::make_shared<ConfigurationEmptyProductCost>()));
-    EXPECT_TRUE(SameEntity(std::make_shared<ConfigurationEmptyBundle>(), std::make_shared<ConfigurationEmptyBundle>()));
+    EXPECT_TRUE(SameEntity(std::make_shared<ConfigurationEmptyBundle>(),
+                           std::make_shared<ConfigurationEmptyBundle>()));
 }
 
 TEST_F(CatalogueTest, TheAmountPropertyIsLookedUpUntilFound) {

@@ -61,7 +61,8 @@ TEST(DefaultProductPropertyContainer, KeepsOneValuePerPairInFirstInsertionOrder)
              c.SetValue(ValueOf("gem", "amount", 3));
              c.SetValue(ValueOf("coin", "amount", 11));
          },
-         "coin gem", "coin.amount=11 gem.level=2 gem.amount=3", "coin.amount=11 gem.amount=3", "coin.amount=11"},
+         "coin gem", "coin.amount=11 gem.level=2 gem.amount=3", "coin.amount=11 gem.amount=3",
+         "coin.amount=11"},
         {"clear by value, clear of an unknown pair, clear of absent entities",
          [](ValueContainer& c) {
              c.SetValues(nullptr);
@@ -130,7 +131,8 @@ TEST(DefaultProductPropertyValueChange, DeltaIsTheDifferenceInWrappingArithmetic
     const Case cases[] = {{10, 4, -6}, {0, 120, 120}, {max, min, 1}, {min, max, -1}, {-1, max, min}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-        const DefaultProductPropertyValueChange change(ProductNamed("coin"), PropertyNamed("amount"), c.from, c.to);
+        const DefaultProductPropertyValueChange change(ProductNamed("coin"), PropertyNamed("amount"), c.from,
+                                                       c.to);
         EXPECT_EQ(change.DeltaValue(), c.delta);
         EXPECT_EQ(change.Value(), c.to);
     }

@@ -43,12 +43,17 @@ private:
     std::string name_;
 };
 
-inline Orvex::Qbx::ProductPtr ProductNamed(const std::string& name) { return std::make_shared<FakeProduct>(name); }
-inline Orvex::Qbx::PropertyPtr PropertyNamed(const std::string& name) { return std::make_shared<FakeProperty>(name); }
+inline Orvex::Qbx::ProductPtr ProductNamed(const std::string& name) {
+    return std::make_shared<FakeProduct>(name);
+}
+inline Orvex::Qbx::PropertyPtr PropertyNamed(const std::string& name) {
+    return std::make_shared<FakeProperty>(name);
+}
 inline Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> ValueOf(const std::string& product,
                                                                        const std::string& property,
                                                                        std::int64_t value) {
-    return std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(ProductNamed(product), PropertyNamed(property), value);
+    return std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(ProductNamed(product),
+                                                                     PropertyNamed(property), value);
 }
 
 // "coin.amount=5 gem.level=1": values in order.
@@ -57,10 +62,11 @@ std::string Dump(const Orvex::Qbx::ValueCollection<T>& values) {
     std::string text;
     for (const auto& value : values) {
         if (!text.empty()) text += ' ';
-        text += value->Product()->Name() + "." + value->Property()->Name() + "=" + std::to_string(value->Value());
+        text +=
+            value->Product()->Name() + "." + value->Property()->Name() + "=" + std::to_string(value->Value());
         if constexpr (std::is_same_v<T, Orvex::Qbx::IProductPropertyValueChange>) {
-            text += " (from " + std::to_string(value->FromValue()) + ", delta " + std::to_string(value->DeltaValue()) +
-                    ")";
+            text += " (from " + std::to_string(value->FromValue()) + ", delta " +
+                    std::to_string(value->DeltaValue()) + ")";
         }
     }
     return text;
@@ -74,9 +80,9 @@ protected:
     WalletTablesTest() {
         Orvex::Qbx::RegisterQbxTables();
         std::filesystem::create_directories(Tables());
-        for (const char* name : {"products", "properties", "bundles", "bundle_products", "costs", "products_costs",
-                                 "inapps", "inapp_costs", "inapp_price_tiers", "inapp_price_tier_locales",
-                                 "transactions", "settings"}) {
+        for (const char* name :
+             {"products", "properties", "bundles", "bundle_products", "costs", "products_costs", "inapps",
+              "inapp_costs", "inapp_price_tiers", "inapp_price_tier_locales", "transactions", "settings"}) {
             Write(name, "[]");
         }
         Corvalis::Configuration::GameContent::InstallConfiguration(Root());

@@ -40,8 +40,10 @@ protected:
         WalletTablesTest::TearDown();
     }
     void Update(const char* product, const char* property, std::int64_t value) {
-        const auto values = ValueCollection<IProductPropertyValue>::Of({std::make_shared<DefaultProductPropertyValue>(
-            catalogue.GetProduct(std::string(product)), catalogue.GetProperty(std::string(property)), value)});
+        const auto values =
+            ValueCollection<IProductPropertyValue>::Of({std::make_shared<DefaultProductPropertyValue>(
+                catalogue.GetProduct(std::string(product)), catalogue.GetProperty(std::string(property)),
+                value)});
         std::shared_ptr<const ProductPropertyValueChanges> changes;
         ASSERT_TRUE(wallet.Update(&values, changes));
     }
@@ -68,7 +70,8 @@ TEST_F(WidgetWalletTest, ACurrencyCounterEndsOnTheAmountAfterAnUpdate) {
     EXPECT_EQ(counter->AmountChange(), nullptr) << "a level is no amount";
     Update("coin", "amount", 450);
     ASSERT_NE(counter->AmountChange(), nullptr);
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId, {});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
+        Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId, {});
     ASSERT_TRUE(FramesUntil([&] { return !counter->IsCounting(); }, 200));
     EXPECT_EQ(counter->CurrencyCurrentValue(), 450);
     EXPECT_EQ(text->GetText(), "450");

@@ -17,8 +17,8 @@ ValuePtr<IProductPropertyValue> DefaultExternalWallet::GetValue(const ProductPtr
     return productPropertyValues.GetValue(product, property);
 }
 
-ValueCollection<IProductPropertyValue> DefaultExternalWallet::GetValues(const ProductPtr& productFilter,
-                                                                        const PropertyPtr& propertyFilter) const {
+ValueCollection<IProductPropertyValue> DefaultExternalWallet::GetValues(
+    const ProductPtr& productFilter, const PropertyPtr& propertyFilter) const {
     return productPropertyValues.GetValues(productFilter, propertyFilter);
 }
 
@@ -50,14 +50,16 @@ bool DefaultExternalWallet::CanAfford(const ValueCollection<IProductPropertyValu
         if (cost->Value() < 0) return false;
         Remainder* remainder = nullptr;
         for (Remainder& candidate : remainders) {
-            if (SameEntity(candidate.product, cost->Product()) && SameEntity(candidate.property, cost->Property())) {
+            if (SameEntity(candidate.product, cost->Product()) &&
+                SameEntity(candidate.property, cost->Property())) {
                 remainder = &candidate;
                 break;
             }
         }
         if (remainder == nullptr) {
             ValuePtr<IProductPropertyValue> held = GetValue(cost->Product(), cost->Property());
-            remainders.push_back(Remainder{cost->Product(), cost->Property(), held != nullptr ? held->Value() : 0});
+            remainders.push_back(
+                Remainder{cost->Product(), cost->Property(), held != nullptr ? held->Value() : 0});
             remainder = &remainders.back();
         }
         remainder->left -= cost->Value();
@@ -85,7 +87,8 @@ void DefaultExternalWallet::Clear() {
 }
 
 void DefaultExternalWallet::Clear(const ProductPtr& product, const PropertyPtr& property) {
-    if (product == nullptr || property == nullptr || !productPropertyValues.HasValue(product, property)) return;
+    if (product == nullptr || property == nullptr || !productPropertyValues.HasValue(product, property))
+        return;
     const auto zero = ValueCollection<IProductPropertyValue>::Of(
         {std::make_shared<DefaultProductPropertyValue>(product, property, 0)});
     std::shared_ptr<const ProductPropertyValueChanges> changes;
@@ -102,7 +105,8 @@ bool DefaultExternalWallet::Write(const ValueCollection<IProductPropertyValue>* 
     for (const ValuePtr<IProductPropertyValue>& value : *values) {
         if (value == nullptr || value->Product() == nullptr || value->Property() == nullptr) continue;
         present.SetValue(value);
-        ValuePtr<IProductPropertyValue> stored = productPropertyValues.GetValue(value->Product(), value->Property());
+        ValuePtr<IProductPropertyValue> stored =
+            productPropertyValues.GetValue(value->Product(), value->Property());
         if (stored != nullptr && stored->Value() == value->Value()) continue;
         changeSet->SetValue(std::make_shared<DefaultProductPropertyValueChange>(
             value->Product(), value->Property(), stored != nullptr ? stored->Value() : 0, value->Value()));
@@ -110,11 +114,11 @@ bool DefaultExternalWallet::Write(const ValueCollection<IProductPropertyValue>* 
         changed = true;
     }
     if (removeMissing) {
-        for (const ValuePtr<IProductPropertyValue>& stored : productPropertyValues.GetValues(nullptr, nullptr)) {
+        for (const ValuePtr<IProductPropertyValue>& stored :
+             productPropertyValues.GetValues(nullptr, nullptr)) {
             if (present.HasValue(stored->Product(), stored->Property())) continue;
-            changeSet->SetValue(std::make_shared<DefaultProductPropertyValueChange>(stored->Product(),
-                                                                                    stored->Property(),
-                                                                                    stored->Value(), 0));
+            changeSet->SetValue(std::make_shared<DefaultProductPropertyValueChange>(
+                stored->Product(), stored->Property(), stored->Value(), 0));
             productPropertyValues.Clear(stored);
             changed = true;
         }

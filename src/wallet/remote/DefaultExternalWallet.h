@@ -35,8 +35,8 @@ public:
     [[nodiscard]] Platform::Subscription OnChanged(OnWalletChangedEventHandler handler) override;
     [[nodiscard]] ValuePtr<IProductPropertyValue> GetValue(const ProductPtr& product,
                                                            const PropertyPtr& property) const override;
-    [[nodiscard]] ValueCollection<IProductPropertyValue> GetValues(const ProductPtr& productFilter,
-                                                                   const PropertyPtr& propertyFilter) const override;
+    [[nodiscard]] ValueCollection<IProductPropertyValue> GetValues(
+        const ProductPtr& productFilter, const PropertyPtr& propertyFilter) const override;
     // Null without an entity provider or amount property.
     [[nodiscard]] ValuePtr<IProductPropertyValue> GetAmountValue(const ProductPtr& product) const override;
     // Empty without an entity provider or amount property.

@@ -69,45 +69,105 @@ TEST(DefaultExternalWallet, WritesReportExactChangeSetsOnce) {
         const char* name;
         Values initial;
         Op op;
-        Values values;          // the write's values, or the pair to clear
-        const char* changes;    // the change set; "-" for none
-        const char* held;       // GetValues(none, none) afterwards
+        Values values;        // the write's values, or the pair to clear
+        const char* changes;  // the change set; "-" for none
+        const char* held;     // GetValues(none, none) afterwards
         bool result;
     };
     const Case cases[] = {
-        {"set into an empty wallet counts from 0", {}, Op::Set, {ValueOf("coin", "amount", 5)},
-         "coin.amount=5 (from 0, delta 5)", "coin.amount=5", true},
-        {"set with what the wallet holds", {ValueOf("coin", "amount", 5), ValueOf("gem", "amount", 1)}, Op::Set,
-         {ValueOf("gem", "amount", 1), ValueOf("coin", "amount", 5)}, "-", "coin.amount=5 gem.amount=1", true},
-        {"set omitting a product removes it", {ValueOf("coin", "amount", 5), ValueOf("gem", "amount", 3)}, Op::Set,
-         {ValueOf("coin", "amount", 5)}, "gem.amount=0 (from 3, delta -3)", "coin.amount=5", true},
-        {"a pair twice in one set ends at the second number", {}, Op::Set,
-         {ValueOf("coin", "amount", 5), ValueOf("coin", "amount", 7)}, "coin.amount=7 (from 5, delta 2)",
-         "coin.amount=7", true},
-        {"a pair twice in one update, first equal to the stored number", {ValueOf("coin", "amount", 5)}, Op::Update,
-         {ValueOf("coin", "amount", 5), ValueOf("coin", "amount", 9)}, "coin.amount=9 (from 5, delta 4)",
-         "coin.amount=9", true},
-        {"update to the same number", {ValueOf("coin", "amount", 5)}, Op::Update, {ValueOf("coin", "amount", 5)}, "-",
-         "coin.amount=5", true},
-        {"update leaves what it does not name", {ValueOf("coin", "amount", 5), ValueOf("gem", "amount", 3)}, Op::Update,
+        {"set into an empty wallet counts from 0",
+         {},
+         Op::Set,
+         {ValueOf("coin", "amount", 5)},
+         "coin.amount=5 (from 0, delta 5)",
+         "coin.amount=5",
+         true},
+        {"set with what the wallet holds",
+         {ValueOf("coin", "amount", 5), ValueOf("gem", "amount", 1)},
+         Op::Set,
+         {ValueOf("gem", "amount", 1), ValueOf("coin", "amount", 5)},
+         "-",
+         "coin.amount=5 gem.amount=1",
+         true},
+        {"set omitting a product removes it",
+         {ValueOf("coin", "amount", 5), ValueOf("gem", "amount", 3)},
+         Op::Set,
+         {ValueOf("coin", "amount", 5)},
+         "gem.amount=0 (from 3, delta -3)",
+         "coin.amount=5",
+         true},
+        {"a pair twice in one set ends at the second number",
+         {},
+         Op::Set,
+         {ValueOf("coin", "amount", 5), ValueOf("coin", "amount", 7)},
+         "coin.amount=7 (from 5, delta 2)",
+         "coin.amount=7",
+         true},
+        {"a pair twice in one update, first equal to the stored number",
+         {ValueOf("coin", "amount", 5)},
+         Op::Update,
+         {ValueOf("coin", "amount", 5), ValueOf("coin", "amount", 9)},
+         "coin.amount=9 (from 5, delta 4)",
+         "coin.amount=9",
+         true},
+        {"update to the same number",
+         {ValueOf("coin", "amount", 5)},
+         Op::Update,
+         {ValueOf("coin", "amount", 5)},
+         "-",
+         "coin.amount=5",
+         true},
+        {"update leaves what it does not name",
+         {ValueOf("coin", "amount", 5), ValueOf("gem", "amount", 3)},
+         Op::Update,
          {ValueOf("gem", "level", 2), ValueOf("coin", "amount", 1)},
-         "gem.level=2 (from 0, delta 2) coin.amount=1 (from 5, delta -4)", "coin.amount=1 gem.amount=3 gem.level=2",
+         "gem.level=2 (from 0, delta 2) coin.amount=1 (from 5, delta -4)",
+         "coin.amount=1 gem.amount=3 gem.level=2",
          true},
-        {"a change whose delta wraps", {ValueOf("coin", "amount", Max)}, Op::Update, {ValueOf("coin", "amount", Min)},
-         "coin.amount=-9223372036854775808 (from 9223372036854775807, delta 1)", "coin.amount=-9223372036854775808",
+        {"a change whose delta wraps",
+         {ValueOf("coin", "amount", Max)},
+         Op::Update,
+         {ValueOf("coin", "amount", Min)},
+         "coin.amount=-9223372036854775808 (from 9223372036854775807, delta 1)",
+         "coin.amount=-9223372036854775808",
          true},
-        {"values without product or property are ignored", {ValueOf("coin", "amount", 5)}, Op::Set,
-         {ValueOf("coin", "amount", 5), std::make_shared<DefaultProductPropertyValue>(nullptr, PropertyNamed("amount"), 1),
-          nullptr},
-         "-", "coin.amount=5", true},
+        {"values without product or property are ignored",
+         {ValueOf("coin", "amount", 5)},
+         Op::Set,
+         {ValueOf("coin", "amount", 5),
+          std::make_shared<DefaultProductPropertyValue>(nullptr, PropertyNamed("amount"), 1), nullptr},
+         "-",
+         "coin.amount=5",
+         true},
         {"set without values", {ValueOf("coin", "amount", 5)}, Op::NullSet, {}, "-", "coin.amount=5", false},
-        {"update without values", {ValueOf("coin", "amount", 5)}, Op::NullUpdate, {}, "-", "coin.amount=5", false},
-        {"clear removes every pair", {ValueOf("coin", "amount", 5), ValueOf("gem", "level", 2)}, Op::Clear, {},
-         "coin.amount=0 (from 5, delta -5) gem.level=0 (from 2, delta -2)", "", true},
-        {"clear of one pair keeps it at 0", {ValueOf("coin", "amount", 5), ValueOf("gem", "level", 2)}, Op::ClearPair,
-         {ValueOf("coin", "amount", 0)}, "coin.amount=0 (from 5, delta -5)", "coin.amount=0 gem.level=2", true},
-        {"clear of a pair not held", {ValueOf("coin", "amount", 5)}, Op::ClearPair, {ValueOf("gem", "amount", 0)}, "-",
-         "coin.amount=5", true},
+        {"update without values",
+         {ValueOf("coin", "amount", 5)},
+         Op::NullUpdate,
+         {},
+         "-",
+         "coin.amount=5",
+         false},
+        {"clear removes every pair",
+         {ValueOf("coin", "amount", 5), ValueOf("gem", "level", 2)},
+         Op::Clear,
+         {},
+         "coin.amount=0 (from 5, delta -5) gem.level=0 (from 2, delta -2)",
+         "",
+         true},
+        {"clear of one pair keeps it at 0",
+         {ValueOf("coin", "amount", 5), ValueOf("gem", "level", 2)},
+         Op::ClearPair,
+         {ValueOf("coin", "amount", 0)},
+         "coin.amount=0 (from 5, delta -5)",
+         "coin.amount=0 gem.level=2",
+         true},
+        {"clear of a pair not held",
+         {ValueOf("coin", "amount", 5)},
+         Op::ClearPair,
+         {ValueOf("gem", "amount", 0)},
+         "-",
+         "coin.amount=5",
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,11 +176,22 @@ TEST(DefaultExternalWallet, WritesReportExactChangeSetsOnce) {
         std::shared_ptr<const ProductPropertyValueChanges> changes = std::make_shared<ChangeContainer>();
         bool result = true;
         switch (c.op) {
-            case Op::Set: result = fixture.wallet.Set(&values, changes); break;
-            case Op::Update: result = fixture.wallet.Update(&values, changes); break;
-            case Op::NullSet: result = fixture.wallet.Set(nullptr, changes); break;
-            case Op::NullUpdate: result = fixture.wallet.Update(nullptr, changes); break;
-            case Op::Clear: fixture.wallet.Clear(); changes = nullptr; break;
+            case Op::Set:
+                result = fixture.wallet.Set(&values, changes);
+                break;
+            case Op::Update:
+                result = fixture.wallet.Update(&values, changes);
+                break;
+            case Op::NullSet:
+                result = fixture.wallet.Set(nullptr, changes);
+                break;
+            case Op::NullUpdate:
+                result = fixture.wallet.Update(nullptr, changes);
+                break;
+            case Op::Clear:
+                fixture.wallet.Clear();
+                changes = nullptr;
+                break;
             case Op::ClearPair:
                 fixture.wallet.Clear(c.values[0]->Product(), c.values[0]->Property());
                 changes = nullptr;
@@ -129,7 +200,8 @@ TEST(DefaultExternalWallet, WritesReportExactChangeSetsOnce) {
         EXPECT_EQ(result, c.result);
         const std::string expected = c.changes;
         if (c.op != Op::Clear && c.op != Op::ClearPair) {
-            EXPECT_EQ(changes == nullptr ? std::string("-") : Dump(changes->GetValues(nullptr, nullptr)), expected);
+            EXPECT_EQ(changes == nullptr ? std::string("-") : Dump(changes->GetValues(nullptr, nullptr)),
+                      expected);
         }
         if (expected == "-") {
             EXPECT_TRUE(fixture.events.empty());
@@ -172,22 +244,41 @@ TEST(DefaultExternalWallet, CanAffordAddsUpCostsOfOnePair) {
         bool affordable;
     };
     const Case cases[] = {
-        {"30 and 40 against 60", {ValueOf("coin", "amount", 60)},
-         {ValueOf("coin", "amount", 30), ValueOf("coin", "amount", 40)}, false, false},
-        {"30 and 40 against 70", {ValueOf("coin", "amount", 70)},
-         {ValueOf("coin", "amount", 30), ValueOf("coin", "amount", 40)}, false, true},
+        {"30 and 40 against 60",
+         {ValueOf("coin", "amount", 60)},
+         {ValueOf("coin", "amount", 30), ValueOf("coin", "amount", 40)},
+         false,
+         false},
+        {"30 and 40 against 70",
+         {ValueOf("coin", "amount", 70)},
+         {ValueOf("coin", "amount", 30), ValueOf("coin", "amount", 40)},
+         false,
+         true},
         {"a negative cost", {ValueOf("coin", "amount", 1000)}, {ValueOf("coin", "amount", -1)}, false, false},
-        {"a negative cost after an unaffordable one", {}, {ValueOf("gem", "amount", 5), ValueOf("coin", "amount", -1)},
-         false, false},
+        {"a negative cost after an unaffordable one",
+         {},
+         {ValueOf("gem", "amount", 5), ValueOf("coin", "amount", -1)},
+         false,
+         false},
         {"an empty list", {}, {}, false, true},
         {"no list", {ValueOf("coin", "amount", 1000)}, {}, true, false},
         {"0 of a product not owned", {}, {ValueOf("gem", "amount", 0)}, false, true},
         {"1 of a product not owned", {}, {ValueOf("gem", "amount", 1)}, false, false},
-        {"pairs apart", {ValueOf("coin", "amount", 10), ValueOf("coin", "level", 1)},
-         {ValueOf("coin", "amount", 10), ValueOf("coin", "level", 1)}, false, true},
-        {"costs adding beyond 64 bits", {ValueOf("coin", "amount", Max)},
-         {ValueOf("coin", "amount", Max), ValueOf("coin", "amount", Max)}, false, false},
-        {"a negative holding", {ValueOf("coin", "amount", Min)}, {ValueOf("coin", "amount", Max)}, false, false},
+        {"pairs apart",
+         {ValueOf("coin", "amount", 10), ValueOf("coin", "level", 1)},
+         {ValueOf("coin", "amount", 10), ValueOf("coin", "level", 1)},
+         false,
+         true},
+        {"costs adding beyond 64 bits",
+         {ValueOf("coin", "amount", Max)},
+         {ValueOf("coin", "amount", Max), ValueOf("coin", "amount", Max)},
+         false,
+         false},
+        {"a negative holding",
+         {ValueOf("coin", "amount", Min)},
+         {ValueOf("coin", "amount", Max)},
+         false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +296,8 @@ TEST(DefaultExternalWallet, AHandlerMayUnsubscribeWhileTheRaiseGoesOn) {
         calls.push_back("first");
         first.Reset();
     });
-    Platform::Subscription second = fixture.wallet.OnChanged([&](IWallet&, const auto&) { calls.push_back("second"); });
+    Platform::Subscription second =
+        fixture.wallet.OnChanged([&](IWallet&, const auto&) { calls.push_back("second"); });
     std::shared_ptr<const ProductPropertyValueChanges> changes;
     const auto one = ValueCollection<IProductPropertyValue>::Of({ValueOf("coin", "amount", 1)});
     const auto two = ValueCollection<IProductPropertyValue>::Of({ValueOf("coin", "amount", 2)});
