@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "BotTestSupport.h"
+#include "platform/engine/Time.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/actions/Actions.h"
 #include "simulation/bots/BotConfigurator.h"
 #include "simulation/bots/BotStrategies.h"
 #include "simulation/bots/StrategySelector.h"
-#include "platform/engine/Time.h"
 #include "simulation/player/ActionSettings.h"
 #include "simulation/player/PlayerPhysics.h"
 #include "simulation/player/ReachCalculator.h"
@@ -30,13 +30,13 @@ using Orvex::Corvalis::Debug::OptionValue;
 
 // A plan as text: the move keys (direction, first and last frame), the shot
 // key (its flag, or "none" for a key without one) and the Lock frame, all
-// counted from the frame the look-ahead starts at.
-std::string Describe(const BotInputList& keys, std::int32_t start) {
+// counted from frame 0, where the look-ahead starts.
+std::string Describe(const BotInputList& keys) {
     std::string moves, shot, lock;
     std::int32_t first = 0, last = 0, count = 0;
     bool right = false;
     for (const auto& key : keys) {
-        const std::int32_t frame = key->keyFrame - start;
+        const std::int32_t frame = key->keyFrame;
         if (key->Right || key->Left) {
             if (count++ == 0) first = frame, right = key->Right;
             last = frame;
@@ -60,8 +60,8 @@ std::string Describe(const BotInputList& keys, std::int32_t start) {
 // opponent's last touch, a shuttle that hangs nearly still (a gravity of
 // -0.01) and a jump that rises 2 (jump force 0.2 under that gravity). The
 // court: the net at 0, the middle of the bot's half at 3, 2 from the net the
-// near-net line. The row plans no misses of its own (missChance 1 skips the
-// flight test) and smashes at any stamina.
+// near-net line. Both stamina bars are full; the row is id 2's, with
+// missChance 1, so every shot skips the flight test.
 class StrategyTest : public CorvaTest::BotTest {
 protected:
     StrategyTest() {
@@ -76,9 +76,8 @@ protected:
         state.BallState.Velocity.Set(0, 0);
         states = &driver->Prepare(state);
         states->LastKeyFrame = states->CurrentKeyFrame = 0;
-        Events::Game::KRNGameEventDispatcher events;
-        StaminaSystem::StaminaController::Initialize(Current().PlayerOne, events);
-        StaminaSystem::StaminaController::Initialize(Current().PlayerTwo, events);
+        StaminaSystem::StaminaController::Initialize(Current().PlayerOne, driver->GameEvents());
+        StaminaSystem::StaminaController::Initialize(Current().PlayerTwo, driver->GameEvents());
         ReachCalculator::Initialize();
         info.ReachCalculator = &*ReachCalculator::PlayersReachCalculator[1];
         row = &UseBotRow(2).Settings();
@@ -104,7 +103,7 @@ protected:
         random.values.push_front(r);
         return strategy.Evaluate(1, *row);
     }
-    std::string Plan(IBotStrategy& strategy) { return Describe(strategy.GenerateInput(1, *states), 0); }
+    std::string Plan(IBotStrategy& strategy) { return Describe(strategy.GenerateInput(1, *states)); }
 
     // Where the shuttle must be for the bot to hit it standing at standX with
     // that aim offset, at the aim point's height less `below`.
@@ -273,6 +272,29 @@ TEST_F(StrategyTest, TheJumpSmashJumpsWhenTheShuttleSitsWithinTheJumpAboveTheCir
     }
 }
 
+TEST_F(StrategyTest, TheJumpKeyGoesInAsManyFramesEarlierAsTheJumpNeedsToRiseThatHigh) {
+    struct Case {
+        float rise;
+        std::int32_t frameInterval;
+        bool reached;
+        std::int32_t keyFrame;
+    };
+    // The jump rises 2 over 16 frames, eased: 1 after 5 frames, 1.4 after 8,
+    // 1.99 only at the top.
+    const Case cases[] = {{1.0f, 40, true, 35}, {1.4f, 40, true, 32}, {1.99f, 40, true, 24},
+                          {1.0f, 5, true, 0},   {1.0f, 4, false, 4},  {2.1f, 40, false, 40},
+                          {-0.1f, 40, false, 40}};
+    const auto smash = Make<JumpSmashStrategy>();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rise << " within " << c.frameInterval);
+        PredictInfo frame;
+        frame.GameState = Current();
+        frame.PredictedFrame = c.frameInterval;
+        EXPECT_EQ(smash->TryGetFramesToReachHeight(frame, F(c.rise)), c.reached);
+        EXPECT_EQ(frame.PredictedFrame, c.keyFrame);
+    }
+}
+
 TEST_F(StrategyTest, TheSmartShotTriesItsRandomAimPointFirstAndIsTakenOnlyWithinItsChance) {
     // With the same speed both ways, the two overhead aim points of this
     // shuttle are equally far: 4 frames behind the bot (front) and 4 before
@@ -321,9 +343,10 @@ TEST_F(StrategyTest, AfterItsOwnHitTheBotWalksOnceTowardsTheMiddleOfItsHalf) {
         float targetX;
         std::string plan;
     };
-    // The middle is at 3 and the movement range 1.3 .. 5.62 wide: an offset
-    // of 0.25 moves the target 0.54; the bot walks 0.04 a frame away from the
-    // net. The walk ends at the first frame it can reach.
+    // The middle is at 3 and the movement range spans 1.3 .. 5.62: an offset
+    // of 0.25 moves the target 0.54 (a quarter of half the range); the bot
+    // walks 0.04 a frame away from the net. The walk ends at the first frame
+    // by which it can get there.
     const Case cases[] = {
         {"u above one half: behind the middle", 2, 0.25f, 0.51f, 1, PredictionResult::Success, 3.54f,
          "R 0-39 (40) | lock 39"},
