@@ -147,8 +147,8 @@ TEST_F(StrategyTest, TheClearAndTheDropWalkToTheFirstAimPointTheBotCanReachAndSw
          0.1f, 0, 1, PredictionResult::Success, "R 0-15 (16) | <shot> 15 | lock 23"},
         {"above every aim point", 2.1f, ShotQuadrant::OverheadFront, -0.5f, 0, 1, PredictionResult::Inconclusive,
          ""},
-        {"below the overhead reach: the underarm front aim point", 2.1f, ShotQuadrant::OverheadFront, 2.0f, 0, 1,
-         PredictionResult::Success, "L 0-9 (10) | <shot> 9 | lock 17"},
+        {"low enough for the underarm aim points: the nearer underarm front one", 2.1f,
+         ShotQuadrant::OverheadFront, 2.0f, 0, 1, PredictionResult::Success, "L 0-9 (10) | <shot> 9 | lock 17"},
         {"below the reach of the nearest aim point, which is not the last: passed over", 3.5f,
          ShotQuadrant::OverheadFront, 2.0f, 0, 1, PredictionResult::Success, "L 0-5 (6) | <shot> 5 | lock 13"},
         {"on the opponent's half", -2.0f, ShotQuadrant::OverheadFront, 0.1f, 0, 1, PredictionResult::Inconclusive,
@@ -236,7 +236,9 @@ TEST_F(StrategyTest, TheDropSmashIsPlannedOnlyNearTheNetAndDrawsAFreshNumberForI
 TEST_F(StrategyTest, TheJumpSmashJumpsWhenTheShuttleSitsWithinTheJumpAboveTheCircle) {
     struct Case {
         const char* name;
-        float rise;  // how high the bot must jump for the shuttle to sit half a radius above the circle's centre
+        // How high the bot must jump for the shuttle to sit half a radius
+        // above the circle's centre.
+        float rise;
         float velocityY;
         float stamina;
         float r;
@@ -266,7 +268,7 @@ TEST_F(StrategyTest, TheJumpSmashJumpsWhenTheShuttleSitsWithinTheJumpAboveTheCir
         if (c.expected != PredictionResult::Success) continue;
         // The jump key goes in where the walk ends; the plan lasts the jump's 26 frames.
         EXPECT_EQ(Plan(*smash), "L 0-12 (13) | jump 12 | lock 38");
-        // The landing test would see the bot where it jumps from.
+        // The landing test sees the bot where its jump meets the shuttle.
         EXPECT_EQ(smash->Info().PlayerState().Position, smash->PredictedPlayerPosition());
         EXPECT_EQ(smash->PredictedPlayerPosition().X(), F(2.1f));
     }
@@ -395,7 +397,7 @@ TEST_F(StrategyTest, TheOpponentsAbilityJumpSmashIsLetGoUnlessTheDrawTriesToRetu
     const auto ability = std::make_shared<JumpSmashAbilityAction>();
     const Case cases[] = {
         {"a draw at the chance: let go", ability, 0, {0.45f}, PredictionResult::Success, "none 0 | lock 999"},
-        {"below, then at the chance: let go a frame later", ability, 0, {0.44f, 0.45f}, PredictionResult::Success,
+        {"below, then at: let go a frame later", ability, 0, {0.44f, 0.45f}, PredictionResult::Success,
          "none 1 | lock 1000"},
         {"below twice: returned by a later strategy", ability, 0, {0.1f, 0.2f}, PredictionResult::Break, ""},
         {"a plain jump smash", std::make_shared<JumpSmashAction>(), 0, {0.9f}, PredictionResult::Break, ""},
