@@ -87,6 +87,10 @@ TEST_F(ServeAndAbilityTest, TheServingStrategyWaitsForTheBotsServe) {
     const auto& row = driver->botState->Settings();
     EXPECT_EQ(serving.Evaluate(1, row), Corvalis::Simulation::PredictionResult::Success);
     EXPECT_EQ(serving.Evaluate(0, row), Corvalis::Simulation::PredictionResult::Break);
+    // The last state decides, not the current one of a re-simulation.
+    states->GetState(199).GamePhase = std::make_shared<CorvaTest::FakePhase>(GamePhaseKind::Playing);
+    states->CurrentKeyFrame = 199;
+    EXPECT_EQ(serving.Evaluate(1, row), Corvalis::Simulation::PredictionResult::Success);
     states->GetState(200).GamePhase = std::make_shared<CorvaTest::FakePhase>(GamePhaseKind::Playing);
     EXPECT_EQ(serving.Evaluate(1, row), Corvalis::Simulation::PredictionResult::Break);
 }
