@@ -211,10 +211,19 @@ void VorlinkComm::CreateSessionWithProgress(const user::CreateSessionRequest& re
     operation.WithTimeout(settings_.TimeoutWhenCreatingSession, [weak, attempt] {
         if (auto self = weak.lock()) self->OnSessionFailure(user::ConnectionError(), attempt);
     });
-    (void)operation.SendAndRegister();
+    // As SendAndRegister, except that a send that throws leaves neither a
+    // listener to time out later nor a pending attempt behind.
+    std::shared_ptr<MessagesListenerHandle> handle = operation.Listener().Register();
+    std::shared_ptr<SendHandle> sent;
+    try {
+        sent = operation.Operation().SendExpectingResponse(handle);
+    } catch (...) {
+        if (handle) handle->Unregister();
+        (void)TakePendingSession(attempt);
+        throw;
+    }
     // Not written with no connection open (no close to settle it): it ends
     // now, as at a close.
-    const auto& sent = operation.GetSendHandle();
     if (sent && sent->SendStatus() == SendOperation::Status::FailedToSend && TakePendingSession(attempt)) {
         ReportSessionEndedWithConnection(attempt);
     }
