@@ -153,9 +153,10 @@ protected:
         return count;
     }
 
-    std::unique_ptr<TestBackend> backend;
+    // Declared before the backend, whose threads log until it is gone.
     std::mutex mutex;  // guards events
     std::vector<std::string> events;
+    std::unique_ptr<TestBackend> backend;
 };
 
 TEST_F(TestBackendTest, ARefusedFrameLengthIsAnsweredOnceThenTheConnectionClosesAndTheNextIsServed) {
