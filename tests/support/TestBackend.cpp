@@ -490,9 +490,17 @@ struct BackendConnectionThread {
         MarkClosed(false, "reset by the server");
     }
 
+    // Answers PROTOCOL_ERROR once and closes: nothing after bytes that broke
+    // the protocol can be trusted to be framed, so no more frames are taken
+    // from the connection. Bytes still arriving are discarded unread until
+    // the client closes (or CloseLinger), so the close does not turn into a
+    // reset that could cost the client the answer.
     void ProtocolError(const std::string& problem) {
+        if (Closed() || state.closingCleanly) return;
         backend.ReportProblem(Name() + ": " + problem);
         PushConnectionError(user::ConnectionError::PROTOCOL_ERROR);
+        state.inbox.clear();
+        CloseCleanly();
     }
 
     void HandleFrame(const std::string& body) {
@@ -570,13 +578,12 @@ struct BackendConnectionThread {
 
     // Takes every whole frame out of the inbox.
     void ProcessInbox() {
-        while (!Closed() && state.inbox.size() >= 4) {
+        while (!Closed() && !state.closingCleanly && state.inbox.size() >= 4) {
             const auto* header = reinterpret_cast<const unsigned char*>(state.inbox.data());
             const std::int32_t length = static_cast<std::int32_t>(
                 (std::uint32_t{header[0]} << 24) | (std::uint32_t{header[1]} << 16) |
                 (std::uint32_t{header[2]} << 8) | header[3]);
             if (length < 0 || static_cast<std::size_t>(length) > MaxFrameBytes) {
-                state.inbox.clear();
                 return ProtocolError("a frame length of " + std::to_string(length));
             }
             if (state.inbox.size() < 4 + static_cast<std::size_t>(length)) return;

@@ -95,18 +95,27 @@ public:
 // at the next pause or resume notification or ping that finds the
 // application back.
 //
+// Session end: every close of the channel, whatever its reason (Close, a
+// shut-down, the channel closing by itself, with or without an error text,
+// SwitchChannel), ends the session: TerminateSession runs, and the listeners
+// bound to that connection (the heartbeat's, and those a subclass binds with
+// EndWithConnection) are unregistered with CommClosing, whatever the default
+// lifetime. The next session arms its own.
+//
 // Close reporting (the one close callback, on the thread that saw it):
 // - Close(): the owner's close; shuts down and reports NoError; the callback
 //   is cleared, so a second Close reports nothing.
 // - the channel closing by itself with an error text: SocketInternalError
-//   with that text; without one: NoError, and nothing is shut down;
+//   with that text; without one (this side's own close, e.g. after a failed
+//   send): NoError; the session ends, the callback stays registered and the
+//   reachability watch keeps running;
 // - the reachability watch seeing no network: LostInternet, "Lost Internet
 //   Connection";
 // - a server connection error (the three-type SetupHeartBeat):
 //   ServerConnectionError, "Connection Error: {reason name}".
 // Every unexpected report shuts the connection down first (the callback is
-// cleared, the channel's events are let go, the watch stops, TerminateSession
-// runs, listeners end by their lifetime and the channel closes), so each
+// cleared, the channel's events are let go, the watch stops, the session
+// ends, listeners end by their lifetime and the channel closes), so each
 // close is reported once, whichever threads see it.
 //
 // Receiving: an envelope that cannot be taken apart (not a TEnvelope, an
@@ -198,10 +207,12 @@ public:
         return Base::OpenChannelAsync(std::move(channelStateChangedCallback));
     }
     // Lets go of the current channel's events, then switches as NetworkComm
-    // does; the new channel's events are taken by the next open.
+    // does (closing the current channel) and ends the session; the new
+    // channel's events are taken by the next open. Nothing is reported.
     void SwitchChannel(std::shared_ptr<IChannel> channel) override {
         UnsubscribeFromChannel();
         Base::SwitchChannel(std::move(channel));
+        EndSession();
     }
     // The owner's close: shuts down, stops following pause notifications and
     // reports NoError to the callback registered before, which is then gone.
@@ -252,41 +263,47 @@ public:
     }
 
     // Arms ping answering for this session: one listener for TPing on the
-    // read thread, ended by the connection's close whatever the default
-    // lifetime, taking every ping whatever its id. TPong is the pong's class,
-    // built by GetPong.
+    // read thread, bound to this connection (it ends with it, whatever the
+    // default lifetime), taking every ping whatever its id. TPong is the
+    // pong's class, built by GetPong.
     template <class TPing, class TPong>
     void SetupHeartBeat() {
         std::weak_ptr<NetworkComm> weak = this->WeakSelf();
-        (void)MessagesListener(
-            weak,
-            [weak](const Object& ping, MessageId) {
-                auto self = Lock(weak);
-                if (!self) return;
-                self->EnqueuePingId(self->GetPingId(ping));
-                self->RespondToQueuedPings();
-            },
-            typeid(TPing))
-            .OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour::RemoveOnCommClose)
-            .OnBackgroundThread()
-            .Register();
+        EndWithConnection(
+            MessagesListener(
+                weak,
+                [weak](const Object& ping, MessageId) {
+                    auto self = Lock(weak);
+                    if (!self) return;
+                    self->EnqueuePingId(self->GetPingId(ping));
+                    self->RespondToQueuedPings();
+                },
+                typeid(TPing))
+                .OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour::RemoveOnCommClose)
+                .OnBackgroundThread()
+                .Register());
     }
-    // As above, then a once-listener for TConnectionError (main thread, the
-    // connection's default lifetime) that closes with ServerConnectionError.
+    // As above, then a once-listener for TConnectionError (main thread), also
+    // bound to this connection, that closes with ServerConnectionError. A
+    // session's listener never outlives its connection, so a later session's
+    // connection errors (a refused session request among them) reach only
+    // the listeners of that session.
     template <class TPing, class TPong, class TConnectionError>
     void SetupHeartBeat() {
         SetupHeartBeat<TPing, TPong>();
         std::weak_ptr<NetworkComm> weak = this->WeakSelf();
-        (void)MessagesListener(
-            weak,
-            [weak](const Object& error, MessageId) {
-                auto self = Lock(weak);
-                if (!self) return;
-                self->ShutdownAfterClose(CommCloseReason::ForServerError(self->GetCommCloseReason(error)));
-            },
-            typeid(TConnectionError))
-            .Once()
-            .Register();
+        EndWithConnection(
+            MessagesListener(
+                weak,
+                [weak](const Object& error, MessageId) {
+                    auto self = Lock(weak);
+                    if (!self) return;
+                    self->ShutdownAfterClose(
+                        CommCloseReason::ForServerError(self->GetCommCloseReason(error)));
+                },
+                typeid(TConnectionError))
+                .Once()
+                .Register());
     }
 
     // ---- state, for the owner and tests ---------------------------------------
@@ -301,7 +318,9 @@ public:
 
 protected:
     // ---- the subclass's hooks ------------------------------------------------
-    // Forgets the session; at least SetAuthenticated(false).
+    // Forgets the session; at least SetAuthenticated(false). Runs at every
+    // end of a connection, on the thread that saw it (the read thread for a
+    // close it detects), also when there was no session.
     virtual void TerminateSession() = 0;
     // The id of a server ping (of the class given to SetupHeartBeat); another
     // object is the subclass's ArgumentException.
@@ -313,6 +332,17 @@ protected:
 
     // The subclass marks its session created (and TerminateSession clears it).
     void SetAuthenticated(bool isAuthenticated) { isAuthenticated_.store(isAuthenticated); }
+
+    // Binds a registered listener to the current connection: it is
+    // unregistered with CommClosing at the next end of the session (see the
+    // class comment), after TerminateSession. A subclass that makes its
+    // session and binds its listeners under the lock its TerminateSession
+    // takes never leaves one bound to a connection that has already ended.
+    void EndWithConnection(std::shared_ptr<MessagesListenerHandle> handle) {
+        if (!handle) return;
+        std::lock_guard lock(connectionListenersMutex_);
+        connectionListeners_.push_back(std::move(handle));
+    }
 
     // Reports `reason` to the close callback; an unexpected one first shuts
     // the connection down (taking the callback, so it is reported once).
@@ -403,8 +433,20 @@ private:
         (void)TakeCallback();
         UnsubscribeFromChannel();
         networkReachabilityMonitor_->Cleanup();
-        TerminateSession();
+        EndSession();
         NetworkComm::Close();
+    }
+
+    // The session's end: TerminateSession first, then the listeners bound to
+    // the connection that ended.
+    void EndSession() {
+        TerminateSession();
+        std::vector<std::shared_ptr<MessagesListenerHandle>> bound;
+        {
+            std::lock_guard lock(connectionListenersMutex_);
+            bound.swap(connectionListeners_);
+        }
+        for (const auto& handle : bound) this->RemoveListener(handle, ReasonForUnregister::CommClosing, false);
     }
 
     void SubscribeToChannel() {
@@ -450,9 +492,12 @@ private:
     void OnChannelClosed(const std::shared_ptr<const ChannelCloseReason>& reason) {
         if (reason && reason->Unexpected()) {
             ShutdownAfterClose(CommCloseReason::ForSocketError(*reason->ErrorMessage()));
-        } else {
-            ShutdownAfterClose(CommCloseReason::NoError());
+            return;
         }
+        // A quiet close is not shut down, but the server's session went with
+        // the connection all the same.
+        EndSession();
+        ShutdownAfterClose(CommCloseReason::NoError());
     }
 
     void OnNetworkNotReachable() { ShutdownAfterClose(CommCloseReason::ForLostInternet()); }
@@ -470,6 +515,9 @@ private:
 
     std::unique_ptr<ApplicationPauseState> pauseState_;
     std::unique_ptr<NetworkReachabilityMonitor> networkReachabilityMonitor_;
+
+    std::mutex connectionListenersMutex_;  // guards connectionListeners_
+    std::vector<std::shared_ptr<MessagesListenerHandle>> connectionListeners_;
 
     std::mutex subscriptionsMutex_;  // guards the three subscriptions
     Platform::Subscription channelClosed_;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 
+#include "core/runtime/MainThreadDispatcher.h"
 #include "net/comm/CommErrors.h"
 #include "net/lobby/DuvessaComm.h"
 #include "platform/log/Log.h"
@@ -37,7 +38,9 @@ std::string WrongTypeText(std::string_view what, const Object& value, std::type_
 }  // namespace
 
 // One session request in flight: what its callbacks need once the answer
-// comes (on the main thread).
+// comes (on the main thread). It is pending while it is in pendingSessions_;
+// whoever takes it out (the answer, the time-out, the end of its connection)
+// settles it, once.
 struct VorlinkComm::SessionAttempt {
     PossibleMessages possibleMessages;
     ExtraMessages extraMessages;
@@ -189,6 +192,12 @@ void VorlinkComm::CreateSessionWithProgress(const user::CreateSessionRequest& re
     auto attempt = std::make_shared<SessionAttempt>(
         SessionAttempt{possibleMessages, extraMessages, std::move(onUpdate), std::move(onFailure)});
     std::weak_ptr<VorlinkComm> weak = WeakThis();
+    // Pending before it is sent: a send that fails closes the channel at once,
+    // and that close must find the attempt.
+    {
+        std::lock_guard lock(sessionMutex_);
+        pendingSessions_.push_back(attempt);
+    }
 
     SendOperationWithResponse operation =
         CreateSendOperation(Object::Make(request))
@@ -202,12 +211,48 @@ void VorlinkComm::CreateSessionWithProgress(const user::CreateSessionRequest& re
     operation.WithTimeout(settings_.TimeoutWhenCreatingSession, [weak, attempt] {
         if (auto self = weak.lock()) self->OnSessionFailure(user::ConnectionError(), attempt);
     });
-    (void)operation.SendAndRegister();
+    // As SendAndRegister, except that a send that throws leaves neither a
+    // listener to time out later nor a pending attempt behind.
+    std::shared_ptr<MessagesListenerHandle> handle = operation.Listener().Register();
+    std::shared_ptr<SendHandle> sent;
+    try {
+        sent = operation.Operation().SendExpectingResponse(handle);
+    } catch (...) {
+        if (handle) handle->Unregister();
+        (void)TakePendingSession(attempt);
+        throw;
+    }
+    // Not written with no connection open (no close to settle it): it ends
+    // now, as at a close.
+    if (sent && sent->SendStatus() == SendOperation::Status::FailedToSend && TakePendingSession(attempt)) {
+        ReportSessionEndedWithConnection(attempt);
+    }
+}
+
+bool VorlinkComm::TakePendingSession(const std::shared_ptr<SessionAttempt>& attempt) {
+    std::lock_guard lock(sessionMutex_);
+    return std::erase(pendingSessions_, attempt) > 0;
+}
+
+void VorlinkComm::ReportSessionEndedWithConnection(const std::shared_ptr<SessionAttempt>& attempt) {
+    if (!attempt->onFailure) return;
+    // Any thread may end a connection; the session's callbacks run on the
+    // main thread, at its next drain (also when ended there, so that no
+    // callback runs inside CreateSession or Close).
+    auto dispatcher = Core::MainThreadDispatcher::Implementation();
+    if (!dispatcher) return;
+    dispatcher->Invoke([attempt] { attempt->onFailure(user::ConnectionError()); }, false);
 }
 
 void VorlinkComm::OnSessionResponse(const user::CreateSessionResponse& response,
                                     const std::shared_ptr<SessionAttempt>& attempt) {
-    SetupAuthentication(response);
+    {
+        // Under the lock TerminateSession takes: the session is set up on a
+        // connection that has not ended, or not at all.
+        std::lock_guard lock(sessionMutex_);
+        if (std::erase(pendingSessions_, attempt) == 0) return;
+        SetupAuthentication(response);
+    }
     auto progress = std::make_shared<CreateSessionProgress>();
     // The process list is not on the wire: the response never names steps.
     progress->Total = RegisterIncomingMessages({}, attempt->possibleMessages, attempt->extraMessages,
@@ -220,6 +265,9 @@ void VorlinkComm::OnSessionResponse(const user::CreateSessionResponse& response,
 
 void VorlinkComm::OnSessionFailure(const user::ConnectionError& error,
                                    const std::shared_ptr<SessionAttempt>& attempt) {
+    // An attempt whose connection ended was settled then: its late time-out
+    // (or answer) touches neither the callbacks nor a newer connection.
+    if (!TakePendingSession(attempt)) return;
     if (attempt->onFailure) attempt->onFailure(error);
     Close();
 }
@@ -273,23 +321,30 @@ void VorlinkComm::SetupSignedUserProperties(const user::CreateSessionResponse& r
         }
     }
     std::weak_ptr<VorlinkComm> weak = WeakThis();
-    (void)CreateMessageListener<user::SignedUserProperties>(
-        [weak](const user::SignedUserProperties& properties) {
-            auto self = weak.lock();
-            if (!self) return;
-            try {
-                self->servicesPropertyManager_.UpdateUserProperties(properties);
-            } catch (const Platform::ArgumentOutOfRangeException& error) {
-                Platform::Log::Error(std::string(IgnoredSignedUserPropertiesPrefix) + error.what());
-            }
-        })
-        .OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour::RemoveOnCommClose)
-        .Register();
+    EndWithConnection(CreateMessageListener<user::SignedUserProperties>(
+                          [weak](const user::SignedUserProperties& properties) {
+                              auto self = weak.lock();
+                              if (!self) return;
+                              try {
+                                  self->servicesPropertyManager_.UpdateUserProperties(properties);
+                              } catch (const Platform::ArgumentOutOfRangeException& error) {
+                                  Platform::Log::Error(std::string(IgnoredSignedUserPropertiesPrefix) +
+                                                       error.what());
+                              }
+                          })
+                          .OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour::RemoveOnCommClose)
+                          .Register());
 }
 
 void VorlinkComm::TerminateSession() {
-    SetAuthenticated(false);
+    std::vector<std::shared_ptr<SessionAttempt>> ended;
+    {
+        std::lock_guard lock(sessionMutex_);
+        SetAuthenticated(false);
+        ended.swap(pendingSessions_);
+    }
     servicesPropertyManager_.ClearSignedProperties();
+    for (const auto& attempt : ended) ReportSessionEndedWithConnection(attempt);
 }
 
 // ---- direct lobby connection ---------------------------------------------------------

@@ -81,9 +81,17 @@ struct VorlinkCommPlatform {
 // then closes the connection, which the close callback learns as NoError. A
 // session requested while authenticated does nothing at all.
 //
+// A session request belongs to the connection it was sent on. When that
+// connection ends before the answer (any close, a send that failed), the
+// request is settled then: onFailure gets INTERNAL_ERROR at the next
+// main-thread drain, and nothing is closed (the close callback learns of the
+// close itself). Its time-out and any late answer then do nothing, whatever
+// the listener lifetime, so they never touch a later connection.
+//
 // A close of any kind ends the session (not authenticated, signed
-// properties cleared); the same connection can be opened again and a new
-// session requested. Message ids keep counting across sessions.
+// properties cleared, the session's listeners gone); the same connection can
+// be opened again and a new session requested. Message ids keep counting
+// across sessions.
 //
 // Threads: the session callbacks, the signed-properties listener and the
 // content-version listener run on the main thread; pings are answered on the
@@ -226,7 +234,8 @@ public:
     void RegisterToNewContentVersion(NewContentVersionCallback callback) override;
 
     // ---- overrides ----------------------------------------------------------------------
-    // Not authenticated; both signed properties cleared.
+    // Not authenticated; both signed properties cleared; a session request
+    // still pending is settled with INTERNAL_ERROR (see the class comment).
     void TerminateSession() override;
     // The id of a user-service Ping; anything else is ArgumentException
     // "Ping message '{message}' is not of expected type '{Ping class}'".
@@ -255,11 +264,20 @@ private:
                            const std::shared_ptr<SessionAttempt>& attempt);
     void OnSessionFailure(const vorlink::user_proto::ConnectionError& error,
                           const std::shared_ptr<SessionAttempt>& attempt);
+    // Takes the attempt out of the pending ones; false when it was settled.
+    [[nodiscard]] bool TakePendingSession(const std::shared_ptr<SessionAttempt>& attempt);
+    // onFailure(INTERNAL_ERROR) for an attempt whose connection ended.
+    static void ReportSessionEndedWithConnection(const std::shared_ptr<SessionAttempt>& attempt);
     void OnContentVersionResponse(const vorlink::user_proto::CreateSessionResponse& response);
 
     VorlinkCommSettings settings_;
     ServicesPropertyManager servicesPropertyManager_;
     std::shared_ptr<Platform::Net::ISocketFactory> socketFactory_;
+
+    // Guards pendingSessions_ and the authenticated mark: a session is set
+    // up, and TerminateSession ends it, under this lock.
+    std::mutex sessionMutex_;
+    std::vector<std::shared_ptr<SessionAttempt>> pendingSessions_;
 
     std::mutex contentVersionMutex_;  // guards the two fields below
     NewContentVersionCallback onNewContentVersion_;

@@ -318,15 +318,30 @@ TEST_F(CommonNetworkCommTest, TheOwnerMayLetGoOfTheConnectionInItsCloseCallback)
                                            [&] { return weakComm.expired() && weakChannel.expired(); }));
 }
 
-TEST_F(CommonNetworkCommTest, TheChannelClosingWithoutAnErrorOnlyTellsTheCallback) {
+// This side's own close of the channel (as after a failed send) is no
+// shut-down, but the server's session went with the connection.
+TEST_F(CommonNetworkCommTest, TheChannelClosingWithoutAnErrorEndsTheSessionAndKeepsTheCallback) {
     comm->StartSession();
     client->Close();
     auto reason = closes->Pop(0ms);
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->Cause, Cause::RequestedClose);
-    EXPECT_TRUE(comm->IsAuthenticated());
-    EXPECT_EQ(comm->TerminateSessionCount(), 0);
+    EXPECT_FALSE(comm->IsAuthenticated());
+    EXPECT_EQ(comm->TerminateSessionCount(), 1);
     EXPECT_TRUE(comm->ReachabilityMonitor().IsRunning());
+
+    // Open again without a session: the ended session's listeners are gone.
+    ASSERT_TRUE(server->WaitUntilClosed());
+    ASSERT_TRUE(server->OpenAsync().GetResult());
+    ASSERT_TRUE(comm->OpenChannelAsync().GetResult());
+    comm->MarkAuthenticated();
+    ServerSends(ServerPing(5));
+    user::FromServer error;
+    error.mutable_connection_error()->set_reason(user::ConnectionError_Reason_PING_TIMEOUT);
+    ServerSends(ServerEnvelope(error));
+    Frames(2);
+    EXPECT_EQ(client->Sent().size(), 0u) << "no pong from the old ping listener";
+    EXPECT_EQ(closes->PushedCount(), 1u) << "no close from the old connection-error listener";
     comm->Close();
     EXPECT_EQ(closes->PushedCount(), 2u) << "still registered";
 }
@@ -371,9 +386,15 @@ TEST_F(CommonNetworkCommTest, SwitchingChannelsLetsGoOfTheOldOneAndTheNextOpenWa
     comm->SwitchChannel(newClient);
     EXPECT_FALSE(client->IsOpen());
     EXPECT_EQ(closes->PushedCount(), 0u) << "the old channel's close is not reported";
+    EXPECT_FALSE(comm->IsAuthenticated()) << "the session ended with the old channel";
+    EXPECT_EQ(comm->TerminateSessionCount(), 1);
 
     ASSERT_TRUE(newServer->OpenAsync().GetResult());
     ASSERT_TRUE(comm->OpenChannelAsync().GetResult());
+    EXPECT_EQ(comm->SendMessage(Make(user::GetUserProfileRequest()))->SendStatus(),
+              SendOperation::Status::FailedToSend)
+        << "no session on the new channel yet";
+    comm->StartSession();
     (void)comm->SendMessage(Make(user::GetUserProfileRequest()));
     EXPECT_EQ(newClient->Sent().size(), 1u);
     newServer->Close();

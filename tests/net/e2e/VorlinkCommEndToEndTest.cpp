@@ -8,7 +8,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +25,7 @@
 #include "net/game/PelloranVorlinkExtension.h"
 #include "net/lobby/DuvessaComm.h"
 #include "platform/net/IReachability.h"
+#include "platform/net/ISocket.h"
 #include "platform/util/Exceptions.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
@@ -71,6 +74,49 @@ user::GetUserProfileResponse Profile(const std::string& id, const std::string& n
     response.mutable_success()->set_display_name(name);
     return response;
 }
+
+// Sockets of another factory whose writes fail while FailWrites is on, as
+// when the network drops a write: the channel then closes from this side,
+// quietly (no error text).
+class WriteFailingSockets final : public Platform::Net::ISocketFactory {
+public:
+    explicit WriteFailingSockets(std::shared_ptr<Platform::Net::ISocketFactory> inner)
+        : inner_(std::move(inner)) {}
+
+    [[nodiscard]] std::shared_ptr<Platform::Net::ISocket> CreateSocket() override {
+        return std::make_shared<Socket>(inner_->CreateSocket(), failing_);
+    }
+    void FailWrites(bool fail) { failing_->store(fail); }
+
+private:
+    class Socket final : public Platform::Net::ISocket {
+    public:
+        Socket(std::shared_ptr<Platform::Net::ISocket> inner, std::shared_ptr<std::atomic<bool>> failing)
+            : inner_(std::move(inner)), failing_(std::move(failing)) {}
+
+        std::size_t Read(std::span<std::uint8_t> buffer) override { return inner_->Read(buffer); }
+        void Write(std::span<const std::uint8_t> bytes) override {
+            if (failing_->load()) {
+                throw Platform::Net::SocketException(Platform::Net::SocketError::ConnectionReset, "write dropped");
+            }
+            inner_->Write(bytes);
+        }
+        void Flush() override { inner_->Flush(); }
+        void Connect(const std::string& host, int port) override { inner_->Connect(host, port); }
+        void AuthenticateAsClient(const std::string& host) override { inner_->AuthenticateAsClient(host); }
+        void SetReadTimeout(int milliseconds) override { inner_->SetReadTimeout(milliseconds); }
+        bool Connected() const override { return inner_->Connected(); }
+        bool PollDisconnected() override { return inner_->PollDisconnected(); }
+        void Close() noexcept override { inner_->Close(); }
+
+    private:
+        std::shared_ptr<Platform::Net::ISocket> inner_;
+        std::shared_ptr<std::atomic<bool>> failing_;
+    };
+
+    std::shared_ptr<Platform::Net::ISocketFactory> inner_;
+    std::shared_ptr<std::atomic<bool>> failing_ = std::make_shared<std::atomic<bool>>(false);
+};
 
 // What the session callbacks received (they run on the main thread).
 struct SessionOutcome {
@@ -136,7 +182,8 @@ protected:
     }
 
     Orvex::Net::VorlinkCommPlatform Platform() const {
-        return Orvex::Net::VorlinkCommPlatform{backend->TrustingSocketFactory(), reachability};
+        return Orvex::Net::VorlinkCommPlatform{sockets ? sockets : backend->TrustingSocketFactory(),
+                                               reachability};
     }
 
     void Prepare() {
@@ -190,6 +237,8 @@ protected:
 
     std::shared_ptr<Platform::Net::FakeReachability> reachability =
         std::make_shared<Platform::Net::FakeReachability>();
+    // The client's sockets (null: the backend's trusting ones).
+    std::shared_ptr<Platform::Net::ISocketFactory> sockets;
     std::unique_ptr<TestBackend> backend;
     std::shared_ptr<VorlinkComm> comm;
     std::shared_ptr<SessionOutcome> outcome = std::make_shared<SessionOutcome>();
@@ -346,6 +395,89 @@ TEST_F(VorlinkCommEndToEndTest, AfterACloseTheSameConnectionOpensAgainAndIdsKeep
     ASSERT_EQ(request.size(), 1u);
     EXPECT_EQ(request[0].context_id(), IdBytes(2));
     EXPECT_TRUE(Pump([&] { return second->PongsMatched() >= 2; })) << "the new session has its heartbeat";
+}
+
+// ---- connection lifecycle ------------------------------------------------------------------
+
+TEST_F(VorlinkCommEndToEndTest, ARequestWhoseConnectionDroppedIsSettledThereAndItsTimeOutSparesTheNextSession) {
+    backend->On<user::CreateSessionRequest>([](const user::CreateSessionRequest&, BackendExchange& exchange) {
+        if (exchange.Connection().Index() == 0) {
+            exchange.Connection().CloseCleanly();
+            return;
+        }
+        exchange.Reply(TestBackend::DefaultSessionResponse());
+    });
+    MakeClient();
+    (void)Open();
+    StartSession();
+    auto dropped = WaitForClose();
+    ASSERT_TRUE(dropped);
+    EXPECT_EQ(dropped->Cause, Cause::SocketInternalError);
+    EXPECT_TRUE(Pump([&] { return !outcome->failures.empty(); })) << "settled at the close";
+
+    RegisterCloseCallback();
+    auto second = Connect();
+    Frames(110);  // 2.2 s: past the first request's 2 s time-out
+    ASSERT_EQ(outcome->failures.size(), 1u) << "the first request's time-out reports nothing";
+    EXPECT_EQ(outcome->failures[0].reason(), user::ConnectionError::INTERNAL_ERROR);
+    EXPECT_EQ(outcome->successes.size(), 1u);
+    EXPECT_TRUE(comm->IsAuthenticated());
+    EXPECT_EQ(closes->PushedCount(), 1u) << "the signed-in connection stays open";
+    EXPECT_FALSE(second->IsClosed());
+    EXPECT_TRUE(Pump([&] { return second->PongsMatched() >= 1; }));
+}
+
+TEST_F(VorlinkCommEndToEndTest, AFailedSendEndsTheSessionSoTheNextOneIsRequested) {
+    ExpectLoggedExceptions();  // the dropped write
+    auto failing = std::make_shared<WriteFailingSockets>(backend->TrustingSocketFactory());
+    sockets = failing;
+    MakeClient();
+    auto first = Connect();
+    failing->FailWrites(true);
+    user::GetUserProfileRequest request;
+    request.set_user_id("loopback-user-1");
+    EXPECT_EQ(comm->SendMessage(Object::Make(request))->SendStatus(),
+              Orvex::Net::SendOperation::Status::FailedToSend);
+    auto reason = WaitForClose();
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->Cause, Cause::RequestedClose) << "this side's own close carries no error";
+    EXPECT_FALSE(comm->IsAuthenticated());
+    EXPECT_TRUE(Pump([&] { return first->IsClosed(); }));
+
+    failing->FailWrites(false);
+    auto second = Connect();
+    ASSERT_EQ(outcome->successes.size(), 2u);
+    EXPECT_EQ(ReceivedOfCase(*second, user::FromClient::kCreateSessionRequest).size(), 1u);
+    EXPECT_TRUE(Pump([&] { return second->PongsMatched() >= 2; }));
+    EXPECT_EQ(second->UnexpectedPongs(), 0) << "one ping listener, one pong per ping";
+}
+
+TEST_F(VorlinkCommEndToEndTest, ASessionRefusedAfterACloseIsReportedOnceAsTheRefusal) {
+    MakeClient();
+    (void)Connect();
+    comm->Close();
+    ASSERT_EQ(closes->PushedCount(), 1u);
+    (void)closes->Pop(0ms);
+    backend->On<user::CreateSessionRequest>([](const user::CreateSessionRequest&, BackendExchange& exchange) {
+        user::ConnectionError error;
+        error.set_reason(user::ConnectionError::BAD_ACCOUNT_CREDENTIALS);
+        exchange.Reply(error);
+    });
+    RegisterCloseCallback();
+    auto second = Open();
+    StartSession();
+
+    ASSERT_TRUE(Pump([&] { return !outcome->failures.empty() && closes->PushedCount() == 2; }));
+    Frames(5);
+    ASSERT_EQ(outcome->failures.size(), 1u);
+    EXPECT_EQ(outcome->failures[0].reason(), user::ConnectionError::BAD_ACCOUNT_CREDENTIALS);
+    auto reason = closes->Pop(0ms);
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->Cause, Cause::RequestedClose)
+        << "the refused session's own close, not the first session's connection-error listener: "
+        << reason->ErrorMsg;
+    EXPECT_EQ(closes->PushedCount(), 2u);
+    EXPECT_TRUE(Pump([&] { return second->ClosedByClient(); }));
 }
 
 // ---- heartbeat ---------------------------------------------------------------------------

@@ -200,6 +200,11 @@ private:
 // request is answered with DefaultSessionResponse() until a test registers
 // its own handler for it; any other unhandled request is only recorded.
 //
+// A client that breaks the protocol (a refused frame length, a frame or
+// union that does not decode) is recorded as a problem, answered with a
+// PROTOCOL_ERROR connection error once, and its connection closed: no
+// further frame is taken from it. Other connections go on as before.
+//
 // Threads: one accept thread and one thread per connection; handlers run on
 // the connection's thread (two connections may run one handler at once).
 // Every public member is safe from any thread. Starts in the constructor and
