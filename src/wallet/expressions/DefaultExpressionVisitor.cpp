@@ -712,7 +712,7 @@ bool DefaultExpressionVisitor::PerformUnaryBooleanOperation(bool value, int oper
 
 int DefaultExpressionVisitor::GetValidOperatorType(const ParserRuleContext& operatorContext) {
     for (const auto& child : operatorContext.Children()) {
-        if (const auto* token = dynamic_cast<const TerminalNode*>(child.get())) return token->Symbol().Type;
+        if (child->IsTerminal()) return static_cast<const TerminalNode&>(*child).Symbol().Type;
     }
     Fail("Operator rule without an operator token");
 }

@@ -7,7 +7,8 @@ ParserRuleContext::~ParserRuleContext() {
     while (!pending.empty()) {
         std::unique_ptr<ParseTree> node = std::move(pending.back());
         pending.pop_back();
-        if (auto* context = dynamic_cast<ParserRuleContext*>(node.get())) {
+        if (!node->IsTerminal()) {
+            auto* context = static_cast<ParserRuleContext*>(node.get());
             for (auto& child : context->children_) pending.push_back(std::move(child));
             context->children_.clear();
         }
@@ -39,11 +40,11 @@ void ParserRuleContext::AdoptContext(std::unique_ptr<ParserRuleContext> child) {
 
 const TerminalNode* ParserRuleContext::GetToken(int type, std::size_t i) const noexcept {
     for (const auto& child : children_) {
-        if (auto* leaf = dynamic_cast<const TerminalNode*>(child.get());
-            leaf != nullptr && leaf->Symbol().Type == type) {
-            if (i == 0) return leaf;
-            --i;
-        }
+        if (!child->IsTerminal()) continue;
+        const auto* leaf = static_cast<const TerminalNode*>(child.get());
+        if (leaf->Symbol().Type != type) continue;
+        if (i == 0) return leaf;
+        --i;
     }
     return nullptr;
 }

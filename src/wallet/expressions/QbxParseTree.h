@@ -15,24 +15,29 @@ class ParserRuleContext;
 // children; `Parent` is a plain back pointer, null at the root.
 class ParseTree {
 public:
-    ParseTree() = default;
     ParseTree(const ParseTree&) = delete;
     ParseTree& operator=(const ParseTree&) = delete;
     virtual ~ParseTree() = default;
 
     [[nodiscard]] ParserRuleContext* Parent() const noexcept { return parent_; }
+    // A token leaf (TerminalNode), else a rule node (ParserRuleContext).
+    [[nodiscard]] bool IsTerminal() const noexcept { return terminal_; }
     // The matched characters of every token below, joined without blanks.
     [[nodiscard]] virtual std::string GetText() const = 0;
+
+protected:
+    explicit ParseTree(bool terminal) noexcept : terminal_(terminal) {}
 
 private:
     friend class ParserRuleContext;
     ParserRuleContext* parent_ = nullptr;
+    bool terminal_ = false;
 };
 
 // A token leaf.
 class TerminalNode final : public ParseTree {
 public:
-    explicit TerminalNode(Token symbol) : symbol_(std::move(symbol)) {}
+    explicit TerminalNode(Token symbol) : ParseTree(true), symbol_(std::move(symbol)) {}
 
     [[nodiscard]] const Token& Symbol() const noexcept { return symbol_; }
     [[nodiscard]] std::string GetText() const override { return symbol_.Text; }
@@ -46,6 +51,7 @@ private:
 // accessors that find children by kind.
 class ParserRuleContext : public ParseTree {
 public:
+    ParserRuleContext() noexcept : ParseTree(false) {}
     // Children are freed one at a time from a work list, so tearing down a
     // deep tree does not recurse.
     ~ParserRuleContext() override;
@@ -71,15 +77,17 @@ public:
     }
 
 protected:
-    // The i-th child token of a type, the i-th child rule node of a class.
+    // The i-th child token of a type, the i-th child rule node of a class
+    // (told by its TContext::Index, the rule's index).
     [[nodiscard]] const TerminalNode* GetToken(int type, std::size_t i) const noexcept;
     template <class TContext>
     [[nodiscard]] TContext* GetRuleContext(std::size_t i) const noexcept {
         for (const auto& child : children_) {
-            if (auto* context = dynamic_cast<TContext*>(child.get())) {
-                if (i == 0) return context;
-                --i;
-            }
+            if (child->IsTerminal()) continue;
+            auto* context = static_cast<ParserRuleContext*>(child.get());
+            if (context->RuleIndex() != TContext::Index) continue;
+            if (i == 0) return static_cast<TContext*>(context);
+            --i;
         }
         return nullptr;
     }

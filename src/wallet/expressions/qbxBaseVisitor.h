@@ -103,10 +103,10 @@ public:
     virtual TResult VisitChildren(const ParserRuleContext& node) {
         TResult result{};
         for (const auto& child : node.Children()) {
-            if (const auto* context = dynamic_cast<const qbxParser::Context*>(child.get())) {
-                result = context->Accept(*this);
-            } else {
+            if (child->IsTerminal()) {
                 result = VisitTerminal(static_cast<const TerminalNode&>(*child));
+            } else {
+                result = static_cast<const qbxParser::Context&>(*child).Accept(*this);
             }
         }
         return result;

@@ -67,23 +67,36 @@ constexpr bool IsDigit(char c) noexcept { return c >= '0' && c <= '9'; }
 // "nothing read yet".
 constexpr int Dead = -1;
 
-// The word kinds (types 1 to 29) go on while the candidate is a prefix of
-// one of their spellings; their state is the candidate's length.
-int StepWords(int type, std::string_view candidate) noexcept {
-    if (type <= static_cast<int>(Spellings.size())) {
-        return Spellings[type - 1].starts_with(candidate) ? static_cast<int>(candidate.size()) : Dead;
+// The fixed spellings (types 1 to 28): the state is the count of characters
+// matched. The reserved words: the same count, times 4, plus a bit per word
+// still matching.
+int StepSpelling(int type, int state, char c) noexcept {
+    const std::string_view spelling = Spellings[static_cast<std::size_t>(type - 1)];
+    const auto matched = static_cast<std::size_t>(state);
+    return matched < spelling.size() && spelling[matched] == c ? state + 1 : Dead;
+}
+
+int StepReservedWord(int state, char c) noexcept {
+    const auto matched = static_cast<std::size_t>(state >> 2);
+    const int words = state == 0 ? 0b11 : (state & 0b11);
+    int still = 0;
+    for (std::size_t word = 0; word < ReservedWords.size(); ++word) {
+        const bool wasMatching = (words & (1 << word)) != 0;
+        if (wasMatching && matched < ReservedWords[word].size() && ReservedWords[word][matched] == c) {
+            still |= 1 << word;
+        }
     }
-    for (std::string_view word : ReservedWords) {
-        if (word.starts_with(candidate)) return static_cast<int>(candidate.size());
-    }
-    return Dead;
+    return still == 0 ? Dead : static_cast<int>((matched + 1) << 2) | still;
 }
 
 // BASIC_IDENTIFIER: 1 = in a run of letters (complete), 2 = after an
 // underscore. NUMBER: 1 = a lone 0 (complete, nothing may follow), 2 = a
 // number from 1 to 9 on (complete). STRING: 1 = inside, 2 = closed.
-int StepPattern(int type, int state, char c) noexcept {
+int Step(int type, int state, char c) noexcept {
+    if (type < qbxTokens::RESERVED_WORD) return StepSpelling(type, state, c);
     switch (type) {
+        case qbxTokens::RESERVED_WORD:
+            return StepReservedWord(state, c);
         case qbxTokens::BASIC_IDENTIFIER:
             if (IsLetter(c)) return 1;
             return state == 1 && c == '_' ? 2 : Dead;
@@ -99,11 +112,13 @@ int StepPattern(int type, int state, char c) noexcept {
     }
 }
 
-bool IsComplete(int type, int state, std::string_view candidate) noexcept {
-    if (type <= static_cast<int>(Spellings.size())) return candidate == Spellings[type - 1];
+bool IsComplete(int type, int state) noexcept {
+    if (type < qbxTokens::RESERVED_WORD) {
+        return static_cast<std::size_t>(state) == Spellings[static_cast<std::size_t>(type - 1)].size();
+    }
     switch (type) {
         case qbxTokens::RESERVED_WORD:
-            return candidate == ReservedWords[0] || candidate == ReservedWords[1];
+            return static_cast<std::size_t>(state >> 2) == ReservedWords[0].size();
         case qbxTokens::BASIC_IDENTIFIER:
             return state == 1;
         case qbxTokens::NUMBER:
@@ -132,30 +147,64 @@ const std::array<std::string_view, qbxTokens::MaxTokenType>& qbxLexer::RuleNames
     return TokenNames;
 }
 
+namespace {
+
+// The kinds that can begin with each character and their states after it,
+// in type order: built once, so each token starts with only its candidates.
+struct Live {
+    int type;
+    int state;
+};
+struct FirstStep {
+    std::array<Live, qbxTokens::MaxTokenType> kinds{};
+    std::size_t count = 0;
+};
+
+const std::array<FirstStep, 256>& FirstSteps() {
+    static const std::array<FirstStep, 256> table = [] {
+        std::array<FirstStep, 256> steps{};
+        for (std::size_t byte = 0; byte < steps.size(); ++byte) {
+            for (int type = 1; type <= qbxTokens::MaxTokenType; ++type) {
+                const int state = Step(type, 0, static_cast<char>(byte));
+                if (state != Dead) steps[byte].kinds[steps[byte].count++] = {type, state};
+            }
+        }
+        return steps;
+    }();
+    return table;
+}
+
+}  // namespace
+
 Token qbxLexer::NextToken() {
     while (position_ < text_.size()) {
-        std::array<int, MaxTokenType + 1> states{};  // index = type; 0 unused
+        const FirstStep& first = FirstSteps()[static_cast<unsigned char>(text_[position_])];
+        std::array<Live, MaxTokenType> live = first.kinds;
+        std::size_t liveCount = first.count;
+        std::size_t end = position_ + 1;  // one past the last character read
         int bestType = 0;
         std::size_t bestLength = 0;
-        std::size_t end = position_;  // one past the last character read
-        bool anyAlive = true;
-        while (anyAlive && end < text_.size()) {
+        for (std::size_t i = 0; i < liveCount && bestLength == 0; ++i) {
+            if (IsComplete(live[i].type, live[i].state)) {
+                bestType = live[i].type;
+                bestLength = 1;
+            }
+        }
+        while (liveCount > 0 && end < text_.size()) {
             const char c = text_[end];
-            const std::string_view candidate = text_.substr(position_, end - position_ + 1);
-            anyAlive = false;
-            for (int type = 1; type <= MaxTokenType; ++type) {
-                int& state = states[static_cast<std::size_t>(type)];
+            ++end;
+            std::size_t kept = 0;
+            for (std::size_t i = 0; i < liveCount; ++i) {
+                const int state = Step(live[i].type, live[i].state, c);
                 if (state == Dead) continue;
-                state = type <= RESERVED_WORD ? StepWords(type, candidate) : StepPattern(type, state, c);
-                if (state == Dead) continue;
-                anyAlive = true;
+                live[kept++] = {live[i].type, state};
                 // Types are tried in order, so a tie on length keeps the lower one.
-                if (candidate.size() > bestLength && IsComplete(type, state, candidate)) {
-                    bestType = type;
-                    bestLength = candidate.size();
+                if (end - position_ > bestLength && IsComplete(live[i].type, state)) {
+                    bestType = live[i].type;
+                    bestLength = end - position_;
                 }
             }
-            ++end;
+            liveCount = kept;
         }
         if (bestLength > 0) {
             Token token{bestType, std::string(text_.substr(position_, bestLength)), position_,

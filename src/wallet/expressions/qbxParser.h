@@ -75,9 +75,10 @@ public:
         TResult Accept(IqbxVisitor<TResult>& visitor) const;
     };
 
-    template <std::size_t Index>
+    template <std::size_t RuleIndexValue>
     class RuleContext : public Context {
     public:
+        static constexpr std::size_t Index = RuleIndexValue;
         [[nodiscard]] std::size_t RuleIndex() const noexcept override { return Index; }
     };
 
