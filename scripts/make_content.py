@@ -557,6 +557,8 @@ def build(out):
     out["qbx.transactions"] = wallet.transactions
     out["qbx.settings"] = [{"name": "default", "starting_wallet": "starting_wallet", "ensure_wallet": None}]
 
+    check_wallet(out)
+
     # Every transaction a game table names exists in the wallet.
     named = [row["entryFee"] for row in out["TierInfo"]] + [row["transaction"] for row in out["Upgrades"]]
     named += [row["reward"] for row in out["LevelProgression"] if "reward" in row]
@@ -565,6 +567,64 @@ def build(out):
     missing = [name for name in named if name not in wallet.transaction_names]
     assert not missing, missing
     return wallet
+
+
+def check_wallet(out):
+    """Every product, property, bundle, cost, in-app purchase and price tier a
+    wallet row names is defined, and every key is unique."""
+    def names(table, column="name"):
+        values = [row[column] for row in out[table]]
+        assert len(values) == len(set(values)), (table, column)
+        return set(values)
+
+    def keys(table, columns):
+        values = [tuple(row[c] for c in columns) for row in out[table]]
+        assert len(values) == len(set(values)), table
+
+    products = names("qbx.products")
+    properties = names("qbx.properties")
+    bundles = names("qbx.bundles")
+    costs = names("qbx.costs")
+    inapps = names("qbx.inapps")
+    tiers = names("qbx.inapp_price_tiers")
+    names("qbx.transactions")
+    names("qbx.inapp_costs", "cost_name")
+    keys("qbx.bundle_products", ["bundle_name", "product_name", "property_name"])
+    keys("qbx.products_costs", ["cost_name", "product_name", "property_name"])
+    keys("qbx.inapp_price_tier_locales", ["inapp_price_tier_name", "currency_code"])
+
+    def need(defined, name, what, row):
+        assert name in defined, "%s %r named by %r is not defined" % (what, name, row)
+
+    for row in out["qbx.bundle_products"]:
+        need(bundles, row["bundle_name"], "bundle", row)
+        need(products, row["product_name"], "product", row)
+        need(properties, row["property_name"], "property", row)
+    for row in out["qbx.products_costs"]:
+        need(costs, row["cost_name"], "cost", row)
+        need(products, row["product_name"], "product", row)
+        need(properties, row["property_name"], "property", row)
+    for row in out["qbx.inapps"]:
+        need(bundles, row["default_bundle"], "bundle", row)
+        need(tiers, row["inapp_price_tier_name"], "price tier", row)
+    for row in out["qbx.inapp_costs"]:
+        need(costs, row["cost_name"], "cost", row)
+        need(inapps, row["inapp_name"], "in-app purchase", row)
+    for row in out["qbx.inapp_price_tier_locales"]:
+        need(tiers, row["inapp_price_tier_name"], "price tier", row)
+    for row in out["qbx.transactions"]:
+        if row["bundle_name"] is not None:
+            need(bundles, row["bundle_name"], "bundle", row)
+        if row["cost_name"] is not None:
+            need(costs, row["cost_name"], "cost", row)
+    for row in out["qbx.settings"]:
+        for column in ["starting_wallet", "ensure_wallet"]:
+            if row[column] is not None:
+                need(bundles, row[column], "bundle", row)
+    # Every in-app purchase has a US dollar price.
+    priced = {row["inapp_price_tier_name"] for row in out["qbx.inapp_price_tier_locales"] if row["currency_code"] == "USD"}
+    for row in out["qbx.inapps"]:
+        need(priced, row["inapp_price_tier_name"], "USD price of tier", row)
 
 
 def data_assets():
