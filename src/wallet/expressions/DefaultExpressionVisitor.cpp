@@ -93,11 +93,6 @@ const std::int64_t* AsNumber(const ExpressionValue& value) noexcept {
     return std::get_if<std::int64_t>(&value);
 }
 
-template <class TContext>
-const qbxParser::Context* AsNode(const TContext* context) noexcept {
-    return context;
-}
-
 }  // namespace
 
 ExpressionValue DefaultExpressionVisitor::Evaluate(const qbxParser::Start_expressionContext& tree) {
@@ -123,12 +118,10 @@ DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression(
     return PerformTernaryOperation(condition, thenValue, elseValue);
 }
 
-template <class TContext>
-DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::BinaryLevel(const TContext&,
-                                                                            const qbxParser::Context* left,
+DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::BinaryLevel(const qbxParser::Context& left,
                                                                             const qbxParser::Context* op,
                                                                             const qbxParser::Context* right) {
-    ExpressionValue leftValue = ValueOf(*left);
+    ExpressionValue leftValue = ValueOf(left);
     if (op == nullptr) return leftValue;
     const int operatorType = std::get<OperatorToken>(op->Accept(*this)).Type;
     const ExpressionValue rightValue = ValueOf(*right);
@@ -137,32 +130,27 @@ DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::BinaryLevel(cons
 
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term(
     const qbxParser::Expression_termContext& c) {
-    return BinaryLevel(c, c.expression_term2(), AsNode(c.binary_operator_precedence1()), c.expression_term());
+    return BinaryLevel(*c.expression_term2(), c.binary_operator_precedence1(), c.expression_term());
 }
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term2(
     const qbxParser::Expression_term2Context& c) {
-    return BinaryLevel(c, c.expression_term3(), AsNode(c.binary_operator_precedence2()),
-                       c.expression_term2());
+    return BinaryLevel(*c.expression_term3(), c.binary_operator_precedence2(), c.expression_term2());
 }
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term3(
     const qbxParser::Expression_term3Context& c) {
-    return BinaryLevel(c, c.expression_term4(), AsNode(c.binary_operator_precedence3()),
-                       c.expression_term3());
+    return BinaryLevel(*c.expression_term4(), c.binary_operator_precedence3(), c.expression_term3());
 }
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term4(
     const qbxParser::Expression_term4Context& c) {
-    return BinaryLevel(c, c.expression_term5(), AsNode(c.binary_operator_precedence4()),
-                       c.expression_term4());
+    return BinaryLevel(*c.expression_term5(), c.binary_operator_precedence4(), c.expression_term4());
 }
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term5(
     const qbxParser::Expression_term5Context& c) {
-    return BinaryLevel(c, c.expression_term6(), AsNode(c.binary_operator_precedence5()),
-                       c.expression_term5());
+    return BinaryLevel(*c.expression_term6(), c.binary_operator_precedence5(), c.expression_term5());
 }
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term6(
     const qbxParser::Expression_term6Context& c) {
-    return BinaryLevel(c, c.expression_term7(), AsNode(c.binary_operator_precedence6()),
-                       c.expression_term6());
+    return BinaryLevel(*c.expression_term7(), c.binary_operator_precedence6(), c.expression_term6());
 }
 
 DefaultExpressionVisitor::VisitResult DefaultExpressionVisitor::VisitExpression_term7(

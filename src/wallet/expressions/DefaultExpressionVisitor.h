@@ -160,9 +160,10 @@ private:
     // dictionaries validated, the rest unchanged.
     [[nodiscard]] static ExpressionValue ToEvaluationValue(ExpressionValue value);
     [[nodiscard]] ExpressionValue ValueOf(const qbxParser::Context& context);
-    template <class TContext>
-    VisitResult BinaryLevel(const TContext& context, const qbxParser::Context* left,
-                            const qbxParser::Context* op, const qbxParser::Context* right);
+    // A binary level: the left operand, then (when an operator follows) the
+    // operator and the right operand, which holds the rest of the chain.
+    VisitResult BinaryLevel(const qbxParser::Context& left, const qbxParser::Context* op,
+                            const qbxParser::Context* right);
 
     const VariableCallback& variableCallback;
     const FunctionCallback& functionCallback;

@@ -91,18 +91,13 @@ void qbxParser::SyntaxError() const {
                                  token.Text + "'");
 }
 
-template <class TContext>
-std::unique_ptr<TContext> qbxParser::Enter() {
-    return std::make_unique<TContext>();
-}
-
 template <class TContext, class TNext, class TOperator>
 std::unique_ptr<TContext> qbxParser::BinaryLevel(std::unique_ptr<TNext> (qbxParser::*next)(),
                                                  std::unique_ptr<TOperator> (qbxParser::*op)(),
                                                  std::unique_ptr<TContext> (qbxParser::*same)(),
                                                  std::initializer_list<int> operators) {
     DepthGuard guard(*this);
-    auto context = Enter<TContext>();
+    auto context = std::make_unique<TContext>();
     context->AddContext((this->*next)());
     if (OneOf(LookAhead(), operators)) {
         context->AddContext((this->*op)());
@@ -113,7 +108,7 @@ std::unique_ptr<TContext> qbxParser::BinaryLevel(std::unique_ptr<TNext> (qbxPars
 
 std::unique_ptr<qbxParser::Start_expressionContext> qbxParser::start_expression() {
     DepthGuard guard(*this);
-    auto context = Enter<Start_expressionContext>();
+    auto context = std::make_unique<Start_expressionContext>();
     context->AddContext(expression());
     Match(*context, EndOfInput);
     return context;
@@ -121,7 +116,7 @@ std::unique_ptr<qbxParser::Start_expressionContext> qbxParser::start_expression(
 
 std::unique_ptr<qbxParser::ExpressionContext> qbxParser::expression() {
     DepthGuard guard(*this);
-    auto context = Enter<ExpressionContext>();
+    auto context = std::make_unique<ExpressionContext>();
     if (LookAhead() == IF) {
         Match(*context, IF);
         context->AddContext(expression_term());
@@ -167,7 +162,7 @@ std::unique_ptr<qbxParser::Expression_term6Context> qbxParser::expression_term6(
 
 std::unique_ptr<qbxParser::Expression_term7Context> qbxParser::expression_term7() {
     DepthGuard guard(*this);
-    auto context = Enter<Expression_term7Context>();
+    auto context = std::make_unique<Expression_term7Context>();
     if (OneOf(LookAhead(), {NOT, ADD, SUBTRACT})) context->AddContext(unary_operator());
     context->AddContext(expression_term8());
     return context;
@@ -175,7 +170,7 @@ std::unique_ptr<qbxParser::Expression_term7Context> qbxParser::expression_term7(
 
 std::unique_ptr<qbxParser::Expression_term8Context> qbxParser::expression_term8() {
     DepthGuard guard(*this);
-    auto context = Enter<Expression_term8Context>();
+    auto context = std::make_unique<Expression_term8Context>();
     context->AddContext(expression_term9());
     if (LookAhead() == LEFT_BRACKET) context->AddContext(bundle_dictionary_key());
     return context;
@@ -183,7 +178,7 @@ std::unique_ptr<qbxParser::Expression_term8Context> qbxParser::expression_term8(
 
 std::unique_ptr<qbxParser::Expression_term9Context> qbxParser::expression_term9() {
     DepthGuard guard(*this);
-    auto context = Enter<Expression_term9Context>();
+    auto context = std::make_unique<Expression_term9Context>();
     switch (LookAhead()) {
         case NUMBER:
             Match(*context, NUMBER);
@@ -217,7 +212,7 @@ std::unique_ptr<qbxParser::Expression_term9Context> qbxParser::expression_term9(
 template <class TContext>
 std::unique_ptr<TContext> qbxParser::OperatorRule(std::initializer_list<int> operators) {
     DepthGuard guard(*this);
-    auto context = Enter<TContext>();
+    auto context = std::make_unique<TContext>();
     if (!OneOf(LookAhead(), operators)) SyntaxError();
     Match(*context, LookAhead());
     return context;
@@ -254,7 +249,7 @@ std::unique_ptr<qbxParser::Unary_operatorContext> qbxParser::unary_operator() {
 
 std::unique_ptr<qbxParser::Variable_identifierContext> qbxParser::variable_identifier() {
     DepthGuard guard(*this);
-    auto context = Enter<Variable_identifierContext>();
+    auto context = std::make_unique<Variable_identifierContext>();
     Match(*context, BASIC_IDENTIFIER);
     if (LookAhead() == VARIABLE_NAMESPACE) {
         Match(*context, VARIABLE_NAMESPACE);
@@ -265,7 +260,7 @@ std::unique_ptr<qbxParser::Variable_identifierContext> qbxParser::variable_ident
 
 std::unique_ptr<qbxParser::Function_identifierContext> qbxParser::function_identifier() {
     DepthGuard guard(*this);
-    auto context = Enter<Function_identifierContext>();
+    auto context = std::make_unique<Function_identifierContext>();
     Match(*context, BASIC_IDENTIFIER);
     if (LookAhead() == FUNCTION_NAMESPACE) {
         Match(*context, FUNCTION_NAMESPACE);
@@ -276,7 +271,7 @@ std::unique_ptr<qbxParser::Function_identifierContext> qbxParser::function_ident
 
 std::unique_ptr<qbxParser::Function_parameters_wrapContext> qbxParser::function_parameters_wrap() {
     DepthGuard guard(*this);
-    auto context = Enter<Function_parameters_wrapContext>();
+    auto context = std::make_unique<Function_parameters_wrapContext>();
     Match(*context, LEFT_PARENTHESIS);
     if (LookAhead() != RIGHT_PARENTHESIS) context->AddContext(function_parameters());
     Match(*context, RIGHT_PARENTHESIS);
@@ -285,7 +280,7 @@ std::unique_ptr<qbxParser::Function_parameters_wrapContext> qbxParser::function_
 
 std::unique_ptr<qbxParser::Function_parametersContext> qbxParser::function_parameters() {
     DepthGuard guard(*this);
-    auto context = Enter<Function_parametersContext>();
+    auto context = std::make_unique<Function_parametersContext>();
     context->AddContext(function_parameter());
     if (LookAhead() == COMMA) {
         Match(*context, COMMA);
@@ -296,7 +291,7 @@ std::unique_ptr<qbxParser::Function_parametersContext> qbxParser::function_param
 
 std::unique_ptr<qbxParser::Function_parameterContext> qbxParser::function_parameter() {
     DepthGuard guard(*this);
-    auto context = Enter<Function_parameterContext>();
+    auto context = std::make_unique<Function_parameterContext>();
     if (LookAhead() == STRING) {
         Match(*context, STRING);
     } else {
@@ -307,7 +302,7 @@ std::unique_ptr<qbxParser::Function_parameterContext> qbxParser::function_parame
 
 std::unique_ptr<qbxParser::Bundle_dictionaryContext> qbxParser::bundle_dictionary() {
     DepthGuard guard(*this);
-    auto context = Enter<Bundle_dictionaryContext>();
+    auto context = std::make_unique<Bundle_dictionaryContext>();
     Match(*context, LEFT_BRACE);
     context->AddContext(bundle_dictionary_entries());
     Match(*context, RIGHT_BRACE);
@@ -316,7 +311,7 @@ std::unique_ptr<qbxParser::Bundle_dictionaryContext> qbxParser::bundle_dictionar
 
 std::unique_ptr<qbxParser::Bundle_dictionary_entriesContext> qbxParser::bundle_dictionary_entries() {
     DepthGuard guard(*this);
-    auto context = Enter<Bundle_dictionary_entriesContext>();
+    auto context = std::make_unique<Bundle_dictionary_entriesContext>();
     context->AddContext(bundle_dictionary_entry());
     if (LookAhead() == COMMA) {
         Match(*context, COMMA);
@@ -327,7 +322,7 @@ std::unique_ptr<qbxParser::Bundle_dictionary_entriesContext> qbxParser::bundle_d
 
 std::unique_ptr<qbxParser::Bundle_dictionary_entryContext> qbxParser::bundle_dictionary_entry() {
     DepthGuard guard(*this);
-    auto context = Enter<Bundle_dictionary_entryContext>();
+    auto context = std::make_unique<Bundle_dictionary_entryContext>();
     context->AddContext(bundle_dictionary_key());
     Match(*context, COLON);
     context->AddContext(expression());
@@ -336,7 +331,7 @@ std::unique_ptr<qbxParser::Bundle_dictionary_entryContext> qbxParser::bundle_dic
 
 std::unique_ptr<qbxParser::Bundle_dictionary_keyContext> qbxParser::bundle_dictionary_key() {
     DepthGuard guard(*this);
-    auto context = Enter<Bundle_dictionary_keyContext>();
+    auto context = std::make_unique<Bundle_dictionary_keyContext>();
     Match(*context, LEFT_BRACKET);
     Match(*context, BASIC_IDENTIFIER);
     Match(*context, COMMA);

@@ -342,8 +342,6 @@ public:
 private:
     class DepthGuard;
     template <class TContext>
-    std::unique_ptr<TContext> Enter();
-    template <class TContext>
     std::unique_ptr<TContext> OperatorRule(std::initializer_list<int> operators);
     template <class TContext, class TNext, class TOperator>
     std::unique_ptr<TContext> BinaryLevel(std::unique_ptr<TNext> (qbxParser::*next)(),
