@@ -31,6 +31,21 @@ printf '%s' '[{"id": "a", "count": "12", "weight": "2.5", "enabled": "TRUE", "bo
 printf '%s' '[{"group": "g", "rank": 1, "value": "v"}, {"group": null, "rank": 2}, {"name": "n", "level": 1.5}]' \
   >"$rows"/keys
 
+# Wallet expressions: condition and cost texts, the language's edges and
+# texts at its caps.
+expr=$fuzz/expressions/corpus
+mkdir -p "$expr"
+printf '%s' '_current[gems, amount] >= 100' >"$expr"/condition
+printf '%s' 'not qbx::is_server_triggered() and std::between(std::date(), std::date(2024, 1, 1), std::date(2030))' \
+  >"$expr"/calls
+printf '%s' 'std::merge(_default, {[gems, amount]: 10, [coins, level]: _current[coins, level] + 1})' >"$expr"/merge
+printf '%s' 'if std::dateComponent("month", std::date()) == 12 then {[gems, amount]: 5} else _default' \
+  >"$expr"/conditional
+printf '%s' '-9223372036854775808 % -1 + 9223372036854775807 * 2 / 0 - -(-5) == 2--3' >"$expr"/arithmetic
+printf '%s' 'a.b.c or x::y::z("text with \" blanks", , 1) $ _defaultx gem__pack 007 1.5 a!b a=b' >"$expr"/lexer
+printf '%s' "$(printf '1+%.0s' $(seq 600))1" >"$expr"/long_chain
+printf '%s' "$(printf '(%.0s' $(seq 60))1$(printf ')%.0s' $(seq 60))" >"$expr"/deep_parentheses
+
 # Save files: whole files encrypted for the domain path "_/d" (the user
 # record's), and their decrypted tables.
 # Debian's python3 has python3-msgpack; one earlier on PATH may not.
