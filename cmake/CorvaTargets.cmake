@@ -4,7 +4,10 @@
 # Compile options every target of the project gets.
 function(corva_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # -Wundefined-func-template: a template called where its definition is not
+  # visible links only when another object file happens to instantiate it,
+  # which differs between optimisation levels; refuse it at compile time.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wundefined-func-template)
   if(CORVA_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
