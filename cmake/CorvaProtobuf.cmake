@@ -15,6 +15,8 @@
 # The generated headers are a SYSTEM include directory and the generated
 # sources compile without the project's warning set: both are protoc's code,
 # not ours. The calling folder becomes the target's CORVA_PROTO_IMPORT_DIR.
+# The target links corva_protocol_log, which routes the run time's log lines
+# through the program's log facade.
 #
 # Each schema must be compiled into exactly one library: two copies of one
 # file registered in one program abort the protobuf run time at start-up.
@@ -43,6 +45,6 @@ function(corva_protocol_generate target)
   set_source_files_properties(${generated} PROPERTIES COMPILE_OPTIONS "-w")
   target_sources(${target} PRIVATE ${generated})
   target_include_directories(${target} SYSTEM PUBLIC ${generated_dir})
-  target_link_libraries(${target} PUBLIC protobuf::libprotobuf ${ARG_IMPORTS})
+  target_link_libraries(${target} PUBLIC protobuf::libprotobuf corva_protocol_log ${ARG_IMPORTS})
   set_target_properties(${target} PROPERTIES CORVA_PROTO_IMPORT_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 endfunction()

@@ -4,7 +4,10 @@
 # Compile options every target of the project gets.
 function(corva_target_defaults target)
   target_compile_features(${target} PUBLIC cxx_std_20)
-  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # -Wundefined-func-template: a template called where its definition is not
+  # visible links only when another object file happens to instantiate it,
+  # which differs between optimisation levels; refuse it at compile time.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wundefined-func-template)
   if(CORVA_WARNINGS_AS_ERRORS)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -44,7 +47,11 @@ function(corva_add_tests name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} corva_test_support GTest::gmock GTest::gtest_main)
   corva_target_defaults(${name})
+  # Parameterized cases are named by their suite's name generator; without
+  # NO_PRETTY_VALUES the printed parameter (raw bytes of a struct, pointers)
+  # would be part of the ctest name and change from build to build.
   gtest_discover_tests(${name}
+    NO_PRETTY_VALUES
     PROPERTIES TIMEOUT 120
     DISCOVERY_TIMEOUT 60)
   # gtest_discover_tests splits list-valued properties, so the labels are set

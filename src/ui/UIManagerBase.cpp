@@ -499,6 +499,7 @@ Task<UIComponentList> UIManagerBase::ExitAll(std::vector<int> layers) {
 }
 
 Task<Handle<UIComponent>> UIManagerBase::ReplaceWithPrevious(int layer) {
+    CheckInitialized();
     auto& history = Slot(layer).history;
     movingInHistory_ = true;
     if (!history.empty()) {

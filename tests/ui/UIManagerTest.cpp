@@ -126,6 +126,8 @@ TEST_F(UIManagerTest, RequestsCheckTheirArgumentsAtTheCall) {
               "UIManager MainUIManager not initialized.");
     auto exit = manager().ExitAsync<MainMenu>();
     EXPECT_EQ(FailureOf<Orvex::UI::NotInitializedException>(exit), "UIManager MainUIManager not initialized.");
+    auto previous = manager().ReplaceWithPrevious(Layer::Window);
+    EXPECT_EQ(FailureOf<Orvex::UI::NotInitializedException>(previous), "UIManager MainUIManager not initialized.");
 
     ui.Initialize();
     EXPECT_EQ(MessageOf<Orvex::UI::NotRegisteredException>([&] { (void)manager().EnterAsync<Unregistered>(); }),

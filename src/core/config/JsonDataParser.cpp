@@ -9,6 +9,7 @@
 #include "core/config/ValueConvertor.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "core/util/Json.h"
+#include "core/util/Unicode.h"
 
 namespace Orvex::Configuration {
 
@@ -34,6 +35,26 @@ Core::Json::Value* FindMember(Core::Json::Map& object, const std::string& name, 
     return object.Find(name);
 }
 
+// The file's text as a failure quotes it: its first MaxQuotedTextCharacters
+// characters (a byte that starts no UTF-8 sequence counts as one), then, when
+// more follow, "... (<N> more characters)" ("character" for one).
+std::string QuotedText(const std::string& text) {
+    std::size_t pos = 0;
+    std::size_t kept = 0;
+    while (pos < text.size() && kept < JsonDataParser::MaxQuotedTextCharacters) {
+        (void)Core::Unicode::DecodeUtf8(text, pos);
+        ++kept;
+    }
+    if (pos == text.size()) return text;
+    const std::size_t cut = pos;
+    std::size_t rest = 0;
+    while (pos < text.size()) {
+        (void)Core::Unicode::DecodeUtf8(text, pos);
+        ++rest;
+    }
+    return text.substr(0, cut) + "... (" + std::to_string(rest) + (rest == 1 ? " more character)" : " more characters)");
+}
+
 }  // namespace
 
 std::vector<ColumnDescriptor> JsonDataParser::BuildColumns(const EntityFields& fields) {
@@ -50,7 +71,9 @@ void JsonDataParser::FillFromText(ITable& table, const TableRuntimeInfo& tableRu
     const TableSchemaAttribute& schema = tableRuntimeInfo.Schema;
     Core::Json::Value parsed = Core::Json::Deserialize(text);
     auto* rows = parsed.TryGet<Core::Json::Value::List>();
-    if (rows == nullptr) throw TableLoadingException(schema.TableName, "Failed to deserialize json data! \n json: " + text);
+    if (rows == nullptr) {
+        throw TableLoadingException(schema.TableName, "Failed to deserialize json data! \n json: " + QuotedText(text));
+    }
 
     const EntityFields* fields = tableRuntimeInfo.TableType.RowFields();
     const std::vector<ColumnDescriptor> columns = BuildColumns(*fields);

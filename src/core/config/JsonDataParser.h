@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,7 +35,8 @@ struct ColumnDescriptor {
 // Failures are TableLoadingException(TableName, reason) with reason:
 // - no text or empty text: `File "<FileName>.json" failed to load!`;
 // - not JSON, or not an array at the top: "Failed to deserialize json data! \n json: "
-//   followed by the text (\n standing for one line break);
+//   followed by the text (\n standing for one line break), cut after its
+//   first MaxQuotedTextCharacters characters with "... (<N> more characters)";
 // - a value that does not convert or store:
 //   `Failed to convert field "<name>" value! <failure text>`.
 // An element that is not an object, a duplicate key, a failed read and a
@@ -42,6 +44,10 @@ struct ColumnDescriptor {
 // loader wraps it). A failed load keeps nothing.
 class JsonDataParser final : public IDataParser {
 public:
+    // How much of a file that is not a JSON array its failure quotes, so a
+    // large broken file does not become as large a log line.
+    static constexpr std::size_t MaxQuotedTextCharacters = 1000;
+
     // Reads without returning to the caller's thread or context. When the
     // reader completes on the main thread for a caller that was not on it,
     // the parse moves to the worker pool so that it never holds up a frame.

@@ -1,6 +1,5 @@
 #include "core/util/StringUtils.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "core/util/Unicode.h"
@@ -38,10 +37,15 @@ std::string TwoDigits(std::int64_t value) {
     return text.size() < 2 ? "0" + text : text;
 }
 
-std::string Fixed(float value, int decimals) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, static_cast<double>(value));
-    return buffer;
+// `amount` / `unit` with `decimals` (0 or 1) digits after the point, an exact
+// half rounding away from zero; `amount` is not negative and `unit` a power
+// of ten of at least 10^decimals.
+std::string RoundedText(std::int64_t amount, std::int64_t unit, int decimals) {
+    const std::int64_t step = decimals == 0 ? unit : unit / 10;
+    std::int64_t steps = amount / step;
+    if (amount % step >= step - amount % step) ++steps;
+    if (decimals == 0) return std::to_string(steps);
+    return std::to_string(steps / 10) + "." + std::to_string(steps % 10);
 }
 
 }  // namespace
@@ -148,13 +152,15 @@ std::string StringUtils::TimeSpanToShortTimeString(std::chrono::nanoseconds time
 }
 
 std::string StringUtils::ConvertToCurrencyString(std::int64_t number) {
+    // The branch is chosen on the amount as a 32-bit float, so amounts that
+    // float rounds up to the next unit (999,999,968 and above) read as 1.0B.
+    // The digits shown come from the exact amount in integers: a float
+    // quotient such as 2.35 is not exact in binary, and printf rounds exact
+    // ties to even, where the shown text rounds halves away from zero.
     const auto n = static_cast<float>(number);
-    const float billions = n / 1000000000.0f;
-    if (billions >= 1.0f) return Fixed(billions, 1) + "B";
-    const float millions = n / 1000000.0f;
-    if (millions >= 1.0f) return Fixed(millions, 1) + "M";
-    const float thousands = n / 1000.0f;
-    if (thousands >= 100.0f) return Fixed(thousands, 0) + "K";
+    if (n / 1000000000.0f >= 1.0f) return RoundedText(number, 1000000000, 1) + "B";
+    if (n / 1000000.0f >= 1.0f) return RoundedText(number, 1000000, 1) + "M";
+    if (n / 1000.0f >= 100.0f) return RoundedText(number, 1000, 0) + "K";
     return std::to_string(number);
 }
 

@@ -85,3 +85,8 @@ private:
 };
 
 }  // namespace Platform
+
+// Component::GetComponent is defined with the node type it forwards to. Every
+// file that can call it must see that definition, or the call links only when
+// some other object file happens to instantiate the same type.
+#include "platform/engine/GameObject.h"  // IWYU pragma: export

@@ -124,6 +124,26 @@ TEST_F(JsonDataParserTest, ReportsFilesThatAreMissingEmptyOrNotAnArrayOfObjects)
         EXPECT_EQ(ItemsFailure(), Reason(std::string("Failed to deserialize json data! \n json: ") + text));
     }
 
+    // A long file is quoted only up to its first 1,000 characters; a cut
+    // never splits a character's bytes.
+    const std::string object = "{\"id\": \"" + std::string(988, 'x');  // 996 characters
+    const std::string e = "\xC3\xA9";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string quoted;
+    } longFiles[] = {
+        {"exactly the limit", object + "abcd", object + "abcd"},
+        {"one more", object + "abcde", object + "abcd... (1 more character)"},
+        {"two-byte characters", object + "abc" + e + e + e + "\"}", object + "abc" + e + "... (4 more characters)"},
+        {"bytes that are not UTF-8", object + "abc\xFF\xFE\xFD", object + "abc\xFF... (2 more characters)"},
+    };
+    for (const auto& c : longFiles) {
+        SCOPED_TRACE(c.name);
+        Write("table_FixtureItems.json", c.text);
+        EXPECT_EQ(ItemsFailure(), Reason("Failed to deserialize json data! \n json: " + c.quoted));
+    }
+
     Write("table_FixtureItems.json", R"([{"id": "a"}, 1])");
     EXPECT_EQ(ItemsFailure(), Reason("InvalidCastException: Element 1 of the table's array is not an object but a "
                                      "value of type int32."));

@@ -24,8 +24,6 @@ protected:
     std::vector<int> order;
 };
 
-class Uninitialized : public CorvaTest::EngineTest {};
-
 }  // namespace
 
 TEST_F(Dispatcher, RunImmediatelyOnMainThreadElseNextDrain) {
@@ -97,7 +95,10 @@ TEST_F(Dispatcher, InvokeAsyncCompletesEvenWhenActionFails) {
     EXPECT_TRUE(queued.IsCompletedSuccessfully());
 }
 
-TEST_F(Uninitialized, FacadeBeforeInitializeIsNullReference) {
+// An engine that has not booted: the load hooks that install the dispatcher,
+// registered for the whole process by any earlier test, have not run for it.
+TEST(Uninitialized, FacadeBeforeInitializeIsNullReference) {
+    Engine engine;
     EXPECT_THROW(MainThreadDispatcher::Invoke([] {}), NullReferenceException);
     EXPECT_THROW((void)MainThreadDispatcher::IsMainThread(), NullReferenceException);
 }

@@ -4,8 +4,10 @@
 
 namespace CorvaTest {
 
-// Counts the calls of the global operator new made on this thread while a
-// scope is alive (the test executable replaces operator new to count).
+// Counts the allocations made on this thread while a scope is alive: the
+// calls of the global operator new, which the test executable replaces to
+// count, or in sanitizer builds every allocation the sanitizer's allocator
+// makes (malloc included).
 class AllocationScope {
 public:
     AllocationScope() noexcept;
