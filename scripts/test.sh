@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, then the same tests built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then each fuzz target for a
-# few seconds (CORVA_FUZZ_SECONDS, 5 by default) so that regressions show.
+# Builds and runs every test: the debug build, the release build, the same
+# tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then with
+# ThreadSanitizer, then each fuzz target for a few seconds (CORVA_FUZZ_SECONDS,
+# 5 by default) so that regressions show. Every preset is built, so none can
+# stop building unnoticed; ccache keeps the repeated builds cheap.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup.sh
-ctest --preset debug
-
-CORVA_PRESET=asan scripts/setup.sh
-ctest --preset asan
+for preset in debug release asan tsan; do
+  CORVA_PRESET="$preset" scripts/setup.sh
+  ctest --preset "$preset"
+done
 
 scripts/fuzz.sh "${CORVA_FUZZ_SECONDS:-5}"
