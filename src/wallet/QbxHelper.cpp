@@ -13,6 +13,9 @@ namespace Orvex::Qbx {
 
 namespace {
 
+using Values = QbxHelper::Values;
+using ValueList = QbxHelper::ValueList;
+
 IQbxDataModelEntityProvider& Catalogue() { return QbxDataModelEntityProvider::Required(); }
 IWallet& HeldWallet() { return Wallet::Required(); }
 

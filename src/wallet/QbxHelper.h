@@ -28,8 +28,6 @@ public:
     };
 };
 
-using Values = ValueCollection<IProductPropertyValue>;
-using ValueList = std::vector<ValuePtr<IProductPropertyValue>>;
 // Called once with the outcome of PerformTransaction.
 using TransactionCompletedCallback = std::function<void(const TransactionResultPtr& result)>;
 
@@ -42,6 +40,9 @@ using TransactionCompletedCallback = std::function<void(const TransactionResultP
 // skipped. Main thread only.
 class QbxHelper {
 public:
+    using Values = ValueCollection<IProductPropertyValue>;
+    using ValueList = std::vector<ValuePtr<IProductPropertyValue>>;
+
     QbxHelper() = delete;
 
     // Look-ups in the catalogue.

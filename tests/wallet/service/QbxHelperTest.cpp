@@ -22,6 +22,8 @@
 
 using namespace Orvex::Qbx;
 using ServiceTest::Describe;
+using Values = QbxHelper::Values;
+using ValueList = QbxHelper::ValueList;
 
 namespace {
 
