@@ -16,11 +16,16 @@ std::string& PlatformNameOverride() {
 
 const char* RuntimePlatformName(Platform::RuntimePlatform platform) {
     switch (platform) {
-        case Platform::RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
-        case Platform::RuntimePlatform::Android: return "Android";
-        case Platform::RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
-        case Platform::RuntimePlatform::WindowsEditor: return "WindowsEditor";
-        case Platform::RuntimePlatform::LinuxEditor: return "LinuxEditor";
+        case Platform::RuntimePlatform::LinuxPlayer:
+            return "LinuxPlayer";
+        case Platform::RuntimePlatform::Android:
+            return "Android";
+        case Platform::RuntimePlatform::IPhonePlayer:
+            return "IPhonePlayer";
+        case Platform::RuntimePlatform::WindowsEditor:
+            return "WindowsEditor";
+        case Platform::RuntimePlatform::LinuxEditor:
+            return "LinuxEditor";
     }
     return "Unknown";
 }

@@ -9,7 +9,8 @@ Core::Json::Value OptionalText(const std::optional<std::string>& text) {
     return Core::Json::Value(*text);
 }
 
-Core::Json::Map OfferIds(const std::optional<std::string>& offerId, const std::optional<std::string>& familyId,
+Core::Json::Map OfferIds(const std::optional<std::string>& offerId,
+                         const std::optional<std::string>& familyId,
                          const std::optional<std::string>& subFamilyId, std::string_view generationType) {
     Core::Json::Map map;
     map.Set(std::string(AnalyticsDelegate::keyOfferId), OptionalText(offerId));

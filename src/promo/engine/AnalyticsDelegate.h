@@ -40,17 +40,17 @@ public:
     // leaves unset are written as null.
     [[nodiscard]] static Core::Json::Map GenerateClickEventData(
         const std::optional<std::string>& offerId, const std::optional<std::string>& familyId,
-        const std::optional<std::string>& subFamilyId, std::string_view generationType, std::string_view actionId,
-        std::string_view actionType, std::string_view actionTarget, std::string_view interactionType);
+        const std::optional<std::string>& subFamilyId, std::string_view generationType,
+        std::string_view actionId, std::string_view actionType, std::string_view actionTarget,
+        std::string_view interactionType);
     [[nodiscard]] static Core::Json::Map GenerateClickEventData(const std::optional<std::string>& offerId,
                                                                 const std::optional<std::string>& familyId,
                                                                 const std::optional<std::string>& subFamilyId,
                                                                 std::string_view generationType,
                                                                 std::string_view interactionType);
-    [[nodiscard]] static Core::Json::Map GenerateImpressionEventData(const std::optional<std::string>& offerId,
-                                                                     const std::optional<std::string>& familyId,
-                                                                     const std::optional<std::string>& subFamilyId,
-                                                                     std::string_view generationType);
+    [[nodiscard]] static Core::Json::Map GenerateImpressionEventData(
+        const std::optional<std::string>& offerId, const std::optional<std::string>& familyId,
+        const std::optional<std::string>& subFamilyId, std::string_view generationType);
 };
 
 }  // namespace Orvex::PromoSystem

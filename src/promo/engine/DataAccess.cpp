@@ -21,7 +21,8 @@ LegacyTreeReader& CurrentLegacyReader() {
 
 }  // namespace
 
-const DataAccessProperty* DataAccessTarget::FindIn(std::span<const DataAccessProperty> table, std::string_view name) {
+const DataAccessProperty* DataAccessTarget::FindIn(std::span<const DataAccessProperty> table,
+                                                   std::string_view name) {
     for (const DataAccessProperty& property : table) {
         if (property.name == name) return &property;
     }
@@ -42,8 +43,9 @@ DataAccessWriteResult SetInt32(std::int32_t& property, const DataAccessValue& va
         property = *i;
         return DataAccessWriteResult::Written;
     }
-    if (const auto* l = value.TryGet<std::int64_t>();
-        l != nullptr && *l >= std::numeric_limits<std::int32_t>::min() && *l <= std::numeric_limits<std::int32_t>::max()) {
+    if (const auto* l = value.TryGet<std::int64_t>(); l != nullptr &&
+                                                      *l >= std::numeric_limits<std::int32_t>::min() &&
+                                                      *l <= std::numeric_limits<std::int32_t>::max()) {
         property = static_cast<std::int32_t>(*l);
         return DataAccessWriteResult::Written;
     }
@@ -76,7 +78,8 @@ DataAccess& DataAccess::operator=(const DataAccess& other) {
 
 void DataAccess::Process(DataAccessTarget* owner) const {
     DataAccessTarget* target = TargetObject != nullptr ? TargetObject : owner;
-    if (PropertyInfo == nullptr && target != nullptr) PropertyInfo = target->FindDataAccessProperty(PropertyName);
+    if (PropertyInfo == nullptr && target != nullptr)
+        PropertyInfo = target->FindDataAccessProperty(PropertyName);
     if (PropertyInfo == nullptr || target == nullptr) {
         Platform::Log::Warning("DataAccess: PropertyInfo not defined");
         return;
@@ -84,7 +87,8 @@ void DataAccess::Process(DataAccessTarget* owner) const {
     const DataAccessValue resolved = RootNode ? RootNode->Resolve(Context()) : DataAccessValue();
     const std::optional<DataAccessValue> result = resolved.TypedByFirstElement();
     if (!result) {
-        Platform::Log::Error("DataAccess: " + PropertyName + " resolved to an array of mixed kinds; nothing written");
+        Platform::Log::Error("DataAccess: " + PropertyName +
+                             " resolved to an array of mixed kinds; nothing written");
         return;
     }
     if (PropertyInfo->set(*target, *result) == DataAccessWriteResult::WrongKind) {
@@ -104,7 +108,8 @@ void DataAccess::OnAfterDeserialize() {
     } else if (!serializedData.empty()) {
         const LegacyTreeReader& reader = CurrentLegacyReader();
         RootNode = reader ? reader(serializedData) : nullptr;
-        if (!reader) Platform::Log::Error("DataAccess: no reader for the older stored form of " + PropertyName);
+        if (!reader)
+            Platform::Log::Error("DataAccess: no reader for the older stored form of " + PropertyName);
     } else {
         RootNode.reset();
     }
@@ -114,8 +119,8 @@ void DataAccess::SetContext(DataAccessContext context) { CurrentContext() = cont
 DataAccessContext DataAccess::Context() { return CurrentContext(); }
 void DataAccess::SetLegacyTreeReader(LegacyTreeReader reader) { CurrentLegacyReader() = std::move(reader); }
 
-void ProcessDataAccesses(const DataAccessDictionary& dictionary, std::span<const std::string_view> propertyNames,
-                         DataAccessTarget& owner) {
+void ProcessDataAccesses(const DataAccessDictionary& dictionary,
+                         std::span<const std::string_view> propertyNames, DataAccessTarget& owner) {
     for (std::string_view name : propertyNames) {
         if (const DataAccess* access = dictionary.TryGetValue(std::string(name))) access->Process(&owner);
     }

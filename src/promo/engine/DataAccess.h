@@ -49,7 +49,8 @@ protected:
 // Setter helpers for the property tables.
 [[nodiscard]] DataAccessWriteResult SetBool(bool& property, const DataAccessValue& value);
 [[nodiscard]] DataAccessWriteResult SetInt32(std::int32_t& property, const DataAccessValue& value);
-[[nodiscard]] DataAccessWriteResult SetStringList(std::vector<std::string>& property, const DataAccessValue& value);
+[[nodiscard]] DataAccessWriteResult SetStringList(std::vector<std::string>& property,
+                                                  const DataAccessValue& value);
 
 // Reads the older stored form of a tree (bytes of an XML record); the
 // promotion records install it. Gives null for a record it cannot read.
@@ -110,7 +111,7 @@ using DataAccessDictionary = Core::SerializableDictionary<std::string, DataAcces
 
 // Processes the entries of `dictionary` under `propertyNames`, in order;
 // names without an entry are skipped. Entries without a target write `owner`.
-void ProcessDataAccesses(const DataAccessDictionary& dictionary, std::span<const std::string_view> propertyNames,
-                         DataAccessTarget& owner);
+void ProcessDataAccesses(const DataAccessDictionary& dictionary,
+                         std::span<const std::string_view> propertyNames, DataAccessTarget& owner);
 
 }  // namespace Orvex::PromoSystem

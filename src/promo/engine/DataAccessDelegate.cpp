@@ -18,7 +18,8 @@ DataAccessValue VersionPart(std::size_t index) {
     std::size_t start = 0;
     for (std::size_t part = 0;; ++part) {
         const std::size_t dot = version.find('.', start);
-        if (part == index) return DataAccessValue(version.substr(start, dot == std::string::npos ? dot : dot - start));
+        if (part == index)
+            return DataAccessValue(version.substr(start, dot == std::string::npos ? dot : dot - start));
         if (dot == std::string::npos) break;
         start = dot + 1;
     }
@@ -43,7 +44,8 @@ DataAccessValue RandomInt(const std::vector<DataAccessValue>& parameters) {
         return {};
     }
     // The engine draws from [min, max); shift the range when max + 1 would overflow.
-    if (*max < std::numeric_limits<std::int32_t>::max()) return DataAccessValue(Platform::Random::Range(*min, *max + 1));
+    if (*max < std::numeric_limits<std::int32_t>::max())
+        return DataAccessValue(Platform::Random::Range(*min, *max + 1));
     if (*min > std::numeric_limits<std::int32_t>::min())
         return DataAccessValue(Platform::Random::Range(*min - 1, *max) + 1);
     return DataAccessValue(Platform::Random::Range(*min, *max));
@@ -58,10 +60,14 @@ void DataAccessDelegate::EnsureRegistered() {
 }
 
 void DataAccessDelegate::Register() {
-    RegisterMethod(40, [](const std::vector<DataAccessValue>&) { return VersionPart(0); }, "ClientVersionMajor");
-    RegisterMethod(50, [](const std::vector<DataAccessValue>&) { return VersionPart(1); }, "ClientVersionMinor");
-    RegisterMethod(60, [](const std::vector<DataAccessValue>&) { return VersionPart(2); }, "ClientVersionPatch");
-    RegisterMethod(100, [](const std::vector<DataAccessValue>&) { return PlatformName(); }, "Platform");
+    RegisterMethod(
+        40, [](const std::vector<DataAccessValue>&) { return VersionPart(0); }, "ClientVersionMajor");
+    RegisterMethod(
+        50, [](const std::vector<DataAccessValue>&) { return VersionPart(1); }, "ClientVersionMinor");
+    RegisterMethod(
+        60, [](const std::vector<DataAccessValue>&) { return VersionPart(2); }, "ClientVersionPatch");
+    RegisterMethod(
+        100, [](const std::vector<DataAccessValue>&) { return PlatformName(); }, "Platform");
     RegisterMethod(210, RandomInt, "RandomInt");
 }
 
@@ -75,7 +81,8 @@ bool DataAccessDelegate::RegisterMethod(std::int32_t id, DataAccessWrapperMethod
     return true;
 }
 
-DataAccessValue DataAccessDelegate::Execute(std::int32_t methodId, const std::vector<DataAccessValue>& parameters) {
+DataAccessValue DataAccessDelegate::Execute(std::int32_t methodId,
+                                            const std::vector<DataAccessValue>& parameters) {
     EnsureRegistered();
     auto it = Methods.find(methodId);
     if (it == Methods.end() || !it->second.function) return {};

@@ -11,7 +11,8 @@
 namespace Orvex::PromoSystem {
 
 // A data-access function: the node's parameters in, the value to test out.
-using DataAccessWrapperMethod = std::function<DataAccessValue(const std::vector<DataAccessValue>& parameters)>;
+using DataAccessWrapperMethod =
+    std::function<DataAccessValue(const std::vector<DataAccessValue>& parameters)>;
 
 // The data-access hook: the numbered functions whose values select branches
 // of data-access trees. The base registers:
@@ -34,7 +35,8 @@ public:
     // Calls the function registered under the id; an id without one gives
     // none. A function that throws is logged and gives none. The first call
     // registers the functions (Register).
-    [[nodiscard]] DataAccessValue Execute(std::int32_t methodId, const std::vector<DataAccessValue>& parameters);
+    [[nodiscard]] DataAccessValue Execute(std::int32_t methodId,
+                                          const std::vector<DataAccessValue>& parameters);
 
     // Adds the function under the id; the name is descriptive only. An id
     // registered twice is refused with an error log (the first stays) and

@@ -67,8 +67,8 @@ public:
     friend bool operator==(const DataAccessValue& a, const DataAccessValue& b) { return a.data_ == b.data_; }
 
 private:
-    using Data = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, std::string, StringList,
-                              Core::DateTime, Record, Array>;
+    using Data = std::variant<std::monostate, bool, std::int32_t, std::int64_t, float, std::string,
+                              StringList, Core::DateTime, Record, Array>;
     Data data_;
 };
 

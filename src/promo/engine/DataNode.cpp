@@ -30,7 +30,8 @@ JsonValue NodeToJson(const DataNode& node) {
     }
     map.Set("Default", node.Default ? NodeToJson(*node.Default) : JsonValue());
     map.Set("Value", node.Value.ToJson());
-    map.Set("UserPropertyInfo", node.UserPropertyInfo ? JsonValue(node.UserPropertyInfo->ToJson()) : JsonValue());
+    map.Set("UserPropertyInfo",
+            node.UserPropertyInfo ? JsonValue(node.UserPropertyInfo->ToJson()) : JsonValue());
     map.Set("MethodId", JsonValue(node.MethodId));
     if (node.Parameters.empty()) {
         map.Set("Parameters", JsonValue());
@@ -78,7 +79,8 @@ DataNode NodeFromJson(const JsonValue& json) {
         node.MethodId = method->Get<std::int32_t>();
     }
     if (const JsonValue::List* parameters = ListMember(map, "Parameters")) {
-        for (const JsonValue& parameter : *parameters) node.Parameters.push_back(DataAccessValue::FromJson(parameter));
+        for (const JsonValue& parameter : *parameters)
+            node.Parameters.push_back(DataAccessValue::FromJson(parameter));
     }
     if (const JsonValue* key = map.Find("PersistenceKey"); key != nullptr && !key->IsNull()) {
         if (!key->Is<std::string>()) throw MalformedTree("PersistenceKey is not a text");
@@ -86,7 +88,8 @@ DataNode NodeFromJson(const JsonValue& json) {
     }
     if (const JsonValue::List* events = ListMember(map, "PersistenceResetEvents")) {
         for (const JsonValue& name : *events) {
-            if (!name.Is<std::string>()) throw MalformedTree("PersistenceResetEvents holds a value that is not a text");
+            if (!name.Is<std::string>())
+                throw MalformedTree("PersistenceResetEvents holds a value that is not a text");
             node.PersistenceResetEvents.push_back(name.Get<std::string>());
         }
     }
@@ -112,7 +115,8 @@ DataNode& DataNode::operator=(const DataNode& other) {
 
 DataAccessValue DataNode::GetSourceValue(const DataAccessContext& context) const {
     const auto call = [&] {
-        return context.functions != nullptr ? context.functions->Execute(MethodId, Parameters) : DataAccessValue();
+        return context.functions != nullptr ? context.functions->Execute(MethodId, Parameters)
+                                            : DataAccessValue();
     };
     if (!PersistenceKey || context.persistence == nullptr) return call();
     if (const PersistenceInfo* frozen = context.persistence->TryToGetPersistenceInfo(*PersistenceKey))
@@ -127,7 +131,8 @@ DataAccessValue DataNode::Resolve(const DataAccessContext& context) const {
         const DataAccessValue source = GetSourceValue(context);
         if (!source.IsNone()) {
             for (const DataNode& entry : Entries) {
-                if (entry.UserPropertyInfo && entry.UserPropertyInfo->Check(source)) return entry.Resolve(context);
+                if (entry.UserPropertyInfo && entry.UserPropertyInfo->Check(source))
+                    return entry.Resolve(context);
             }
         }
     }

@@ -26,33 +26,43 @@ AnalyticsDelegate* PromoAnalytics::GetAnalyticsDelegate() { return CurrentDelega
 
 std::string_view PromoAnalytics::InteractionTypeText(InteractionType type) {
     switch (type) {
-        case InteractionType::Action: return "action";
-        case InteractionType::Close: return "close";
-        case InteractionType::Cycle: return "cycle";
+        case InteractionType::Action:
+            return "action";
+        case InteractionType::Close:
+            return "close";
+        case InteractionType::Cycle:
+            return "cycle";
     }
     return "interactiontypeerror";
 }
 
 std::string_view PromoAnalytics::DisplayGenerationTypeText(DisplayGenerationType type) {
     switch (type) {
-        case DisplayGenerationType::Auto: return "auto";
-        case DisplayGenerationType::Manual: return "manual";
-        case DisplayGenerationType::Cycle: return "cycle";
+        case DisplayGenerationType::Auto:
+            return "auto";
+        case DisplayGenerationType::Manual:
+            return "manual";
+        case DisplayGenerationType::Cycle:
+            return "cycle";
     }
     return "generationtypeerror";
 }
 
 std::string_view PromoAnalytics::AnalyticEventTypeText(AnalyticEventType type) {
     switch (type) {
-        case AnalyticEventType::Click: return "click";
-        case AnalyticEventType::Impression: return "impression";
+        case AnalyticEventType::Click:
+            return "click";
+        case AnalyticEventType::Impression:
+            return "impression";
     }
     return "eventtypeerror";
 }
 
-AnalyticsEventPair PromoAnalytics::GenerateOstrelEventPair(std::string_view displayName, AnalyticEventType type) {
+AnalyticsEventPair PromoAnalytics::GenerateOstrelEventPair(std::string_view displayName,
+                                                           AnalyticEventType type) {
     const std::string middle = std::string(displayName) + "_" + std::string(AnalyticEventTypeText(type));
-    return AnalyticsEventPair{LowerCase("promo_" + middle), LowerCase("zrostrel_" + middle + "_event_enabled")};
+    return AnalyticsEventPair{LowerCase("promo_" + middle),
+                              LowerCase("zrostrel_" + middle + "_event_enabled")};
 }
 
 void PromoAnalytics::SendClickEvent(const ActionAnalyticsInfo& action, InteractionType interactionType,
@@ -60,11 +70,11 @@ void PromoAnalytics::SendClickEvent(const ActionAnalyticsInfo& action, Interacti
                                     DisplayGenerationType generationType) {
     AnalyticsDelegate* hook = CurrentDelegate();
     if (hook == nullptr) return;
-    hook->PostAnalyticsEvent(GenerateOstrelEventPair(displayName, AnalyticEventType::Click),
-                             AnalyticsDelegate::GenerateClickEventData(
-                                 offer.offerId, offer.familyId, offer.subFamilyId,
-                                 DisplayGenerationTypeText(generationType), action.actionId, action.actionType,
-                                 action.actionTarget, InteractionTypeText(interactionType)));
+    hook->PostAnalyticsEvent(
+        GenerateOstrelEventPair(displayName, AnalyticEventType::Click),
+        AnalyticsDelegate::GenerateClickEventData(
+            offer.offerId, offer.familyId, offer.subFamilyId, DisplayGenerationTypeText(generationType),
+            action.actionId, action.actionType, action.actionTarget, InteractionTypeText(interactionType)));
 }
 
 void PromoAnalytics::SendClickEvent(InteractionType interactionType, const OfferAnalyticsIds& offer,
@@ -82,10 +92,10 @@ void PromoAnalytics::SendImpressionEvent(const OfferAnalyticsIds& offer, std::st
                                          DisplayGenerationType generationType) {
     AnalyticsDelegate* hook = CurrentDelegate();
     if (hook == nullptr) return;
-    hook->PostAnalyticsEvent(GenerateOstrelEventPair(displayName, AnalyticEventType::Impression),
-                             AnalyticsDelegate::GenerateImpressionEventData(
-                                 offer.offerId, offer.familyId, offer.subFamilyId,
-                                 DisplayGenerationTypeText(generationType)));
+    hook->PostAnalyticsEvent(
+        GenerateOstrelEventPair(displayName, AnalyticEventType::Impression),
+        AnalyticsDelegate::GenerateImpressionEventData(offer.offerId, offer.familyId, offer.subFamilyId,
+                                                       DisplayGenerationTypeText(generationType)));
 }
 
 }  // namespace Orvex::PromoSystem

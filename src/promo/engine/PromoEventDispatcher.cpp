@@ -54,8 +54,8 @@ void PromoEventDispatcher::PublishQueuedEvents() {
 void PromoEventDispatcher::PublishPromoEvent(const std::string& eventName) {
     DispatcherState& state = State();
     if (state.publishDepth >= MaxPublishDepth) {
-        Platform::Log::Error("PromoEventDispatcher: event " + eventName + " dropped: publications nested deeper than " +
-                             std::to_string(MaxPublishDepth));
+        Platform::Log::Error("PromoEventDispatcher: event " + eventName +
+                             " dropped: publications nested deeper than " + std::to_string(MaxPublishDepth));
         return;
     }
     ++state.publishDepth;

@@ -166,7 +166,8 @@ Map StringUserPropertyInfo::ToJson() const {
 bool DateTimeUserPropertyInfo::Check(const DataAccessValue& value) const {
     const Core::DateTime* date = value.TryGet<Core::DateTime>();
     if (date == nullptr) return Mismatch(value);
-    const std::int64_t seconds = (date->Ticks - Core::DateTime::UnixEpochTicks) / Core::DateTime::TicksPerSecond;
+    const std::int64_t seconds =
+        (date->Ticks - Core::DateTime::UnixEpochTicks) / Core::DateTime::TicksPerSecond;
     return StartDate <= seconds && seconds <= EndDate;
 }
 std::unique_ptr<UserPropertyInfo> DateTimeUserPropertyInfo::Clone() const {

@@ -52,8 +52,9 @@ void MultiTriggerEvent::OnEvent(const std::string& eventName) {
     for (std::size_t i = 0; i < Events.size(); ++i) {
         if (Events[i].EventName == eventName) Events[i].WasTriggered = true;
     }
-    const auto first = std::find_if(Events.begin(), Events.end(),
-                                    [&](const TriggerEventInfo& event) { return event.EventName == eventName; });
+    const auto first = std::find_if(Events.begin(), Events.end(), [&](const TriggerEventInfo& event) {
+        return event.EventName == eventName;
+    });
     if (first != Events.end()) EventReceived(static_cast<std::size_t>(first - Events.begin()));
 }
 
@@ -72,7 +73,8 @@ void MultiTriggerEvent::EventReceived(std::size_t index) {
 
 bool MultiTriggerEvent::CheckForActivation() const {
     if (Config.ActivateOnFirstEvent) return true;
-    return std::all_of(Events.begin(), Events.end(), [](const TriggerEventInfo& event) { return event.WasTriggered; });
+    return std::all_of(Events.begin(), Events.end(),
+                       [](const TriggerEventInfo& event) { return event.WasTriggered; });
 }
 
 void MultiTriggerEvent::ResetTriggerEvents() {

@@ -104,7 +104,8 @@ void Trigger::ResetTrigger() {
 
 void Trigger::SoftResetTrigger() { currentTimestamp = -1; }
 
-void Trigger::SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod) {
+void Trigger::SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                                 TriggerCallback delegateMethod) {
     if (Config) {
         Platform::Log::Warning("Trying to set state to a trigger that already has a valid Config");
         return;
@@ -122,7 +123,8 @@ void Trigger::RestoreAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, Tri
 
 bool Trigger::Equals(const Trigger* other) const {
     return other != nullptr && other->Enabled == Enabled && other->currentTimestamp == currentTimestamp &&
-           other->NumActivations == NumActivations && other->lastActivationTimestamp == lastActivationTimestamp &&
+           other->NumActivations == NumActivations &&
+           other->lastActivationTimestamp == lastActivationTimestamp &&
            other->TimeOfNextActivation() == TimeOfNextActivation() && other->Config == Config;
 }
 

@@ -47,7 +47,8 @@ public:
     // watchers whose stored Enabled is true. A trigger that has a config
     // already logs "Trying to set state to a trigger that already has a valid
     // Config" and changes nothing.
-    virtual void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod);
+    virtual void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                                    TriggerCallback delegateMethod);
 
     void SetEnableAndUpdate(bool value);
     [[nodiscard]] bool ReachedMaxActivations() const;

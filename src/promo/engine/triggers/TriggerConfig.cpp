@@ -13,7 +13,8 @@ DataAccessWriteResult SetWillActivate(DataAccessTarget& target, const DataAccess
 
 DataAccessWriteResult SetOnActivateEvents(DataAccessTarget& target, const DataAccessValue& value) {
     auto* config = dynamic_cast<TriggerConfig*>(&target);
-    return config != nullptr ? SetStringList(config->onActivateEvents, value) : DataAccessWriteResult::WrongKind;
+    return config != nullptr ? SetStringList(config->onActivateEvents, value)
+                             : DataAccessWriteResult::WrongKind;
 }
 
 constexpr std::array<DataAccessProperty, 2> Properties{{

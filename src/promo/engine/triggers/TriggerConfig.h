@@ -56,7 +56,8 @@ public:
     void ProcessDataAccesses(std::span<const std::string_view> propertyNames);
 
     // Writable properties: "WillActivate" (bool), "OnActivateEvents" (list of texts).
-    [[nodiscard]] const DataAccessProperty* FindDataAccessProperty(std::string_view propertyName) const override;
+    [[nodiscard]] const DataAccessProperty* FindDataAccessProperty(
+        std::string_view propertyName) const override;
 
 protected:
     TriggerConfig() = default;

@@ -53,8 +53,8 @@ std::int64_t TriggerOnDate::GetClosestActivationTimestamp(std::int64_t timestamp
 }
 
 std::unique_ptr<Trigger> TriggerOnDateConfig::InstantiateTrigger(TriggerCallback callback) {
-    return std::make_unique<TriggerOnDate>(
-        std::static_pointer_cast<TriggerOnDateConfig>(shared_from_this()), std::move(callback));
+    return std::make_unique<TriggerOnDate>(std::static_pointer_cast<TriggerOnDateConfig>(shared_from_this()),
+                                           std::move(callback));
 }
 
 void TriggerOnDateConfig::OnValidate() {

@@ -23,7 +23,8 @@ public:
     void SoftResetTrigger() override;
     // Logs "Trying to set state to a trigger that already has a valid Config : "
     // for a trigger that has a config.
-    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod) override;
+    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                            TriggerCallback delegateMethod) override;
 
     // The earliest firing time strictly after the given time, or -1.
     [[nodiscard]] virtual std::int64_t GetClosestActivationTimestamp(std::int64_t timestamp) const = 0;

@@ -7,7 +7,8 @@
 
 namespace Orvex::PromoSystem {
 
-TriggerOnDeltaTime::TriggerOnDeltaTime(std::shared_ptr<TriggerOnDeltaTimeConfig> config, TriggerCallback callback)
+TriggerOnDeltaTime::TriggerOnDeltaTime(std::shared_ptr<TriggerOnDeltaTimeConfig> config,
+                                       TriggerCallback callback)
     : Trigger(config, std::move(callback)), deltaTime(config ? config->DeltaTime : 0) {}
 
 bool TriggerOnDeltaTime::AllowTriggerMoreThanOnceOnUpdate() const {
@@ -21,7 +22,8 @@ std::int64_t TriggerOnDeltaTime::TimeOfNextActivation() const {
     return next < currentTimestamp ? -1 : next;
 }
 
-std::int64_t TriggerOnDeltaTime::TimeOfNextActivation(std::int64_t timestamp, std::int64_t initialTimestamp) const {
+std::int64_t TriggerOnDeltaTime::TimeOfNextActivation(std::int64_t timestamp,
+                                                      std::int64_t initialTimestamp) const {
     if (timestamp < 0) return -1;
     const std::int64_t next = initialTimestamp + deltaTime;
     return next < timestamp ? -1 : next;

@@ -30,13 +30,15 @@ public:
     [[nodiscard]] std::int64_t TimeOfNextActivation() const override;
     // -1 for a negative `timestamp`; otherwise initialTimestamp + deltaTime,
     // or -1 when that lies before `timestamp`.
-    [[nodiscard]] std::int64_t TimeOfNextActivation(std::int64_t timestamp, std::int64_t initialTimestamp) const;
+    [[nodiscard]] std::int64_t TimeOfNextActivation(std::int64_t timestamp,
+                                                    std::int64_t initialTimestamp) const;
     [[nodiscard]] std::int64_t TimeOfNextActivationFromTimestamp(std::int64_t timestamp,
                                                                  std::int64_t initialTimestamp) const;
     void SetCurrentTimestamp(std::int64_t timestamp) override;
     void ResetTrigger() override;
     void SoftResetTrigger() override;
-    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod) override;
+    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                            TriggerCallback delegateMethod) override;
 
     // Ends the current period and fires with its end as activation time.
     void UpdateTimestampAndActivate();
@@ -56,7 +58,9 @@ public:
     std::int32_t DeltaTime = 0;
     bool allowTriggerMoreThanOnceOnUpdate = false;
 
-    [[nodiscard]] bool AllowTriggerMoreThanOnceOnUpdate() const noexcept { return allowTriggerMoreThanOnceOnUpdate; }
+    [[nodiscard]] bool AllowTriggerMoreThanOnceOnUpdate() const noexcept {
+        return allowTriggerMoreThanOnceOnUpdate;
+    }
 
     [[nodiscard]] std::unique_ptr<Trigger> InstantiateTrigger(TriggerCallback callback) override;
     // DeltaTime below 1 logs name + " must define a deltaTime.".

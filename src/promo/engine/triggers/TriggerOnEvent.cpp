@@ -77,7 +77,8 @@ void TriggerOnEvent::SoftResetTrigger() {
     Count = 0;
 }
 
-void TriggerOnEvent::SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod) {
+void TriggerOnEvent::SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                                        TriggerCallback delegateMethod) {
     if (Config) {
         Platform::Log::Warning("Trying to set state to a trigger that already has a valid Config");
         return;
@@ -100,8 +101,8 @@ constexpr std::array<DataAccessProperty, 1> EventProperties{{{"MaxCount", SetMax
 }  // namespace
 
 std::unique_ptr<Trigger> TriggerOnEventConfig::InstantiateTrigger(TriggerCallback callback) {
-    return std::make_unique<TriggerOnEvent>(std::static_pointer_cast<TriggerOnEventConfig>(shared_from_this()),
-                                            std::move(callback));
+    return std::make_unique<TriggerOnEvent>(
+        std::static_pointer_cast<TriggerOnEventConfig>(shared_from_this()), std::move(callback));
 }
 
 void TriggerOnEventConfig::OnValidate() {
@@ -112,7 +113,8 @@ void TriggerOnEventConfig::OnValidate() {
     }
     for (std::size_t i = 0; i < activationEventConfig.EventsNames.size(); ++i) {
         if (activationEventConfig.EventsNames[i].empty())
-            Platform::Log::Error(name + " - element " + std::to_string(i) + " in activation events is empty.");
+            Platform::Log::Error(name + " - element " + std::to_string(i) +
+                                 " in activation events is empty.");
     }
 }
 

@@ -21,7 +21,8 @@ public:
     TriggerOnEvent(std::shared_ptr<TriggerOnEventConfig> config, TriggerCallback callback);
     // A trigger without an authored config (GenerateConfig).
     TriggerOnEvent(const std::string& triggerName, std::int32_t maxActivations,
-                   const MultiTriggerEventInfo& activationEventInfo, const std::vector<std::string>& onActivationEvents);
+                   const MultiTriggerEventInfo& activationEventInfo,
+                   const std::vector<std::string>& onActivationEvents);
 
     // Builds a config at run time (its maxCount stays 0) and a new activation
     // watcher for it; the reset, enable and disable watchers stay as they are.
@@ -36,7 +37,8 @@ public:
     void SoftResetTrigger() override;
     [[nodiscard]] bool CanActivate() const override;
     void Activate(std::int64_t timestamp) override;
-    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod) override;
+    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                            TriggerCallback delegateMethod) override;
 
     [[nodiscard]] bool ReachedMaxCount() const;
     [[nodiscard]] std::int32_t GetCount() const noexcept { return Count; }
@@ -58,7 +60,9 @@ public:
 
     [[nodiscard]] std::int32_t MaxCount() const noexcept { return maxCount; }
     void SetMaxCount(std::int32_t value) noexcept { maxCount = value; }
-    [[nodiscard]] const MultiTriggerEventInfo& ActivationEventInfo() const noexcept { return activationEventConfig; }
+    [[nodiscard]] const MultiTriggerEventInfo& ActivationEventInfo() const noexcept {
+        return activationEventConfig;
+    }
 
     [[nodiscard]] std::unique_ptr<Trigger> InstantiateTrigger(TriggerCallback callback) override;
     // Raises maxCount below 2 to 1; an empty name list logs name + " must
@@ -66,7 +70,8 @@ public:
     // " - element " + index + " in activation events is empty.".
     void OnValidate() override;
     // Adds "MaxCount" (32-bit integer) to the base's writable properties.
-    [[nodiscard]] const DataAccessProperty* FindDataAccessProperty(std::string_view propertyName) const override;
+    [[nodiscard]] const DataAccessProperty* FindDataAccessProperty(
+        std::string_view propertyName) const override;
 };
 
 }  // namespace Orvex::PromoSystem

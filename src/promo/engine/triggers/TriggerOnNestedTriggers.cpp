@@ -11,14 +11,18 @@ namespace Orvex::PromoSystem {
 
 namespace {
 
-std::string ConfigName(const std::shared_ptr<TriggerConfig>& config) { return config ? config->name : std::string(); }
+std::string ConfigName(const std::shared_ptr<TriggerConfig>& config) {
+    return config ? config->name : std::string();
+}
 
 }  // namespace
 
-std::unique_ptr<Trigger> TriggerOnNestedTriggersConfig::InstantiateTrigger(TriggerCallback) { return nullptr; }
+std::unique_ptr<Trigger> TriggerOnNestedTriggersConfig::InstantiateTrigger(TriggerCallback) {
+    return nullptr;
+}
 
-TriggerOnNestedTriggersBase::TriggerOnNestedTriggersBase(std::shared_ptr<TriggerOnNestedTriggersConfig> config,
-                                                         TriggerCallback callback)
+TriggerOnNestedTriggersBase::TriggerOnNestedTriggersBase(
+    std::shared_ptr<TriggerOnNestedTriggersConfig> config, TriggerCallback callback)
     : Trigger(config, std::move(callback)) {
     static const std::vector<std::shared_ptr<TriggerConfig>> none;
     const auto& children = config ? config->triggerConfigs : none;
@@ -30,7 +34,8 @@ TriggerCallback TriggerOnNestedTriggersBase::ChildCallback(std::size_t index) {
     return [this, index] { ActivatedTrigger(index); };
 }
 
-void TriggerOnNestedTriggersBase::GenerateTriggers(const std::vector<std::shared_ptr<TriggerConfig>>& triggerConfigs) {
+void TriggerOnNestedTriggersBase::GenerateTriggers(
+    const std::vector<std::shared_ptr<TriggerConfig>>& triggerConfigs) {
     triggersStatus.clear();
     triggersStatus.reserve(triggerConfigs.size());
     for (std::size_t i = 0; i < triggerConfigs.size(); ++i) {
@@ -42,10 +47,11 @@ void TriggerOnNestedTriggersBase::GenerateTriggers(const std::vector<std::shared
 
 bool TriggerOnNestedTriggersBase::AcceptsReport(std::size_t triggerIndex, std::string_view typeName) {
     if (triggerIndex >= triggersStatus.size()) {
-        Platform::Log::Error(std::string(typeName) +
-                             " : NestedTriggersOutOfBoundsAccess - Trigger with name '" + ConfigName(Config) +
-                             "' Trying to respond to a trigger activation that doesn't have a valid index ( " +
-                             std::to_string(triggerIndex) + " > " + std::to_string(triggersStatus.size()) + " )");
+        Platform::Log::Error(
+            std::string(typeName) + " : NestedTriggersOutOfBoundsAccess - Trigger with name '" +
+            ConfigName(Config) +
+            "' Trying to respond to a trigger activation that doesn't have a valid index ( " +
+            std::to_string(triggerIndex) + " > " + std::to_string(triggersStatus.size()) + " )");
         return false;
     }
     return Enabled && !ReachedMaxActivations();
@@ -106,12 +112,14 @@ void TriggerOnNestedTriggersBase::SetConfigAfterLoad(std::shared_ptr<TriggerConf
     if (nested != nullptr && triggersStatus.size() > nested->triggerConfigs.size()) {
         Platform::Log::Warning("NestedTrigger '" + nested->name + "' was stored with " +
                                std::to_string(triggersStatus.size()) + " child triggers but its config has " +
-                               std::to_string(nested->triggerConfigs.size()) + "; the extra ones are dropped");
+                               std::to_string(nested->triggerConfigs.size()) +
+                               "; the extra ones are dropped");
         triggersStatus.resize(nested->triggerConfigs.size());
     }
     for (std::size_t i = 0; i < triggersStatus.size(); ++i) {
         std::shared_ptr<TriggerConfig> childConfig = nested != nullptr ? nested->triggerConfigs[i] : nullptr;
-        if (triggersStatus[i].Trigger) triggersStatus[i].Trigger->SetConfigAfterLoad(childConfig, ChildCallback(i));
+        if (triggersStatus[i].Trigger)
+            triggersStatus[i].Trigger->SetConfigAfterLoad(childConfig, ChildCallback(i));
     }
     RestoreAfterLoad(std::move(triggerConfig), nullptr);
     if (delegateMethod) Callback = std::move(delegateMethod);
@@ -120,7 +128,8 @@ void TriggerOnNestedTriggersBase::SetConfigAfterLoad(std::shared_ptr<TriggerConf
 void TriggerOnNestedOrAndTriggersBase::SetCurrentTimestamp(std::int64_t timestamp) {
     if (!Enabled || ReachedMaxActivations()) return;
     for (std::size_t i = 0; i < triggersStatus.size(); ++i) {
-        if (!triggersStatus[i].Activated) TriggerUtils::SetTimestamp(triggersStatus[i].Trigger.get(), timestamp);
+        if (!triggersStatus[i].Activated)
+            TriggerUtils::SetTimestamp(triggersStatus[i].Trigger.get(), timestamp);
     }
     if (timestamp > currentTimestamp) currentTimestamp = timestamp;
 }
@@ -199,8 +208,9 @@ namespace {
 
 template <class Kind>
 std::unique_ptr<Trigger> BuildComposite(TriggerConfig& config, TriggerCallback callback) {
-    auto trigger = std::make_unique<Kind>(std::static_pointer_cast<TriggerOnNestedTriggersConfig>(config.shared_from_this()),
-                                          std::move(callback));
+    auto trigger = std::make_unique<Kind>(
+        std::static_pointer_cast<TriggerOnNestedTriggersConfig>(config.shared_from_this()),
+        std::move(callback));
     trigger->UpdateState();
     return trigger;
 }
@@ -215,7 +225,8 @@ std::unique_ptr<Trigger> TriggerOnNestedOrTriggersConfig::InstantiateTrigger(Tri
     return BuildComposite<TriggerOnNestedOrTriggers>(*this, std::move(callback));
 }
 
-std::unique_ptr<Trigger> TriggerOnNestedSequencedTriggersConfig::InstantiateTrigger(TriggerCallback callback) {
+std::unique_ptr<Trigger> TriggerOnNestedSequencedTriggersConfig::InstantiateTrigger(
+    TriggerCallback callback) {
     return BuildComposite<TriggerOnNestedSequencedTriggers>(*this, std::move(callback));
 }
 

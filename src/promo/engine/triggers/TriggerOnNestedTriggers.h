@@ -44,7 +44,8 @@ public:
     // Restores each stored child against the config's child at the same
     // position. Stored children beyond the config's count cannot be paired:
     // they are dropped with a warning.
-    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod) override;
+    void SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
+                            TriggerCallback delegateMethod) override;
 
     // Called by child `triggerIndex` when it fires.
     virtual void ActivatedTrigger(std::size_t triggerIndex) = 0;
@@ -61,7 +62,8 @@ protected:
     // Builds the children (logs "NestedTrigger initialized without child
     // triggers" for none). The config's InstantiateTrigger then runs the
     // kind's UpdateState, which needs the complete object.
-    TriggerOnNestedTriggersBase(std::shared_ptr<TriggerOnNestedTriggersConfig> config, TriggerCallback callback);
+    TriggerOnNestedTriggersBase(std::shared_ptr<TriggerOnNestedTriggersConfig> config,
+                                TriggerCallback callback);
 
     void GenerateTriggers(const std::vector<std::shared_ptr<TriggerConfig>>& triggerConfigs);
     [[nodiscard]] TriggerCallback ChildCallback(std::size_t index);
@@ -89,7 +91,8 @@ protected:
 class TriggerOnNestedAndTriggers final : public TriggerOnNestedOrAndTriggersBase {
 public:
     TriggerOnNestedAndTriggers() = default;
-    TriggerOnNestedAndTriggers(std::shared_ptr<TriggerOnNestedTriggersConfig> config, TriggerCallback callback)
+    TriggerOnNestedAndTriggers(std::shared_ptr<TriggerOnNestedTriggersConfig> config,
+                               TriggerCallback callback)
         : TriggerOnNestedOrAndTriggersBase(std::move(config), std::move(callback)) {}
     // Every child fired (true without children).
     [[nodiscard]] bool CanActivate() const override;
@@ -121,7 +124,8 @@ protected:
 class TriggerOnNestedSequencedTriggers final : public TriggerOnNestedTriggersBase {
 public:
     TriggerOnNestedSequencedTriggers() = default;
-    TriggerOnNestedSequencedTriggers(std::shared_ptr<TriggerOnNestedTriggersConfig> config, TriggerCallback callback)
+    TriggerOnNestedSequencedTriggers(std::shared_ptr<TriggerOnNestedTriggersConfig> config,
+                                     TriggerCallback callback)
         : TriggerOnNestedTriggersBase(std::move(config), std::move(callback)) {}
 
     // The last step's next time once every earlier step fired (or with one

@@ -49,7 +49,8 @@ std::int64_t TriggerOnRecurringDate::CalculateNextTimestamp(const RecurringDate&
     }
 
     const seconds timeOfDay = t - floor<days>(t);
-    if (recurringDate.recurringType == RecurringType::Monthly || recurringDate.recurringType == RecurringType::Yearly) {
+    if (recurringDate.recurringType == RecurringType::Monthly ||
+        recurringDate.recurringType == RecurringType::Yearly) {
         const auto wanted = static_cast<std::int64_t>(recurringDate.day);
         const year_month_day date = DateOf(t);
         const auto dim = static_cast<std::int64_t>(DaysInMonth(date));
@@ -80,7 +81,8 @@ std::int64_t TriggerOnRecurringDate::CalculateNextTimestamp(const RecurringDate&
         }
     } else if (recurringDate.recurringType == RecurringType::Weekly) {
         const weekday now{floor<days>(t)};
-        std::int64_t add = static_cast<std::int64_t>(recurringDate.weekday) - static_cast<std::int64_t>(now.c_encoding());
+        std::int64_t add =
+            static_cast<std::int64_t>(recurringDate.weekday) - static_cast<std::int64_t>(now.c_encoding());
         if (add < 0) add += 7;
         t += days(add);
     }

@@ -11,21 +11,63 @@ namespace Orvex::PromoSystem {
 enum class RecurringType { Daily = 0, Weekly = 1, Monthly = 2, Yearly = 3 };
 // Day of the month; LastDay is the last day of the month the computation runs in.
 enum class Day {
-    LastDay = 0, One, Two, Three, Four, Five, Six, Seven, Eight, Nine, Ten, Eleven, Twelve, Thirteen, Fourteen,
-    Fifteen, Sixteen, Seventeen, Eighteen, Nineteen, Twenty, TwentyOne, TwentyTwo, TwentyThree, TwentyFour,
-    TwentyFive, TwentySix, TwentySeven, TwentyEight, TwentyNine, Thirty, ThirtyOne
+    LastDay = 0,
+    One,
+    Two,
+    Three,
+    Four,
+    Five,
+    Six,
+    Seven,
+    Eight,
+    Nine,
+    Ten,
+    Eleven,
+    Twelve,
+    Thirteen,
+    Fourteen,
+    Fifteen,
+    Sixteen,
+    Seventeen,
+    Eighteen,
+    Nineteen,
+    Twenty,
+    TwentyOne,
+    TwentyTwo,
+    TwentyThree,
+    TwentyFour,
+    TwentyFive,
+    TwentySix,
+    TwentySeven,
+    TwentyEight,
+    TwentyNine,
+    Thirty,
+    ThirtyOne
 };
 enum class Weekday { Sunday = 0, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
-enum class Month { January = 0, February, March, April, May, June, July, August, September, October, November, December };
+enum class Month {
+    January = 0,
+    February,
+    March,
+    April,
+    May,
+    June,
+    July,
+    August,
+    September,
+    October,
+    November,
+    December
+};
 // The older form's weekday: None means every day.
 enum class WeekDay { None = 0, Sunday, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday };
 
 // One recurring wall-clock time. A negative hour or minute leaves it free.
 struct RecurringDate {
     RecurringType recurringType = RecurringType::Daily;
-    Day day = Day::LastDay;          // monthly and yearly rules
+    Day day = Day::LastDay;             // monthly and yearly rules
     Weekday weekday = Weekday::Sunday;  // weekly rules
-    Month month = Month::January;    // yearly rules
+    Month month = Month::January;       // yearly rules
     std::int32_t hour = 0;
     std::int32_t minute = 0;
 
