@@ -1,6 +1,7 @@
 #include "promo/engine/PromoEventDispatcher.h"
 
 #include <deque>
+#include <new>
 #include <utility>
 
 #include "platform/log/Log.h"
@@ -26,7 +27,10 @@ DispatcherState& State() {
 }  // namespace
 
 PromoEventDispatcher::Bus& PromoEventDispatcher::Instance() {
-    static Bus* bus = new Bus();
+    // In static storage and never destroyed, so that objects torn down at exit
+    // can still unsubscribe.
+    alignas(Bus) static unsigned char storage[sizeof(Bus)];
+    static Bus* const bus = new (storage) Bus();
     return *bus;
 }
 

@@ -255,6 +255,22 @@ TEST_F(TriggerTest, ALoadedTriggerListensAgainWithItsStoredProgress) {
     EXPECT_FALSE(loaded.Enabled);
 }
 
+TEST_F(TriggerTest, EqualTriggersHaveTheSameProgressAndTheSameConfigAsset) {
+    auto config = GoConfig();
+    auto a = config->InstantiateTrigger(nullptr);
+    auto b = config->InstantiateTrigger(nullptr);
+    auto sameContent = GoConfig()->InstantiateTrigger(nullptr);
+    for (Trigger* trigger : {a.get(), b.get(), sameContent.get()}) {
+        trigger->EnableTrigger();
+        trigger->SetCurrentTimestamp(5);
+    }
+    EXPECT_TRUE(a->Equals(b.get()));
+    EXPECT_FALSE(a->Equals(sameContent.get()));
+    EXPECT_FALSE(a->Equals(nullptr));
+    b->SetCurrentTimestamp(6);
+    EXPECT_FALSE(a->Equals(b.get()));
+}
+
 TEST_F(TriggerTest, TriggerUtilsToleratesAbsentTriggersAndDatesByKind) {
     TriggerUtils::SetTimestamp(nullptr, 5);
     TriggerUtils::SetEnabled(nullptr, true);
