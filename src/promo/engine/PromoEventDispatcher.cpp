@@ -79,6 +79,8 @@ void PromoEventDispatcher::PublishPromoEvent(const std::string& eventName) {
 }
 
 void PromoEventDispatcher::PublishPromoEvents(const std::vector<std::string>& eventNames) {
+    // A copy: a subscriber may rewrite the list (a trigger config's follow-up
+    // events are rewritten by their data access).
     const std::vector<std::string> names = eventNames;
     for (const std::string& name : names) PublishPromoEvent(name);
 }

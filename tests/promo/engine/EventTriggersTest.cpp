@@ -253,6 +253,21 @@ TEST_F(EventTriggerTest, CompositesWithoutChildrenNeverFire) {
               std::vector<std::string>(3, "NestedTrigger initialized without child triggers"));
 }
 
+TEST_F(EventTriggerTest, AConfigThatListsItselfIsBuiltOnlyToTheNestingCap) {
+    auto config = Composite<TriggerOnNestedOrTriggersConfig>({OnEvents({"A"}, true)});
+    config->triggerConfigs.push_back(config);
+    auto trigger = PromoTest::Build(config, firings);
+    config->triggerConfigs.clear();
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"NestedTrigger 'Composite' nests deeper than 32 composites; its child "
+                                       "triggers are not built"});
+    // The built levels still work: the event children hear A and fire the
+    // composite (once through its own child, again through the nested ones).
+    trigger->EnableTrigger();
+    Publish("A");
+    EXPECT_GE(firings.Count(), 1u);
+}
+
 TEST_F(EventTriggerTest, AReportFromAnUnknownChildIsLoggedAndIgnored) {
     auto andConfig = Composite<TriggerOnNestedAndTriggersConfig>({OnEvents({"A"}, true)});
     auto sequenceConfig = Composite<TriggerOnNestedSequencedTriggersConfig>({OnEvents({"A"}, true)});

@@ -89,8 +89,7 @@ void Trigger::Activate(std::int64_t timestamp) {
     }
     if (!Config) return;
     Config->ProcessDataAccesses(OnActivateEventsKey);
-    const std::vector<std::string> followUps = Config->onActivateEvents;
-    PromoEventDispatcher::PublishPromoEvents(followUps);
+    PromoEventDispatcher::PublishPromoEvents(Config->onActivateEvents);
 }
 
 void Trigger::ResetTrigger() {

@@ -15,6 +15,9 @@ std::string ConfigName(const std::shared_ptr<TriggerConfig>& config) {
     return config ? config->name : std::string();
 }
 
+// How many composites are being built, one inside the other (main thread only).
+int buildDepth = 0;
+
 }  // namespace
 
 std::unique_ptr<Trigger> TriggerOnNestedTriggersConfig::InstantiateTrigger(TriggerCallback) {
@@ -38,11 +41,19 @@ void TriggerOnNestedTriggersBase::GenerateTriggers(
     const std::vector<std::shared_ptr<TriggerConfig>>& triggerConfigs) {
     triggersStatus.clear();
     triggersStatus.reserve(triggerConfigs.size());
+    const bool tooDeep = buildDepth >= MaxNestingDepth;
+    if (tooDeep && !triggerConfigs.empty()) {
+        Platform::Log::Error("NestedTrigger '" + ConfigName(Config) + "' nests deeper than " +
+                             std::to_string(MaxNestingDepth) +
+                             " composites; its child triggers are not built");
+    }
+    ++buildDepth;
     for (std::size_t i = 0; i < triggerConfigs.size(); ++i) {
         std::unique_ptr<Trigger> child =
-            triggerConfigs[i] ? triggerConfigs[i]->InstantiateTrigger(ChildCallback(i)) : nullptr;
+            triggerConfigs[i] && !tooDeep ? triggerConfigs[i]->InstantiateTrigger(ChildCallback(i)) : nullptr;
         triggersStatus.push_back(TriggerActivation{false, std::move(child)});
     }
+    --buildDepth;
 }
 
 bool TriggerOnNestedTriggersBase::AcceptsReport(std::size_t triggerIndex, std::string_view typeName) {

@@ -37,6 +37,10 @@ protected:
 // the composite soft-resets the children and starts a new cycle.
 class TriggerOnNestedTriggersBase : public Trigger {
 public:
+    // Composites nest at most this deep; a deeper child (a config that lists
+    // itself, directly or further down) is not built and is logged.
+    static constexpr int MaxNestingDepth = 32;
+
     [[nodiscard]] std::int64_t TimeOfNextActivation() const override { return -1; }
     void ResetTrigger() override;
     void SoftResetTrigger() override;
