@@ -16,6 +16,16 @@ public:
     // Sets the device locale as the platform reports it (en_US, zh_CN_#Hans or
     // en-US); for tests and for programs that take it from the command line.
     static void SetSystemLanguage(std::string locale);
+
+    // The platform's own name: the one set by SetPlatformName, else the
+    // engine's runtime platform (LinuxPlayer, Android, IPhonePlayer,
+    // WindowsEditor, LinuxEditor). Main thread.
+    [[nodiscard]] static std::string GetPlatformName();
+
+    // Sets the platform name a build reports (OSXPlayer, WindowsPlayer...);
+    // empty text goes back to the engine's runtime platform. For tests and
+    // programs. Main thread.
+    static void SetPlatformName(std::string name);
 };
 
 }  // namespace Orvex::Core

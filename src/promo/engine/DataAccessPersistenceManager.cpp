@@ -1,0 +1,77 @@
+#include "promo/engine/DataAccessPersistenceManager.h"
+
+#include <utility>
+
+#include "platform/log/Log.h"
+#include "promo/engine/PromoEventDispatcher.h"
+
+namespace Orvex::PromoSystem {
+
+PersistenceInfo::PersistenceInfo(std::string key, std::vector<std::string> resetEvents, DataAccessValue value)
+    : key(std::move(key)), resetEvents(std::move(resetEvents)), value(std::move(value)) {}
+
+PersistenceInfo::~PersistenceInfo() { UnregisterResetEvents(); }
+
+void PersistenceInfo::RegisterResetEvents(std::function<void()> onReset) {
+    UnregisterResetEvents();
+    onReset_ = std::make_shared<std::function<void()>>(std::move(onReset));
+    std::weak_ptr<std::function<void()>> weak = onReset_;
+    for (const std::string& name : resetEvents) {
+        if (name.empty()) continue;
+        PromoEventDispatcher::Instance().AddSubscriber(
+            name,
+            [weak](const std::string&, const std::any&) {
+                if (auto callback = weak.lock()) (*callback)();
+            },
+            this);
+    }
+}
+
+void PersistenceInfo::UnregisterResetEvents() {
+    if (!onReset_) return;
+    onReset_.reset();
+    PromoEventDispatcher::Instance().RemoveSubscriber(this);
+}
+
+DataAccessPersistenceManager::~DataAccessPersistenceManager() { ClearPersistenceKeys(); }
+
+bool DataAccessPersistenceManager::StoreDataAccessPersistenceInfo(const std::string& key,
+                                                                  std::vector<std::string> resetEvents,
+                                                                  DataAccessValue value) {
+    if (dataAccessPersistenceInfo.contains(key)) {
+        Platform::Log::Error("DataAccessPersistenceManager: a value is already frozen under " + key);
+        return false;
+    }
+    auto info = std::make_unique<PersistenceInfo>(key, std::move(resetEvents), std::move(value));
+    info->RegisterResetEvents([this, key] { RemovePersistenceKey(key); });
+    dataAccessPersistenceInfo.emplace(key, std::move(info));
+    return true;
+}
+
+const PersistenceInfo* DataAccessPersistenceManager::TryToGetPersistenceInfo(const std::string& key) const {
+    auto it = dataAccessPersistenceInfo.find(key);
+    return it == dataAccessPersistenceInfo.end() ? nullptr : it->second.get();
+}
+
+void DataAccessPersistenceManager::RemovePersistenceKey(const std::string& key) {
+    auto it = dataAccessPersistenceInfo.find(key);
+    if (it == dataAccessPersistenceInfo.end()) return;
+    std::unique_ptr<PersistenceInfo> record = std::move(it->second);
+    dataAccessPersistenceInfo.erase(it);
+    record->UnregisterResetEvents();
+}
+
+void DataAccessPersistenceManager::ClearPersistenceKeys() {
+    auto records = std::move(dataAccessPersistenceInfo);
+    dataAccessPersistenceInfo.clear();
+    for (auto& [key, record] : records) record->UnregisterResetEvents();
+}
+
+std::vector<const PersistenceInfo*> DataAccessPersistenceManager::Records() const {
+    std::vector<const PersistenceInfo*> records;
+    records.reserve(dataAccessPersistenceInfo.size());
+    for (const auto& [key, record] : dataAccessPersistenceInfo) records.push_back(record.get());
+    return records;
+}
+
+}  // namespace Orvex::PromoSystem
