@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 #include <cmath>
-#include <limits>
 
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "simulation/physics/BrelmontBallPhysics.h"
+#include "simulation/physics/ShuttleConstants.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -18,13 +18,9 @@ namespace Corvalis::Simulation {
 
 using Orvex::Corvalis::Debug::ActionParameters;
 
-APredictionStrategy::APredictionStrategy() : contactEvents(std::make_unique<BallContactEvents>()) {}
+APredictionStrategy::APredictionStrategy() = default;
 
 APredictionStrategy::~APredictionStrategy() = default;
-
-void APredictionStrategy::ClearPredictionEvents() noexcept {
-    predictionGameEvents.CancelGameEvents(std::numeric_limits<std::int32_t>::min());
-}
 
 // One frame of a planning's shuttle track: the shuttle after that many steps
 // and the contacts of the step (ground or net events, in queue order).
@@ -80,12 +76,9 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
 
     struct Cleanup {
         APredictionStrategy& self;
-        ~Cleanup() {
-            self.ClearPredictionEvents();
-            self.infoSource = nullptr;
-        }
+        ~Cleanup() { self.infoSource = nullptr; }
     } cleanup{*this};
-    ClearPredictionEvents();
+    imaginedContacts = 0;
     infoSource = nullptr;
     SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
     GameState* state = &predictionState;
@@ -177,13 +170,14 @@ PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameStat
 }
 
 void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
-    using Orvex::Corvalis::Debug::BallParameters;
     const BallState& shuttle = gameState.BallState;
     lastBallState = shuttle;  // its attributes stay those of the shuttle for the whole look-ahead
-    step.FixedDeltaTime = GameSettings::FixedDeltaTime();
-    step.MinimumVelocity = ZRFloat::FromNumber(BallParameters::MinimumVelocity().Value());
-    step.DragFactor = ZRFloat::FromNumber(BallParameters::BallDrag().Value()) * step.FixedDeltaTime;
-    step.GravityStep = (GameSettings::Gravity() * shuttle.Mass.Value()) * step.FixedDeltaTime;
+    const ShuttleConstants& constants = ShuttleConstants::Current();
+    step.Constants = constants;
+    step.FixedDeltaTime = constants.FixedDeltaTime;
+    step.MinimumVelocity = constants.MinimumVelocity;
+    step.DragFactor = constants.DragFactor;
+    step.GravityStep = (constants.Gravity * shuttle.Mass.Value()) * step.FixedDeltaTime;
     step.Radius = shuttle.Radius();
     step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
 }
@@ -228,13 +222,11 @@ void APredictionStrategy::SimulateFrame(GameState& gameState) {
     const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
                          (ZRFloat::Abs(x - Net::BasePositionX) < touch &&
                           ZRFloat::Abs(shuttle.Position.Y() - step.NetTopY) < touch);
-    if (nearNet) {
-        BrelmontBallPhysics::TryHandleNetCollision(gameState, lastBallState, &predictionGameEvents,
-                                                   contactEvents.get());
-    }
-    if (shuttle.Position.Y() < WorldBoundaries::BottomLimit + step.Radius) {
-        BrelmontBallPhysics::HandleEnvironmentCollision(gameState, shuttle, &predictionGameEvents,
-                                                        contactEvents.get());
+    if (nearNet) imaginedContacts += BrelmontBallPhysics::ResolveNetContacts(gameState, lastBallState, step.Constants);
+    const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
+    if (shuttle.Position.Y() < floor) {
+        BrelmontBallPhysics::BounceOnFloor(gameState, shuttle, floor, step.Constants);
+        ++imaginedContacts;
     } else {
         gameState.BallTouchedGround = false;
     }
@@ -248,7 +240,6 @@ void APredictionStrategy::Reset() noexcept {
 
 void APredictionStrategy::ReconstructValues(const StrategyInfo& strategyInfo) {
     ReachabilityCalculator = strategyInfo.ReachCalculator;
-    contactEvents = std::make_unique<BallContactEvents>();
 }
 
 std::int32_t APredictionStrategy::PredictionEndFrame() const noexcept {
@@ -312,7 +303,7 @@ float APredictionStrategy::GetQuadrantAngles(std::int32_t min, std::int32_t maxE
 float APredictionStrategy::ClampDegreeFromZeroTo360(float angle) { return std::fmod(angle + 360.0f, 360.0f); }
 
 PredictionResult APredictionStrategy::PredictLanding(GameState& gameState) {
-    if (GameSettings::Gravity() > ZRFloat::Zero) return PredictionResult::Break;
+    if (ShuttleConstants::Current().Gravity > ZRFloat::Zero) return PredictionResult::Break;
     BallState& shuttle = gameState.BallState;
     lastLandingBallState = shuttle;  // the attributes are the shuttle's for the whole flight
     for (std::int32_t frame = 0; shuttle.BottomEdge() > WorldBoundaries::BottomLimit; ++frame) {

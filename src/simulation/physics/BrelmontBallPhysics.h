@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "simulation/math/FixedVector2.h"
@@ -16,6 +17,8 @@ using Orvex::Tornel::Physics::ZRFloat;
 // the physics' shared pair; a look-ahead passes a pair of its own, so that
 // imagined contacts never re-stamp an event still waiting in the match's
 // queue.
+struct ShuttleConstants;
+
 struct BallContactEvents {
     BallContactEvents();
     std::shared_ptr<Events::Game::GameEvents::BallGroundCollided> Ground;
@@ -28,8 +31,8 @@ struct BallContactEvents {
 //
 // Court: the net at x = 0, its wall between Net::LeftEdge and Net::RightEdge,
 // its top a circle of radius Net::TopRadius around (0, -3 + the state's
-// NetWallHeight); the floor at y = -3. Tuning values are read on every call
-// and converted with ZRFloat::FromNumber.
+// NetWallHeight); the floor at y = -3. Tuning values and the fixed step come
+// converted from ShuttleConstants; a change is seen by the next call.
 //
 // The net and floor contacts queue two reused event objects: before each
 // queuing the object's frame stamps are refreshed and, for the net, its
@@ -47,10 +50,13 @@ public:
     static void UpdateBallStatePhysics(BallState& ballState);
     // Below MinimumVelocity nothing; else velocity -= velocity × (BallDrag × dt).
     static void ApplyDrag(BallState& ballState);
+    static void ApplyDrag(BallState& ballState, const ShuttleConstants& constants);
     // velocity.y += (Gravity × Mass) × dt.
     static void ApplyGravity(BallState& ballState);
+    static void ApplyGravity(BallState& ballState, const ShuttleConstants& constants);
     // x += velocity.x × dt, then y += velocity.y × dt.
     static void MovePosition(BallState& ballState);
+    static void MovePosition(BallState& ballState, const ShuttleConstants& constants);
 
     // The net (on the state's shuttle) and then the environment, both always;
     // true when either reports a contact.
@@ -97,11 +103,25 @@ public:
                                      BallContactEvents* contactEvents = nullptr);
     static void ResetBallTouchState(GameState& gameState) noexcept;
 
+    // The contacts without their events, for a look-ahead: each changes the
+    // state exactly as its Handle… counterpart and touches no event object.
+    // ResolveNetContacts is TryHandleNetCollision and returns how many net
+    // events the match would queue; BounceOnFloor is HandleFloorCollision's
+    // bounce (the match queues one floor event with it).
+    static std::int32_t ResolveNetContacts(GameState& gameState, const BallState& lastBallState,
+                                           const ShuttleConstants& constants);
+    static void BounceOnFloor(GameState& gameState, BallState& ballState, ZRFloat bottomLimit,
+                              const ShuttleConstants& constants);
+
     // The two reused event objects made anew, so nothing of one match's
     // contacts is seen by the next. Called by ResetMatchConstants.
     static void Reset();
 
 private:
+    // Puts the shuttle back beside the wall it crossed (from the left: left of
+    // it); true when it was moving into the wall and bounced.
+    static bool BounceOffNetWall(BallState& ballState, bool fromLeft, ZRFloat bounciness);
+
     static std::shared_ptr<Events::Game::GameEvents::BallGroundCollided> ballGroundCollidedEvent;
     static std::shared_ptr<Events::Game::GameEvents::BallNetCollided> ballNetCollidedEvent;
 };
