@@ -182,20 +182,6 @@ void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
     step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
 }
 
-bool APredictionStrategy::IsBelowMinimumVelocity(const FixedVector2& velocity) const {
-    // The answer of velocity.Magnitude() < MinimumVelocity. The fixed-point
-    // square root is within a few raw units of the true length (above it, for
-    // the tiniest lengths, by at most 1/256), so a velocity clearly faster or
-    // clearly slower than the minimum needs no square root.
-    constexpr ZRFloat Margin = ZRFloat::FromRaw(64);
-    constexpr ZRFloat SmallestClearMinimum = ZRFloat::FromNumber(0.05f);
-    const ZRFloat ax = ZRFloat::Abs(velocity.X());
-    const ZRFloat ay = ZRFloat::Abs(velocity.Y());
-    if (ZRFloat::Max(ax, ay) >= step.MinimumVelocity + Margin) return false;
-    if (step.MinimumVelocity >= SmallestClearMinimum && ax + ay < step.MinimumVelocity - Margin - Margin) return true;
-    return velocity.Magnitude() < step.MinimumVelocity;
-}
-
 void APredictionStrategy::SimulateFrame(GameState& gameState) {
     using Net = WorldBoundaries::Net;
     BallState& shuttle = gameState.BallState;
@@ -204,7 +190,7 @@ void APredictionStrategy::SimulateFrame(GameState& gameState) {
     lastBallState.LastPlayerIdToTouch = shuttle.LastPlayerIdToTouch;
     // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
     // constants, operation for operation: drag, gravity, movement.
-    if (!IsBelowMinimumVelocity(shuttle.Velocity)) {
+    if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.MinimumVelocity)) {
         shuttle.Velocity = shuttle.Velocity - shuttle.Velocity * step.DragFactor;
     }
     shuttle.Velocity.SetY(shuttle.Velocity.Y() + step.GravityStep);

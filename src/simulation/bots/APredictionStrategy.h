@@ -159,7 +159,6 @@ private:
     void CopyFrameIntoInfo(const GameState& gameState);
     [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
-    [[nodiscard]] bool IsBelowMinimumVelocity(const FixedVector2& velocity) const;
 
     std::int32_t imaginedContacts = 0;
     // The look-ahead's shuttle constants (BeginShuttleSteps).

@@ -44,7 +44,7 @@ void BrelmontBallPhysics::UpdateBallStatePhysics(BallState& ballState) {
 void BrelmontBallPhysics::ApplyDrag(BallState& ballState) { ApplyDrag(ballState, ShuttleConstants::Current()); }
 
 void BrelmontBallPhysics::ApplyDrag(BallState& ballState, const ShuttleConstants& constants) {
-    if (ballState.Velocity.Magnitude() < constants.MinimumVelocity) return;
+    if (IsBelowMinimumVelocity(ballState.Velocity, constants.MinimumVelocity)) return;
     ballState.Velocity = ballState.Velocity - ballState.Velocity * constants.DragFactor;
 }
 
@@ -105,10 +105,34 @@ bool BrelmontBallPhysics::CanCollideWithNetWall(const GameState& gameState, cons
     return gameState.BallState.BottomEdge() < topY || lastBallState.BottomEdge() < topY;
 }
 
+bool BrelmontBallPhysics::IsBelowMinimumVelocity(const FixedVector2& velocity, ZRFloat minimum) {
+    // The fixed-point square root is within a few raw units of the true
+    // length (above it, for the tiniest lengths, by at most 1/256), so a
+    // velocity clearly faster or clearly slower than the minimum needs none.
+    constexpr ZRFloat Margin = ZRFloat::FromRaw(64);
+    constexpr ZRFloat SmallestClearMinimum = ZRFloat::FromNumber(0.05f);
+    constexpr ZRFloat LargestClearComponent = ZRFloat(1000);  // no product wraps below it
+    const ZRFloat ax = ZRFloat::Abs(velocity.X());
+    const ZRFloat ay = ZRFloat::Abs(velocity.Y());
+    if (ax < LargestClearComponent && ay < LargestClearComponent) {
+        if (ZRFloat::Max(ax, ay) >= minimum + Margin) return false;
+        if (minimum >= SmallestClearMinimum && ax + ay < minimum - Margin - Margin) return true;
+    }
+    return velocity.Magnitude() < minimum;
+}
+
 bool BrelmontBallPhysics::HasTouchedNetTop(const GameState& gameState) {
     const FixedVector2 top = Net::GetTopCenterPosition(gameState.NetWallHeight);
-    return FixedVector2::Distance(gameState.BallState.Position, top) <
-           gameState.BallState.Radius() + Net::TopRadius;
+    const ZRFloat touch = gameState.BallState.Radius() + Net::TopRadius;
+    // A centre twice the touching distance away along either axis is far
+    // clear of it, whatever the square root's last raw units.
+    constexpr ZRFloat LargestClearComponent = ZRFloat(1000);
+    const ZRFloat ax = ZRFloat::Abs(gameState.BallState.Position.X() - top.X());
+    const ZRFloat ay = ZRFloat::Abs(gameState.BallState.Position.Y() - top.Y());
+    if (touch >= Net::TopRadius && ax < LargestClearComponent && ay < LargestClearComponent &&
+        ZRFloat::Max(ax, ay) >= touch * ZRFloat::Two)
+        return false;
+    return FixedVector2::Distance(gameState.BallState.Position, top) < touch;
 }
 
 bool BrelmontBallPhysics::HasNetCollision(const GameState& gameState, const BallState& lastBallState) {

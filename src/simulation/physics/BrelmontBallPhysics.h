@@ -48,6 +48,8 @@ public:
 
     // ApplyDrag, ApplyGravity, MovePosition.
     static void UpdateBallStatePhysics(BallState& ballState);
+    // velocity.Magnitude() < minimum, with no square root when the answer is clear.
+    [[nodiscard]] static bool IsBelowMinimumVelocity(const FixedVector2& velocity, ZRFloat minimum);
     // Below MinimumVelocity nothing; else velocity -= velocity × (BallDrag × dt).
     static void ApplyDrag(BallState& ballState);
     static void ApplyDrag(BallState& ballState, const ShuttleConstants& constants);
