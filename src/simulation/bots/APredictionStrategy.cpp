@@ -171,7 +171,6 @@ PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameStat
 
 void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
     const BallState& shuttle = gameState.BallState;
-    lastBallState = shuttle;  // its attributes stay those of the shuttle for the whole look-ahead
     const ShuttleConstants& constants = ShuttleConstants::Current();
     step.Constants = constants;
     step.FixedDeltaTime = constants.FixedDeltaTime;
@@ -185,9 +184,7 @@ void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
 void APredictionStrategy::SimulateFrame(GameState& gameState) {
     using Net = WorldBoundaries::Net;
     BallState& shuttle = gameState.BallState;
-    lastBallState.Position = shuttle.Position;
-    lastBallState.Velocity = shuttle.Velocity;
-    lastBallState.LastPlayerIdToTouch = shuttle.LastPlayerIdToTouch;
+    const FixedVector2 lastPosition = shuttle.Position;
     // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
     // constants, operation for operation: drag, gravity, movement.
     if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.MinimumVelocity)) {
@@ -201,14 +198,17 @@ void APredictionStrategy::SimulateFrame(GameState& gameState) {
     // needs the shuttle's edge to pass a wall side, a touch of the top a
     // centre within the sum of the radii, tested here with twice that).
     const ZRFloat x = shuttle.Position.X();
-    const ZRFloat lastX = lastBallState.Position.X();
+    const ZRFloat lastX = lastPosition.X();
     const ZRFloat leftSide = Net::LeftEdge - step.Radius;
     const ZRFloat rightSide = Net::RightEdge + step.Radius;
     const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
     const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
                          (ZRFloat::Abs(x - Net::BasePositionX) < touch &&
                           ZRFloat::Abs(shuttle.Position.Y() - step.NetTopY) < touch);
-    if (nearNet) imaginedContacts += BrelmontBallPhysics::ResolveNetContacts(gameState, lastBallState, step.Constants);
+    if (nearNet) {
+        imaginedContacts +=
+            BrelmontBallPhysics::ResolveNetContacts(gameState, {lastPosition, step.Radius}, step.Constants);
+    }
     const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
     if (shuttle.Position.Y() < floor) {
         BrelmontBallPhysics::BounceOnFloor(gameState, shuttle, floor, step.Constants);

@@ -171,8 +171,6 @@ private:
         ZRFloat Radius;
         ZRFloat NetTopY;
     } step;
-    // The shuttle before the look-ahead's last step.
-    BallState lastBallState;
     // The evaluation's copy of the match state, reused between evaluations.
     GameState predictionState;
     // The shuttle before the landing test's last step.

@@ -64,22 +64,36 @@ void BrelmontBallPhysics::MovePosition(BallState& ballState, const ShuttleConsta
     ballState.Position.SetY(ballState.Position.Y() + ballState.Velocity.Y() * dt);
 }
 
+ShuttleBefore ShuttleBefore::Of(const BallState& ballState) { return {ballState.Position, ballState.Radius()}; }
+
 bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState,
                                            const BallState& lastBallState,
                                            Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
-    const bool net = TryHandleNetCollision(gameState, lastBallState, gameEvents, contactEvents);
+    return HandleCollisions(gameState, ballState, ShuttleBefore::Of(lastBallState), gameEvents, contactEvents);
+}
+
+bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState, const ShuttleBefore& before,
+                                           Events::Game::KRNGameEventDispatcher* gameEvents,
+                                           BallContactEvents* contactEvents) {
+    const bool net = TryHandleNetCollision(gameState, before, gameEvents, contactEvents);
     const bool environment = HandleEnvironmentCollision(gameState, ballState, gameEvents, contactEvents);
     return net || environment;
 }
 
 bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
                                                 Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+    return TryHandleNetCollision(gameState, ShuttleBefore::Of(lastBallState), gameEvents, contactEvents);
+}
+
+bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const ShuttleBefore& before,
+                                                Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                BallContactEvents* contactEvents) {
     bool contact = false;
-    if (HasCrossedNetLeftRight(gameState, lastBallState)) {
+    if (HasCrossedNetLeftRight(gameState, before)) {
         HandleNetCrossLeftRight(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
-    if (HasCrossedNetRightLeft(gameState, lastBallState)) {
+    if (HasCrossedNetRightLeft(gameState, before)) {
         HandleNetCrossRightLeft(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
@@ -91,18 +105,30 @@ bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const Ball
 }
 
 bool BrelmontBallPhysics::HasCrossedNetLeftRight(const GameState& gameState, const BallState& lastBallState) {
-    return CanCollideWithNetWall(gameState, lastBallState) && lastBallState.RightEdge() <= Net::LeftEdge &&
+    return HasCrossedNetLeftRight(gameState, ShuttleBefore::Of(lastBallState));
+}
+
+bool BrelmontBallPhysics::HasCrossedNetLeftRight(const GameState& gameState, const ShuttleBefore& before) {
+    return CanCollideWithNetWall(gameState, before) && before.Position.X() + before.Radius <= Net::LeftEdge &&
            gameState.BallState.RightEdge() > Net::LeftEdge;
 }
 
 bool BrelmontBallPhysics::HasCrossedNetRightLeft(const GameState& gameState, const BallState& lastBallState) {
-    return CanCollideWithNetWall(gameState, lastBallState) && lastBallState.LeftEdge() >= Net::RightEdge &&
+    return HasCrossedNetRightLeft(gameState, ShuttleBefore::Of(lastBallState));
+}
+
+bool BrelmontBallPhysics::HasCrossedNetRightLeft(const GameState& gameState, const ShuttleBefore& before) {
+    return CanCollideWithNetWall(gameState, before) && before.Position.X() - before.Radius >= Net::RightEdge &&
            gameState.BallState.LeftEdge() < Net::RightEdge;
 }
 
 bool BrelmontBallPhysics::CanCollideWithNetWall(const GameState& gameState, const BallState& lastBallState) {
+    return CanCollideWithNetWall(gameState, ShuttleBefore::Of(lastBallState));
+}
+
+bool BrelmontBallPhysics::CanCollideWithNetWall(const GameState& gameState, const ShuttleBefore& before) {
     const ZRFloat topY = Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
-    return gameState.BallState.BottomEdge() < topY || lastBallState.BottomEdge() < topY;
+    return gameState.BallState.BottomEdge() < topY || before.Position.Y() - before.Radius < topY;
 }
 
 bool BrelmontBallPhysics::IsBelowMinimumVelocity(const FixedVector2& velocity, ZRFloat minimum) {
@@ -162,13 +188,13 @@ void BrelmontBallPhysics::HandleNetCrossRightLeft(BallState& ballState,
     QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
 }
 
-std::int32_t BrelmontBallPhysics::ResolveNetContacts(GameState& gameState, const BallState& lastBallState,
+std::int32_t BrelmontBallPhysics::ResolveNetContacts(GameState& gameState, const ShuttleBefore& before,
                                                      const ShuttleConstants& constants) {
     std::int32_t contacts = 0;
     BallState& ballState = gameState.BallState;
-    if (HasCrossedNetLeftRight(gameState, lastBallState) && BounceOffNetWall(ballState, true, constants.Bounciness))
+    if (HasCrossedNetLeftRight(gameState, before) && BounceOffNetWall(ballState, true, constants.Bounciness))
         ++contacts;
-    if (HasCrossedNetRightLeft(gameState, lastBallState) && BounceOffNetWall(ballState, false, constants.Bounciness))
+    if (HasCrossedNetRightLeft(gameState, before) && BounceOffNetWall(ballState, false, constants.Bounciness))
         ++contacts;
     if (HasTouchedNetTop(gameState)) {
         ApplyNetVelocityDampening(ballState);

@@ -19,6 +19,15 @@ using Orvex::Tornel::Physics::ZRFloat;
 // queue.
 struct ShuttleConstants;
 
+// The shuttle as the step before left it, all the net's crossing tests read
+// of it: its centre and its radius.
+struct ShuttleBefore {
+    FixedVector2 Position;
+    ZRFloat Radius;
+
+    [[nodiscard]] static ShuttleBefore Of(const BallState& ballState);
+};
+
 struct BallContactEvents {
     BallContactEvents();
     std::shared_ptr<Events::Game::GameEvents::BallGroundCollided> Ground;
@@ -65,19 +74,28 @@ public:
     static bool HandleCollisions(GameState& gameState, BallState& ballState, const BallState& lastBallState,
                                  Events::Game::KRNGameEventDispatcher* gameEvents,
                                 BallContactEvents* contactEvents = nullptr);
+    static bool HandleCollisions(GameState& gameState, BallState& ballState, const ShuttleBefore& before,
+                                 Events::Game::KRNGameEventDispatcher* gameEvents,
+                                 BallContactEvents* contactEvents = nullptr);
     // A crossing from the left, else one from the right, then a touch of the
     // net's top, each tested on the shuttle as the step before left it; true
     // when one of them was handled.
     static bool TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
                                       Events::Game::KRNGameEventDispatcher* gameEvents,
                                 BallContactEvents* contactEvents = nullptr);
+    static bool TryHandleNetCollision(GameState& gameState, const ShuttleBefore& before,
+                                      Events::Game::KRNGameEventDispatcher* gameEvents,
+                                      BallContactEvents* contactEvents = nullptr);
     [[nodiscard]] static bool HasCrossedNetLeftRight(const GameState& gameState,
                                                      const BallState& lastBallState);
+    [[nodiscard]] static bool HasCrossedNetLeftRight(const GameState& gameState, const ShuttleBefore& before);
     [[nodiscard]] static bool HasCrossedNetRightLeft(const GameState& gameState,
                                                      const BallState& lastBallState);
+    [[nodiscard]] static bool HasCrossedNetRightLeft(const GameState& gameState, const ShuttleBefore& before);
     // The shuttle's bottom edge, or else the last one's, is below the net top's centre.
     [[nodiscard]] static bool CanCollideWithNetWall(const GameState& gameState,
                                                     const BallState& lastBallState);
+    [[nodiscard]] static bool CanCollideWithNetWall(const GameState& gameState, const ShuttleBefore& before);
     [[nodiscard]] static bool HasTouchedNetTop(const GameState& gameState);
     // A touch of the top or a crossing; changes nothing.
     [[nodiscard]] static bool HasNetCollision(const GameState& gameState, const BallState& lastBallState);
@@ -110,7 +128,7 @@ public:
     // ResolveNetContacts is TryHandleNetCollision and returns how many net
     // events the match would queue; BounceOnFloor is HandleFloorCollision's
     // bounce (the match queues one floor event with it).
-    static std::int32_t ResolveNetContacts(GameState& gameState, const BallState& lastBallState,
+    static std::int32_t ResolveNetContacts(GameState& gameState, const ShuttleBefore& before,
                                            const ShuttleConstants& constants);
     static void BounceOnFloor(GameState& gameState, BallState& ballState, ZRFloat bottomLimit,
                               const ShuttleConstants& constants);

@@ -184,11 +184,9 @@ Attribute::Attribute(ZRFloat baseValue) : table_(nullptr) {
     SetValue(baseValue);
 }
 
-ZRFloat Attribute::Value() const {
-    if (numbers_.hasChanged) {
-        numbers_.value = CalculateModifiedValue();
-        numbers_.hasChanged = false;
-    }
+ZRFloat Attribute::RecalculateValue() const {
+    numbers_.value = CalculateModifiedValue();
+    numbers_.hasChanged = false;
     return numbers_.value;
 }
 

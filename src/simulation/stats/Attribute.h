@@ -137,7 +137,11 @@ public:
     ~Attribute() { Release(); }
 
     // The modified value: recomputed with CalculateModifiedValue when stale.
-    [[nodiscard]] ZRFloat Value() const;
+    [[nodiscard]] ZRFloat Value() const {
+        if (numbers_.hasChanged) [[unlikely]]
+            return RecalculateValue();
+        return numbers_.value;
+    }
     // Stores Clamp(v, Minimum, Maximum) as the base. When the base moved, marks
     // the attribute stale and calls OnChangedEvent; an unchanged base does neither.
     void SetValue(ZRFloat v);
@@ -250,6 +254,8 @@ private:
     // the last override (if any) in place of all that, clamped, then
     // quantised to 3 decimals through float and double.
     [[nodiscard]] ZRFloat CalculateModifiedValue() const;
+    // Value() when the kept value is stale: computes and keeps it.
+    [[nodiscard]] ZRFloat RecalculateValue() const;
     void CopyNumbersTo(Attribute& target) const noexcept {
         target.OnChangedEvent = OnChangedEvent;
         target.numbers_ = numbers_;
