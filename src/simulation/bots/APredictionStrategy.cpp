@@ -146,15 +146,19 @@ void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
         return;
     }
     // Only the shuttle has moved since the last copy; the strategies write
-    // the shuttle and the players' positions of the examined frame.
-    target.BallState.Position = gameState.BallState.Position;
-    target.BallState.Velocity = gameState.BallState.Velocity;
+    // the shuttle and the players' positions of the examined frame. The
+    // vectors are set by component (their length is computed again when
+    // asked), which reads the shuttle's just-stepped values as they were
+    // stored.
+    const auto copy = [](const FixedVector2& from, FixedVector2& to) { to.Set(from.X(), from.Y()); };
+    copy(gameState.BallState.Position, target.BallState.Position);
+    copy(gameState.BallState.Velocity, target.BallState.Velocity);
     target.BallState.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
     target.BallTouchedGround = gameState.BallTouchedGround;
-    target.PlayerOne.Position = gameState.PlayerOne.Position;
-    target.PlayerOne.Velocity = gameState.PlayerOne.Velocity;
-    target.PlayerTwo.Position = gameState.PlayerTwo.Position;
-    target.PlayerTwo.Velocity = gameState.PlayerTwo.Velocity;
+    copy(gameState.PlayerOne.Position, target.PlayerOne.Position);
+    copy(gameState.PlayerOne.Velocity, target.PlayerOne.Velocity);
+    copy(gameState.PlayerTwo.Position, target.PlayerTwo.Position);
+    copy(gameState.PlayerTwo.Velocity, target.PlayerTwo.Velocity);
 }
 
 PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
@@ -184,30 +188,34 @@ void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
 void APredictionStrategy::SimulateFrame(GameState& gameState) {
     using Net = WorldBoundaries::Net;
     BallState& shuttle = gameState.BallState;
-    const FixedVector2 lastPosition = shuttle.Position;
+    const ZRFloat lastX = shuttle.Position.X();
+    const ZRFloat lastY = shuttle.Position.Y();
     // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
-    // constants, operation for operation: drag, gravity, movement.
+    // constants, operation for operation: drag, gravity, movement, on locals
+    // stored once.
+    ZRFloat vx = shuttle.Velocity.X();
+    ZRFloat vy = shuttle.Velocity.Y();
     if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.MinimumVelocity)) {
-        shuttle.Velocity = shuttle.Velocity - shuttle.Velocity * step.DragFactor;
+        vx = vx - vx * step.DragFactor;
+        vy = vy - vy * step.DragFactor;
     }
-    shuttle.Velocity.SetY(shuttle.Velocity.Y() + step.GravityStep);
-    shuttle.Position.SetX(shuttle.Position.X() + shuttle.Velocity.X() * step.FixedDeltaTime);
-    shuttle.Position.SetY(shuttle.Position.Y() + shuttle.Velocity.Y() * step.FixedDeltaTime);
+    vy = vy + step.GravityStep;
+    const ZRFloat x = lastX + vx * step.FixedDeltaTime;
+    const ZRFloat y = lastY + vy * step.FixedDeltaTime;
+    shuttle.Velocity.Set(vx, vy);
+    shuttle.Position.Set(x, y);
     // The contacts as BrelmontBallPhysics::HandleCollisions resolves them;
     // the net is asked only when the shuttle is near it (a wall crossing
     // needs the shuttle's edge to pass a wall side, a touch of the top a
     // centre within the sum of the radii, tested here with twice that).
-    const ZRFloat x = shuttle.Position.X();
-    const ZRFloat lastX = lastPosition.X();
     const ZRFloat leftSide = Net::LeftEdge - step.Radius;
     const ZRFloat rightSide = Net::RightEdge + step.Radius;
     const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
     const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
-                         (ZRFloat::Abs(x - Net::BasePositionX) < touch &&
-                          ZRFloat::Abs(shuttle.Position.Y() - step.NetTopY) < touch);
+                         (ZRFloat::Abs(x - Net::BasePositionX) < touch && ZRFloat::Abs(y - step.NetTopY) < touch);
     if (nearNet) {
-        imaginedContacts +=
-            BrelmontBallPhysics::ResolveNetContacts(gameState, {lastPosition, step.Radius}, step.Constants);
+        imaginedContacts += BrelmontBallPhysics::ResolveNetContacts(
+            gameState, {FixedVector2(lastX, lastY), step.Radius}, step.Constants);
     }
     const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
     if (shuttle.Position.Y() < floor) {

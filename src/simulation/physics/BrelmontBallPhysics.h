@@ -146,4 +146,20 @@ private:
     static std::shared_ptr<Events::Game::GameEvents::BallNetCollided> ballNetCollidedEvent;
 };
 
+inline bool BrelmontBallPhysics::IsBelowMinimumVelocity(const FixedVector2& velocity, ZRFloat minimum) {
+    // The fixed-point square root is within a few raw units of the true
+    // length (above it, for the tiniest lengths, by at most 1/256), so a
+    // velocity clearly faster or clearly slower than the minimum needs none.
+    constexpr ZRFloat Margin = ZRFloat::FromRaw(64);
+    constexpr ZRFloat SmallestClearMinimum = ZRFloat::FromNumber(0.05f);
+    constexpr ZRFloat LargestClearComponent = ZRFloat(1000);  // no product wraps below it
+    const ZRFloat ax = ZRFloat::Abs(velocity.X());
+    const ZRFloat ay = ZRFloat::Abs(velocity.Y());
+    if (ax < LargestClearComponent && ay < LargestClearComponent) {
+        if (ZRFloat::Max(ax, ay) >= minimum + Margin) return false;
+        if (minimum >= SmallestClearMinimum && ax + ay < minimum - Margin - Margin) return true;
+    }
+    return velocity.Magnitude() < minimum;
+}
+
 }  // namespace Corvalis::Simulation
