@@ -141,7 +141,10 @@ void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameSt
 void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
     GameState& target = predictInfo.GameState;
     if (infoSource != &gameState) {
-        target = gameState;
+        // A deep copy into the info's own modifier storage, refilled in place
+        // from evaluation to evaluation: sharing the lists instead would also
+        // keep the evaluation's copy of the state from being refilled in place.
+        gameState.DeepCopyTo(target);
         infoSource = &gameState;
         return;
     }
