@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "BotTestSupport.h"
@@ -276,6 +276,47 @@ TEST_F(PlannerTest, TheLookAheadsShuttleMovesExactlyAsTheMatchsShuttle) {
         // As many contacts as the match queued events.
         ASSERT_FALSE(matchEvents.QueuedEvents().empty());
         EXPECT_EQ(static_cast<std::size_t>(strategy.ImaginedContacts() - before), matchEvents.QueuedEvents().size());
+    }
+}
+
+// A tuning value changed between two evaluations: the next look-ahead
+// flies with it, as the match's shuttle does from its next step.
+TEST_F(PlannerTest, TheNextLookAheadFliesWithChangedTuning) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"gravity", [] { BallParameters::BallGravity().SetValue(OptionValue(-14.0f)); }},
+        {"drag and minimum speed",
+         [] {
+             BallParameters::BallDrag().SetValue(OptionValue(0.3f));
+             BallParameters::MinimumVelocity().SetValue(OptionValue(1.5f));
+         }},
+        {"net bounciness", [] { BallParameters::BallBounciness().SetValue(OptionValue(0.8f)); }},
+        {"floor", [] {
+             BallParameters::BallFloorDrag().SetValue(OptionValue(0.95f));
+             BallParameters::BallFloorBounciness().SetValue(OptionValue(0.6f));
+         }},
+    };
+    RecordingStrategy strategy;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        GameState match = Current();
+        match.BallState.Position.Set(-2, -2.5);
+        match.BallState.Velocity.Set(6, 0.5);
+        GameState predicted = match;
+        strategy.BeginShuttleSteps(predicted);  // an evaluation before the change
+        change.apply();
+        strategy.BeginShuttleSteps(predicted);
+        Corvalis::Simulation::BallController matchBall;
+        Events::Game::KRNGameEventDispatcher matchEvents;
+        for (int frame = 0; frame < 150; ++frame) {
+            matchBall.UpdatePhysics(match, &matchEvents);
+            strategy.SimulateFrame(predicted);
+            ASSERT_EQ(predicted.BallState.Position, match.BallState.Position) << "frame " << frame;
+            ASSERT_EQ(predicted.BallState.Velocity, match.BallState.Velocity) << "frame " << frame;
+        }
     }
 }
 
