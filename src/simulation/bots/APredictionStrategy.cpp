@@ -180,10 +180,7 @@ void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
     const BallState& shuttle = gameState.BallState;
     const ShuttleConstants& constants = ShuttleConstants::Current();
     step.Constants = constants;
-    step.FixedDeltaTime = constants.FixedDeltaTime;
-    step.MinimumVelocity = constants.MinimumVelocity;
-    step.DragFactor = constants.DragFactor;
-    step.GravityStep = (constants.Gravity * shuttle.Mass.Value()) * step.FixedDeltaTime;
+    step.GravityStep = (constants.Gravity * shuttle.Mass.Value()) * constants.FixedDeltaTime;
     step.Radius = shuttle.Radius();
     step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
 }
@@ -198,13 +195,13 @@ void APredictionStrategy::SimulateFrame(GameState& gameState) {
     // stored once.
     ZRFloat vx = shuttle.Velocity.X();
     ZRFloat vy = shuttle.Velocity.Y();
-    if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.MinimumVelocity)) {
-        vx = vx - vx * step.DragFactor;
-        vy = vy - vy * step.DragFactor;
+    if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.Constants.MinimumVelocity)) {
+        vx = vx - vx * step.Constants.DragFactor;
+        vy = vy - vy * step.Constants.DragFactor;
     }
     vy = vy + step.GravityStep;
-    const ZRFloat x = lastX + vx * step.FixedDeltaTime;
-    const ZRFloat y = lastY + vy * step.FixedDeltaTime;
+    const ZRFloat x = lastX + vx * step.Constants.FixedDeltaTime;
+    const ZRFloat y = lastY + vy * step.Constants.FixedDeltaTime;
     shuttle.Velocity.Set(vx, vy);
     shuttle.Position.Set(x, y);
     // The contacts as BrelmontBallPhysics::HandleCollisions resolves them;

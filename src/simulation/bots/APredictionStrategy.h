@@ -161,12 +161,12 @@ private:
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
 
     std::int32_t imaginedContacts = 0;
-    // The look-ahead's shuttle constants (BeginShuttleSteps).
+    // The look-ahead's shuttle constants (BeginShuttleSteps): the converted
+    // tuning values as the evaluation began, and what follows from them and
+    // from the shuttle.
     struct ShuttleStep {
         ShuttleConstants Constants;
-        ZRFloat FixedDeltaTime;
-        ZRFloat MinimumVelocity;
-        ZRFloat DragFactor;
+        // (Gravity × Mass) × FixedDeltaTime.
         ZRFloat GravityStep;
         ZRFloat Radius;
         ZRFloat NetTopY;

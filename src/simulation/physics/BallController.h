@@ -17,8 +17,8 @@ public:
     BallController();
     ~BallController();
     // A controller whose contacts are queued as event objects of its own
-    // (BallContactEvents), never as the physics' shared pair: the bot's
-    // look-ahead runs on one.
+    // (BallContactEvents), never as the physics' shared pair, for a shuttle
+    // stepped beside the match's.
     struct OwnContactEvents {};
     explicit BallController(OwnContactEvents);
     BallController(const BallController&) = delete;
