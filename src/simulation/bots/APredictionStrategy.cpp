@@ -219,7 +219,8 @@ void APredictionStrategy::SimulateFrame(GameState& gameState) {
     }
     const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
     if (shuttle.Position.Y() < floor) {
-        BrelmontBallPhysics::BounceOnFloor(gameState, shuttle, floor, step.Constants);
+        BrelmontBallPhysics::BounceOnFloor(shuttle, floor, step.Constants);
+        gameState.BallTouchedGround = true;
         ++imaginedContacts;
     } else {
         gameState.BallTouchedGround = false;

@@ -214,18 +214,11 @@ bool BrelmontBallPhysics::HandleEnvironmentCollision(GameState& gameState, BallS
 void BrelmontBallPhysics::HandleFloorCollision(GameState& gameState, BallState& ballState,
                                                Events::Game::KRNGameEventDispatcher* gameEvents,
                                                ZRFloat bottomLimit, BallContactEvents* contactEvents) {
-    BounceOnFloor(gameState, ballState, bottomLimit, ShuttleConstants::Current());
+    BounceOnFloor(ballState, bottomLimit, ShuttleConstants::Current());
+    gameState.BallTouchedGround = true;
     const auto& event = contactEvents != nullptr ? contactEvents->Ground : ballGroundCollidedEvent;
     event->RefreshState();
     if (gameEvents != nullptr) gameEvents->Enqueue(event);
-}
-
-void BrelmontBallPhysics::BounceOnFloor(GameState& gameState, BallState& ballState, ZRFloat bottomLimit,
-                                        const ShuttleConstants& constants) {
-    ballState.Position.SetY(bottomLimit);
-    ballState.Velocity = ballState.Velocity * constants.FloorDrag;
-    if (ballState.Velocity.Y() < 0) ballState.Velocity.SetY(ballState.Velocity.Y() * constants.FloorBounce);
-    gameState.BallTouchedGround = true;
 }
 
 void BrelmontBallPhysics::ResetBallTouchState(GameState& gameState) noexcept {

@@ -5,7 +5,9 @@
 
 #include "simulation/math/FixedVector2.h"
 #include "simulation/math/ZRFloat.h"
+#include "simulation/physics/ShuttleConstants.h"
 #include "simulation/rules/GameEvents.h"
+#include "simulation/state/BallState.h"
 #include "simulation/state/Fwd.h"
 
 namespace Corvalis::Simulation {
@@ -17,8 +19,6 @@ using Orvex::Tornel::Physics::ZRFloat;
 // the physics' shared pair; a look-ahead passes a pair of its own, so that
 // imagined contacts never re-stamp an event still waiting in the match's
 // queue.
-struct ShuttleConstants;
-
 // The shuttle as the step before left it, all the net's crossing tests read
 // of it: its centre and its radius.
 struct ShuttleBefore {
@@ -127,11 +127,15 @@ public:
     // state exactly as its Handle… counterpart and touches no event object.
     // ResolveNetContacts is TryHandleNetCollision and returns how many net
     // events the match would queue; BounceOnFloor is HandleFloorCollision's
-    // bounce (the match queues one floor event with it).
+    // bounce but for the state's BallTouchedGround, which the caller sets
+    // (the match queues one floor event with it).
     static std::int32_t ResolveNetContacts(GameState& gameState, const ShuttleBefore& before,
                                            const ShuttleConstants& constants);
-    static void BounceOnFloor(GameState& gameState, BallState& ballState, ZRFloat bottomLimit,
-                              const ShuttleConstants& constants);
+    static void BounceOnFloor(BallState& ballState, ZRFloat bottomLimit, const ShuttleConstants& constants) {
+        ballState.Position.SetY(bottomLimit);
+        ballState.Velocity = ballState.Velocity * constants.FloorDrag;
+        if (ballState.Velocity.Y() < 0) ballState.Velocity.SetY(ballState.Velocity.Y() * constants.FloorBounce);
+    }
 
     // The two reused event objects made anew, so nothing of one match's
     // contacts is seen by the next. Called by ResetMatchConstants.
