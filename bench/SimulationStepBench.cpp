@@ -1,11 +1,16 @@
 // The match simulation's per-frame costs, each beside its baseline:
 // - saving a frame into the history ring (the deep copy of the newest state
-//   into the next slot, in place, the slot last written a lap ago) against a
-//   memcpy of sizeof(GameState) bytes over a ring of the same shape; the goal
-//   is at most 1.5 times the memcpy;
-// - one shuttle-physics step (drag, gravity, movement, net and floor tests,
-//   tuning values read and converted) against the same integration written on
-//   raw 64-bit integers with the constants already converted.
+//   into the next slot, in place, the slot last written a lap ago), without
+//   and with a stamina effect's three modifiers on one player. Baseline: a
+//   memcpy of sizeof(GameState) bytes between the slots of a ring of the
+//   same shape. Goals: at most 1.5 times the memcpy with the modifiers, 1.3
+//   times without;
+// - one shuttle-physics step of the match (the shuttle kept as it was, drag,
+//   gravity, movement, net and floor tests, with the tuning values converted
+//   when they change). Baseline: the same integration written on raw 64-bit
+//   integers with the constants already converted, taking its two square
+//   roots (drag threshold, net top) with the Newton steps of ZRFloat::Sqrt
+//   every time. Goal: at most 1.5 times the baseline.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

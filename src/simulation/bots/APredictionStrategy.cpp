@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 #include <cmath>
-#include <limits>
 
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "simulation/physics/BrelmontBallPhysics.h"
+#include "simulation/physics/ShuttleConstants.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -18,13 +18,9 @@ namespace Corvalis::Simulation {
 
 using Orvex::Corvalis::Debug::ActionParameters;
 
-APredictionStrategy::APredictionStrategy() : contactEvents(std::make_unique<BallContactEvents>()) {}
+APredictionStrategy::APredictionStrategy() = default;
 
 APredictionStrategy::~APredictionStrategy() = default;
-
-void APredictionStrategy::ClearPredictionEvents() noexcept {
-    predictionGameEvents.CancelGameEvents(std::numeric_limits<std::int32_t>::min());
-}
 
 // One frame of a planning's shuttle track: the shuttle after that many steps
 // and the contacts of the step (ground or net events, in queue order).
@@ -80,12 +76,9 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
 
     struct Cleanup {
         APredictionStrategy& self;
-        ~Cleanup() {
-            self.ClearPredictionEvents();
-            self.infoSource = nullptr;
-        }
+        ~Cleanup() { self.infoSource = nullptr; }
     } cleanup{*this};
-    ClearPredictionEvents();
+    imaginedContacts = 0;
     infoSource = nullptr;
     SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
     GameState* state = &predictionState;
@@ -148,20 +141,27 @@ void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameSt
 void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
     GameState& target = predictInfo.GameState;
     if (infoSource != &gameState) {
-        target = gameState;
+        // A deep copy into the info's own modifier storage, refilled in place
+        // from evaluation to evaluation: sharing the lists instead would also
+        // keep the evaluation's copy of the state from being refilled in place.
+        gameState.DeepCopyTo(target);
         infoSource = &gameState;
         return;
     }
     // Only the shuttle has moved since the last copy; the strategies write
-    // the shuttle and the players' positions of the examined frame.
-    target.BallState.Position = gameState.BallState.Position;
-    target.BallState.Velocity = gameState.BallState.Velocity;
+    // the shuttle and the players' positions of the examined frame. The
+    // vectors are set by component (their length is computed again when
+    // asked), which reads the shuttle's just-stepped values as they were
+    // stored.
+    const auto copy = [](const FixedVector2& from, FixedVector2& to) { to.Set(from.X(), from.Y()); };
+    copy(gameState.BallState.Position, target.BallState.Position);
+    copy(gameState.BallState.Velocity, target.BallState.Velocity);
     target.BallState.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
     target.BallTouchedGround = gameState.BallTouchedGround;
-    target.PlayerOne.Position = gameState.PlayerOne.Position;
-    target.PlayerOne.Velocity = gameState.PlayerOne.Velocity;
-    target.PlayerTwo.Position = gameState.PlayerTwo.Position;
-    target.PlayerTwo.Velocity = gameState.PlayerTwo.Velocity;
+    copy(gameState.PlayerOne.Position, target.PlayerOne.Position);
+    copy(gameState.PlayerOne.Velocity, target.PlayerOne.Velocity);
+    copy(gameState.PlayerTwo.Position, target.PlayerTwo.Position);
+    copy(gameState.PlayerTwo.Velocity, target.PlayerTwo.Velocity);
 }
 
 PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
@@ -177,64 +177,51 @@ PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameStat
 }
 
 void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
-    using Orvex::Corvalis::Debug::BallParameters;
     const BallState& shuttle = gameState.BallState;
-    lastBallState = shuttle;  // its attributes stay those of the shuttle for the whole look-ahead
-    step.FixedDeltaTime = GameSettings::FixedDeltaTime();
-    step.MinimumVelocity = ZRFloat::FromNumber(BallParameters::MinimumVelocity().Value());
-    step.DragFactor = ZRFloat::FromNumber(BallParameters::BallDrag().Value()) * step.FixedDeltaTime;
-    step.GravityStep = (GameSettings::Gravity() * shuttle.Mass.Value()) * step.FixedDeltaTime;
+    const ShuttleConstants& constants = ShuttleConstants::Current();
+    step.Constants = constants;
+    step.GravityStep = (constants.Gravity * shuttle.Mass.Value()) * constants.FixedDeltaTime;
     step.Radius = shuttle.Radius();
     step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
-}
-
-bool APredictionStrategy::IsBelowMinimumVelocity(const FixedVector2& velocity) const {
-    // The answer of velocity.Magnitude() < MinimumVelocity. The fixed-point
-    // square root is within a few raw units of the true length (above it, for
-    // the tiniest lengths, by at most 1/256), so a velocity clearly faster or
-    // clearly slower than the minimum needs no square root.
-    constexpr ZRFloat Margin = ZRFloat::FromRaw(64);
-    constexpr ZRFloat SmallestClearMinimum = ZRFloat::FromNumber(0.05f);
-    const ZRFloat ax = ZRFloat::Abs(velocity.X());
-    const ZRFloat ay = ZRFloat::Abs(velocity.Y());
-    if (ZRFloat::Max(ax, ay) >= step.MinimumVelocity + Margin) return false;
-    if (step.MinimumVelocity >= SmallestClearMinimum && ax + ay < step.MinimumVelocity - Margin - Margin) return true;
-    return velocity.Magnitude() < step.MinimumVelocity;
 }
 
 void APredictionStrategy::SimulateFrame(GameState& gameState) {
     using Net = WorldBoundaries::Net;
     BallState& shuttle = gameState.BallState;
-    lastBallState.Position = shuttle.Position;
-    lastBallState.Velocity = shuttle.Velocity;
-    lastBallState.LastPlayerIdToTouch = shuttle.LastPlayerIdToTouch;
+    const ZRFloat lastX = shuttle.Position.X();
+    const ZRFloat lastY = shuttle.Position.Y();
     // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
-    // constants, operation for operation: drag, gravity, movement.
-    if (!IsBelowMinimumVelocity(shuttle.Velocity)) {
-        shuttle.Velocity = shuttle.Velocity - shuttle.Velocity * step.DragFactor;
+    // constants, operation for operation: drag, gravity, movement, on locals
+    // stored once.
+    ZRFloat vx = shuttle.Velocity.X();
+    ZRFloat vy = shuttle.Velocity.Y();
+    if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.Constants.MinimumVelocity)) {
+        vx = vx - vx * step.Constants.DragFactor;
+        vy = vy - vy * step.Constants.DragFactor;
     }
-    shuttle.Velocity.SetY(shuttle.Velocity.Y() + step.GravityStep);
-    shuttle.Position.SetX(shuttle.Position.X() + shuttle.Velocity.X() * step.FixedDeltaTime);
-    shuttle.Position.SetY(shuttle.Position.Y() + shuttle.Velocity.Y() * step.FixedDeltaTime);
+    vy = vy + step.GravityStep;
+    const ZRFloat x = lastX + vx * step.Constants.FixedDeltaTime;
+    const ZRFloat y = lastY + vy * step.Constants.FixedDeltaTime;
+    shuttle.Velocity.Set(vx, vy);
+    shuttle.Position.Set(x, y);
     // The contacts as BrelmontBallPhysics::HandleCollisions resolves them;
     // the net is asked only when the shuttle is near it (a wall crossing
     // needs the shuttle's edge to pass a wall side, a touch of the top a
     // centre within the sum of the radii, tested here with twice that).
-    const ZRFloat x = shuttle.Position.X();
-    const ZRFloat lastX = lastBallState.Position.X();
     const ZRFloat leftSide = Net::LeftEdge - step.Radius;
     const ZRFloat rightSide = Net::RightEdge + step.Radius;
     const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
     const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
-                         (ZRFloat::Abs(x - Net::BasePositionX) < touch &&
-                          ZRFloat::Abs(shuttle.Position.Y() - step.NetTopY) < touch);
+                         (ZRFloat::Abs(x - Net::BasePositionX) < touch && ZRFloat::Abs(y - step.NetTopY) < touch);
     if (nearNet) {
-        BrelmontBallPhysics::TryHandleNetCollision(gameState, lastBallState, &predictionGameEvents,
-                                                   contactEvents.get());
+        imaginedContacts += BrelmontBallPhysics::ResolveNetContacts(
+            gameState, {FixedVector2(lastX, lastY), step.Radius}, step.Constants);
     }
-    if (shuttle.Position.Y() < WorldBoundaries::BottomLimit + step.Radius) {
-        BrelmontBallPhysics::HandleEnvironmentCollision(gameState, shuttle, &predictionGameEvents,
-                                                        contactEvents.get());
+    const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
+    if (shuttle.Position.Y() < floor) {
+        BrelmontBallPhysics::BounceOnFloor(shuttle, floor, step.Constants);
+        gameState.BallTouchedGround = true;
+        ++imaginedContacts;
     } else {
         gameState.BallTouchedGround = false;
     }
@@ -248,7 +235,6 @@ void APredictionStrategy::Reset() noexcept {
 
 void APredictionStrategy::ReconstructValues(const StrategyInfo& strategyInfo) {
     ReachabilityCalculator = strategyInfo.ReachCalculator;
-    contactEvents = std::make_unique<BallContactEvents>();
 }
 
 std::int32_t APredictionStrategy::PredictionEndFrame() const noexcept {
@@ -312,7 +298,7 @@ float APredictionStrategy::GetQuadrantAngles(std::int32_t min, std::int32_t maxE
 float APredictionStrategy::ClampDegreeFromZeroTo360(float angle) { return std::fmod(angle + 360.0f, 360.0f); }
 
 PredictionResult APredictionStrategy::PredictLanding(GameState& gameState) {
-    if (GameSettings::Gravity() > ZRFloat::Zero) return PredictionResult::Break;
+    if (ShuttleConstants::Current().Gravity > ZRFloat::Zero) return PredictionResult::Break;
     BallState& shuttle = gameState.BallState;
     lastLandingBallState = shuttle;  // the attributes are the shuttle's for the whole flight
     for (std::int32_t frame = 0; shuttle.BottomEdge() > WorldBoundaries::BottomLimit; ++frame) {

@@ -8,12 +8,12 @@
 #include "simulation/bots/IBotStrategy.h"
 #include "simulation/bots/PredictionTypes.h"
 #include "simulation/math/IntRange.h"
+#include "simulation/physics/ShuttleConstants.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/GameState.h"
 
 namespace Corvalis::Simulation {
 
-struct BallContactEvents;
 struct TrackFrame;
 class IShotAction;
 struct ActionSettings;
@@ -24,10 +24,10 @@ struct ActionSettings;
 // advances only the shuttle, frame by frame, up to 149 frames ahead; the
 // first frame where the strategy's Predict succeeds (or breaks) ends it.
 //
-// The look-ahead's shuttle contacts are queued as event objects of its own
-// into a queue of its own that nothing subscribes to and nothing delivers;
-// the queue is emptied at the start and at the end of every evaluation, so
-// an imagined frame never touches the match's events. Main thread only.
+// The look-ahead resolves the shuttle's contacts as the match does but
+// queues no event and touches no event object: an imagined frame never
+// reaches the match's events. It only counts the events the match would
+// have queued (ImaginedContacts). Main thread only.
 class APredictionStrategy : public IBotStrategy, public IStrategyInfoReconstruct {
 public:
     // The frames one evaluation examines: the start frame and 149 after it.
@@ -62,8 +62,7 @@ public:
     // evaluation runs). Evaluate calls it; SimulateFrame needs it first.
     void BeginShuttleSteps(const GameState& gameState);
     // The shuttle alone advances one frame, exactly as the match's shuttle
-    // physics would move it, with its contacts queued as the prediction's own
-    // event objects into the prediction's own queue.
+    // physics would move it; its contacts add to ImaginedContacts.
     void SimulateFrame(GameState& gameState);
     void Reset() noexcept;
     [[nodiscard]] float GetCalculatedMissChance() override { return randomValueForMissChance; }
@@ -111,10 +110,10 @@ public:
     // gravity of zero).
     PredictionResult PredictLanding(GameState& gameState);
 
-    // The prediction's own event queue (nothing delivers it).
-    [[nodiscard]] const Events::Game::KRNGameEventDispatcher& PredictionGameEvents() const noexcept {
-        return predictionGameEvents;
-    }
+    // The contact events the match would have queued for the frames this
+    // evaluation simulated (frames replayed from another strategy's track
+    // are not counted again); 0 at the start of each evaluation.
+    [[nodiscard]] std::int32_t ImaginedContacts() const noexcept { return imaginedContacts; }
     [[nodiscard]] const PredictInfo& Info() const noexcept { return predictInfo; }
     [[nodiscard]] const FixedVector2& PredictedPlayerPosition() const noexcept { return predictedPlayerPosition; }
 
@@ -160,23 +159,18 @@ private:
     void CopyFrameIntoInfo(const GameState& gameState);
     [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
-    [[nodiscard]] bool IsBelowMinimumVelocity(const FixedVector2& velocity) const;
-    void ClearPredictionEvents() noexcept;
 
-    // The shuttle's contact events of this strategy (never the match's).
-    std::unique_ptr<BallContactEvents> contactEvents;
-    Events::Game::KRNGameEventDispatcher predictionGameEvents;
-    // The look-ahead's shuttle constants (BeginShuttleSteps).
+    std::int32_t imaginedContacts = 0;
+    // The look-ahead's shuttle constants (BeginShuttleSteps): the converted
+    // tuning values as the evaluation began, and what follows from them and
+    // from the shuttle.
     struct ShuttleStep {
-        ZRFloat FixedDeltaTime;
-        ZRFloat MinimumVelocity;
-        ZRFloat DragFactor;
+        ShuttleConstants Constants;
+        // (Gravity × Mass) × FixedDeltaTime.
         ZRFloat GravityStep;
         ZRFloat Radius;
         ZRFloat NetTopY;
     } step;
-    // The shuttle before the look-ahead's last step.
-    BallState lastBallState;
     // The evaluation's copy of the match state, reused between evaluations.
     GameState predictionState;
     // The shuttle before the landing test's last step.

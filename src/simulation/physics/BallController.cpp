@@ -40,10 +40,11 @@ void BallController::OnPhaseChanged(const GameState* gameState) {
 }
 
 void BallController::UpdatePhysics(GameState& gameState, Events::Game::KRNGameEventDispatcher* gameEvents) {
-    gameState.BallState.DeepCopyTo(lastBallState);
+    // The step moves the shuttle and changes none of its attributes, so its
+    // radius before the step is its radius now.
+    const ShuttleBefore before = ShuttleBefore::Of(gameState.BallState);
     BrelmontBallPhysics::UpdateBallStatePhysics(gameState.BallState);
-    BrelmontBallPhysics::HandleCollisions(gameState, gameState.BallState, lastBallState, gameEvents,
-                                          ownContactEvents.get());
+    BrelmontBallPhysics::HandleCollisions(gameState, gameState.BallState, before, gameEvents, ownContactEvents.get());
 }
 
 }  // namespace Corvalis::Simulation

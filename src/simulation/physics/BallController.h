@@ -17,8 +17,8 @@ public:
     BallController();
     ~BallController();
     // A controller whose contacts are queued as event objects of its own
-    // (BallContactEvents), never as the physics' shared pair: the bot's
-    // look-ahead runs on one.
+    // (BallContactEvents), never as the physics' shared pair, for a shuttle
+    // stepped beside the match's.
     struct OwnContactEvents {};
     explicit BallController(OwnContactEvents);
     BallController(const BallController&) = delete;
@@ -30,9 +30,8 @@ public:
     void SubscribeToEvents(Events::Game::KRNGameEventDispatcher& gameEvents);
     void UnsubscribeToEvents(Events::Game::KRNGameEventDispatcher& gameEvents);
 
-    // Keeps a deep copy of the state's shuttle as it was, integrates the
-    // shuttle and resolves its contacts against that copy. The copy goes into
-    // a buffer of this controller, so steady-state steps allocate nothing.
+    // Notes where the state's shuttle was and its radius, integrates the
+    // shuttle and resolves its contacts against that note. Allocates nothing.
     void UpdatePhysics(GameState& gameState, Events::Game::KRNGameEventDispatcher* gameEvents);
 
 private:
@@ -40,7 +39,6 @@ private:
     // state is exactly Playing or ScoreReaction, hides it otherwise.
     static void OnPhaseChanged(const GameState* gameState);
 
-    BallState lastBallState;
     std::unique_ptr<BallContactEvents> ownContactEvents;
 };
 

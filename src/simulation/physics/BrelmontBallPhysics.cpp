@@ -1,17 +1,16 @@
 #include "simulation/physics/BrelmontBallPhysics.h"
 
+#include "simulation/physics/ShuttleConstants.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/BallSettings.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/WorldBoundaries.h"
-#include "simulation/tuning/ParameterSets.h"
 
 namespace Corvalis::Simulation {
 
 using Events::Game::GameEvents::BallGroundCollided;
 using Events::Game::GameEvents::BallNetCollided;
-using Orvex::Corvalis::Debug::BallParameters;
 using Net = WorldBoundaries::Net;
 
 std::shared_ptr<BallGroundCollided> BrelmontBallPhysics::ballGroundCollidedEvent =
@@ -25,10 +24,6 @@ BallContactEvents::BallContactEvents()
 
 namespace {
 
-ZRFloat Tuning(const Orvex::Corvalis::Debug::DebugFloatParameter& parameter) {
-    return ZRFloat::FromNumber(parameter.Value());
-}
-
 void QueueNetEvent(const std::shared_ptr<BallNetCollided>& event, const FixedVector2& velocity,
                    bool collidedWithTop, Events::Game::KRNGameEventDispatcher* gameEvents) {
     event->RefreshState();
@@ -40,45 +35,65 @@ void QueueNetEvent(const std::shared_ptr<BallNetCollided>& event, const FixedVec
 }  // namespace
 
 void BrelmontBallPhysics::UpdateBallStatePhysics(BallState& ballState) {
-    ApplyDrag(ballState);
-    ApplyGravity(ballState);
-    MovePosition(ballState);
+    const ShuttleConstants& constants = ShuttleConstants::Current();
+    ApplyDrag(ballState, constants);
+    ApplyGravity(ballState, constants);
+    MovePosition(ballState, constants);
 }
 
-void BrelmontBallPhysics::ApplyDrag(BallState& ballState) {
-    if (ballState.Velocity.Magnitude() < Tuning(BallParameters::MinimumVelocity())) return;
-    const ZRFloat k = Tuning(BallParameters::BallDrag()) * GameSettings::FixedDeltaTime();
-    ballState.Velocity = ballState.Velocity - ballState.Velocity * k;
+void BrelmontBallPhysics::ApplyDrag(BallState& ballState) { ApplyDrag(ballState, ShuttleConstants::Current()); }
+
+void BrelmontBallPhysics::ApplyDrag(BallState& ballState, const ShuttleConstants& constants) {
+    if (IsBelowMinimumVelocity(ballState.Velocity, constants.MinimumVelocity)) return;
+    ballState.Velocity = ballState.Velocity - ballState.Velocity * constants.DragFactor;
 }
 
-void BrelmontBallPhysics::ApplyGravity(BallState& ballState) {
-    const ZRFloat vy = ballState.Velocity.Y() +
-                       (GameSettings::Gravity() * ballState.Mass.Value()) * GameSettings::FixedDeltaTime();
+void BrelmontBallPhysics::ApplyGravity(BallState& ballState) { ApplyGravity(ballState, ShuttleConstants::Current()); }
+
+void BrelmontBallPhysics::ApplyGravity(BallState& ballState, const ShuttleConstants& constants) {
+    const ZRFloat vy =
+        ballState.Velocity.Y() + (constants.Gravity * ballState.Mass.Value()) * constants.FixedDeltaTime;
     ballState.Velocity.SetY(vy);
 }
 
-void BrelmontBallPhysics::MovePosition(BallState& ballState) {
-    const ZRFloat dt = GameSettings::FixedDeltaTime();
+void BrelmontBallPhysics::MovePosition(BallState& ballState) { MovePosition(ballState, ShuttleConstants::Current()); }
+
+void BrelmontBallPhysics::MovePosition(BallState& ballState, const ShuttleConstants& constants) {
+    const ZRFloat dt = constants.FixedDeltaTime;
     ballState.Position.SetX(ballState.Position.X() + ballState.Velocity.X() * dt);
     ballState.Position.SetY(ballState.Position.Y() + ballState.Velocity.Y() * dt);
 }
 
+ShuttleBefore ShuttleBefore::Of(const BallState& ballState) { return {ballState.Position, ballState.Radius()}; }
+
 bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState,
                                            const BallState& lastBallState,
                                            Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
-    const bool net = TryHandleNetCollision(gameState, lastBallState, gameEvents, contactEvents);
+    return HandleCollisions(gameState, ballState, ShuttleBefore::Of(lastBallState), gameEvents, contactEvents);
+}
+
+bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState, const ShuttleBefore& before,
+                                           Events::Game::KRNGameEventDispatcher* gameEvents,
+                                           BallContactEvents* contactEvents) {
+    const bool net = TryHandleNetCollision(gameState, before, gameEvents, contactEvents);
     const bool environment = HandleEnvironmentCollision(gameState, ballState, gameEvents, contactEvents);
     return net || environment;
 }
 
 bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
                                                 Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+    return TryHandleNetCollision(gameState, ShuttleBefore::Of(lastBallState), gameEvents, contactEvents);
+}
+
+bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const ShuttleBefore& before,
+                                                Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                BallContactEvents* contactEvents) {
     bool contact = false;
-    if (HasCrossedNetLeftRight(gameState, lastBallState)) {
+    if (HasCrossedNetLeftRight(gameState, before)) {
         HandleNetCrossLeftRight(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
-    if (HasCrossedNetRightLeft(gameState, lastBallState)) {
+    if (HasCrossedNetRightLeft(gameState, before)) {
         HandleNetCrossRightLeft(gameState.BallState, gameEvents, contactEvents);
         contact = true;
     }
@@ -90,24 +105,44 @@ bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const Ball
 }
 
 bool BrelmontBallPhysics::HasCrossedNetLeftRight(const GameState& gameState, const BallState& lastBallState) {
-    return CanCollideWithNetWall(gameState, lastBallState) && lastBallState.RightEdge() <= Net::LeftEdge &&
+    return HasCrossedNetLeftRight(gameState, ShuttleBefore::Of(lastBallState));
+}
+
+bool BrelmontBallPhysics::HasCrossedNetLeftRight(const GameState& gameState, const ShuttleBefore& before) {
+    return CanCollideWithNetWall(gameState, before) && before.Position.X() + before.Radius <= Net::LeftEdge &&
            gameState.BallState.RightEdge() > Net::LeftEdge;
 }
 
 bool BrelmontBallPhysics::HasCrossedNetRightLeft(const GameState& gameState, const BallState& lastBallState) {
-    return CanCollideWithNetWall(gameState, lastBallState) && lastBallState.LeftEdge() >= Net::RightEdge &&
+    return HasCrossedNetRightLeft(gameState, ShuttleBefore::Of(lastBallState));
+}
+
+bool BrelmontBallPhysics::HasCrossedNetRightLeft(const GameState& gameState, const ShuttleBefore& before) {
+    return CanCollideWithNetWall(gameState, before) && before.Position.X() - before.Radius >= Net::RightEdge &&
            gameState.BallState.LeftEdge() < Net::RightEdge;
 }
 
 bool BrelmontBallPhysics::CanCollideWithNetWall(const GameState& gameState, const BallState& lastBallState) {
+    return CanCollideWithNetWall(gameState, ShuttleBefore::Of(lastBallState));
+}
+
+bool BrelmontBallPhysics::CanCollideWithNetWall(const GameState& gameState, const ShuttleBefore& before) {
     const ZRFloat topY = Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
-    return gameState.BallState.BottomEdge() < topY || lastBallState.BottomEdge() < topY;
+    return gameState.BallState.BottomEdge() < topY || before.Position.Y() - before.Radius < topY;
 }
 
 bool BrelmontBallPhysics::HasTouchedNetTop(const GameState& gameState) {
     const FixedVector2 top = Net::GetTopCenterPosition(gameState.NetWallHeight);
-    return FixedVector2::Distance(gameState.BallState.Position, top) <
-           gameState.BallState.Radius() + Net::TopRadius;
+    const ZRFloat touch = gameState.BallState.Radius() + Net::TopRadius;
+    // A centre twice the touching distance away along either axis is far
+    // clear of it, whatever the square root's last raw units.
+    constexpr ZRFloat LargestClearComponent = ZRFloat(1000);
+    const ZRFloat ax = ZRFloat::Abs(gameState.BallState.Position.X() - top.X());
+    const ZRFloat ay = ZRFloat::Abs(gameState.BallState.Position.Y() - top.Y());
+    if (touch >= Net::TopRadius && ax < LargestClearComponent && ay < LargestClearComponent &&
+        ZRFloat::Max(ax, ay) >= touch * ZRFloat::Two)
+        return false;
+    return FixedVector2::Distance(gameState.BallState.Position, top) < touch;
 }
 
 bool BrelmontBallPhysics::HasNetCollision(const GameState& gameState, const BallState& lastBallState) {
@@ -115,22 +150,41 @@ bool BrelmontBallPhysics::HasNetCollision(const GameState& gameState, const Ball
            HasCrossedNetRightLeft(gameState, lastBallState);
 }
 
+bool BrelmontBallPhysics::BounceOffNetWall(BallState& ballState, bool fromLeft, ZRFloat bounciness) {
+    const ZRFloat radius = ballState.Radius();
+    ballState.Position.SetX(fromLeft ? Net::LeftEdge - radius - RepositionOffset
+                                     : Net::RightEdge + radius + RepositionOffset);
+    if (fromLeft ? ballState.Velocity.X() <= 0 : ballState.Velocity.X() >= 0) return false;
+    ballState.Velocity.Set(ballState.Velocity.X() * -bounciness,
+                           ballState.Velocity.Y() * GameSettings::BallSettings.Damping);
+    return true;
+}
+
 void BrelmontBallPhysics::HandleNetCrossLeftRight(BallState& ballState,
                                                   Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
-    ballState.Position.SetX(Net::LeftEdge - ballState.Radius() - RepositionOffset);
-    if (ballState.Velocity.X() <= 0) return;
-    ballState.Velocity.Set(ballState.Velocity.X() * -BallSettings::Bounciness(),
-                           ballState.Velocity.Y() * GameSettings::BallSettings.Damping);
+    if (!BounceOffNetWall(ballState, true, ShuttleConstants::Current().Bounciness)) return;
     QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
 }
 
 void BrelmontBallPhysics::HandleNetCrossRightLeft(BallState& ballState,
                                                   Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
-    ballState.Position.SetX(Net::RightEdge + ballState.Radius() + RepositionOffset);
-    if (ballState.Velocity.X() >= 0) return;
-    ballState.Velocity.Set(ballState.Velocity.X() * -BallSettings::Bounciness(),
-                           ballState.Velocity.Y() * GameSettings::BallSettings.Damping);
+    if (!BounceOffNetWall(ballState, false, ShuttleConstants::Current().Bounciness)) return;
     QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
+}
+
+std::int32_t BrelmontBallPhysics::ResolveNetContacts(GameState& gameState, const ShuttleBefore& before,
+                                                     const ShuttleConstants& constants) {
+    std::int32_t contacts = 0;
+    BallState& ballState = gameState.BallState;
+    if (HasCrossedNetLeftRight(gameState, before) && BounceOffNetWall(ballState, true, constants.Bounciness))
+        ++contacts;
+    if (HasCrossedNetRightLeft(gameState, before) && BounceOffNetWall(ballState, false, constants.Bounciness))
+        ++contacts;
+    if (HasTouchedNetTop(gameState)) {
+        ApplyNetVelocityDampening(ballState);
+        ++contacts;
+    }
+    return contacts;
 }
 
 void BrelmontBallPhysics::HandleNetTopCollision(BallState& ballState,
@@ -160,12 +214,7 @@ bool BrelmontBallPhysics::HandleEnvironmentCollision(GameState& gameState, BallS
 void BrelmontBallPhysics::HandleFloorCollision(GameState& gameState, BallState& ballState,
                                                Events::Game::KRNGameEventDispatcher* gameEvents,
                                                ZRFloat bottomLimit, BallContactEvents* contactEvents) {
-    ballState.Position.SetY(bottomLimit);
-    ballState.Velocity = ballState.Velocity * Tuning(BallParameters::BallFloorDrag());
-    if (ballState.Velocity.Y() < 0) {
-        const float bounciness = BallParameters::BallFloorBounciness().Value();
-        ballState.Velocity.SetY(ballState.Velocity.Y() * ZRFloat::FromNumber(-bounciness));
-    }
+    BounceOnFloor(ballState, bottomLimit, ShuttleConstants::Current());
     gameState.BallTouchedGround = true;
     const auto& event = contactEvents != nullptr ? contactEvents->Ground : ballGroundCollidedEvent;
     event->RefreshState();

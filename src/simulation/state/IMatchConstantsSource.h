@@ -11,7 +11,10 @@ namespace Corvalis::Simulation {
 // configuration table, read once by BallSettings::LoadFromConfig. The tuning
 // parameters and the configuration tables provide it; tests install a fake.
 //
-// Called on the main thread; every call returns the current value.
+// Called on the main thread; every call returns the current value. Readers
+// that keep converted values convert again after Install or NotifyChanged:
+// a source whose values change other than through the tuning parameters
+// calls NotifyChanged after the change.
 class IMatchConstantsSource {
 public:
     virtual ~IMatchConstantsSource() = default;
@@ -31,6 +34,10 @@ public:
     // Throws Platform::InvalidOperationException "No match constants source is
     // installed." when none is.
     [[nodiscard]] static const IMatchConstantsSource& Current();
+    // The installed source's values changed.
+    static void NotifyChanged() noexcept;
+    // Raised by every Install and NotifyChanged.
+    [[nodiscard]] static std::uint64_t Generation() noexcept;
 };
 
 }  // namespace Corvalis::Simulation

@@ -58,46 +58,58 @@ void Attribute::Bind(ModifierTable* table, std::uint32_t slot) noexcept {
     member_ = true;
 }
 
-void Attribute::CopyList(const std::vector<AttributeModifier>& from, std::vector<AttributeModifier>& to) {
-    // Lists hold a few modifiers and keep their length from frame to frame:
-    // copy them one by one then, rather than through the general assignment.
-    if (to.size() == from.size()) {
-        for (std::size_t i = 0; i < from.size(); ++i) to[i] = from[i];
-        return;
+void Attribute::ModifierTable::AppendList(std::span<const AttributeModifier> modifiers) {
+    const auto index = Ranges.size();
+    Ranges.push_back({static_cast<std::uint32_t>(Modifiers.size()), static_cast<std::uint32_t>(modifiers.size())});
+    Modifiers.insert(Modifiers.end(), modifiers.begin(), modifiers.end());
+    if (!modifiers.empty()) NonEmpty |= std::uint64_t{1} << index;
+}
+
+std::uint32_t Attribute::ModifierTable::EmptyListBegin(std::size_t i) const noexcept {
+    const std::uint64_t before = NonEmpty & ((std::uint64_t{1} << i) - 1);
+    if (before == 0) return 0;
+    const ListRange& previous = Ranges[static_cast<std::size_t>(63 - std::countl_zero(before))];
+    return previous.Begin + previous.Size;
+}
+
+void Attribute::ModifierTable::ShiftListsAfter(std::size_t i, std::int64_t delta) noexcept {
+    const std::uint64_t after = i + 1 >= MaxGroupSize ? 0 : NonEmpty & ~((std::uint64_t{2} << i) - 1);
+    for (std::uint64_t lists = after; lists != 0; lists &= lists - 1) {
+        ListRange& range = Ranges[static_cast<std::size_t>(std::countr_zero(lists))];
+        range.Begin = static_cast<std::uint32_t>(range.Begin + delta);
     }
-    to = from;
 }
 
 void Attribute::RefillLists(const ModifierTable& source, ModifierTable& target) {
-    // Only the lists that are not empty on either side.
+    // One copy of the flat storage (which keeps its capacity from lap to lap),
+    // then the ranges of the lists that are not empty on either side.
+    target.Modifiers = source.Modifiers;
     for (std::uint64_t lists = source.NonEmpty | target.NonEmpty; lists != 0; lists &= lists - 1) {
         const std::size_t i = static_cast<std::size_t>(std::countr_zero(lists));
-        CopyList(source.Lists[i], target.Lists[i]);
+        target.Ranges[i] = source.Ranges[i];
     }
     target.NonEmpty = source.NonEmpty;
 }
 
 void Attribute::PrefetchLists(const ModifierTable& table, std::uint64_t lists) noexcept {
-    for (; lists != 0; lists &= lists - 1) {
-        __builtin_prefetch(&table.Lists[static_cast<std::size_t>(std::countr_zero(lists))], 1);
-    }
+    if (lists != 0) __builtin_prefetch(table.Modifiers.data(), 1);
 }
 
-void Attribute::TakeListCopy(const std::vector<AttributeModifier>& modifiers) {
+void Attribute::TakeListCopy(std::span<const AttributeModifier> modifiers) {
     auto table = std::make_unique<ModifierTable>();
-    table->Lists.push_back(modifiers);
-    table->NonEmpty = modifiers.empty() ? 0 : 1;
+    table->AppendList(modifiers);
     Bind(table.release(), 0);
 }
 
 void Attribute::DeepCopyTo(Attribute& target) const {
-    const std::vector<AttributeModifier>& source = List();
+    const std::span<const AttributeModifier> source = List();
     CopyNumbersTo(target);
     ModifierTable* const table = target.table_;
-    if (table != table_ && table->Sharers == 1 && table->Lists.size() == 1) {
+    if (table != table_ && table->Sharers == 1 && table->ListCount() == 1) {
         // A lone list that nothing else sees: refill it, keeping its storage.
         if (table->NonEmpty != 0 || !source.empty()) {
-            table->Lists[0] = source;
+            table->Modifiers.assign(source.begin(), source.end());
+            table->Ranges[0] = {0, static_cast<std::uint32_t>(source.size())};
             table->NonEmpty = source.empty() ? 0 : 1;
         }
         return;
@@ -118,13 +130,13 @@ void Attribute::DeepCopyGroup(std::span<const Attribute* const> sources,
     if (count == 0) return;
     // Do the targets own one table, list i for target i, that nothing else refers to?
     ModifierTable* const targetTable = targets[0]->table_;
-    bool owned = targetTable->Sharers == count && targetTable->Lists.size() == count;
+    bool owned = targetTable->Sharers == count && targetTable->ListCount() == count;
     for (std::size_t i = 0; i < count; ++i) {
         owned &= targets[i]->table_ == targetTable && targets[i]->slot_ == i;
     }
     // Do the sources share one table, list i for source i?
     const ModifierTable* const sourceTable = sources[0]->table_;
-    bool common = sourceTable->Lists.size() == count;
+    bool common = sourceTable->ListCount() == count;
     for (std::size_t i = 0; i < count; ++i)
         common &= sources[i]->table_ == sourceTable && sources[i]->slot_ == i;
     std::uint64_t sourceNonEmpty = 0;
@@ -143,20 +155,23 @@ void Attribute::DeepCopyGroup(std::span<const Attribute* const> sources,
             sources[i]->CopyNumbersTo(*targets[i]);
             targets[i]->member_ = true;
         }
-        for (std::uint64_t lists = sourceNonEmpty | targetTable->NonEmpty; lists != 0; lists &= lists - 1) {
-            const std::size_t i = static_cast<std::size_t>(std::countr_zero(lists));
-            CopyList(sources[i]->List(), targetTable->Lists[i]);
+        if (common) {
+            RefillLists(*sourceTable, *targetTable);
+        } else if ((sourceNonEmpty | targetTable->NonEmpty) != 0) {
+            // The sources' lists laid out anew in the targets' storage.
+            targetTable->Modifiers.clear();
+            targetTable->Ranges.clear();
+            targetTable->NonEmpty = 0;
+            for (const Attribute* source : sources) targetTable->AppendList(source->List());
         }
-        targetTable->NonEmpty = sourceNonEmpty;
         return;
     }
 
     // A new table for the targets, filled before any target lets go of its
     // old one (the sources may be the targets themselves).
     auto table = std::make_unique<ModifierTable>();
-    table->Lists.reserve(count);
-    for (const Attribute* source : sources) table->Lists.push_back(source->List());
-    table->NonEmpty = sourceNonEmpty;
+    table->Ranges.reserve(count);
+    for (const Attribute* source : sources) table->AppendList(source->List());
     ModifierTable* const fresh = table.release();
     ++fresh->Sharers;  // held by this function until every target is bound
     for (std::size_t i = 0; i < count; ++i) {
@@ -177,18 +192,16 @@ Attribute::Attribute() : Attribute(ZRFloat::Zero) {}
 
 Attribute::Attribute(ZRFloat baseValue) : table_(nullptr) {
     auto table = std::make_unique<ModifierTable>();
-    table->Lists.emplace_back();
+    table->Ranges.emplace_back();
     table->Sharers = 1;
     table_ = table.release();
     member_ = true;
     SetValue(baseValue);
 }
 
-ZRFloat Attribute::Value() const {
-    if (numbers_.hasChanged) {
-        numbers_.value = CalculateModifiedValue();
-        numbers_.hasChanged = false;
-    }
+ZRFloat Attribute::RecalculateValue() const {
+    numbers_.value = CalculateModifiedValue();
+    numbers_.hasChanged = false;
     return numbers_.value;
 }
 
@@ -214,20 +227,30 @@ void Attribute::SetMinimum(ZRFloat value) noexcept {
 
 void Attribute::AddModifier(const AttributeModifier& modifier, bool hasLowPriority) {
     numbers_.hasChanged = true;
-    std::vector<AttributeModifier>& list = List();
-    if (hasLowPriority) {
-        list.insert(list.begin(), modifier);
-    } else {
-        list.push_back(modifier);
-    }
-    table_->NonEmpty |= std::uint64_t{1} << slot_;
+    ModifierTable& table = *table_;
+    ListRange& range = table.Ranges[slot_];
+    if (range.Size == 0) range.Begin = table.EmptyListBegin(slot_);
+    const std::uint32_t at = hasLowPriority ? range.Begin : range.Begin + range.Size;
+    table.Modifiers.insert(table.Modifiers.begin() + at, modifier);
+    ++range.Size;
+    table.ShiftListsAfter(slot_, 1);
+    table.NonEmpty |= std::uint64_t{1} << slot_;
 }
 
 void Attribute::RemoveAllModifiersFromSource(const AttributeModifierSource& source) {
-    const auto removed =
-        std::erase_if(List(), [&](const AttributeModifier& m) { return m.Source() == source; });
-    if (List().empty()) table_->NonEmpty &= ~(std::uint64_t{1} << slot_);
-    if (removed > 0) numbers_.hasChanged = true;
+    ModifierTable& table = *table_;
+    ListRange& range = table.Ranges[slot_];
+    if (range.Size == 0) return;
+    const auto first = table.Modifiers.begin() + range.Begin;
+    const auto last = first + range.Size;
+    const auto kept = std::remove_if(first, last, [&](const AttributeModifier& m) { return m.Source() == source; });
+    const auto removed = last - kept;
+    if (removed == 0) return;
+    table.Modifiers.erase(kept, last);
+    range.Size -= static_cast<std::uint32_t>(removed);
+    table.ShiftListsAfter(slot_, -static_cast<std::int64_t>(removed));
+    if (range.Size == 0) table.NonEmpty &= ~(std::uint64_t{1} << slot_);
+    numbers_.hasChanged = true;
 }
 
 Attribute Attribute::DeepCopy() const {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "simulation/math/ZRFloat.h"
@@ -137,7 +138,11 @@ public:
     ~Attribute() { Release(); }
 
     // The modified value: recomputed with CalculateModifiedValue when stale.
-    [[nodiscard]] ZRFloat Value() const;
+    [[nodiscard]] ZRFloat Value() const {
+        if (numbers_.hasChanged) [[unlikely]]
+            return RecalculateValue();
+        return numbers_.value;
+    }
     // Stores Clamp(v, Minimum, Maximum) as the base. When the base moved, marks
     // the attribute stale and calls OnChangedEvent; an unchanged base does neither.
     void SetValue(ZRFloat v);
@@ -206,7 +211,8 @@ public:
         DeepCopyGroup(std::span<const Attribute* const>(sources), std::span<Attribute* const>(targets));
     }
 
-    [[nodiscard]] const std::vector<AttributeModifier>& Modifiers() const noexcept { return List(); }
+    // The list, in order; valid until the list or any list of its table changes.
+    [[nodiscard]] std::span<const AttributeModifier> Modifiers() const noexcept { return List(); }
     [[nodiscard]] bool HasChanged() const noexcept { return numbers_.hasChanged; }
 
     // Reads Value().
@@ -226,12 +232,38 @@ private:
     // i; copies of them are not. Departures counts the members that left, so
     // a table without departures and with as many sharers as lists is
     // referred to by its members and no one else.
+    //
+    // The lists are stored flat: Modifiers holds every non-empty list's
+    // modifiers, list after list in list order with no gap, and Ranges[i]
+    // says where list i lies in it (an empty list has Size 0 and a Begin that
+    // means nothing). A table copied into another of as many lists is then
+    // one copy of Modifiers into storage the target keeps from lap to lap,
+    // and the ranges of the lists non-empty on either side.
+    struct ListRange {
+        std::uint32_t Begin = 0;
+        std::uint32_t Size = 0;
+    };
     struct ModifierTable {
         std::uint32_t Sharers = 0;
         std::uint32_t Departures = 0;
-        // Bit i is set when Lists[i] holds a modifier.
+        // Bit i is set when list i holds a modifier.
         std::uint64_t NonEmpty = 0;
-        std::vector<std::vector<AttributeModifier>> Lists;
+        std::vector<ListRange> Ranges;
+        std::vector<AttributeModifier> Modifiers;
+
+        [[nodiscard]] std::size_t ListCount() const noexcept { return Ranges.size(); }
+        [[nodiscard]] std::span<AttributeModifier> List(std::size_t i) noexcept {
+            return {Modifiers.data() + Ranges[i].Begin, Ranges[i].Size};
+        }
+        [[nodiscard]] std::span<const AttributeModifier> List(std::size_t i) const noexcept {
+            return {Modifiers.data() + Ranges[i].Begin, Ranges[i].Size};
+        }
+        // Appends a list holding `modifiers` after the last one.
+        void AppendList(std::span<const AttributeModifier> modifiers);
+        // Where list i begins when it is empty: after the nearest non-empty list before it.
+        [[nodiscard]] std::uint32_t EmptyListBegin(std::size_t i) const noexcept;
+        // Moves the begins of the non-empty lists after list i by `delta` entries.
+        void ShiftListsAfter(std::size_t i, std::int64_t delta) noexcept;
     };
     // The largest group a table holds (one bit of NonEmpty per list).
     static constexpr std::size_t MaxGroupSize = 64;
@@ -245,25 +277,26 @@ private:
         bool hasChanged = true;
     };
 
-    [[nodiscard]] std::vector<AttributeModifier>& List() const noexcept { return table_->Lists[slot_]; }
+    [[nodiscard]] std::span<const AttributeModifier> List() const noexcept { return std::as_const(*table_).List(slot_); }
     // base, then every flat increase, then × (1 + the summed percentages), then
     // the last override (if any) in place of all that, clamped, then
     // quantised to 3 decimals through float and double.
     [[nodiscard]] ZRFloat CalculateModifiedValue() const;
+    // Value() when the kept value is stale: computes and keeps it.
+    [[nodiscard]] ZRFloat RecalculateValue() const;
     void CopyNumbersTo(Attribute& target) const noexcept {
         target.OnChangedEvent = OnChangedEvent;
         target.numbers_ = numbers_;
     }
     // Leaves the current list and takes a new lone one holding `modifiers`.
-    void TakeListCopy(const std::vector<AttributeModifier>& modifiers);
+    void TakeListCopy(std::span<const AttributeModifier> modifiers);
     // Refers to list `slot` of `table` from now on, as its member.
     void Bind(ModifierTable* table, std::uint32_t slot) noexcept;
     // This attribute is member 0 of a table of `count` lists whose members are all still bound.
     [[nodiscard]] static bool IsWholeGroup(const Attribute& first, std::size_t count) noexcept {
         return first.member_ && first.slot_ == 0 && first.table_->Departures == 0 &&
-               first.table_->Lists.size() == count;
+               first.table_->ListCount() == count;
     }
-    static void CopyList(const std::vector<AttributeModifier>& from, std::vector<AttributeModifier>& to);
     // Target's lists become copies of source's, list by list.
     static void RefillLists(const ModifierTable& source, ModifierTable& target);
     // Starts loading the entries of the lists a refill will write.

@@ -59,6 +59,12 @@ public:
     // the process-wide reset between runs; listeners are not called.
     virtual void RestoreAssetDefault() = 0;
 
+    // A count that every SetValue and RestoreAssetDefault of any parameter
+    // raises (before the change listeners run): a holder of values derived
+    // from parameters compares it with the count it derived them at, and
+    // converts again when it differs. Main thread.
+    [[nodiscard]] static std::uint64_t ValuesGeneration() noexcept { return valuesGeneration; }
+
 protected:
     DebugParameter(std::string name, std::string id, bool showOnDebugMenu)
         : name(std::move(name)), id(std::move(id)), showOnDebugMenu(showOnDebugMenu) {}
@@ -70,8 +76,11 @@ protected:
     // Tells the debug menu about a change.
     void NotifyDebugMenu(const OptionValue& value) const;
     [[noreturn]] void ThrowWrongKind() const;
+    static void ValuesChanged() noexcept { ++valuesGeneration; }
 
 private:
+    static inline std::uint64_t valuesGeneration = 0;
+
     std::string name;
     std::string id;
     bool showOnDebugMenu;
@@ -90,12 +99,14 @@ public:
     [[nodiscard]] OptionValue GetDefaultValue() const override { return OptionValue(defaultValue); }
     void SetValue(const OptionValue& newValue) override {
         value = Require(newValue);
+        ValuesChanged();
         OnChangedEvent.Raise(value);
         NotifyDebugMenu(newValue);
     }
     void RestoreAssetDefault() override {
         value = assetDefault;
         defaultValue = assetDefault;
+        ValuesChanged();
     }
 
     // Called with the new value by every SetValue.

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "HeadlessMatch.h"
@@ -67,6 +72,106 @@ TEST(HeadlessMatchTest, AHostsMatchesPlayAsOnFreshHosts) {
         EXPECT_EQ(Corvalis::Tools::FormatJson(host.Play(options(cases[i]))), fresh[i]);
     }
 }
+
+// The result lines of the text output: what a later line of another kind
+// (a summary, a timing) must not disturb.
+std::string ResultLines(const std::string& text) {
+    constexpr std::array<std::string_view, 5> kinds = {"point ", "set ", "sets ", "winner ", "no result "};
+    std::istringstream lines(text);
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        for (const std::string_view kind : kinds) {
+            if (line.starts_with(kind)) {
+                out += line + "\n";
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+// The end of the JSON value starting at `at`: the next comma or closing
+// bracket outside strings and nested values.
+std::size_t ValueEnd(const std::string& doc, std::size_t at) {
+    int depth = 0;
+    for (; at < doc.size(); ++at) {
+        const char c = doc[at];
+        if (c == '"') {
+            for (++at; at < doc.size() && doc[at] != '"'; ++at)
+                if (doc[at] == '\\') ++at;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0) return at;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            return at;
+        }
+    }
+    return at;
+}
+
+// The result members of the JSON document, as their text stands, in the
+// document's order; members of other names are left out.
+std::string ResultMembers(const std::string& doc) {
+    constexpr std::array<std::string_view, 6> keep = {"points", "sets", "setScore", "ended", "winner", "frames"};
+    std::string out;
+    const std::size_t open = doc.find('{');
+    for (std::size_t at = open == std::string::npos ? doc.size() : open + 1; at < doc.size() && doc[at] == '"';) {
+        const std::size_t keyEnd = doc.find('"', at + 1);
+        if (keyEnd == std::string::npos || keyEnd + 1 >= doc.size() || doc[keyEnd + 1] != ':') break;
+        const std::string_view key(doc.data() + at + 1, keyEnd - at - 1);
+        const std::size_t end = ValueEnd(doc, keyEnd + 2);
+        if (std::find(keep.begin(), keep.end(), key) != keep.end())
+            out += (out.empty() ? "" : ",") + doc.substr(at, end - at);
+        at = end < doc.size() && doc[end] == ',' ? end + 1 : doc.size();
+    }
+    return out;
+}
+
+TEST(HeadlessMatchTest, TheResultFiltersKeepOnlyResultLinesAndMembers) {
+    EXPECT_EQ(ResultLines("match tier=t\npoint frame=1\nsetup x\nset 1 5-1\nsets 1-0\ntook 3 ms\nwinner 0 after 9 frames\n"),
+              "point frame=1\nset 1 5-1\nsets 1-0\nwinner 0 after 9 frames\n");
+    EXPECT_EQ(ResultMembers(R"({"tier":"a,]\"b","points":[{"frame":1,"how":"p}"}],"extra":{"x":[1]},"winner":0})"
+                            "\n"),
+              R"("points":[{"frame":1,"how":"p}"}],"winner":0)");
+}
+
+// The results of seeds 1 to 20 of one tier against the golden file, made
+// from corva-match's output: its text's result lines and its JSON's result
+// members, each match under a "== <tier> seed <n>" line. Each match on a
+// fresh host, as corva-match plays it.
+class HeadlessMatchGoldenTest : public ::testing::TestWithParam<const char*> {};
+
+std::string GoldenSection(const std::string& tier) {
+    std::ifstream file(CORVA_SIMULATION_FIXTURES "/headless_match_results.txt");
+    const std::string prefix = "== " + tier + " ";
+    std::string out;
+    bool inside = false;
+    for (std::string line; std::getline(file, line);) {
+        if (line.starts_with("#")) continue;
+        if (line.starts_with("== ")) inside = line.starts_with(prefix);
+        if (inside) out += line + "\n";
+    }
+    return out;
+}
+
+TEST_P(HeadlessMatchGoldenTest, SeedsOneToTwentyPlayAsRecorded) {
+    const std::string tier = GetParam();
+    const std::string golden = GoldenSection(tier);
+    ASSERT_FALSE(golden.empty()) << "no golden results for " << tier;
+    std::string actual;
+    for (std::int32_t seed = 1; seed <= 20; ++seed) {
+        MatchOptions options = Options(seed);
+        options.Tier = tier;
+        const auto result = PlayHeadlessMatch(options);
+        actual += "== " + tier + " seed " + std::to_string(seed) + "\n" + ResultLines(Corvalis::Tools::FormatText(result)) +
+                  "json " + ResultMembers(Corvalis::Tools::FormatJson(result)) + "\n";
+    }
+    EXPECT_EQ(actual, golden) << "actual results:\n" << actual;
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, HeadlessMatchGoldenTest, ::testing::Values("tier1", "tier3", "tier5"));
 
 TEST(HeadlessMatchTest, AMatchCutShortByTheFrameLimitHasNoResult) {
     MatchOptions options = Options(1);

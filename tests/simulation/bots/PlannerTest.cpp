@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
-#include <typeinfo>
 #include <vector>
 
 #include "BotTestSupport.h"
@@ -66,7 +66,7 @@ public:
 protected:
     PredictionResult Predict(PredictInfo& info, const Corvalis::Configuration::BotsSetting&) override {
         intervals.push_back(info.FrameInterval());
-        queuedContacts.push_back(PredictionGameEvents().QueuedEvents().size());
+        queuedContacts.push_back(static_cast<std::size_t>(ImaginedContacts()));
         if (info.FrameInterval() == 0) return PredictionResult::Break;  // ignored at the first frame
         return info.FrameInterval() == breakAt ? PredictionResult::Break : PredictionResult::Inconclusive;
     }
@@ -207,7 +207,7 @@ TEST_F(PlannerTest, TheLookAheadExaminesAtMost150FramesAndStopsAtALaterBreak) {
     EXPECT_TRUE(strategy.intervals.empty());
 }
 
-TEST_F(PlannerTest, ImaginedContactsGoToTheirOwnEventsAndLeaveTheMatchsQueuedEventsAlone) {
+TEST_F(PlannerTest, ImaginedContactsAreCountedAndLeaveTheMatchsQueuedEventsAlone) {
     UseBotRow(2);
     // The match's own floor contact, queued at frame 5 and not yet delivered.
     states->CopyStateToFrame(5, states->GetState(0));
@@ -231,10 +231,9 @@ TEST_F(PlannerTest, ImaginedContactsGoToTheirOwnEventsAndLeaveTheMatchsQueuedEve
     for (int evaluation = 0; evaluation < 2; ++evaluation) {
         strategy.queuedContacts.clear();
         EXPECT_EQ(strategy.Evaluate(1, driver->botState->Settings()), PredictionResult::Inconclusive);
-        // Contacts queue up during one evaluation, from none at its start.
+        // Contacts add up during one evaluation, from none at its start.
         EXPECT_EQ(strategy.queuedContacts.front(), 0u);
         EXPECT_GT(strategy.queuedContacts.back(), 100u);
-        EXPECT_TRUE(strategy.PredictionGameEvents().QueuedEvents().empty());
     }
     ASSERT_EQ(driver->GameEvents().QueuedEvents().size(), 1u);
     EXPECT_EQ(driver->GameEvents().QueuedEvents()[0], matchEvent);
@@ -266,7 +265,7 @@ TEST_F(PlannerTest, TheLookAheadsShuttleMovesExactlyAsTheMatchsShuttle) {
         Corvalis::Simulation::BallController matchBall;
         Events::Game::KRNGameEventDispatcher matchEvents;
         strategy.BeginShuttleSteps(predicted);
-        const std::size_t before = strategy.PredictionGameEvents().QueuedEvents().size();
+        const std::int32_t before = strategy.ImaginedContacts();
         for (int frame = 0; frame < 300; ++frame) {
             matchBall.UpdatePhysics(match, &matchEvents);
             strategy.SimulateFrame(predicted);
@@ -274,15 +273,49 @@ TEST_F(PlannerTest, TheLookAheadsShuttleMovesExactlyAsTheMatchsShuttle) {
             ASSERT_EQ(predicted.BallState.Velocity, match.BallState.Velocity) << "frame " << frame;
             ASSERT_EQ(predicted.BallTouchedGround, match.BallTouchedGround) << "frame " << frame;
         }
-        // The same contacts, queued as other objects.
-        const auto& imagined = strategy.PredictionGameEvents().QueuedEvents();
-        ASSERT_EQ(imagined.size() - before, matchEvents.QueuedEvents().size());
+        // As many contacts as the match queued events.
         ASSERT_FALSE(matchEvents.QueuedEvents().empty());
-        for (std::size_t i = 0; i < matchEvents.QueuedEvents().size(); ++i) {
-            const auto& event = *matchEvents.QueuedEvents()[i];
-            const auto& mine = *imagined[before + i];
-            EXPECT_EQ(typeid(mine), typeid(event));
-            EXPECT_NE(&mine, &event);
+        EXPECT_EQ(static_cast<std::size_t>(strategy.ImaginedContacts() - before), matchEvents.QueuedEvents().size());
+    }
+}
+
+// A tuning value changed between two evaluations: the next look-ahead
+// flies with it, as the match's shuttle does from its next step.
+TEST_F(PlannerTest, TheNextLookAheadFliesWithChangedTuning) {
+    struct Change {
+        const char* name;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {"gravity", [] { BallParameters::BallGravity().SetValue(OptionValue(-14.0f)); }},
+        {"drag and minimum speed",
+         [] {
+             BallParameters::BallDrag().SetValue(OptionValue(0.3f));
+             BallParameters::MinimumVelocity().SetValue(OptionValue(1.5f));
+         }},
+        {"net bounciness", [] { BallParameters::BallBounciness().SetValue(OptionValue(0.8f)); }},
+        {"floor", [] {
+             BallParameters::BallFloorDrag().SetValue(OptionValue(0.95f));
+             BallParameters::BallFloorBounciness().SetValue(OptionValue(0.6f));
+         }},
+    };
+    RecordingStrategy strategy;
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        GameState match = Current();
+        match.BallState.Position.Set(-2, -2.5);
+        match.BallState.Velocity.Set(6, 0.5);
+        GameState predicted = match;
+        strategy.BeginShuttleSteps(predicted);  // an evaluation before the change
+        change.apply();
+        strategy.BeginShuttleSteps(predicted);
+        Corvalis::Simulation::BallController matchBall;
+        Events::Game::KRNGameEventDispatcher matchEvents;
+        for (int frame = 0; frame < 150; ++frame) {
+            matchBall.UpdatePhysics(match, &matchEvents);
+            strategy.SimulateFrame(predicted);
+            ASSERT_EQ(predicted.BallState.Position, match.BallState.Position) << "frame " << frame;
+            ASSERT_EQ(predicted.BallState.Velocity, match.BallState.Velocity) << "frame " << frame;
         }
     }
 }

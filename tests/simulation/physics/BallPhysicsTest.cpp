@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "devtools/options/OptionValue.h"
+#include "platform/engine/Time.h"
 #include "simulation/physics/BallController.h"
 #include "simulation/physics/BrelmontBallPhysics.h"
 #include "simulation/rules/GameEvents.h"
@@ -102,6 +104,54 @@ TEST_F(BallPhysicsTest, AFlightMatchesTheGoldenRawPositions) {
     }
 
     const std::string golden = ReadFile(CORVA_SIMULATION_FIXTURES "/shuttle_flight.txt");
+    EXPECT_EQ(actual.str(), golden) << "actual flight:\n" << actual.str();
+}
+
+// Tuning values and the engine's fixed step changed in the middle of a
+// flight, each before a chosen frame's step: the table of raw positions
+// shows the frame from which each change acts (the next step), against a
+// committed golden file.
+TEST_F(BallPhysicsTest, TuningChangedMidFlightActsFromTheNextStep) {
+    struct Change {
+        int beforeFrame;
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Change changes[] = {
+        {6, "gravity", [] { BallParameters::BallGravity().SetValue(OptionValue(-14.0f)); }},
+        {9, "drag", [] { BallParameters::BallDrag().SetValue(OptionValue(0.4f)); }},
+        {12, "net bounciness", [] { BallParameters::BallBounciness().SetValue(OptionValue(0.7f)); }},
+        {15, "fixed step", [] { Platform::Time::SetFixedDeltaTime(0.015625f); }},
+        {20, "floor drag and bounciness",
+         [] {
+             BallParameters::BallFloorDrag().SetValue(OptionValue(0.9f));
+             BallParameters::BallFloorBounciness().SetValue(OptionValue(0.55f));
+         }},
+        {40, "minimum speed", [] { BallParameters::MinimumVelocity().SetValue(OptionValue(2.5f)); }},
+        {50, "gravity again", [] { BallParameters::BallGravity().SetValue(OptionValue(-6.0f)); }},
+    };
+    state.BallState.Position.Set(-2, ZRFloat::FromNumber(-1.8f));
+    state.BallState.Velocity.Set(5, 3);
+    BallController controller;
+
+    std::ostringstream actual;
+    actual << "# frame raw-x raw-y raw-vx raw-vy contacts\n";
+    for (int frame = 1; frame <= 70; ++frame) {
+        for (const Change& change : changes) {
+            if (change.beforeFrame != frame) continue;
+            change.apply();
+            actual << "# " << change.what << " changed\n";
+        }
+        const std::size_t before = events.QueuedEvents().size();
+        controller.UpdatePhysics(state, &events);
+        const BallState& ball = state.BallState;
+        actual << frame << ' ' << ball.Position.X().RawValue << ' ' << ball.Position.Y().RawValue << ' '
+               << ball.Velocity.X().RawValue << ' ' << ball.Velocity.Y().RawValue;
+        for (const std::string& kind : EventsSince(before)) actual << ' ' << kind;
+        actual << '\n';
+    }
+
+    const std::string golden = ReadFile(CORVA_SIMULATION_FIXTURES "/shuttle_flight_tuning_changes.txt");
     EXPECT_EQ(actual.str(), golden) << "actual flight:\n" << actual.str();
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Time.h"
 #include "platform/util/Exceptions.h"
+#include "simulation/physics/ShuttleConstants.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/state/MatchConstants.h"
@@ -218,4 +219,35 @@ TEST_F(MatchConstantsWithEngine, FixedDeltaTimeIsTheEnginesStep) {
     EXPECT_EQ(GameSettings::FixedDeltaTime().RawValue, 328) << "0.02 s";
     Platform::Time::SetFixedDeltaTime(0.015625f);
     EXPECT_EQ(GameSettings::FixedDeltaTime().RawValue, 256);
+}
+
+// The shuttle step's converted constants follow the source they were
+// converted from: another source installed, or the installed one telling of
+// a change, is seen by the next read; an untold change of a source is not.
+TEST_F(MatchConstantsWithEngine, ShuttleConstantsFollowTheSourceAtTheNextRead) {
+    FakeMatchConstantsSource first;
+    FakeMatchConstantsSource second;
+    second.ballGravity = -20.0f;
+    IMatchConstantsSource::Install(&first);
+    EXPECT_EQ(ShuttleConstants::Current().Gravity, ZRFloat::FromNumber(-9.5f));
+    EXPECT_EQ(ShuttleConstants::Current().Bounciness, ZRFloat::FromNumber(0.25f));
+
+    IMatchConstantsSource::Install(&second);
+    EXPECT_EQ(ShuttleConstants::Current().Gravity, ZRFloat::FromNumber(-20.0f)) << "another source";
+
+    second.ballBounciness = 0.75f;
+    EXPECT_EQ(ShuttleConstants::Current().Bounciness, ZRFloat::FromNumber(0.25f)) << "not told yet";
+    IMatchConstantsSource::NotifyChanged();
+    EXPECT_EQ(ShuttleConstants::Current().Bounciness, ZRFloat::FromNumber(0.75f)) << "told";
+
+    Platform::Time::SetFixedDeltaTime(0.015625f);
+    EXPECT_EQ(ShuttleConstants::Current().FixedDeltaTime.RawValue, 256) << "the engine's step, unannounced";
+
+    IMatchConstantsSource::Install(nullptr);
+    try {
+        (void)ShuttleConstants::Current();
+        FAIL() << "no source installed";
+    } catch (const Platform::InvalidOperationException& e) {
+        EXPECT_STREQ(e.what(), "No match constants source is installed.");
+    }
 }

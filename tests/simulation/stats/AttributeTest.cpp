@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -222,4 +223,63 @@ TEST(Attribute, GroupCopiesKeepEveryCopysListWhereItBelongs) {
     EXPECT_THROW(
         Attribute::DeepCopyGroup(std::vector<const Attribute*>{&sources[0]}, std::vector<Attribute*>{}),
         Platform::ArgumentException);
+}
+
+// The lists of one group copy sit side by side in their table: adding to or
+// removing from one of them, in any order, keeps every other list as it
+// was, and a later group copy into the same targets carries each list over.
+TEST(Attribute, ListsOfOneGroupChangeIndependently) {
+    std::vector<Attribute> sources(4);
+    std::vector<Attribute> targets(4);
+    std::vector<Attribute> again(4);
+    const auto pointers = [](auto& attributes) {
+        using Element = std::remove_reference_t<decltype(attributes[0])>;
+        std::vector<Element*> out;
+        for (auto& attribute : attributes) out.push_back(&attribute);
+        return out;
+    };
+    const auto copyGroup = [&](std::vector<Attribute>& from, std::vector<Attribute>& to) {
+        const auto fromPointers = pointers(std::as_const(from));
+        Attribute::DeepCopyGroup(std::vector<const Attribute*>(fromPointers.begin(), fromPointers.end()),
+                                 pointers(to));
+    };
+    const auto values = [](const Attribute& attribute) {
+        std::vector<std::int64_t> out;
+        for (const auto& modifier : attribute.Modifiers()) out.push_back(modifier.Value().IntValue());
+        return out;
+    };
+    using List = std::vector<std::int64_t>;
+
+    copyGroup(sources, targets);  // one table of four lists
+    targets[2].AddModifier(Flat(21, "x"));
+    targets[0].AddModifier(Flat(1, "x"));
+    targets[3].AddModifier(Flat(31, "y"));
+    targets[0].AddModifier(Flat(2, "y"));
+    targets[2].AddModifier(Flat(20, "y"), true);
+    targets[1].AddModifier(Flat(11, "x"));
+    EXPECT_EQ(values(targets[0]), (List{1, 2}));
+    EXPECT_EQ(values(targets[1]), (List{11}));
+    EXPECT_EQ(values(targets[2]), (List{20, 21}));
+    EXPECT_EQ(values(targets[3]), (List{31}));
+
+    targets[0].RemoveAllModifiersFromSource("x");
+    targets[1].RemoveAllModifiersFromSource("x");
+    targets[3].AddModifier(Flat(32, "x"));
+    EXPECT_EQ(values(targets[0]), (List{2}));
+    EXPECT_TRUE(targets[1].Modifiers().empty());
+    EXPECT_EQ(values(targets[2]), (List{20, 21}));
+    EXPECT_EQ(values(targets[3]), (List{31, 32}));
+    EXPECT_EQ(targets[2].Value(), ZRFloat(41));
+
+    for (int lap = 0; lap < 2; ++lap) {
+        SCOPED_TRACE(lap);
+        copyGroup(targets, again);  // the second lap refills the same table
+        EXPECT_EQ(values(again[0]), (List{2}));
+        EXPECT_TRUE(again[1].Modifiers().empty());
+        EXPECT_EQ(values(again[2]), (List{20, 21}));
+        EXPECT_EQ(values(again[3]), (List{31, 32}));
+        again[1].AddModifier(Flat(12, "z"));
+        EXPECT_EQ(values(again[2]), (List{20, 21}));
+        EXPECT_TRUE(targets[1].Modifiers().empty()) << "the copies' lists are their own";
+    }
 }
