@@ -6,6 +6,7 @@
 #include "core/config/IConfigurationLoader.h"
 #include "wallet/ConfigurationEntities.h"
 #include "wallet/QbxTables.h"
+#include "wallet/WidgetCatalogue.h"
 
 namespace Orvex::Qbx {
 
@@ -30,26 +31,6 @@ public:
 
 private:
     ConfigurationQbxDataModelEntityProvider* provider_;
-};
-
-// The widgets' view. Their interface hands out raw product pointers, so every
-// product handed out is kept here for the provider's lifetime, through refreshes.
-class ConfigurationQbxDataModelEntityProvider::WidgetCatalogue final
-    : public UI::IQbxDataModelEntityProvider {
-public:
-    explicit WidgetCatalogue(ConfigurationQbxDataModelEntityProvider& provider) : provider_(provider) {}
-
-    [[nodiscard]] const UI::IProduct* GetProduct(const std::string& name) const override {
-        ProductPtr product = provider_.GetProduct(name);
-        if (product == nullptr) return nullptr;
-        const IProduct* raw = product.get();
-        handedOut_.try_emplace(raw, std::move(product));
-        return raw;
-    }
-
-private:
-    ConfigurationQbxDataModelEntityProvider& provider_;
-    mutable std::unordered_map<const IProduct*, ProductPtr> handedOut_;
 };
 
 ConfigurationQbxDataModelEntityProvider::ConfigurationQbxDataModelEntityProvider()

@@ -10,6 +10,8 @@
 
 namespace Orvex::Qbx {
 
+class WidgetCatalogue;
+
 // The catalogue over the wallet's configuration tables. Entities are built
 // on demand and cached by name, one map per kind:
 // - a look-up returns the cached entity, else (unless the kind was fetched
@@ -56,7 +58,6 @@ public:
 
 private:
     class ConfigurationPlugin;
-    class WidgetCatalogue;
     template <class Entity>
     struct Kind {
         InsertionOrderedMap<std::string, Entity, std::hash<std::string>, std::equal_to<>> map;

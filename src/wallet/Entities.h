@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/util/Exceptions.h"
 #include "wallet/IBaseEntity.h"
 #include "wallet/ProductPropertyContainer.h"
 
@@ -74,5 +75,15 @@ public:
 };
 
 using TransactionPtr = std::shared_ptr<const ITransaction>;
+
+// The in-app purchase of a store-paid cost; a cost whose configuration names
+// none is a configuration error: NullReferenceException naming the cost.
+[[nodiscard]] inline InAppPurchasePtr RequireInAppPurchase(const IInAppPurchaseCost& cost) {
+    InAppPurchasePtr inApp = cost.InAppPurchase();
+    if (inApp == nullptr)
+        throw Platform::NullReferenceException("The in-app purchase cost \"" + cost.Name() +
+                                               "\" names no in-app purchase.");
+    return inApp;
+}
 
 }  // namespace Orvex::Qbx
