@@ -3,11 +3,18 @@
 #include "CharactersTestSupport.h"
 #include "app/tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
+#include "characters/CharactersStatsEnvironment.h"
 #include "characters/CharacterManager.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/StatsCalculators.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/util/Exceptions.h"
+#include "simulation/abilities/AbilityState.h"
+#include "simulation/state/IMatchConstantsSource.h"
+#include "simulation/state/MatchConstants.h"
+#include "simulation/state/PlayerState.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "support/SimulationFakes.h"
 
 namespace CharactersTest {
 namespace {
@@ -228,6 +235,35 @@ TEST_F(Collection, ACharacterAndItsAvatarAtRawValues) {
     EXPECT_EQ(Hero().PlayerCharacterStatsCalculator().SpeedStats()->StatsLevel(), 2);
     Hero().ClearCachedInfo();
     EXPECT_EQ(Hero().PlayerCharacterStatsCalculator().SpeedStats()->StatsLevel(), 1);
+}
+
+TEST_F(Collection, APlayerStateStartsFromTheAvatarsStats) {
+    CorvaTest::FakeGameplayConfiguration configuration;
+    Corvalis::Simulation::ResetMatchConstants();
+    Orvex::Corvalis::Debug::ResetTuning();
+    Corvalis::Simulation::IMatchConstantsSource::Install(&Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
+    Orvex::Corvalis::Debug::IGameplayConfiguration::Install(&configuration);
+    C::CharactersStatsEnvironment environment([] { return 0.5F; });
+    C::CorvaStats::IStatsEnvironment::Install(&environment);
+
+    wallet.Set("hero", "level", 4);
+    wallet.Set("shoes_001", "level", 1);
+    auto avatar = std::make_shared<C::CorvaAvatar>(&Hero(), std::vector<C::Equipment*>{&Piece("shoes_001")});
+    PlayerState player;
+    player.Initialize(0, avatar);
+    EXPECT_EQ(player.Speed.Value(), C::CorvaStats::ZRFloat::FromNumber(5.75F));
+    EXPECT_EQ(player.BackwardsSpeed.Value(), C::CorvaStats::ZRFloat::FromNumber(5.75F) * C::CorvaStats::ZRFloat::FromNumber(0.5F));
+    EXPECT_EQ(player.ClearSmashForce.Value(), C::CorvaStats::ZRFloat::FromNumber(1));
+    EXPECT_EQ(player.AbilityState->AbilityId, 7);
+    EXPECT_EQ(player.AbilityState->NumberOfCharges, 2);
+    EXPECT_EQ(environment.LastCharacterStatsDisplayValue()->speed, 30);
+    EXPECT_EQ(environment.LastEquipmentVisualStatsValue()->speed, 3);
+
+    C::CorvaStats::IStatsEnvironment::Install(nullptr);
+    Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
+    Corvalis::Simulation::IMatchConstantsSource::Install(nullptr);
+    Corvalis::Simulation::ResetMatchConstants();
+    Orvex::Corvalis::Debug::ResetTuning();
 }
 
 TEST_F(Collection, ALockedItemReadsAsLevelOne) {
