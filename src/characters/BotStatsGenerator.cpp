@@ -29,12 +29,14 @@ void SortKeepingOrder(std::vector<std::shared_ptr<Row>>& rows, Key key) {
 }  // namespace
 
 const std::map<std::string, BotExtensions::Difficulty> BotExtensions::Difficulties = {
-    {"default", Difficulty::Default}, {"very easy", Difficulty::VeryEasy}, {"easy", Difficulty::Easy},
-    {"medium", Difficulty::Medium},   {"hard", Difficulty::Hard},         {"very hard", Difficulty::VeryHard},
+    {"default", Difficulty::Default}, {"very easy", Difficulty::VeryEasy},
+    {"easy", Difficulty::Easy},       {"medium", Difficulty::Medium},
+    {"hard", Difficulty::Hard},       {"very hard", Difficulty::VeryHard},
     {"god", Difficulty::God},
 };
 
-float BotStatsGenerator::GetRatingForBot(const std::string& tierId, std::int32_t winStreak, bool& isLowerLimit) {
+float BotStatsGenerator::GetRatingForBot(const std::string& tierId, std::int32_t winStreak,
+                                         bool& isLowerLimit) {
     if (IsFirstTimeInThisTier(tierId)) {
         isLowerLimit = true;
         return GetRatingForFirstTimeInTier(tierId);
@@ -58,14 +60,15 @@ float BotStatsGenerator::GetRatingForTierWithWinStreak(const std::string& tierId
     }
     SortKeepingOrder(rows, [](const Tables::BotTierRatingAdjustmentEntity& row) { return row.WinStreak(); });
     if (rows.empty()) {
-        throw Orvex::Configuration::KeyNotFoundException("The tier " + tierId + " has no bot rating adjustment.");
+        throw Orvex::Configuration::KeyNotFoundException("The tier " + tierId +
+                                                         " has no bot rating adjustment.");
     }
     const std::int32_t streak = std::clamp(winStreak, rows.front()->WinStreak(), rows.back()->WinStreak());
     for (const auto& row : rows) {
         if (row->WinStreak() == streak) return (row->RatingAdjustment() + 1.0F) * rating;
     }
-    throw Orvex::Configuration::KeyNotFoundException("The tier " + tierId + " has no bot rating adjustment for " +
-                                                     std::to_string(streak) + " wins.");
+    throw Orvex::Configuration::KeyNotFoundException(
+        "The tier " + tierId + " has no bot rating adjustment for " + std::to_string(streak) + " wins.");
 }
 
 float BotStatsGenerator::GetRatingForFirstTimeInTier(const std::string& tierId) {
@@ -74,7 +77,8 @@ float BotStatsGenerator::GetRatingForFirstTimeInTier(const std::string& tierId) 
 }
 
 bool TierUtils::HasEnoughCurrencyForMatch(const Tables::TierInfoEntity& tierInfoEntity) {
-    return CharacterServices::GetWallet().HasEnoughCurrency(tierInfoEntity.EntryFee().value_or(std::string()));
+    return CharacterServices::GetWallet().HasEnoughCurrency(
+        tierInfoEntity.EntryFee().value_or(std::string()));
 }
 
 std::vector<std::shared_ptr<Tables::TierInfoEntity>> TierUtils::GetOrderedTiersInfo() {

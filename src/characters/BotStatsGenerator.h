@@ -19,11 +19,13 @@ namespace Corvalis::Characters {
 class BotStatsGenerator {
 public:
     // isLowerLimit is set when this is the player's first match in the tier.
-    [[nodiscard]] static float GetRatingForBot(const std::string& tierId, std::int32_t winStreak, bool& isLowerLimit);
+    [[nodiscard]] static float GetRatingForBot(const std::string& tierId, std::int32_t winStreak,
+                                               bool& isLowerLimit);
     [[nodiscard]] static bool IsFirstTimeInThisTier(const std::string& tierId);
     // (a + 1) × botRecommendedRating, a the adjustment of the streak clamped
     // to the tier's lowest and highest streak rows.
-    [[nodiscard]] static float GetRatingForTierWithWinStreak(const std::string& tierId, std::int32_t winStreak);
+    [[nodiscard]] static float GetRatingForTierWithWinStreak(const std::string& tierId,
+                                                             std::int32_t winStreak);
     [[nodiscard]] static float GetRatingForFirstTimeInTier(const std::string& tierId);
 };
 
@@ -37,7 +39,15 @@ public:
 
 class BotExtensions {
 public:
-    enum class Difficulty : std::int32_t { Default = 0, VeryEasy = 1, Easy = 2, Medium = 3, Hard = 4, VeryHard = 5, God = 6 };
+    enum class Difficulty : std::int32_t {
+        Default = 0,
+        VeryEasy = 1,
+        Easy = 2,
+        Medium = 3,
+        Hard = 4,
+        VeryHard = 5,
+        God = 6
+    };
     // "default", "very easy", "easy", "medium", "hard", "very hard", "god".
     static const std::map<std::string, Difficulty> Difficulties;
 };

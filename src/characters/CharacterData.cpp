@@ -26,7 +26,8 @@ CharacterData::~CharacterData() = default;
 bool CharacterData::IsAtMaxLevel() { return Level() == MaxLevel(); }
 
 bool CharacterData::IsSelected() const {
-    return Corvalis::Characters::CharacterServices::GetUserSettings().GetUserSetting("character_id") == productId;
+    return Corvalis::Characters::CharacterServices::GetUserSettings().GetUserSetting("character_id") ==
+           productId;
 }
 
 bool CharacterData::IsLocked() const { return Level() == 0; }
@@ -60,7 +61,8 @@ CharacterData::InfoRow CharacterData::ReadInfoRow() const {
 }
 
 void CharacterData::OnUpgradeCompleted() {
-    characterStatsCalculator = std::make_unique<Corvalis::Characters::CharacterStatsCalculator>(productId, Level());
+    characterStatsCalculator =
+        std::make_unique<Corvalis::Characters::CharacterStatsCalculator>(productId, Level());
 }
 
 namespace Corvalis::Characters {
@@ -117,7 +119,8 @@ bool Characters::Load(const std::string& identifier) {
 }
 
 void Characters::OnEnable() {
-    for (CharacterData* character : ItemsOf<CharacterData>()) nameToProduct().Add(character->ProductId(), character);
+    for (CharacterData* character : ItemsOf<CharacterData>())
+        nameToProduct().Add(character->ProductId(), character);
 }
 
 CharacterData* Characters::GetCharacterFromID(const std::string& characterID) {

@@ -9,7 +9,8 @@ namespace Corvalis::Characters {
 namespace {
 
 template <class Item>
-std::vector<Item*> KeepRarities(const std::vector<Item*>& items, const std::vector<CharacterRarity*>& rarities) {
+std::vector<Item*> KeepRarities(const std::vector<Item*>& items,
+                                const std::vector<CharacterRarity*>& rarities) {
     std::vector<Item*> kept;
     for (Item* item : items) {
         for (CharacterRarity* rarity : rarities) {
@@ -27,7 +28,8 @@ std::vector<Item*> KeepRarities(const std::vector<Item*>& items, const std::vect
 // ---- characters -------------------------------------------------------------------
 
 CharacterData* CharacterHandler::GetSelectedCharacter() {
-    return Characters::GetCharacterFromID(CharacterServices::GetUserSettings().GetUserSetting("character_id"));
+    return Characters::GetCharacterFromID(
+        CharacterServices::GetUserSettings().GetUserSetting("character_id"));
 }
 
 std::vector<CharacterData*> CharacterHandler::GetAllCharacters(const CharacterSearchFilter& filter) {
@@ -38,9 +40,13 @@ std::vector<CharacterData*> CharacterHandler::GetAllCharacters(const CharacterSe
     return result;
 }
 
-std::vector<CharacterData*> CharacterHandler::GetAllVisibleCharacters() { return GetAllCharacters(IsCharacterVisible); }
+std::vector<CharacterData*> CharacterHandler::GetAllVisibleCharacters() {
+    return GetAllCharacters(IsCharacterVisible);
+}
 
-bool CharacterHandler::IsCharacterVisible(CharacterData& characterData) { return !characterData.IsHiddenOnUI(); }
+bool CharacterHandler::IsCharacterVisible(CharacterData& characterData) {
+    return !characterData.IsHiddenOnUI();
+}
 
 bool CharacterHandler::IsCharacterPremium(CharacterData& characterData) { return characterData.IsPremium(); }
 
@@ -55,8 +61,8 @@ std::vector<CharacterData*> CharacterHandler::GetCharactersByTier(const std::str
     });
 }
 
-std::vector<CharacterData*> CharacterHandler::GetCharactersByTier(const std::string& targetTier, bool includePremium,
-                                                                  const std::vector<CharacterRarity*>& targetRarities) {
+std::vector<CharacterData*> CharacterHandler::GetCharactersByTier(
+    const std::string& targetTier, bool includePremium, const std::vector<CharacterRarity*>& targetRarities) {
     return KeepRarities(GetCharactersByTier(targetTier, includePremium), targetRarities);
 }
 
@@ -119,9 +125,9 @@ std::vector<Equipment*> CharacterManager::GetEquipmentsByTier(TabID tabID, const
     });
 }
 
-std::vector<Equipment*> CharacterManager::GetEquipmentsByTier(TabID tabID, const std::string& targetTier,
-                                                              bool includePremium,
-                                                              const std::vector<CharacterRarity*>& targetRarities) const {
+std::vector<Equipment*> CharacterManager::GetEquipmentsByTier(
+    TabID tabID, const std::string& targetTier, bool includePremium,
+    const std::vector<CharacterRarity*>& targetRarities) const {
     return KeepRarities(GetEquipmentsByTier(tabID, targetTier, includePremium), targetRarities);
 }
 
@@ -130,14 +136,26 @@ std::vector<Equipment*> CharacterManager::GetDefaultEquipmentForTabs(const std::
     for (TabID tab : tabIDs) {
         const char* id = nullptr;
         switch (tab) {
-            case TabID::Jersey: id = Equipment::DefaultJerseyId; break;
-            case TabID::Wrists: id = Equipment::DefaultWristId; break;
-            case TabID::Shoes: id = Equipment::DefaultShoesId; break;
-            case TabID::Shorts: id = Equipment::DefaultShortsId; break;
-            case TabID::RacketFrame: id = Equipment::DefaultRacketId; break;
-            case TabID::Characters: break;
+            case TabID::Jersey:
+                id = Equipment::DefaultJerseyId;
+                break;
+            case TabID::Wrists:
+                id = Equipment::DefaultWristId;
+                break;
+            case TabID::Shoes:
+                id = Equipment::DefaultShoesId;
+                break;
+            case TabID::Shorts:
+                id = Equipment::DefaultShortsId;
+                break;
+            case TabID::RacketFrame:
+                id = Equipment::DefaultRacketId;
+                break;
+            case TabID::Characters:
+                break;
         }
-        if (id == nullptr) throw Platform::ArgumentException("Default equipment for tab: " + ToName(tab) + " not found");
+        if (id == nullptr)
+            throw Platform::ArgumentException("Default equipment for tab: " + ToName(tab) + " not found");
         result.push_back(Equipments::GetEquipmentFromID(id));
     }
     return result;
@@ -171,12 +189,18 @@ std::vector<IAvatarItem*> CharacterManager::GetAllReadyToUnlockItems(TabID tabId
 
 std::string CharacterManager::ConvertTabIDToDataKey(TabID tabID) {
     switch (tabID) {
-        case TabID::Characters: return "character_id";
-        case TabID::Jersey: return "jersey_id";
-        case TabID::Wrists: return "wrists_id";
-        case TabID::Shoes: return "shoes_id";
-        case TabID::Shorts: return "shorts_id";
-        case TabID::RacketFrame: return "racket_frame_id";
+        case TabID::Characters:
+            return "character_id";
+        case TabID::Jersey:
+            return "jersey_id";
+        case TabID::Wrists:
+            return "wrists_id";
+        case TabID::Shoes:
+            return "shoes_id";
+        case TabID::Shorts:
+            return "shorts_id";
+        case TabID::RacketFrame:
+            return "racket_frame_id";
     }
     throw Platform::ArgumentException("Data key not found");
 }

@@ -22,15 +22,18 @@ public:
     // The character of the setting "character_id"; the first registered one
     // when the setting names none.
     [[nodiscard]] static CharacterData* GetSelectedCharacter();
-    [[nodiscard]] static std::vector<CharacterData*> GetAllCharacters(const CharacterSearchFilter& filter = {});
+    [[nodiscard]] static std::vector<CharacterData*> GetAllCharacters(
+        const CharacterSearchFilter& filter = {});
     [[nodiscard]] static std::vector<CharacterData*> GetAllVisibleCharacters();
     [[nodiscard]] static bool IsCharacterVisible(CharacterData& characterData);
     [[nodiscard]] static bool IsCharacterPremium(CharacterData& characterData);
-    [[nodiscard]] static bool IsCharacterFromTier(CharacterData& characterData, const std::string& targetTier);
+    [[nodiscard]] static bool IsCharacterFromTier(CharacterData& characterData,
+                                                  const std::string& targetTier);
     [[nodiscard]] static std::vector<CharacterData*> GetCharactersByTier(const std::string& targetTier,
                                                                          bool includePremium);
     [[nodiscard]] static std::vector<CharacterData*> GetCharactersByTier(
-        const std::string& targetTier, bool includePremium, const std::vector<CharacterRarity*>& targetRarities);
+        const std::string& targetTier, bool includePremium,
+        const std::vector<CharacterRarity*>& targetRarities);
 };
 
 // The collection as a whole: selection, tab lists, lookups and defaults.
@@ -40,24 +43,26 @@ public:
 
     CharacterHandler Handler;
 
-    [[nodiscard]] CharacterData* GetSelectedCharacter() const { return CharacterHandler::GetSelectedCharacter(); }
+    [[nodiscard]] CharacterData* GetSelectedCharacter() const {
+        return CharacterHandler::GetSelectedCharacter();
+    }
     // A new avatar of the selected character and pieces.
     [[nodiscard]] std::shared_ptr<CorvaAvatar> GetSelectedCharacterAvatar() const;
     // Every registered piece that is selected: at most one per tab.
     [[nodiscard]] std::vector<Equipment*> GetSelectedEquipments() const;
     [[nodiscard]] Equipment* GetSelectedEquipment(TabID tabID) const;
     [[nodiscard]] std::vector<IAvatarItem*> GetAllItemsForTab(TabID tabID) const;
-    [[nodiscard]] std::vector<Equipment*> GetAllEquipmentsForTab(TabID tabID,
-                                                                 const EquipmentSearchFilter& filter = {}) const;
+    [[nodiscard]] std::vector<Equipment*> GetAllEquipmentsForTab(
+        TabID tabID, const EquipmentSearchFilter& filter = {}) const;
     [[nodiscard]] std::vector<Equipment*> GetVisibleEquipmentsForTab(TabID tabID) const;
     [[nodiscard]] static bool IsEquipmentVisible(Equipment& equipment);
     [[nodiscard]] static bool IsEquipmentPremium(Equipment& equipment);
     [[nodiscard]] static bool IsEquipmentFromTier(Equipment& equipment, const std::string& tier);
     [[nodiscard]] std::vector<Equipment*> GetEquipmentsByTier(TabID tabID, const std::string& targetTier,
                                                               bool includePremium) const;
-    [[nodiscard]] std::vector<Equipment*> GetEquipmentsByTier(TabID tabID, const std::string& targetTier,
-                                                              bool includePremium,
-                                                              const std::vector<CharacterRarity*>& targetRarities) const;
+    [[nodiscard]] std::vector<Equipment*> GetEquipmentsByTier(
+        TabID tabID, const std::string& targetTier, bool includePremium,
+        const std::vector<CharacterRarity*>& targetRarities) const;
     // The registered piece of each tab's default id, in the tabs' order; a tab
     // without a default raises Platform::ArgumentException
     // "Default equipment for tab: <name> not found".

@@ -26,7 +26,9 @@ void CharacterServices::Install(const CharacterServices& services) noexcept { In
 const CharacterServices& CharacterServices::Current() noexcept { return Installed(); }
 
 ICollectionWallet& CharacterServices::GetWallet() { return Required(Installed().Wallet, "wallet"); }
-IUserSettings& CharacterServices::GetUserSettings() { return Required(Installed().UserSettings, "user settings"); }
+IUserSettings& CharacterServices::GetUserSettings() {
+    return Required(Installed().UserSettings, "user settings");
+}
 IPlayerProfile& CharacterServices::GetPlayerProfile() {
     return Required(Installed().PlayerProfile, "player profile");
 }
@@ -34,8 +36,14 @@ IUpgradeRequests& CharacterServices::GetUpgradeRequests() {
     return Required(Installed().UpgradeRequests, "upgrade request");
 }
 IUpgradePopups& CharacterServices::GetPopups() { return Required(Installed().Popups, "popup"); }
-IProductCatalogue& CharacterServices::GetProducts() { return Required(Installed().Products, "product catalogue"); }
-IBotAvatarSource& CharacterServices::GetBotAvatars() { return Required(Installed().BotAvatars, "bot avatar"); }
-IButtonSound& CharacterServices::GetButtonSound() { return Required(Installed().ButtonSound, "button sound"); }
+IProductCatalogue& CharacterServices::GetProducts() {
+    return Required(Installed().Products, "product catalogue");
+}
+IBotAvatarSource& CharacterServices::GetBotAvatars() {
+    return Required(Installed().BotAvatars, "bot avatar");
+}
+IButtonSound& CharacterServices::GetButtonSound() {
+    return Required(Installed().ButtonSound, "button sound");
+}
 
 }  // namespace Corvalis::Characters

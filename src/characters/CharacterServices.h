@@ -46,15 +46,15 @@ class ICollectionWallet {
 public:
     virtual ~ICollectionWallet() = default;
     // The held value of (product, property); 0 when none.
-    [[nodiscard]] virtual std::int64_t GetProductPropertyValueInWallet(const std::string& productId,
-                                                                      const std::string& propertyId) const = 0;
+    [[nodiscard]] virtual std::int64_t GetProductPropertyValueInWallet(
+        const std::string& productId, const std::string& propertyId) const = 0;
     // The value of `propertyId` of the first value of the transaction's product
     // cost that has that property; 0 when there is none.
     [[nodiscard]] virtual std::int64_t GetTransactionProperty(const std::string& transactionId,
-                                                             const std::string& propertyId) const = 0;
+                                                              const std::string& propertyId) const = 0;
     // The amount of `productId` in the transaction's product cost; 0 when none.
-    [[nodiscard]] virtual std::int64_t GetTransactionCostProductAmount(const std::string& productId,
-                                                                      const std::string& transactionId) const = 0;
+    [[nodiscard]] virtual std::int64_t GetTransactionCostProductAmount(
+        const std::string& productId, const std::string& transactionId) const = 0;
     // Whether the wallet holds every cost value of the transaction.
     [[nodiscard]] virtual bool HasEnoughCurrency(const std::string& transactionId) const = 0;
     // Publishes the not-enough-currency event for the promotion triggers.
@@ -70,7 +70,8 @@ public:
     [[nodiscard]] virtual std::string GetUserSetting(const std::string& settingId) = 0;
     // With sendToServer the change is queued for the server; otherwise it is
     // saved locally only.
-    virtual void SetUserSetting(const std::string& settingId, const std::string& value, bool sendToServer) = 0;
+    virtual void SetUserSetting(const std::string& settingId, const std::string& value,
+                                bool sendToServer) = 0;
     // Sends the queued changes, when there are any, without waiting.
     virtual void StoreSettingsOnServer() = 0;
     // The saved last-unlocked tier level of a tab.
@@ -105,8 +106,8 @@ public:
     // Replaces the top popup with the "not_enough_funds" popup whose body is
     // the localization key `content` and whose one button is "ok_button";
     // the button runs confirmCallback, closing runs exitCallback.
-    virtual void EnterUpgradeFailedPopUp(std::function<void()> confirmCallback, std::function<void()> exitCallback,
-                                         const std::string& content) = 0;
+    virtual void EnterUpgradeFailedPopUp(std::function<void()> confirmCallback,
+                                         std::function<void()> exitCallback, const std::string& content) = 0;
     // Closes the top window of the popup layer, without waiting.
     virtual void ExitTopPopup() = 0;
 };
@@ -158,8 +159,8 @@ public:
         const std::vector<Equipment*>& equipments, CharacterGender gender,
         const std::shared_ptr<Platform::Assets::LoadedAsset>& characterTexture) = 0;
     // The unisex texture of a piece of that tab; null when there is none.
-    [[nodiscard]] virtual std::shared_ptr<Platform::Assets::LoadedAsset> GetUnisexTexture(Equipment* equipment,
-                                                                                          TabID tabID) = 0;
+    [[nodiscard]] virtual std::shared_ptr<Platform::Assets::LoadedAsset> GetUnisexTexture(
+        Equipment* equipment, TabID tabID) = 0;
 };
 
 // Where the collection finds its services. Every member is borrowed: whoever

@@ -11,11 +11,16 @@ namespace Tables = Corvalis::Configuration;
 
 CharacterStats* StatItem(CorvaStats::StatKind kind) {
     switch (kind) {
-        case CorvaStats::StatKind::Force: return CharacterStats::ForceStats();
-        case CorvaStats::StatKind::Skill: return CharacterStats::SkillStats();
-        case CorvaStats::StatKind::Speed: return CharacterStats::SpeedStats();
-        case CorvaStats::StatKind::Jump: return CharacterStats::JumpStats();
-        case CorvaStats::StatKind::Stamina: return CharacterStats::StaminaStats();
+        case CorvaStats::StatKind::Force:
+            return CharacterStats::ForceStats();
+        case CorvaStats::StatKind::Skill:
+            return CharacterStats::SkillStats();
+        case CorvaStats::StatKind::Speed:
+            return CharacterStats::SpeedStats();
+        case CorvaStats::StatKind::Jump:
+            return CharacterStats::JumpStats();
+        case CorvaStats::StatKind::Stamina:
+            return CharacterStats::StaminaStats();
     }
     return nullptr;
 }
@@ -41,16 +46,16 @@ Platform::Handle<Platform::Asset> CharactersStatsEnvironment::Icon(CorvaStats::S
     return Platform::Handle<Platform::Asset>(StatItem(kind));
 }
 
-std::optional<CorvaStats::CharacterStatsDisplayValue> CharactersStatsEnvironment::LastCharacterStatsDisplayValue()
-    const {
+std::optional<CorvaStats::CharacterStatsDisplayValue>
+CharactersStatsEnvironment::LastCharacterStatsDisplayValue() const {
     auto row = LastRow<Tables::CharacterStatsDisplayValues>();
     if (row == nullptr) return std::nullopt;
     return CorvaStats::CharacterStatsDisplayValue{row->StatLevel(), row->Force(), row->Jump(),
                                                   row->Skill(),     row->Speed(), row->Stamina()};
 }
 
-std::optional<CorvaStats::EquipmentVisualStatsValue> CharactersStatsEnvironment::LastEquipmentVisualStatsValue()
-    const {
+std::optional<CorvaStats::EquipmentVisualStatsValue>
+CharactersStatsEnvironment::LastEquipmentVisualStatsValue() const {
     auto row = LastRow<Tables::EquipmentVisualStatsValues>();
     if (row == nullptr) return std::nullopt;
     return CorvaStats::EquipmentVisualStatsValue{row->StatLevel(), row->Force(), row->Jump(),

@@ -34,7 +34,8 @@ public:
             Collection* collection = Collection::Values();
             builtFrom = Platform::Handle<Collection>(collection);
             if (collection != nullptr) {
-                for (Item* item : collection->template ItemsOf<Item>()) nameToItem.try_emplace(item->Name(), item);
+                for (Item* item : collection->template ItemsOf<Item>())
+                    nameToItem.try_emplace(item->Name(), item);
             }
         }
         auto it = nameToItem.find(name);
@@ -63,10 +64,10 @@ NameLookup<RewardCardRarities, RewardCardRarity>& nameToLevelUpRarity() {
 
 }  // namespace
 
-#define CORVA_FIXED_ITEM(Type, Collection, Accessor)                                             \
-    Type* Type::Accessor() {                                                                     \
+#define CORVA_FIXED_ITEM(Type, Collection, Accessor)                                              \
+    Type* Type::Accessor() {                                                                      \
         static FixedDataAsset<Type> item(Collection::CollectionIdentifier, Accessor##Identifier); \
-        return item.Get();                                                                       \
+        return item.Get();                                                                        \
     }
 
 CORVA_FIXED_ITEM(CharacterRarity, CharacterRarities, Common)
@@ -124,13 +125,17 @@ void Body::ReadData(const nlohmann::json& data) {
 CharacterRarities* CharacterRarities::Values() {
     return DataAssetRegistry::FindCollection<CharacterRarities>(CollectionIdentifier);
 }
-CharacterRarity* CharacterRarities::GetItem(const std::string& name) { return nameToCharacterRarity().Find(name); }
+CharacterRarity* CharacterRarities::GetItem(const std::string& name) {
+    return nameToCharacterRarity().Find(name);
+}
 void CharacterRarities::ResetForTests() { nameToCharacterRarity().Reset(); }
 
 RewardCardRarities* RewardCardRarities::Values() {
     return DataAssetRegistry::FindCollection<RewardCardRarities>(CollectionIdentifier);
 }
-RewardCardRarity* RewardCardRarities::GetItem(const std::string& name) { return nameToLevelUpRarity().Find(name); }
+RewardCardRarity* RewardCardRarities::GetItem(const std::string& name) {
+    return nameToLevelUpRarity().Find(name);
+}
 void RewardCardRarities::ResetForTests() { nameToLevelUpRarity().Reset(); }
 
 CharactersStatsCollection* CharactersStatsCollection::Values() {

@@ -151,7 +151,8 @@ public:
     static constexpr const char* TypeName = "Bodies";
 };
 
-class CharacterRarityIndirectReference : public Platform::Assets::DataAssetIndirectReference<CharacterRarity> {
+class CharacterRarityIndirectReference
+    : public Platform::Assets::DataAssetIndirectReference<CharacterRarity> {
 public:
     CharacterRarityIndirectReference() = default;
     explicit CharacterRarityIndirectReference(std::string itemIdentifier)
@@ -161,8 +162,8 @@ class CharacterStatsIndirectReference : public Platform::Assets::DataAssetIndire
 public:
     CharacterStatsIndirectReference() = default;
     explicit CharacterStatsIndirectReference(std::string itemIdentifier)
-        : DataAssetIndirectReference(CharactersStatsCollection::CollectionIdentifier, std::move(itemIdentifier)) {
-    }
+        : DataAssetIndirectReference(CharactersStatsCollection::CollectionIdentifier,
+                                     std::move(itemIdentifier)) {}
 };
 class BodyIndirectReference : public Platform::Assets::DataAssetIndirectReference<Body> {
 public:

@@ -14,12 +14,18 @@ namespace Tables = Corvalis::Configuration;
 
 std::string ToName(TabID tabID) {
     switch (tabID) {
-        case TabID::Characters: return "Characters";
-        case TabID::Jersey: return "Jersey";
-        case TabID::Wrists: return "Wrists";
-        case TabID::Shoes: return "Shoes";
-        case TabID::Shorts: return "Shorts";
-        case TabID::RacketFrame: return "RacketFrame";
+        case TabID::Characters:
+            return "Characters";
+        case TabID::Jersey:
+            return "Jersey";
+        case TabID::Wrists:
+            return "Wrists";
+        case TabID::Shoes:
+            return "Shoes";
+        case TabID::Shorts:
+            return "Shorts";
+        case TabID::RacketFrame:
+            return "RacketFrame";
     }
     return std::to_string(static_cast<std::int32_t>(tabID));
 }
@@ -75,8 +81,8 @@ bool CollectionItem::IsTierLocked() const {
 
 bool CollectionItem::IsFirstTimeUnlockSeen() const {
     const std::int32_t levelUnlock = GetTierUnlockLevel();
-    return static_cast<std::int64_t>(CharacterServices::GetUserSettings().LastUnlockedItemTierLevel(GetTabID())) >=
-           levelUnlock;
+    return static_cast<std::int64_t>(
+               CharacterServices::GetUserSettings().LastUnlockedItemTierLevel(GetTabID())) >= levelUnlock;
 }
 
 UpgradeInfo CollectionItem::GetNextUpgradeInfo() const {

@@ -24,9 +24,7 @@ class CharacterRarity;
 // KeyNotFoundException; nothing falls back to a default.
 //
 // Main thread; the services come from CharacterServices.
-class CollectionItem : public Platform::Assets::DataAssetItem,
-                       public INotifiable,
-                       public IAvatarItem {
+class CollectionItem : public Platform::Assets::DataAssetItem, public INotifiable, public IAvatarItem {
 public:
     // The wallet product id: a character's productId, a piece's asset name.
     [[nodiscard]] const std::string& ProductId() const override = 0;

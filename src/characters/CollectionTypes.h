@@ -89,7 +89,9 @@ struct SlotInfo final : ISlotInfo {
     [[nodiscard]] const LockInfo& SlotLockInfo() const override { return LockState; }
     [[nodiscard]] CharacterRarity* Rarity() const override;
     [[nodiscard]] const std::shared_ptr<const Platform::Sprite>& Icon() const override { return ItemIcon; }
-    [[nodiscard]] const ::Corvalis::Characters::UpgradeInfo& GetUpgradeInfo() const override { return Upgrade; }
+    [[nodiscard]] const ::Corvalis::Characters::UpgradeInfo& GetUpgradeInfo() const override {
+        return Upgrade;
+    }
 };
 
 // An item of the collection as the grid, the upgrade counts and the tutorial

@@ -15,7 +15,8 @@ using Stats::AttributeModifierSource;
 using Stats::AttributeModifierType;
 
 void AddFrom(Stats::Attribute& attribute, CorvaStats::ZRFloat value, const std::string& source) {
-    attribute.AddModifier(AttributeModifier(value, AttributeModifierType::FlatIncrease, AttributeModifierSource(source)));
+    attribute.AddModifier(
+        AttributeModifier(value, AttributeModifierType::FlatIncrease, AttributeModifierSource(source)));
 }
 
 void AddVisual(CorvaStats::LevelledVisualStats& record, const CorvaStats::LevelledVisualStats& piece,
@@ -45,15 +46,17 @@ CharacterStatsCalculator* CorvaAvatar::CharacterStatsCalculator() const {
 
 std::unique_ptr<CorvaStats::ForceStats> CorvaAvatar::CalculateForceStats() const {
     Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
-    std::unique_ptr<CorvaStats::ForceStats> record = calculator != nullptr ? calculator->ForceStats() : nullptr;
+    std::unique_ptr<CorvaStats::ForceStats> record =
+        calculator != nullptr ? calculator->ForceStats() : nullptr;
     if (record == nullptr) {
-        record = std::make_unique<CorvaStats::ForceStats>(0, std::make_shared<CorvaStats::ClearSmashForceStats>(0.0F),
-                                                          std::make_shared<CorvaStats::DropSmashForceStats>(0.0F), 0.0F);
+        record = std::make_unique<CorvaStats::ForceStats>(
+            0, std::make_shared<CorvaStats::ClearSmashForceStats>(0.0F),
+            std::make_shared<CorvaStats::DropSmashForceStats>(0.0F), 0.0F);
     }
     for (Equipment* piece : equipments) {
         auto own = piece->ForceStats();
-        AddFrom(record->GetStats<CorvaStats::ClearSmashForceStats>()->ActualAttribute(), own->ClearSmashForce(),
-                piece->Name());
+        AddFrom(record->GetStats<CorvaStats::ClearSmashForceStats>()->ActualAttribute(),
+                own->ClearSmashForce(), piece->Name());
         AddFrom(record->GetStats<CorvaStats::DropSmashForceStats>()->ActualAttribute(), own->DropSmashForce(),
                 piece->Name());
         AddVisual(*record, *own, piece->Name());
@@ -63,7 +66,8 @@ std::unique_ptr<CorvaStats::ForceStats> CorvaAvatar::CalculateForceStats() const
 
 std::unique_ptr<CorvaStats::SkillStats> CorvaAvatar::CalculateSkillStats() const {
     Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
-    std::unique_ptr<CorvaStats::SkillStats> record = calculator != nullptr ? calculator->SkillStats() : nullptr;
+    std::unique_ptr<CorvaStats::SkillStats> record =
+        calculator != nullptr ? calculator->SkillStats() : nullptr;
     if (record == nullptr) {
         record = std::make_unique<CorvaStats::SkillStats>(
             0, std::make_shared<CorvaStats::ClearSmashSkillStats>(0.0F),
@@ -72,8 +76,8 @@ std::unique_ptr<CorvaStats::SkillStats> CorvaAvatar::CalculateSkillStats() const
     }
     for (Equipment* piece : equipments) {
         auto own = piece->SkillStats();
-        AddFrom(record->GetStats<CorvaStats::ClearSmashSkillStats>()->ActualAttribute(), own->ClearSmashSkill(),
-                piece->Name());
+        AddFrom(record->GetStats<CorvaStats::ClearSmashSkillStats>()->ActualAttribute(),
+                own->ClearSmashSkill(), piece->Name());
         AddFrom(record->GetStats<CorvaStats::DropSmashSkillStats>()->ActualAttribute(), own->DropSmashSkill(),
                 piece->Name());
         AddFrom(record->GetStats<CorvaStats::JumpSmashSkillStats>()->ActualAttribute(), own->JumpSmashSkill(),
@@ -84,18 +88,18 @@ std::unique_ptr<CorvaStats::SkillStats> CorvaAvatar::CalculateSkillStats() const
 }
 
 // Speed, jump and stamina: one actual value each.
-#define CORVA_SINGLE_VALUE_STAT(Kind)                                                                      \
-    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {                \
-        Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();          \
-        std::unique_ptr<CorvaStats::Kind##Stats> record =                                                 \
-            calculator != nullptr ? calculator->Kind##Stats() : nullptr;                                  \
-        if (record == nullptr) record = std::make_unique<CorvaStats::Kind##Stats>(0, 0.0F, 0.0F);         \
-        for (Equipment* piece : equipments) {                                                             \
-            auto own = piece->Kind##Stats();                                                              \
-            AddFrom(record->ActualAttribute(), SingleValue(*own), piece->Name());                         \
-            AddVisual(*record, *own, piece->Name());                                                      \
-        }                                                                                                 \
-        return record;                                                                                    \
+#define CORVA_SINGLE_VALUE_STAT(Kind)                                                             \
+    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {        \
+        Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();  \
+        std::unique_ptr<CorvaStats::Kind##Stats> record =                                         \
+            calculator != nullptr ? calculator->Kind##Stats() : nullptr;                          \
+        if (record == nullptr) record = std::make_unique<CorvaStats::Kind##Stats>(0, 0.0F, 0.0F); \
+        for (Equipment * piece : equipments) {                                                    \
+            auto own = piece->Kind##Stats();                                                      \
+            AddFrom(record->ActualAttribute(), SingleValue(*own), piece->Name());                 \
+            AddVisual(*record, *own, piece->Name());                                              \
+        }                                                                                         \
+        return record;                                                                            \
     }
 CORVA_SINGLE_VALUE_STAT(Speed)
 CORVA_SINGLE_VALUE_STAT(Jump)
@@ -166,7 +170,8 @@ void Raise(std::unique_ptr<Record>& record, float step) {
 
 void BotCorvaAvatar::NeedsToFakeStats(float botRating) {
     const float current = TotalPower();
-    const float step = static_cast<float>(static_cast<std::int32_t>(std::ceil((botRating - current) / 25.0F)) * 5);
+    const float step =
+        static_cast<float>(static_cast<std::int32_t>(std::ceil((botRating - current) / 25.0F)) * 5);
     forceVisualStats = CalculateForceStats();
     Raise(forceVisualStats, step);
     speedVisualStats = CalculateSpeedStats();
@@ -217,11 +222,12 @@ Equipment* AvatarProvider::GetEquipmentForTab(TabID tabID) {
     return nullptr;
 }
 
-Platform::GameObject* AvatarProvider::TryInstantiateCharacter(Platform::GameObject* parent, bool worldPositionStays) {
+Platform::GameObject* AvatarProvider::TryInstantiateCharacter(Platform::GameObject* parent,
+                                                              bool worldPositionStays) {
     ::CharacterData* character = CharacterData();
     if (CharacterModelLoader == nullptr || character == nullptr) return nullptr;
-    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer), parent,
-                                                         worldPositionStays);
+    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer),
+                                                         parent, worldPositionStays);
 }
 
 std::shared_ptr<Platform::Assets::LoadedAsset> AvatarProvider::MergeEquipmentsToTexture(

@@ -51,7 +51,9 @@ public:
     [[nodiscard]] IAvatarItem* GetAvatarItemForTabId(TabID tabID) final;
 
     [[nodiscard]] ::CharacterData* CharacterData() const override { return characterData.Get(); }
-    void SetCharacterData(::CharacterData* value) override { characterData = Platform::Handle<::CharacterData>(value); }
+    void SetCharacterData(::CharacterData* value) override {
+        characterData = Platform::Handle<::CharacterData>(value);
+    }
     // The character's calculator; null without a character.
     [[nodiscard]] virtual CharacterStatsCalculator* CharacterStatsCalculator() const;
 

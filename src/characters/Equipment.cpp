@@ -33,7 +33,8 @@ void ReadMergeSettings(const nlohmann::json& data, const char* name, TextureMerg
 
 [[noreturn]] void ThrowBadGender(CharacterGender characterGender) {
     throw Platform::ArgumentOutOfRangeException(
-        "Specified argument was out of the range of valid values. (Parameter 'characterGender') Actual value was " +
+        "Specified argument was out of the range of valid values. (Parameter 'characterGender') Actual value "
+        "was " +
         std::to_string(static_cast<std::int32_t>(characterGender)) + ".");
 }
 
@@ -104,13 +105,21 @@ EquipmentStatsCalculator& Equipment::GetEquipmentStatsCalculator() {
     return *equipmentStatsCalculator;
 }
 
-std::unique_ptr<CorvaStats::ForceStats> Equipment::ForceStats() { return GetEquipmentStatsCalculator().ForceStats(); }
-std::unique_ptr<CorvaStats::SpeedStats> Equipment::SpeedStats() { return GetEquipmentStatsCalculator().SpeedStats(); }
-std::unique_ptr<CorvaStats::JumpStats> Equipment::JumpStats() { return GetEquipmentStatsCalculator().JumpStats(); }
+std::unique_ptr<CorvaStats::ForceStats> Equipment::ForceStats() {
+    return GetEquipmentStatsCalculator().ForceStats();
+}
+std::unique_ptr<CorvaStats::SpeedStats> Equipment::SpeedStats() {
+    return GetEquipmentStatsCalculator().SpeedStats();
+}
+std::unique_ptr<CorvaStats::JumpStats> Equipment::JumpStats() {
+    return GetEquipmentStatsCalculator().JumpStats();
+}
 std::unique_ptr<CorvaStats::StaminaStats> Equipment::StaminaStats() {
     return GetEquipmentStatsCalculator().StaminaStats();
 }
-std::unique_ptr<CorvaStats::SkillStats> Equipment::SkillStats() { return GetEquipmentStatsCalculator().SkillStats(); }
+std::unique_ptr<CorvaStats::SkillStats> Equipment::SkillStats() {
+    return GetEquipmentStatsCalculator().SkillStats();
+}
 
 void Equipment::ReadData(const nlohmann::json& data) {
     std::int32_t tab = static_cast<std::int32_t>(tabID);
@@ -123,23 +132,30 @@ Equipment::InfoRow Equipment::ReadInfoRow() const {
     return InfoRow{row->ProductName().value_or(std::string()), row->UnlockTier().value_or(std::string())};
 }
 
-void Equipment::OnUpgradeCompleted() { equipmentStatsCalculator = EquipmentStatsCalculator::GetStatsCalculatorFor(*this); }
+void Equipment::OnUpgradeCompleted() {
+    equipmentStatsCalculator = EquipmentStatsCalculator::GetStatsCalculatorFor(*this);
+}
 
 // ---- textures ---------------------------------------------------------------------
 
 std::shared_ptr<Platform::Assets::LoadedAsset> GenderBasedMergeable::GetTexture(
     CharacterGender characterGender) const {
     switch (characterGender) {
-        case CharacterGender::Female: return LoadTexture(femaleAssetReference);
-        case CharacterGender::Male: return LoadTexture(maleAssetReference);
+        case CharacterGender::Female:
+            return LoadTexture(femaleAssetReference);
+        case CharacterGender::Male:
+            return LoadTexture(maleAssetReference);
     }
     ThrowBadGender(characterGender);
 }
 
-const TextureMergeSettings& GenderBasedMergeable::GetTextureMergeSettings(CharacterGender characterGender) const {
+const TextureMergeSettings& GenderBasedMergeable::GetTextureMergeSettings(
+    CharacterGender characterGender) const {
     switch (characterGender) {
-        case CharacterGender::Female: return femaleMergeSettings;
-        case CharacterGender::Male: return maleMergeSettings;
+        case CharacterGender::Female:
+            return femaleMergeSettings;
+        case CharacterGender::Male:
+            return maleMergeSettings;
     }
     ThrowBadGender(characterGender);
 }
@@ -156,12 +172,16 @@ std::shared_ptr<Platform::Assets::LoadedAsset> UnisexTextured::GetTexture() cons
     return LoadTexture(assetReference);
 }
 
-void UnisexTextured::ReadTexture(const nlohmann::json& data) { ReadMember(data, "AssetReference", assetReference); }
+void UnisexTextured::ReadTexture(const nlohmann::json& data) {
+    ReadMember(data, "AssetReference", assetReference);
+}
 
 const TextureMergeSettings& UnisexMergeable::GetTextureMergeSettings(CharacterGender characterGender) const {
     switch (characterGender) {
-        case CharacterGender::Female: return femaleMergeSettings;
-        case CharacterGender::Male: return maleMergeSettings;
+        case CharacterGender::Female:
+            return femaleMergeSettings;
+        case CharacterGender::Male:
+            return maleMergeSettings;
     }
     ThrowBadGender(characterGender);
 }
@@ -254,7 +274,8 @@ void RegisterCharacterDataAssetTypes() {
         DataAssetRegistry::RegisterItemType<RewardCardRarity>(RewardCardRarity::TypeName);
         DataAssetRegistry::RegisterCollectionType<RewardCardRarities>(RewardCardRarities::TypeName);
         DataAssetRegistry::RegisterItemType<CharacterStats>(CharacterStats::TypeName);
-        DataAssetRegistry::RegisterCollectionType<CharactersStatsCollection>(CharactersStatsCollection::TypeName);
+        DataAssetRegistry::RegisterCollectionType<CharactersStatsCollection>(
+            CharactersStatsCollection::TypeName);
         DataAssetRegistry::RegisterItemType<Body>(Body::TypeName);
         DataAssetRegistry::RegisterCollectionType<Bodies>(Bodies::TypeName);
     });

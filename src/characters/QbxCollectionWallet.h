@@ -9,11 +9,11 @@ namespace Corvalis::Characters {
 class QbxCollectionWallet final : public ICollectionWallet {
 public:
     [[nodiscard]] std::int64_t GetProductPropertyValueInWallet(const std::string& productId,
-                                                              const std::string& propertyId) const override;
+                                                               const std::string& propertyId) const override;
     [[nodiscard]] std::int64_t GetTransactionProperty(const std::string& transactionId,
-                                                     const std::string& propertyId) const override;
-    [[nodiscard]] std::int64_t GetTransactionCostProductAmount(const std::string& productId,
-                                                              const std::string& transactionId) const override;
+                                                      const std::string& propertyId) const override;
+    [[nodiscard]] std::int64_t GetTransactionCostProductAmount(
+        const std::string& productId, const std::string& transactionId) const override;
     [[nodiscard]] bool HasEnoughCurrency(const std::string& transactionId) const override;
     void SendNotEnoughCurrencyEvent(const std::string& currencyProductId,
                                     std::int64_t currencyMissingAmount) override;

@@ -24,16 +24,22 @@ std::string Text(const Orvex::Configuration::Text& text) { return text.value_or(
 template <class Row>
 std::int32_t Column(const Row& row, StatKind kind) {
     switch (kind) {
-        case StatKind::Force: return row.Force();
-        case StatKind::Speed: return row.Speed();
-        case StatKind::Jump: return row.Jump();
-        case StatKind::Stamina: return row.Stamina();
-        case StatKind::Skill: return row.Skill();
+        case StatKind::Force:
+            return row.Force();
+        case StatKind::Speed:
+            return row.Speed();
+        case StatKind::Jump:
+            return row.Jump();
+        case StatKind::Stamina:
+            return row.Stamina();
+        case StatKind::Skill:
+            return row.Skill();
     }
     return 0;
 }
 
-std::shared_ptr<Tables::UpgradesOrderEntity> UpgradeOrder(const std::string& tabName, const std::string& rarity) {
+std::shared_ptr<Tables::UpgradesOrderEntity> UpgradeOrder(const std::string& tabName,
+                                                          const std::string& rarity) {
     return Tables::ReadRow<Tables::UpgradesOrder>(Tables::UpgradesOrder::Key(tabName, rarity));
 }
 
@@ -41,12 +47,13 @@ std::int32_t StatLevelFrom(const Tables::UpgradesOrderEntity& order, StatKind ki
                            std::int32_t startLevel) {
     const std::int32_t levelUps = std::max(level - 1, 0);
     return Wrap(std::int64_t{AStatsCalculator::GetStatsUpgradeCount(Column(order, kind), order.UpgradeCount(),
-                                                                     levelUps, order.CycleValue())} +
+                                                                    levelUps, order.CycleValue())} +
                 startLevel);
 }
 
 void AddFlat(Stats::Attribute& attribute, float value) {
-    attribute.AddModifier(AttributeModifier(CorvaStats::ZRFloat::FromNumber(value), AttributeModifierType::FlatIncrease));
+    attribute.AddModifier(
+        AttributeModifier(CorvaStats::ZRFloat::FromNumber(value), AttributeModifierType::FlatIncrease));
 }
 
 // A character's start-level row and the "Characters" order of its rarity.
@@ -68,7 +75,8 @@ CharacterRows ReadCharacterRows(const std::string& characterID) {
 
 std::int32_t AStatsCalculator::GetStatsUpgradeCount(std::int32_t upgradeOrderIndex,
                                                     std::int32_t simultaneousUpgradeCount,
-                                                    std::int32_t totalUpgradeCount, std::int32_t cycleValue) noexcept {
+                                                    std::int32_t totalUpgradeCount,
+                                                    std::int32_t cycleValue) noexcept {
     if (upgradeOrderIndex == 0) return 0;
     std::int32_t result = 0;
     std::int32_t k = simultaneousUpgradeCount;
@@ -126,7 +134,8 @@ std::unique_ptr<CorvaStats::ForceStats> CharacterStatsCalculator::CalculateForce
     AddFlat(clear->ActualAttribute(), delta != nullptr ? delta->ClearSmashForce() : 0.0F);
     auto drop = std::make_shared<CorvaStats::DropSmashForceStats>(base->DropSmashForce());
     AddFlat(drop->ActualAttribute(), delta != nullptr ? delta->DropSmashForce() : 0.0F);
-    return std::make_unique<CorvaStats::ForceStats>(statLevel, std::move(clear), std::move(drop), display->Force());
+    return std::make_unique<CorvaStats::ForceStats>(statLevel, std::move(clear), std::move(drop),
+                                                    display->Force());
 }
 
 std::unique_ptr<CorvaStats::SkillStats> CharacterStatsCalculator::CalculateSkillStats() {
@@ -140,8 +149,8 @@ std::unique_ptr<CorvaStats::SkillStats> CharacterStatsCalculator::CalculateSkill
     AddFlat(drop->ActualAttribute(), delta != nullptr ? delta->DropSmashSkillPoints() : 0.0F);
     auto jump = std::make_shared<CorvaStats::JumpSmashSkillStats>(base->JumpSmashSkillPoints());
     AddFlat(jump->ActualAttribute(), delta != nullptr ? delta->JumpSmashSkillPoints() : 0.0F);
-    return std::make_unique<CorvaStats::SkillStats>(statLevel, std::move(clear), std::move(drop), std::move(jump),
-                                                    display->Skill());
+    return std::make_unique<CorvaStats::SkillStats>(statLevel, std::move(clear), std::move(drop),
+                                                    std::move(jump), display->Skill());
 }
 
 std::unique_ptr<CorvaStats::SpeedStats> CharacterStatsCalculator::CalculateSpeedStats() {
@@ -225,14 +234,16 @@ std::unique_ptr<CorvaStats::SpeedStats> EquipmentStatsCalculator::CalculateSpeed
     const std::int32_t statLevel = StatLevel(StatKind::Speed);
     auto values = Tables::ReadRow<Tables::EquipmentsStatsValues>(statLevel);
     auto visual = Tables::ReadRow<Tables::EquipmentVisualStatsValues>(statLevel);
-    return std::make_unique<CorvaStats::SpeedStats>(statLevel, values->Speed(), static_cast<float>(visual->Speed()));
+    return std::make_unique<CorvaStats::SpeedStats>(statLevel, values->Speed(),
+                                                    static_cast<float>(visual->Speed()));
 }
 
 std::unique_ptr<CorvaStats::JumpStats> EquipmentStatsCalculator::CalculateJumpStats() {
     const std::int32_t statLevel = StatLevel(StatKind::Jump);
     auto values = Tables::ReadRow<Tables::EquipmentsStatsValues>(statLevel);
     auto visual = Tables::ReadRow<Tables::EquipmentVisualStatsValues>(statLevel);
-    return std::make_unique<CorvaStats::JumpStats>(statLevel, values->Jump(), static_cast<float>(visual->Jump()));
+    return std::make_unique<CorvaStats::JumpStats>(statLevel, values->Jump(),
+                                                   static_cast<float>(visual->Jump()));
 }
 
 std::unique_ptr<CorvaStats::StaminaStats> EquipmentStatsCalculator::CalculateStaminaStats() {

@@ -107,9 +107,10 @@ public:
     EquipmentStatsCalculator(std::string equipmentID, TabID tabId, std::int32_t equipmentLevel);
 
     // At the piece's wallet level, read now.
-    [[nodiscard]] static std::unique_ptr<EquipmentStatsCalculator> GetStatsCalculatorFor(const Equipment& equipment);
-    [[nodiscard]] static std::unique_ptr<EquipmentStatsCalculator> GetStatsCalculatorFor(const Equipment& equipment,
-                                                                                       std::int32_t level);
+    [[nodiscard]] static std::unique_ptr<EquipmentStatsCalculator> GetStatsCalculatorFor(
+        const Equipment& equipment);
+    [[nodiscard]] static std::unique_ptr<EquipmentStatsCalculator> GetStatsCalculatorFor(
+        const Equipment& equipment, std::int32_t level);
 
     [[nodiscard]] const std::string& EquipmentID() const noexcept { return equipmentID; }
     [[nodiscard]] std::int32_t EquipmentLevel() const noexcept { return equipmentLevel; }

@@ -28,15 +28,17 @@ UpgradeInfo UpgradeManager::GetUpgradeInfo(const std::string& itemID, std::int32
     ICollectionWallet& wallet = CharacterServices::GetWallet();
     const std::string transaction = GetTransactionID(itemID, level);
     UpgradeInfo info;
-    info.CurrentAmount = static_cast<std::int32_t>(wallet.GetProductPropertyValueInWallet(itemID, CardsProperty));
-    info.RequiredAmount = static_cast<std::int32_t>(wallet.GetTransactionProperty(transaction, CardsProperty));
+    info.CurrentAmount =
+        static_cast<std::int32_t>(wallet.GetProductPropertyValueInWallet(itemID, CardsProperty));
+    info.RequiredAmount =
+        static_cast<std::int32_t>(wallet.GetTransactionProperty(transaction, CardsProperty));
     info.Cost = static_cast<std::int32_t>(wallet.GetTransactionCostProductAmount(CoinProduct, transaction));
     return info;
 }
 
 UpgradeInfo UpgradeManager::GetNextUpgradeInfo(const std::string& productID) const {
-    const auto level =
-        static_cast<std::int32_t>(CharacterServices::GetWallet().GetProductPropertyValueInWallet(productID, "level"));
+    const auto level = static_cast<std::int32_t>(
+        CharacterServices::GetWallet().GetProductPropertyValueInWallet(productID, "level"));
     return GetUpgradeInfo(productID, static_cast<std::int32_t>(static_cast<std::uint32_t>(level) + 1U));
 }
 
@@ -75,9 +77,15 @@ Platform::Task<void> UpgradeManager::UpgradeProduct(std::string productId,
     if (answer->result_case() == Response::kFailure) {
         complete(false);
         switch (answer->failure().reason()) {
-            case Response::Failure::NOT_UPGRADABLE: ShowNotUpgradablePopup(); break;
-            case Response::Failure::INSUFFICIENT_FUNDS: ShowInsufficientCoinsPopup(CoinProduct); break;
-            default: ShowUnspecifiedPopup(); break;
+            case Response::Failure::NOT_UPGRADABLE:
+                ShowNotUpgradablePopup();
+                break;
+            case Response::Failure::INSUFFICIENT_FUNDS:
+                ShowInsufficientCoinsPopup(CoinProduct);
+                break;
+            default:
+                ShowUnspecifiedPopup();
+                break;
         }
         co_return;
     }

@@ -31,15 +31,18 @@ TEST_F(BundledCollection, EveryItemReadsItsRowsAndEachTabHasItsDefaultPiece) {
         EXPECT_NE(piece->Rarity(), nullptr);
         EXPECT_GE(piece->GetEquipmentStatsCalculator().SpeedStats()->StatsLevel(), 0);
     }
-    const std::vector<TabID> tabs = {TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame};
-    const std::vector<C::Equipment*> defaults = C::CharacterManager::Instance().GetDefaultEquipmentForTabs(tabs);
+    const std::vector<TabID> tabs = {TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts,
+                                     TabID::RacketFrame};
+    const std::vector<C::Equipment*> defaults =
+        C::CharacterManager::Instance().GetDefaultEquipmentForTabs(tabs);
     const char* ids[] = {"jersey_001", "wrists_001", "shoes_001", "shorts_001", "racket_frame_001"};
     for (std::size_t i = 0; i < tabs.size(); ++i) {
         EXPECT_EQ(defaults[i]->Name(), ids[i]);
         EXPECT_EQ(defaults[i]->GetTabID(), tabs[i]);
     }
-    EXPECT_THROW(static_cast<void>(C::CharacterManager::Instance().GetDefaultEquipmentForTabs({TabID::Characters})),
-                 Platform::ArgumentException);
+    EXPECT_THROW(
+        static_cast<void>(C::CharacterManager::Instance().GetDefaultEquipmentForTabs({TabID::Characters})),
+        Platform::ArgumentException);
     EXPECT_NE(C::CharacterStats::SpeedStats(), nullptr);
     EXPECT_NE(C::RewardCardRarity::Legendary(), nullptr);
     EXPECT_EQ(C::CharacterRarities::GetItem("Epic"), C::CharacterRarity::Epic());

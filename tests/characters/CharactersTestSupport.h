@@ -32,24 +32,24 @@ class FakeWallet final : public C::ICollectionWallet {
 public:
     std::map<std::pair<std::string, std::string>, std::int64_t> values;
     std::map<std::string, std::pair<std::int64_t, std::int64_t>> prices;  // transaction -> (cards, coins)
-    std::map<std::string, std::int64_t> coinCosts;                          // fee transaction -> coins
+    std::map<std::string, std::int64_t> coinCosts;                        // fee transaction -> coins
     std::vector<std::pair<std::string, std::int64_t>> notEnoughCurrency;
 
     void Set(const std::string& product, const std::string& property, std::int64_t value) {
         values[{product, property}] = value;
     }
     [[nodiscard]] std::int64_t GetProductPropertyValueInWallet(const std::string& product,
-                                                              const std::string& property) const override {
+                                                               const std::string& property) const override {
         auto it = values.find({product, property});
         return it == values.end() ? 0 : it->second;
     }
     [[nodiscard]] std::int64_t GetTransactionProperty(const std::string& transaction,
-                                                     const std::string& property) const override {
+                                                      const std::string& property) const override {
         auto it = prices.find(transaction);
         return it == prices.end() || property != "cards" ? 0 : it->second.first;
     }
-    [[nodiscard]] std::int64_t GetTransactionCostProductAmount(const std::string& product,
-                                                              const std::string& transaction) const override {
+    [[nodiscard]] std::int64_t GetTransactionCostProductAmount(
+        const std::string& product, const std::string& transaction) const override {
         auto it = prices.find(transaction);
         return it == prices.end() || product != "coin" ? 0 : it->second.second;
     }
@@ -70,10 +70,14 @@ public:
         auto it = settings.find(id);
         return it == settings.end() ? std::string() : it->second;
     }
-    void SetUserSetting(const std::string& id, const std::string& value, bool) override { settings[id] = value; }
+    void SetUserSetting(const std::string& id, const std::string& value, bool) override {
+        settings[id] = value;
+    }
     void StoreSettingsOnServer() override {}
     std::uint32_t LastUnlockedItemTierLevel(C::TabID tab) override { return lastUnlocked[tab]; }
-    bool HasTierBeenPlayed(const std::string& tierId) override { return GetUserSetting(tierId + "_played") == "1"; }
+    bool HasTierBeenPlayed(const std::string& tierId) override {
+        return GetUserSetting(tierId + "_played") == "1";
+    }
 };
 
 class FakeProfile final : public C::IPlayerProfile {
@@ -99,12 +103,15 @@ public:
     std::vector<std::string> shown;
     int exits = 0;
     int sounds = 0;
-    void EnterUpgradeFailedPopUp(std::function<void()>, std::function<void()>, const std::string& content) override {
+    void EnterUpgradeFailedPopUp(std::function<void()>, std::function<void()>,
+                                 const std::string& content) override {
         shown.push_back(content);
     }
     void ExitTopPopup() override { ++exits; }
     void PlayButtonSound() override { ++sounds; }
-    std::shared_ptr<const Platform::Sprite> SingleProductSprite(const std::string&) override { return nullptr; }
+    std::shared_ptr<const Platform::Sprite> SingleProductSprite(const std::string&) override {
+        return nullptr;
+    }
 };
 
 // An engine with the collection's services installed as fakes and a content

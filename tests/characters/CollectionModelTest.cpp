@@ -3,8 +3,8 @@
 #include "CharactersTestSupport.h"
 #include "app/tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
-#include "characters/CharactersStatsEnvironment.h"
 #include "characters/CharacterManager.h"
+#include "characters/CharactersStatsEnvironment.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/StatsCalculators.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -52,7 +52,8 @@ protected:
           {"product_name": "hero", "max_upgrade_level": 3}, {"product_name": "ghost", "max_upgrade_level": 3},
           {"product_name": "jersey_001", "max_upgrade_level": 3}, {"product_name": "jersey_late", "max_upgrade_level": 3},
           {"product_name": "shoes_001", "max_upgrade_level": 3}])");
-        Table("CharacterStatsBaseValues", R"([{"id": 0, "speed": 5.0, "jump": 1, "stamina": 1, "clearSmashForce": 1,
+        Table("CharacterStatsBaseValues",
+              R"([{"id": 0, "speed": 5.0, "jump": 1, "stamina": 1, "clearSmashForce": 1,
           "dropSmashForce": 1, "clearSmashSkillPoints": 1, "dropSmashSkillPoints": 1, "jumpSmashSkillPoints": 1}])");
         Table("CharacterStatsStartLevels", R"([
           {"id": "hero", "force": 1, "speed": 1, "jump": 1, "stamina": 1, "skill": 1, "ability": 7, "ability_charges": 2},
@@ -63,7 +64,8 @@ protected:
           {"tabId": "Jersey", "rarity": "Common", "force": 0, "speed": 0, "jump": 0, "stamina": 0, "skill": 0, "upgradeCount": 1, "cycleValue": 5},
           {"tabId": "Jersey", "rarity": "Rare", "force": 0, "speed": 0, "jump": 0, "stamina": 0, "skill": 0, "upgradeCount": 1, "cycleValue": 5},
           {"tabId": "Shoes", "rarity": "Common", "force": 0, "speed": 0, "jump": 0, "stamina": 0, "skill": 0, "upgradeCount": 1, "cycleValue": 5}])");
-        Table("CharacterStatsDeltaValues", R"([{"statLevel": 2, "speed": 0.5, "jump": 0, "stamina": 0, "clearSmashForce": 0,
+        Table("CharacterStatsDeltaValues",
+              R"([{"statLevel": 2, "speed": 0.5, "jump": 0, "stamina": 0, "clearSmashForce": 0,
           "dropSmashForce": 0, "clearSmashSkillPoints": 0, "dropSmashSkillPoints": 0, "jumpSmashSkillPoints": 0}])");
         Table("CharacterStatsDisplayValues", R"([
           {"statLevel": 1, "speed": 36, "jump": 36, "stamina": 36, "force": 36, "skill": 36},
@@ -72,9 +74,11 @@ protected:
           {"id": "jersey_001", "force": 3, "speed": 3, "jump": 3, "stamina": 3, "skill": 3},
           {"id": "jersey_late", "force": 3, "speed": 3, "jump": 3, "stamina": 3, "skill": 3},
           {"id": "shoes_001", "force": 3, "speed": 3, "jump": 3, "stamina": 3, "skill": 3}])");
-        Table("EquipmentsStatsValues", R"([{"statLevel": 3, "speed": 0.25, "jump": 0, "stamina": 0, "clearSmashForce": 0,
+        Table("EquipmentsStatsValues",
+              R"([{"statLevel": 3, "speed": 0.25, "jump": 0, "stamina": 0, "clearSmashForce": 0,
           "dropSmashForce": 0, "clearSmashSkillPoints": 0, "dropSmashSkillPoints": 0, "jumpSmashSkillPoints": 0}])");
-        Table("EquipmentVisualStatsValues", R"([{"statLevel": 3, "force": 0, "speed": 3, "jump": 0, "stamina": 0, "skill": 0}])");
+        Table("EquipmentVisualStatsValues",
+              R"([{"statLevel": 3, "force": 0, "speed": 3, "jump": 0, "stamina": 0, "skill": 0}])");
         UseTables();
         AddCollection(C::CharacterRarities::CollectionIdentifier, "CharacterRarities",
                       {{"CharacterRarity", "Common", "{}"}, {"CharacterRarity", "Rare", "{}"}});
@@ -88,11 +92,14 @@ protected:
                        {"Shoes", "shoes_001", R"({"TabID": 3})"}});
         EXPECT_TRUE(C::Characters::Load("fixture-characters"));
         EXPECT_TRUE(C::Equipments::Load("fixture-equipment"));
-        settings.settings = {{"character_id", "hero"}, {"jersey_id", "jersey_001"}, {"shoes_id", "shoes_001"}};
+        settings.settings = {
+            {"character_id", "hero"}, {"jersey_id", "jersey_001"}, {"shoes_id", "shoes_001"}};
     }
 
     static C::CharacterData& Hero() { return *C::Characters::GetCharacterFromIdOrNull("hero"); }
-    static C::Equipment& Piece(const std::string& name) { return *C::Equipments::GetEquipmentFromIdOrNull(name); }
+    static C::Equipment& Piece(const std::string& name) {
+        return *C::Equipments::GetEquipmentFromIdOrNull(name);
+    }
 };
 
 TEST_F(Collection, ItemStatesFollowTheWalletTheTiersAndThePlayerLevel) {
@@ -108,7 +115,8 @@ TEST_F(Collection, ItemStatesFollowTheWalletTheTiersAndThePlayerLevel) {
         {"hero", 0, 9, 0, 1, true, false, false, false, false, 0},
         {"hero", 1, 10, 0, 1, false, false, false, false, false, 0},  // owned: no unlock with enough cards
         {"hero", 3, 0, 0, 1, false, false, false, false, true, 0},
-        {"hero", 4, 0, 0, 1, false, false, false, false, false, 0},  // a character above its maximum is not at it
+        {"hero", 4, 0, 0, 1, false, false, false, false, false,
+         0},  // a character above its maximum is not at it
         {"ghost", 1, 0, 0, 1, false, false, true, false, false, 0},
         {"ghost", 1, 0, 1, 1, false, false, false, false, false, 0},
         {"jersey_late", 2, 0, 0, 1, true, true, false, false, false, 0},
@@ -123,7 +131,8 @@ TEST_F(Collection, ItemStatesFollowTheWalletTheTiersAndThePlayerLevel) {
         wallet.Set(c.item, "level", c.level);
         wallet.Set(c.item, "cards", c.cards);
         wallet.Set(c.item, "unlocked", c.unlocked);
-        wallet.prices[C::UpgradeManager::GetTransactionID(c.item, static_cast<std::int32_t>(c.level) + 1)] = {10, 50};
+        wallet.prices[C::UpgradeManager::GetTransactionID(c.item, static_cast<std::int32_t>(c.level) + 1)] = {
+            10, 50};
         profile.level = c.playerLevel;
         C::IAvatarItem* item = C::CharacterManager::Instance().GetCollectionItemOrNull(c.item);
         ASSERT_NE(item, nullptr);
@@ -196,7 +205,8 @@ TEST(StatsUpgradeCount, SpreadsLevelUpsOverTheCycle) {
         for (std::int32_t k = 1; k <= 4; ++k) {
             for (std::int32_t i = 0; i <= c; ++i) {
                 for (std::int32_t n = 0; n <= 12; ++n) {
-                    ASSERT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(i, k, n, c), CountByRecursion(i, k, n, c))
+                    ASSERT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(i, k, n, c),
+                              CountByRecursion(i, k, n, c))
                         << "i=" << i << " k=" << k << " n=" << n << " c=" << c;
                 }
             }
@@ -241,7 +251,8 @@ TEST_F(Collection, APlayerStateStartsFromTheAvatarsStats) {
     CorvaTest::FakeGameplayConfiguration configuration;
     Corvalis::Simulation::ResetMatchConstants();
     Orvex::Corvalis::Debug::ResetTuning();
-    Corvalis::Simulation::IMatchConstantsSource::Install(&Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
+    Corvalis::Simulation::IMatchConstantsSource::Install(
+        &Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
     Orvex::Corvalis::Debug::IGameplayConfiguration::Install(&configuration);
     C::CharactersStatsEnvironment environment([] { return 0.5F; });
     C::CorvaStats::IStatsEnvironment::Install(&environment);
@@ -252,7 +263,8 @@ TEST_F(Collection, APlayerStateStartsFromTheAvatarsStats) {
     PlayerState player;
     player.Initialize(0, avatar);
     EXPECT_EQ(player.Speed.Value(), C::CorvaStats::ZRFloat::FromNumber(5.75F));
-    EXPECT_EQ(player.BackwardsSpeed.Value(), C::CorvaStats::ZRFloat::FromNumber(5.75F) * C::CorvaStats::ZRFloat::FromNumber(0.5F));
+    EXPECT_EQ(player.BackwardsSpeed.Value(),
+              C::CorvaStats::ZRFloat::FromNumber(5.75F) * C::CorvaStats::ZRFloat::FromNumber(0.5F));
     EXPECT_EQ(player.ClearSmashForce.Value(), C::CorvaStats::ZRFloat::FromNumber(1));
     EXPECT_EQ(player.AbilityState->AbilityId, 7);
     EXPECT_EQ(player.AbilityState->NumberOfCharges, 2);
@@ -270,10 +282,12 @@ TEST_F(Collection, ALockedItemReadsAsLevelOne) {
     for (std::int64_t level : {0, 1}) {
         wallet.Set("hero", "level", level);
         Hero().ClearCachedInfo();
-        EXPECT_EQ(Hero().PlayerCharacterStatsCalculator().SpeedStats()->MoveSpeed(), C::CorvaStats::ZRFloat(5.0F));
+        EXPECT_EQ(Hero().PlayerCharacterStatsCalculator().SpeedStats()->MoveSpeed(),
+                  C::CorvaStats::ZRFloat(5.0F));
     }
-    EXPECT_EQ(C::StatsCalculatorExtensions::GetTotalVisualValue(Hero().PlayerCharacterStatsCalculator()).RawValue,
-              180 * 16384);
+    EXPECT_EQ(
+        C::StatsCalculatorExtensions::GetTotalVisualValue(Hero().PlayerCharacterStatsCalculator()).RawValue,
+        180 * 16384);
 }
 
 TEST_F(Collection, BotDisplayedStatsRiseToTheRatingWhileItsPlayStaysTheSame) {
@@ -309,14 +323,18 @@ TEST_F(Collection, SelectionListsAndDefaults) {
     auto* ghost = C::Characters::GetCharacterFromIdOrNull("ghost");
     EXPECT_EQ(manager.GetAllItemsForTab(TabID::Characters).size(), 2u);
     EXPECT_EQ(C::CharacterHandler::GetAllVisibleCharacters(), std::vector<C::CharacterData*>{&Hero()});
-    EXPECT_EQ(C::CharacterHandler::GetCharactersByTier("tier1", false), std::vector<C::CharacterData*>{&Hero()});
-    EXPECT_EQ(C::CharacterHandler::GetCharactersByTier("tier1", true), (std::vector<C::CharacterData*>{&Hero(), ghost}));
-    EXPECT_EQ(C::CharacterHandler::GetCharactersByTier("tier1", true, {C::CharacterRarities::GetItem("Rare")}),
-              std::vector<C::CharacterData*>{ghost});
+    EXPECT_EQ(C::CharacterHandler::GetCharactersByTier("tier1", false),
+              std::vector<C::CharacterData*>{&Hero()});
+    EXPECT_EQ(C::CharacterHandler::GetCharactersByTier("tier1", true),
+              (std::vector<C::CharacterData*>{&Hero(), ghost}));
+    EXPECT_EQ(
+        C::CharacterHandler::GetCharactersByTier("tier1", true, {C::CharacterRarities::GetItem("Rare")}),
+        std::vector<C::CharacterData*>{ghost});
 
     wallet.Set("jersey_001", "level", 1);
     wallet.Set("jersey_late", "level", 1);
-    EXPECT_EQ(manager.GetAllEquipableItems(TabID::Jersey), std::vector<C::IAvatarItem*>{&Piece("jersey_001")});
+    EXPECT_EQ(manager.GetAllEquipableItems(TabID::Jersey),
+              std::vector<C::IAvatarItem*>{&Piece("jersey_001")});
 
     EXPECT_EQ(manager.GetDefaultEquipmentForTabs({TabID::Shoes, TabID::Wrists}),
               (std::vector<C::Equipment*>{&Piece("shoes_001"), &Piece("jersey_001")}));
@@ -348,6 +366,30 @@ TEST_F(Collection, SetEquipmentsReplacesByTabAndNeverAdds) {
     EXPECT_EQ(provider->Equipments()->size(), 1u);
     EXPECT_EQ(provider->GetEquipmentForTab(TabID::Shoes), nullptr);
     static_cast<void>(before);
+}
+
+TEST_F(Collection, AnOpponentViewShowsTheBotAvatarAskedForItsPiecesFirst) {
+    struct BotAvatars final : C::IBotAvatarSource {
+        std::shared_ptr<C::BotCorvaAvatar> avatar;
+        int asked = 0;
+        std::shared_ptr<C::BotCorvaAvatar> CurrentBotAvatar() override {
+            ++asked;
+            return avatar;
+        }
+    } bots;
+    C::CharacterServices services = C::CharacterServices::Current();
+    services.BotAvatars = &bots;
+    C::CharacterServices::Install(services);
+    auto* bot = GetEngine().CreateAsset<C::CharacterBotData>("bot");
+    bot->InitWithCharacterData(Hero());
+    bots.avatar = std::make_shared<C::BotCorvaAvatar>(bot, std::vector<C::Equipment*>{&Piece("shoes_001")});
+
+    auto* provider =
+        GetEngine().CreateGameObject("opponent")->AddComponent<C::OpponentPlayerAvatarProvider>();
+    ASSERT_NE(provider->Equipments(), nullptr);
+    EXPECT_EQ(provider->GetEquipmentForTab(TabID::Shoes), &Piece("shoes_001"));
+    EXPECT_EQ(provider->CharacterData(), bot);
+    EXPECT_EQ(bots.asked, 1);
 }
 
 TEST_F(Collection, BotRatingsFollowTheStreakOrTheFirstMatch) {

@@ -13,11 +13,13 @@ using C::TabID;
 class Upgrades : public CollectionTest {
 protected:
     Upgrades() {
-        Table("TierInfo", R"([{"id": "tier1", "order": 0, "levelUnlock": 1, "entryFee": "fee", "prizeDisplayAmount": 0,
+        Table("TierInfo",
+              R"([{"id": "tier1", "order": 0, "levelUnlock": 1, "entryFee": "fee", "prizeDisplayAmount": 0,
           "botRecommendedRating": 100, "botFirstMatchRatingNerf": 0, "xpLoss": 0}])");
         Table("CharacterInfo", R"([{"id": "ace", "productName": "ace", "unlockTier": "tier1"},
           {"id": "bolt", "productName": "bolt", "unlockTier": "tier1"}])");
-        Table("EquipmentsInfo", R"([{"id": "jersey_001", "productName": "jersey_001", "unlockTier": "tier1"}])");
+        Table("EquipmentsInfo",
+              R"([{"id": "jersey_001", "productName": "jersey_001", "unlockTier": "tier1"}])");
         Table("CharactersMaxUpgradeLevels", R"([{"product_name": "ace", "max_upgrade_level": 5},
           {"product_name": "bolt", "max_upgrade_level": 5}, {"product_name": "jersey_001", "max_upgrade_level": 5}])");
         UseTables();
@@ -38,7 +40,8 @@ protected:
     void Item(const std::string& id, std::int64_t level, std::int64_t cards, std::int64_t required) {
         wallet.Set(id, "level", level);
         wallet.Set(id, "cards", cards);
-        wallet.prices[C::UpgradeManager::GetTransactionID(id, static_cast<std::int32_t>(level) + 1)] = {required, 25};
+        wallet.prices[C::UpgradeManager::GetTransactionID(id, static_cast<std::int32_t>(level) + 1)] = {
+            required, 25};
     }
     static Response Success() {
         Response answer;
