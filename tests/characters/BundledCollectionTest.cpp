@@ -2,7 +2,14 @@
 
 #include "CharactersTestSupport.h"
 #include "characters/CharacterManager.h"
+#include "app/tables/GameTables.h"
+#include "characters/BotStatsGenerator.h"
 #include "characters/CorvaAvatar.h"
+#include "characters/QbxCollectionWallet.h"
+#include "wallet/ConfigurationQbxDataModelEntityProvider.h"
+#include "wallet/QbxHolders.h"
+#include "wallet/QbxTables.h"
+#include "wallet/remote/DefaultExternalWallet.h"
 
 namespace CharactersTest {
 namespace {
@@ -54,6 +61,57 @@ TEST_F(BundledCollection, PremiumCharactersAreListedButHiddenUntilUnlocked) {
     EXPECT_EQ(C::CharacterHandler::GetAllVisibleCharacters().size(), all - 1);
     wallet.Set("character_nova", "unlocked", 1);
     EXPECT_EQ(C::CharacterHandler::GetAllVisibleCharacters().size(), all);
+}
+
+// The collection reading the wallet facade over the bundled catalogue and a
+// wallet mirror filled directly.
+class BundledCollectionOverTheFacade : public BundledCollection {
+protected:
+    BundledCollectionOverTheFacade() {
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
+        Orvex::Qbx::Wallet::SetImplementation(&mirror);
+        C::CharacterServices services = C::CharacterServices::Current();
+        services.Wallet = &facade;
+        C::CharacterServices::Install(services);
+    }
+    void TearDown() override {
+        Orvex::Qbx::Wallet::SetImplementation(nullptr);
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(nullptr);
+        BundledCollection::TearDown();
+    }
+    void Hold(const std::vector<std::tuple<std::string, std::string, std::int64_t>>& held) {
+        std::vector<Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue>> values;
+        for (const auto& [product, property, value] : held) {
+            values.push_back(std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(
+                catalogue.GetProduct(product), catalogue.GetProperty(property), value));
+        }
+        const auto collection = Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>::Of(values);
+        std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges> changes;
+        static_cast<void>(mirror.Set(&collection, changes));
+    }
+
+    bool registered = (Orvex::Qbx::RegisterQbxTables(), true);
+    Orvex::Qbx::ConfigurationQbxDataModelEntityProvider catalogue;
+    Orvex::Qbx::DefaultExternalWallet mirror{&catalogue};
+    C::QbxCollectionWallet facade;
+};
+
+TEST_F(BundledCollectionOverTheFacade, LevelsPricesAndFeesComeFromTheWallet) {
+    Hold({{"character_ace", "level", 3}, {"character_ace", "cards", 12}, {"coin", "amount", 49}});
+    C::CharacterData& ace = *C::Characters::GetCharacterFromIdOrNull("character_ace");
+    EXPECT_EQ(ace.Level(), 3);
+    const C::UpgradeInfo next = ace.GetNextUpgradeInfo();
+    EXPECT_EQ(next.CurrentAmount, 12);
+    EXPECT_EQ(next.RequiredAmount, 20);
+    EXPECT_EQ(next.Cost, 250);
+    EXPECT_FALSE(ace.CanUpgrade());
+    // Past the last level there is no transaction: nothing is required.
+    EXPECT_EQ(C::UpgradeManager::Instance().GetUpgradeInfo("character_ace", 11).RequiredAmount, 0);
+
+    auto tier1 = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
+    EXPECT_FALSE(C::TierUtils::HasEnoughCurrencyForMatch(*tier1));
+    Hold({{"coin", "amount", 50}});
+    EXPECT_TRUE(C::TierUtils::HasEnoughCurrencyForMatch(*tier1));
 }
 
 }  // namespace
