@@ -331,6 +331,14 @@ TEST_F(Collection, SelectionListsAndDefaults) {
         C::CharacterHandler::GetCharactersByTier("tier1", true, {C::CharacterRarities::GetItem("Rare")}),
         std::vector<C::CharacterData*>{ghost});
 
+    EXPECT_EQ(manager.GetEquipmentsByTier(TabID::Jersey, "tier2", false),
+              std::vector<C::Equipment*>{&Piece("jersey_late")});
+    EXPECT_EQ(manager.GetEquipmentsByTier(
+                  TabID::Jersey, "tier1", true,
+                  {C::CharacterRarities::GetItem("Rare"), C::CharacterRarities::GetItem("Common")}),
+              std::vector<C::Equipment*>{&Piece("jersey_001")});
+    EXPECT_TRUE(manager.GetEquipmentsByTier(TabID::Shoes, "tier2", true).empty());
+
     wallet.Set("jersey_001", "level", 1);
     wallet.Set("jersey_late", "level", 1);
     EXPECT_EQ(manager.GetAllEquipableItems(TabID::Jersey),
