@@ -14,7 +14,8 @@ namespace {
 using InAppPurchasing::ExternalProcessingResult;
 using InAppPurchasing::PurchaseRequestResult;
 
-constexpr const char* ServiceDestroyedMessage = "The wallet service was destroyed while the operation was waiting.";
+constexpr const char* ServiceDestroyedMessage =
+    "The wallet service was destroyed while the operation was waiting.";
 
 void ThrowIfDestroyed(const std::weak_ptr<int>& alive) {
     if (alive.expired()) throw Platform::InvalidOperationException(ServiceDestroyedMessage);
@@ -22,8 +23,9 @@ void ThrowIfDestroyed(const std::weak_ptr<int>& alive) {
 
 QbxUpdate FailedUpdate(TransactionPtr transaction, TransactionErrorPtr error,
                        std::optional<AssociatedData> associatedData) {
-    return QbxUpdate(std::make_shared<const TransactionResult>(std::move(transaction), false, std::move(error)),
-                     std::move(associatedData), nullptr, std::nullopt);
+    return QbxUpdate(
+        std::make_shared<const TransactionResult>(std::move(transaction), false, std::move(error)),
+        std::move(associatedData), nullptr, std::nullopt);
 }
 
 TransactionErrorPtr GeneralError(GeneralTransactionErrorType type) {
@@ -48,7 +50,8 @@ TransactionErrorPtr PurchaseRequestError(PurchaseRequestResult answer) {
 
 }  // namespace
 
-DefaultQbxService::DefaultQbxService(IQbxDataModelEntityProvider* entityProvider, IQbxServiceBackend* serviceBackend,
+DefaultQbxService::DefaultQbxService(IQbxDataModelEntityProvider* entityProvider,
+                                     IQbxServiceBackend* serviceBackend,
                                      InAppPurchasing::IInAppPurchasesService* inAppPurchasesService,
                                      User::IUserService* userService)
     : entityProvider_(entityProvider),
@@ -59,21 +62,24 @@ DefaultQbxService::DefaultQbxService(IQbxDataModelEntityProvider* entityProvider
     // Handlers run on the main thread while the service lives: the
     // subscriptions go with it.
     auto& store = *inAppPurchasesService_;
-    storeSubscriptions_.push_back(
-        store.OnPurchaseComplete([this](const InAppPurchasing::Transaction& t) { OnStoreSuccess(t, false); }));
+    storeSubscriptions_.push_back(store.OnPurchaseComplete(
+        [this](const InAppPurchasing::Transaction& t) { OnStoreSuccess(t, false); }));
     storeSubscriptions_.push_back(
         store.OnPurchaseRestored([this](const InAppPurchasing::Transaction& t) { OnStoreSuccess(t, true); }));
-    storeSubscriptions_.push_back(store.OnPurchaseFailed(
-        [this](const std::optional<std::string>& productId, bool isRestore, const std::optional<std::string>& userData,
-               std::int32_t errorCode, const std::string& errorMessage) {
+    storeSubscriptions_.push_back(
+        store.OnPurchaseFailed([this](const std::optional<std::string>& productId, bool isRestore,
+                                      const std::optional<std::string>& userData, std::int32_t errorCode,
+                                      const std::string& errorMessage) {
             OnStoreFailure(productId, isRestore, userData, errorCode, errorMessage);
         }));
-    storeSubscriptions_.push_back(store.OnPurchaseCancelled(
-        [this](const std::optional<std::string>& productId, bool isRestore,
-               const std::optional<std::string>& userData) { OnStoreCancellation(productId, isRestore, userData); }));
+    storeSubscriptions_.push_back(
+        store.OnPurchaseCancelled([this](const std::optional<std::string>& productId, bool isRestore,
+                                         const std::optional<std::string>& userData) {
+            OnStoreCancellation(productId, isRestore, userData);
+        }));
     if (serviceBackend_ != nullptr && serviceBackend_->ProcessesInAppPurchaseTransactions()) {
-        storeSubscriptions_.push_back(
-            store.OnExternalProcessingRequest([this](const InAppPurchasing::ExternalProcessingRequestPtr& request) {
+        storeSubscriptions_.push_back(store.OnExternalProcessingRequest(
+            [this](const InAppPurchasing::ExternalProcessingRequestPtr& request) {
                 Platform::Task<void> detached = ProcessExternalRequest(request);
                 (void)detached;
             }));
@@ -98,7 +104,8 @@ bool DefaultQbxService::CanPerformTransaction(const TransactionPtr& transaction,
     return can;
 }
 
-bool DefaultQbxService::HasTransactionReachedLimit(const TransactionPtr& transaction, TransactionErrorPtr& error) {
+bool DefaultQbxService::HasTransactionReachedLimit(const TransactionPtr& transaction,
+                                                   TransactionErrorPtr& error) {
     if (serviceBackend_ == nullptr) {
         error = GeneralError(GeneralTransactionErrorType::InvalidSetup);
         return false;
@@ -127,7 +134,8 @@ Platform::Task<QbxUpdate> DefaultQbxService::StartTransaction(TransactionPtr tra
         co_return FailedUpdate(nullptr, GeneralError(GeneralTransactionErrorType::InvalidTransaction),
                                associatedData);
     if (serviceBackend_ == nullptr)
-        co_return FailedUpdate(transaction, GeneralError(GeneralTransactionErrorType::InvalidSetup), associatedData);
+        co_return FailedUpdate(transaction, GeneralError(GeneralTransactionErrorType::InvalidSetup),
+                               associatedData);
     TransactionErrorPtr error;
     if (!serviceBackend_->CanPerformTransaction(transaction, error))
         co_return FailedUpdate(transaction, error, associatedData);
@@ -142,14 +150,17 @@ Platform::Task<QbxUpdate> DefaultQbxService::StartTransaction(TransactionPtr tra
         if (!inAppPurchasesService_->IsProductRegistered(productId)) {
             const InAppPurchaseType type = inApp->Type();
             if (type == InAppPurchaseType::Unknown)
-                co_return FailedUpdate(transaction, PreInAppError(PreInAppPurchaseTransactionErrorType::InvalidType),
+                co_return FailedUpdate(transaction,
+                                       PreInAppError(PreInAppPurchaseTransactionErrorType::InvalidType),
                                        associatedData);
             const auto only = std::vector<std::string>{productId};
             Platform::Task<InAppPurchasing::RegisterOperationResult> registration =
                 inAppPurchasesService_->RegisterProducts(
                     type == InAppPurchaseType::Consumable ? InAppPurchasing::ProductIds(only) : std::nullopt,
-                    type == InAppPurchaseType::NonConsumable ? InAppPurchasing::ProductIds(only) : std::nullopt,
-                    type == InAppPurchaseType::Subscription ? InAppPurchasing::ProductIds(only) : std::nullopt);
+                    type == InAppPurchaseType::NonConsumable ? InAppPurchasing::ProductIds(only)
+                                                             : std::nullopt,
+                    type == InAppPurchaseType::Subscription ? InAppPurchasing::ProductIds(only)
+                                                            : std::nullopt);
             const InAppPurchasing::RegisterOperationResult registered = co_await registration;
             ThrowIfDestroyed(alive);
             if (!registered.Success())
@@ -158,26 +169,32 @@ Platform::Task<QbxUpdate> DefaultQbxService::StartTransaction(TransactionPtr tra
                                        associatedData);
         }
 
-        Waiter waiter;
         std::optional<std::string> userId;
         if (userService_ != nullptr) {
             if (const User::UserRecord user = userService_->GetUser()) userId = user->UserId;
         }
         const std::string payload = SerializeUserData(UserData{transaction, associatedData});
-        const PurchaseRequestResult answer = inAppPurchasesService_->PurchaseProduct(productId, userId, payload);
+        const PurchaseRequestResult answer =
+            inAppPurchasesService_->PurchaseProduct(productId, userId, payload);
         if (answer != PurchaseRequestResult::OK)
             co_return FailedUpdate(transaction, PurchaseRequestError(answer), associatedData);
+        // Only the queue holds the completion source: a frame that kept a
+        // copy while waiting on its own task could never be freed when the
+        // service goes and the source with it.
+        Platform::Task<QbxUpdate> outcome;
         {
+            Waiter waiter;
+            outcome = waiter.GetTask();
             std::lock_guard lock(pendingLock_);
-            pendingTransactions_[productId].push_back(waiter);
+            pendingTransactions_[productId].push_back(std::move(waiter));
         }
-        Platform::Task<QbxUpdate> outcome = waiter.GetTask();
         QbxUpdate update = co_await outcome;
         co_return update;
     }
 
     if (dynamic_cast<const IProductCost*>(cost.get()) != nullptr) {
-        Platform::Task<QbxUpdate> soft = serviceBackend_->ProcessSoftPurchaseTransaction(transaction, associatedData);
+        Platform::Task<QbxUpdate> soft =
+            serviceBackend_->ProcessSoftPurchaseTransaction(transaction, associatedData);
         QbxUpdate update = co_await soft;
         ThrowIfDestroyed(alive);
         onUpdateEvent_.Raise(update);
@@ -235,7 +252,8 @@ Platform::Task<RegisterResult> DefaultQbxService::RegisterInAppSkus(
         (*list)->push_back(name);
     }
     if (!consumable.has_value() && !nonConsumable.has_value() && !subscription.has_value())
-        co_return RegisterResult(std::vector<std::string>{}, std::vector<std::string>{}, std::vector<std::string>{});
+        co_return RegisterResult(std::vector<std::string>{}, std::vector<std::string>{},
+                                 std::vector<std::string>{});
 
     const std::weak_ptr<int> alive = alive_;
     Platform::Task<InAppPurchasing::RegisterOperationResult> registration =
@@ -262,8 +280,8 @@ void DefaultQbxService::OnStoreSuccess(const InAppPurchasing::Transaction& purch
     if (serviceBackend_ != nullptr)
         update = serviceBackend_->ProcessInAppPurchaseSuccess(transaction, purchase, data.associatedData);
     if (!update.has_value())
-        update.emplace(std::make_shared<const TransactionResult>(transaction, true, nullptr), data.associatedData,
-                       nullptr, std::nullopt);
+        update.emplace(std::make_shared<const TransactionResult>(transaction, true, nullptr),
+                       data.associatedData, nullptr, std::nullopt);
     // A purchase delivered as restored is a restore whatever its flag says.
     CompleteOutcome(*update, purchase.IsRestore || restoredEvent, purchase.ProductId);
 }
@@ -275,10 +293,11 @@ void DefaultQbxService::OnStoreFailure(const std::optional<std::string>& product
     const TransactionPtr transaction = ResolveTransaction(data, productId);
     std::optional<QbxUpdate> update;
     if (serviceBackend_ != nullptr)
-        update = serviceBackend_->ProcessInAppPurchaseFailure(transaction, productId, data.associatedData, errorCode,
-                                                              errorMessage);
+        update = serviceBackend_->ProcessInAppPurchaseFailure(transaction, productId, data.associatedData,
+                                                              errorCode, errorMessage);
     if (!update.has_value())
-        update = FailedUpdate(transaction, std::make_shared<const InAppPurchaseTransactionError>(errorCode, errorMessage),
+        update = FailedUpdate(transaction,
+                              std::make_shared<const InAppPurchaseTransactionError>(errorCode, errorMessage),
                               data.associatedData);
     CompleteOutcome(*update, isRestore, productId);
 }
@@ -289,11 +308,13 @@ void DefaultQbxService::OnStoreCancellation(const std::optional<std::string>& pr
     const TransactionPtr transaction = ResolveTransaction(data, productId);
     std::optional<QbxUpdate> update;
     if (serviceBackend_ != nullptr)
-        update = serviceBackend_->ProcessInAppPurchaseCancellation(transaction, productId, data.associatedData);
+        update =
+            serviceBackend_->ProcessInAppPurchaseCancellation(transaction, productId, data.associatedData);
     if (!update.has_value())
-        update = FailedUpdate(transaction,
-                              MakeError<InAppPurchaseTransactionError>(InAppPurchaseTransactionErrorType::Cancelled),
-                              data.associatedData);
+        update = FailedUpdate(
+            transaction,
+            MakeError<InAppPurchaseTransactionError>(InAppPurchaseTransactionErrorType::Cancelled),
+            data.associatedData);
     CompleteOutcome(*update, isRestore, productId);
 }
 
@@ -320,7 +341,8 @@ double DefaultQbxService::RetryDelaySeconds(int depth) noexcept {
     return depth >= 6 ? MaxRetryDelaySeconds : static_cast<double>(1 << depth);
 }
 
-Platform::Task<void> DefaultQbxService::ProcessExternalRequest(InAppPurchasing::ExternalProcessingRequestPtr request) {
+Platform::Task<void> DefaultQbxService::ProcessExternalRequest(
+    InAppPurchasing::ExternalProcessingRequestPtr request) {
     const std::weak_ptr<int> alive = alive_;
     for (int depth = 0;; ++depth) {
         const InAppPurchasing::Transaction& purchase = request->Transaction;

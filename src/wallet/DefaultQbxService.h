@@ -80,12 +80,14 @@ public:
         defaultTransactionCallback_ = std::move(callback);
     }
 
-    [[nodiscard]] bool CanPerformTransaction(const TransactionPtr& transaction, TransactionErrorPtr& error) override;
+    [[nodiscard]] bool CanPerformTransaction(const TransactionPtr& transaction,
+                                             TransactionErrorPtr& error) override;
     [[nodiscard]] bool HasTransactionReachedLimit(const TransactionPtr& transaction,
                                                   TransactionErrorPtr& error) override;
-    [[nodiscard]] bool TryGetRealPriceStringForProduct(const std::string& productId, std::string& price) override;
-    [[nodiscard]] Platform::Task<QbxUpdate> StartTransaction(TransactionPtr transaction,
-                                                             std::optional<AssociatedData> associatedData) override;
+    [[nodiscard]] bool TryGetRealPriceStringForProduct(const std::string& productId,
+                                                       std::string& price) override;
+    [[nodiscard]] Platform::Task<QbxUpdate> StartTransaction(
+        TransactionPtr transaction, std::optional<AssociatedData> associatedData) override;
     // Keeps its first success and returns it from then on. A call while one
     // is under way answers "Skus are being registered.".
     [[nodiscard]] Platform::Task<RegisterResult> RegisterInAppSkus(
@@ -114,7 +116,8 @@ public:
 private:
     using Waiter = Platform::TaskCompletionSource<QbxUpdate>;
 
-    [[nodiscard]] TransactionPtr ResolveTransaction(const UserData& data, const std::optional<std::string>& productId);
+    [[nodiscard]] TransactionPtr ResolveTransaction(const UserData& data,
+                                                    const std::optional<std::string>& productId);
     void OnStoreSuccess(const InAppPurchasing::Transaction& purchase, bool restoredEvent);
     void OnStoreFailure(const std::optional<std::string>& productId, bool isRestore,
                         const std::optional<std::string>& userData, std::int32_t errorCode,
@@ -123,7 +126,8 @@ private:
                              const std::optional<std::string>& userData);
     // Raises the update, then completes the product's oldest waiter with it
     // unless the outcome is a restore.
-    void CompleteOutcome(const QbxUpdate& update, bool isRestore, const std::optional<std::string>& productId);
+    void CompleteOutcome(const QbxUpdate& update, bool isRestore,
+                         const std::optional<std::string>& productId);
     Platform::Task<void> ProcessExternalRequest(InAppPurchasing::ExternalProcessingRequestPtr request);
 
     IQbxDataModelEntityProvider* entityProvider_;

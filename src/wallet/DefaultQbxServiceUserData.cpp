@@ -2,7 +2,6 @@
 // reading it and its two older forms, and matching a purchase to its
 // transaction by store product id.
 #include <nlohmann/json.hpp>
-
 #include <string_view>
 
 #include "platform/util/Exceptions.h"
@@ -49,8 +48,8 @@ std::optional<PayloadFields> ReadCurrent(std::string_view json) {
     const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
     if (!root.is_object()) return std::nullopt;
     PayloadFields fields;
-    if (!ReadMember(root, "transactionId", fields.transactionId) || !ReadMember(root, "context", fields.context) ||
-        !ReadMember(root, "placement", fields.placement))
+    if (!ReadMember(root, "transactionId", fields.transactionId) ||
+        !ReadMember(root, "context", fields.context) || !ReadMember(root, "placement", fields.placement))
         return std::nullopt;
     return fields;
 }

@@ -105,13 +105,13 @@ using ProductIds = std::optional<std::vector<std::string>>;
 
 using OnPurchaseCompleteEventHandler = std::function<void(const Transaction& transaction)>;
 using OnPurchaseRestoredEventHandler = std::function<void(const Transaction& transaction)>;
-using OnPurchaseFailedEventHandler =
-    std::function<void(const std::optional<std::string>& productId, bool isRestore,
-                       const std::optional<std::string>& userData, std::int32_t errorCode,
-                       const std::string& errorMessage)>;
+using OnPurchaseFailedEventHandler = std::function<void(
+    const std::optional<std::string>& productId, bool isRestore, const std::optional<std::string>& userData,
+    std::int32_t errorCode, const std::string& errorMessage)>;
 using OnPurchaseCancelledEventHandler = std::function<void(
     const std::optional<std::string>& productId, bool isRestore, const std::optional<std::string>& userData)>;
-using OnExternalProcessingRequestEventHandler = std::function<void(const ExternalProcessingRequestPtr& request)>;
+using OnExternalProcessingRequestEventHandler =
+    std::function<void(const ExternalProcessingRequestPtr& request)>;
 
 // Contract: every event is raised on the main thread; subscribing and
 // unsubscribing work from any thread (dropping the token unsubscribes; it may
@@ -130,10 +130,13 @@ class IInAppPurchasesService {
 public:
     virtual ~IInAppPurchasesService() = default;
 
-    [[nodiscard]] virtual Platform::Subscription OnPurchaseComplete(OnPurchaseCompleteEventHandler handler) = 0;
+    [[nodiscard]] virtual Platform::Subscription OnPurchaseComplete(
+        OnPurchaseCompleteEventHandler handler) = 0;
     [[nodiscard]] virtual Platform::Subscription OnPurchaseFailed(OnPurchaseFailedEventHandler handler) = 0;
-    [[nodiscard]] virtual Platform::Subscription OnPurchaseCancelled(OnPurchaseCancelledEventHandler handler) = 0;
-    [[nodiscard]] virtual Platform::Subscription OnPurchaseRestored(OnPurchaseRestoredEventHandler handler) = 0;
+    [[nodiscard]] virtual Platform::Subscription OnPurchaseCancelled(
+        OnPurchaseCancelledEventHandler handler) = 0;
+    [[nodiscard]] virtual Platform::Subscription OnPurchaseRestored(
+        OnPurchaseRestoredEventHandler handler) = 0;
     [[nodiscard]] virtual Platform::Subscription OnExternalProcessingRequest(
         OnExternalProcessingRequestEventHandler handler) = 0;
 
@@ -145,9 +148,9 @@ public:
     [[nodiscard]] virtual bool IsProductRegistered(const std::string& productId) = 0;
     // Starts a store purchase and answers at once; on OK the payload is kept
     // and returned with the purchase's outcomes.
-    [[nodiscard]] virtual PurchaseRequestResult PurchaseProduct(const std::string& productId,
-                                                                const std::optional<std::string>& applicationUsername,
-                                                                const std::string& userData) = 0;
+    [[nodiscard]] virtual PurchaseRequestResult PurchaseProduct(
+        const std::string& productId, const std::optional<std::string>& applicationUsername,
+        const std::string& userData) = 0;
     // The store's formatted local price, numeric local price and currency
     // code of a registered product.
     [[nodiscard]] virtual std::string PriceStringForProduct(const std::string& productId) = 0;

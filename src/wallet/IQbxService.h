@@ -39,7 +39,8 @@ public:
                                                           TransactionErrorPtr& error) = 0;
     // The store's formatted local price of a registered product; false and
     // "" otherwise.
-    [[nodiscard]] virtual bool TryGetRealPriceStringForProduct(const std::string& productId, std::string& price) = 0;
+    [[nodiscard]] virtual bool TryGetRealPriceStringForProduct(const std::string& productId,
+                                                               std::string& price) = 0;
     // Performs the transaction; the update's result tells how it ended.
     [[nodiscard]] virtual Platform::Task<QbxUpdate> StartTransaction(
         TransactionPtr transaction, std::optional<AssociatedData> associatedData) = 0;

@@ -30,9 +30,10 @@ public:
     [[nodiscard]] virtual Platform::Task<QbxUpdate> ProcessSoftPurchaseTransaction(
         TransactionPtr transaction, std::optional<AssociatedData> associatedData) = 0;
     // Validates a delivered store purchase's receipt with the server.
-    [[nodiscard]] virtual Platform::Task<ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
-        TransactionPtr transaction, InAppPurchasing::Transaction purchaseTransaction,
-        std::optional<AssociatedData> associatedData) = 0;
+    [[nodiscard]] virtual Platform::Task<ProcessInAppPurchaseTransactionResult>
+    ProcessInAppPurchaseTransaction(TransactionPtr transaction,
+                                    InAppPurchasing::Transaction purchaseTransaction,
+                                    std::optional<AssociatedData> associatedData) = 0;
     // The update of a finished store purchase (the server's answer the
     // backend kept), or none to let the service make the default one.
     [[nodiscard]] virtual std::optional<QbxUpdate> ProcessInAppPurchaseSuccess(

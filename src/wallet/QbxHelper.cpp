@@ -13,6 +13,9 @@ namespace Orvex::Qbx {
 
 namespace {
 
+using Values = QbxHelper::Values;
+using ValueList = QbxHelper::ValueList;
+
 IQbxDataModelEntityProvider& Catalogue() { return QbxDataModelEntityProvider::Required(); }
 IWallet& HeldWallet() { return Wallet::Required(); }
 
@@ -99,7 +102,7 @@ std::int64_t QbxHelper::GetProductAmountInWallet(const ProductPtr& product) {
 }
 
 std::vector<std::string> QbxHelper::GetProductIdsForTypeFromProductPropertyValues(const Values& values,
-                                                                                 const Text& type) {
+                                                                                  const Text& type) {
     std::vector<std::string> ids;
     for (const auto& value : values) {
         if (!IsOfType(value, type)) continue;
@@ -135,24 +138,25 @@ std::int64_t QbxHelper::GetProductValueFromPropertyCollection(const ProductPtr& 
     return 0;
 }
 
-std::optional<Values> QbxHelper::GetTransactionBundleProductValuesForProperty(const TransactionPtr& transaction,
-                                                                            const PropertyPtr& property) {
+std::optional<Values> QbxHelper::GetTransactionBundleProductValuesForProperty(
+    const TransactionPtr& transaction, const PropertyPtr& property) {
     if (transaction == nullptr) return std::nullopt;
     const BundlePtr bundle = transaction->Bundle();
     return bundle->ProductPropertyValues().GetValues(nullptr, property);
 }
 
-std::int64_t QbxHelper::GetTransactionBundleProductValueForProperty(const Text& productId, const Text& transactionId,
-                                                                   const Text& propertyId) {
+std::int64_t QbxHelper::GetTransactionBundleProductValueForProperty(const Text& productId,
+                                                                    const Text& transactionId,
+                                                                    const Text& propertyId) {
     return GetTransactionBundleProductValueForProperty(GetProduct(productId), GetTransaction(transactionId),
                                                        GetProperty(propertyId));
 }
 
 std::int64_t QbxHelper::GetTransactionBundleProductValueForProperty(const ProductPtr& product,
-                                                                   const TransactionPtr& transaction,
-                                                                   const PropertyPtr& property) {
-    return GetProductValueFromPropertyCollection(product,
-                                                 GetTransactionBundleProductValuesForProperty(transaction, property));
+                                                                    const TransactionPtr& transaction,
+                                                                    const PropertyPtr& property) {
+    return GetProductValueFromPropertyCollection(
+        product, GetTransactionBundleProductValuesForProperty(transaction, property));
 }
 
 std::optional<Values> QbxHelper::GetTransactionCostProductAmounts(const TransactionPtr& transaction) {
@@ -171,7 +175,7 @@ std::int64_t QbxHelper::GetTransactionCostProductAmount(const Text& productId, c
 }
 
 std::int64_t QbxHelper::GetTransactionCostProductAmount(const ProductPtr& product,
-                                                       const TransactionPtr& transaction) {
+                                                        const TransactionPtr& transaction) {
     return GetProductValueFromPropertyCollection(product, GetTransactionCostProductAmounts(transaction));
 }
 
@@ -199,7 +203,8 @@ std::vector<std::string> QbxHelper::GetTransactionProductIds(const Text& transac
     const TransactionPtr transaction = GetTransaction(transactionId);
     if (transaction == nullptr) return ids;
     const BundlePtr bundle = transaction->Bundle();
-    for (const ProductPtr& product : bundle->ProductPropertyValues().Products()) ids.push_back(product->Name());
+    for (const ProductPtr& product : bundle->ProductPropertyValues().Products())
+        ids.push_back(product->Name());
     return ids;
 }
 
@@ -277,10 +282,12 @@ Platform::Task<void> QbxHelper::PerformTransaction(const Text& transactionId,
                                                    TransactionCompletedCallback onTransactionCompleted,
                                                    const Text& placement, const Text& context) {
     if (!onTransactionCompleted) throw Platform::ArgumentNullException("onTransactionCompleted");
-    return RunTransaction(transactionId, std::move(onTransactionCompleted), AssociatedData(context, placement));
+    return RunTransaction(transactionId, std::move(onTransactionCompleted),
+                          AssociatedData(context, placement));
 }
 
-Platform::Task<void> QbxHelper::RunTransaction(Text transactionId, TransactionCompletedCallback onTransactionCompleted,
+Platform::Task<void> QbxHelper::RunTransaction(Text transactionId,
+                                               TransactionCompletedCallback onTransactionCompleted,
                                                AssociatedData associatedData) {
     const auto failed = [] { return std::make_shared<const TransactionResult>(nullptr, false, nullptr); };
     if (!transactionId.has_value() || transactionId->empty()) {
@@ -301,17 +308,17 @@ Platform::Task<void> QbxHelper::RunTransaction(Text transactionId, TransactionCo
     onTransactionCompleted(result != nullptr ? result : failed());
 }
 
-Platform::Task<bool> QbxHelper::CheckIfEnoughCurrencyAndPerformTransaction(const Text& transactionId,
-                                                                           TransactionCompletedCallback callback,
-                                                                           const Text& placement,
-                                                                           const Text& context) {
+Platform::Task<bool> QbxHelper::CheckIfEnoughCurrencyAndPerformTransaction(
+    const Text& transactionId, TransactionCompletedCallback callback, const Text& placement,
+    const Text& context) {
     std::string currencyProductId;
     std::int64_t currencyMissingAmount = 0;
     if (!HasEnoughCurrency(GetTransaction(transactionId), currencyProductId, currencyMissingAmount)) {
         SendNotEnoughCurrencyEvent(currencyProductId, currencyMissingAmount);
         return Platform::Task<bool>::FromResult(false);
     }
-    Platform::Task<void> performed = PerformTransaction(transactionId, std::move(callback), placement, context);
+    Platform::Task<void> performed =
+        PerformTransaction(transactionId, std::move(callback), placement, context);
     return performed.ContinueWith([](const Platform::Task<void>& task) {
         task.GetResult();
         return true;

@@ -28,8 +28,6 @@ public:
     };
 };
 
-using Values = ValueCollection<IProductPropertyValue>;
-using ValueList = std::vector<ValuePtr<IProductPropertyValue>>;
 // Called once with the outcome of PerformTransaction.
 using TransactionCompletedCallback = std::function<void(const TransactionResultPtr& result)>;
 
@@ -42,6 +40,9 @@ using TransactionCompletedCallback = std::function<void(const TransactionResultP
 // skipped. Main thread only.
 class QbxHelper {
 public:
+    using Values = ValueCollection<IProductPropertyValue>;
+    using ValueList = std::vector<ValuePtr<IProductPropertyValue>>;
+
     QbxHelper() = delete;
 
     // Look-ups in the catalogue.
@@ -50,7 +51,8 @@ public:
     [[nodiscard]] static TransactionPtr GetTransaction(const Text& transactionId);
     [[nodiscard]] static BundlePtr GetBundle(const Text& bundleId);
     // In the ids' order; unknown ids are skipped.
-    [[nodiscard]] static std::vector<TransactionPtr> GetTransactions(const std::vector<std::string>& transactionIds);
+    [[nodiscard]] static std::vector<TransactionPtr> GetTransactions(
+        const std::vector<std::string>& transactionIds);
     [[nodiscard]] static std::vector<ProductPtr> GetProductsOfType(const Text& type);
 
     // Wallet queries.
@@ -58,40 +60,45 @@ public:
     // The values of products of the type with a value above 0, in order.
     [[nodiscard]] static ValueList FilterProductPropertyValuesInCollectionForType(const Values& values,
                                                                                   const Text& type);
-    [[nodiscard]] static std::int64_t GetProductPropertyValueInWallet(const Text& productID, const Text& propertyID);
+    [[nodiscard]] static std::int64_t GetProductPropertyValueInWallet(const Text& productID,
+                                                                      const Text& propertyID);
     [[nodiscard]] static bool HasProduct(const Text& productId);
     [[nodiscard]] static bool HasProduct(const ProductPtr& product);
     [[nodiscard]] static std::int64_t GetProductAmountInWallet(const Text& productId);
     [[nodiscard]] static std::int64_t GetProductAmountInWallet(const ProductPtr& product);
     // Each value's product name, repeated Value times (values of the type only).
-    [[nodiscard]] static std::vector<std::string> GetProductIdsForTypeFromProductPropertyValues(const Values& values,
-                                                                                              const Text& type);
+    [[nodiscard]] static std::vector<std::string> GetProductIdsForTypeFromProductPropertyValues(
+        const Values& values, const Text& type);
 
     // Bundle and cost queries. "None" results are std::nullopt.
     [[nodiscard]] static std::optional<Values> GetBundleProductAmounts(const BundlePtr& bundle);
     [[nodiscard]] static std::optional<Values> GetBundleProductAmounts(const Text& bundleId);
     [[nodiscard]] static std::int64_t GetBundleProductAmount(const Text& productId, const Text& bundleId);
-    [[nodiscard]] static std::int64_t GetBundleProductAmount(const ProductPtr& product, const BundlePtr& bundle);
+    [[nodiscard]] static std::int64_t GetBundleProductAmount(const ProductPtr& product,
+                                                             const BundlePtr& bundle);
     // The value of the first entry for the product (by name); 0 without one.
-    [[nodiscard]] static std::int64_t GetProductValueFromPropertyCollection(const ProductPtr& product,
-                                                                            const std::optional<Values>& values);
+    [[nodiscard]] static std::int64_t GetProductValueFromPropertyCollection(
+        const ProductPtr& product, const std::optional<Values>& values);
     // The bundle's values of the property; every value for a null property.
     [[nodiscard]] static std::optional<Values> GetTransactionBundleProductValuesForProperty(
         const TransactionPtr& transaction, const PropertyPtr& property);
     [[nodiscard]] static std::int64_t GetTransactionBundleProductValueForProperty(const Text& productId,
-                                                                                 const Text& transactionId,
-                                                                                 const Text& propertyId);
-    [[nodiscard]] static std::int64_t GetTransactionBundleProductValueForProperty(const ProductPtr& product,
-                                                                                 const TransactionPtr& transaction,
-                                                                                 const PropertyPtr& property);
-    [[nodiscard]] static std::optional<Values> GetTransactionCostProductAmounts(const TransactionPtr& transaction);
+                                                                                  const Text& transactionId,
+                                                                                  const Text& propertyId);
+    [[nodiscard]] static std::int64_t GetTransactionBundleProductValueForProperty(
+        const ProductPtr& product, const TransactionPtr& transaction, const PropertyPtr& property);
+    [[nodiscard]] static std::optional<Values> GetTransactionCostProductAmounts(
+        const TransactionPtr& transaction);
     [[nodiscard]] static std::optional<Values> GetTransactionCostProductAmounts(const Text& transactionId);
-    [[nodiscard]] static std::int64_t GetTransactionCostProductAmount(const Text& productId, const Text& transactionId);
+    [[nodiscard]] static std::int64_t GetTransactionCostProductAmount(const Text& productId,
+                                                                      const Text& transactionId);
     [[nodiscard]] static std::int64_t GetTransactionCostProductAmount(const ProductPtr& product,
-                                                                     const TransactionPtr& transaction);
-    [[nodiscard]] static std::int64_t GetTransactionProperty(const Text& transactionId, const Text& propertyId);
+                                                                      const TransactionPtr& transaction);
+    [[nodiscard]] static std::int64_t GetTransactionProperty(const Text& transactionId,
+                                                             const Text& propertyId);
     // False for a null transaction; true for an empty bundle.
-    [[nodiscard]] static bool IsTransactionOfSingleTypeOnly(const TransactionPtr& transaction, const Text& type);
+    [[nodiscard]] static bool IsTransactionOfSingleTypeOnly(const TransactionPtr& transaction,
+                                                            const Text& type);
     // Empty for an unknown transaction.
     [[nodiscard]] static std::vector<std::string> GetTransactionProductIds(const Text& transactionId);
 
@@ -126,16 +133,17 @@ public:
                                                    const Text& placement, const Text& context);
     // False, after publishing OnNotEnoughCurrencyEvent, when the wallet lacks
     // the cost; else performs the transaction and ends true.
-    static Platform::Task<bool> CheckIfEnoughCurrencyAndPerformTransaction(const Text& transactionId,
-                                                                           TransactionCompletedCallback callback,
-                                                                           const Text& placement,
-                                                                           const Text& context);
+    static Platform::Task<bool> CheckIfEnoughCurrencyAndPerformTransaction(
+        const Text& transactionId, TransactionCompletedCallback callback, const Text& placement,
+        const Text& context);
     // The service's registration of every configured store product.
     static Platform::Task<RegisterResult> RegisterInAppPurchases();
-    static void SendNotEnoughCurrencyEvent(const std::string& currencyProductId, std::int64_t currencyMissingAmount);
+    static void SendNotEnoughCurrencyEvent(const std::string& currencyProductId,
+                                           std::int64_t currencyMissingAmount);
 
 private:
-    static Platform::Task<void> RunTransaction(Text transactionId, TransactionCompletedCallback onTransactionCompleted,
+    static Platform::Task<void> RunTransaction(Text transactionId,
+                                               TransactionCompletedCallback onTransactionCompleted,
                                                AssociatedData associatedData);
 };
 

@@ -2,9 +2,9 @@
 
 namespace Orvex::Qbx {
 
-InAppPurchaseTransactionResult::InAppPurchaseTransactionResult(TransactionPtr transaction,
-                                                               InAppPurchasing::Transaction inAppPurchaseTransaction,
-                                                               bool success, TransactionErrorPtr error)
+InAppPurchaseTransactionResult::InAppPurchaseTransactionResult(
+    TransactionPtr transaction, InAppPurchasing::Transaction inAppPurchaseTransaction, bool success,
+    TransactionErrorPtr error)
     : TransactionResult(std::move(transaction), success, std::move(error)),
       InAppPurchaseTransaction(std::move(inAppPurchaseTransaction)) {
     FillPrices(InAppPurchaseTransaction->ProductId);
@@ -19,7 +19,8 @@ InAppPurchaseTransactionResult::InAppPurchaseTransactionResult(
 
 void InAppPurchaseTransactionResult::FillPrices(const std::optional<std::string>& productId) {
     if (productId.has_value()) {
-        if (InAppPurchasing::IInAppPurchasesService* store = InAppPurchasing::InAppPurchasesService::Implementation()) {
+        if (InAppPurchasing::IInAppPurchasesService* store =
+                InAppPurchasing::InAppPurchasesService::Implementation()) {
             LocalPrice = store->PriceForProduct(*productId);
             LocalCurrencyCode = store->CurrencyCodeForProduct(*productId);
         }

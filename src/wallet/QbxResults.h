@@ -39,7 +39,11 @@ enum class PreInAppPurchaseTransactionErrorType {
     InvalidSku = 3,
     NotAllowed = 4,
 };
-enum class SoftPurchaseTransactionErrorType { Unspecified = 0, UnknownTransaction = 1, InsufficientFunds = 2 };
+enum class SoftPurchaseTransactionErrorType {
+    Unspecified = 0,
+    UnknownTransaction = 1,
+    InsufficientFunds = 2
+};
 enum class InAppPurchaseTransactionErrorType {
     Unspecified = 0,
     Cancelled = 1,
@@ -64,7 +68,8 @@ class GeneralTransactionError final : public TypedTransactionError<GeneralTransa
 public:
     using TypedTransactionError::TypedTransactionError;
 };
-class PreInAppPurchaseTransactionError final : public TypedTransactionError<PreInAppPurchaseTransactionErrorType> {
+class PreInAppPurchaseTransactionError final
+    : public TypedTransactionError<PreInAppPurchaseTransactionErrorType> {
 public:
     using TypedTransactionError::TypedTransactionError;
 };
@@ -96,7 +101,9 @@ template <class TError>
 class TransactionResult {
 public:
     TransactionResult(TransactionPtr transaction, bool success, TransactionErrorPtr error)
-        : Transaction(std::move(transaction)), Success(success), Error(success ? nullptr : std::move(error)) {}
+        : Transaction(std::move(transaction)),
+          Success(success),
+          Error(success ? nullptr : std::move(error)) {}
     virtual ~TransactionResult() = default;
 
     // May be null.
@@ -113,10 +120,12 @@ using TransactionResultPtr = std::shared_ptr<const TransactionResult>;
 // in-app purchase cost when the result is made.
 class InAppPurchaseTransactionResult final : public TransactionResult {
 public:
-    InAppPurchaseTransactionResult(TransactionPtr transaction, InAppPurchasing::Transaction inAppPurchaseTransaction,
-                                   bool success, TransactionErrorPtr error);
-    InAppPurchaseTransactionResult(TransactionPtr transaction, const std::optional<std::string>& inAppPurchaseProductId,
-                                   bool success, TransactionErrorPtr error);
+    InAppPurchaseTransactionResult(TransactionPtr transaction,
+                                   InAppPurchasing::Transaction inAppPurchaseTransaction, bool success,
+                                   TransactionErrorPtr error);
+    InAppPurchaseTransactionResult(TransactionPtr transaction,
+                                   const std::optional<std::string>& inAppPurchaseProductId, bool success,
+                                   TransactionErrorPtr error);
 
     std::optional<InAppPurchasing::Transaction> InAppPurchaseTransaction;
     std::optional<double> LocalPrice;

@@ -73,6 +73,19 @@ with open(os.path.join(plain, "nil_and_nested"), "wb") as f:
                           use_bin_type=True))
 PY
 
+# Purchase payloads: the current form with and without associated data, the
+# older form, a bare transaction name, and texts that read as nothing.
+payload=$fuzz/purchase_payload/corpus
+mkdir -p "$payload"
+printf '%s' '||*M*A*G*I*C*||{"version":"V1","transactionId":"buy_gems_small","context":"\\*N*U*L*L*//","placement":"\\*N*U*L*L*//"}' \
+  >"$payload"/current_without_data
+printf '%s' '||*M*A*G*I*C*||{"version":"V1","transactionId":"buy_gems_small","context":"shop \"daily\"","placement":"tab"}' \
+  >"$payload"/current_with_data
+printf '%s' '||M*A*G*I*C||{"elements":["1","buy_gems_small","offer"]}' >"$payload"/older
+printf '%s' 'buy_gems_small' >"$payload"/bare_name
+printf '%s' '||*M*A*G*I*C*||{"transactionId":7,"context":[1]}' >"$payload"/wrong_types
+printf '%s' '||M*A*G*I*C||{"elements":["1"]}' >"$payload"/short_elements
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds

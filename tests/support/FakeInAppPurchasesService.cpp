@@ -36,8 +36,9 @@ Platform::Task<RegisterOperationResult> FakeInAppPurchasesService::RegisterProdu
         heldCall_ = std::move(call);
         return heldRegistration_->GetTask();
     }
-    if (registerFails) return Platform::Task<RegisterOperationResult>::FromResult(
-        RegisterOperationResult{{"Registration failed"}, {}, {}, {}});
+    if (registerFails)
+        return Platform::Task<RegisterOperationResult>::FromResult(
+            RegisterOperationResult{{"Registration failed"}, {}, {}, {}});
     return Platform::Task<RegisterOperationResult>::FromResult(Registered(call, registered));
 }
 
@@ -52,9 +53,9 @@ void FakeInAppPurchasesService::FinishRegistration(bool success) {
     }
 }
 
-PurchaseRequestResult FakeInAppPurchasesService::PurchaseProduct(const std::string& productId,
-                                                                 const std::optional<std::string>& applicationUsername,
-                                                                 const std::string& userData) {
+PurchaseRequestResult FakeInAppPurchasesService::PurchaseProduct(
+    const std::string& productId, const std::optional<std::string>& applicationUsername,
+    const std::string& userData) {
     purchaseCalls.push_back({productId, applicationUsername, userData});
     if (purchaseAnswer == PurchaseRequestResult::OK) open_.push_back(purchaseCalls.back());
     return purchaseAnswer;
@@ -71,7 +72,8 @@ std::optional<FakeInAppPurchasesService::PurchaseCall> FakeInAppPurchasesService
     return std::nullopt;
 }
 
-ExternalProcessingRequestPtr FakeInAppPurchasesService::Deliver(const std::string& productId, bool isRestore) {
+ExternalProcessingRequestPtr FakeInAppPurchasesService::Deliver(const std::string& productId,
+                                                                bool isRestore) {
     Transaction transaction;
     transaction.ProductId = productId;
     transaction.TransactionId = "GPA." + std::to_string(++nextTransaction_);
@@ -86,21 +88,21 @@ ExternalProcessingRequestPtr FakeInAppPurchasesService::Deliver(const std::strin
         Finish(transaction);
         return nullptr;
     }
-    auto request = std::make_shared<ExternalProcessingRequest>(transaction, [this, transaction](
-                                                                                ExternalProcessingResult result) {
-        switch (result) {
-            case ExternalProcessingResult::Validated:
-                Finish(transaction);
-                break;
-            case ExternalProcessingResult::Invalidated:
-                failed.Raise(transaction.ProductId, transaction.IsRestore, transaction.UserData,
-                             InvalidatedPurchaseErrorCode, InvalidatedPurchaseErrorMessage);
-                break;
-            case ExternalProcessingResult::Cancelled:
-                cancelled.Raise(transaction.ProductId, transaction.IsRestore, transaction.UserData);
-                break;
-        }
-    });
+    auto request = std::make_shared<ExternalProcessingRequest>(
+        transaction, [this, transaction](ExternalProcessingResult result) {
+            switch (result) {
+                case ExternalProcessingResult::Validated:
+                    Finish(transaction);
+                    break;
+                case ExternalProcessingResult::Invalidated:
+                    failed.Raise(transaction.ProductId, transaction.IsRestore, transaction.UserData,
+                                 InvalidatedPurchaseErrorCode, InvalidatedPurchaseErrorMessage);
+                    break;
+                case ExternalProcessingResult::Cancelled:
+                    cancelled.Raise(transaction.ProductId, transaction.IsRestore, transaction.UserData);
+                    break;
+            }
+        });
     processing.Raise(request);
     return request;
 }
@@ -120,8 +122,8 @@ void FakeInAppPurchasesService::RaiseComplete(const Transaction& transaction, bo
 void FakeInAppPurchasesService::Fail(const std::string& productId, std::int32_t errorCode,
                                      const std::string& errorMessage) {
     const std::optional<PurchaseCall> call = TakeOpen(productId);
-    failed.Raise(productId, false, call ? std::optional<std::string>(call->userData) : std::nullopt, errorCode,
-                 errorMessage);
+    failed.Raise(productId, false, call ? std::optional<std::string>(call->userData) : std::nullopt,
+                 errorCode, errorMessage);
 }
 
 void FakeInAppPurchasesService::Cancel(const std::string& productId) {

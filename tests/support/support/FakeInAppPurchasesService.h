@@ -81,7 +81,8 @@ public:
 
     // The store delivers the oldest kept purchase of the product (a restore
     // when asked); returns the validation request when one was raised.
-    Orvex::InAppPurchasing::ExternalProcessingRequestPtr Deliver(const std::string& productId, bool isRestore = false);
+    Orvex::InAppPurchasing::ExternalProcessingRequestPtr Deliver(const std::string& productId,
+                                                                 bool isRestore = false);
     // The oldest kept purchase of the product fails or is cancelled.
     void Fail(const std::string& productId, std::int32_t errorCode, const std::string& errorMessage);
     void Cancel(const std::string& productId);
@@ -114,14 +115,16 @@ private:
 
     Platform::EventSource<const Orvex::InAppPurchasing::Transaction&> complete;
     Platform::EventSource<const Orvex::InAppPurchasing::Transaction&> restored;
-    Platform::EventSource<const std::optional<std::string>&, bool, const std::optional<std::string>&, std::int32_t,
-                          const std::string&>
+    Platform::EventSource<const std::optional<std::string>&, bool, const std::optional<std::string>&,
+                          std::int32_t, const std::string&>
         failed;
-    Platform::EventSource<const std::optional<std::string>&, bool, const std::optional<std::string>&> cancelled;
+    Platform::EventSource<const std::optional<std::string>&, bool, const std::optional<std::string>&>
+        cancelled;
     Platform::EventSource<const Orvex::InAppPurchasing::ExternalProcessingRequestPtr&> processing;
 
     std::vector<PurchaseCall> open_;
-    std::optional<Platform::TaskCompletionSource<Orvex::InAppPurchasing::RegisterOperationResult>> heldRegistration_;
+    std::optional<Platform::TaskCompletionSource<Orvex::InAppPurchasing::RegisterOperationResult>>
+        heldRegistration_;
     RegisterCall heldCall_;
     int nextTransaction_ = 0;
 };

@@ -49,7 +49,8 @@ protected:
         }
         return *service;
     }
-    Platform::Task<QbxUpdate> Start(const std::string& name, std::optional<AssociatedData> data = std::nullopt) {
+    Platform::Task<QbxUpdate> Start(const std::string& name,
+                                    std::optional<AssociatedData> data = std::nullopt) {
         return Service().StartTransaction(catalogue.GetTransaction(name), std::move(data));
     }
 
@@ -78,8 +79,10 @@ TEST_F(DefaultQbxServiceTest, EarlyResultsFailWithoutRaisingAnUpdate) {
         {"no backend", "buy_card", false, true, true, ok, "General/2"},
         {"backend refuses", "buy_card", true, true, false, ok, "Soft/2"},
         {"store path without a store", "gems_pack", true, false, true, ok, "General/2"},
-        {"store answers Invalid", "gems_pack", true, true, true, PurchaseRequestResult::Invalid, "PreInApp/3"},
-        {"store answers Unknown", "gems_pack", true, true, true, PurchaseRequestResult::Unknown, "PreInApp/3"},
+        {"store answers Invalid", "gems_pack", true, true, true, PurchaseRequestResult::Invalid,
+         "PreInApp/3"},
+        {"store answers Unknown", "gems_pack", true, true, true, PurchaseRequestResult::Unknown,
+         "PreInApp/3"},
         {"store answers NotAllowed", "gems_pack", true, true, true, PurchaseRequestResult::NotAllowed,
          "PreInApp/4"},
         {"store answers Error", "gems_pack", true, true, true, PurchaseRequestResult::Error, "PreInApp/0"},
@@ -88,8 +91,8 @@ TEST_F(DefaultQbxServiceTest, EarlyResultsFailWithoutRaisingAnUpdate) {
         SCOPED_TRACE(c.name);
         ServiceTest::Backend caseBackend;
         caseBackend.canPerform = c.canPerform;
-        caseBackend.canPerformError = MakeError<SoftPurchaseTransactionError>(
-            SoftPurchaseTransactionErrorType::InsufficientFunds);
+        caseBackend.canPerformError =
+            MakeError<SoftPurchaseTransactionError>(SoftPurchaseTransactionErrorType::InsufficientFunds);
         CorvaTest::FakeInAppPurchasesService caseStore;
         caseStore.purchaseAnswer = c.answer;
         DefaultQbxService caseService(&catalogue, c.withBackend ? &caseBackend : nullptr,
@@ -98,7 +101,8 @@ TEST_F(DefaultQbxServiceTest, EarlyResultsFailWithoutRaisingAnUpdate) {
         auto counting = caseService.OnUpdateEvent([&](const QbxUpdate&) { ++raisedCount; });
         const TransactionPtr transaction = c.transaction ? catalogue.GetTransaction(c.transaction) : nullptr;
 
-        Platform::Task<QbxUpdate> task = caseService.StartTransaction(transaction, AssociatedData("shop", "tab"));
+        Platform::Task<QbxUpdate> task =
+            caseService.StartTransaction(transaction, AssociatedData("shop", "tab"));
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         const QbxUpdate update = task.GetResult();
         EXPECT_FALSE(update.TransactionResult->Success);
@@ -142,7 +146,8 @@ TEST_F(DefaultQbxServiceTest, RegistersTheProductUnderItsTypeBeforeBuying) {
     const struct {
         InAppPurchaseType type;
         int list;
-    } cases[] = {{InAppPurchaseType::Consumable, 0}, {InAppPurchaseType::NonConsumable, 1},
+    } cases[] = {{InAppPurchaseType::Consumable, 0},
+                 {InAppPurchaseType::NonConsumable, 1},
                  {InAppPurchaseType::Subscription, 2}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.list);
@@ -152,7 +157,8 @@ TEST_F(DefaultQbxServiceTest, RegistersTheProductUnderItsTypeBeforeBuying) {
         (void)Start(name);
         ASSERT_EQ(store.registerCalls.size(), 1u);
         const auto& call = store.registerCalls[0];
-        const Orvex::InAppPurchasing::ProductIds lists[] = {call.consumable, call.nonConsumable, call.subscription};
+        const Orvex::InAppPurchasing::ProductIds lists[] = {call.consumable, call.nonConsumable,
+                                                            call.subscription};
         for (int i = 0; i < 3; ++i) {
             if (i == c.list) {
                 EXPECT_EQ(lists[i], std::vector<std::string>{"com.corva." + name});
@@ -171,13 +177,14 @@ TEST_F(DefaultQbxServiceTest, RegistersTheProductUnderItsTypeBeforeBuying) {
 
 TEST_F(DefaultQbxServiceTest, FullStorePurchaseIsValidatedFinishedAndGivesTheBackendsUpdate) {
     auto changes = std::make_shared<ChangeContainer>();
-    backend.successUpdate.emplace(std::make_shared<const TransactionResult>(nullptr, true, nullptr), std::nullopt,
-                                  changes, std::nullopt);
+    backend.successUpdate.emplace(std::make_shared<const TransactionResult>(nullptr, true, nullptr),
+                                  std::nullopt, changes, std::nullopt);
     Platform::Task<QbxUpdate> task = Start("gems_pack", AssociatedData("offer", std::nullopt));
     ASSERT_EQ(store.purchaseCalls.size(), 1u);
     EXPECT_EQ(store.purchaseCalls[0].applicationUsername, "user-7");
-    EXPECT_EQ(store.purchaseCalls[0].userData, DefaultQbxService::SerializeUserData(
-                                                   {catalogue.GetTransaction("gems_pack"), AssociatedData("offer", {})}));
+    EXPECT_EQ(store.purchaseCalls[0].userData,
+              DefaultQbxService::SerializeUserData(
+                  {catalogue.GetTransaction("gems_pack"), AssociatedData("offer", {})}));
     EXPECT_EQ(store.ProcessingHandlerCount(), 1u);
     EXPECT_TRUE(Service().PerformsInAppPurchaseExternalProcessing());
 
@@ -276,15 +283,43 @@ TEST_F(DefaultQbxServiceTest, ValidationRetriesWaitDoublingDelaysUpTo64Seconds) 
     EXPECT_EQ(DefaultQbxService::RetryDelaySeconds(1000), 64.0);
 }
 
-TEST_F(DefaultQbxServiceTest, ServiceGoneDuringARetryEndsTheHandlingQuietly) {
+TEST_F(DefaultQbxServiceTest, ServiceGoneDuringARetryEndsTheHandlingAsAnUnobservedFailure) {
+    std::vector<std::string> reported;
+    Platform::TaskScheduler::SetUnobservedTaskExceptionHandler([&](std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            reported.push_back(e.what());
+        }
+    });
     backend.validations = {ProcessInAppPurchaseTransactionResult::RetryLaterAutomatically};
     (void)Start("gems_pack");
     auto request = store.Deliver("com.corva.gems");
     service.reset();
-    ExpectLoggedExceptions();
     Frames(100);
+    Platform::TaskScheduler::SetUnobservedTaskExceptionHandler(nullptr);
     EXPECT_FALSE(request->IsAnswered());
     EXPECT_EQ(backend.validationTimes.size(), 1u);
+    EXPECT_EQ(reported,
+              std::vector<std::string>{"The wallet service was destroyed while the operation was waiting."});
+}
+
+TEST_F(DefaultQbxServiceTest, InAppPurchaseResultReadsItsPrices) {
+    store.prices["com.corva.gems"] = 5.49;
+    store.currencyCodes["com.corva.gems"] = "EUR";
+    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&store);
+    Orvex::InAppPurchasing::Transaction purchase;
+    purchase.ProductId = "com.corva.gems";
+    const InAppPurchaseTransactionResult priced(catalogue.GetTransaction("gems_pack"), purchase, true,
+                                                nullptr);
+    EXPECT_EQ(priced.LocalPrice, 5.49);
+    EXPECT_EQ(priced.LocalCurrencyCode, "EUR");
+    EXPECT_EQ(priced.DefaultPrice, 4.99);
+    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
+    const InAppPurchaseTransactionResult unpriced(catalogue.GetTransaction("buy_card"), std::string("x"),
+                                                  false, nullptr);
+    EXPECT_FALSE(unpriced.LocalPrice.has_value());
+    EXPECT_FALSE(unpriced.DefaultPrice.has_value());
 }
 
 TEST_F(DefaultQbxServiceTest, NoValidationWhenTheBackendDoesNotProcessReceipts) {
@@ -331,9 +366,11 @@ TEST_F(DefaultQbxServiceTest, RegisterInAppSkusKeepsItsFirstSuccess) {
 
 TEST_F(DefaultQbxServiceTest, RegisterInAppSkusFailuresAndNothingToRegister) {
     DefaultQbxService storeless(&catalogue, &backend, nullptr, &users);
-    EXPECT_EQ(storeless.RegisterInAppSkus(std::nullopt).GetResult().Error, "In-App purchases service not available");
+    EXPECT_EQ(storeless.RegisterInAppSkus(std::nullopt).GetResult().Error,
+              "In-App purchases service not available");
     DefaultQbxService catalogueless(nullptr, &backend, &store, &users);
-    EXPECT_EQ(catalogueless.RegisterInAppSkus(std::nullopt).GetResult().Error, "Entity provider not available");
+    EXPECT_EQ(catalogueless.RegisterInAppSkus(std::nullopt).GetResult().Error,
+              "Entity provider not available");
 
     store.registerFails = true;
     Platform::Task<RegisterResult> failed = Service().RegisterInAppSkus(std::nullopt);
@@ -381,7 +418,8 @@ TEST_F(DefaultQbxServiceTest, PricesAndLimits) {
     EXPECT_FALSE(backendless.CanPerformTransaction(catalogue.GetTransaction("buy_card"), error));
     EXPECT_EQ(Describe(error), "General/2");
     backend.canPerform = false;
-    backend.canPerformError = MakeError<GeneralTransactionError>(GeneralTransactionErrorType::UnsatisfiedCondition);
+    backend.canPerformError =
+        MakeError<GeneralTransactionError>(GeneralTransactionErrorType::UnsatisfiedCondition);
     EXPECT_FALSE(Service().CanPerformTransaction(catalogue.GetTransaction("buy_card"), error));
     EXPECT_EQ(Describe(error), "General/3");
 }

@@ -102,7 +102,8 @@ TEST_F(PurchasePayloadTest, ReadsEveryFormAndTreatsUnreadableTextsAsNamingNothin
         EXPECT_EQ(Read(service, c.text), c.expected);
     }
     DefaultQbxService catalogueless(nullptr, nullptr, nullptr, nullptr);
-    EXPECT_EQ(Read(catalogueless, p + R"({"transactionId":"gems_pack","context":"c"})"), "- ctx=c placement=-");
+    EXPECT_EQ(Read(catalogueless, p + R"({"transactionId":"gems_pack","context":"c"})"),
+              "- ctx=c placement=-");
 }
 
 TEST_F(PurchasePayloadTest, MatchesAPurchaseByItsStoreProduct) {

@@ -22,6 +22,8 @@
 
 using namespace Orvex::Qbx;
 using ServiceTest::Describe;
+using Values = QbxHelper::Values;
+using ValueList = QbxHelper::ValueList;
 
 namespace {
 
@@ -30,7 +32,8 @@ namespace {
 class QbxHelperTest : public CorvaTest::CoreTest {
 protected:
     QbxHelperTest() {
-        catalogue.AddSoft("buy_card", {{"card_a", "amount", 1}, {"card_a", "level", 2}, {"coins", "amount", 5}},
+        catalogue.AddSoft("buy_card",
+                          {{"card_a", "amount", 1}, {"card_a", "level", 2}, {"coins", "amount", 5}},
                           {{"coins", "amount", 100}});
         catalogue.AddSoft("coins_and_gems", {}, {{"coins", "amount", 10}, {"gems", "amount", 5}});
         catalogue.AddSoft("needs_level", {}, {{"card_a", "level", 3}});
@@ -45,7 +48,8 @@ protected:
     }
     void Hold(const ServiceTest::Triples& held) {
         std::vector<ValuePtr<IProductPropertyValue>> values;
-        for (const auto& [product, property, value] : held) values.push_back(catalogue.Value(product, property, value));
+        for (const auto& [product, property, value] : held)
+            values.push_back(catalogue.Value(product, property, value));
         const auto collection = Values::Of(values);
         std::shared_ptr<const ProductPropertyValueChanges> changes;
         ASSERT_TRUE(wallet.Set(&collection, changes));
@@ -71,7 +75,10 @@ TEST_F(QbxHelperTest, HasEnoughCurrencyReportsTheFirstShortCostValue) {
         {"buy_card", {}, false, "coins", 100},
         {"coins_and_gems", {{"coins", "amount", 50}, {"gems", "amount", 2}}, false, "gems", 3},
         {"needs_level", {{"card_a", "level", 1}, {"card_a", "amount", 9}}, false, "card_a", 2},
-        {"buy_card", {{"coins", "amount", std::numeric_limits<std::int64_t>::min()}}, false, "coins",
+        {"buy_card",
+         {{"coins", "amount", std::numeric_limits<std::int64_t>::min()}},
+         false,
+         "coins",
          std::numeric_limits<std::int64_t>::max()},
         {"free", {}, true, "", 0},
         {"gems_pack", {}, true, "", 0},
@@ -90,8 +97,11 @@ TEST_F(QbxHelperTest, HasEnoughCurrencyReportsTheFirstShortCostValue) {
 
 TEST_F(QbxHelperTest, CheckIfEnoughCurrencyPublishesTheShortfallOrStartsTheTransaction) {
     std::vector<std::pair<std::string, std::int64_t>> events;
-    auto subscription = Orvex::Core::GlobalEventDispatcher::Subscribe<QbxHelperEvents::OnNotEnoughCurrencyEvent>(
-        [&](const QbxHelperEvents::OnNotEnoughCurrencyEvent& e) { events.emplace_back(e.ProductId, e.Amount); });
+    auto subscription =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<QbxHelperEvents::OnNotEnoughCurrencyEvent>(
+            [&](const QbxHelperEvents::OnNotEnoughCurrencyEvent& e) {
+                events.emplace_back(e.ProductId, e.Amount);
+            });
     Hold({{"coins", "amount", 30}});
     int calls = 0;
     Platform::Task<bool> refused =
@@ -135,8 +145,8 @@ TEST_F(QbxHelperTest, PerformTransactionCallsBackExactlyOnce) {
         Platform::Task<void> task = QbxHelper::PerformTransaction(
             c.id,
             [&](const TransactionResultPtr& result) {
-                results.push_back(std::string(result->Success ? "ok" : "fail") + " tx=" +
-                                  (result->Transaction ? result->Transaction->Name() : "-") +
+                results.push_back(std::string(result->Success ? "ok" : "fail") +
+                                  " tx=" + (result->Transaction ? result->Transaction->Name() : "-") +
                                   " error=" + Describe(result->Error));
             },
             "placement", "context");
@@ -144,14 +154,16 @@ TEST_F(QbxHelperTest, PerformTransactionCallsBackExactlyOnce) {
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0], c.expected);
     }
-    EXPECT_THROW((void)QbxHelper::PerformTransaction("buy_card", nullptr, {}, {}), Platform::ArgumentNullException);
+    EXPECT_THROW((void)QbxHelper::PerformTransaction("buy_card", nullptr, {}, {}),
+                 Platform::ArgumentNullException);
 }
 
 TEST_F(QbxHelperTest, PriceTexts) {
     const struct {
         double amount;
         const char* expected;
-    } amounts[] = {{1.99, "1.99$"}, {4.99, "4.99$"}, {5, "5$"}, {0.125, "0.12$"}, {0.375, "0.38$"}, {19.999, "20$"}};
+    } amounts[] = {{1.99, "1.99$"},  {4.99, "4.99$"},  {5, "5$"},
+                   {0.125, "0.12$"}, {0.375, "0.38$"}, {19.999, "20$"}};
     for (const auto& c : amounts) {
         SCOPED_TRACE(c.expected);
         const ServiceTest::InAppCost cost("c", std::make_shared<ServiceTest::InAppPurchase>(
@@ -223,9 +235,11 @@ TEST_F(QbxHelperTest, UnsetHoldersRaiseAnErrorNamingThem) {
         std::function<void()> call;
         std::function<void()> unset;
     } cases[] = {
-        {"QbxDataModelEntityProvider.Implementation is not set.", [] { (void)QbxHelper::GetProduct("coins"); },
+        {"QbxDataModelEntityProvider.Implementation is not set.",
+         [] { (void)QbxHelper::GetProduct("coins"); },
          [] { QbxDataModelEntityProvider::SetImplementation(nullptr); }},
-        {"Orvex::Qbx::Wallet.Implementation is not set.", [this] { (void)QbxHelper::HasProduct(catalogue.GetProduct("coins")); },
+        {"Orvex::Qbx::Wallet.Implementation is not set.",
+         [this] { (void)QbxHelper::HasProduct(catalogue.GetProduct("coins")); },
          [] { Wallet::SetImplementation(nullptr); }},
         {"QbxService.Implementation is not set.", [] { (void)QbxHelper::RegisterInAppPurchases(); },
          [] { QbxService::SetImplementation(nullptr); }},
@@ -268,7 +282,8 @@ TEST_F(QbxHelperTest, CountersReadTheHeldWallet) {
     Wallet::SetImplementation(&wallet);
     Hold({{"coins", "amount", 450}});
     ASSERT_NE(counter->AmountChange(), nullptr);
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId, {});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
+        Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId, {});
     ASSERT_TRUE(FramesUntil([&] { return !counter->IsCounting(); }, 200));
     EXPECT_EQ(counter->CurrencyCurrentValue(), 450);
     EXPECT_EQ(QbxHelper::GetProductAmountInWallet("coins"), 450);

@@ -50,7 +50,9 @@ class Bundle final : public ConfigurationBaseEntity, public IBundle {
 public:
     explicit Bundle(std::string name) : name_(std::move(name)) {}
     [[nodiscard]] const std::string& Name() const override { return name_; }
-    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override { return values; }
+    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override {
+        return values;
+    }
     ValueContainer values;
 
 private:
@@ -61,7 +63,9 @@ class ProductCost final : public ConfigurationBaseEntity, public IProductCost {
 public:
     explicit ProductCost(std::string name) : name_(std::move(name)) {}
     [[nodiscard]] const std::string& Name() const override { return name_; }
-    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override { return values; }
+    [[nodiscard]] const ProductPropertyValueContainer& ProductPropertyValues() const override {
+        return values;
+    }
     ValueContainer values;
 
 private:
@@ -140,7 +144,8 @@ public:
     // purchase is returned so a test can change its type.
     std::shared_ptr<InAppPurchase> AddStore(const std::string& name, const std::string& inAppName,
                                             InAppPurchaseType type = InAppPurchaseType::Consumable,
-                                            double amount = 4.99, const Triples& gives = {{"gems", "amount", 100}}) {
+                                            double amount = 4.99,
+                                            const Triples& gives = {{"gems", "amount", 100}}) {
         auto inApp = std::make_shared<InAppPurchase>(inAppName, type, amount);
         Add(name, gives, std::make_shared<InAppCost>(name + "_cost", inApp));
         return inApp;
@@ -156,7 +161,8 @@ public:
 
     ValuePtr<IProductPropertyValue> Value(const std::string& product, const std::string& property,
                                           std::int64_t value) {
-        return std::make_shared<DefaultProductPropertyValue>(GetProduct(product), GetProperty(property), value);
+        return std::make_shared<DefaultProductPropertyValue>(GetProduct(product), GetProperty(property),
+                                                             value);
     }
 
     std::vector<ProductPtr> Products() override { return products; }
@@ -200,8 +206,8 @@ public:
         return canPerform;
     }
     bool HasTransactionReachedLimit(const TransactionPtr&) override { return limitReached; }
-    Platform::Task<QbxUpdate> ProcessSoftPurchaseTransaction(TransactionPtr transaction,
-                                                             std::optional<AssociatedData> associatedData) override {
+    Platform::Task<QbxUpdate> ProcessSoftPurchaseTransaction(
+        TransactionPtr transaction, std::optional<AssociatedData> associatedData) override {
         ++softCalls;
         return Platform::Task<QbxUpdate>::FromResult(
             QbxUpdate(std::make_shared<const TransactionResult>(std::move(transaction), true, nullptr),
@@ -225,7 +231,8 @@ public:
                                                          const std::optional<AssociatedData>&) override {
         return successUpdate;
     }
-    std::optional<QbxUpdate> ProcessInAppPurchaseFailure(const TransactionPtr&, const std::optional<std::string>&,
+    std::optional<QbxUpdate> ProcessInAppPurchaseFailure(const TransactionPtr&,
+                                                         const std::optional<std::string>&,
                                                          const std::optional<AssociatedData>&, std::int32_t,
                                                          const std::string&) override {
         return std::nullopt;
