@@ -59,16 +59,17 @@ CHARACTERS = [
 ABILITIES = [(0, "Rare"), (1, "Epic"), (2, "Legendary")]
 
 # Equipment: tab -> [(id, rarity, unlock tier)], and the stats a tab raises.
+# Each tab's first piece is its default piece, whose id the code fixes.
 TABS = {
-    "Jersey": [("jersey_basic", "Common", "tier1"), ("jersey_flash", "Rare", "tier2"),
+    "Jersey": [("jersey_001", "Common", "tier1"), ("jersey_flash", "Rare", "tier2"),
                ("jersey_royal", "Epic", "tier4")],
-    "Wrists": [("wrists_basic", "Common", "tier1"), ("wrists_grip", "Rare", "tier3"),
+    "Wrists": [("wrists_001", "Common", "tier1"), ("wrists_grip", "Rare", "tier3"),
                ("wrists_titan", "Epic", "tier5")],
-    "Shoes": [("shoes_basic", "Common", "tier1"), ("shoes_sprint", "Rare", "tier2"),
+    "Shoes": [("shoes_001", "Common", "tier1"), ("shoes_sprint", "Rare", "tier2"),
               ("shoes_rocket", "Epic", "tier4")],
-    "Shorts": [("shorts_basic", "Common", "tier1"), ("shorts_flex", "Rare", "tier3"),
+    "Shorts": [("shorts_001", "Common", "tier1"), ("shorts_flex", "Rare", "tier3"),
                ("shorts_aero", "Epic", "tier5")],
-    "RacketFrame": [("racket_basic", "Common", "tier1"), ("racket_carbon", "Rare", "tier2"),
+    "RacketFrame": [("racket_frame_001", "Common", "tier1"), ("racket_carbon", "Rare", "tier2"),
                     ("racket_phoenix", "Epic", "tier4")],
 }
 STATS = ["force", "speed", "jump", "stamina", "skill"]
@@ -627,7 +628,101 @@ def check_wallet(out):
         need(priced, row["inapp_price_tier_name"], "USD price of tier", row)
 
 
-def data_assets():
+# The collection's data assets: the character and equipment registries (one
+# item per CharacterInfo / EquipmentsInfo row) and the rarity and stat catalogues
+# at the identifiers the code fixes.
+TAB_IDS = {"Characters": 0, "Jersey": 1, "Wrists": 2, "Shoes": 3, "Shorts": 4, "RacketFrame": 5}
+PIECE_TYPES = {"Jersey": "Jersey", "Wrists": "Wrist", "Shoes": "Shoes", "Shorts": "Shorts",
+               "RacketFrame": "RacketFrame"}
+DEFAULT_PIECES = {"Jersey": "jersey_001", "Wrists": "wrists_001", "Shoes": "shoes_001", "Shorts": "shorts_001",
+                  "RacketFrame": "racket_frame_001"}
+CHARACTER_RARITY_IDS = {"Common": "857cf5708c41b422eae0bdd2b52fc1f4", "Rare": "8c4d80ea38eca4977b124fa8ca17e09f",
+                        "Epic": "6f4dde7fbcd0444f5b66574e129c17c8", "Legendary": "1d879f01235a5478bb1c574cf0a0768b"}
+REWARD_RARITY_IDS = {"Common": "be82112a2ad694d7c98188382693b870", "Rare": "382113da0ee0e4d2eae8aaca7063b881",
+                     "Epic": "2c7414773d6b14687a6a1355b5ad6f9d", "Legendary": "10a894d701a7f45b9b7f86b3291f201e"}
+STAT_ITEM_IDS = [("SpeedStats", "d35e0651508ff4ba981c39e6a9b2f6ef", "speed"),
+                 ("JumpStats", "ea74d91db38db4a068358114ef80188e", "jump"),
+                 ("ForceStats", "4536c0a3e3e5a41b6b99038a930b9d00", "force"),
+                 ("SkillStats", "222d75f05b86d474288ea69601b294f8", "skill"),
+                 ("StaminaStats", "d0d6742db65784264997365fe46f78d8", "stamina")]
+RARITY_COLOURS = {"Common": [0.62, 0.65, 0.7, 1], "Rare": [0.2, 0.55, 0.95, 1], "Epic": [0.62, 0.3, 0.9, 1],
+                  "Legendary": [0.98, 0.7, 0.15, 1]}
+CHARACTERS_REGISTRY_ID = "b1f1c7a1e0c94f6f9d3c2a4e8b5d7001"
+EQUIPMENTS_REGISTRY_ID = "b1f1c7a1e0c94f6f9d3c2a4e8b5d7002"
+
+
+def collection_assets(tables):
+    """The registries and catalogues, checked against the tables they read."""
+    def item_id(kind, index):
+        return "%08x%024x" % (kind, index + 1)
+
+    def piece_data(tab, item):
+        data = {"TabID": TAB_IDS[tab]}
+        if tab in ("Jersey", "Shorts"):
+            data["MaleAssetReference"] = "Equipment/%s_male" % item
+            data["FemaleAssetReference"] = "Equipment/%s_female" % item
+        else:
+            data["AssetReference"] = "Equipment/%s" % item
+        if tab == "Jersey":
+            data.update(HasSleeves=True, HasNeck=True)
+        elif tab == "Wrists":
+            data.update(UseShortLeftWrists=True, UseShortRightWrists=True)
+        elif tab == "Shoes":
+            data.update(UseShoes1=True)
+        return data
+
+    characters = [{"identifier": item_id(0xc4a7, i), "name": row["id"], "data": {
+        "productId": row["id"], "Gender": i % 2, "modelAssetReference": "Characters/" + row["id"],
+        "animatorController": "CharacterAnimator"}} for i, row in enumerate(tables["CharacterInfo"])]
+    tab_of = {item: tab for tab, items in TABS.items() for item, _, _ in items}
+    pieces = [{"identifier": item_id(0xe901, i), "name": row["id"], "type": PIECE_TYPES[tab_of[row["id"]]],
+               "data": piece_data(tab_of[row["id"]], row["id"])} for i, row in enumerate(tables["EquipmentsInfo"])]
+
+    # Every registered item has the rows the collection reads, with a known rarity.
+    extension = {row["product_name"]: row for row in tables["ProductsExtension"]}
+    max_levels = {row["product_name"] for row in tables["CharactersMaxUpgradeLevels"]}
+    tiers = {row["id"] for row in tables["TierInfo"]}
+    orders = {(row["tabId"], row["rarity"]) for row in tables["UpgradesOrder"]}
+    start_levels = {row["id"] for row in tables["CharacterStatsStartLevels"]}
+    piece_levels = {row["id"] for row in tables["EquipmentStatsLevels"]}
+    for info, tab_name in [(row, "Characters") for row in tables["CharacterInfo"]] + \
+            [(row, tab_of[row["id"]]) for row in tables["EquipmentsInfo"]]:
+        assert info["unlockTier"] in tiers, info
+        assert info["id"] in extension and info["productName"] in max_levels, info
+        rarity = extension[info["id"]]["rarity"]
+        assert rarity in CHARACTER_RARITY_IDS and (tab_name, rarity) in orders, info
+        assert info["id"] in (start_levels if tab_name == "Characters" else piece_levels), info
+    names = {row["id"] for row in tables["EquipmentsInfo"]}
+    for tab, piece in DEFAULT_PIECES.items():
+        assert piece in names and tab_of[piece] == tab, (tab, piece)
+
+    def rarity_data(rarity):
+        colour = RARITY_COLOURS[rarity]
+        return {"CrowdinKey": "rarity_" + rarity.lower(), "IconBackground": "Rarity/%s_bg" % rarity.lower(),
+                "IconBackgroundLarge": "Rarity/%s_bg_large" % rarity.lower(), "NameTagBackgroundColor": colour,
+                "NameTagBackgroundDarkColor": [round(c * 0.6, 3) for c in colour[:3]] + [1],
+                "BottomInfoContainerColor": colour, "RarityFontColor": colour}
+
+    def document(name, identifier, item_type, items):
+        return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
+                      "items": items}
+
+    return [
+        document("Characters", CHARACTERS_REGISTRY_ID, "CharacterData", characters),
+        document("Equipments", EQUIPMENTS_REGISTRY_ID, "Jersey", pieces),
+        document("CharacterRarities", "28a9de91e1dba44999f16b7b5c9c55ae", "CharacterRarity",
+                 [{"identifier": CHARACTER_RARITY_IDS[r], "name": r, "data": rarity_data(r)} for r in RARITIES]),
+        document("RewardCardRarities", "c59a29b521efe404bb4e3ca25368eaea", "RewardCardRarity",
+                 [{"identifier": REWARD_RARITY_IDS[r], "name": r,
+                   "data": {"CardBackground": "Cards/%s_card" % r.lower(),
+                            "CardBottom": "Cards/%s_bottom" % r.lower()}} for r in RARITIES]),
+        document("CharactersStatsCollection", "7e7016c1ca7c1461f85dd6fbb46f7ae3", "CharacterStats",
+                 [{"identifier": i, "name": n, "data": {"DisplayNameKey": "stat_" + key,
+                                                         "Icon": "Stats/" + key}} for n, i, key in STAT_ITEM_IDS]),
+    ]
+
+
+def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
                       "items": [{"identifier": i, "name": n, "data": d} for i, n, d in items]}
@@ -644,7 +739,7 @@ def data_assets():
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict([
+    return dict(collection_assets(tables) + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),
@@ -695,7 +790,7 @@ def files():
     result = {}
     for name, rows in tables.items():
         result[os.path.join("Configurations", "table_%s.json" % name)] = table_text(rows)
-    for name, document in data_assets().items():
+    for name, document in data_assets(tables).items():
         result[os.path.join("DataAssets", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
     for name, document in resources().items():
         result[os.path.join("Resources", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"

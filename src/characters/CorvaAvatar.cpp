@@ -1,0 +1,276 @@
+#include "characters/CorvaAvatar.h"
+
+#include <cmath>
+
+#include "characters/CharacterManager.h"
+#include "characters/CharacterServices.h"
+#include "characters/StatsCalculators.h"
+
+namespace Corvalis::Characters {
+
+namespace {
+
+using Stats::AttributeModifier;
+using Stats::AttributeModifierSource;
+using Stats::AttributeModifierType;
+
+void AddFrom(Stats::Attribute& attribute, CorvaStats::ZRFloat value, const std::string& source) {
+    attribute.AddModifier(
+        AttributeModifier(value, AttributeModifierType::FlatIncrease, AttributeModifierSource(source)));
+}
+
+void AddVisual(CorvaStats::LevelledVisualStats& record, const CorvaStats::LevelledVisualStats& piece,
+               const std::string& source) {
+    AddFrom(record.VisualAttribute(), CorvaStats::ZRFloat::FromNumber(piece.VisualStats()), source);
+}
+
+// The record of a piece's single actual value, and its reader.
+template <class Record>
+CorvaStats::ZRFloat SingleValue(const Record& record) {
+    return record.ActualAttribute().Value();
+}
+
+}  // namespace
+
+CorvaAvatar::CorvaAvatar(::CharacterData* characterData, std::vector<Equipment*> equipments)
+    : equipments(std::move(equipments)) {
+    SetCharacterData(characterData);
+}
+
+CorvaAvatar::~CorvaAvatar() = default;
+
+CharacterStatsCalculator* CorvaAvatar::CharacterStatsCalculator() const {
+    ::CharacterData* character = CharacterData();
+    return character != nullptr ? &character->PlayerCharacterStatsCalculator() : nullptr;
+}
+
+std::unique_ptr<CorvaStats::ForceStats> CorvaAvatar::CalculateForceStats() const {
+    Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
+    std::unique_ptr<CorvaStats::ForceStats> record =
+        calculator != nullptr ? calculator->ForceStats() : nullptr;
+    if (record == nullptr) {
+        record = std::make_unique<CorvaStats::ForceStats>(
+            0, std::make_shared<CorvaStats::ClearSmashForceStats>(0.0F),
+            std::make_shared<CorvaStats::DropSmashForceStats>(0.0F), 0.0F);
+    }
+    for (Equipment* piece : equipments) {
+        auto own = piece->ForceStats();
+        AddFrom(record->GetStats<CorvaStats::ClearSmashForceStats>()->ActualAttribute(),
+                own->ClearSmashForce(), piece->Name());
+        AddFrom(record->GetStats<CorvaStats::DropSmashForceStats>()->ActualAttribute(), own->DropSmashForce(),
+                piece->Name());
+        AddVisual(*record, *own, piece->Name());
+    }
+    return record;
+}
+
+std::unique_ptr<CorvaStats::SkillStats> CorvaAvatar::CalculateSkillStats() const {
+    Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
+    std::unique_ptr<CorvaStats::SkillStats> record =
+        calculator != nullptr ? calculator->SkillStats() : nullptr;
+    if (record == nullptr) {
+        record = std::make_unique<CorvaStats::SkillStats>(
+            0, std::make_shared<CorvaStats::ClearSmashSkillStats>(0.0F),
+            std::make_shared<CorvaStats::DropSmashSkillStats>(0.0F),
+            std::make_shared<CorvaStats::JumpSmashSkillStats>(0.0F), 0.0F);
+    }
+    for (Equipment* piece : equipments) {
+        auto own = piece->SkillStats();
+        AddFrom(record->GetStats<CorvaStats::ClearSmashSkillStats>()->ActualAttribute(),
+                own->ClearSmashSkill(), piece->Name());
+        AddFrom(record->GetStats<CorvaStats::DropSmashSkillStats>()->ActualAttribute(), own->DropSmashSkill(),
+                piece->Name());
+        AddFrom(record->GetStats<CorvaStats::JumpSmashSkillStats>()->ActualAttribute(), own->JumpSmashSkill(),
+                piece->Name());
+        AddVisual(*record, *own, piece->Name());
+    }
+    return record;
+}
+
+// Speed, jump and stamina: one actual value each.
+#define CORVA_SINGLE_VALUE_STAT(Kind)                                                             \
+    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {        \
+        Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();  \
+        std::unique_ptr<CorvaStats::Kind##Stats> record =                                         \
+            calculator != nullptr ? calculator->Kind##Stats() : nullptr;                          \
+        if (record == nullptr) record = std::make_unique<CorvaStats::Kind##Stats>(0, 0.0F, 0.0F); \
+        for (Equipment * piece : equipments) {                                                    \
+            auto own = piece->Kind##Stats();                                                      \
+            AddFrom(record->ActualAttribute(), SingleValue(*own), piece->Name());                 \
+            AddVisual(*record, *own, piece->Name());                                              \
+        }                                                                                         \
+        return record;                                                                            \
+    }
+CORVA_SINGLE_VALUE_STAT(Speed)
+CORVA_SINGLE_VALUE_STAT(Jump)
+CORVA_SINGLE_VALUE_STAT(Stamina)
+#undef CORVA_SINGLE_VALUE_STAT
+
+const CorvaStats::ForceStats& CorvaAvatar::ForceStats() const { return *(lastForce = CalculateForceStats()); }
+const CorvaStats::SpeedStats& CorvaAvatar::SpeedStats() const { return *(lastSpeed = CalculateSpeedStats()); }
+const CorvaStats::JumpStats& CorvaAvatar::JumpStats() const { return *(lastJump = CalculateJumpStats()); }
+const CorvaStats::StaminaStats& CorvaAvatar::StaminaStats() const {
+    return *(lastStamina = CalculateStaminaStats());
+}
+const CorvaStats::SkillStats& CorvaAvatar::SkillStats() const { return *(lastSkill = CalculateSkillStats()); }
+
+float CorvaAvatar::TotalPower() const {
+    float sum = CalculateSpeedStats()->VisualStats();
+    sum += CalculateJumpStats()->VisualStats();
+    sum += CalculateStaminaStats()->VisualStats();
+    sum += CalculateSkillStats()->VisualStats();
+    sum += CalculateForceStats()->VisualStats();
+    return sum;
+}
+
+std::int32_t CorvaAvatar::AbilityCharges() const {
+    Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
+    return calculator != nullptr ? calculator->GetAbilityCharges() : 0;
+}
+
+std::int32_t CorvaAvatar::AbilityId() const {
+    Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
+    return calculator != nullptr ? calculator->GetAbilityId() : 0;
+}
+
+IAvatarItem* CorvaAvatar::GetAvatarItemForTabId(TabID tabID) {
+    if (tabID == TabID::Characters) return CharacterData();
+    for (Equipment* piece : equipments) {
+        if (piece->GetTabID() == tabID) return piece;
+    }
+    return nullptr;
+}
+
+// ---- bots -------------------------------------------------------------------------
+
+BotCorvaAvatar::BotCorvaAvatar(CharacterBotData* characterData, std::vector<Equipment*> equipments)
+    : CorvaAvatar(characterData, std::move(equipments)), characterBotData(characterData) {
+    RecalculateVisualStats();
+}
+
+BotCorvaAvatar::~BotCorvaAvatar() = default;
+
+void BotCorvaAvatar::RecalculateVisualStats() {
+    forceVisualStats = CalculateForceStats();
+    speedVisualStats = CalculateSpeedStats();
+    staminaVisualStats = CalculateStaminaStats();
+    skillVisualStats = CalculateSkillStats();
+    jumpVisualStats = CalculateJumpStats();
+}
+
+namespace {
+
+// A copy of a computed record whose displayed value is raised by `step`.
+template <class Record>
+void Raise(std::unique_ptr<Record>& record, float step) {
+    AddFrom(record->VisualAttribute(), CorvaStats::ZRFloat::FromNumber(step), std::string());
+}
+
+}  // namespace
+
+void BotCorvaAvatar::NeedsToFakeStats(float botRating) {
+    const float current = TotalPower();
+    const float step =
+        static_cast<float>(static_cast<std::int32_t>(std::ceil((botRating - current) / 25.0F)) * 5);
+    forceVisualStats = CalculateForceStats();
+    Raise(forceVisualStats, step);
+    speedVisualStats = CalculateSpeedStats();
+    Raise(speedVisualStats, step);
+    staminaVisualStats = CalculateStaminaStats();
+    Raise(staminaVisualStats, step);
+    jumpVisualStats = CalculateJumpStats();
+    Raise(jumpVisualStats, step);
+    skillVisualStats = CalculateSkillStats();
+    Raise(skillVisualStats, step);
+}
+
+float BotCorvaAvatar::SumOfAllVisualStats() const {
+    float sum = speedVisualStats->VisualStats();
+    sum += jumpVisualStats->VisualStats();
+    sum += staminaVisualStats->VisualStats();
+    sum += skillVisualStats->VisualStats();
+    sum += forceVisualStats->VisualStats();
+    return sum;
+}
+
+// ---- providers --------------------------------------------------------------------
+
+std::vector<Equipment*>* AvatarProvider::Equipments() {
+    return corvaAvatar != nullptr ? &corvaAvatar->Equipments() : nullptr;
+}
+
+void AvatarProvider::SetCharacter(::CharacterData* characterData) {
+    if (corvaAvatar != nullptr) corvaAvatar->SetCharacterData(characterData);
+}
+
+void AvatarProvider::SetEquipments(const std::vector<Equipment*>& newEquipments) {
+    std::vector<Equipment*>* worn = Equipments();
+    if (worn == nullptr) return;
+    for (Equipment* piece : newEquipments) {
+        for (Equipment*& entry : *worn) {
+            if (entry->GetTabID() == piece->GetTabID()) entry = piece;
+        }
+    }
+}
+
+Equipment* AvatarProvider::GetEquipmentForTab(TabID tabID) {
+    std::vector<Equipment*>* worn = Equipments();
+    if (worn == nullptr) return nullptr;
+    for (Equipment* piece : *worn) {
+        if (piece->GetTabID() == tabID) return piece;
+    }
+    return nullptr;
+}
+
+Platform::GameObject* AvatarProvider::TryInstantiateCharacter(Platform::GameObject* parent,
+                                                              bool worldPositionStays) {
+    ::CharacterData* character = CharacterData();
+    if (CharacterModelLoader == nullptr || character == nullptr) return nullptr;
+    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer),
+                                                         parent, worldPositionStays);
+}
+
+std::shared_ptr<Platform::Assets::LoadedAsset> AvatarProvider::MergeEquipmentsToTexture(
+    const std::shared_ptr<Platform::Assets::LoadedAsset>& characterTexture) {
+    ::CharacterData* character = CharacterData();
+    std::vector<Equipment*>* worn = Equipments();
+    if (EquipmentLoader == nullptr || character == nullptr || worn == nullptr) return nullptr;
+    return EquipmentLoader->MergeEquipmentsToTexture(*worn, character->Gender(), characterTexture);
+}
+
+std::shared_ptr<Platform::Assets::LoadedAsset> AvatarProvider::GetRacketFrameTexture() {
+    if (EquipmentLoader == nullptr) return nullptr;
+    return EquipmentLoader->GetUnisexTexture(GetEquipmentForTab(TabID::RacketFrame), TabID::RacketFrame);
+}
+
+LocalPlayerAvatarProvider::LocalPlayerAvatarProvider() { Reset(); }
+
+void LocalPlayerAvatarProvider::Reset() {
+    corvaAvatar = CharacterManager::Instance().GetSelectedCharacterAvatar();
+}
+
+::CharacterData* LocalPlayerAvatarProvider::CharacterData() {
+    if (corvaAvatar == nullptr) Reset();
+    return corvaAvatar->CharacterData();
+}
+
+std::vector<Equipment*>* LocalPlayerAvatarProvider::Equipments() {
+    if (corvaAvatar == nullptr) Reset();
+    return AvatarProvider::Equipments();
+}
+
+void OpponentPlayerAvatarProvider::FetchBotAvatar() {
+    if (corvaAvatar == nullptr) corvaAvatar = CharacterServices::GetBotAvatars().CurrentBotAvatar();
+}
+
+::CharacterData* OpponentPlayerAvatarProvider::CharacterData() {
+    FetchBotAvatar();
+    return corvaAvatar != nullptr ? corvaAvatar->CharacterData() : nullptr;
+}
+
+std::vector<Equipment*>* OpponentPlayerAvatarProvider::Equipments() {
+    FetchBotAvatar();
+    return AvatarProvider::Equipments();
+}
+
+}  // namespace Corvalis::Characters
