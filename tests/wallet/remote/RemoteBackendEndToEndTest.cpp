@@ -225,4 +225,37 @@ TEST_F(RemoteBackendEndToEndTest, ClosingWithAPurchasePendingCallsBackOnceWithAF
     EXPECT_EQ(Held("coin"), 1000);
 }
 
+TEST_F(RemoteBackendEndToEndTest, ValidationsFollowTheScriptedReceiptsAndStateRequestsRefreshTheMirror) {
+    walletServer.ScriptValidation("order-1", qbx::proto::InappPurchaseResponse::OK);
+    Connect();
+    ASSERT_TRUE(Pump([&] { return Held("gem") == 5; }));
+    const auto purchase = [](const std::string& data) {
+        Orvex::InAppPurchasing::Transaction transaction;
+        transaction.ProductId = "com.corva.game.gems_small";
+        transaction.TransactionId = "GPA." + data;
+        auto receipt = std::make_shared<Orvex::InAppPurchasing::GooglePlayReceipt>();
+        receipt->Data = data;
+        receipt->Signature = "signed";
+        transaction.Receipt = receipt;
+        return transaction;
+    };
+    const TransactionPtr gems = catalogue->GetTransaction("buy_gems_small");
+    Platform::Task<ProcessInAppPurchaseTransactionResult> valid =
+        remote->ProcessInAppPurchaseTransaction(gems, purchase("order-1"), std::nullopt);
+    Platform::Task<ProcessInAppPurchaseTransactionResult> forged =
+        remote->ProcessInAppPurchaseTransaction(gems, purchase("order-2"), std::nullopt);
+    ASSERT_TRUE(Pump([&] { return valid.IsCompleted() && forged.IsCompleted(); }));
+    EXPECT_EQ(valid.GetResult(), ProcessInAppPurchaseTransactionResult::Validated);
+    EXPECT_EQ(forged.GetResult(), ProcessInAppPurchaseTransactionResult::Invalidated);
+    EXPECT_EQ(Held("gem"), 85);
+    std::optional<QbxUpdate> outcome = remote->ProcessInAppPurchaseSuccess(gems, purchase("order-1"), std::nullopt);
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_TRUE(outcome->TransactionResult->Success);
+
+    walletServer.SetValues(User, {{{"coin", "amount"}, 7}});
+    remote->RequestWalletState();
+    ASSERT_TRUE(Pump([&] { return Held("coin") == 7; }));
+    EXPECT_EQ(Held("gem"), -1);
+}
+
 }  // namespace
