@@ -210,8 +210,14 @@ Platform::Task<QbxUpdate> DefaultQbxServiceRemoteBackend::ProcessSoftPurchaseTra
     if (associatedData.has_value() && associatedData->Placement.has_value())
         request->set_placement(*associatedData->Placement);
 
+    const std::uint64_t id = Send(message.SerializeAsString(), associatedData);
+    // Id 0 is a send the connection refused: no answer can come for it.
+    if (id == 0) {
+        return Platform::Task<QbxUpdate>::FromResult(Failed(
+            std::move(transaction), General(GeneralTransactionErrorType::Unspecified), std::move(associatedData)));
+    }
     auto pending = std::make_shared<SoftPurchasePendingRequest>();
-    pending->requestId = Send(message.SerializeAsString(), associatedData);
+    pending->requestId = id;
     pending->transaction = std::move(transaction);
     pending->associatedData = std::move(associatedData);
     Platform::Task<QbxUpdate> task = pending->promise.GetTask();
@@ -252,8 +258,10 @@ Platform::Task<ProcessInAppPurchaseTransactionResult> DefaultQbxServiceRemoteBac
         request->set_local_currency(inAppPurchasesService->CurrencyCodeForProduct(purchaseTransaction.ProductId));
     }
 
+    const std::uint64_t id = Send(message.SerializeAsString(), associatedData);
+    if (id == 0) return Platform::Task<Result>::FromResult(Result::NotProcessed);
     auto pending = std::make_shared<InAppPurchasePendingRequest>();
-    pending->requestId = Send(message.SerializeAsString(), associatedData);
+    pending->requestId = id;
     pending->key = transaction->Name() + purchaseTransaction.TransactionId;
     pending->transaction = std::move(transaction);
     pending->associatedData = std::move(associatedData);

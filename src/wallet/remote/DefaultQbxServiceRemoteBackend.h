@@ -95,7 +95,9 @@ struct InAppPurchasePendingRequest : PendingRequest {
 // (GeneralTransactionError(Unspecified), no changes) and every waiting
 // validation with NotProcessed (the store purchase stays unfinished, to be
 // validated again), and both maps are emptied. A record replaced under its
-// id or key (ids restart with a new backend client) is settled so first.
+// id or key (ids restart with a new backend client) is settled so first, and
+// a request the send callback gave id 0 (the connection refused it, so no
+// answer can come) is settled so at once, without a record.
 //
 // Receipts, purchase data and signatures go to the server only: never to a
 // log, an event or an exception text.

@@ -453,6 +453,21 @@ TEST_F(RemoteBackendTest, ARecordReplacedUnderItsIdOrKeyIsSettledFirst) {
     EXPECT_TRUE(newSoft.GetResult().TransactionResult->Success);
 }
 
+TEST_F(RemoteBackendTest, ARequestTheConnectionRefusedIsSettledAtOnce) {
+    backend.SetSendMessageCallback([](const std::string&, const Text&) -> std::uint64_t { return 0; });
+    Platform::Task<QbxUpdate> soft =
+        backend.ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), std::nullopt);
+    Platform::Task<Result> store = backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"),
+                                                                           StorePurchase("GPA.1"), {});
+    ASSERT_TRUE(soft.IsCompletedSuccessfully());
+    EXPECT_EQ(Describe(soft.GetResult().TransactionResult->Error), "General/0");
+    ASSERT_TRUE(store.IsCompletedSuccessfully());
+    EXPECT_EQ(store.GetResult(), Result::NotProcessed);
+    EXPECT_EQ(backend.PendingSoftPurchaseCount() + backend.PendingInAppPurchaseCount(), 0u);
+    // A push carried with id 0 finds nothing to settle.
+    EXPECT_TRUE(Receive(0, SoftAnswer("buy_card", pb::SoftPurchaseResponse::OK)).has_value());
+}
+
 TEST_F(RemoteBackendTest, RequestWalletStateSendsAnEmptyRequest) {
     backend.RequestWalletState();
     ASSERT_EQ(sent.size(), 1u);
