@@ -86,6 +86,54 @@ printf '%s' 'buy_gems_small' >"$payload"/bare_name
 printf '%s' '||*M*A*G*I*C*||{"transactionId":7,"context":[1]}' >"$payload"/wrong_types
 printf '%s' '||M*A*G*I*C||{"elements":["1"]}' >"$payload"/short_elements
 
+# Wallet-service server messages: a state (the session's), a whole wallet
+# with a value above the largest signed 64-bit number, an update with a
+# negative delta and a context record, answers to the waiting purchase, an
+# in-app answer, and a message with no case and an unknown field.
+"$python" - "$fuzz/qbx_messages/corpus" <<'PY'
+import os, sys
+out = sys.argv[1]
+os.makedirs(out, exist_ok=True)
+def varint(n):
+    n &= (1 << 64) - 1
+    b = bytearray()
+    while True:
+        if n < 0x80:
+            b.append(n)
+            return bytes(b)
+        b.append((n & 0x7F) | 0x80)
+        n >>= 7
+def field(number, value):
+    if isinstance(value, int):
+        return varint(number << 3) + varint(value)
+    if isinstance(value, str):
+        value = value.encode()
+    return varint((number << 3) | 2) + varint(len(value)) + value
+def zigzag(n):
+    return (n << 1) ^ (n >> 63)
+def prop(p, v):
+    return field(1, p) + field(2, v)
+def product(name, *props):
+    return field(1, name) + b"".join(field(2, x) for x in props)
+def change(p, delta, final):
+    return field(1, p) + field(2, zigzag(delta)) + field(3, final)
+seeds = {
+    "state": field(5, field(1, field(1, product("coin", prop("amount", 1000)))) +
+                   field(2, field(1, field(1, "entry_fee_tier1") + field(2, 1)))),
+    "wallet_huge_value": field(3, field(1, product("gem", prop("amount", 1 << 63))) +
+                               field(1, product("unknown", prop("amount", 1)))),
+    "update_with_context": field(4, field(1, product("coin", change("amount", -5, 10))) +
+                                 field(2, field(1, "t") + field(2, b"\x08\x01"))),
+    "soft_ok": field(1, field(1, "entry_fee_tier1") + field(3, field(1, product("coin", change("amount", -50, 950))))),
+    "soft_insufficient": field(1, field(1, "entry_fee_tier1") + field(2, 2)),
+    "inapp_retry": field(2, field(1, "gems_pack") + field(2, 3) + field(3, b"")),
+    "no_case_unknown_field": field(9, 1),
+}
+for name, data in seeds.items():
+    with open(os.path.join(out, name), "wb") as f:
+        f.write(data)
+PY
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds

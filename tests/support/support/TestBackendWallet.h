@@ -1,0 +1,97 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "qbx.proto/qbx.pb.h"
+#include "support/TestBackend.h"
+
+namespace CorvaTest {
+
+// The server's side of the wallet for the loopback backend: a wallet per
+// user, priced and filled from the bundled wallet tables (read here with a
+// JSON library of their own, not with the client's catalogue), answering
+// the wallet-service requests that arrive in the user service's QBX carrier
+// and giving every session response the user's State.
+//
+// - Soft purchase: an unknown or store-paid transaction is UNKNOWN_ID, a
+//   transaction claimed up to its limit UNKNOWN_FAILURE_DONT_RETRY, a cost
+//   the wallet cannot pay INSUFFICIENT_FUNDS (no changes); otherwise the cost
+//   is taken, the bundle given, the claim counted, and the answer lists every
+//   changed value with its delta and final value, and the context records
+//   set with SetNextContext.
+// - Store-purchase validation: the answer scripted for the receipt (the
+//   Base64 text of an Apple receipt, the purchase data of a Google one),
+//   INVALID_RECEIPT when none is; OK gives the transaction's bundle.
+// - State request: the user's State.
+//
+// Users: a session's user is the session response's user id (the backend's
+// default response unless a test passes its own to Serve). Receipts and
+// purchase data are never written to the backend's event log.
+//
+// Handlers run on the connections' threads; every member is safe from any
+// thread.
+class TestBackendWallet {
+public:
+    using Key = std::pair<std::string, std::string>;  // product, property
+    using Values = std::map<Key, std::int64_t>;
+
+    // Reads the tables "table_qbx.*.json" of `configurationsDirectory`.
+    explicit TestBackendWallet(const std::string& configurationsDirectory);
+
+    // Installs the QBX and session handlers on `backend`; the session
+    // response is `sessionResponse` with the user's State added.
+    void Serve(TestBackend& backend,
+               vorlink::user_proto::CreateSessionResponse sessionResponse = TestBackend::DefaultSessionResponse());
+
+    void SetValues(const std::string& userId, Values values);
+    [[nodiscard]] Values GetValues(const std::string& userId) const;
+    void SetClaims(const std::string& userId, std::map<std::string, std::uint32_t> claims);
+    [[nodiscard]] std::map<std::string, std::uint32_t> GetClaims(const std::string& userId) const;
+    // The answer to validations of `receipt`.
+    void ScriptValidation(const std::string& receipt, qbx::proto::InappPurchaseResponse::result_enum result);
+    // Context records added to the next answer's wallet update.
+    void SetNextContext(std::vector<google::protobuf::Any> context);
+    // Every wallet-service request received, in order.
+    [[nodiscard]] std::vector<qbx::proto::FromClient> Requests() const;
+
+    [[nodiscard]] qbx::proto::FromServer StateOf(const std::string& userId) const;
+
+private:
+    struct Transaction {
+        std::string bundle;
+        std::string cost;
+        bool storePaid = false;
+        std::optional<std::int64_t> claimsLimit;
+    };
+    struct User {
+        Values values;
+        std::map<std::string, std::uint32_t> claims;
+    };
+
+    [[nodiscard]] qbx::proto::FromServer Answer(const std::string& userId, const qbx::proto::FromClient& request);
+    [[nodiscard]] qbx::proto::FromServer SoftPurchase(User& user, const qbx::proto::SoftPurchaseRequest& request);
+    [[nodiscard]] qbx::proto::FromServer Validate(User& user, const qbx::proto::InappPurchaseRequest& request);
+    // Applies the changes and writes them, with the next context, into `update`.
+    void Apply(User& user, const std::vector<std::pair<Key, std::int64_t>>& deltas,
+               qbx::proto::WalletUpdate& update);
+    [[nodiscard]] static qbx::proto::FromServer StateOf(const User& user);
+
+    std::map<std::string, Transaction> transactions_;
+    std::map<std::string, std::vector<std::pair<Key, std::int64_t>>> bundles_;
+    std::map<std::string, std::vector<std::pair<Key, std::int64_t>>> costs_;
+
+    mutable std::mutex mutex_;  // guards everything below
+    std::map<std::string, User> users_;
+    std::map<int, std::string> connectionUsers_;  // by connection index
+    std::map<std::string, qbx::proto::InappPurchaseResponse::result_enum> validations_;
+    std::vector<google::protobuf::Any> nextContext_;
+    std::vector<qbx::proto::FromClient> requests_;
+};
+
+}  // namespace CorvaTest
