@@ -292,6 +292,54 @@ TEST_F(EngineClocks, GameTimeReadsFixedTimeDuringFixedStep) {
     EXPECT_NEAR(Time::GameTime(), 0.05, 1e-6);
 }
 
+// The clock restarted after a run of frames: fixed steps fall at the times
+// of a fresh engine's, and what waits on the scaled clock keeps the time it
+// had left.
+TEST_F(EngineClocks, RestartedGameClockStepsAsAFreshEngineAndKeepsWaitsDue) {
+    class FixedClock : public Component {
+    public:
+        std::vector<float> times;
+
+    protected:
+        void FixedUpdate() override { times.push_back(Time::GameTime()); }
+    };
+    auto* clock = GameObject::Create("c")->AddComponent<FixedClock>();
+    bool timerRan = false;
+    bool routineResumed = false;
+    Frames(1, 0.05);  // a step's carry-over pending: 0.05 s holds two steps
+    const std::vector<float> fresh = clock->times;
+    clock->SetEnabled(false);
+    Frames(1000, 0.33);
+    clock->SetEnabled(true);
+    clock->times.clear();
+    GetEngine().AddTimer(0.1, false, [&] { timerRan = true; });
+    clock->StartCoroutine([](bool* resumed) -> Enumerator {
+        co_yield WaitForSeconds{0.1f};
+        *resumed = true;
+    }(&routineResumed));
+    Frames(1, 0.0);  // the routine's first step: its wait starts now
+    const std::int64_t frameCount = Time::FrameCount();
+    const double realtime = Time::RealtimeSinceStartupAsDouble();
+
+    GetEngine().RestartGameClock();
+    EXPECT_EQ(Time::GameTimeAsDouble(), 0.0);
+    EXPECT_EQ(Time::FixedTime(), 0.0f);
+    EXPECT_EQ(Time::FrameCount(), frameCount);
+    EXPECT_EQ(Time::RealtimeSinceStartupAsDouble(), realtime);
+    Frames(1, 0.05);
+    EXPECT_EQ(clock->times, fresh);
+    EXPECT_FALSE(timerRan);
+    EXPECT_FALSE(routineResumed);
+    Frames(1, 0.05);
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(routineResumed);
+
+    GameObject::Create("r")->AddComponent<Probe>(nullptr)->onUpdate = [&] {
+        EXPECT_THROW(GetEngine().RestartGameClock(), InvalidOperationException);
+    };
+    Frames(1);
+}
+
 // ---- services ------------------------------------------------------------------
 
 TEST_F(EngineClocks, SeededRandomRepeatsAndRangesHoldTheirBounds) {

@@ -351,6 +351,9 @@ MatchResult PlayHeadlessMatch(const MatchOptions& options) {
 }
 
 MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
+    // The action timing reads the engine's game clock: each match starts it
+    // at 0, as on a fresh host.
+    environment->engine.RestartGameClock();
     // The tuning values as the content gives them, loaded once per host: the
     // values a match changes go back to them.
     Simulation::ResetMatchConstants();

@@ -66,10 +66,10 @@ public:
 
     // Plays one whole match: the bot planner plays player 1 through the
     // input mixer, a scripted player (walks under the shuttle and swings)
-    // plays player 0. The match constants and tuning values start afresh and
-    // the engine's random numbers from options.Seed; the engine's clock runs
-    // on from the host's last match, so the same options give the same
-    // result on a fresh host. options.ContentRoot is not read here.
+    // plays player 0. The match constants and tuning values start afresh,
+    // the engine's random numbers from options.Seed and its game clock from
+    // 0, so the same options give the same result as on a fresh host.
+    // options.ContentRoot is not read here.
     [[nodiscard]] MatchResult Play(const MatchOptions& options);
 
 private:

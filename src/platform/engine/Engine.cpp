@@ -258,6 +258,27 @@ void Engine::RunFixedSteps() {
     clock_.deltaTime = clock_.frameDeltaTime;
 }
 
+void Engine::RestartGameClock() {
+    if (!IsMainThread()) throw InvalidOperationException("The game clock is restarted on the main thread only.");
+    if (inFrame_) throw InvalidOperationException("The game clock cannot be restarted inside a frame.");
+    const double elapsed = clock_.frameTime;
+    {
+        std::lock_guard lock(timerMutex_);
+        std::multimap<double, Timer> shifted;
+        for (auto& [due, timer] : scaledTimers_) {
+            timer.due = due - elapsed;
+            shifted.emplace(timer.due, std::move(timer));
+        }
+        scaledTimers_.swap(shifted);
+    }
+    for (const auto& state : coroutines_) {
+        if (state->wait == CoroutineState::WaitKind::Seconds) state->resumeAt -= elapsed;
+    }
+    clock_.frameTime = 0;
+    clock_.fixedTime = 0;
+    clock_.time.store(0);
+}
+
 // ---- timers --------------------------------------------------------------------
 
 void Engine::AddTimer(double seconds, bool realtime, MoveOnlyFunction<void()> callback) {

@@ -106,6 +106,14 @@ public:
     void RunRealtime(const std::function<bool()>& keepRunning, double frameSeconds = DefaultFrameSeconds);
     [[nodiscard]] bool IsInFrame() const noexcept { return inFrame_; }
 
+    // Sets the scaled clock (game time, frame time, fixed-step time) back to
+    // 0, as a fresh engine starts, so that code timed by the game clock runs
+    // as in a fresh engine. Pending scaled timers and routines waiting for
+    // scaled seconds keep the time they had left; real and unscaled time,
+    // frame and fixed-step counts run on. Between frames on the main thread
+    // only: throws InvalidOperationException elsewhere.
+    void RestartGameClock();
+
     [[nodiscard]] EngineClock& Clock() noexcept { return clock_; }
     [[nodiscard]] const EngineClock& Clock() const noexcept { return clock_; }
     [[nodiscard]] ApplicationInfo& App() noexcept { return app_; }

@@ -43,9 +43,9 @@ TEST(HeadlessMatchTest, TheSameSeedPlaysTheSameMatch) {
     EXPECT_NE(first, Corvalis::Tools::FormatJson(PlayHeadlessMatch(Options(8))));
 }
 
-// A host keeps the frame history's slots from match to match (and the
-// engine's clock runs on): each match must still play as on a fresh host,
-// also after one cut short within the history's first lap.
+// A host keeps the frame history's slots from match to match (and its
+// engine has run the earlier matches): each match must still play as on a
+// fresh host, also after one cut short within the history's first lap.
 TEST(HeadlessMatchTest, AHostsMatchesPlayAsOnFreshHosts) {
     struct Case {
         std::int32_t seed;
@@ -156,6 +156,12 @@ std::string GoldenSection(const std::string& tier) {
     return out;
 }
 
+// One match's entry of the golden file.
+std::string GoldenEntry(const std::string& tier, std::int32_t seed, const Corvalis::Tools::MatchResult& result) {
+    return "== " + tier + " seed " + std::to_string(seed) + "\n" + ResultLines(Corvalis::Tools::FormatText(result)) +
+           "json " + ResultMembers(Corvalis::Tools::FormatJson(result)) + "\n";
+}
+
 TEST_P(HeadlessMatchGoldenTest, SeedsOneToTwentyPlayAsRecorded) {
     const std::string tier = GetParam();
     const std::string golden = GoldenSection(tier);
@@ -164,14 +170,32 @@ TEST_P(HeadlessMatchGoldenTest, SeedsOneToTwentyPlayAsRecorded) {
     for (std::int32_t seed = 1; seed <= 20; ++seed) {
         MatchOptions options = Options(seed);
         options.Tier = tier;
-        const auto result = PlayHeadlessMatch(options);
-        actual += "== " + tier + " seed " + std::to_string(seed) + "\n" + ResultLines(Corvalis::Tools::FormatText(result)) +
-                  "json " + ResultMembers(Corvalis::Tools::FormatJson(result)) + "\n";
+        actual += GoldenEntry(tier, seed, PlayHeadlessMatch(options));
     }
     EXPECT_EQ(actual, golden) << "actual results:\n" << actual;
 }
 
 INSTANTIATE_TEST_SUITE_P(Tiers, HeadlessMatchGoldenTest, ::testing::Values("tier1", "tier3", "tier5"));
+
+// Seeds played one after another on one host: each match leaves the engine's
+// game clock (which the action timing reads), the random numbers, the tuning
+// and the simulation's caches where it ended, and the next must still give
+// the fresh host's results of the golden file.
+TEST(HeadlessMatchTest, SeedsPlayedInTurnOnOneHostPlayAsOnFreshHosts) {
+    for (const char* tier : {"tier1", "tier3"}) {
+        SCOPED_TRACE(tier);
+        const std::string golden = GoldenSection(tier);
+        ASSERT_FALSE(golden.empty()) << "no golden results for " << tier;
+        Corvalis::Tools::HeadlessMatchHost host(CORVA_CONTENT_DIR);
+        std::string actual;
+        for (std::int32_t seed = 1; seed <= 10; ++seed) {
+            MatchOptions options = Options(seed);
+            options.Tier = tier;
+            actual += GoldenEntry(tier, seed, host.Play(options));
+        }
+        EXPECT_TRUE(golden.starts_with(actual)) << "actual results:\n" << actual;
+    }
+}
 
 TEST(HeadlessMatchTest, AMatchCutShortByTheFrameLimitHasNoResult) {
     MatchOptions options = Options(1);
