@@ -392,10 +392,10 @@ std::shared_ptr<OfferConfig> CampaignContent::ReadOfferConfig(std::string_view j
                                                               std::string_view assetName) {
     auto json = ParseDocument(jsonText, "offer configuration " + std::string(assetName));
     if (!json) return nullptr;
-    return ReadOfferConfig(*json, assetName);
+    return ReadOfferConfigValue(*json, assetName);
 }
 
-std::shared_ptr<OfferConfig> CampaignContent::ReadOfferConfig(const Value& json, std::string_view assetName) {
+std::shared_ptr<OfferConfig> CampaignContent::ReadOfferConfigValue(const Value& json, std::string_view assetName) {
     Fields fields(json, "offer configuration " + std::string(assetName));
     auto config = std::make_shared<OfferConfig>();
     config->offerName = std::string(assetName);

@@ -30,8 +30,8 @@ public:
     // rules are applied (ApplyAuthoringRules). Null when refused.
     [[nodiscard]] static std::shared_ptr<OfferConfig> ReadOfferConfig(std::string_view jsonText,
                                                                       std::string_view assetName);
-    [[nodiscard]] static std::shared_ptr<OfferConfig> ReadOfferConfig(const Core::Json::Value& json,
-                                                                      std::string_view assetName);
+    [[nodiscard]] static std::shared_ptr<OfferConfig> ReadOfferConfigValue(const Core::Json::Value& json,
+                                                                           std::string_view assetName);
     // A display-type asset: {"displayTypes": [{"name", "value"}...]}.
     [[nodiscard]] static std::optional<UpdatableLayoutDelegateDisplayTypes> ReadDisplayTypes(
         std::string_view jsonText);
