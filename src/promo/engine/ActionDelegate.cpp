@@ -14,7 +14,8 @@ namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -26,7 +27,8 @@ bool IsAllowedUrl(std::string_view url, const std::vector<std::string>& allowedS
     const std::string_view scheme = url.substr(0, colon);
     if (std::isalpha(static_cast<unsigned char>(scheme.front())) == 0) return false;
     for (char c : scheme) {
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '+' && c != '-' && c != '.') return false;
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '+' && c != '-' && c != '.')
+            return false;
     }
     for (char c : url) {
         const auto u = static_cast<unsigned char>(c);
@@ -94,7 +96,8 @@ ActionResult ActionDelegate::OpenURL(const ActionParameters& parameters) {
     const std::string& url = parameters.ActionConfigParameter;
     if (url.empty()) return ActionResult::Fail;
     if (!IsAllowedUrl(url, AllowedUrlSchemes)) {
-        Platform::Log::Error("ActionDelegate: OpenURL refuses an address that is not an allowed absolute URL");
+        Platform::Log::Error(
+            "ActionDelegate: OpenURL refuses an address that is not an allowed absolute URL");
         return ActionResult::Fail;
     }
     if (!Platform::Browser::OpenURL(url)) return ActionResult::Fail;

@@ -21,11 +21,15 @@ WaitingActions& Waiting() {
     return actions;
 }
 
-OfferAnalyticsIds IdsOf(const OfferConfig& config) { return {config.offerId, config.familyId, config.subFamilyId}; }
+OfferAnalyticsIds IdsOf(const OfferConfig& config) {
+    return {config.offerId, config.familyId, config.subFamilyId};
+}
 
 }  // namespace
 
-void WaitingActions::Add(const std::string& key, WaitingAction action) { map_.insert_or_assign(key, std::move(action)); }
+void WaitingActions::Add(const std::string& key, WaitingAction action) {
+    map_.insert_or_assign(key, std::move(action));
+}
 
 bool WaitingActions::Remove(const std::string& key) { return map_.erase(key) > 0; }
 
@@ -77,7 +81,8 @@ void ActionManager::ExecuteAction(const ActionConfig& action, Offer& offer, IPro
     }
     if (component->ShouldSendAnalyticsEvents()) {
         PromoAnalytics::SendClickEvent(
-            ActionAnalyticsInfo{action.ActionId, ActionDelegate::MapActionTypeName(action.MethodName), action.Parameter},
+            ActionAnalyticsInfo{action.ActionId, ActionDelegate::MapActionTypeName(action.MethodName),
+                                action.Parameter},
             InteractionType::Action, IdsOf(*offer.Config()), component->GetMainDisplayType(true).GetName(),
             component->DisplayGenerationType());
     }
@@ -88,8 +93,12 @@ void ActionManager::ExecuteAction(const ActionConfig& action, Offer& offer, IPro
         Platform::Log::Error("ActionManager: action " + action.ActionId + " failed: " + error.what());
     }
     switch (result) {
-        case ActionResult::Success: ProcessActionInfo(offer, action, component, true); break;
-        case ActionResult::Fail: ProcessActionInfo(offer, action, component, false); break;
+        case ActionResult::Success:
+            ProcessActionInfo(offer, action, component, true);
+            break;
+        case ActionResult::Fail:
+            ProcessActionInfo(offer, action, component, false);
+            break;
         case ActionResult::Delayed: {
             const std::string key = GenerateWaitingActionKey(action.MethodName, action.Parameter);
             if (Waiting().ContainsKey(key)) return;
@@ -100,8 +109,8 @@ void ActionManager::ExecuteAction(const ActionConfig& action, Offer& offer, IPro
     }
 }
 
-void ActionManager::ProcessActionInfo(Offer& offer, const ActionConfig& action, IPromotionComponent* component,
-                                      bool success) {
+void ActionManager::ProcessActionInfo(Offer& offer, const ActionConfig& action,
+                                      IPromotionComponent* component, bool success) {
     const std::string suffix = offer.OfferName() + "_" + action.ActionId;
     if (success) {
         offer.IncreaseActionCount(action.ActionId);

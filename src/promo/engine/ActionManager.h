@@ -62,7 +62,8 @@ public:
     static void LoadWaitingActions();
     static void SaveWaitingActions();
     static void ClearWaitingActions();
-    [[nodiscard]] static std::string GenerateWaitingActionKey(std::string_view methodName, std::string_view parameter);
+    [[nodiscard]] static std::string GenerateWaitingActionKey(std::string_view methodName,
+                                                              std::string_view parameter);
     [[nodiscard]] static const WaitingActions& GetWaitingActions();
 
 private:

@@ -62,7 +62,8 @@ public:
         } else if (v->Is<std::int64_t>()) {
             out = v->Get<std::int64_t>();
         } else if (v->Is<std::uint64_t>() &&
-                   v->Get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+                   v->Get<std::uint64_t>() <=
+                       static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
             out = static_cast<std::int64_t>(v->Get<std::uint64_t>());
         } else {
             Wrong(key);
@@ -71,7 +72,8 @@ public:
     void Int32(std::string_view key, std::int32_t& out) {
         std::int64_t wide = out;
         Int64(key, wide);
-        if (wide < std::numeric_limits<std::int32_t>::min() || wide > std::numeric_limits<std::int32_t>::max()) {
+        if (wide < std::numeric_limits<std::int32_t>::min() ||
+            wide > std::numeric_limits<std::int32_t>::max()) {
             Wrong(key);
             return;
         }
@@ -316,8 +318,10 @@ std::shared_ptr<TriggerConfig> CampaignContent::ReadTriggerConfig(const Value& j
         fields.EventInfo("activationEventConfig", config->activationEventConfig);
         return Finish(fields, std::shared_ptr<TriggerConfig>(config));
     }
-    if (kind == "TriggerOnNestedAndTriggers") return ReadNested<TriggerOnNestedAndTriggersConfig>(fields, depth);
-    if (kind == "TriggerOnNestedOrTriggers") return ReadNested<TriggerOnNestedOrTriggersConfig>(fields, depth);
+    if (kind == "TriggerOnNestedAndTriggers")
+        return ReadNested<TriggerOnNestedAndTriggersConfig>(fields, depth);
+    if (kind == "TriggerOnNestedOrTriggers")
+        return ReadNested<TriggerOnNestedOrTriggersConfig>(fields, depth);
     if (kind == "TriggerOnNestedSequencedTriggers") {
         return ReadNested<TriggerOnNestedSequencedTriggersConfig>(fields, depth);
     }
@@ -395,7 +399,8 @@ std::shared_ptr<OfferConfig> CampaignContent::ReadOfferConfig(std::string_view j
     return ReadOfferConfigValue(*json, assetName);
 }
 
-std::shared_ptr<OfferConfig> CampaignContent::ReadOfferConfigValue(const Value& json, std::string_view assetName) {
+std::shared_ptr<OfferConfig> CampaignContent::ReadOfferConfigValue(const Value& json,
+                                                                   std::string_view assetName) {
     Fields fields(json, "offer configuration " + std::string(assetName));
     auto config = std::make_shared<OfferConfig>();
     config->offerName = std::string(assetName);
@@ -458,7 +463,8 @@ std::optional<PackageFile> CampaignContent::ReadPackageFile(std::string_view jso
     return file;
 }
 
-std::optional<UpdatableLayoutDelegateDisplayTypes> CampaignContent::ReadDisplayTypes(std::string_view jsonText) {
+std::optional<UpdatableLayoutDelegateDisplayTypes> CampaignContent::ReadDisplayTypes(
+    std::string_view jsonText) {
     auto json = ParseDocument(jsonText, "display types");
     if (!json) return std::nullopt;
     Fields fields(*json, "display types");

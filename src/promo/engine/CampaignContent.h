@@ -38,9 +38,11 @@ public:
 
     // Single records, as content and data accesses carry them.
     [[nodiscard]] static std::optional<ActionConfig> ReadActionConfig(const Core::Json::Value& json);
-    [[nodiscard]] static std::optional<PromotionDisplayConfig> ReadDisplayConfig(const Core::Json::Value& json);
+    [[nodiscard]] static std::optional<PromotionDisplayConfig> ReadDisplayConfig(
+        const Core::Json::Value& json);
     [[nodiscard]] static std::optional<StoreChanges> ReadStoreChanges(const Core::Json::Value& json);
-    [[nodiscard]] static std::optional<NotificationConfig> ReadNotificationConfig(const Core::Json::Value& json);
+    [[nodiscard]] static std::optional<NotificationConfig> ReadNotificationConfig(
+        const Core::Json::Value& json);
     [[nodiscard]] static std::shared_ptr<TriggerConfig> ReadTriggerConfig(const Core::Json::Value& json,
                                                                           int depth = 0);
     [[nodiscard]] static std::optional<DataAccessDictionary> ReadDataAccessDictionary(

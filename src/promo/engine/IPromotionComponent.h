@@ -13,7 +13,9 @@ class Offer;
 // One display of an offer as a component shows it; owned by its offer.
 class PromotionDisplay {
 public:
-    PromotionDisplay(const PromotionDisplayConfig& config, std::string offerId) { SetState(config, std::move(offerId)); }
+    PromotionDisplay(const PromotionDisplayConfig& config, std::string offerId) {
+        SetState(config, std::move(offerId));
+    }
     PromotionDisplay() = default;
 
     // Copies type, asset path, offer id and both switches; Shown stays.

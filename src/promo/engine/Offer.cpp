@@ -85,7 +85,8 @@ void Offer::BuildDismissTrigger() {
 
 bool Offer::SetConfigAfterLoad(std::shared_ptr<OfferConfig> config) {
     if (config_) {
-        Platform::Log::Warning("Trying to set state to an offer that already has a valid Config : " + OfferName());
+        Platform::Log::Warning("Trying to set state to an offer that already has a valid Config : " +
+                               OfferName());
         return false;
     }
     config_ = std::move(config);
@@ -93,9 +94,10 @@ bool Offer::SetConfigAfterLoad(std::shared_ptr<OfferConfig> config) {
     if (!config_->shouldInstanceOffer) return false;
     static constexpr std::array<std::string_view, 2> Names{"StoreChanges", "NotificationConfigs"};
     config_->ProcessDataAccesses(Names);
-    auto attach = [this](std::unique_ptr<Trigger>& trigger, const std::shared_ptr<TriggerConfig>& triggerConfig,
-                         void (Offer::*handler)()) {
-        if (trigger && triggerConfig) trigger->SetConfigAfterLoad(triggerConfig, [this, handler] { (this->*handler)(); });
+    auto attach = [this](std::unique_ptr<Trigger>& trigger,
+                         const std::shared_ptr<TriggerConfig>& triggerConfig, void (Offer::*handler)()) {
+        if (trigger && triggerConfig)
+            trigger->SetConfigAfterLoad(triggerConfig, [this, handler] { (this->*handler)(); });
     };
     attach(StartTrigger, config_->startTriggerConfig, &Offer::OnStartTrigger);
     attach(BadgeEndTrigger, config_->badgeEndTriggerConfig, &Offer::OnBadgeEndTrigger);
@@ -126,7 +128,8 @@ void Offer::ForEachLifeTrigger(bool reset) {
 
 void Offer::SetOfferState(::Orvex::PromoSystem::OfferState newState, std::int64_t t, bool changedVisibility) {
     using S = ::Orvex::PromoSystem::OfferState;
-    if (!IsEnabled && (newState == S::WaitStartTrigger || newState == S::Active || newState == S::WaitWakeUpTrigger) &&
+    if (!IsEnabled &&
+        (newState == S::WaitStartTrigger || newState == S::Active || newState == S::WaitWakeUpTrigger) &&
         OfferState != S::NotStarted) {
         return;
     }
@@ -169,7 +172,8 @@ void Offer::SetOfferState(::Orvex::PromoSystem::OfferState newState, std::int64_
             System().OfferActivated(*this);
             Arm(PopupTrigger.get(), t);
             Arm(BadgeEndTrigger.get(), t);
-            if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate()) delivery->RequestVisualAssets(*config_);
+            if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate())
+                delivery->RequestVisualAssets(*config_);
             Store();
             break;
         case S::WaitWakeUpTrigger:
@@ -234,7 +238,8 @@ void Offer::SavePendingDismissEventsDisplayType(const std::string& name) {
 }
 
 void Offer::ClearPendingDismissEventsForDisplayType(const std::string& name) {
-    auto it = std::find(PendingDismissEventsDisplayTypes.begin(), PendingDismissEventsDisplayTypes.end(), name);
+    auto it =
+        std::find(PendingDismissEventsDisplayTypes.begin(), PendingDismissEventsDisplayTypes.end(), name);
     if (it != PendingDismissEventsDisplayTypes.end()) PendingDismissEventsDisplayTypes.erase(it);
 }
 
@@ -249,7 +254,8 @@ void Offer::ProcessPendingDismissEvents() {
 
 void Offer::EnablePopUpTrigger() {
     if (!PopupTrigger) return;
-    if (PopupTrigger->MaxActivations() >= 1 && PopupTrigger->NumActivations >= PopupTrigger->MaxActivations()) return;
+    if (PopupTrigger->MaxActivations() >= 1 && PopupTrigger->NumActivations >= PopupTrigger->MaxActivations())
+        return;
     Enable(PopupTrigger.get());
     TriggerUtils::SetTimestamp(PopupTrigger.get(), CurrentTimestamp);
 }
@@ -312,7 +318,9 @@ void Offer::OnResumeTrigger() {
 }
 
 void Offer::OnStartTrigger() {
-    if (!StartTrigger || !StartTrigger->Enabled || OfferState != ::Orvex::PromoSystem::OfferState::WaitStartTrigger) return;
+    if (!StartTrigger || !StartTrigger->Enabled ||
+        OfferState != ::Orvex::PromoSystem::OfferState::WaitStartTrigger)
+        return;
     if (EndOfActivationTimestamp > 0 && CurrentTimestamp >= EndOfActivationTimestamp) {
         EnterState(::Orvex::PromoSystem::OfferState::Killed, CurrentTimestamp);
         return;
@@ -337,7 +345,9 @@ void Offer::OnWakeUpTrigger() {
 }
 
 void Offer::OnBadgeEndTrigger() {
-    if (!BadgeEndTrigger || !BadgeEndTrigger->Enabled || OfferState != ::Orvex::PromoSystem::OfferState::Active) return;
+    if (!BadgeEndTrigger || !BadgeEndTrigger->Enabled ||
+        OfferState != ::Orvex::PromoSystem::OfferState::Active)
+        return;
     const std::int64_t at = ActivationTime(BadgeEndTrigger.get());
     SoftReset(BadgeEndTrigger.get());
     Disable(BadgeEndTrigger.get());
@@ -347,12 +357,16 @@ void Offer::OnBadgeEndTrigger() {
 }
 
 void Offer::OnKillTrigger() {
-    if (OfferState == ::Orvex::PromoSystem::OfferState::NotStarted || OfferState == ::Orvex::PromoSystem::OfferState::Killed) return;
+    if (OfferState == ::Orvex::PromoSystem::OfferState::NotStarted ||
+        OfferState == ::Orvex::PromoSystem::OfferState::Killed)
+        return;
     EnterState(::Orvex::PromoSystem::OfferState::Killed, ActivationTime(KillTrigger.get()));
 }
 
 void Offer::OnResetTrigger() {
-    if (OfferState == ::Orvex::PromoSystem::OfferState::NotStarted || OfferState == ::Orvex::PromoSystem::OfferState::Killed) return;
+    if (OfferState == ::Orvex::PromoSystem::OfferState::NotStarted ||
+        OfferState == ::Orvex::PromoSystem::OfferState::Killed)
+        return;
     EnterState(::Orvex::PromoSystem::OfferState::NotStarted, CurrentTimestamp);
 }
 
@@ -378,9 +392,9 @@ void Offer::UpdateIsEnabled(std::int64_t t) {
     if (config_->isEnabled == IsEnabled) return;
     IsEnabled = config_->isEnabled;
     if (!IsEnabled) {
-        for (Trigger* trigger : {StartTrigger.get(), WakeUpTrigger.get(), ResumeTrigger.get(), BadgeEndTrigger.get(),
-                                 InterruptTrigger.get(), PopupTrigger.get(),
-                                 static_cast<Trigger*>(DismissTrigger.get())}) {
+        for (Trigger* trigger :
+             {StartTrigger.get(), WakeUpTrigger.get(), ResumeTrigger.get(), BadgeEndTrigger.get(),
+              InterruptTrigger.get(), PopupTrigger.get(), static_cast<Trigger*>(DismissTrigger.get())}) {
             Disable(trigger);
         }
         System().OfferDeactivated(*this);
@@ -412,18 +426,26 @@ void Offer::ProcessTime(std::int64_t t) {
         if (OfferState == S::NotStarted) {
             startNotStarted();
         } else if (OfferState != S::Killed) {
-            for (Trigger* trigger : {KillTrigger.get(), ResetTrigger.get(), InterruptTrigger.get(), ResumeTrigger.get()}) {
+            for (Trigger* trigger :
+                 {KillTrigger.get(), ResetTrigger.get(), InterruptTrigger.get(), ResumeTrigger.get()}) {
                 TriggerUtils::SetTimestamp(trigger, t);
             }
             switch (OfferState) {
-                case S::NotStarted: startNotStarted(); break;
-                case S::WaitStartTrigger: TriggerUtils::SetTimestamp(StartTrigger.get(), t); break;
+                case S::NotStarted:
+                    startNotStarted();
+                    break;
+                case S::WaitStartTrigger:
+                    TriggerUtils::SetTimestamp(StartTrigger.get(), t);
+                    break;
                 case S::Active:
                     TriggerUtils::SetTimestamp(PopupTrigger.get(), t);
                     TriggerUtils::SetTimestamp(BadgeEndTrigger.get(), t);
                     break;
-                case S::WaitWakeUpTrigger: TriggerUtils::SetTimestamp(WakeUpTrigger.get(), t); break;
-                case S::Killed: break;
+                case S::WaitWakeUpTrigger:
+                    TriggerUtils::SetTimestamp(WakeUpTrigger.get(), t);
+                    break;
+                case S::Killed:
+                    break;
             }
         }
         if (OfferState == before) return;
@@ -550,7 +572,8 @@ void Offer::UnloadOfferLayoutForDisplay(DisplayType type, bool blockLayoutUnload
     if (blockLayoutUnloading) return;
     const PromotionDisplay* display = GetDisplay(type);
     DeliveryDelegate* delivery = PromoManager::DeliveryDelegate();
-    if (display != nullptr && delivery != nullptr) delivery->UnloadLayout(config_->campaignId, display->DisplayName);
+    if (display != nullptr && delivery != nullptr)
+        delivery->UnloadLayout(config_->campaignId, display->DisplayName);
 }
 
 void Offer::OnActionSuccess(bool dismiss, bool deactivate, bool kill, IPromotionComponent* component) {
@@ -598,7 +621,8 @@ void Offer::IncreaseActionCount(std::string_view actionId) {
 std::int64_t Offer::GetBadgeRemainingTime() const {
     if (OfferState != ::Orvex::PromoSystem::OfferState::Active) return -1;
     std::int64_t badgeEnd = BadgeEndTrigger ? BadgeEndTrigger->TimeOfNextActivation() : -1;
-    if (!BadgeEndTrigger || badgeEnd < 0 || (EndTimestamp != -1 && EndTimestamp < badgeEnd)) badgeEnd = EndTimestamp;
+    if (!BadgeEndTrigger || badgeEnd < 0 || (EndTimestamp != -1 && EndTimestamp < badgeEnd))
+        badgeEnd = EndTimestamp;
     if (badgeEnd <= 0) return -1;
     const std::int64_t left = badgeEnd - CurrentTimestamp;
     return left < 0 ? -1 : left;

@@ -15,7 +15,13 @@
 
 namespace Orvex::PromoSystem {
 
-enum class OfferState : std::int32_t { NotStarted = 0, WaitStartTrigger = 1, Active = 2, WaitWakeUpTrigger = 3, Killed = 4 };
+enum class OfferState : std::int32_t {
+    NotStarted = 0,
+    WaitStartTrigger = 1,
+    Active = 2,
+    WaitWakeUpTrigger = 3,
+    Killed = 4
+};
 
 struct ActionInfo {
     std::string ActionId;
@@ -80,7 +86,9 @@ public:
     [[nodiscard]] std::int64_t GetBadgeRemainingTime() const;
     [[nodiscard]] double GetEndTimestamp() const;
     [[nodiscard]] std::chrono::seconds GetRemainingActiveTime(double endTimestamp) const;
-    [[nodiscard]] bool IsOfferKilled() const noexcept { return OfferState == ::Orvex::PromoSystem::OfferState::Killed; }
+    [[nodiscard]] bool IsOfferKilled() const noexcept {
+        return OfferState == ::Orvex::PromoSystem::OfferState::Killed;
+    }
 
     [[nodiscard]] const std::shared_ptr<OfferConfig>& Config() const noexcept { return config_; }
     [[nodiscard]] const std::string& OfferName() const;
@@ -88,7 +96,9 @@ public:
     [[nodiscard]] bool IsVisible() const noexcept { return isVisible; }
     [[nodiscard]] bool IsAuto() const noexcept { return isAuto; }
     [[nodiscard]] std::int32_t FocusedCount() const noexcept { return focusedCount; }
-    [[nodiscard]] bool ShouldCloseFocusedOfferDisplay() const noexcept { return shouldCloseFocusedOfferDisplay; }
+    [[nodiscard]] bool ShouldCloseFocusedOfferDisplay() const noexcept {
+        return shouldCloseFocusedOfferDisplay;
+    }
     [[nodiscard]] bool IsActiveCandidate() const noexcept {
         return IsEnabled && OfferState == ::Orvex::PromoSystem::OfferState::Active && !IsInterrupted;
     }
@@ -124,7 +134,9 @@ public:
 
 private:
     void SetOfferState(::Orvex::PromoSystem::OfferState newState, std::int64_t t, bool changedVisibility);
-    void EnterState(::Orvex::PromoSystem::OfferState newState, std::int64_t t) { SetOfferState(newState, t, false); }
+    void EnterState(::Orvex::PromoSystem::OfferState newState, std::int64_t t) {
+        SetOfferState(newState, t, false);
+    }
     void RequestDeactivation();
     void CheckDeactivation();
     void Store();

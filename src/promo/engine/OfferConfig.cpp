@@ -79,11 +79,13 @@ constexpr std::array<DataAccessProperty, 7> OfferConfigProperties{{
 
 DataAccessWriteResult SetPersistentDependencies(DataAccessTarget& target, const DataAccessValue& value) {
     auto* file = dynamic_cast<PackageFile*>(&target);
-    return file != nullptr ? SetStringList(file->persistentDependencies, value) : DataAccessWriteResult::WrongKind;
+    return file != nullptr ? SetStringList(file->persistentDependencies, value)
+                           : DataAccessWriteResult::WrongKind;
 }
 DataAccessWriteResult SetImplicitDependencies(DataAccessTarget& target, const DataAccessValue& value) {
     auto* file = dynamic_cast<PackageFile*>(&target);
-    return file != nullptr ? SetStringList(file->implicitDependencies, value) : DataAccessWriteResult::WrongKind;
+    return file != nullptr ? SetStringList(file->implicitDependencies, value)
+                           : DataAccessWriteResult::WrongKind;
 }
 DataAccessWriteResult SetDownloadList(DataAccessTarget& target, const DataAccessValue& value) {
     auto* file = dynamic_cast<PackageFile*>(&target);
@@ -124,7 +126,8 @@ void PromotionDisplayConfig::SyncSetsDataFromJson() {
         }
     } catch (const std::exception&) {
     }
-    Platform::Log::Error("PromotionDisplayConfig: setsDataJsonString of " + AssetPath + " is not a JSON object");
+    Platform::Log::Error("PromotionDisplayConfig: setsDataJsonString of " + AssetPath +
+                         " is not a JSON object");
 }
 
 const DataAccessProperty* PackageFile::FindDataAccessProperty(std::string_view name) const {
@@ -169,12 +172,14 @@ void ApplyAuthoringRules(OfferConfig& config, std::string_view assetName) {
     if (config.endDate >= 1) {
         if (config.endDate < config.startDate) Platform::Log::Warning("EndDate must be later than startDate");
         if (config.endOfActivationDate > config.endDate || config.endOfActivationDate <= config.startDate) {
-            Platform::Log::Warning("EndOfActivationDate must be earlier than endDate and later than startDate");
+            Platform::Log::Warning(
+                "EndOfActivationDate must be earlier than endDate and later than startDate");
             config.endOfActivationDate = config.endDate;
         }
     }
     if (config.resumeTriggerConfig && !config.interruptTriggerConfig) {
-        Platform::Log::Error("Resume trigger requires an interrupt trigger to be defined - " + config.offerName);
+        Platform::Log::Error("Resume trigger requires an interrupt trigger to be defined - " +
+                             config.offerName);
     }
 }
 

@@ -41,11 +41,17 @@ public:
     [[nodiscard]] constexpr std::int32_t LayoutType() const noexcept { return layoutType; }
     // The registered name of the value, "Error" when it has none.
     [[nodiscard]] std::string GetName() const;
-    [[nodiscard]] bool Equals(const DisplayType& other) const noexcept { return layoutType == other.layoutType; }
+    [[nodiscard]] bool Equals(const DisplayType& other) const noexcept {
+        return layoutType == other.layoutType;
+    }
     [[nodiscard]] std::size_t GetHashCode() const noexcept { return static_cast<std::size_t>(layoutType); }
 
-    friend constexpr bool operator==(DisplayType a, DisplayType b) noexcept { return a.layoutType == b.layoutType; }
-    friend constexpr auto operator<=>(DisplayType a, DisplayType b) noexcept { return a.layoutType <=> b.layoutType; }
+    friend constexpr bool operator==(DisplayType a, DisplayType b) noexcept {
+        return a.layoutType == b.layoutType;
+    }
+    friend constexpr auto operator<=>(DisplayType a, DisplayType b) noexcept {
+        return a.layoutType <=> b.layoutType;
+    }
 
     std::int32_t layoutType = InvalidValue;
 };
@@ -65,7 +71,9 @@ public:
 // The data asset listing the display types by name and value.
 struct UpdatableLayoutDelegateDisplayTypes {
     std::vector<LayoutDelegateDisplayType> displayTypes;
-    [[nodiscard]] const std::vector<LayoutDelegateDisplayType>& DisplayTypes() const noexcept { return displayTypes; }
+    [[nodiscard]] const std::vector<LayoutDelegateDisplayType>& DisplayTypes() const noexcept {
+        return displayTypes;
+    }
 };
 
 struct StoreChanges {

@@ -12,7 +12,8 @@ IOstrel* IOstrel::Instance() { return installed; }
 
 void IOstrel::SetInstance(IOstrel* instance) noexcept { installed = instance; }
 
-void OstrelAnalyticsDelegate::PostAnalyticsEvent(const AnalyticsEventPair& pair, const Core::Json::Map& eventParameters) {
+void OstrelAnalyticsDelegate::PostAnalyticsEvent(const AnalyticsEventPair& pair,
+                                                 const Core::Json::Map& eventParameters) {
     IOstrel* client = IOstrel::Instance();
     if (client == nullptr) {
         Platform::Log::Warning("OstrelAnalyticsDelegate: no analytics client; " + pair.First + " dropped");

@@ -23,7 +23,9 @@ public:
 // Records queued events, for tests.
 class RecordingOstrel final : public IOstrel {
 public:
-    void Queue(const std::string& eventType, const std::string& json) override { queued.emplace_back(eventType, json); }
+    void Queue(const std::string& eventType, const std::string& json) override {
+        queued.emplace_back(eventType, json);
+    }
     std::vector<std::pair<std::string, std::string>> queued;
 };
 

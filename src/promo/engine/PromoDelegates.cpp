@@ -76,7 +76,8 @@ std::vector<IPromotionComponent*> LayoutDelegate::GetIPromotionComponents() {
 
 bool LayoutDelegate::CanShowPromotionDisplayForComponent(const IPromotionComponent& component) {
     const PromotionComponentKind kind = component.Kind();
-    if (kind != PromotionComponentKind::SingleDisplay && kind != PromotionComponentKind::CyclicTable) return true;
+    if (kind != PromotionComponentKind::SingleDisplay && kind != PromotionComponentKind::CyclicTable)
+        return true;
     for (IPromotionComponent* other : GetIPromotionComponents()) {
         if (other != &component && other->IsShowingDisplay()) return false;
     }
@@ -85,7 +86,8 @@ bool LayoutDelegate::CanShowPromotionDisplayForComponent(const IPromotionCompone
 
 void LayoutDelegate::RefreshPromotionComponents() {
     for (IPromotionComponent* component : GetIPromotionComponents()) {
-        if (auto* refreshable = dynamic_cast<IRefreshablePromotionComponent*>(component)) refreshable->Refresh();
+        if (auto* refreshable = dynamic_cast<IRefreshablePromotionComponent*>(component))
+            refreshable->Refresh();
     }
 }
 
@@ -93,12 +95,14 @@ void UpdatableLayoutDelegate::LoadDisplayTypes() {
     DeliveryDelegate* delivery = PromoManager::DeliveryDelegate();
     const std::string key = DisplayTypesAddressedId();
     if (delivery == nullptr) {
-        Platform::Log::Error("UpdatableLayoutDelegate: no delivery hook to load " + key + "; no display types");
+        Platform::Log::Error("UpdatableLayoutDelegate: no delivery hook to load " + key +
+                             "; no display types");
         areDisplayTypesLoaded_ = true;
         return;
     }
     delivery->LoadGameAsset("", key, [this, key](const std::any& asset) {
-        const UpdatableLayoutDelegateDisplayTypes* types = std::any_cast<UpdatableLayoutDelegateDisplayTypes>(&asset);
+        const UpdatableLayoutDelegateDisplayTypes* types =
+            std::any_cast<UpdatableLayoutDelegateDisplayTypes>(&asset);
         std::optional<UpdatableLayoutDelegateDisplayTypes> parsed;
         if (types == nullptr) {
             if (const std::string* text = std::any_cast<std::string>(&asset)) {
@@ -109,15 +113,18 @@ void UpdatableLayoutDelegate::LoadDisplayTypes() {
         if (types != nullptr) {
             Register(*types);
         } else {
-            Platform::Log::Error("UpdatableLayoutDelegate: the display types " + key + " failed to load; none registered");
+            Platform::Log::Error("UpdatableLayoutDelegate: the display types " + key +
+                                 " failed to load; none registered");
         }
         areDisplayTypesLoaded_ = true;
     });
 }
 
 void UpdatableLayoutDelegate::Register(const UpdatableLayoutDelegateDisplayTypes& asset) {
-    for (const LayoutDelegateDisplayType& type : asset.DisplayTypes()) RegisterDisplayType(type.Value(), type.Name());
-    if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate()) delivery->UnloadGameAsset("", DisplayTypesAddressedId());
+    for (const LayoutDelegateDisplayType& type : asset.DisplayTypes())
+        RegisterDisplayType(type.Value(), type.Name());
+    if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate())
+        delivery->UnloadGameAsset("", DisplayTypesAddressedId());
 }
 
 void UpdatableLayoutDelegate::ClearDisplayTypes() {
@@ -125,7 +132,9 @@ void UpdatableLayoutDelegate::ClearDisplayTypes() {
     areDisplayTypesLoaded_ = false;
 }
 
-std::string LocalizationDelegate::GetLocalizedString(const std::string& localizationTag) { return localizationTag; }
+std::string LocalizationDelegate::GetLocalizedString(const std::string& localizationTag) {
+    return localizationTag;
+}
 
 std::string LocalizationDelegate::ReplaceString(const std::string& stringToReplace,
                                                 const std::vector<std::string>& replacements) {
@@ -179,7 +188,8 @@ void ProductInfoDelegate::Register() {
 
 bool ProductInfoDelegate::RegisterMethod(std::int32_t id, ProductInfoWrapperMethod callback) {
     if (!Methods.emplace(id, std::move(callback)).second) {
-        Platform::Log::Error("ProductInfoDelegate: a product text id " + std::to_string(id) + " is registered already");
+        Platform::Log::Error("ProductInfoDelegate: a product text id " + std::to_string(id) +
+                             " is registered already");
         return false;
     }
     return true;
@@ -192,13 +202,15 @@ std::string ProductInfoDelegate::Execute(std::int32_t methodId, const std::strin
     return it == Methods.end() ? std::string{} : it->second(productId, transactionId);
 }
 
-std::optional<std::vector<std::string>> ProductInfoDelegate::GetTransactionProductIds(const std::string& transactionId) {
+std::optional<std::vector<std::string>> ProductInfoDelegate::GetTransactionProductIds(
+    const std::string& transactionId) {
     (void)transactionId;
     return std::nullopt;
 }
 
 std::string ProductInfoDelegate::GetPrice(const std::string&, const std::string&) { return "[Price]"; }
-std::string ProductInfoDelegate::GetTransactionDescription(const std::string&, const std::string& transactionId) {
+std::string ProductInfoDelegate::GetTransactionDescription(const std::string&,
+                                                           const std::string& transactionId) {
     std::string text = Localization().GetLocalizedString(transactionId);
     return text.empty() ? "[NoTransactionDescription]" : text;
 }
@@ -218,7 +230,8 @@ std::string ProductInfoDelegate::GetAmountAndProductDescription(const std::strin
     return GetAmount(productId, transactionId) + " " + GetProductDescription(productId, transactionId);
 }
 
-std::string TimerDelegate::GetTimeLeftString(std::chrono::seconds span, std::uint32_t numberOfDateComponents) {
+std::string TimerDelegate::GetTimeLeftString(std::chrono::seconds span,
+                                             std::uint32_t numberOfDateComponents) {
     LocalizationDelegate& text = Localization();
     const std::int64_t total = std::max<std::int64_t>(span.count(), 0);
     const std::int64_t wholeDays = total / 86400;
@@ -235,7 +248,8 @@ std::string TimerDelegate::GetTimeLeftString(std::chrono::seconds span, std::uin
     if (total >= 3600) parts.push_back(text.ReplaceTimeStringHoursComponent(TwoDigits(hoursShown)));
     if (total >= 60) parts.push_back(text.ReplaceTimeStringMinutesComponent(TwoDigits((total / 60) % 60)));
     parts.push_back(text.ReplaceTimeStringSecondsComponent(TwoDigits(total % 60)));
-    const std::size_t count = numberOfDateComponents == 0 ? 1 : std::min<std::size_t>(numberOfDateComponents, parts.size());
+    const std::size_t count =
+        numberOfDateComponents == 0 ? 1 : std::min<std::size_t>(numberOfDateComponents, parts.size());
     std::string result;
     for (std::size_t i = 0; i < count; ++i) {
         if (i > 0) result += ' ';

@@ -62,7 +62,9 @@ public:
     LayoutDelegate& operator=(const LayoutDelegate&) = delete;
 
     virtual void ClearDisplayTypes() { promotionDisplayTypes.clear(); }
-    [[nodiscard]] virtual const DisplayTypeMap& GetPromotionDisplayTypes() const { return promotionDisplayTypes; }
+    [[nodiscard]] virtual const DisplayTypeMap& GetPromotionDisplayTypes() const {
+        return promotionDisplayTypes;
+    }
     // A single display or cyclic table may show only while no other listed
     // component shows a display; every other kind may always show.
     [[nodiscard]] virtual bool CanShowPromotionDisplayForComponent(const IPromotionComponent& component);
@@ -100,7 +102,9 @@ public:
     void ClearDisplayTypes() override;
 
 protected:
-    [[nodiscard]] virtual std::string DisplayTypesAddressedId() const { return "UpdatableLayoutDelegateDisplayTypes"; }
+    [[nodiscard]] virtual std::string DisplayTypesAddressedId() const {
+        return "UpdatableLayoutDelegateDisplayTypes";
+    }
 
 private:
     void Register(const UpdatableLayoutDelegateDisplayTypes& asset);
@@ -119,15 +123,21 @@ public:
     // an element is kept as written.
     [[nodiscard]] virtual std::string ReplaceString(const std::string& stringToReplace,
                                                     const std::vector<std::string>& replacements);
-    [[nodiscard]] virtual std::string ReplaceTimeStringDaysComponent(const std::string& days) { return days + "d"; }
-    [[nodiscard]] virtual std::string ReplaceTimeStringHoursComponent(const std::string& hours) { return hours + "h"; }
+    [[nodiscard]] virtual std::string ReplaceTimeStringDaysComponent(const std::string& days) {
+        return days + "d";
+    }
+    [[nodiscard]] virtual std::string ReplaceTimeStringHoursComponent(const std::string& hours) {
+        return hours + "h";
+    }
     [[nodiscard]] virtual std::string ReplaceTimeStringMinutesComponent(const std::string& minutes) {
         return minutes + "m";
     }
     [[nodiscard]] virtual std::string ReplaceTimeStringSecondsComponent(const std::string& seconds) {
         return seconds + "s";
     }
-    [[nodiscard]] virtual std::string ReplaceTimeStringWeeksComponent(const std::string& weeks) { return weeks + "w"; }
+    [[nodiscard]] virtual std::string ReplaceTimeStringWeeksComponent(const std::string& weeks) {
+        return weeks + "w";
+    }
 };
 
 // Localized texts from the game's localization service.
@@ -148,7 +158,8 @@ public:
     [[nodiscard]] virtual std::optional<std::string> UserId() const { return std::nullopt; }
 };
 
-using ProductInfoWrapperMethod = std::function<std::string(const std::string& productId, const std::string& transactionId)>;
+using ProductInfoWrapperMethod =
+    std::function<std::string(const std::string& productId, const std::string& transactionId)>;
 
 // Product texts by operation id 0-6.
 class ProductInfoDelegate {
@@ -169,12 +180,14 @@ public:
 protected:
     virtual void Register();
     virtual std::string GetPrice(const std::string& productId, const std::string& transactionId);
-    virtual std::string GetTransactionDescription(const std::string& productId, const std::string& transactionId);
+    virtual std::string GetTransactionDescription(const std::string& productId,
+                                                  const std::string& transactionId);
     virtual std::string GetProductDescription(const std::string& productId, const std::string& transactionId);
     virtual std::string GetAmount(const std::string& productId, const std::string& transactionId);
     virtual std::string GetUndiscountedPrice(const std::string& productId, const std::string& transactionId);
     virtual std::string GetDiscountPercentage(const std::string& productId, const std::string& transactionId);
-    virtual std::string GetAmountAndProductDescription(const std::string& productId, const std::string& transactionId);
+    virtual std::string GetAmountAndProductDescription(const std::string& productId,
+                                                       const std::string& transactionId);
     // An id registered twice is refused with an error log and false.
     bool RegisterMethod(std::int32_t id, ProductInfoWrapperMethod callback);
 
@@ -188,11 +201,13 @@ public:
     virtual ~TimerDelegate() = default;
     // "1w 2d", "44h 03m 02s", "59s": the first numberOfDateComponents
     // components (the first alone for 0), through the localization hook.
-    [[nodiscard]] virtual std::string GetTimeLeftString(std::chrono::seconds span, std::uint32_t numberOfDateComponents);
+    [[nodiscard]] virtual std::string GetTimeLeftString(std::chrono::seconds span,
+                                                        std::uint32_t numberOfDateComponents);
 };
 
 // Called with the loaded layout template, the offer name and the display type.
-using LayoutLoadCompleted = std::function<void(const std::any& layout, const std::string& offerName, DisplayType displayType)>;
+using LayoutLoadCompleted =
+    std::function<void(const std::any& layout, const std::string& offerName, DisplayType displayType)>;
 // Called with the loaded asset; an empty value when it failed to load.
 using GameAssetLoaded = std::function<void(const std::any& asset)>;
 

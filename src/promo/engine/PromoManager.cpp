@@ -117,14 +117,22 @@ void PromoManager::SaveAllDataAndCleanup() {
 }
 
 ActionDelegate* PromoManager::ActionDelegate() { return Current().delegates.ActionDelegate.get(); }
-ProductInfoDelegate* PromoManager::ProductInfoDelegate() { return Current().delegates.ProductInfoDelegate.get(); }
-LocalizationDelegate* PromoManager::LocalizationDelegate() { return Current().delegates.LocalizationDelegate.get(); }
-DataAccessDelegate* PromoManager::DataAccessDelegate() { return Current().delegates.DataAccessDelegate.get(); }
+ProductInfoDelegate* PromoManager::ProductInfoDelegate() {
+    return Current().delegates.ProductInfoDelegate.get();
+}
+LocalizationDelegate* PromoManager::LocalizationDelegate() {
+    return Current().delegates.LocalizationDelegate.get();
+}
+DataAccessDelegate* PromoManager::DataAccessDelegate() {
+    return Current().delegates.DataAccessDelegate.get();
+}
 DeliveryDelegate* PromoManager::DeliveryDelegate() { return Current().delegates.DeliveryDelegate.get(); }
 LayoutDelegate* PromoManager::LayoutDelegate() { return Current().delegates.LayoutDelegate.get(); }
 AnalyticsDelegate* PromoManager::AnalyticsDelegate() { return Current().delegates.AnalyticsDelegate.get(); }
 TimerDelegate* PromoManager::TimerDelegate() { return Current().delegates.TimerDelegate.get(); }
-PersistenceDelegate* PromoManager::PersistenceDelegate() { return Current().delegates.PersistenceDelegate.get(); }
+PersistenceDelegate* PromoManager::PersistenceDelegate() {
+    return Current().delegates.PersistenceDelegate.get();
+}
 EventsDelegate* PromoManager::EventsDelegate() { return Current().delegates.EventsDelegate.get(); }
 NotificationDelegate* PromoManager::NotificationDelegateForTests() {
     return Current().delegates.NotificationDelegate.get();

@@ -4,7 +4,8 @@
 
 namespace Orvex::PromoSystem {
 
-std::unique_ptr<Offer> MemoryPromoStorage::LoadOffer(const std::string& campaignId, const std::string& offerId) {
+std::unique_ptr<Offer> MemoryPromoStorage::LoadOffer(const std::string& campaignId,
+                                                     const std::string& offerId) {
     auto it = offers.find({campaignId, offerId});
     if (it == offers.end()) return nullptr;
     const OfferRecord& record = it->second;

@@ -69,14 +69,17 @@ public:
 
     [[nodiscard]] std::optional<std::int64_t> LoadTimestamp() override { return timestamp; }
     void SaveTimestamp(std::int64_t value) override { timestamp = value; }
-    [[nodiscard]] std::unique_ptr<Offer> LoadOffer(const std::string& campaignId, const std::string& offerId) override;
+    [[nodiscard]] std::unique_ptr<Offer> LoadOffer(const std::string& campaignId,
+                                                   const std::string& offerId) override;
     void SaveOffer(const Offer& offer) override;
     [[nodiscard]] std::optional<WaitingActions> LoadWaitingActions() override { return waitingActions; }
     void SaveWaitingActions(const WaitingActions& actions) override {
         waitingActions = actions;
         ++waitingActionSaves;
     }
-    [[nodiscard]] std::optional<std::vector<ActionConfig>> LoadLegacyWaitingActions() override { return legacyWaitingActions; }
+    [[nodiscard]] std::optional<std::vector<ActionConfig>> LoadLegacyWaitingActions() override {
+        return legacyWaitingActions;
+    }
     void DeleteLegacyWaitingActions() override { legacyWaitingActions.reset(); }
     void LoadPersistenceKeys(DataAccessPersistenceManager&) override {}
     void SavePersistenceKeys(const DataAccessPersistenceManager&, const std::vector<const Offer*>&) override {

@@ -63,14 +63,17 @@ void PromoSystem::SetCurrentTimestamp(std::int64_t timestamp) {
 
 Offer& PromoSystem::AddOffer(std::unique_ptr<Offer> offer) {
     Offer& added = *offer;
-    if (std::none_of(offers_.begin(), offers_.end(), [&](const auto& held) { return held.get() == &added; })) {
+    if (std::none_of(offers_.begin(), offers_.end(),
+                     [&](const auto& held) { return held.get() == &added; })) {
         offers_.push_back(std::move(offer));
     }
     AddToActive(added);
     return added;
 }
 
-void PromoSystem::SortActive() { std::sort(activeOffers_.begin(), activeOffers_.end(), OfferPriorityComparer{}); }
+void PromoSystem::SortActive() {
+    std::sort(activeOffers_.begin(), activeOffers_.end(), OfferPriorityComparer{});
+}
 
 void PromoSystem::AddToActive(Offer& offer) {
     if (!offer.IsActiveCandidate()) return;
@@ -115,7 +118,8 @@ std::vector<IPromotionComponent*> PromoSystem::GetComponentsWithDisplayTypesOfOf
     offer.UpdateDisplayConfigs(std::nullopt);
     if (!offer.Displays) return result;
     for (const PromotionDisplay& display : *offer.Displays) {
-        if (auto it = componentPerDisplayType_.find(display.DisplayType); it != componentPerDisplayType_.end()) {
+        if (auto it = componentPerDisplayType_.find(display.DisplayType);
+            it != componentPerDisplayType_.end()) {
             result.push_back(it->second);
         }
     }
@@ -151,7 +155,8 @@ std::vector<Offer*> PromoSystem::GetOffersForComponent(const IPromotionComponent
 
 bool PromoSystem::ShowOfferForDisplayType(std::string_view displayTypeName, Offer& offer) {
     for (IPromotionComponent* component : GetComponentsWithDisplayTypesOfOffer(offer)) {
-        if (component->GetMainDisplayType(false).GetName() == displayTypeName) return component->ShowOffer(offer);
+        if (component->GetMainDisplayType(false).GetName() == displayTypeName)
+            return component->ShowOffer(offer);
     }
     return false;
 }
@@ -171,7 +176,8 @@ void PromoSystem::UnregisterDisplayComponent(const IPromotionComponent& componen
 void PromoSystem::SetIsReady(bool value, std::string_view offerName) {
     Offer* offer = GetOffer(offerName);
     if (offer == nullptr) {
-        Platform::Log::Error("PromoSystem: SetIsReady for an offer that is not loaded: " + std::string(offerName));
+        Platform::Log::Error("PromoSystem: SetIsReady for an offer that is not loaded: " +
+                             std::string(offerName));
         return;
     }
     offer->SetIsReady(value);
@@ -253,7 +259,8 @@ void PromoSystem::SaveCampaignData(std::string_view campaignId) {
 }
 
 void PromoSystem::UnloadConfiguration(const std::string& campaignId) {
-    if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate()) delivery->UnloadConfiguration(campaignId);
+    if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate())
+        delivery->UnloadConfiguration(campaignId);
 }
 
 void PromoSystem::UnloadLayoutsAndConfigurations() {
@@ -262,7 +269,8 @@ void PromoSystem::UnloadLayoutsAndConfigurations() {
     for (const auto& offer : offers_) {
         const std::string& campaignId = offer->Config()->campaignId;
         if (offer->Displays) {
-            for (const PromotionDisplay& display : *offer->Displays) delivery->UnloadLayout(campaignId, display.DisplayName);
+            for (const PromotionDisplay& display : *offer->Displays)
+                delivery->UnloadLayout(campaignId, display.DisplayName);
         }
         delivery->UnloadConfiguration(campaignId);
     }

@@ -44,11 +44,13 @@ public:
 
     [[nodiscard]] const std::vector<std::unique_ptr<Offer>>& Offers() const noexcept { return offers_; }
     [[nodiscard]] const std::vector<Offer*>& ActiveOffers() const noexcept { return activeOffers_; }
-    [[nodiscard]] const std::map<DisplayType, IPromotionComponent*>& ComponentPerDisplayType() const noexcept {
+    [[nodiscard]] const std::map<DisplayType, IPromotionComponent*>& ComponentPerDisplayType()
+        const noexcept {
         return componentPerDisplayType_;
     }
     [[nodiscard]] std::int64_t CurrentTimestamp() const noexcept { return currentTimestamp_; }
-    [[nodiscard]] ::Orvex::PromoSystem::DataAccessPersistenceManager& DataAccessPersistenceManager() noexcept {
+    [[nodiscard]] ::Orvex::PromoSystem::DataAccessPersistenceManager&
+    DataAccessPersistenceManager() noexcept {
         return persistence_;
     }
 
@@ -63,8 +65,10 @@ public:
     void ShowOfferDisplay(Offer& offer) { AddOfferToComponents(offer); }
     void HideOfferForEveryDisplay(Offer& offer) { RemoveOfferFromComponents(offer); }
     void AddOfferToComponents(Offer& offer);
-    void RemoveOfferFromComponents(Offer& offer, const std::vector<IPromotionComponent*>* components = nullptr,
-                                   const IPromotionComponent* caller = nullptr, bool onlyAutoDisplays = false);
+    void RemoveOfferFromComponents(Offer& offer,
+                                   const std::vector<IPromotionComponent*>* components = nullptr,
+                                   const IPromotionComponent* caller = nullptr,
+                                   bool onlyAutoDisplays = false);
     [[nodiscard]] std::vector<IPromotionComponent*> GetComponentsWithDisplayTypesOfOffer(Offer& offer);
     [[nodiscard]] std::vector<Offer*> GetOffersForComponent(const IPromotionComponent& component);
     bool ShowOfferForDisplayType(std::string_view displayTypeName, Offer& offer);

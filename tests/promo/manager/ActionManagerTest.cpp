@@ -52,7 +52,8 @@ TEST_F(ActionTest, LimitKillsTheOfferThenNothingRuns) {
     offer.IncreaseActionCount("act");
     EventLog seen({"ActionLimitReached_Deal_act", "ActionSuccess_Deal_act"});
     PS::ActionManager::ExecuteAction(action, offer, &component);
-    EXPECT_EQ(seen.events, (std::vector<std::string>{"ActionLimitReached_Deal_act", "ActionSuccess_Deal_act"}));
+    EXPECT_EQ(seen.events,
+              (std::vector<std::string>{"ActionLimitReached_Deal_act", "ActionSuccess_Deal_act"}));
     EXPECT_EQ(offer.OfferState, PS::OfferState::Killed);
     EXPECT_EQ(offer.GetActionCount("act"), 3);
     PS::ActionManager::ExecuteAction(action, offer, &component);
@@ -140,7 +141,8 @@ TEST_F(ActionTest, WaitingPurchaseCompletesAfterARestartWithoutComponent) {
 }
 
 TEST_F(ActionTest, LegacyRecordIsConvertedOnFirstStart) {
-    storage.legacyWaitingActions = std::vector<PS::ActionConfig>{Action("Purchase", "a"), Action("Purchase", "b")};
+    storage.legacyWaitingActions =
+        std::vector<PS::ActionConfig>{Action("Purchase", "a"), Action("Purchase", "b")};
     Initialize();
     const auto& waiting = PS::ActionManager::GetWaitingActions().Entries();
     ASSERT_EQ(waiting.size(), 2u);
@@ -165,7 +167,8 @@ TEST_F(ActionTest, UnknownMethodIsLoggedAndDoesNothing) {
     EXPECT_TRUE(seen.events.empty());
     EXPECT_TRUE(analytics->posted.empty());
     EXPECT_EQ(offer.GetActionCount("act"), 0);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "ActionManager: no action method named \"DeleteEverything\" (action act of Deal)"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error, "ActionManager: no action method named \"DeleteEverything\" (action act of Deal)"));
     PS::ActionManager::ExecuteAction(Action("Dismiss"), offer, &component);
     EXPECT_EQ(analytics->posted, std::vector<std::string>{"promo_popup_click"});
 }
@@ -175,7 +178,8 @@ TEST_F(ActionTest, MethodTableAndActionTypeNames) {
         bool second = true;
         void Register() override {
             PS::ActionDelegate::Register();
-            second = RegisterMethod("Dismiss", [](const PS::ActionParameters&) { return PS::ActionResult::Fail; });
+            second =
+                RegisterMethod("Dismiss", [](const PS::ActionParameters&) { return PS::ActionResult::Fail; });
         }
     } hook;
     EXPECT_TRUE(hook.HasMethod("OpenURL"));

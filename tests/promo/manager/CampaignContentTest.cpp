@@ -41,9 +41,9 @@ TEST_F(EngineTest, ReadsAnOfferWithEveryTriggerKind) {
     ASSERT_EQ(config->displayConfigs.size(), 1u);
     EXPECT_EQ(config->displayConfigs[0].SendAnalyticsEvents, PS::TernaryBoolean::Yes);
     EXPECT_EQ(config->displayConfigs[0].setsDataJsonString, R"({"slot":2})");
-    for (const auto* trigger : {&config->startTriggerConfig, &config->wakeUpTriggerConfig,
-                                &config->badgeEndTriggerConfig, &config->killTriggerConfig,
-                                &config->resetTriggerConfig}) {
+    for (const auto* trigger :
+         {&config->startTriggerConfig, &config->wakeUpTriggerConfig, &config->badgeEndTriggerConfig,
+          &config->killTriggerConfig, &config->resetTriggerConfig}) {
         EXPECT_NE(*trigger, nullptr);
     }
     PS::ActionConfig action;
@@ -73,7 +73,8 @@ TEST_F(EngineTest, RefusesMalformedContentWithALogLine) {
 
 TEST_F(EngineTest, CompositeTriggersNestOnlyBoundedDeep) {
     std::string json = R"({"kind": "TriggerOnEvent"})";
-    for (int i = 0; i < 40; ++i) json = R"({"kind": "TriggerOnNestedOrTriggers", "triggerConfigs": [)" + json + "]}";
+    for (int i = 0; i < 40; ++i)
+        json = R"({"kind": "TriggerOnNestedOrTriggers", "triggerConfigs": [)" + json + "]}";
     EXPECT_EQ(PS::CampaignContent::ReadTriggerConfig(Orvex::Core::Json::Deserialize(json)), nullptr);
 }
 
@@ -84,11 +85,8 @@ TEST_F(EngineTest, AuthoringRulesCorrectTheDates) {
         bool warns;
     };
     const Case cases[] = {
-        {1000, -1, 2000, 2000, false},
-        {1000, 500, 2000, 2000, true},
-        {1000, 1500, 2000, 1500, false},
-        {1000, 2500, 2000, 2000, true},
-        {-1, -1, -1, -1, false},
+        {1000, -1, 2000, 2000, false},  {1000, 500, 2000, 2000, true}, {1000, 1500, 2000, 1500, false},
+        {1000, 2500, 2000, 2000, true}, {-1, -1, -1, -1, false},
     };
     for (const Case& c : cases) {
         log.Clear();
@@ -98,15 +96,18 @@ TEST_F(EngineTest, AuthoringRulesCorrectTheDates) {
         config.endDate = c.end;
         PS::ApplyAuthoringRules(config, "Asset");
         EXPECT_EQ(config.endOfActivationDate, c.expected) << c.endOfActivation;
-        EXPECT_EQ(log.Contains(LogLevel::Warning, "EndOfActivationDate must be earlier than endDate and later than startDate"),
+        EXPECT_EQ(log.Contains(LogLevel::Warning,
+                               "EndOfActivationDate must be earlier than endDate and later than startDate"),
                   c.warns);
         EXPECT_EQ(config.OfferId(), "Asset");
     }
     PS::OfferConfig resumeOnly;
     resumeOnly.offerName = "R";
-    resumeOnly.resumeTriggerConfig = PS::CampaignContent::ReadTriggerConfig(Orvex::Core::Json::Deserialize(R"({"kind": "TriggerOnEvent"})"));
+    resumeOnly.resumeTriggerConfig = PS::CampaignContent::ReadTriggerConfig(
+        Orvex::Core::Json::Deserialize(R"({"kind": "TriggerOnEvent"})"));
     PS::ApplyAuthoringRules(resumeOnly, "R");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Resume trigger requires an interrupt trigger to be defined - R"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Resume trigger requires an interrupt trigger to be defined - R"));
 }
 
 TEST_F(EngineTest, DisplayTypesCompareByValueAndAreNamedByTheLayoutHook) {
@@ -120,7 +121,8 @@ TEST_F(EngineTest, DisplayTypesCompareByValueAndAreNamedByTheLayoutHook) {
 
 TEST_F(EngineTest, DataAccessTurningInstancingOffYieldsNoOffer) {
     Initialize();
-    const auto config = Config("Hidden", R"({"DataAccessDictionary": {"ShouldInstanceOffer": {"RootNode": {"Value": false}}}})");
+    const auto config = Config(
+        "Hidden", R"({"DataAccessDictionary": {"ShouldInstanceOffer": {"RootNode": {"Value": false}}}})");
     ASSERT_NE(config, nullptr);
     EXPECT_EQ(config->InstantiateOffer(), nullptr);
     PS::Offer stored;
@@ -128,7 +130,9 @@ TEST_F(EngineTest, DataAccessTurningInstancingOffYieldsNoOffer) {
 }
 
 TEST_F(EngineTest, GetActionReturnsTheFirstOfTwoWithOneId) {
-    const auto config = Config("Two", R"({"actionConfigs": [{"ActionId": "a", "Parameter": "first"}, {"ActionId": "a", "Parameter": "second"}]})");
+    const auto config = Config(
+        "Two",
+        R"({"actionConfigs": [{"ActionId": "a", "Parameter": "first"}, {"ActionId": "a", "Parameter": "second"}]})");
     PS::ActionConfig action;
     ASSERT_TRUE(config->GetAction("a", action));
     EXPECT_EQ(action.Parameter, "first");

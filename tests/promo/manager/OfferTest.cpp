@@ -8,7 +8,8 @@ namespace {
 using Platform::LogLevel;
 using S = PS::OfferState;
 
-constexpr const char* PopupDisplay = R"("displayConfigs": [{"Type": {"layoutType": 1}, "AssetPath": "popup"}])";
+constexpr const char* PopupDisplay =
+    R"("displayConfigs": [{"Type": {"layoutType": 1}, "AssetPath": "popup"}])";
 
 TEST_F(EngineTest, OfferWithoutStartReachesActiveInOnePassAndIsStoredOnce) {
     Initialize();
@@ -76,10 +77,12 @@ TEST_F(EngineTest, ReloadWithTwoPendingDismissNamesSendsFourEvents) {
     record.PendingDismissEventsDisplayTypes = {"a", "b"};
     storage.offers[{"DefaultPack", "Stored"}] = record;
     Initialize();
-    EventLog seen({"DisplayGotDismissed_Stored", "DisplayGotDismissed_Stored_a", "DisplayGotDismissed_Stored_b"});
+    EventLog seen(
+        {"DisplayGotDismissed_Stored", "DisplayGotDismissed_Stored_a", "DisplayGotDismissed_Stored_b"});
     Load({Config("Stored")});
-    EXPECT_EQ(seen.events, (std::vector<std::string>{"DisplayGotDismissed_Stored", "DisplayGotDismissed_Stored_a",
-                                                     "DisplayGotDismissed_Stored", "DisplayGotDismissed_Stored_b"}));
+    EXPECT_EQ(seen.events,
+              (std::vector<std::string>{"DisplayGotDismissed_Stored", "DisplayGotDismissed_Stored_a",
+                                        "DisplayGotDismissed_Stored", "DisplayGotDismissed_Stored_b"}));
     EXPECT_TRUE(OfferNamed("Stored").PendingDismissEventsDisplayTypes.empty());
 }
 
@@ -106,7 +109,8 @@ TEST_F(EngineTest, SecondDisplayOfOneTypeKeepsTheFirst) {
     ASSERT_TRUE(offer.Displays.has_value());
     ASSERT_EQ(offer.Displays->size(), 2u);
     EXPECT_EQ(offer.GetDisplay(PS::DisplayType(1))->DisplayName, "first");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "PromotionOffer Twice: a second display of display type 1 is ignored"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "PromotionOffer Twice: a second display of display type 1 is ignored"));
 }
 
 TEST_F(EngineTest, WakeUpFiringWhileActiveIsSkipped) {
@@ -117,13 +121,16 @@ TEST_F(EngineTest, WakeUpFiringWhileActiveIsSkipped) {
     offer.WakeUpTrigger->SetEnableAndUpdate(true);
     PS::PromoManager::Publish("ON_WAKE_EVENT");
     EXPECT_EQ(offer.OfferState, S::Active);
-    EXPECT_TRUE(log.Contains(LogLevel::Info,
-                             "PromotionOffer Awake WakeUpTriggerActivated: Not waiting for wake up trigger, skipping..."));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Info,
+        "PromotionOffer Awake WakeUpTriggerActivated: Not waiting for wake up trigger, skipping..."));
 }
 
 TEST_F(EngineTest, KillAndResetTriggersMoveTheOffer) {
     Initialize();
-    Load({Config("Life", R"({"killTriggerConfig": {"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": ["ON_KILL_EVENT"]}},
+    Load({Config(
+        "Life",
+        R"({"killTriggerConfig": {"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": ["ON_KILL_EVENT"]}},
                              "resetTriggerConfig": {"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": ["ON_RESET_EVENT"]}}})")});
     PS::Offer& offer = OfferNamed("Life");
     PS::PromoManager::Publish("ON_RESET_EVENT");
@@ -134,6 +141,23 @@ TEST_F(EngineTest, KillAndResetTriggersMoveTheOffer) {
     PS::PromoManager::Publish("ON_KILL_EVENT");
     EXPECT_EQ(offer.OfferState, S::Killed);
     EXPECT_TRUE(PS::PromoSystem::Instance().ActiveOffers().empty());
+}
+
+
+TEST_F(EngineTest, AutomaticDisplayRule) {
+    Initialize();
+    Load({Config("Plain", std::string("{") + PopupDisplay + "}"),
+          Config("Auto", std::string("{") + PopupDisplay + R"(, "isAuto": true})"),
+          Config("Trig", std::string("{") + PopupDisplay + R"(, "offerType": 150})")});
+    const PS::DisplayType popup(1);
+    for (const char* name : {"Plain", "Auto", "Trig"}) OfferNamed(name).UpdateDisplayConfigs(std::nullopt);
+    EXPECT_FALSE(OfferNamed("Plain").IsAutoDisplay(popup, false));
+    EXPECT_FALSE(OfferNamed("Auto").IsAutoDisplay(PS::DisplayType(2), false));  // no such display
+    EXPECT_TRUE(OfferNamed("Auto").IsAutoDisplay(popup, false));
+    EXPECT_TRUE(OfferNamed("Trig").IsAutoDisplay(popup, false));
+    OfferNamed("Auto").GetDisplay(popup)->Shown = true;
+    EXPECT_FALSE(OfferNamed("Auto").IsAutoDisplay(popup, false));
+    EXPECT_TRUE(OfferNamed("Auto").IsAutoDisplay(popup, true));
 }
 
 }  // namespace

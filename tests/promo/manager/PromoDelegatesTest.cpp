@@ -15,8 +15,8 @@ TEST_F(EngineTest, GameEventsBecomeUpperCasePromotionEvents) {
     events->SendMenuStateEnterEvent("Shop");
     EXPECT_TRUE(seen.events.empty());  // held back until the campaigns loaded
     PS::PromoManager::PublishQueuedEvents();
-    EXPECT_EQ(seen.events, (std::vector<std::string>{"ON_PLAYER_LEVEL_UP_12_EVENT", "ON_PLAYER_LEVEL_UP_EVENT",
-                                                     "ON_SHOP_ENTER_EVENT"}));
+    EXPECT_EQ(seen.events, (std::vector<std::string>{"ON_PLAYER_LEVEL_UP_12_EVENT",
+                                                     "ON_PLAYER_LEVEL_UP_EVENT", "ON_SHOP_ENTER_EVENT"}));
     EXPECT_EQ(events->registered, 1);
 }
 
@@ -40,7 +40,8 @@ TEST_F(EngineTest, TimeLeftStringByNumberOfComponents) {
         {seconds(-3), 2, "00s"},
     };
     PS::TimerDelegate timer;
-    for (const Case& c : cases) EXPECT_EQ(timer.GetTimeLeftString(c.span, c.components), c.text) << c.span.count();
+    for (const Case& c : cases)
+        EXPECT_EQ(timer.GetTimeLeftString(c.span, c.components), c.text) << c.span.count();
 }
 
 TEST_F(EngineTest, ProductTextsByOperationId) {
@@ -86,11 +87,13 @@ TEST_F(EngineTest, DisplayTypeAssetLoadsOrFailsWithoutBlockingStartUp) {
     EXPECT_TRUE(updatable->AreDisplayTypesLoaded());
     EXPECT_TRUE(updatable->GetPromotionDisplayTypes().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "UpdatableLayoutDelegate: the display types UpdatableLayoutDelegateDisplayTypes failed to load; none registered"));
+                             "UpdatableLayoutDelegate: the display types UpdatableLayoutDelegateDisplayTypes "
+                             "failed to load; none registered"));
 
     updatable->ClearDisplayTypes();
     EXPECT_FALSE(updatable->AreDisplayTypesLoaded());
-    delivery->nextAsset = std::string(R"({"displayTypes": [{"name": "Popup", "value": 1}, {"name": "Again", "value": 1}]})");
+    delivery->nextAsset =
+        std::string(R"({"displayTypes": [{"name": "Popup", "value": 1}, {"name": "Again", "value": 1}]})");
     updatable->LoadDisplayTypes();
     EXPECT_TRUE(updatable->AreDisplayTypesLoaded());
     EXPECT_EQ(updatable->GetPromotionDisplayTypes().at(1), "Popup");

@@ -47,10 +47,18 @@ struct FakeDelivery final : PS::DeliveryDelegate {
     void RequestPromoConfiguration() override { areConfigurationsLoaded = true; }
     void LoadLayoutForOffer(const std::string&, const std::string&, const std::string&, PS::DisplayType,
                             PS::LayoutLoadCompleted) override {}
-    void UnloadLayout(const std::string&, const std::string& layoutName) override { unloadedLayouts.push_back(layoutName); }
-    void UnloadConfiguration(const std::string& campaign) override { unloadedConfigurations.push_back(campaign); }
-    void LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded callback) override { callback(nextAsset); }
-    void UnloadGameAsset(const std::string&, const std::string& name) override { unloadedAssets.push_back(name); }
+    void UnloadLayout(const std::string&, const std::string& layoutName) override {
+        unloadedLayouts.push_back(layoutName);
+    }
+    void UnloadConfiguration(const std::string& campaign) override {
+        unloadedConfigurations.push_back(campaign);
+    }
+    void LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded callback) override {
+        callback(nextAsset);
+    }
+    void UnloadGameAsset(const std::string&, const std::string& name) override {
+        unloadedAssets.push_back(name);
+    }
 };
 
 struct NamedLayout final : PS::LayoutDelegate {
@@ -66,7 +74,9 @@ struct FakeComponent final : PS::IPromotionComponent {
                            PS::PromotionComponentKind kind = PS::PromotionComponentKind::Other)
         : types_(std::move(types)), slots_(slots), kind_(kind) {}
 
-    PS::DisplayGenerationType DisplayGenerationType() const override { return PS::DisplayGenerationType::Manual; }
+    PS::DisplayGenerationType DisplayGenerationType() const override {
+        return PS::DisplayGenerationType::Manual;
+    }
     const std::vector<PS::DisplayType>& DisplayTypes() const override { return types_; }
     bool ShowsAutoDisplays() const override { return true; }
     std::int32_t NumberOfDisplays() const override { return slots_; }

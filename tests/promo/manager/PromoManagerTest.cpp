@@ -64,7 +64,9 @@ TEST_F(EngineTest, ComparerRules) {
         {{PS::OfferType::None, 2, -1, 0, "z"}, {PS::OfferType::None, 1, -1, 9, "a"}, true},
         {{PS::OfferType::None, 0, 1200, 9, "a"}, {PS::OfferType::None, 0, 1100, 0, "z"}, false},
         {{PS::OfferType::None, 0, -1, 5, "z"}, {PS::OfferType::None, 0, -1, 9, "a"}, false},
-        {{PS::OfferType::None, 0, 1000, 9, "z"}, {PS::OfferType::None, 0, 1120, 5, "a"}, true},  // 0 left vs 120
+        {{PS::OfferType::None, 0, 1000, 9, "z"},
+         {PS::OfferType::None, 0, 1120, 5, "a"},
+         true},  // 0 left vs 120
         {{PS::OfferType::None, 0, -1, 5, "a"}, {PS::OfferType::None, 0, -1, 5, "b"}, true},
     };
     for (const Case& c : cases) {
@@ -90,7 +92,8 @@ TEST_F(EngineTest, ComparerRules) {
 TEST_F(EngineTest, TwoSlotsTakeTheFirstTwoOfThreeOffers) {
     Initialize();
     const std::string popup = R"("displayConfigs": [{"Type": {"layoutType": 1}, "AssetPath": "p"}])";
-    Load({Config("Low", "{" + popup + R"(, "badgePriority": 1})"), Config("High", "{" + popup + R"(, "badgePriority": 3})"),
+    Load({Config("Low", "{" + popup + R"(, "badgePriority": 1})"),
+          Config("High", "{" + popup + R"(, "badgePriority": 3})"),
           Config("Mid", "{" + popup + R"(, "badgePriority": 2})")});
     FakeComponent component({PS::DisplayType(1)}, 2);
     PS::PromoManager::RegisterDisplayComponent(component);
@@ -154,7 +157,8 @@ TEST_F(EngineTest, CampaignWithoutInstancedOffersIsUnloaded) {
 TEST_F(EngineTest, SetIsReadyForAnUnknownOfferIsLoggedAndIgnored) {
     Initialize();
     PS::PromoSystem::Instance().SetIsReady(true, "Nobody");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "PromoSystem: SetIsReady for an offer that is not loaded: Nobody"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "PromoSystem: SetIsReady for an offer that is not loaded: Nobody"));
 }
 
 TEST_F(EngineTest, UnreadableStoredRecordStartsTheOfferAfresh) {
@@ -167,10 +171,13 @@ TEST_F(EngineTest, UnreadableStoredRecordStartsTheOfferAfresh) {
         void SaveOffer(const PS::Offer&) override {}
         std::optional<PS::WaitingActions> LoadWaitingActions() override { return std::nullopt; }
         void SaveWaitingActions(const PS::WaitingActions&) override {}
-        std::optional<std::vector<PS::ActionConfig>> LoadLegacyWaitingActions() override { return std::nullopt; }
+        std::optional<std::vector<PS::ActionConfig>> LoadLegacyWaitingActions() override {
+            return std::nullopt;
+        }
         void DeleteLegacyWaitingActions() override {}
         void LoadPersistenceKeys(PS::DataAccessPersistenceManager&) override {}
-        void SavePersistenceKeys(const PS::DataAccessPersistenceManager&, const std::vector<const PS::Offer*>&) override {}
+        void SavePersistenceKeys(const PS::DataAccessPersistenceManager&,
+                                 const std::vector<const PS::Offer*>&) override {}
         void StartBulkSave() override {}
         void StopBulkSave() override {}
     } failing;
