@@ -143,6 +143,25 @@ TEST_F(EngineTest, KillAndResetTriggersMoveTheOffer) {
     EXPECT_TRUE(PS::PromoSystem::Instance().ActiveOffers().empty());
 }
 
+TEST_F(EngineTest, InterruptAndResumeMoveTheOfferOutOfAndBackIntoTheActiveList) {
+    Initialize();
+    Load({Config(
+        "Paused",
+        R"({"interruptTriggerConfig": {"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": ["ON_PAUSE_EVENT"]}},
+                               "resumeTriggerConfig": {"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": ["ON_RESUME_EVENT"]}}})")});
+    PS::Offer& offer = OfferNamed("Paused");
+    const auto& active = PS::PromoSystem::Instance().ActiveOffers();
+    ASSERT_EQ(active.size(), 1u);
+    PS::PromoManager::Publish("ON_RESUME_EVENT");  // not interrupted: nothing to resume
+    EXPECT_FALSE(offer.IsInterrupted);
+    PS::PromoManager::Publish("ON_PAUSE_EVENT");
+    EXPECT_TRUE(offer.IsInterrupted);
+    EXPECT_TRUE(active.empty());
+    PS::PromoManager::Publish("ON_RESUME_EVENT");
+    EXPECT_FALSE(offer.IsInterrupted);
+    EXPECT_EQ(active.size(), 1u);
+    EXPECT_EQ(offer.OfferState, S::Active);
+}
 
 TEST_F(EngineTest, AutomaticDisplayRule) {
     Initialize();
