@@ -134,6 +134,22 @@ for name, data in seeds.items():
         f.write(data)
 PY
 
+# Campaign content: the first byte picks the reader ("0" the package list,
+# "1" an offer configuration); every trigger kind, data accesses, duplicate
+# displays and content that is refused.
+campaign=$fuzz/campaign_content/corpus
+mkdir -p "$campaign"
+printf '%s' '0{"Packages":[{"CampaignId":"Spring","DownloadDate":1704067200,"ExpireDate":1706745600}],"downloadList":["a"]}' \
+  >"$campaign"/packages
+printf '%s' '1{"campaignId":"Spring","offerType":150,"badgePriority":2,"startDate":1704067200,"endDate":1706745600,"displayConfigs":[{"Type":{"layoutType":1},"AssetPath":"p","setsData":{"slot":1}},{"Type":{"layoutType":1},"AssetPath":"twice"}],"actionConfigs":[{"ActionId":"buy","MethodName":"Purchase","Parameter":"tx","ActionLimit":1,"LimitKillsOffer":true}]}' \
+  >"$campaign"/offer
+printf '%s' '1{"startTriggerConfig":{"kind":"TriggerOnDate","ActivationDates":[1704067300]},"wakeUpTriggerConfig":{"kind":"TriggerOnDeltaTime","DeltaTime":60},"badgeEndTriggerConfig":{"kind":"TriggerOnRecurringDate","recurringDates":[{"recurringType":1,"weekday":2,"hour":8}]},"killTriggerConfig":{"kind":"TriggerOnEvent","activationEventConfig":{"EventsNames":["ON_X_EVENT"]}},"resetTriggerConfig":{"kind":"TriggerOnNestedAndTriggers","triggerConfigs":[{"kind":"TriggerOnNestedOrTriggers","triggerConfigs":[{"kind":"TriggerOnEvent"}]},{"kind":"TriggerOnNestedSequencedTriggers"}]}}' \
+  >"$campaign"/triggers
+printf '%s' '1{"DataAccessDictionary":{"ShouldInstanceOffer":{"RootNode":{"Value":true}},"DisplayConfigs":{"RootNode":{"Value":[{"Type":{"layoutType":2},"AssetPath":"b"}]}}}}' \
+  >"$campaign"/data_access
+printf '%s' '1{"startTriggerConfig":{"kind":"TriggerOnSomething"},"badgePriority":"high"}' >"$campaign"/refused
+printf '%s' "1$(printf '{"kind":"TriggerOnNestedOrTriggers","triggerConfigs":[%.0s' $(seq 40))" >"$campaign"/deep
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds

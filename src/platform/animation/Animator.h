@@ -52,9 +52,17 @@ public:
         return current_.empty() ? nullptr : &current_;
     }
 
+    // Boolean parameters by name; an unset one reads false.
+    void SetBool(const std::string& name, bool value) { bools_[name] = value; }
+    [[nodiscard]] bool GetBool(const std::string& name) const {
+        auto it = bools_.find(name);
+        return it != bools_.end() && it->second;
+    }
+
 private:
     std::map<std::string, std::vector<std::shared_ptr<StateMachineBehaviour>>> states_;
     std::string current_;
+    std::map<std::string, bool> bools_;
 };
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/util/WallClock.h"
 
 #include <atomic>
+#include <ctime>
 
 #include "platform/engine/Engine.h"
 
@@ -17,6 +18,13 @@ const bool resetRegistered = [] {
 }();
 
 }  // namespace
+
+std::chrono::seconds SystemWallClock::LocalUtcOffset() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    if (localtime_r(&now, &local) == nullptr) return std::chrono::seconds{0};
+    return std::chrono::seconds{local.tm_gmtoff};
+}
 
 const IWallClock& WallClock::Current() noexcept {
     (void)resetRegistered;

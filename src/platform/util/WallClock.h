@@ -13,6 +13,9 @@ public:
     virtual ~IWallClock() = default;
     // Any thread.
     [[nodiscard]] virtual std::chrono::system_clock::time_point UtcNow() const = 0;
+    // How far the device's local time is ahead of universal time now (its
+    // time zone and daylight saving). Any thread.
+    [[nodiscard]] virtual std::chrono::seconds LocalUtcOffset() const = 0;
 };
 
 // The operating system's clock.
@@ -21,10 +24,12 @@ public:
     [[nodiscard]] std::chrono::system_clock::time_point UtcNow() const override {
         return std::chrono::system_clock::now();
     }
+    [[nodiscard]] std::chrono::seconds LocalUtcOffset() const override;
 };
 
 // A clock that moves only when told to, for tests: it starts at
-// 2024-01-01 00:00:00 UTC unless given another moment.
+// 2024-01-01 00:00:00 UTC unless given another moment, with a local offset of
+// zero unless told another.
 class ManualWallClock final : public IWallClock {
 public:
     ManualWallClock() = default;
@@ -33,9 +38,12 @@ public:
     [[nodiscard]] std::chrono::system_clock::time_point UtcNow() const override { return now_; }
     void Set(std::chrono::system_clock::time_point now) noexcept { now_ = now; }
     void Advance(std::chrono::system_clock::duration by) noexcept { now_ += by; }
+    [[nodiscard]] std::chrono::seconds LocalUtcOffset() const override { return offset_; }
+    void SetLocalUtcOffset(std::chrono::seconds offset) noexcept { offset_ = offset; }
 
 private:
     std::chrono::system_clock::time_point now_ = std::chrono::sys_days{std::chrono::year{2024} / 1 / 1};
+    std::chrono::seconds offset_{0};
 };
 
 // The process-wide calendar clock that game code reads. Tests install a
