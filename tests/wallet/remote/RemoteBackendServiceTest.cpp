@@ -8,21 +8,12 @@
 #include "RemoteTestSupport.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "core/persistence/UserService.h"
+#include "support/FakeUserService.h"
 #include "wallet/DefaultQbxService.h"
 
 using namespace RemoteTest;
 
 namespace {
-
-class Users final : public Orvex::User::IUserService {
-public:
-    Orvex::User::UserRecord GetUserData() const override { return record; }
-    void SetUserData(Orvex::User::UserRecord r) override { record = std::move(r); }
-    Orvex::User::UserRecord GetUser() const override { return record; }
-    void SetUser(Orvex::User::UserRecord r) override { record = std::move(r); }
-    Orvex::User::UserRecord record;
-};
 
 // The wallet service over the remote backend and the store fake: a store
 // purchase is validated by the server's answer, finished by the store, and
@@ -39,7 +30,7 @@ protected:
         RemoteBackendTest::TearDown();
     }
 
-    Users users;
+    CorvaTest::FakeUserService users;
     std::unique_ptr<DefaultQbxService> service =
         std::make_unique<DefaultQbxService>(&catalogue, &backend, &store, &users);
 };

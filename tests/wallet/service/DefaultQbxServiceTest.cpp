@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ServiceTestSupport.h"
-#include "core/persistence/UserService.h"
+#include "support/FakeUserService.h"
 #include "support/CoreFixture.h"
 #include "support/FakeInAppPurchasesService.h"
 #include "wallet/DefaultQbxService.h"
@@ -16,15 +16,6 @@ using Orvex::InAppPurchasing::PurchaseRequestResult;
 using ServiceTest::Describe;
 
 namespace {
-
-class Users final : public Orvex::User::IUserService {
-public:
-    Orvex::User::UserRecord GetUserData() const override { return record; }
-    void SetUserData(Orvex::User::UserRecord r) override { record = std::move(r); }
-    Orvex::User::UserRecord GetUser() const override { return record; }
-    void SetUser(Orvex::User::UserRecord r) override { record = std::move(r); }
-    Orvex::User::UserRecord record;
-};
 
 // The service over the catalogue, the scripted backend and the store fake,
 // with a signed-in user; records every update raised.
@@ -57,7 +48,7 @@ protected:
     ServiceTest::Catalogue catalogue;
     ServiceTest::Backend backend;
     CorvaTest::FakeInAppPurchasesService store;
-    Users users;
+    CorvaTest::FakeUserService users;
     std::unique_ptr<DefaultQbxService> service;
     Platform::Subscription updates;
     std::vector<QbxUpdate> raised;
