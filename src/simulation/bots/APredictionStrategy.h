@@ -58,8 +58,9 @@ public:
     // Predict. This, SimulateFrame and the refresh of the examined frame are
     // inlined into the look-ahead's loop (no call per frame but the
     // strategy's hooks).
-    [[clang::always_inline]] PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId, std::int32_t predictedFrame,
-                                      std::int32_t initialFrame, const Configuration::BotsSetting& botSettings);
+    [[clang::always_inline]] PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
+                                                               std::int32_t predictedFrame, std::int32_t initialFrame,
+                                                               const Configuration::BotsSetting& botSettings);
     // Takes the shuttle's constants for the frames of one look-ahead from
     // gameState and the current tuning values (neither changes while an
     // evaluation runs). Evaluate calls it; SimulateFrame needs it first.
