@@ -54,16 +54,20 @@ public:
     // The prediction loop over the match driver's current state.
     [[nodiscard]] PredictionResult Evaluate(std::int32_t playerId,
                                             const Configuration::BotsSetting& botSettings) override;
-    // Reset, then predictInfo becomes the examined frame of gameState, then Predict.
-    PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId, std::int32_t predictedFrame,
-                                      std::int32_t initialFrame, const Configuration::BotsSetting& botSettings);
+    // Reset, then predictInfo becomes the examined frame of gameState, then
+    // Predict. This, SimulateFrame and the refresh of the examined frame are
+    // inlined into the look-ahead's loop (no call per frame but the
+    // strategy's hooks).
+    [[clang::always_inline]] PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
+                                                               std::int32_t predictedFrame, std::int32_t initialFrame,
+                                                               const Configuration::BotsSetting& botSettings);
     // Takes the shuttle's constants for the frames of one look-ahead from
     // gameState and the current tuning values (neither changes while an
     // evaluation runs). Evaluate calls it; SimulateFrame needs it first.
     void BeginShuttleSteps(const GameState& gameState);
     // The shuttle alone advances one frame, exactly as the match's shuttle
     // physics would move it; its contacts add to ImaginedContacts.
-    void SimulateFrame(GameState& gameState);
+    [[clang::always_inline]] void SimulateFrame(GameState& gameState);
     void Reset() noexcept;
     [[nodiscard]] float GetCalculatedMissChance() override { return randomValueForMissChance; }
     void ReconstructValues(const StrategyInfo& strategyInfo) override;
@@ -156,7 +160,7 @@ protected:
     float evaluationFixedDeltaTime = 0;
 
 private:
-    void CopyFrameIntoInfo(const GameState& gameState);
+    [[clang::always_inline]] void CopyFrameIntoInfo(const GameState& gameState);
     [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
 
