@@ -105,16 +105,23 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     const std::int32_t i0 = driver->LastKeyFrame();
     PredictionResult result = EvaluateForFrame(s, playerId, i0, i0, botSettings);
     if (result == PredictionResult::Success) return result;
+    // The shuttle advances in flight; the state's shuttle only receives it,
+    // once per frame, for the strategy's hooks.
+    Flight flight = FlightOf(s.BallState);
     for (std::int32_t i = 1; i < LookAheadFrames; ++i) {
         const std::size_t index = static_cast<std::size_t>(i - 1);
         if (shared != nullptr && index < shared->Frames.size()) {
-            ReplayFrame(shared->Frames[index], s);
+            const TrackFrame& frame = shared->Frames[index];
+            ReplayFrame(frame, s);
+            flight = {frame.Position.X(), frame.Position.Y(), frame.Velocity.X(), frame.Velocity.Y()};
         } else {
-            SimulateFrame(s);
+            StepFlight(flight, s);
+            s.BallState.Velocity.Set(flight.VX, flight.VY);
+            s.BallState.Position.Set(flight.X, flight.Y);
             if (shared != nullptr) shared->Frames.push_back(RecordFrame(s));
         }
         if (IsSurelyInconclusive(s, playerId, i)) continue;
-        result = EvaluateForFrame(s, playerId, i0 + i, i0, botSettings);
+        result = EvaluateFlightFrame(s, flight, playerId, i0 + i, i0, botSettings);
         if (result == PredictionResult::Break || result == PredictionResult::Success) return result;
     }
     return PredictionResult::Inconclusive;
@@ -138,7 +145,7 @@ void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameSt
     // The frame's contacts were queued once, by the strategy that simulated it.
 }
 
-void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
+void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState, const Flight& flight) {
     GameState& target = predictInfo.GameState;
     if (infoSource != &gameState) {
         // A deep copy into the info's own modifier storage, refilled in place
@@ -151,11 +158,11 @@ void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
     // Only the shuttle has moved since the last copy; the strategies write
     // the shuttle and the players' positions of the examined frame. The
     // vectors are set by component (their length is computed again when
-    // asked), which reads the shuttle's just-stepped values as they were
-    // stored.
+    // asked); the shuttle's come from the flight, not read back from the
+    // state they were just stored in.
     const auto copy = [](const FixedVector2& from, FixedVector2& to) { to.Set(from.X(), from.Y()); };
-    copy(gameState.BallState.Position, target.BallState.Position);
-    copy(gameState.BallState.Velocity, target.BallState.Velocity);
+    target.BallState.Position.Set(flight.X, flight.Y);
+    target.BallState.Velocity.Set(flight.VX, flight.VY);
     target.BallState.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
     target.BallTouchedGround = gameState.BallTouchedGround;
     copy(gameState.PlayerOne.Position, target.PlayerOne.Position);
@@ -167,8 +174,16 @@ void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState) {
 PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
                                                        std::int32_t predictedFrame, std::int32_t initialFrame,
                                                        const Configuration::BotsSetting& botSettings) {
+    return EvaluateFlightFrame(gameState, FlightOf(gameState.BallState), playerId, predictedFrame, initialFrame,
+                               botSettings);
+}
+
+PredictionResult APredictionStrategy::EvaluateFlightFrame(const GameState& gameState, const Flight& flight,
+                                                          std::int32_t playerId, std::int32_t predictedFrame,
+                                                          std::int32_t initialFrame,
+                                                          const Configuration::BotsSetting& botSettings) {
     Reset();
-    CopyFrameIntoInfo(gameState);
+    CopyFrameIntoInfo(gameState, flight);
     predictInfo.PlayerId = playerId;
     predictInfo.PredictedFrame = predictedFrame;
     predictInfo.InitialFrame = initialFrame;
@@ -185,46 +200,61 @@ void APredictionStrategy::BeginShuttleSteps(const GameState& gameState) {
     step.NetTopY = WorldBoundaries::Net::GetTopCenterPosition(gameState.NetWallHeight).Y();
 }
 
+APredictionStrategy::Flight APredictionStrategy::FlightOf(const BallState& shuttle) noexcept {
+    return {shuttle.Position.X(), shuttle.Position.Y(), shuttle.Velocity.X(), shuttle.Velocity.Y()};
+}
+
 void APredictionStrategy::SimulateFrame(GameState& gameState) {
+    BallState& shuttle = gameState.BallState;
+    Flight flight = FlightOf(shuttle);
+    StepFlight(flight, gameState);
+    shuttle.Velocity.Set(flight.VX, flight.VY);
+    shuttle.Position.Set(flight.X, flight.Y);
+}
+
+void APredictionStrategy::StepFlight(Flight& flight, GameState& gameState) {
     using Net = WorldBoundaries::Net;
     BallState& shuttle = gameState.BallState;
-    const ZRFloat lastX = shuttle.Position.X();
-    const ZRFloat lastY = shuttle.Position.Y();
+    const ZRFloat lastX = flight.X;
+    const ZRFloat lastY = flight.Y;
     // BrelmontBallPhysics::UpdateBallStatePhysics with this look-ahead's
-    // constants, operation for operation: drag, gravity, movement, on locals
-    // stored once.
-    ZRFloat vx = shuttle.Velocity.X();
-    ZRFloat vy = shuttle.Velocity.Y();
-    if (!BrelmontBallPhysics::IsBelowMinimumVelocity(shuttle.Velocity, step.Constants.MinimumVelocity)) {
+    // constants, operation for operation: drag, gravity, movement.
+    ZRFloat vx = flight.VX;
+    ZRFloat vy = flight.VY;
+    if (!BrelmontBallPhysics::IsBelowMinimumVelocity(FixedVector2(vx, vy), step.Constants.MinimumVelocity)) {
         vx = vx - vx * step.Constants.DragFactor;
         vy = vy - vy * step.Constants.DragFactor;
     }
     vy = vy + step.GravityStep;
-    const ZRFloat x = lastX + vx * step.Constants.FixedDeltaTime;
-    const ZRFloat y = lastY + vy * step.Constants.FixedDeltaTime;
-    shuttle.Velocity.Set(vx, vy);
-    shuttle.Position.Set(x, y);
-    // The contacts as BrelmontBallPhysics::HandleCollisions resolves them;
-    // the net is asked only when the shuttle is near it (a wall crossing
-    // needs the shuttle's edge to pass a wall side, a touch of the top a
-    // centre within the sum of the radii, tested here with twice that).
+    ZRFloat x = lastX + vx * step.Constants.FixedDeltaTime;
+    ZRFloat y = lastY + vy * step.Constants.FixedDeltaTime;
+    // The contacts as BrelmontBallPhysics::HandleCollisions resolves them
+    // (the net's on the state's shuttle, the floor's on the locals); the net
+    // is asked only when the shuttle is near it (a wall crossing needs the
+    // shuttle's edge to pass a wall side, a touch of the top a centre within
+    // the sum of the radii, tested here with twice that).
     const ZRFloat leftSide = Net::LeftEdge - step.Radius;
     const ZRFloat rightSide = Net::RightEdge + step.Radius;
     const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
     const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
                          (ZRFloat::Abs(x - Net::BasePositionX) < touch && ZRFloat::Abs(y - step.NetTopY) < touch);
-    if (nearNet) {
+    const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
+    if (nearNet) [[unlikely]] {
+        shuttle.Velocity.Set(vx, vy);
+        shuttle.Position.Set(x, y);
         imaginedContacts += BrelmontBallPhysics::ResolveNetContacts(
             gameState, {FixedVector2(lastX, lastY), step.Radius}, step.Constants);
+        flight = FlightOf(shuttle);
+        x = flight.X, y = flight.Y, vx = flight.VX, vy = flight.VY;
     }
-    const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
-    if (shuttle.Position.Y() < floor) {
-        BrelmontBallPhysics::BounceOnFloor(shuttle, floor, step.Constants);
+    if (y < floor) {
+        BrelmontBallPhysics::BounceOnFloor(y, vx, vy, floor, step.Constants);
         gameState.BallTouchedGround = true;
         ++imaginedContacts;
     } else {
         gameState.BallTouchedGround = false;
     }
+    flight = {x, y, vx, vy};
 }
 
 void APredictionStrategy::Reset() noexcept {

@@ -160,7 +160,23 @@ protected:
     float evaluationFixedDeltaTime = 0;
 
 private:
-    [[clang::always_inline]] void CopyFrameIntoInfo(const GameState& gameState);
+    // The shuttle of the look-ahead between its frames, held apart from any
+    // state so that its values stay in registers from frame to frame.
+    struct Flight {
+        ZRFloat X, Y, VX, VY;
+    };
+    [[nodiscard]] static Flight FlightOf(const BallState& shuttle) noexcept;
+    // SimulateFrame on flight; gameState takes BallTouchedGround, and its
+    // shuttle, overwritten, serves the net's contacts when the shuttle is
+    // near the net.
+    [[clang::always_inline]] void StepFlight(Flight& flight, GameState& gameState);
+    // EvaluateForFrame where flight is gameState's shuttle, just stored
+    // there: the examined frame takes the shuttle from flight.
+    [[clang::always_inline]] PredictionResult EvaluateFlightFrame(const GameState& gameState, const Flight& flight,
+                                                                  std::int32_t playerId, std::int32_t predictedFrame,
+                                                                  std::int32_t initialFrame,
+                                                                  const Configuration::BotsSetting& botSettings);
+    [[clang::always_inline]] void CopyFrameIntoInfo(const GameState& gameState, const Flight& flight);
     [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
 

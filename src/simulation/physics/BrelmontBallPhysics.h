@@ -132,9 +132,20 @@ public:
     static std::int32_t ResolveNetContacts(GameState& gameState, const ShuttleBefore& before,
                                            const ShuttleConstants& constants);
     static void BounceOnFloor(BallState& ballState, ZRFloat bottomLimit, const ShuttleConstants& constants) {
-        ballState.Position.SetY(bottomLimit);
-        ballState.Velocity = ballState.Velocity * constants.FloorDrag;
-        if (ballState.Velocity.Y() < 0) ballState.Velocity.SetY(ballState.Velocity.Y() * constants.FloorBounce);
+        ZRFloat y = ballState.Position.Y();
+        ZRFloat vx = ballState.Velocity.X();
+        ZRFloat vy = ballState.Velocity.Y();
+        BounceOnFloor(y, vx, vy, bottomLimit, constants);
+        ballState.Position.SetY(y);
+        ballState.Velocity.Set(vx, vy);
+    }
+    // The same bounce on the shuttle's height and velocity held apart.
+    static constexpr void BounceOnFloor(ZRFloat& y, ZRFloat& vx, ZRFloat& vy, ZRFloat bottomLimit,
+                                        const ShuttleConstants& constants) noexcept {
+        y = bottomLimit;
+        vx = vx * constants.FloorDrag;
+        vy = vy * constants.FloorDrag;
+        if (vy < ZRFloat(0)) vy = vy * constants.FloorBounce;
     }
 
     // The two reused event objects made anew, so nothing of one match's
