@@ -30,6 +30,7 @@ public:
     explicit UserSettingsData(IUserSettingsRequests* requests = nullptr, std::function<void()> saveRecord = {});
 
     void SetRequests(IUserSettingsRequests* requests) noexcept { requests_ = requests; }
+    [[nodiscard]] IUserSettingsRequests* Requests() const noexcept { return requests_; }
     void SetSaveHook(std::function<void()> saveRecord) { saveRecord_ = std::move(saveRecord); }
 
     // The entry; a missing one is first added from the table default
