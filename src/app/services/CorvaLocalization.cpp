@@ -1,7 +1,6 @@
 #include "app/services/CorvaLocalization.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "app/tables/GameTables.h"
@@ -21,16 +20,19 @@ std::string CorvaLanguageBuilder::AssetKey(const std::string& languageCode) {
 }
 
 bool CorvaLanguageBuilder::IsLanguageLocalized(const std::string& languageCode) const {
-    return LocalizedLanguages && std::ranges::find(*LocalizedLanguages, languageCode) != LocalizedLanguages->end();
+    return LocalizedLanguages &&
+           std::ranges::find(*LocalizedLanguages, languageCode) != LocalizedLanguages->end();
 }
 
-LanguageChangeResult CorvaLanguageBuilder::ParseLanguage(const std::string& languageCode, const std::string& text) {
+LanguageChangeResult CorvaLanguageBuilder::ParseLanguage(const std::string& languageCode,
+                                                         const std::string& text) {
     const nlohmann::json parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) return {};
     auto language = std::make_shared<Orvex::Localization::Language>();
     language->code = languageCode;
     for (const auto& [key, value] : parsed.items()) {
-        language->texts[key] = value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
+        language->texts[key] =
+            value.is_string() ? std::optional<std::string>(value.get<std::string>()) : std::nullopt;
     }
     return LanguageChangeResult{std::move(language), true};
 }
@@ -43,7 +45,8 @@ Platform::Task<LanguageChangeResult> CorvaLanguageBuilder::BuildLanguageAsync(st
     try {
         load = Orvex::AddressedAssets::ZQAddressedAssets::LoadAssetAsync<TextAsset>(AssetKey(languageCode));
         auto guarded = Orvex::Core::TaskExtensions::TimeoutAfter(
-            load.WhenDone(), Orvex::Core::TimeSpan(AssetLoadingTimeoutSeconds), "Loading " + AssetKey(languageCode));
+            load.WhenDone(), Orvex::Core::TimeSpan(AssetLoadingTimeoutSeconds),
+            "Loading " + AssetKey(languageCode));
         co_await guarded;
         loaded = true;
     } catch (...) {
@@ -65,8 +68,8 @@ std::string CorvaLocalization::AddRegionCode(const std::string& language) {
     return language + "_" + Orvex::Localization::LocalizationUtils::GetSystemLanguageComponents().RegionCode;
 }
 
-std::optional<std::string> CorvaLocalization::GetLocalizedLanguage(const std::optional<std::string>& language,
-                                                                   const CorvaLanguageBuilder* languageBuilder) {
+std::optional<std::string> CorvaLocalization::GetLocalizedLanguage(
+    const std::optional<std::string>& language, const CorvaLanguageBuilder* languageBuilder) {
     if (!language) return std::nullopt;
     bool localized = false;
     if (languageBuilder != nullptr) {

@@ -18,13 +18,14 @@ public:
     static constexpr const char* AssetKeyFormatString = "{0}_text";
     static constexpr double AssetLoadingTimeoutSeconds = 5.0;
 
-    Platform::Task<Orvex::Localization::LanguageChangeResult> BuildLanguageAsync(std::string languageCode) override;
+    Platform::Task<Orvex::Localization::LanguageChangeResult> BuildLanguageAsync(
+        std::string languageCode) override;
     [[nodiscard]] bool IsLanguageLocalized(const std::string& languageCode) const override;
 
     // The language of a text: members with string values get their text,
     // others none; unsuccessful when the text is not a JSON object.
-    [[nodiscard]] static Orvex::Localization::LanguageChangeResult ParseLanguage(const std::string& languageCode,
-                                                                                const std::string& text);
+    [[nodiscard]] static Orvex::Localization::LanguageChangeResult ParseLanguage(
+        const std::string& languageCode, const std::string& text);
     [[nodiscard]] static std::string AssetKey(const std::string& languageCode);
 
     std::optional<std::vector<std::string>> LocalizedLanguages;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-
 #include <nlohmann/json.hpp>
 
 #include "core/persistence/PersistenceService.h"
@@ -57,8 +56,10 @@ void Read(const json& object, const char* name, std::optional<T>& value) {
     if (!object.is_object()) return;
     auto found = object.find(name);
     if (found == object.end()) return;
-    if (found->is_null()) value.reset();
-    else value = found->get<T>();
+    if (found->is_null())
+        value.reset();
+    else
+        value = found->get<T>();
 }
 
 json Nullable(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
@@ -72,7 +73,8 @@ const std::string* SignedInUserId(Orvex::User::UserRecord& holder) {
 }  // namespace
 
 #define CORVA_RECORD_JSON(Type, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
-CORVA_RECORD_JSON(ConsumableUsages, Break, ConsumableID, Rarity, UsedAmount, ValueBeforeUsage, ValueAfterUsage)
+CORVA_RECORD_JSON(ConsumableUsages, Break, ConsumableID, Rarity, UsedAmount, ValueBeforeUsage,
+                  ValueAfterUsage)
 CORVA_RECORD_JSON(MatchUsedAbilityInfo, Performer, ProductID, ReadyAmount, TimesPressed, TimesUsed)
 CORVA_RECORD_JSON(MatchEquipmentInfo, EquipmentId, EquipmentSlot)
 CORVA_RECORD_JSON(MatchBotDetail, BotId, BotDifficulty, BotLevel, MaxStamina)
@@ -90,7 +92,8 @@ json UsagesToJson(const std::map<BreakConsumable, ConsumableUsages>& usages) {
     for (const auto& [key, value] : usages) pairs.push_back({{"Key", json::object()}, {"Value", value}});
     return pairs;
 }
-void UsagesFromJson(const json& object, const char* name, std::map<BreakConsumable, ConsumableUsages>& usages) {
+void UsagesFromJson(const json& object, const char* name,
+                    std::map<BreakConsumable, ConsumableUsages>& usages) {
     if (!object.contains(name) || !object[name].is_array()) return;
     usages.clear();
     for (const json& pair : object[name]) {
@@ -154,11 +157,11 @@ std::string LocalNowIso() {
     const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(offset).count();
     const long absMinutes = minutes < 0 ? -minutes : minutes;
     char text[48];
-    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld%c%02ld:%02ld", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), static_cast<long long>(ticks), minutes < 0 ? '-' : '+',
-                  absMinutes / 60, absMinutes % 60);
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld%c%02ld:%02ld",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+                  static_cast<long long>(ticks), minutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60);
     return text;
 }
 
@@ -203,7 +206,8 @@ std::string SaveData::ToJsonText() const {
     if (inGameLocalNotifications) {
         notifications = json::array();
         for (const auto& n : *inGameLocalNotifications) {
-            notifications.push_back({{"Id", n.Id}, {"GroupTag", n.GroupTag}, {"IsAlreadySeen", n.IsAlreadySeen}});
+            notifications.push_back(
+                {{"Id", n.Id}, {"GroupTag", n.GroupTag}, {"IsAlreadySeen", n.IsAlreadySeen}});
         }
     }
     json outcomes = json::array();
@@ -212,7 +216,8 @@ std::string SaveData::ToJsonText() const {
     const json record = {
         {"languageData", {{"selectedLanguage", languageData.selectedLanguage}}},
         {"audioSettingsData",
-         {{"effectsEnabled", audioSettingsData.effectsEnabled}, {"musicEnabled", audioSettingsData.musicEnabled}}},
+         {{"effectsEnabled", audioSettingsData.effectsEnabled},
+          {"musicEnabled", audioSettingsData.musicEnabled}}},
         {"playerProfileDisplayData",
          {{"lastDisplayedLevel", playerProfileDisplayData.lastDisplayedLevel},
           {"lastDisplayedXP", playerProfileDisplayData.lastDisplayedXP}}},
@@ -228,7 +233,8 @@ std::string SaveData::ToJsonText() const {
           {"needToSendToServer", userSettingsData->needToSendToServer}}},
         {"levelUpData", {{"isPendingLevelUpAnimation", levelUpData.isPendingLevelUpAnimation}}},
         {"saveCompatibilityData",
-         {{"lastUsedBuildEnvironment", Orvex::Core::BuildEnvironmentName(saveCompatibilityData.lastUsedBuildEnvironment)},
+         {{"lastUsedBuildEnvironment",
+           Orvex::Core::BuildEnvironmentName(saveCompatibilityData.lastUsedBuildEnvironment)},
           {"existingUser", saveCompatibilityData.existingUser}}},
         {"playerAvatarData", json::object()},
         {"sessionData",
@@ -243,9 +249,11 @@ std::string SaveData::ToJsonText() const {
           {"requiredMatchesToTrigger", ratePopupData.requiredMatchesToTrigger}}},
         {"inGameNotificationsAlreadyShowedData", {{"inGameLocalNotifications", notifications}}},
         {"interstitialData",
-         {{"dateTime", interstitialData.dateTime}, {"amountShowedToday", interstitialData.amountShowedToday}}},
+         {{"dateTime", interstitialData.dateTime},
+          {"amountShowedToday", interstitialData.amountShowedToday}}},
         {"prizeRoadData",
-         {{"lastTimeShown", prizeRoadData.lastTimeShown}, {"alreadyShownToday", prizeRoadData.alreadyShownToday}}},
+         {{"lastTimeShown", prizeRoadData.lastTimeShown},
+          {"alreadyShownToday", prizeRoadData.alreadyShownToday}}},
         {"appData",
          {{"previousAppVersion", Nullable(appData.previousAppVersion)},
           {"lastAppVersion", Nullable(appData.lastAppVersion)}}},
@@ -259,7 +267,8 @@ std::string SaveData::ToJsonText() const {
 
 void SaveData::FromJsonText(const std::string& text) {
     const json record = json::parse(text);
-    if (!record.is_object()) throw json::type_error::create(302, "the stored record is not an object", nullptr);
+    if (!record.is_object())
+        throw json::type_error::create(302, "the stored record is not an object", nullptr);
     const json none = json::object();
     const auto member = [&](const char* name) -> const json& {
         auto found = record.find(name);
@@ -268,7 +277,8 @@ void SaveData::FromJsonText(const std::string& text) {
     Read(member("languageData"), "selectedLanguage", languageData.selectedLanguage);
     Read(member("audioSettingsData"), "effectsEnabled", audioSettingsData.effectsEnabled);
     Read(member("audioSettingsData"), "musicEnabled", audioSettingsData.musicEnabled);
-    Read(member("playerProfileDisplayData"), "lastDisplayedLevel", playerProfileDisplayData.lastDisplayedLevel);
+    Read(member("playerProfileDisplayData"), "lastDisplayedLevel",
+         playerProfileDisplayData.lastDisplayedLevel);
     Read(member("playerProfileDisplayData"), "lastDisplayedXP", playerProfileDisplayData.lastDisplayedXP);
     Read(member("tierData"), "lastLevelUnlockSeenOnTierSelector", tierData.lastLevelUnlockSeenOnTierSelector);
     Read(member("powersWindowLevelData"), "lastLevelUnlockSeenOnPowersWindow",
@@ -276,7 +286,8 @@ void SaveData::FromJsonText(const std::string& text) {
     const json& tokens = member("rewardTokenClaimAttemptData");
     if (tokens.contains("rewardTokenOutcomes") && tokens["rewardTokenOutcomes"].is_array()) {
         rewardTokenOutcomes.clear();
-        for (const json& outcome : tokens["rewardTokenOutcomes"]) rewardTokenOutcomes.push_back(OutcomeFromJson(outcome));
+        for (const json& outcome : tokens["rewardTokenOutcomes"])
+            rewardTokenOutcomes.push_back(OutcomeFromJson(outcome));
     }
     Read(member("selectedPowersData"), "selectedPowers", selectedPowersData.selectedPowers);
     Read(member("selectedPowersData"), "needToSendToServer", selectedPowersData.needToSendToServer);
@@ -295,8 +306,10 @@ void SaveData::FromJsonText(const std::string& text) {
     const json& notification = member("notificationData");
     if (notification.contains("triggeredNotifications")) {
         const json& triggered = notification["triggeredNotifications"];
-        if (triggered.is_null()) triggeredNotificationsJson.reset();
-        else triggeredNotificationsJson = triggered.dump();
+        if (triggered.is_null())
+            triggeredNotificationsJson.reset();
+        else
+            triggeredNotificationsJson = triggered.dump();
     }
     Read(notification, "scheduleDate", scheduleDate);
     Read(member("ratePopupData"), "currentVersion", ratePopupData.currentVersion);
@@ -341,11 +354,12 @@ void SaveData::Save() const {
     try {
         text = ToJsonText();
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("[SaveData] The record could not be written as text: ") + error.what());
+        Platform::Log::Error(std::string("[SaveData] The record could not be written as text: ") +
+                             error.what());
         return;
     }
-    Orvex::Persistence::PersistenceService::Set<std::string>(StorageKey, text, "",
-                                                             Orvex::Persistence::PersistenceScope::User, *userId);
+    Orvex::Persistence::PersistenceService::Set<std::string>(
+        StorageKey, text, "", Orvex::Persistence::PersistenceScope::User, *userId);
 }
 
 namespace {
@@ -455,7 +469,8 @@ void SaveData::SaveMatchAnalyticsToLastToken(const OutcomeData& outcome) {
 }
 
 std::optional<OutcomeData> SaveData::GetNextStoredToken() {
-    const auto removed = std::erase_if(rewardTokenOutcomes, [](const OutcomeData& o) { return !IsTokenValid(o); });
+    const auto removed =
+        std::erase_if(rewardTokenOutcomes, [](const OutcomeData& o) { return !IsTokenValid(o); });
     if (removed > 0) Save();
     if (rewardTokenOutcomes.empty()) return std::nullopt;
     return rewardTokenOutcomes.back();

@@ -212,7 +212,9 @@ public:
     [[nodiscard]] std::optional<OutcomeData> GetNextStoredToken();
     [[nodiscard]] bool HasTokenToClaim() { return GetNextStoredToken().has_value(); }
     void DeleteToken(const std::string& base64Token);
-    [[nodiscard]] static bool IsTokenValid(const OutcomeData& outcome) { return !outcome.CharacterID.empty(); }
+    [[nodiscard]] static bool IsTokenValid(const OutcomeData& outcome) {
+        return !outcome.CharacterID.empty();
+    }
     void SetLastUsedBuildEnvironmentToCurrent();
     void FlagExistingUser();
 

@@ -63,22 +63,33 @@ void UserProfileData::ParseEntry(const KV& entry) {
     const std::string& key = entry.key();
     if (ns == ProgressionNamespace) {
         if (!Progression) Progression.emplace();
-        if (key == XpKey) Progression->FinalXp = ReadUInt(entry);
-        else if (key == LevelKey) Progression->FinalLevel = ReadUInt(entry);
+        if (key == XpKey)
+            Progression->FinalXp = ReadUInt(entry);
+        else if (key == LevelKey)
+            Progression->FinalLevel = ReadUInt(entry);
     } else if (ns == ProgressionDeltaNamespace) {
-        if (key == XpKey) ProgressionDelta.DeltaXp = ReadUInt(entry);
-        else if (key == LevelKey) ProgressionDelta.DeltaLevel = ReadUInt(entry);
+        if (key == XpKey)
+            ProgressionDelta.DeltaXp = ReadUInt(entry);
+        else if (key == LevelKey)
+            ProgressionDelta.DeltaLevel = ReadUInt(entry);
     } else if (ns == StatsNamespace) {
         if (!Stats) Stats.emplace();
-        if (key == TotalWinsKey) Stats->TotalWins = ReadUInt(entry);
-        else if (key == TotalPointsKey) Stats->TotalPoints = ReadUInt(entry);
-        else if (key == TotalMatchesKey) Stats->TotalMatches = ReadUInt(entry);
-        else if (key == LongestWinStreakKey) Stats->LongestWinStreak = ReadUInt(entry);
-        else if (key == HighestTierKey) Stats->HighestTier = ReadString(entry);
+        if (key == TotalWinsKey)
+            Stats->TotalWins = ReadUInt(entry);
+        else if (key == TotalPointsKey)
+            Stats->TotalPoints = ReadUInt(entry);
+        else if (key == TotalMatchesKey)
+            Stats->TotalMatches = ReadUInt(entry);
+        else if (key == LongestWinStreakKey)
+            Stats->LongestWinStreak = ReadUInt(entry);
+        else if (key == HighestTierKey)
+            Stats->HighestTier = ReadString(entry);
     } else if (ns == UserNamespace) {
         if (!User) User.emplace();
-        if (key == AvatarUrlKey) User->AvatarUrl = ReadString(entry);
-        else if (key == NameKey) User->Name = ReadString(entry);
+        if (key == AvatarUrlKey)
+            User->AvatarUrl = ReadString(entry);
+        else if (key == NameKey)
+            User->Name = ReadString(entry);
     } else if (ns == SettingsNamespace) {
         ParseSettingsEntry(entry);
     } else if (ns == GeoLocationNamespace) {
@@ -135,7 +146,9 @@ void LocalPlayerProfileData::SetTotalMatches(std::uint32_t totalMatches) {
     Stats->TotalMatches = totalMatches;
 }
 
-void LocalPlayerProfileData::OnSessionCreated(const Network::OnSessionCreated& event) { UserID = event.userId; }
+void LocalPlayerProfileData::OnSessionCreated(const Network::OnSessionCreated& event) {
+    UserID = event.userId;
+}
 
 void LocalPlayerProfileData::OnUserProfileUpdate(const Network::OnUserProfileUpdateEvent& event) {
     Orvex::User::UserRecord user = Orvex::User::UserService::GetUser();

@@ -90,7 +90,8 @@ public:
     static constexpr const char* LastUnlockedShoesTierLevelKey = "last_unlocked_shoes_tier_level";
     static constexpr const char* LastUnlockedShortsTierLevelKey = "last_unlocked_shorts_tier_level";
     static constexpr const char* LastUnlockedWristsTierLevelKey = "last_unlocked_wrists_tier_level";
-    static constexpr const char* LastUnlockedRacketFrameTierLevelKey = "last_unlocked_racket_frame_tier_level";
+    static constexpr const char* LastUnlockedRacketFrameTierLevelKey =
+        "last_unlocked_racket_frame_tier_level";
 
     // Every entry of the profile's fields, in order, by namespace. A group is
     // created when any entry of its namespace occurs; unknown keys are ignored.

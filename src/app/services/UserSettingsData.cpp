@@ -12,12 +12,14 @@ UserSettingsData::UserSettingsData(IUserSettingsRequests* requests, std::functio
     : requests_(requests), saveRecord_(std::move(saveRecord)) {}
 
 std::string UserSettingsData::GetDefaultSetting(const std::string& settingId) {
-    return Configuration::ReadRow<Configuration::UserSettings>(settingId)->DefaultValue().value_or(std::string());
+    return Configuration::ReadRow<Configuration::UserSettings>(settingId)->DefaultValue().value_or(
+        std::string());
 }
 
 std::string UserSettingsData::GetUserSetting(const std::string& settingId) {
     auto found = UserSettings.find(settingId);
-    if (found == UserSettings.end()) found = UserSettings.emplace(settingId, GetDefaultSetting(settingId)).first;
+    if (found == UserSettings.end())
+        found = UserSettings.emplace(settingId, GetDefaultSetting(settingId)).first;
     return found->second;
 }
 
@@ -61,12 +63,18 @@ void UserSettingsData::UpdateSettings(const std::map<std::string, std::string>& 
 
 std::string UserSettingsData::LastUnlockedTierLevelKey(Characters::TabID tabID) {
     switch (tabID) {
-        case Characters::TabID::Characters: return UserProfileData::LastUnlockedCharacterTierLevelKey;
-        case Characters::TabID::Jersey: return UserProfileData::LastUnlockedJerseyTierLevelKey;
-        case Characters::TabID::Wrists: return UserProfileData::LastUnlockedWristsTierLevelKey;
-        case Characters::TabID::Shoes: return UserProfileData::LastUnlockedShoesTierLevelKey;
-        case Characters::TabID::Shorts: return UserProfileData::LastUnlockedShortsTierLevelKey;
-        case Characters::TabID::RacketFrame: return UserProfileData::LastUnlockedRacketFrameTierLevelKey;
+        case Characters::TabID::Characters:
+            return UserProfileData::LastUnlockedCharacterTierLevelKey;
+        case Characters::TabID::Jersey:
+            return UserProfileData::LastUnlockedJerseyTierLevelKey;
+        case Characters::TabID::Wrists:
+            return UserProfileData::LastUnlockedWristsTierLevelKey;
+        case Characters::TabID::Shoes:
+            return UserProfileData::LastUnlockedShoesTierLevelKey;
+        case Characters::TabID::Shorts:
+            return UserProfileData::LastUnlockedShortsTierLevelKey;
+        case Characters::TabID::RacketFrame:
+            return UserProfileData::LastUnlockedRacketFrameTierLevelKey;
     }
     throw Platform::ArgumentException("TabID not recognized");
 }
@@ -79,6 +87,8 @@ std::uint32_t UserSettingsData::LastUnlockedItemTierLevel(Characters::TabID tabI
     return error == std::errc() && ptr == end ? level : 0u;
 }
 
-bool UserSettingsData::HasTierBeenPlayed(const std::string& tierId) { return GetUserSetting(tierId + "_played") == "1"; }
+bool UserSettingsData::HasTierBeenPlayed(const std::string& tierId) {
+    return GetUserSetting(tierId + "_played") == "1";
+}
 
 }  // namespace Corvalis::Services

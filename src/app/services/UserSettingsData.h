@@ -27,7 +27,8 @@ class UserSettingsData final : public Characters::IUserSettings {
 public:
     // `requests` is borrowed and may be null (then nothing is sent);
     // `saveRecord` saves the saved game record that holds these settings.
-    explicit UserSettingsData(IUserSettingsRequests* requests = nullptr, std::function<void()> saveRecord = {});
+    explicit UserSettingsData(IUserSettingsRequests* requests = nullptr,
+                              std::function<void()> saveRecord = {});
 
     void SetRequests(IUserSettingsRequests* requests) noexcept { requests_ = requests; }
     [[nodiscard]] IUserSettingsRequests* Requests() const noexcept { return requests_; }
@@ -41,7 +42,8 @@ public:
     // The value as a 32-bit integer, true when not 0; Platform::FormatException
     // when it is not a number.
     [[nodiscard]] bool GetUserSettingsAsBoolean(const std::string& settingId);
-    void SetUserSetting(const std::string& settingId, const std::string& value, bool needToSendToServer) override;
+    void SetUserSetting(const std::string& settingId, const std::string& value,
+                        bool needToSendToServer) override;
     // Sends the change list (empty too) while the flag is set, then clears both.
     void StoreSettingsOnServer() override;
     // Takes the server's settings namespace: each value is set with the flag
@@ -60,7 +62,9 @@ public:
     std::map<std::string, std::string> UserSettings;
     bool needToSendToServer = false;
 
-    [[nodiscard]] const std::map<std::string, std::string>& Changes() const noexcept { return userSettingsChanges_; }
+    [[nodiscard]] const std::map<std::string, std::string>& Changes() const noexcept {
+        return userSettingsChanges_;
+    }
 
 private:
     IUserSettingsRequests* requests_;

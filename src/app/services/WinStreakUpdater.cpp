@@ -44,12 +44,14 @@ void WinStreakUpdater::OnDestroy() { subscription_.Reset(); }
 std::int32_t WinStreakUpdater::ReadInteger(const std::string& settingId) {
     const std::string text = Settings().GetUserSetting(settingId);
     if (std::optional<std::int32_t> value = ParseInteger(text)) return *value;
-    Platform::Log::Error("[WinStreakUpdater] The setting " + settingId + " is not a decimal integer (\"" + text +
-                         "\"); it reads as 0.");
+    Platform::Log::Error("[WinStreakUpdater] The setting " + settingId + " is not a decimal integer (\"" +
+                         text + "\"); it reads as 0.");
     return 0;
 }
 
-std::int32_t WinStreakUpdater::GetStreakForTier(const std::string& tierId) { return ReadInteger(tierId + StreakSuffix); }
+std::int32_t WinStreakUpdater::GetStreakForTier(const std::string& tierId) {
+    return ReadInteger(tierId + StreakSuffix);
+}
 
 bool WinStreakUpdater::HasTierBeenPlayed(const std::string& tierId) {
     return Settings().GetUserSetting(tierId + PlayedSuffix) == "1";
@@ -97,7 +99,8 @@ void WinStreakUpdater::TryDegradeAllWinStreaks() {
     const std::int32_t applied = ReadInteger(CurrentDailyDecreaseKey);
     // Neither a clock set back nor a cap lowered below what was already
     // applied may raise the streaks.
-    const std::int64_t allowance = std::max<std::int64_t>(0, std::int64_t{row->StreakMaximumDailyDecrease()} - applied);
+    const std::int64_t allowance =
+        std::max<std::int64_t>(0, std::int64_t{row->StreakMaximumDailyDecrease()} - applied);
     const std::int64_t decrease =
         std::clamp<std::int64_t>(days * std::int64_t{row->StreakDailyDecrease()}, 0, allowance);
     if (decrease == 0) return;
@@ -107,7 +110,8 @@ void WinStreakUpdater::TryDegradeAllWinStreaks() {
         for (const auto& entry : *tiers) {
             const std::string tierId = entry.Row->Id().value_or(std::string());
             if (!HasTierBeenPlayed(tierId)) continue;
-            Settings().SetUserSetting(tierId + StreakSuffix, std::to_string(GetStreakForTier(tierId) - amount), true);
+            Settings().SetUserSetting(tierId + StreakSuffix,
+                                      std::to_string(GetStreakForTier(tierId) - amount), true);
         }
     }
     Settings().SetUserSetting(CurrentDailyDecreaseKey, std::to_string(applied + amount), true);
@@ -138,7 +142,8 @@ std::optional<std::chrono::sys_seconds> WinStreakUpdater::ParseLocalTime(const s
         static_cast<std::size_t>(consumed) != text.size()) {
         return std::nullopt;
     }
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
     if (!date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
     return std::chrono::sys_days(date) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
            std::chrono::seconds(second);

@@ -1,8 +1,7 @@
-#include "app/services/CorvaLocalization.h"
-
 #include <gtest/gtest.h>
 
 #include "TablesFixture.h"
+#include "app/services/CorvaLocalization.h"
 #include "core/util/DeviceInfo.h"
 
 using namespace Corvalis::Services;
@@ -38,7 +37,8 @@ TEST_F(LanguageChoice, LocalizedCodeOrRegionSuffixAsTable) {
     };
     for (const Case& c : cases) {
         Orvex::Core::DeviceInfo::SetSystemLanguage(c.device);
-        EXPECT_EQ(CorvaLocalization::GetLocalizedLanguage(c.language, c.withBuilder ? &builder : nullptr), c.expected)
+        EXPECT_EQ(CorvaLocalization::GetLocalizedLanguage(c.language, c.withBuilder ? &builder : nullptr),
+                  c.expected)
             << c.language.value_or("none") << " on " << c.device;
     }
     CorvaLanguageBuilder unset;

@@ -1,9 +1,8 @@
-#include "app/services/SaveData.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
+#include "app/services/SaveData.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
@@ -11,8 +10,8 @@
 #include "support/CoreFixture.h"
 
 using namespace Corvalis::Services;
-using Orvex::Core::BuildEnvironment;
 using nlohmann::json;
+using Orvex::Core::BuildEnvironment;
 
 namespace {
 
@@ -34,8 +33,8 @@ protected:
         Orvex::User::UserService::SetUserData(user);
     }
     static void Store(const std::string& text) {
-        Orvex::Persistence::PersistenceService::Set<std::string>("SaveData", text, "",
-                                                                 Orvex::Persistence::PersistenceScope::User, "user-1");
+        Orvex::Persistence::PersistenceService::Set<std::string>(
+            "SaveData", text, "", Orvex::Persistence::PersistenceScope::User, "user-1");
     }
     static json Stored() {
         return json::parse(Orvex::Persistence::PersistenceService::Get<std::string>(
@@ -95,10 +94,12 @@ TEST_F(SavedRecord, IncompatibleRecordsResetAsTable) {
         log.Clear();
         SaveData record;
         record.LoadIfCompatible();
-        EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "Incompatible Save: resetting the save data")) << name;
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "Incompatible Save: resetting the save data"))
+            << name;
         EXPECT_FALSE(SignedIn()) << name;
         EXPECT_EQ(record.languageData.selectedLanguage, "en") << name;
-        EXPECT_EQ(record.saveCompatibilityData.lastUsedBuildEnvironment, BuildEnvironment::Production) << name;
+        EXPECT_EQ(record.saveCompatibilityData.lastUsedBuildEnvironment, BuildEnvironment::Production)
+            << name;
         EXPECT_TRUE(record.saveCompatibilityData.existingUser) << name;
         SignIn("user-1");
         if (std::string(name) == "not json") {

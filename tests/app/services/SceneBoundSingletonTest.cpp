@@ -1,7 +1,6 @@
-#include "app/services/SceneBoundSingletonBehaviour.h"
-
 #include <gtest/gtest.h>
 
+#include "app/services/SceneBoundSingletonBehaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"

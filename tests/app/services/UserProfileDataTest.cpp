@@ -1,7 +1,6 @@
-#include "app/services/UserProfileData.h"
-
 #include <gtest/gtest.h>
 
+#include "app/services/UserProfileData.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "support/CoreFixture.h"
 
@@ -69,12 +68,20 @@ TEST_F(ProfileParse, SettingsAndPowerSlotsAsTable) {
         bool warns;
     };
     const std::vector<Row> rows = {
-        {{Text("settings", "power_slot_1", "b"), Text("settings", "power_slot_0", "a")}, {{0, "a"}, {1, "b"}}, true,
+        {{Text("settings", "power_slot_1", "b"), Text("settings", "power_slot_0", "a")},
+         {{0, "a"}, {1, "b"}},
+         true,
          false},
-        {{Text("settings", "power_slot_x", "a"), Text("settings", "power_slot_2", "c")}, {{2, "c"}}, true, true},
+        {{Text("settings", "power_slot_x", "a"), Text("settings", "power_slot_2", "c")},
+         {{2, "c"}},
+         true,
+         true},
         {{Text("settings", "power_slot_", "a")}, {}, false, true},
         {{Text("settings", "power_slot_1 ", "a")}, {}, false, true},
-        {{Text("settings", "power_slot_3", "a"), Text("settings", "power_slot_3", "b")}, {{3, "a"}}, true, true},
+        {{Text("settings", "power_slot_3", "a"), Text("settings", "power_slot_3", "b")},
+         {{3, "a"}},
+         true,
+         true},
         {{Text("settings", "character_id", "c1")}, {}, false, false},
     };
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -87,8 +94,7 @@ TEST_F(ProfileParse, SettingsAndPowerSlotsAsTable) {
         EXPECT_EQ(data.Settings->UserSettingsNs.at("character_id"), "c1") << i;
         EXPECT_EQ(data.Settings->SlotIndexToProductId.has_value(), rows[i].hasSlots) << i;
         if (rows[i].hasSlots) EXPECT_EQ(*data.Settings->SlotIndexToProductId, rows[i].slots) << i;
-        EXPECT_EQ(log.Count(Platform::LogLevel::Warning) == 1, rows[i].warns)
-            << i;
+        EXPECT_EQ(log.Count(Platform::LogLevel::Warning) == 1, rows[i].warns) << i;
     }
 }
 
@@ -126,8 +132,8 @@ TEST_F(ProfileParse, LocalProfileFollowsEventsAndDirtyFlag) {
     GlobalEventDispatcher::Publish(Network::OnSessionCreated("u-1"));
     EXPECT_EQ(local.UserID, "u-1");
 
-    auto profile = std::make_shared<const UserProfileData>(
-        Parse({Int("progression", "xp", 40), Int("progression", "level", 3), Int("stats", "total_matches", 5)}));
+    auto profile = std::make_shared<const UserProfileData>(Parse(
+        {Int("progression", "xp", 40), Int("progression", "level", 3), Int("stats", "total_matches", 5)}));
     GlobalEventDispatcher::Publish(Network::OnUserProfileUpdateEvent(profile, false));
     EXPECT_FALSE(local.IsDirty());
     EXPECT_EQ(local.XP, 40u);

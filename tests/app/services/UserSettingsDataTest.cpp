@@ -1,9 +1,8 @@
-#include "app/services/UserSettingsData.h"
-
 #include <gtest/gtest.h>
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
+#include "app/services/UserSettingsData.h"
 #include "platform/util/Exceptions.h"
 
 using namespace Corvalis::Services;
@@ -68,7 +67,8 @@ TEST_F(Settings, UpdateSettingsQueuesBackOnlyWhileAChangeIsPending) {
     settings.UpdateSettings({{"character_id", "c3"}, {"tier2_streak", "5"}});
     EXPECT_EQ(saves, 2);
     settings.StoreSettingsOnServer();
-    EXPECT_EQ(requests.sent.at(0), (Pairs{{"character_id", "c3"}, {"tier1_played", "1"}, {"tier2_streak", "5"}}));
+    EXPECT_EQ(requests.sent.at(0),
+              (Pairs{{"character_id", "c3"}, {"tier1_played", "1"}, {"tier2_streak", "5"}}));
 }
 
 TEST_F(Settings, TierLevelsAndPlayedTiersForTheCollection) {

@@ -1,9 +1,8 @@
-#include "app/services/WinStreakUpdater.h"
-
 #include <gtest/gtest.h>
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
+#include "app/services/WinStreakUpdater.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/util/WallClock.h"
 
@@ -92,7 +91,8 @@ TEST_F(Streaks, DailyReadsNeverExceedTheCapAndAMatchResetsIt) {
         (void)updater->GetDegradedStreakForTier("tier1");
     }
     EXPECT_EQ(Get("tier1_streak"), "2");
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::UserSettings::WinStreakUpdate("tier1", true));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::UserSettings::WinStreakUpdate("tier1", true));
     EXPECT_EQ(Get("tier1_streak"), "3");
     EXPECT_EQ(Get("current_streak_daily_decrease"), "0");
     ASSERT_EQ(requests.sent.size(), 1u) << "a counted match sends the settings";
