@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/services/SaveData.h"
 #include "app/tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/localization/LocalizationUtils.h"
@@ -62,6 +63,24 @@ Platform::Task<LanguageChangeResult> CorvaLanguageBuilder::BuildLanguageAsync(st
     if (!loaded) co_return LanguageChangeResult{};
     co_return co_await Platform::Tasks::Run(
         [code = std::move(languageCode), body = std::move(text)] { return ParseLanguage(code, body); });
+}
+
+Platform::Enumerator CorvaLocalization::InitializeEnumerator() {
+    auto builder = std::make_shared<CorvaLanguageBuilder>();
+    std::vector<std::string> codes;
+    if (auto table = Orvex::Configuration::ConfigurationService::Get<Configuration::Languages>()) {
+        for (const auto& entry : *table) codes.push_back(entry.Row->LanguageCode().value_or(std::string()));
+    }
+    builder->LocalizedLanguages = std::move(codes);
+    std::optional<std::string> selected = SaveData::Instance().languageData.selectedLanguage;
+    if (selected->empty()) {
+        selected = GetLocalizedLanguage(
+            Orvex::Localization::LocalizationUtils::GetSystemLanguageComponents().LanguageCode,
+            builder.get());
+    }
+    auto build = Orvex::Localization::DefaultLocalizationService::BuildAndSetAsImplementationAsync(
+        builder, Orvex::Localization::DefaultLocalizationService::EnglishLanguageCode, selected);
+    co_yield build;
 }
 
 std::string CorvaLocalization::AddRegionCode(const std::string& language) {

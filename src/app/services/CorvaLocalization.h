@@ -6,6 +6,7 @@
 
 #include "app/services/SceneBoundSingletonBehaviour.h"
 #include "core/localization/DefaultLocalizationService.h"
+#include "platform/routines/Enumerator.h"
 
 namespace Corvalis::Services {
 
@@ -34,6 +35,10 @@ public:
 // The localisation start-up of the start-up scene.
 class CorvaLocalization final : public SceneBoundSingletonBehaviour<CorvaLocalization> {
 public:
+    // Builds and installs the localization service (English as fallback)
+    // for the saved language, else the device language; ends once installed.
+    [[nodiscard]] Platform::Enumerator InitializeEnumerator();
+
     // The code unchanged when localised (by the builder, or without one by a
     // row of the "Languages" table), else AddRegionCode of it; none for none.
     [[nodiscard]] static std::optional<std::string> GetLocalizedLanguage(
