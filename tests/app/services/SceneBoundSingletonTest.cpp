@@ -31,6 +31,7 @@ TEST_F(SceneSingletons, FirstCreatedStaysAndSceneReloadRegistersTheNewOne) {
     ASSERT_EQ(drivers.size(), 2u);
     SceneDriver* first = SceneDriver::Instance();
     ASSERT_NE(first, nullptr);
+    const Handle<SceneDriver> firstHandle(first);
     EXPECT_EQ(first->GetGameObject()->Name(), "driver-a");
     EXPECT_EQ(GetEngine().FindObjectsOfType<SceneDriver>(true).size(), 2u) << "the second one is not removed";
     EXPECT_EQ(first->GetGameObject()->Parent(), nullptr) << "it stays in its scene";
@@ -46,7 +47,7 @@ TEST_F(SceneSingletons, FirstCreatedStaysAndSceneReloadRegistersTheNewOne) {
     GetEngine().LoadScene("records-match");
     ASSERT_NE(SceneDriver::Instance(), nullptr);
     EXPECT_EQ(SceneDriver::Instance()->GetGameObject()->Name(), "driver-a");
-    EXPECT_NE(Handle<SceneDriver>(SceneDriver::Instance()), Handle<SceneDriver>(first));
+    EXPECT_NE(Handle<SceneDriver>(SceneDriver::Instance()), firstHandle);
 }
 
 }  // namespace
