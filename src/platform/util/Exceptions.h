@@ -61,4 +61,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A text that does not have the format its reader expects.
+class FormatException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 }  // namespace Platform

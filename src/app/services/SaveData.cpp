@@ -1,0 +1,494 @@
+#include "app/services/SaveData.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/UserData.h"
+#include "core/persistence/UserService.h"
+#include "platform/log/Log.h"
+#include "platform/util/WallClock.h"
+
+namespace Corvalis::Services {
+
+using nlohmann::json;
+
+NLOHMANN_JSON_SERIALIZE_ENUM(BotMatchOutcome, {{BotMatchOutcome::Win, "Win"},
+                                               {BotMatchOutcome::Loss, "Loss"},
+                                               {BotMatchOutcome::PlayerLeft, "PlayerLeft"},
+                                               {BotMatchOutcome::Draw, "Draw"}})
+NLOHMANN_JSON_SERIALIZE_ENUM(PerformerType, {{PerformerType::User, "User"}, {PerformerType::Bot, "Bot"}})
+
+namespace {
+
+std::function<Orvex::Core::BuildEnvironment()>& EnvironmentSource() {
+    static std::function<Orvex::Core::BuildEnvironment()> source;
+    return source;
+}
+
+std::string Base64(const std::string& bytes) {
+    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        std::uint32_t chunk = static_cast<std::uint8_t>(bytes[i]) << 16;
+        if (i + 1 < bytes.size()) chunk |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
+        if (i + 2 < bytes.size()) chunk |= static_cast<std::uint8_t>(bytes[i + 2]);
+        out += alphabet[(chunk >> 18) & 63];
+        out += alphabet[(chunk >> 12) & 63];
+        out += i + 1 < bytes.size() ? alphabet[(chunk >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? alphabet[chunk & 63] : '=';
+    }
+    return out;
+}
+
+// Reads `name` of `object` into `value` when present; a missing member keeps it.
+template <class T>
+void Read(const json& object, const char* name, T& value) {
+    if (!object.is_object()) return;
+    auto found = object.find(name);
+    if (found != object.end()) found->get_to(value);
+}
+template <class T>
+void Read(const json& object, const char* name, std::optional<T>& value) {
+    if (!object.is_object()) return;
+    auto found = object.find(name);
+    if (found == object.end()) return;
+    if (found->is_null())
+        value.reset();
+    else
+        value = found->get<T>();
+}
+
+json Nullable(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
+
+const std::string* SignedInUserId(Orvex::User::UserRecord& holder) {
+    holder = Orvex::User::UserService::GetUserData();
+    if (holder == nullptr || !holder->UserId || holder->UserId->empty()) return nullptr;
+    return &*holder->UserId;
+}
+
+}  // namespace
+
+#define CORVA_RECORD_JSON(Type, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
+CORVA_RECORD_JSON(ConsumableUsages, Break, ConsumableID, Rarity, UsedAmount, ValueBeforeUsage,
+                  ValueAfterUsage)
+CORVA_RECORD_JSON(MatchUsedAbilityInfo, Performer, ProductID, ReadyAmount, TimesPressed, TimesUsed)
+CORVA_RECORD_JSON(MatchEquipmentInfo, EquipmentId, EquipmentSlot)
+CORVA_RECORD_JSON(MatchBotDetail, BotId, BotDifficulty, BotLevel, MaxStamina)
+CORVA_RECORD_JSON(MatchSetResult, PlayerScore, OpponentScore)
+CORVA_RECORD_JSON(JumpShotTracker, playerType, JumpShotCount, JumpSmashCount, SuccessfulJumpSmash,
+                  UnsuccessfulJumpSmash, ReturnedJumpSmashes)
+
+namespace {
+
+// The key record stores nothing: pairs are {"Key": {}, "Value": {...}} and the
+// key is rebuilt from the value's break and consumable, so that every pair
+// stays distinct after a reload.
+json UsagesToJson(const std::map<BreakConsumable, ConsumableUsages>& usages) {
+    json pairs = json::array();
+    for (const auto& [key, value] : usages) pairs.push_back({{"Key", json::object()}, {"Value", value}});
+    return pairs;
+}
+void UsagesFromJson(const json& object, const char* name,
+                    std::map<BreakConsumable, ConsumableUsages>& usages) {
+    if (!object.contains(name) || !object[name].is_array()) return;
+    usages.clear();
+    for (const json& pair : object[name]) {
+        if (!pair.is_object() || !pair.contains("Value")) continue;
+        auto value = pair["Value"].get<ConsumableUsages>();
+        usages[BreakConsumable{value.Break, value.ConsumableID}] = value;
+    }
+}
+
+json OutcomeToJson(const OutcomeData& o) {
+    return {{"RewardToken", o.RewardToken},
+            {"Outcome", o.Outcome},
+            {"MatchDurationInSeconds", o.MatchDurationInSeconds},
+            {"CharacterID", o.CharacterID},
+            {"UsedAbilities", o.UsedAbilities},
+            {"EquipmentsInfo", o.EquipmentsInfo},
+            {"BotDetails", o.BotDetails},
+            {"SetResults", o.SetResults},
+            {"StaminaBelowThresholdCount", o.StaminaBelowThresholdCount},
+            {"ConsumableUsages", UsagesToJson(o.ConsumableUsages)},
+            {"OpponentConsumableUsages", UsagesToJson(o.OpponentConsumableUsages)},
+            {"JumpShotTrackers", o.JumpShotTrackers},
+            {"PlayerRating", o.PlayerRating},
+            {"BotRatingPhysical", o.BotRatingPhysical},
+            {"BotRatingVisual", o.BotRatingVisual}};
+}
+
+OutcomeData OutcomeFromJson(const json& j) {
+    OutcomeData o;
+    Read(j, "RewardToken", o.RewardToken);
+    Read(j, "Outcome", o.Outcome);
+    Read(j, "MatchDurationInSeconds", o.MatchDurationInSeconds);
+    Read(j, "CharacterID", o.CharacterID);
+    Read(j, "UsedAbilities", o.UsedAbilities);
+    Read(j, "EquipmentsInfo", o.EquipmentsInfo);
+    Read(j, "BotDetails", o.BotDetails);
+    Read(j, "SetResults", o.SetResults);
+    Read(j, "StaminaBelowThresholdCount", o.StaminaBelowThresholdCount);
+    UsagesFromJson(j, "ConsumableUsages", o.ConsumableUsages);
+    UsagesFromJson(j, "OpponentConsumableUsages", o.OpponentConsumableUsages);
+    Read(j, "JumpShotTrackers", o.JumpShotTrackers);
+    Read(j, "PlayerRating", o.PlayerRating);
+    Read(j, "BotRatingPhysical", o.BotRatingPhysical);
+    Read(j, "BotRatingVisual", o.BotRatingVisual);
+    return o;
+}
+
+}  // namespace
+
+std::string LocalNowIso() {
+    const Platform::IWallClock& clock = Platform::WallClock::Current();
+    const auto offset = clock.LocalUtcOffset();
+    const auto local = std::chrono::floor<std::chrono::duration<std::int64_t, std::ratio<1, 10'000'000>>>(
+                           clock.UtcNow().time_since_epoch()) +
+                       offset;
+    const std::chrono::sys_days day{std::chrono::floor<std::chrono::days>(local)};
+    const std::chrono::year_month_day date(day);
+    const auto sinceMidnight = local - day.time_since_epoch();
+    const std::chrono::hh_mm_ss time(sinceMidnight);
+    const auto ticks = (sinceMidnight - std::chrono::floor<std::chrono::seconds>(sinceMidnight)).count();
+    const auto minutes = std::chrono::duration_cast<std::chrono::minutes>(offset).count();
+    const long absMinutes = minutes < 0 ? -minutes : minutes;
+    char text[48];
+    std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02d:%02d.%07lld%c%02ld:%02ld",
+                  static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                  static_cast<unsigned>(date.day()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+                  static_cast<long long>(ticks), minutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60);
+    return text;
+}
+
+SaveData::SaveData() { ResetRecords(); }
+
+void SaveData::ResetRecords() {
+    languageData = {};
+    audioSettingsData = {};
+    playerProfileDisplayData = {};
+    tierData = {};
+    powersWindowLevelData = {};
+    rewardTokenOutcomes.clear();
+    selectedPowersData = {};
+    IUserSettingsRequests* requests = userSettingsData ? userSettingsData->Requests() : nullptr;
+    userSettingsData = std::make_unique<UserSettingsData>(requests, [this] { Save(); });
+    levelUpData = {};
+    saveCompatibilityData = {};
+    sessionData = {};
+    triggeredNotificationsJson.reset();
+    scheduleDate = MinDateTime;
+    ratePopupData = {};
+    inGameLocalNotifications.reset();
+    interstitialData = {};
+    prizeRoadData = {};
+}
+
+SaveData& SaveData::Instance() {
+    static SaveData instance;
+    return instance;
+}
+
+void SaveData::SetEnvironmentSource(std::function<Orvex::Core::BuildEnvironment()> source) {
+    EnvironmentSource() = std::move(source);
+}
+
+Orvex::Core::BuildEnvironment SaveData::CurrentEnvironment() {
+    return EnvironmentSource() ? EnvironmentSource()() : Orvex::Core::BuildEnvironment::Development;
+}
+
+std::string SaveData::ToJsonText() const {
+    json notifications = json(nullptr);
+    if (inGameLocalNotifications) {
+        notifications = json::array();
+        for (const auto& n : *inGameLocalNotifications) {
+            notifications.push_back(
+                {{"Id", n.Id}, {"GroupTag", n.GroupTag}, {"IsAlreadySeen", n.IsAlreadySeen}});
+        }
+    }
+    json outcomes = json::array();
+    for (const OutcomeData& outcome : rewardTokenOutcomes) outcomes.push_back(OutcomeToJson(outcome));
+    json triggered = triggeredNotificationsJson ? json::parse(*triggeredNotificationsJson) : json(nullptr);
+    const json record = {
+        {"languageData", {{"selectedLanguage", languageData.selectedLanguage}}},
+        {"audioSettingsData",
+         {{"effectsEnabled", audioSettingsData.effectsEnabled},
+          {"musicEnabled", audioSettingsData.musicEnabled}}},
+        {"playerProfileDisplayData",
+         {{"lastDisplayedLevel", playerProfileDisplayData.lastDisplayedLevel},
+          {"lastDisplayedXP", playerProfileDisplayData.lastDisplayedXP}}},
+        {"tierData", {{"lastLevelUnlockSeenOnTierSelector", tierData.lastLevelUnlockSeenOnTierSelector}}},
+        {"powersWindowLevelData",
+         {{"lastLevelUnlockSeenOnPowersWindow", powersWindowLevelData.lastLevelUnlockSeenOnPowersWindow}}},
+        {"rewardTokenClaimAttemptData", {{"rewardTokenOutcomes", outcomes}}},
+        {"selectedPowersData",
+         {{"selectedPowers", selectedPowersData.selectedPowers},
+          {"needToSendToServer", selectedPowersData.needToSendToServer}}},
+        {"userSettingsData",
+         {{"UserSettings", userSettingsData->UserSettings},
+          {"needToSendToServer", userSettingsData->needToSendToServer}}},
+        {"levelUpData", {{"isPendingLevelUpAnimation", levelUpData.isPendingLevelUpAnimation}}},
+        {"saveCompatibilityData",
+         {{"lastUsedBuildEnvironment",
+           Orvex::Core::BuildEnvironmentName(saveCompatibilityData.lastUsedBuildEnvironment)},
+          {"existingUser", saveCompatibilityData.existingUser}}},
+        {"playerAvatarData", json::object()},
+        {"sessionData",
+         {{"forceLoginScreen", sessionData.forceLoginScreen},
+          {"hasSeenSoftUpgrade", sessionData.hasSeenSoftUpgrade},
+          {"totalSessionInSeconds", sessionData.totalSessionInSeconds}}},
+        {"metricsData", json::object()},
+        {"notificationData", {{"triggeredNotifications", triggered}, {"scheduleDate", scheduleDate}}},
+        {"ratePopupData",
+         {{"currentVersion", ratePopupData.currentVersion},
+          {"numberOfTriesInVersion", ratePopupData.numberOfTriesInVersion},
+          {"requiredMatchesToTrigger", ratePopupData.requiredMatchesToTrigger}}},
+        {"inGameNotificationsAlreadyShowedData", {{"inGameLocalNotifications", notifications}}},
+        {"interstitialData",
+         {{"dateTime", interstitialData.dateTime},
+          {"amountShowedToday", interstitialData.amountShowedToday}}},
+        {"prizeRoadData",
+         {{"lastTimeShown", prizeRoadData.lastTimeShown},
+          {"alreadyShownToday", prizeRoadData.alreadyShownToday}}},
+        {"appData",
+         {{"previousAppVersion", Nullable(appData.previousAppVersion)},
+          {"lastAppVersion", Nullable(appData.lastAppVersion)}}},
+        {"appsflyerData",
+         {{"tutorialCompletedEventData", {{"isSent", appsflyerData.tutorialCompletedEventData.isSent}}},
+          {"loginEventData", {{"isSent", appsflyerData.loginEventData.isSent}}},
+          {"sessionDuration4500EventData", {{"isSent", appsflyerData.sessionDuration4500EventData.isSent}}}}},
+    };
+    return record.dump();
+}
+
+void SaveData::FromJsonText(const std::string& text) {
+    const json record = json::parse(text);
+    if (!record.is_object())
+        throw json::type_error::create(302, "the stored record is not an object", nullptr);
+    const json none = json::object();
+    const auto member = [&](const char* name) -> const json& {
+        auto found = record.find(name);
+        return found != record.end() && found->is_object() ? *found : none;
+    };
+    Read(member("languageData"), "selectedLanguage", languageData.selectedLanguage);
+    Read(member("audioSettingsData"), "effectsEnabled", audioSettingsData.effectsEnabled);
+    Read(member("audioSettingsData"), "musicEnabled", audioSettingsData.musicEnabled);
+    Read(member("playerProfileDisplayData"), "lastDisplayedLevel",
+         playerProfileDisplayData.lastDisplayedLevel);
+    Read(member("playerProfileDisplayData"), "lastDisplayedXP", playerProfileDisplayData.lastDisplayedXP);
+    Read(member("tierData"), "lastLevelUnlockSeenOnTierSelector", tierData.lastLevelUnlockSeenOnTierSelector);
+    Read(member("powersWindowLevelData"), "lastLevelUnlockSeenOnPowersWindow",
+         powersWindowLevelData.lastLevelUnlockSeenOnPowersWindow);
+    const json& tokens = member("rewardTokenClaimAttemptData");
+    if (tokens.contains("rewardTokenOutcomes") && tokens["rewardTokenOutcomes"].is_array()) {
+        rewardTokenOutcomes.clear();
+        for (const json& outcome : tokens["rewardTokenOutcomes"])
+            rewardTokenOutcomes.push_back(OutcomeFromJson(outcome));
+    }
+    Read(member("selectedPowersData"), "selectedPowers", selectedPowersData.selectedPowers);
+    Read(member("selectedPowersData"), "needToSendToServer", selectedPowersData.needToSendToServer);
+    Read(member("userSettingsData"), "UserSettings", userSettingsData->UserSettings);
+    Read(member("userSettingsData"), "needToSendToServer", userSettingsData->needToSendToServer);
+    Read(member("levelUpData"), "isPendingLevelUpAnimation", levelUpData.isPendingLevelUpAnimation);
+    std::string environment;
+    Read(member("saveCompatibilityData"), "lastUsedBuildEnvironment", environment);
+    if (auto parsed = Orvex::Core::ParseBuildEnvironment(environment)) {
+        saveCompatibilityData.lastUsedBuildEnvironment = *parsed;
+    }
+    Read(member("saveCompatibilityData"), "existingUser", saveCompatibilityData.existingUser);
+    Read(member("sessionData"), "forceLoginScreen", sessionData.forceLoginScreen);
+    Read(member("sessionData"), "hasSeenSoftUpgrade", sessionData.hasSeenSoftUpgrade);
+    Read(member("sessionData"), "totalSessionInSeconds", sessionData.totalSessionInSeconds);
+    const json& notification = member("notificationData");
+    if (notification.contains("triggeredNotifications")) {
+        const json& triggered = notification["triggeredNotifications"];
+        if (triggered.is_null())
+            triggeredNotificationsJson.reset();
+        else
+            triggeredNotificationsJson = triggered.dump();
+    }
+    Read(notification, "scheduleDate", scheduleDate);
+    Read(member("ratePopupData"), "currentVersion", ratePopupData.currentVersion);
+    Read(member("ratePopupData"), "numberOfTriesInVersion", ratePopupData.numberOfTriesInVersion);
+    Read(member("ratePopupData"), "requiredMatchesToTrigger", ratePopupData.requiredMatchesToTrigger);
+    const json& shown = member("inGameNotificationsAlreadyShowedData");
+    if (shown.contains("inGameLocalNotifications")) {
+        const json& list = shown["inGameLocalNotifications"];
+        if (!list.is_array()) {
+            inGameLocalNotifications.reset();
+        } else {
+            inGameLocalNotifications.emplace();
+            for (const json& n : list) {
+                CustomInGameNotification entry;
+                Read(n, "Id", entry.Id);
+                Read(n, "GroupTag", entry.GroupTag);
+                Read(n, "IsAlreadySeen", entry.IsAlreadySeen);
+                inGameLocalNotifications->push_back(std::move(entry));
+            }
+        }
+    }
+    Read(member("interstitialData"), "dateTime", interstitialData.dateTime);
+    Read(member("interstitialData"), "amountShowedToday", interstitialData.amountShowedToday);
+    Read(member("prizeRoadData"), "lastTimeShown", prizeRoadData.lastTimeShown);
+    Read(member("prizeRoadData"), "alreadyShownToday", prizeRoadData.alreadyShownToday);
+    Read(member("appData"), "previousAppVersion", appData.previousAppVersion);
+    Read(member("appData"), "lastAppVersion", appData.lastAppVersion);
+    const json& appsflyer = member("appsflyerData");
+    const auto mark = [&](const char* name, AppsflyerEventData& data) {
+        if (appsflyer.contains(name)) Read(appsflyer[name], "isSent", data.isSent);
+    };
+    mark("tutorialCompletedEventData", appsflyerData.tutorialCompletedEventData);
+    mark("loginEventData", appsflyerData.loginEventData);
+    mark("sessionDuration4500EventData", appsflyerData.sessionDuration4500EventData);
+}
+
+void SaveData::Save() const {
+    Orvex::User::UserRecord user;
+    const std::string* userId = SignedInUserId(user);
+    if (userId == nullptr) return;
+    std::string text;
+    try {
+        text = ToJsonText();
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("[SaveData] The record could not be written as text: ") +
+                             error.what());
+        return;
+    }
+    Orvex::Persistence::PersistenceService::Set<std::string>(
+        StorageKey, text, "", Orvex::Persistence::PersistenceScope::User, *userId);
+}
+
+namespace {
+
+// The stored text of the signed-in user; none without a user id or a text.
+std::optional<std::string> StoredText() {
+    Orvex::User::UserRecord user;
+    const std::string* userId = SignedInUserId(user);
+    if (userId == nullptr) return std::nullopt;
+    std::string text = Orvex::Persistence::PersistenceService::Get<std::string>(
+        SaveData::StorageKey, "", Orvex::Persistence::PersistenceScope::User, *userId);
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+// Reads `text` into `record`; a text that does not parse is logged and false.
+bool ReadStored(SaveData& record, const std::string& text) {
+    try {
+        record.FromJsonText(text);
+        return true;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("[SaveData] The stored record could not be read: ") + error.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+void SaveData::Load() {
+    if (std::optional<std::string> text = StoredText()) (void)ReadStored(*this, *text);
+    PostLoad();
+    initialized_ = true;
+}
+
+std::unique_ptr<SaveData> SaveData::Peek() {
+    std::optional<std::string> text = StoredText();
+    if (!text) return nullptr;
+    auto record = std::make_unique<SaveData>();
+    if (!ReadStored(*record, *text)) return nullptr;
+    return record;
+}
+
+void SaveData::LoadIfCompatible() {
+    std::unique_ptr<SaveData> stored = Peek();
+    if (stored != nullptr && stored->saveCompatibilityData.IsCompatible(CurrentEnvironment())) {
+        Platform::Log::Info("Save compatible: loading the save data");
+        Load();
+        FlagExistingUser();
+        return;
+    }
+    Platform::Log::Info("Incompatible Save: resetting the save data");
+    Reset();
+    SetLastUsedBuildEnvironmentToCurrent();
+    FlagExistingUser();
+}
+
+void SaveData::Reset() {
+    Orvex::User::UserService::SetUserData(nullptr);
+    if (std::optional<std::string> text = StoredText()) (void)ReadStored(*this, *text);
+    initialized_ = true;
+}
+
+void SaveData::PostLoad() {
+    if (postLoadHook_) postLoadHook_(*this);
+}
+
+void SaveData::ClearCachedInfo() { ResetRecords(); }
+
+void SaveData::SetLanguage(const std::string& code) {
+    languageData.selectedLanguage = code;
+    Save();
+}
+
+void SaveData::SetAppVersion(const std::string& version) {
+    const auto empty = [](const std::optional<std::string>& v) { return !v || v->empty(); };
+    if (empty(appData.previousAppVersion)) appData.previousAppVersion = version;
+    if (!empty(appData.lastAppVersion) && appData.lastAppVersion != appData.previousAppVersion &&
+        *appData.lastAppVersion != version) {
+        appData.previousAppVersion = appData.lastAppVersion;
+    }
+    appData.lastAppVersion = version;
+    Save();
+}
+
+void SaveData::HandleBotMatchTokenReceived(const std::string& tokenBytes) {
+    const std::string token = Base64(tokenBytes);
+    if (AlreadyContainsToken(token)) return;
+    OutcomeData outcome;
+    outcome.RewardToken = token;
+    outcome.Outcome = BotMatchOutcome::PlayerLeft;
+    outcome.PlayerRating = outcome.BotRatingPhysical = outcome.BotRatingVisual = 0;
+    rewardTokenOutcomes.push_back(std::move(outcome));
+}
+
+bool SaveData::AlreadyContainsToken(const std::string& base64Token) const {
+    return std::ranges::any_of(rewardTokenOutcomes,
+                               [&](const OutcomeData& o) { return o.RewardToken == base64Token; });
+}
+
+void SaveData::SaveMatchAnalyticsToLastToken(const OutcomeData& outcome) {
+    if (rewardTokenOutcomes.empty()) return;
+    OutcomeData& last = rewardTokenOutcomes.back();
+    std::string token = std::move(last.RewardToken);
+    last = outcome;
+    last.RewardToken = std::move(token);
+    Save();
+}
+
+std::optional<OutcomeData> SaveData::GetNextStoredToken() {
+    const auto removed =
+        std::erase_if(rewardTokenOutcomes, [](const OutcomeData& o) { return !IsTokenValid(o); });
+    if (removed > 0) Save();
+    if (rewardTokenOutcomes.empty()) return std::nullopt;
+    return rewardTokenOutcomes.back();
+}
+
+void SaveData::DeleteToken(const std::string& base64Token) {
+    std::erase_if(rewardTokenOutcomes, [&](const OutcomeData& o) { return o.RewardToken == base64Token; });
+    Save();
+}
+
+void SaveData::SetLastUsedBuildEnvironmentToCurrent() {
+    saveCompatibilityData.lastUsedBuildEnvironment = CurrentEnvironment();
+    Save();
+}
+
+void SaveData::FlagExistingUser() {
+    saveCompatibilityData.existingUser = true;
+    Save();
+}
+
+}  // namespace Corvalis::Services
