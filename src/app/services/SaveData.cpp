@@ -1,14 +1,22 @@
 #include "app/services/SaveData.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/services/CorvaLocalization.h"
+#include "core/audio/AudioManager.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/localization/LocalizationService.h"
+#include "core/localization/LocalizationUtils.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
 #include "platform/log/Log.h"
+#include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
 
 namespace Corvalis::Services {
@@ -165,7 +173,20 @@ std::string LocalNowIso() {
     return text;
 }
 
-SaveData::SaveData() { ResetRecords(); }
+SaveData::SaveData() {
+    BindRecords();
+    ResetRecords();
+}
+
+void SaveData::BindRecords() {
+    for (Record* record : std::initializer_list<Record*>{
+             &languageData, &audioSettingsData, &playerProfileDisplayData, &tierData, &selectedPowersData,
+             &levelUpData, &saveCompatibilityData, &playerAvatarData, &sessionData, &ratePopupData,
+             &interstitialData, &prizeRoadData, &appData, &appsflyerData.tutorialCompletedEventData,
+             &appsflyerData.loginEventData, &appsflyerData.sessionDuration4500EventData}) {
+        record->holder_ = this;
+    }
+}
 
 void SaveData::ResetRecords() {
     languageData = {};
@@ -176,9 +197,10 @@ void SaveData::ResetRecords() {
     rewardTokenOutcomes.clear();
     selectedPowersData = {};
     IUserSettingsRequests* requests = userSettingsData ? userSettingsData->Requests() : nullptr;
-    userSettingsData = std::make_unique<UserSettingsData>(requests, [this] { Save(); });
+    userSettingsData = std::make_unique<Services::UserSettingsData>(requests, [this] { Save(); });
     levelUpData = {};
     saveCompatibilityData = {};
+    playerAvatarData.ClearCache();
     sessionData = {};
     triggeredNotificationsJson.reset();
     scheduleDate = MinDateTime;
@@ -422,27 +444,42 @@ void SaveData::Reset() {
     initialized_ = true;
 }
 
+namespace {
+
+// The switches of the sound-event player; nothing once it is gone at quit.
+void ApplySoundSwitch(bool effects, bool on) {
+    Orvex::Audio::AudioManager* manager = Orvex::Audio::AudioManager::Instance();
+    if (manager == nullptr) return;
+    if (effects)
+        manager->SetSoundFXEnabled(on);
+    else
+        manager->SetMusicEnabled(on);
+}
+
+}  // namespace
+
 void SaveData::PostLoad() {
+    try {
+        std::optional<std::string> language = languageData.selectedLanguage;
+        if (language->empty()) {
+            language = CorvaLocalization::GetLocalizedLanguage(
+                Orvex::Localization::LocalizationUtils::GetSystemLanguageComponents().LanguageCode, nullptr);
+        }
+        // Not awaited: the texts follow once the language is built.
+        if (language) (void)Orvex::Localization::LocalizationService::ChangeLanguageAsync(*language);
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("[SaveData] The saved language could not be applied: ") + error.what());
+    }
+    ApplySoundSwitch(true, audioSettingsData.effectsEnabled);
+    ApplySoundSwitch(false, audioSettingsData.musicEnabled);
     if (postLoadHook_) postLoadHook_(*this);
 }
 
 void SaveData::ClearCachedInfo() { ResetRecords(); }
 
-void SaveData::SetLanguage(const std::string& code) {
-    languageData.selectedLanguage = code;
-    Save();
-}
+void SaveData::SetLanguage(const std::string& code) { languageData.SetLanguage(code); }
 
-void SaveData::SetAppVersion(const std::string& version) {
-    const auto empty = [](const std::optional<std::string>& v) { return !v || v->empty(); };
-    if (empty(appData.previousAppVersion)) appData.previousAppVersion = version;
-    if (!empty(appData.lastAppVersion) && appData.lastAppVersion != appData.previousAppVersion &&
-        *appData.lastAppVersion != version) {
-        appData.previousAppVersion = appData.lastAppVersion;
-    }
-    appData.lastAppVersion = version;
-    Save();
-}
+void SaveData::SetAppVersion(const std::string& version) { appData.SetAppVersion(version); }
 
 void SaveData::HandleBotMatchTokenReceived(const std::string& tokenBytes) {
     const std::string token = Base64(tokenBytes);
@@ -481,14 +518,260 @@ void SaveData::DeleteToken(const std::string& base64Token) {
     Save();
 }
 
-void SaveData::SetLastUsedBuildEnvironmentToCurrent() {
-    saveCompatibilityData.lastUsedBuildEnvironment = CurrentEnvironment();
-    Save();
+void SaveData::SetLastUsedBuildEnvironmentToCurrent() { saveCompatibilityData.SetLastUsedBuildEnvironmentToCurrent(); }
+
+void SaveData::FlagExistingUser() { saveCompatibilityData.FlagExistingUser(); }
+
+// ---- the records' operations ----
+
+void SaveData::Record::SaveHolder() const {
+    if (holder_ != nullptr) holder_->Save();
 }
 
-void SaveData::FlagExistingUser() {
-    saveCompatibilityData.existingUser = true;
-    Save();
+void SaveData::LanguageRecord::SetLanguage(const std::string& code) {
+    selectedLanguage = code;
+    SaveHolder();
+}
+
+void SaveData::AudioSettingsRecord::SetEffectsEnabled(bool on) {
+    effectsEnabled = on;
+    ApplySoundSwitch(true, on);
+    SaveHolder();
+}
+
+void SaveData::AudioSettingsRecord::SetMusicEnabled(bool on) {
+    musicEnabled = on;
+    ApplySoundSwitch(false, on);
+    SaveHolder();
+}
+
+void SaveData::PlayerProfileDisplayRecord::SetLastDisplayedLevel(std::uint32_t value) {
+    lastDisplayedLevel = value;
+    SaveHolder();
+}
+
+void SaveData::PlayerProfileDisplayRecord::SetLastDisplayedXP(std::uint32_t value) {
+    lastDisplayedXP = value;
+    SaveHolder();
+}
+
+void SaveData::PlayerTierRecord::UpdateLastLevelUnlockSeenOnTierSelector(std::uint32_t level) {
+    lastLevelUnlockSeenOnTierSelector = level;
+    SaveHolder();
+}
+
+void SaveData::SelectedPowersRecord::UpdatePowerSlots(const UserProfileData::SettingsNs& settings,
+                                                      UserProfileData::KVList& list) {
+    if (needToSendToServer) {
+        SaveHolder();
+        needToSendToServer = false;
+        UserProfileData::AppendPowerSlots(selectedPowers, list);
+        return;
+    }
+    if (!settings.SlotIndexToProductId) return;
+    selectedPowers.clear();
+    // The map is ordered by slot index.
+    for (const auto& [slot, productId] : *settings.SlotIndexToProductId) selectedPowers.push_back(productId);
+}
+
+void SaveData::LevelUpRecord::SetPendingLevelUpAnimation(bool on) {
+    isPendingLevelUpAnimation = on;
+    SaveHolder();
+}
+
+void SaveData::SaveCompatibilityRecord::SetLastUsedBuildEnvironmentToCurrent() {
+    lastUsedBuildEnvironment = CurrentEnvironment();
+    SaveHolder();
+}
+
+void SaveData::SaveCompatibilityRecord::FlagExistingUser() {
+    existingUser = true;
+    SaveHolder();
+}
+
+namespace {
+
+std::size_t TabIndex(Corvalis::Characters::TabID tab) {
+    const auto index = static_cast<std::int32_t>(tab);
+    if (index < 0 || index >= static_cast<std::int32_t>(SaveData::PlayerAvatarRecord::TabCount))
+        throw Platform::ArgumentOutOfRangeException("TabID not recognized");
+    return static_cast<std::size_t>(index);
+}
+
+std::optional<std::uint32_t> ParseUnsigned(const std::string& text) {
+    std::uint32_t value = 0;
+    const char* end = text.data() + text.size();
+    auto [ptr, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+SaveData::PlayerAvatarRecord::PlayerAvatarRecord() {
+    using Orvex::Corvalis::Events::Network::OnUserProfileUpdateEvent;
+    profileUpdates_ = Orvex::Core::GlobalEventDispatcher::Subscribe<OnUserProfileUpdateEvent>(
+        [this](const OnUserProfileUpdateEvent& event) {
+            if (event.UserProfile && event.UserProfile->Settings) ReadSettings(*event.UserProfile->Settings);
+        });
+}
+
+SaveData::PlayerAvatarRecord::~PlayerAvatarRecord() = default;
+
+std::string SaveData::PlayerAvatarRecord::TabIDToUserSettingsKey(Corvalis::Characters::TabID tab) {
+    (void)TabIndex(tab);
+    return Services::UserSettingsData::LastUnlockedTierLevelKey(tab);
+}
+
+std::uint32_t SaveData::PlayerAvatarRecord::CachedLevel(Corvalis::Characters::TabID tab) const {
+    return cachedLastUnlockedItemTierLevel.at(TabIndex(tab));
+}
+
+void SaveData::PlayerAvatarRecord::CacheUnlockedItemTierLevel(Corvalis::Characters::TabID tab,
+                                                              std::uint32_t level) {
+    std::uint32_t& cached = cachedLastUnlockedItemTierLevel.at(TabIndex(tab));
+    cached = std::max(cached, level);
+}
+
+std::uint32_t SaveData::PlayerAvatarRecord::LastUnlockedItemTierLevel(Corvalis::Characters::TabID tab) const {
+    (void)TabIndex(tab);
+    return Holder() != nullptr ? Holder()->userSettingsData->LastUnlockedItemTierLevel(tab) : 0u;
+}
+
+void SaveData::PlayerAvatarRecord::SaveUnlockedItemTierLevel(Corvalis::Characters::TabID tab) {
+    const std::uint32_t cached = CachedLevel(tab);
+    if (Holder() == nullptr || LastUnlockedItemTierLevel(tab) == cached) return;
+    Holder()->userSettingsData->SetUserSetting(TabIDToUserSettingsKey(tab), std::to_string(cached), true);
+}
+
+void SaveData::PlayerAvatarRecord::ReadSettings(const UserProfileData::SettingsNs& settings) {
+    for (std::size_t index = 0; index < TabCount; ++index) {
+        const std::string key = TabIDToUserSettingsKey(static_cast<Corvalis::Characters::TabID>(index));
+        auto found = settings.UserSettingsNs.find(key);
+        if (found == settings.UserSettingsNs.end() || found->second.empty()) continue;
+        if (std::optional<std::uint32_t> level = ParseUnsigned(found->second)) {
+            cachedLastUnlockedItemTierLevel[index] = *level;
+        } else {
+            Platform::Log::Warning("[SaveData] Skipped the setting " + key + ": \"" + found->second +
+                                   "\" is not an unsigned integer.");
+        }
+    }
+}
+
+void SaveData::PlayerAvatarRecord::ClearCache() { cachedLastUnlockedItemTierLevel.assign(TabCount, 1); }
+
+void SaveData::SessionRecord::SetForceLoginScreen(bool on) {
+    forceLoginScreen = on;
+    SaveHolder();
+}
+
+void SaveData::SessionRecord::SetHasSeenSoftUpgrade(bool on) {
+    hasSeenSoftUpgrade = on;
+    SaveHolder();
+}
+
+void SaveData::SessionRecord::AddSecondsToSession(std::int32_t seconds) {
+    const std::int64_t total = std::int64_t{totalSessionInSeconds} + seconds;
+    totalSessionInSeconds = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        total, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
+    SaveHolder();
+}
+
+void SaveData::RatePopupRecord::SetRequiredMatchesToTrigger(std::int32_t count) {
+    requiredMatchesToTrigger = count;
+    SaveHolder();
+}
+
+void SaveData::RatePopupRecord::SetNumberOfTriesInVersion(const std::string& version, std::int32_t count) {
+    currentVersion = version;
+    numberOfTriesInVersion = count;
+    SaveHolder();
+}
+
+void SaveData::InterstitialRecord::IncreaseInterstitialsCount() {
+    if (amountShowedToday < std::numeric_limits<std::int32_t>::max()) ++amountShowedToday;
+    SaveHolder();
+}
+
+void SaveData::InterstitialRecord::ResetNumberOfInterstitialShowedToday() {
+    dateTime = LocalNowIso();
+    amountShowedToday = 0;
+    SaveHolder();
+}
+
+void SaveData::PrizeRoadRecord::SetShown() {
+    alreadyShownToday = true;
+    SaveHolder();
+}
+
+void SaveData::PrizeRoadRecord::ResetShownToday() {
+    lastTimeShown = LocalNowIso();
+    alreadyShownToday = false;
+    SaveHolder();
+}
+
+void SaveData::AppRecord::SetAppVersion(const std::string& version) {
+    const auto empty = [](const std::optional<std::string>& v) { return !v || v->empty(); };
+    if (empty(previousAppVersion)) previousAppVersion = version;
+    if (!empty(lastAppVersion) && lastAppVersion != previousAppVersion && *lastAppVersion != version) {
+        previousAppVersion = lastAppVersion;
+    }
+    lastAppVersion = version;
+    SaveHolder();
+}
+
+void SaveData::AppsflyerEventData::MarkAsSent() {
+    isSent = true;
+    SaveHolder();
+}
+
+const std::optional<std::string>& SaveData::NotificationRecord::TriggeredNotifications() const noexcept {
+    return holder_->triggeredNotificationsJson;
+}
+
+const std::string& SaveData::NotificationRecord::ScheduleDate() const noexcept { return holder_->scheduleDate; }
+
+void SaveData::NotificationRecord::SaveNotificationData(std::optional<std::string> triggeredNotifications,
+                                                        std::string scheduleDate) {
+    if (triggeredNotifications) {
+        const json list = json::parse(*triggeredNotifications, nullptr, false);
+        if (list.is_discarded() || !list.is_array())
+            throw Platform::ArgumentException("The triggered notifications are not a JSON array.");
+        triggeredNotifications = list.dump();
+    }
+    holder_->triggeredNotificationsJson = std::move(triggeredNotifications);
+    holder_->scheduleDate = std::move(scheduleDate);
+    holder_->Save();
+}
+
+const std::optional<std::vector<SaveData::CustomInGameNotification>>&
+SaveData::InGameNotificationsAlreadyShownRecord::InGameLocalNotifications() const noexcept {
+    return holder_->inGameLocalNotifications;
+}
+
+bool SaveData::InGameNotificationsAlreadyShownRecord::IsNull() const noexcept {
+    return !holder_->inGameLocalNotifications.has_value();
+}
+
+void SaveData::InGameNotificationsAlreadyShownRecord::Initialize() { holder_->inGameLocalNotifications.emplace(); }
+
+void SaveData::InGameNotificationsAlreadyShownRecord::Save(const std::vector<CustomInGameNotification>& list) {
+    holder_->inGameLocalNotifications = list;
+    holder_->Save();
+}
+
+bool TutorialData::IsFTUEComplete(const std::string& key) {
+    const std::string value = SaveData::UserSettingsData().GetUserSetting(key);
+    std::int32_t number = 0;
+    const char* end = value.data() + value.size();
+    auto [ptr, error] = std::from_chars(value.data(), end, number);
+    return !value.empty() && error == std::errc() && ptr == end && number != 0;
+}
+
+void TutorialData::Complete(const std::string& key) {
+    Services::UserSettingsData& settings = SaveData::UserSettingsData();
+    settings.SetUserSetting(key, "1", true);
+    settings.StoreSettingsOnServer();
 }
 
 }  // namespace Corvalis::Services

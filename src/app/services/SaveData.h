@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "app/services/UserProfileData.h"
 #include "app/services/UserSettingsData.h"
+#include "characters/CollectionTypes.h"
 #include "core/environment/BuildEnvironmentRouter.h"
+#include "platform/util/EventSource.h"
 
 namespace Corvalis::Services {
 
@@ -96,71 +99,224 @@ class SaveData {
 public:
     static constexpr const char* StorageKey = "SaveData";
 
-    struct LanguageRecord {
-        std::string selectedLanguage = "en";
+    // Base of the records a SaveData holds: their setters save the whole
+    // holder. The holder is identity, not value: a copy starts without one
+    // (its setters save nothing) and an assignment keeps the target's.
+    class Record {
+    public:
+        Record() = default;
+        Record(const Record&) noexcept {}
+        Record& operator=(const Record&) noexcept { return *this; }
+        ~Record() = default;
+
+    protected:
+        // Saves the holder; nothing for a record that stands alone.
+        void SaveHolder() const;
+        [[nodiscard]] SaveData* Holder() const noexcept { return holder_; }
+
+    private:
+        friend class SaveData;
+        SaveData* holder_ = nullptr;
     };
-    struct AudioSettingsRecord {
+
+    struct LanguageRecord : Record {
+        std::string selectedLanguage = "en";
+        [[nodiscard]] const std::string& SelectedLanguage() const noexcept { return selectedLanguage; }
+        void SetLanguage(const std::string& code);
+    };
+    // Each setter also sets the sound-event player's matching switch.
+    struct AudioSettingsRecord : Record {
         bool effectsEnabled = true;
         bool musicEnabled = true;
+        [[nodiscard]] bool EffectsEnabled() const noexcept { return effectsEnabled; }
+        [[nodiscard]] bool MusicEnabled() const noexcept { return musicEnabled; }
+        void SetEffectsEnabled(bool on);
+        void SetMusicEnabled(bool on);
     };
-    struct PlayerProfileDisplayRecord {
+    struct PlayerProfileDisplayRecord : Record {
         std::uint32_t lastDisplayedLevel = 1;
         std::uint32_t lastDisplayedXP = 0;
+        [[nodiscard]] std::uint32_t LastDisplayedLevel() const noexcept { return lastDisplayedLevel; }
+        [[nodiscard]] std::uint32_t LastDisplayedXP() const noexcept { return lastDisplayedXP; }
+        void SetLastDisplayedLevel(std::uint32_t value);
+        void SetLastDisplayedXP(std::uint32_t value);
     };
-    struct PlayerTierRecord {
+    struct PlayerTierRecord : Record {
         std::uint32_t lastLevelUnlockSeenOnTierSelector = 1;
+        [[nodiscard]] std::uint32_t LastLevelUnlockSeenOnTierSelector() const noexcept {
+            return lastLevelUnlockSeenOnTierSelector;
+        }
+        void UpdateLastLevelUnlockSeenOnTierSelector(std::uint32_t level);
     };
     struct PowersWindowLevelRecord {
         std::uint32_t lastLevelUnlockSeenOnPowersWindow = 1;
     };
-    struct SelectedPowersRecord {
+    struct SelectedPowersRecord : Record {
         std::vector<std::string> selectedPowers;
         bool needToSendToServer = false;
+        // Memory only: reach storage with the next save.
+        [[nodiscard]] const std::vector<std::string>& SelectedPowers() const noexcept { return selectedPowers; }
+        void SetSelectedPowers(std::vector<std::string> powers) { selectedPowers = std::move(powers); }
+        [[nodiscard]] bool NeedToSendToServer() const noexcept { return needToSendToServer; }
+        void SetNeedToSendToServer(bool on) noexcept { needToSendToServer = on; }
+        // With a pending change: saves, clears the flag and appends every slot
+        // ("settings", "power_slot_<i>", product id) to `list` for the server.
+        // Otherwise takes the server's slot map, when the group has one, as
+        // the powers by ascending slot.
+        void UpdatePowerSlots(const UserProfileData::SettingsNs& settings, UserProfileData::KVList& list);
     };
-    struct LevelUpRecord {
+    struct LevelUpRecord : Record {
         bool isPendingLevelUpAnimation = false;
+        [[nodiscard]] bool IsPendingLevelUpAnimation() const noexcept { return isPendingLevelUpAnimation; }
+        void SetPendingLevelUpAnimation(bool on);
     };
-    struct SaveCompatibilityRecord {
+    struct SaveCompatibilityRecord : Record {
         Orvex::Core::BuildEnvironment lastUsedBuildEnvironment = Orvex::Core::BuildEnvironment::Development;
         bool existingUser = false;
         [[nodiscard]] bool IsCompatible(Orvex::Core::BuildEnvironment current) const {
             return existingUser && lastUsedBuildEnvironment == current;
         }
+        // Against the currently selected build environment.
+        [[nodiscard]] bool IsCompatible() const { return IsCompatible(CurrentEnvironment()); }
+        void SetLastUsedBuildEnvironmentToCurrent();
+        void FlagExistingUser();
     };
-    struct SessionRecord {
+    // The last unlocked tier level per equipment tab. The cache lives in
+    // memory only (stored as an empty object); every entry is 1 until a
+    // profile update with a settings group fills it.
+    class PlayerAvatarRecord : public Record {
+    public:
+        static constexpr std::size_t TabCount = 6;
+
+        PlayerAvatarRecord();
+        PlayerAvatarRecord(const PlayerAvatarRecord&) = delete;
+        PlayerAvatarRecord& operator=(const PlayerAvatarRecord&) = delete;
+        ~PlayerAvatarRecord();
+
+        // Raises the tab's entry to `level`; never lowers it.
+        void CacheUnlockedItemTierLevel(Corvalis::Characters::TabID tab, std::uint32_t level);
+        // Queues the tab's entry for the server when the user setting differs.
+        void SaveUnlockedItemTierLevel(Corvalis::Characters::TabID tab);
+        // The tab's user setting as an unsigned number (0 when it is not one).
+        [[nodiscard]] std::uint32_t LastUnlockedItemTierLevel(Corvalis::Characters::TabID tab) const;
+        // Platform::ArgumentOutOfRangeException "TabID not recognized" for
+        // any other tab.
+        [[nodiscard]] static std::string TabIDToUserSettingsKey(Corvalis::Characters::TabID tab);
+        [[nodiscard]] std::uint32_t CachedLevel(Corvalis::Characters::TabID tab) const;
+        // Takes each tab's non-empty setting of the group; a value that is not
+        // an unsigned number is logged and skipped.
+        void ReadSettings(const UserProfileData::SettingsNs& settings);
+        void ClearCache();
+
+        std::vector<std::uint32_t> cachedLastUnlockedItemTierLevel = std::vector<std::uint32_t>(TabCount, 1);
+
+    private:
+        Platform::Subscription profileUpdates_;
+    };
+    struct SessionRecord : Record {
         bool forceLoginScreen = false;
         bool hasSeenSoftUpgrade = false;
         std::int32_t totalSessionInSeconds = 0;
+        [[nodiscard]] bool ForceLoginScreen() const noexcept { return forceLoginScreen; }
+        [[nodiscard]] bool HasSeenSoftUpgrade() const noexcept { return hasSeenSoftUpgrade; }
+        [[nodiscard]] std::int32_t TotalSessionInSeconds() const noexcept { return totalSessionInSeconds; }
+        void SetForceLoginScreen(bool on);
+        void SetHasSeenSoftUpgrade(bool on);
+        // Adds to the total, which stops at the 32-bit limits.
+        void AddSecondsToSession(std::int32_t seconds);
+        // Clears both flags; memory only.
+        void Reset() noexcept { forceLoginScreen = hasSeenSoftUpgrade = false; }
     };
     struct CustomInGameNotification {
         std::string Id;
         std::string GroupTag;
         bool IsAlreadySeen = false;
     };
-    struct RatePopupRecord {
+    struct RatePopupRecord : Record {
         std::string currentVersion;
         std::int32_t numberOfTriesInVersion = 0;
         std::int32_t requiredMatchesToTrigger = 0;
+        [[nodiscard]] const std::string& CurrentVersion() const noexcept { return currentVersion; }
+        [[nodiscard]] std::int32_t NumberOfTriesInVersion() const noexcept { return numberOfTriesInVersion; }
+        [[nodiscard]] std::int32_t RequiredMatchesToTrigger() const noexcept { return requiredMatchesToTrigger; }
+        void SetRequiredMatchesToTrigger(std::int32_t count);
+        void SetNumberOfTriesInVersion(const std::string& version, std::int32_t count);
     };
-    struct InterstitialRecord {
+    struct InterstitialRecord : Record {
         std::string dateTime = MinDateTime;
         std::int32_t amountShowedToday = 0;
+        [[nodiscard]] const std::string& DateTime() const noexcept { return dateTime; }
+        [[nodiscard]] std::int32_t AmountShowedToday() const noexcept { return amountShowedToday; }
+        void IncreaseInterstitialsCount();
+        // Stamps the current local time and sets the count to 0.
+        void ResetNumberOfInterstitialShowedToday();
     };
-    struct PrizeRoadRecord {
+    struct PrizeRoadRecord : Record {
         std::string lastTimeShown = MinDateTime;
         bool alreadyShownToday = false;
+        [[nodiscard]] const std::string& LastTimeShown() const noexcept { return lastTimeShown; }
+        [[nodiscard]] bool AlreadyShownToday() const noexcept { return alreadyShownToday; }
+        void SetShown();
+        // Stamps the current local time and clears the flag.
+        void ResetShownToday();
     };
-    struct AppRecord {
+    struct AppRecord : Record {
         std::optional<std::string> previousAppVersion;
         std::optional<std::string> lastAppVersion;
+        [[nodiscard]] const std::optional<std::string>& PreviousAppVersion() const noexcept {
+            return previousAppVersion;
+        }
+        // After the first run the previous version is the running one; after
+        // each update it names the version that ran before.
+        void SetAppVersion(const std::string& version);
     };
-    struct AppsflyerEventData {
+    struct AppsflyerEventData : Record {
         bool isSent = false;
+        [[nodiscard]] bool IsSent() const noexcept { return isSent; }
+        void MarkAsSent();
     };
     struct AppsflyerRecord {
         AppsflyerEventData tutorialCompletedEventData;
         AppsflyerEventData loginEventData;
         AppsflyerEventData sessionDuration4500EventData;
+        [[nodiscard]] AppsflyerEventData& TutorialCompletedEventData() noexcept { return tutorialCompletedEventData; }
+        [[nodiscard]] AppsflyerEventData& LoginEventDataEventData() noexcept { return loginEventData; }
+        [[nodiscard]] AppsflyerEventData& SessionDuration4500EventData() noexcept {
+            return sessionDuration4500EventData;
+        }
+    };
+
+    // The local notifications the scheduler last triggered and its date.
+    class NotificationRecord {
+    public:
+        explicit NotificationRecord(SaveData& holder) noexcept : holder_(&holder) {}
+        // The local-notification records as their JSON array text; none when
+        // no list is held.
+        [[nodiscard]] const std::optional<std::string>& TriggeredNotifications() const noexcept;
+        [[nodiscard]] const std::string& ScheduleDate() const noexcept;
+        // Keeps the list (a JSON array text, or none) and the date; saves.
+        // Platform::ArgumentException, changing nothing, for a list that is
+        // not a JSON array.
+        void SaveNotificationData(std::optional<std::string> triggeredNotifications, std::string scheduleDate);
+
+    private:
+        SaveData* holder_;
+    };
+    // The seen-states of the in-game notifications.
+    class InGameNotificationsAlreadyShownRecord {
+    public:
+        explicit InGameNotificationsAlreadyShownRecord(SaveData& holder) noexcept : holder_(&holder) {}
+        [[nodiscard]] const std::optional<std::vector<CustomInGameNotification>>& InGameLocalNotifications()
+            const noexcept;
+        // True while no list is held.
+        [[nodiscard]] bool IsNull() const noexcept;
+        // Holds a new empty list; memory only.
+        void Initialize();
+        // Holds a copy of the list; saves.
+        void Save(const std::vector<CustomInGameNotification>& list);
+
+    private:
+        SaveData* holder_;
     };
 
     SaveData();
@@ -171,6 +327,29 @@ public:
     // installs the router's); Development when none is installed.
     static void SetEnvironmentSource(std::function<Orvex::Core::BuildEnvironment()> source);
     [[nodiscard]] static Orvex::Core::BuildEnvironment CurrentEnvironment();
+
+    // The records of the one instance.
+    [[nodiscard]] static LanguageRecord& LanguageData() { return Instance().languageData; }
+    [[nodiscard]] static AudioSettingsRecord& AudioSettingsData() { return Instance().audioSettingsData; }
+    [[nodiscard]] static PlayerProfileDisplayRecord& PlayerProfileDisplayData() {
+        return Instance().playerProfileDisplayData;
+    }
+    [[nodiscard]] static PlayerTierRecord& TierData() { return Instance().tierData; }
+    [[nodiscard]] static SelectedPowersRecord& SelectedPowersData() { return Instance().selectedPowersData; }
+    [[nodiscard]] static Services::UserSettingsData& UserSettingsData() { return *Instance().userSettingsData; }
+    [[nodiscard]] static LevelUpRecord& LevelUpData() { return Instance().levelUpData; }
+    [[nodiscard]] static SaveCompatibilityRecord& SaveCompatibilityData() { return Instance().saveCompatibilityData; }
+    [[nodiscard]] static PlayerAvatarRecord& PlayerAvatarData() { return Instance().playerAvatarData; }
+    [[nodiscard]] static SessionRecord& SessionData() { return Instance().sessionData; }
+    [[nodiscard]] static NotificationRecord NotificationData() { return NotificationRecord(Instance()); }
+    [[nodiscard]] static RatePopupRecord& RatePopupData() { return Instance().ratePopupData; }
+    [[nodiscard]] static InGameNotificationsAlreadyShownRecord InGameNotificationsAlreadyShowedData() {
+        return InGameNotificationsAlreadyShownRecord(Instance());
+    }
+    [[nodiscard]] static InterstitialRecord& InterstitialData() { return Instance().interstitialData; }
+    [[nodiscard]] static PrizeRoadRecord& PrizeRoadData() { return Instance().prizeRoadData; }
+    [[nodiscard]] static AppRecord& AppData() { return Instance().appData; }
+    [[nodiscard]] static AppsflyerRecord& AppsflyerData() { return Instance().appsflyerData; }
 
     // The whole record as compact text; unknown members of a read text are
     // ignored and missing ones keep their values. FromJsonText throws on a
@@ -192,13 +371,16 @@ public:
     void LoadIfCompatible();
     // Drops the signed-in user record; the record in memory is kept.
     void Reset();
-    // Applies the loaded language and sound switches (through the hook).
+    // Asks the localization service for the saved language (the device's,
+    // localised or with its region, when none is saved) without waiting, sets
+    // the sound-event player's switches, then runs the hook when one is set.
     void PostLoad();
     void SetPostLoadHook(std::function<void(const SaveData&)> hook) { postLoadHook_ = std::move(hook); }
     // Fresh records in place of all but the application versions and the
     // attribution marks; nothing is saved.
     void ClearCachedInfo();
     [[nodiscard]] bool Initialized() const noexcept { return initialized_; }
+    void InitializeSaveData() noexcept { initialized_ = true; }
 
     // ---- record operations (each saves) ----
     void SetLanguage(const std::string& code);
@@ -225,9 +407,10 @@ public:
     PowersWindowLevelRecord powersWindowLevelData;
     std::vector<OutcomeData> rewardTokenOutcomes;
     SelectedPowersRecord selectedPowersData;
-    std::unique_ptr<UserSettingsData> userSettingsData;
+    std::unique_ptr<Services::UserSettingsData> userSettingsData;
     LevelUpRecord levelUpData;
     SaveCompatibilityRecord saveCompatibilityData;
+    PlayerAvatarRecord playerAvatarData;
     SessionRecord sessionData;
     std::optional<std::string> triggeredNotificationsJson;  // the local-notification records, as stored
     std::string scheduleDate = MinDateTime;
@@ -243,8 +426,19 @@ public:
 
 private:
     void ResetRecords();
+    void BindRecords();
     bool initialized_ = false;
     std::function<void(const SaveData&)> postLoadHook_;
+};
+
+// Tutorial steps kept as server-synced user settings of the saved record.
+class TutorialData {
+public:
+    TutorialData() = delete;
+    // True when the setting reads as a non-zero integer.
+    [[nodiscard]] static bool IsFTUEComplete(const std::string& key);
+    // Sets the setting to "1" for the server and sends the pending settings.
+    static void Complete(const std::string& key);
 };
 
 }  // namespace Corvalis::Services

@@ -76,7 +76,7 @@ std::string UserSettingsData::LastUnlockedTierLevelKey(Characters::TabID tabID) 
         case Characters::TabID::RacketFrame:
             return UserProfileData::LastUnlockedRacketFrameTierLevelKey;
     }
-    throw Platform::ArgumentException("TabID not recognized");
+    throw Platform::ArgumentOutOfRangeException("TabID not recognized");
 }
 
 std::uint32_t UserSettingsData::LastUnlockedItemTierLevel(Characters::TabID tabID) {
