@@ -15,6 +15,7 @@ Layout written:
     content/Configurations/table_qbx.<name>.json  the wallet's twelve tables
     content/DataAssets/<Collection>.json          data-asset collections
     content/Resources/<Name>.json                 plain data assets
+    content/Localization/<code>_text.json         one language's texts by localisation key
 """
 
 import argparse
@@ -777,6 +778,127 @@ def resources():
     }
 
 
+# ---------------------------------------------------------------------------
+# Language texts: one asset per code of the Languages table, each a JSON
+# object from localisation key to text. Every language has every key.
+
+LANGUAGE_CODES = ["en", "fr", "de", "es", "it", "pt_br", "ja"]
+TEXTS = {
+    # tier names (the tier id is the key)
+    "tier1": ["Rookie Court", "Court Débutant", "Anfängerplatz", "Pista Novato", "Campo Esordienti",
+              "Quadra Novato", "ルーキーコート"],
+    "tier2": ["Club Hall", "Salle du Club", "Vereinshalle", "Pabellón del Club", "Palestra del Club",
+              "Ginásio do Clube", "クラブホール"],
+    "tier3": ["City Arena", "Arène de la Ville", "Stadtarena", "Arena Urbana", "Arena Cittadina",
+              "Arena da Cidade", "シティアリーナ"],
+    "tier4": ["National Dome", "Dôme National", "Nationaldom", "Cúpula Nacional", "Cupola Nazionale",
+              "Domo Nacional", "ナショナルドーム"],
+    "tier5": ["Masters Stadium", "Stade des Maîtres", "Meisterstadion", "Estadio Maestro", "Stadio dei Maestri",
+              "Estádio dos Mestres", "マスターズスタジアム"],
+    "tier6": ["Legends Palace", "Palais des Légendes", "Palast der Legenden", "Palacio de Leyendas",
+              "Palazzo delle Leggende", "Palácio das Lendas", "レジェンドパレス"],
+    # rarities
+    "rarity_common": ["Common", "Commun", "Gewöhnlich", "Común", "Comune", "Comum", "コモン"],
+    "rarity_rare": ["Rare", "Rare", "Selten", "Raro", "Raro", "Raro", "レア"],
+    "rarity_epic": ["Epic", "Épique", "Episch", "Épico", "Epico", "Épico", "エピック"],
+    "rarity_legendary": ["Legendary", "Légendaire", "Legendär", "Legendario", "Leggendario", "Lendário",
+                         "レジェンド"],
+    # stats
+    "stat_force": ["Force", "Force", "Kraft", "Fuerza", "Forza", "Força", "パワー"],
+    "stat_speed": ["Speed", "Vitesse", "Tempo", "Velocidad", "Velocità", "Velocidade", "スピード"],
+    "stat_jump": ["Jump", "Saut", "Sprung", "Salto", "Salto", "Salto", "ジャンプ"],
+    "stat_stamina": ["Stamina", "Endurance", "Ausdauer", "Resistencia", "Resistenza", "Resistência", "スタミナ"],
+    "stat_skill": ["Skill", "Technique", "Technik", "Habilidad", "Abilità", "Habilidade", "スキル"],
+    # buttons and popups
+    "ok_button": ["OK", "OK", "OK", "Aceptar", "OK", "OK", "OK"],
+    "not_enough_funds": ["Not enough funds", "Fonds insuffisants", "Nicht genug Guthaben", "Fondos insuficientes",
+                         "Fondi insufficienti", "Saldo insuficiente", "残高が足りません"],
+    # notification channels and groups
+    "notif_channel_general_name": ["General", "Général", "Allgemein", "General", "Generale", "Geral", "一般"],
+    "notif_channel_general_desc": ["News and reminders", "Nouvelles et rappels", "Neuigkeiten und Erinnerungen",
+                                   "Novedades y recordatorios", "Novità e promemoria", "Novidades e lembretes",
+                                   "お知らせとリマインダー"],
+    "notif_channel_rewards_name": ["Rewards", "Récompenses", "Belohnungen", "Recompensas", "Ricompense",
+                                   "Recompensas", "報酬"],
+    "notif_channel_rewards_desc": ["Packs and free coins", "Packs et pièces gratuites", "Pakete und Gratismünzen",
+                                   "Sobres y monedas gratis", "Pacchetti e monete gratis",
+                                   "Pacotes e moedas grátis", "パックと無料コイン"],
+    "notif_group_rewards_summary": ["Rewards are waiting", "Des récompenses vous attendent",
+                                    "Belohnungen warten", "Te esperan recompensas", "Ti aspettano ricompense",
+                                    "Recompensas esperando por você", "報酬が待っています"],
+    "notif_group_retention_summary": ["The court misses you", "Le court vous attend", "Der Platz vermisst dich",
+                                      "La pista te echa de menos", "Il campo ti aspetta",
+                                      "A quadra sente sua falta", "コートが待っています"],
+}
+# The notifications' title, body and summary keys.
+NOTIFICATION_TEXTS = {
+    "notif_promotions_template": [("New offer", "Nouvelle offre", "Neues Angebot", "Nueva oferta",
+                                   "Nuova offerta", "Nova oferta", "新しいオファー"),
+                                  ("A special offer is waiting in the shop.",
+                                   "Une offre spéciale vous attend dans la boutique.",
+                                   "Ein Sonderangebot wartet im Shop.", "Una oferta especial te espera en la tienda.",
+                                   "Un'offerta speciale ti aspetta nel negozio.",
+                                   "Uma oferta especial espera por você na loja.", "ショップで特別オファー実施中。")],
+    "notif_retention_d1": [("Ready for a rematch?", "Prêt pour une revanche ?", "Bereit für eine Revanche?",
+                            "¿Listo para la revancha?", "Pronto per la rivincita?", "Pronto para a revanche?",
+                            "リベンジの準備はいい？"),
+                           ("Your rivals are warming up.", "Vos rivaux s'échauffent.", "Deine Gegner wärmen sich auf.",
+                            "Tus rivales están calentando.", "I tuoi rivali si stanno scaldando.",
+                            "Seus rivais estão se aquecendo.", "ライバルがウォームアップ中。")],
+    "notif_retention_d3": [("Grab your racket", "Prenez votre raquette", "Schnapp dir deinen Schläger",
+                            "Coge tu raqueta", "Prendi la racchetta", "Pegue sua raquete", "ラケットを持とう"),
+                           ("Three days without a smash!", "Trois jours sans smash !", "Drei Tage ohne Schmetterball!",
+                            "¡Tres días sin un remate!", "Tre giorni senza una schiacciata!",
+                            "Três dias sem uma cortada!", "3日間スマッシュなし！")],
+    "notif_retention_d7": [("We kept your court warm", "Votre court vous attend", "Dein Platz wartet auf dich",
+                            "Tu pista te espera", "Il tuo campo ti aspetta", "Sua quadra está esperando",
+                            "コートが待っています"),
+                           ("Come back and climb the tiers.", "Revenez gravir les niveaux.",
+                            "Komm zurück und steig auf.", "Vuelve y sube de nivel.", "Torna e scala i livelli.",
+                            "Volte e suba de nível.", "戻ってランクを上げよう。")],
+    "notif_pack_ready": [("Pack ready", "Pack prêt", "Paket bereit", "Sobre listo", "Pacchetto pronto",
+                          "Pacote pronto", "パックの準備完了"),
+                         ("Your card pack can be opened now.", "Votre pack de cartes peut être ouvert.",
+                          "Dein Kartenpaket kann jetzt geöffnet werden.", "Ya puedes abrir tu sobre de cartas.",
+                          "Ora puoi aprire il tuo pacchetto di carte.", "Seu pacote de cartas já pode ser aberto.",
+                          "カードパックを開けられます。")],
+    "notif_pack_forgot_to_open": [("Unopened pack", "Pack non ouvert", "Ungeöffnetes Paket", "Sobre sin abrir",
+                                   "Pacchetto non aperto", "Pacote fechado", "未開封のパック"),
+                                  ("A card pack is still waiting for you.", "Un pack de cartes vous attend encore.",
+                                   "Ein Kartenpaket wartet noch auf dich.", "Un sobre de cartas aún te espera.",
+                                   "Un pacchetto di carte ti aspetta ancora.", "Um pacote de cartas ainda espera por você.",
+                                   "カードパックがまだ待っています。")],
+    "notif_free_coins": [("Free coins", "Pièces gratuites", "Gratismünzen", "Monedas gratis", "Monete gratis",
+                          "Moedas grátis", "無料コイン"),
+                         ("Collect your free coins.", "Récupérez vos pièces gratuites.", "Hol dir deine Gratismünzen.",
+                          "Recoge tus monedas gratis.", "Raccogli le tue monete gratis.", "Pegue suas moedas grátis.",
+                          "無料コインを受け取ろう。")],
+}
+
+
+def language_texts(tables):
+    """The text asset of every language code of the Languages table."""
+    codes = [row["language_code"] for row in tables["Languages"]]
+    assert codes == LANGUAGE_CODES, codes
+    texts = dict(TEXTS)
+    for message, (title, body) in NOTIFICATION_TEXTS.items():
+        texts[message + "_title"] = list(title)
+        texts[message + "_body"] = list(body)
+        texts[message + "_summary"] = list(title)
+    # Every key the bundled tables and assets name for a text.
+    named = set(TIERS) | {"rarity_" + r.lower() for r in RARITIES} | {"stat_" + s for s in STATS}
+    for row in tables["NotificationsList"]:
+        named |= {row["text"], row["androidTitle"], row["androidSummaryText"]}
+    named |= {row["name"] for row in tables["NotificationsChannels"]}
+    named |= {row["description"] for row in tables["NotificationsChannels"]}
+    named |= {row["summaryText"] for row in tables["NotificationsStackingGroups"]}
+    missing = named - set(texts)
+    assert not missing, sorted(missing)
+    for key, values in texts.items():
+        assert len(values) == len(codes) and all(values), key
+    return {code: {key: texts[key][i] for key in sorted(texts)} for i, code in enumerate(codes)}
+
+
 def table_text(rows):
     if not rows:
         return "[]\n"
@@ -794,6 +916,9 @@ def files():
         result[os.path.join("DataAssets", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
     for name, document in resources().items():
         result[os.path.join("Resources", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
+    for code, texts in language_texts(tables).items():
+        result[os.path.join("Localization", code + "_text.json")] = \
+            json.dumps(texts, ensure_ascii=False, indent=2) + "\n"
     return result
 
 

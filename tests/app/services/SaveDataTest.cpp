@@ -2,30 +2,43 @@
 
 #include <nlohmann/json.hpp>
 
+#include "RecordsFakes.h"
+#include "TablesFixture.h"
 #include "app/services/SaveData.h"
+#include "core/audio/AudioManager.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/localization/LocalizationService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
 #include "core/persistence/VolatilePersistenceService.h"
-#include "support/CoreFixture.h"
+#include "core/util/DeviceInfo.h"
+#include "platform/util/Exceptions.h"
+#include "platform/util/WallClock.h"
 
 using namespace Corvalis::Services;
 using nlohmann::json;
 using Orvex::Core::BuildEnvironment;
+using Corvalis::Characters::TabID;
 
 namespace {
 
-class SavedRecord : public CorvaTest::CoreTest {
+class SavedRecord : public TablesTest::TablesTest {
 protected:
     SavedRecord() {
+        Frames(1);
         Orvex::Persistence::PersistenceService::SetImplementation(&storage);
         SignIn("user-1");
     }
     void TearDown() override {
         SaveData::SetEnvironmentSource(nullptr);
+        SaveData::Instance().userSettingsData->SetRequests(nullptr);
+        SaveData::Instance().ClearCachedInfo();
+        Platform::WallClock::SetCurrent(nullptr);
+        Orvex::Core::DeviceInfo::SetSystemLanguage("");
         Orvex::User::UserService::SetImplementation(nullptr);
         Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
-        CoreTest::TearDown();
+        TablesTest::TearDown();
     }
     static void SignIn(const std::string& id) {
         auto user = std::make_shared<Orvex::User::UserData>();
@@ -41,6 +54,11 @@ protected:
             "SaveData", "", Orvex::Persistence::PersistenceScope::User, "user-1"));
     }
     static bool SignedIn() { return Orvex::User::UserService::GetUserData() != nullptr; }
+    static bool Muted(Orvex::Audio::AudioSourcePoolType pool) {
+        Orvex::Audio::AudioSample sample;
+        sample.poolType = pool;
+        return Orvex::Audio::AudioManager::Instance()->IsMuted(&sample);
+    }
 
     Orvex::Persistence::VolatilePersistenceService storage;
 };
@@ -179,6 +197,250 @@ TEST_F(SavedRecord, NoUserIdMeansNothingIsStoredAndLocalSettingsSave) {
     SignIn("user-1");
     EXPECT_EQ(Stored()["languageData"]["selectedLanguage"], "en");
     EXPECT_EQ(record.ToJsonText().find("tok"), std::string::npos);
+}
+
+// Remembers every language the saved record asks for.
+class RecordingLocalization final : public Orvex::Localization::ILocalizationService {
+public:
+    [[nodiscard]] std::string CurrentLanguage() const override { return "en"; }
+    [[nodiscard]] bool IsLanguageLocalized(const std::string&) const override { return false; }
+    [[nodiscard]] std::string GetLocalizedText(const std::string& key) const override { return key; }
+    Platform::Task<Orvex::Localization::LanguageChangeResult> ChangeLanguageAsync(std::string code) override {
+        asked.push_back(std::move(code));
+        co_return Orvex::Localization::LanguageChangeResult{};
+    }
+    std::vector<std::string> asked;
+};
+
+TEST_F(SavedRecord, SettersSaveTheWholeRecordAsTable) {
+    Platform::ManualWallClock clock;
+    clock.Set(std::chrono::sys_days{std::chrono::year{2024} / 3 / 5} + std::chrono::hours(17) +
+              std::chrono::minutes(4) + std::chrono::seconds(9) + std::chrono::microseconds(123456));
+    clock.SetLocalUtcOffset(std::chrono::hours(1));
+    Platform::WallClock::SetCurrent(&clock);
+    SaveData record;
+    struct Case {
+        const char* member;  // JSON pointer into the stored text
+        std::function<void()> set;
+        json expected;
+    };
+    const std::vector<Case> cases = {
+        {"/languageData/selectedLanguage", [&] { record.languageData.SetLanguage("it"); }, "it"},
+        {"/audioSettingsData/effectsEnabled", [&] { record.audioSettingsData.SetEffectsEnabled(false); }, false},
+        {"/audioSettingsData/musicEnabled", [&] { record.audioSettingsData.SetMusicEnabled(false); }, false},
+        {"/playerProfileDisplayData/lastDisplayedLevel",
+         [&] { record.playerProfileDisplayData.SetLastDisplayedLevel(7); }, 7},
+        {"/playerProfileDisplayData/lastDisplayedXP", [&] { record.playerProfileDisplayData.SetLastDisplayedXP(40); },
+         40},
+        {"/tierData/lastLevelUnlockSeenOnTierSelector",
+         [&] { record.tierData.UpdateLastLevelUnlockSeenOnTierSelector(4); }, 4},
+        {"/levelUpData/isPendingLevelUpAnimation", [&] { record.levelUpData.SetPendingLevelUpAnimation(true); },
+         true},
+        {"/sessionData/forceLoginScreen", [&] { record.sessionData.SetForceLoginScreen(true); }, true},
+        {"/sessionData/hasSeenSoftUpgrade", [&] { record.sessionData.SetHasSeenSoftUpgrade(true); }, true},
+        {"/sessionData/totalSessionInSeconds", [&] { record.sessionData.AddSecondsToSession(90); }, 90},
+        {"/ratePopupData/requiredMatchesToTrigger", [&] { record.ratePopupData.SetRequiredMatchesToTrigger(8); }, 8},
+        {"/ratePopupData/currentVersion", [&] { record.ratePopupData.SetNumberOfTriesInVersion("1.4", 2); }, "1.4"},
+        {"/ratePopupData/numberOfTriesInVersion", [] {}, 2},
+        {"/interstitialData/amountShowedToday", [&] { record.interstitialData.IncreaseInterstitialsCount(); }, 1},
+        {"/interstitialData/dateTime", [&] { record.interstitialData.ResetNumberOfInterstitialShowedToday(); },
+         "2024-03-05T18:04:09.1234560+01:00"},
+        {"/interstitialData/amountShowedToday", [] {}, 0},
+        {"/prizeRoadData/alreadyShownToday", [&] { record.prizeRoadData.SetShown(); }, true},
+        {"/prizeRoadData/lastTimeShown", [&] { record.prizeRoadData.ResetShownToday(); },
+         "2024-03-05T18:04:09.1234560+01:00"},
+        {"/prizeRoadData/alreadyShownToday", [] {}, false},
+        {"/appsflyerData/loginEventData/isSent", [&] { record.appsflyerData.LoginEventDataEventData().MarkAsSent(); },
+         true},
+        {"/appsflyerData/tutorialCompletedEventData/isSent", [] {}, false},
+        {"/notificationData/scheduleDate",
+         [&] { SaveData::NotificationRecord(record).SaveNotificationData(R"([{"notificationId":3}])", "2024-03-06T09:00:00.0000000+01:00"); },
+         "2024-03-06T09:00:00.0000000+01:00"},
+        {"/notificationData/triggeredNotifications/0/notificationId", [] {}, 3},
+        {"/inGameNotificationsAlreadyShowedData/inGameLocalNotifications/0/GroupTag",
+         [&] { SaveData::InGameNotificationsAlreadyShownRecord(record).Save({{"n1", "shop", true}}); }, "shop"},
+    };
+    for (const Case& c : cases) {
+        c.set();
+        EXPECT_EQ(Stored().at(json::json_pointer(c.member)), c.expected) << c.member;
+    }
+    EXPECT_TRUE(Muted(Orvex::Audio::AudioSourcePoolType::Music));
+    EXPECT_TRUE(Muted(Orvex::Audio::AudioSourcePoolType::SoundEffect));
+    record.sessionData.AddSecondsToSession(std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(record.sessionData.TotalSessionInSeconds(), std::numeric_limits<std::int32_t>::max())
+        << "the total stops at the limit";
+    EXPECT_THROW(SaveData::NotificationRecord(record).SaveNotificationData("{\"a\":1}", "x"),
+                 Platform::ArgumentException);
+    EXPECT_EQ(Stored()["notificationData"]["scheduleDate"], "2024-03-06T09:00:00.0000000+01:00")
+        << "a list that is not an array changes nothing";
+}
+
+TEST_F(SavedRecord, MemoryOnlyOperationsAndRecordCopiesDoNotSave) {
+    SaveData record;
+    Store("{}");
+    record.sessionData.forceLoginScreen = record.sessionData.hasSeenSoftUpgrade = true;
+    record.sessionData.Reset();
+    EXPECT_FALSE(record.sessionData.ForceLoginScreen());
+    EXPECT_FALSE(record.sessionData.HasSeenSoftUpgrade());
+    SaveData::InGameNotificationsAlreadyShownRecord shown(record);
+    EXPECT_TRUE(shown.IsNull());
+    shown.Initialize();
+    EXPECT_FALSE(shown.IsNull());
+    EXPECT_TRUE(shown.InGameLocalNotifications()->empty());
+    record.selectedPowersData.SetSelectedPowers({"p1"});
+    record.HandleBotMatchTokenReceived("token");
+    SaveData::SessionRecord copy = record.sessionData;
+    copy.SetForceLoginScreen(true);
+    EXPECT_FALSE(record.sessionData.ForceLoginScreen());
+    EXPECT_EQ(Stored(), json::object()) << "nothing reached storage";
+    record.Save();
+    EXPECT_EQ(Stored()["selectedPowersData"]["selectedPowers"], json::array({"p1"}));
+    EXPECT_EQ(Stored()["inGameNotificationsAlreadyShowedData"]["inGameLocalNotifications"], json::array());
+}
+
+TEST_F(SavedRecord, ClearCachedInfoKeepsVersionsAndMarksAndSetterStillSave) {
+    SaveData record;
+    record.SetAppVersion("2.0");
+    record.appsflyerData.TutorialCompletedEventData().MarkAsSent();
+    record.SetLanguage("de");
+    record.FlagExistingUser();
+    record.playerAvatarData.CacheUnlockedItemTierLevel(TabID::Jersey, 4);
+    record.userSettingsData->SetUserSetting("character_id", "c2", false);
+    Store("{}");
+    record.ClearCachedInfo();
+    EXPECT_EQ(Stored(), json::object()) << "nothing saved";
+    SaveData fresh;
+    json cleared = json::parse(record.ToJsonText());
+    json defaults = json::parse(fresh.ToJsonText());
+    EXPECT_EQ(cleared["appData"]["lastAppVersion"], "2.0");
+    EXPECT_EQ(cleared["appsflyerData"]["tutorialCompletedEventData"]["isSent"], true);
+    cleared.erase("appData");
+    cleared.erase("appsflyerData");
+    defaults.erase("appData");
+    defaults.erase("appsflyerData");
+    EXPECT_EQ(cleared, defaults) << "every other record has its defaults";
+    EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Jersey), 1u);
+
+    // A save after the logout writes fresh marks: the next start finds it incompatible.
+    record.sessionData.SetForceLoginScreen(true);
+    EXPECT_EQ(Stored()["sessionData"]["forceLoginScreen"], true);
+    EXPECT_EQ(Stored()["saveCompatibilityData"]["existingUser"], false);
+    record.appsflyerData.SessionDuration4500EventData().MarkAsSent();
+    EXPECT_EQ(Stored()["appsflyerData"]["sessionDuration4500EventData"]["isSent"], true);
+}
+
+TEST_F(SavedRecord, PowerSlotsFromTheServerOrToIt) {
+    SaveData record;
+    UserProfileData::SettingsNs server;
+    server.SlotIndexToProductId = std::map<std::int32_t, std::string>{{2, "c"}, {0, "a"}, {1, "b"}};
+    UserProfileData::KVList list;
+    record.selectedPowersData.UpdatePowerSlots(server, list);
+    EXPECT_EQ(record.selectedPowersData.SelectedPowers(), (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(list.empty());
+    record.selectedPowersData.UpdatePowerSlots(UserProfileData::SettingsNs{}, list);
+    EXPECT_EQ(record.selectedPowersData.SelectedPowers().size(), 3u) << "no map changes nothing";
+
+    record.selectedPowersData.SetSelectedPowers({"x", "y"});
+    record.selectedPowersData.SetNeedToSendToServer(true);
+    Store("{}");
+    record.selectedPowersData.UpdatePowerSlots(server, list);
+    EXPECT_FALSE(record.selectedPowersData.NeedToSendToServer());
+    EXPECT_EQ(record.selectedPowersData.SelectedPowers(), (std::vector<std::string>{"x", "y"}))
+        << "a pending change wins over the server's map";
+    EXPECT_EQ(Stored()["selectedPowersData"]["selectedPowers"], json::array({"x", "y"})) << "saved first";
+    ASSERT_EQ(list.size(), 2);
+    EXPECT_EQ(list[1].ns(), "settings");
+    EXPECT_EQ(list[1].key(), "power_slot_1");
+    EXPECT_EQ(list[1].string(), "y");
+}
+
+TEST_F(SavedRecord, TierLevelCacheFollowsProfileUpdatesAndOnlyRises) {
+    SaveData record;
+    for (int tab = 0; tab < 6; ++tab) EXPECT_EQ(record.playerAvatarData.CachedLevel(static_cast<TabID>(tab)), 1u);
+    UserProfileData::SettingsNs settings;
+    settings.UserSettingsNs = {{"last_unlocked_shoes_tier_level", "3"},
+                               {"last_unlocked_jersey_tier_level", "x"},
+                               {"last_unlocked_wrists_tier_level", ""}};
+    vorlink::user_proto::UserProfile profile;
+    for (const auto& [key, value] : settings.UserSettingsNs) {
+        auto* kv = profile.add_fields();
+        kv->set_ns("settings");
+        kv->set_key(key);
+        kv->set_string(value);
+    }
+    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnUserProfileUpdateEvent(
+        std::make_shared<const UserProfileData>(profile), false));
+    EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Shoes), 3u);
+    EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Jersey), 1u) << "not a number: skipped";
+    EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Wrists), 1u) << "empty: skipped";
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             "[SaveData] Skipped the setting last_unlocked_jersey_tier_level: \"x\" is not an "
+                             "unsigned integer."));
+
+    record.playerAvatarData.CacheUnlockedItemTierLevel(TabID::Shoes, 2);
+    EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Shoes), 3u) << "never lowered";
+    record.playerAvatarData.CacheUnlockedItemTierLevel(TabID::Shoes, 5);
+    RecordsTest::FakeSettingsRequests requests;
+    record.userSettingsData->SetRequests(&requests);
+    record.playerAvatarData.SaveUnlockedItemTierLevel(TabID::Shoes);
+    EXPECT_EQ(record.playerAvatarData.LastUnlockedItemTierLevel(TabID::Shoes), 5u);
+    record.userSettingsData->SetUserSetting("last_unlocked_character_tier_level", "1", false);
+    record.playerAvatarData.SaveUnlockedItemTierLevel(TabID::Characters);  // equal to the cache: not queued
+    record.userSettingsData->StoreSettingsOnServer();
+    ASSERT_EQ(requests.sent.size(), 1u);
+    EXPECT_EQ(requests.sent[0], (RecordsTest::FakeSettingsRequests::Pairs{{"last_unlocked_shoes_tier_level", "5"}}));
+    record.userSettingsData->SetRequests(nullptr);
+
+    EXPECT_EQ(SaveData::PlayerAvatarRecord::TabIDToUserSettingsKey(TabID::RacketFrame),
+              "last_unlocked_racket_frame_tier_level");
+    try {
+        (void)SaveData::PlayerAvatarRecord::TabIDToUserSettingsKey(static_cast<TabID>(6));
+        ADD_FAILURE() << "no error";
+    } catch (const Platform::ArgumentOutOfRangeException& error) {
+        EXPECT_STREQ(error.what(), "TabID not recognized");
+    }
+    EXPECT_THROW(record.playerAvatarData.CacheUnlockedItemTierLevel(static_cast<TabID>(-1), 2),
+                 Platform::ArgumentOutOfRangeException);
+}
+
+TEST_F(SavedRecord, TutorialStepsAreServerSettings) {
+    RecordsTest::FakeSettingsRequests requests;
+    SaveData::UserSettingsData().SetRequests(&requests);
+    EXPECT_FALSE(TutorialData::IsFTUEComplete("controls_ftue")) << "bundled default 0";
+    SaveData::UserSettingsData().SetUserSetting("controls_ftue", "done", false);
+    EXPECT_FALSE(TutorialData::IsFTUEComplete("controls_ftue")) << "not a number";
+    TutorialData::Complete("controls_ftue");
+    EXPECT_TRUE(TutorialData::IsFTUEComplete("controls_ftue"));
+    ASSERT_EQ(requests.sent.size(), 1u) << "sent at once";
+    EXPECT_EQ(requests.sent[0], (RecordsTest::FakeSettingsRequests::Pairs{{"controls_ftue", "1"}}));
+}
+
+TEST_F(SavedRecord, PostLoadAppliesLanguageAndSoundAsTable) {
+    auto localization = std::make_shared<RecordingLocalization>();
+    Orvex::Localization::LocalizationService::SetImplementation(localization);
+    struct Case {
+        const char* saved;
+        const char* device;
+        const char* asked;
+    };
+    // The bundled table has pt_br, not pt.
+    const std::vector<Case> cases = {
+        {"en", "fr-FR", "en"}, {"fr", "de-DE", "fr"}, {"", "de-DE", "de"}, {"", "pt-BR", "pt_br"}};
+    for (const Case& c : cases) {
+        Orvex::Core::DeviceInfo::SetSystemLanguage(c.device);
+        SaveData record;
+        record.languageData.selectedLanguage = c.saved;
+        record.audioSettingsData.musicEnabled = false;
+        int hooks = 0;
+        record.SetPostLoadHook([&](const SaveData&) { ++hooks; });
+        record.PostLoad();
+        ASSERT_FALSE(localization->asked.empty());
+        EXPECT_EQ(localization->asked.back(), c.asked) << c.saved << " on " << c.device;
+        EXPECT_EQ(hooks, 1);
+    }
+    EXPECT_TRUE(Muted(Orvex::Audio::AudioSourcePoolType::Music));
+    EXPECT_FALSE(Muted(Orvex::Audio::AudioSourcePoolType::SoundEffect));
+    Orvex::Localization::LocalizationService::SetImplementation(nullptr);
 }
 
 }  // namespace
