@@ -52,7 +52,7 @@ TEST_F(Streaks, TimeFormatRoundTripsAndRejectsOtherTexts) {
 TEST_F(Streaks, DecayOnTheWallClock) {
     struct Case {
         const char* name;
-        std::string lastUpdate;  // local time text
+        std::optional<std::string> lastUpdate;  // local time text; none: the table default
         std::string applied;     // "current_streak_daily_decrease"
         std::int32_t expected;   // tier1 streak (played, from 5)
         std::string appliedAfter;
@@ -66,10 +66,12 @@ TEST_F(Streaks, DecayOnTheWallClock) {
         {"cap partly used", "03/05/2024 12:00:00", "2", 4, "3"},
         {"lowered cap", "03/05/2024 12:00:00", "5", 5, "5"},
         {"clock set back", "03/12/2024 12:00:00", "0", 5, "0"},
+        // The bundled default is a date long past, not "empty": a full cap.
+        {"bundled default", std::nullopt, "0", 2, "3"},
     };
     for (const Case& c : cases) {
         settings.UserSettings.clear();
-        Set("last_streak_update_time", c.lastUpdate);
+        if (c.lastUpdate) Set("last_streak_update_time", *c.lastUpdate);
         Set("current_streak_daily_decrease", c.applied);
         Set("tier1_streak", "5");
         Set("tier1_played", "1");
