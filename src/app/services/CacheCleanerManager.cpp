@@ -12,7 +12,8 @@ namespace Corvalis::Services {
 
 void CacheCleanerManager::OnEnable() {
     using Orvex::Corvalis::Events::Network::OnLogout;
-    logout_ = Orvex::Core::GlobalEventDispatcher::Subscribe<OnLogout>([](const OnLogout&) { ClearCachedInfo(); });
+    logout_ =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<OnLogout>([](const OnLogout&) { ClearCachedInfo(); });
 }
 
 void CacheCleanerManager::OnDisable() { logout_.Reset(); }

@@ -12,9 +12,6 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/LocalizationUtils.h"
-#include "core/persistence/PersistenceService.h"
-#include "core/persistence/UserData.h"
-#include "core/persistence/UserService.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
@@ -71,12 +68,6 @@ void Read(const json& object, const char* name, std::optional<T>& value) {
 }
 
 json Nullable(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
-
-const std::string* SignedInUserId(Orvex::User::UserRecord& holder) {
-    holder = Orvex::User::UserService::GetUserData();
-    if (holder == nullptr || !holder->UserId || holder->UserId->empty()) return nullptr;
-    return &*holder->UserId;
-}
 
 }  // namespace
 
@@ -210,10 +201,7 @@ void SaveData::ResetRecords() {
     prizeRoadData = {};
 }
 
-SaveData& SaveData::Instance() {
-    static SaveData instance;
-    return instance;
-}
+SaveData::~SaveData() = default;
 
 void SaveData::SetEnvironmentSource(std::function<Orvex::Core::BuildEnvironment()> source) {
     EnvironmentSource() = std::move(source);
@@ -368,62 +356,6 @@ void SaveData::FromJsonText(const std::string& text) {
     mark("sessionDuration4500EventData", appsflyerData.sessionDuration4500EventData);
 }
 
-void SaveData::Save() const {
-    Orvex::User::UserRecord user;
-    const std::string* userId = SignedInUserId(user);
-    if (userId == nullptr) return;
-    std::string text;
-    try {
-        text = ToJsonText();
-    } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("[SaveData] The record could not be written as text: ") +
-                             error.what());
-        return;
-    }
-    Orvex::Persistence::PersistenceService::Set<std::string>(
-        StorageKey, text, "", Orvex::Persistence::PersistenceScope::User, *userId);
-}
-
-namespace {
-
-// The stored text of the signed-in user; none without a user id or a text.
-std::optional<std::string> StoredText() {
-    Orvex::User::UserRecord user;
-    const std::string* userId = SignedInUserId(user);
-    if (userId == nullptr) return std::nullopt;
-    std::string text = Orvex::Persistence::PersistenceService::Get<std::string>(
-        SaveData::StorageKey, "", Orvex::Persistence::PersistenceScope::User, *userId);
-    if (text.empty()) return std::nullopt;
-    return text;
-}
-
-// Reads `text` into `record`; a text that does not parse is logged and false.
-bool ReadStored(SaveData& record, const std::string& text) {
-    try {
-        record.FromJsonText(text);
-        return true;
-    } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("[SaveData] The stored record could not be read: ") + error.what());
-        return false;
-    }
-}
-
-}  // namespace
-
-void SaveData::Load() {
-    if (std::optional<std::string> text = StoredText()) (void)ReadStored(*this, *text);
-    PostLoad();
-    initialized_ = true;
-}
-
-std::unique_ptr<SaveData> SaveData::Peek() {
-    std::optional<std::string> text = StoredText();
-    if (!text) return nullptr;
-    auto record = std::make_unique<SaveData>();
-    if (!ReadStored(*record, *text)) return nullptr;
-    return record;
-}
-
 void SaveData::LoadIfCompatible() {
     std::unique_ptr<SaveData> stored = Peek();
     if (stored != nullptr && stored->saveCompatibilityData.IsCompatible(CurrentEnvironment())) {
@@ -436,12 +368,6 @@ void SaveData::LoadIfCompatible() {
     Reset();
     SetLastUsedBuildEnvironmentToCurrent();
     FlagExistingUser();
-}
-
-void SaveData::Reset() {
-    Orvex::User::UserService::SetUserData(nullptr);
-    if (std::optional<std::string> text = StoredText()) (void)ReadStored(*this, *text);
-    initialized_ = true;
 }
 
 namespace {
@@ -468,7 +394,8 @@ void SaveData::PostLoad() {
         // Not awaited: the texts follow once the language is built.
         if (language) (void)Orvex::Localization::LocalizationService::ChangeLanguageAsync(*language);
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("[SaveData] The saved language could not be applied: ") + error.what());
+        Platform::Log::Error(std::string("[SaveData] The saved language could not be applied: ") +
+                             error.what());
     }
     ApplySoundSwitch(true, audioSettingsData.effectsEnabled);
     ApplySoundSwitch(false, audioSettingsData.musicEnabled);
@@ -518,7 +445,9 @@ void SaveData::DeleteToken(const std::string& base64Token) {
     Save();
 }
 
-void SaveData::SetLastUsedBuildEnvironmentToCurrent() { saveCompatibilityData.SetLastUsedBuildEnvironmentToCurrent(); }
+void SaveData::SetLastUsedBuildEnvironmentToCurrent() {
+    saveCompatibilityData.SetLastUsedBuildEnvironmentToCurrent();
+}
 
 void SaveData::FlagExistingUser() { saveCompatibilityData.FlagExistingUser(); }
 
@@ -729,7 +658,9 @@ const std::optional<std::string>& SaveData::NotificationRecord::TriggeredNotific
     return holder_->triggeredNotificationsJson;
 }
 
-const std::string& SaveData::NotificationRecord::ScheduleDate() const noexcept { return holder_->scheduleDate; }
+const std::string& SaveData::NotificationRecord::ScheduleDate() const noexcept {
+    return holder_->scheduleDate;
+}
 
 void SaveData::NotificationRecord::SaveNotificationData(std::optional<std::string> triggeredNotifications,
                                                         std::string scheduleDate) {
@@ -753,9 +684,12 @@ bool SaveData::InGameNotificationsAlreadyShownRecord::IsNull() const noexcept {
     return !holder_->inGameLocalNotifications.has_value();
 }
 
-void SaveData::InGameNotificationsAlreadyShownRecord::Initialize() { holder_->inGameLocalNotifications.emplace(); }
+void SaveData::InGameNotificationsAlreadyShownRecord::Initialize() {
+    holder_->inGameLocalNotifications.emplace();
+}
 
-void SaveData::InGameNotificationsAlreadyShownRecord::Save(const std::vector<CustomInGameNotification>& list) {
+void SaveData::InGameNotificationsAlreadyShownRecord::Save(
+    const std::vector<CustomInGameNotification>& list) {
     holder_->inGameLocalNotifications = list;
     holder_->Save();
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/SaveDataBaseClass.h"
 #include "app/services/UserProfileData.h"
 #include "app/services/UserSettingsData.h"
 #include "characters/CollectionTypes.h"
@@ -95,9 +96,9 @@ inline constexpr const char* MinDateTime = "0001-01-01T00:00:00.0000000";
 // The game's local record of one player, stored as one compact JSON text
 // under "SaveData" in the user scope of the signed-in user. Setters save the
 // whole record. Main thread.
-class SaveData {
+class SaveData final : public SaveDataBaseClass<SaveData> {
 public:
-    static constexpr const char* StorageKey = "SaveData";
+    static constexpr const char* StorageKey = SaveAndLoadUtility::Key;
 
     // Base of the records a SaveData holds: their setters save the whole
     // holder. The holder is identity, not value: a copy starts without one
@@ -155,7 +156,9 @@ public:
         std::vector<std::string> selectedPowers;
         bool needToSendToServer = false;
         // Memory only: reach storage with the next save.
-        [[nodiscard]] const std::vector<std::string>& SelectedPowers() const noexcept { return selectedPowers; }
+        [[nodiscard]] const std::vector<std::string>& SelectedPowers() const noexcept {
+            return selectedPowers;
+        }
         void SetSelectedPowers(std::vector<std::string> powers) { selectedPowers = std::move(powers); }
         [[nodiscard]] bool NeedToSendToServer() const noexcept { return needToSendToServer; }
         void SetNeedToSendToServer(bool on) noexcept { needToSendToServer = on; }
@@ -238,7 +241,9 @@ public:
         std::int32_t requiredMatchesToTrigger = 0;
         [[nodiscard]] const std::string& CurrentVersion() const noexcept { return currentVersion; }
         [[nodiscard]] std::int32_t NumberOfTriesInVersion() const noexcept { return numberOfTriesInVersion; }
-        [[nodiscard]] std::int32_t RequiredMatchesToTrigger() const noexcept { return requiredMatchesToTrigger; }
+        [[nodiscard]] std::int32_t RequiredMatchesToTrigger() const noexcept {
+            return requiredMatchesToTrigger;
+        }
         void SetRequiredMatchesToTrigger(std::int32_t count);
         void SetNumberOfTriesInVersion(const std::string& version, std::int32_t count);
     };
@@ -279,7 +284,9 @@ public:
         AppsflyerEventData tutorialCompletedEventData;
         AppsflyerEventData loginEventData;
         AppsflyerEventData sessionDuration4500EventData;
-        [[nodiscard]] AppsflyerEventData& TutorialCompletedEventData() noexcept { return tutorialCompletedEventData; }
+        [[nodiscard]] AppsflyerEventData& TutorialCompletedEventData() noexcept {
+            return tutorialCompletedEventData;
+        }
         [[nodiscard]] AppsflyerEventData& LoginEventDataEventData() noexcept { return loginEventData; }
         [[nodiscard]] AppsflyerEventData& SessionDuration4500EventData() noexcept {
             return sessionDuration4500EventData;
@@ -297,7 +304,8 @@ public:
         // Keeps the list (a JSON array text, or none) and the date; saves.
         // Platform::ArgumentException, changing nothing, for a list that is
         // not a JSON array.
-        void SaveNotificationData(std::optional<std::string> triggeredNotifications, std::string scheduleDate);
+        void SaveNotificationData(std::optional<std::string> triggeredNotifications,
+                                  std::string scheduleDate);
 
     private:
         SaveData* holder_;
@@ -320,9 +328,8 @@ public:
     };
 
     SaveData();
+    ~SaveData() override;
 
-    // The one instance, created with the defaults on first use.
-    [[nodiscard]] static SaveData& Instance();
     // Where the currently selected build environment comes from (the start-up
     // installs the router's); Development when none is installed.
     static void SetEnvironmentSource(std::function<Orvex::Core::BuildEnvironment()> source);
@@ -336,9 +343,13 @@ public:
     }
     [[nodiscard]] static PlayerTierRecord& TierData() { return Instance().tierData; }
     [[nodiscard]] static SelectedPowersRecord& SelectedPowersData() { return Instance().selectedPowersData; }
-    [[nodiscard]] static Services::UserSettingsData& UserSettingsData() { return *Instance().userSettingsData; }
+    [[nodiscard]] static Services::UserSettingsData& UserSettingsData() {
+        return *Instance().userSettingsData;
+    }
     [[nodiscard]] static LevelUpRecord& LevelUpData() { return Instance().levelUpData; }
-    [[nodiscard]] static SaveCompatibilityRecord& SaveCompatibilityData() { return Instance().saveCompatibilityData; }
+    [[nodiscard]] static SaveCompatibilityRecord& SaveCompatibilityData() {
+        return Instance().saveCompatibilityData;
+    }
     [[nodiscard]] static PlayerAvatarRecord& PlayerAvatarData() { return Instance().playerAvatarData; }
     [[nodiscard]] static SessionRecord& SessionData() { return Instance().sessionData; }
     [[nodiscard]] static NotificationRecord NotificationData() { return NotificationRecord(Instance()); }
@@ -357,30 +368,21 @@ public:
     [[nodiscard]] std::string ToJsonText() const;
     void FromJsonText(const std::string& text);
 
-    // Stores the record for the signed-in user; nothing without a user id.
-    // A record that cannot be written as text is logged and nothing is stored.
-    void Save() const;
-    // Reads the stored text into this record, then PostLoad and initialises.
-    // A stored text that does not parse is logged and leaves the record as it was.
-    void Load();
-    // A new record filled from the stored text; none when there is no text or
-    // it does not parse (logged).
-    [[nodiscard]] static std::unique_ptr<SaveData> Peek();
+    // Save, Load, Peek, Reset and Instance come from the base: a record
+    // that cannot be written as text is logged and nothing is stored; a
+    // stored text that does not parse is logged and reads as no record.
+
     // Loads a compatible stored record; otherwise drops the signed-in user
     // and stamps the current environment and the existing-user mark.
     void LoadIfCompatible();
-    // Drops the signed-in user record; the record in memory is kept.
-    void Reset();
     // Asks the localization service for the saved language (the device's,
     // localised or with its region, when none is saved) without waiting, sets
     // the sound-event player's switches, then runs the hook when one is set.
-    void PostLoad();
+    void PostLoad() override;
     void SetPostLoadHook(std::function<void(const SaveData&)> hook) { postLoadHook_ = std::move(hook); }
     // Fresh records in place of all but the application versions and the
     // attribution marks; nothing is saved.
     void ClearCachedInfo();
-    [[nodiscard]] bool Initialized() const noexcept { return initialized_; }
-    void InitializeSaveData() noexcept { initialized_ = true; }
 
     // ---- record operations (each saves) ----
     void SetLanguage(const std::string& code);
@@ -427,7 +429,6 @@ public:
 private:
     void ResetRecords();
     void BindRecords();
-    bool initialized_ = false;
     std::function<void(const SaveData&)> postLoadHook_;
 };
 

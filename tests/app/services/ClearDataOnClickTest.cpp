@@ -19,7 +19,8 @@ TEST_F(ClearData, EraseAllLocalDataThenQuit) {
     std::ofstream(folder / "saves" / "record.bin") << "bytes";
     std::ofstream(folder / "loose.txt") << "text";
     Platform::PlayerPrefs::SetString("last_tab", "shop");
-    auto* button = Platform::GameObject::Create("ClearData")->AddComponent<Corvalis::Services::ClearDataOnClick>();
+    auto* button =
+        Platform::GameObject::Create("ClearData")->AddComponent<Corvalis::Services::ClearDataOnClick>();
 
     button->OnClick();
 

@@ -64,7 +64,8 @@ protected:
     }
     // Every bundled language text, under its asset key.
     void ServeBundledLanguages() {
-        for (const auto& entry : std::filesystem::directory_iterator(::TablesTest::BundledContent() / "Localization")) {
+        for (const auto& entry :
+             std::filesystem::directory_iterator(::TablesTest::BundledContent() / "Localization")) {
             std::ifstream file(entry.path(), std::ios::binary);
             std::stringstream text;
             text << file.rdbuf();
@@ -144,8 +145,10 @@ TEST_F(LanguageAssets, StartUpInstallsTheSavedOrDeviceLanguageOverEnglish) {
         SaveData::Instance().languageData.selectedLanguage = c.saved;
         Platform::GameObject* node = Platform::GameObject::Create("Localization");
         CorvaLocalization* localization = node->AddComponent<CorvaLocalization>();
-        auto routine = Orvex::Framework::Routines::RoutineRunner::StartRoutine(localization->InitializeEnumerator());
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return routine->IsCompleted(); })) << c.device;
+        auto routine =
+            Orvex::Framework::Routines::RoutineRunner::StartRoutine(localization->InitializeEnumerator());
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return routine->IsCompleted(); }))
+            << c.device;
         auto& service = Orvex::Localization::LocalizationService::Implementation();
         EXPECT_EQ(service.CurrentLanguage(), c.selected) << c.saved << " on " << c.device;
         EXPECT_EQ(Orvex::Localization::LocalizationService::GetLocalizedText("tier1"), c.tier1) << c.device;

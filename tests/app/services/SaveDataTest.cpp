@@ -17,9 +17,9 @@
 #include "platform/util/WallClock.h"
 
 using namespace Corvalis::Services;
+using Corvalis::Characters::TabID;
 using nlohmann::json;
 using Orvex::Core::BuildEnvironment;
-using Corvalis::Characters::TabID;
 
 namespace {
 
@@ -188,6 +188,26 @@ TEST_F(SavedRecord, TokensArriveOnceAndIncompleteOnesAreDropped) {
     EXPECT_TRUE(empty.rewardTokenOutcomes.empty());
 }
 
+TEST_F(SavedRecord, PeekResetAndARecordThatCannotBeText) {
+    Store(R"({"languageData":{"selectedLanguage":"fr"}})");
+    SaveData record;
+    std::unique_ptr<SaveData> peeked = SaveData::Peek();
+    ASSERT_NE(peeked, nullptr);
+    EXPECT_EQ(peeked->languageData.selectedLanguage, "fr");
+    EXPECT_EQ(record.languageData.selectedLanguage, "en") << "peeking reads into a new record";
+    EXPECT_FALSE(peeked->Initialized());
+
+    record.SetLanguage("\xff");  // not UTF-8: the record cannot be written as text
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+    EXPECT_EQ(Stored()["languageData"]["selectedLanguage"], "fr") << "nothing stored";
+
+    record.languageData.selectedLanguage = "de";
+    record.Reset();
+    EXPECT_FALSE(SignedIn());
+    EXPECT_EQ(record.languageData.selectedLanguage, "de") << "without a user nothing is read";
+    EXPECT_TRUE(record.Initialized());
+}
+
 TEST_F(SavedRecord, NoUserIdMeansNothingIsStoredAndLocalSettingsSave) {
     SaveData record;
     record.userSettingsData->SetUserSetting("has_used_consumables", "1", false);
@@ -226,39 +246,50 @@ TEST_F(SavedRecord, SettersSaveTheWholeRecordAsTable) {
     };
     const std::vector<Case> cases = {
         {"/languageData/selectedLanguage", [&] { record.languageData.SetLanguage("it"); }, "it"},
-        {"/audioSettingsData/effectsEnabled", [&] { record.audioSettingsData.SetEffectsEnabled(false); }, false},
+        {"/audioSettingsData/effectsEnabled", [&] { record.audioSettingsData.SetEffectsEnabled(false); },
+         false},
         {"/audioSettingsData/musicEnabled", [&] { record.audioSettingsData.SetMusicEnabled(false); }, false},
         {"/playerProfileDisplayData/lastDisplayedLevel",
          [&] { record.playerProfileDisplayData.SetLastDisplayedLevel(7); }, 7},
-        {"/playerProfileDisplayData/lastDisplayedXP", [&] { record.playerProfileDisplayData.SetLastDisplayedXP(40); },
-         40},
+        {"/playerProfileDisplayData/lastDisplayedXP",
+         [&] { record.playerProfileDisplayData.SetLastDisplayedXP(40); }, 40},
         {"/tierData/lastLevelUnlockSeenOnTierSelector",
          [&] { record.tierData.UpdateLastLevelUnlockSeenOnTierSelector(4); }, 4},
-        {"/levelUpData/isPendingLevelUpAnimation", [&] { record.levelUpData.SetPendingLevelUpAnimation(true); },
-         true},
+        {"/levelUpData/isPendingLevelUpAnimation",
+         [&] { record.levelUpData.SetPendingLevelUpAnimation(true); }, true},
         {"/sessionData/forceLoginScreen", [&] { record.sessionData.SetForceLoginScreen(true); }, true},
         {"/sessionData/hasSeenSoftUpgrade", [&] { record.sessionData.SetHasSeenSoftUpgrade(true); }, true},
         {"/sessionData/totalSessionInSeconds", [&] { record.sessionData.AddSecondsToSession(90); }, 90},
-        {"/ratePopupData/requiredMatchesToTrigger", [&] { record.ratePopupData.SetRequiredMatchesToTrigger(8); }, 8},
-        {"/ratePopupData/currentVersion", [&] { record.ratePopupData.SetNumberOfTriesInVersion("1.4", 2); }, "1.4"},
+        {"/ratePopupData/requiredMatchesToTrigger",
+         [&] { record.ratePopupData.SetRequiredMatchesToTrigger(8); }, 8},
+        {"/ratePopupData/currentVersion", [&] { record.ratePopupData.SetNumberOfTriesInVersion("1.4", 2); },
+         "1.4"},
         {"/ratePopupData/numberOfTriesInVersion", [] {}, 2},
-        {"/interstitialData/amountShowedToday", [&] { record.interstitialData.IncreaseInterstitialsCount(); }, 1},
-        {"/interstitialData/dateTime", [&] { record.interstitialData.ResetNumberOfInterstitialShowedToday(); },
+        {"/interstitialData/amountShowedToday", [&] { record.interstitialData.IncreaseInterstitialsCount(); },
+         1},
+        {"/interstitialData/dateTime",
+         [&] { record.interstitialData.ResetNumberOfInterstitialShowedToday(); },
          "2024-03-05T18:04:09.1234560+01:00"},
         {"/interstitialData/amountShowedToday", [] {}, 0},
         {"/prizeRoadData/alreadyShownToday", [&] { record.prizeRoadData.SetShown(); }, true},
         {"/prizeRoadData/lastTimeShown", [&] { record.prizeRoadData.ResetShownToday(); },
          "2024-03-05T18:04:09.1234560+01:00"},
         {"/prizeRoadData/alreadyShownToday", [] {}, false},
-        {"/appsflyerData/loginEventData/isSent", [&] { record.appsflyerData.LoginEventDataEventData().MarkAsSent(); },
-         true},
+        {"/appsflyerData/loginEventData/isSent",
+         [&] { record.appsflyerData.LoginEventDataEventData().MarkAsSent(); }, true},
         {"/appsflyerData/tutorialCompletedEventData/isSent", [] {}, false},
         {"/notificationData/scheduleDate",
-         [&] { SaveData::NotificationRecord(record).SaveNotificationData(R"([{"notificationId":3}])", "2024-03-06T09:00:00.0000000+01:00"); },
+         [&] {
+             SaveData::NotificationRecord(record).SaveNotificationData(R"([{"notificationId":3}])",
+                                                                       "2024-03-06T09:00:00.0000000+01:00");
+         },
          "2024-03-06T09:00:00.0000000+01:00"},
         {"/notificationData/triggeredNotifications/0/notificationId", [] {}, 3},
         {"/inGameNotificationsAlreadyShowedData/inGameLocalNotifications/0/GroupTag",
-         [&] { SaveData::InGameNotificationsAlreadyShownRecord(record).Save({{"n1", "shop", true}}); }, "shop"},
+         [&] {
+             SaveData::InGameNotificationsAlreadyShownRecord(record).Save({{"n1", "shop", true}});
+         },
+         "shop"},
     };
     for (const Case& c : cases) {
         c.set();
@@ -356,7 +387,8 @@ TEST_F(SavedRecord, PowerSlotsFromTheServerOrToIt) {
 
 TEST_F(SavedRecord, TierLevelCacheFollowsProfileUpdatesAndOnlyRises) {
     SaveData record;
-    for (int tab = 0; tab < 6; ++tab) EXPECT_EQ(record.playerAvatarData.CachedLevel(static_cast<TabID>(tab)), 1u);
+    for (int tab = 0; tab < 6; ++tab)
+        EXPECT_EQ(record.playerAvatarData.CachedLevel(static_cast<TabID>(tab)), 1u);
     UserProfileData::SettingsNs settings;
     settings.UserSettingsNs = {{"last_unlocked_shoes_tier_level", "3"},
                                {"last_unlocked_jersey_tier_level", "x"},
@@ -373,9 +405,10 @@ TEST_F(SavedRecord, TierLevelCacheFollowsProfileUpdatesAndOnlyRises) {
     EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Shoes), 3u);
     EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Jersey), 1u) << "not a number: skipped";
     EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Wrists), 1u) << "empty: skipped";
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[SaveData] Skipped the setting last_unlocked_jersey_tier_level: \"x\" is not an "
-                             "unsigned integer."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[SaveData] Skipped the setting last_unlocked_jersey_tier_level: \"x\" is not an "
+                     "unsigned integer."));
 
     record.playerAvatarData.CacheUnlockedItemTierLevel(TabID::Shoes, 2);
     EXPECT_EQ(record.playerAvatarData.CachedLevel(TabID::Shoes), 3u) << "never lowered";
@@ -388,7 +421,8 @@ TEST_F(SavedRecord, TierLevelCacheFollowsProfileUpdatesAndOnlyRises) {
     record.playerAvatarData.SaveUnlockedItemTierLevel(TabID::Characters);  // equal to the cache: not queued
     record.userSettingsData->StoreSettingsOnServer();
     ASSERT_EQ(requests.sent.size(), 1u);
-    EXPECT_EQ(requests.sent[0], (RecordsTest::FakeSettingsRequests::Pairs{{"last_unlocked_shoes_tier_level", "5"}}));
+    EXPECT_EQ(requests.sent[0],
+              (RecordsTest::FakeSettingsRequests::Pairs{{"last_unlocked_shoes_tier_level", "5"}}));
     record.userSettingsData->SetRequests(nullptr);
 
     EXPECT_EQ(SaveData::PlayerAvatarRecord::TabIDToUserSettingsKey(TabID::RacketFrame),

@@ -53,8 +53,8 @@ TEST_F(Streaks, DecayOnTheWallClock) {
     struct Case {
         const char* name;
         std::optional<std::string> lastUpdate;  // local time text; none: the table default
-        std::string applied;     // "current_streak_daily_decrease"
-        std::int32_t expected;   // tier1 streak (played, from 5)
+        std::string applied;                    // "current_streak_daily_decrease"
+        std::int32_t expected;                  // tier1 streak (played, from 5)
         std::string appliedAfter;
     };
     // Local now is 03/10/2024 12:00:00.
