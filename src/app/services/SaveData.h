@@ -152,16 +152,13 @@ public:
     struct PowersWindowLevelRecord {
         std::uint32_t lastLevelUnlockSeenOnPowersWindow = 1;
     };
-    struct SelectedPowersRecord : Record {
+    struct SelectedPowersRecord : Record, SettingsData {
         std::vector<std::string> selectedPowers;
-        bool needToSendToServer = false;
         // Memory only: reach storage with the next save.
         [[nodiscard]] const std::vector<std::string>& SelectedPowers() const noexcept {
             return selectedPowers;
         }
         void SetSelectedPowers(std::vector<std::string> powers) { selectedPowers = std::move(powers); }
-        [[nodiscard]] bool NeedToSendToServer() const noexcept { return needToSendToServer; }
-        void SetNeedToSendToServer(bool on) noexcept { needToSendToServer = on; }
         // With a pending change: saves, clears the flag and appends every slot
         // ("settings", "power_slot_<i>", product id) to `list` for the server.
         // Otherwise takes the server's slot map, when the group has one, as

@@ -18,12 +18,20 @@ public:
     virtual void SendUpdateUserSettingsRequest(vorlink::user_proto::UpdateUserSettingsRequest request) = 0;
 };
 
+// A record that synchronises with the server: whether a change waits to be
+// sent. The flag is stored with the record.
+struct SettingsData {
+    bool needToSendToServer = false;
+    [[nodiscard]] bool NeedToSendToServer() const noexcept { return needToSendToServer; }
+    void SetNeedToSendToServer(bool on) noexcept { needToSendToServer = on; }
+};
+
 // The player's string settings by setting id, mirroring the backend's
 // "settings" namespace. A setting never given a value takes its default from
 // the "UserSettings" table. Server-synced changes collect in a change list
 // (memory only) until StoreSettingsOnServer; local-only changes save the
 // whole saved game record at once through the save hook. Main thread.
-class UserSettingsData final : public Characters::IUserSettings {
+class UserSettingsData final : public Characters::IUserSettings, public SettingsData {
 public:
     // `requests` is borrowed and may be null (then nothing is sent);
     // `saveRecord` saves the saved game record that holds these settings.
@@ -58,9 +66,8 @@ public:
     // The setting id of a tab's last unlocked tier level.
     [[nodiscard]] static std::string LastUnlockedTierLevelKey(Characters::TabID tabID);
 
-    // The stored members.
+    // The stored members: these and the flag.
     std::map<std::string, std::string> UserSettings;
-    bool needToSendToServer = false;
 
     [[nodiscard]] const std::map<std::string, std::string>& Changes() const noexcept {
         return userSettingsChanges_;
