@@ -4,8 +4,7 @@
 
 namespace Platform::Gui {
 
-void RecordingGui::BeginPass() {
-    elements_.clear();
+void RecordingGui::EndPass() {
     presses_.clear();
     textEdits_.clear();
     sliderMoves_.clear();

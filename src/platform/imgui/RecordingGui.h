@@ -27,14 +27,17 @@ struct GuiElement {
 
 // The GUI layer of tests: keeps every element of the current pass with its
 // rectangle, style, text and tint, and plays the user's side. Scripted
-// answers hold for the next pass only: a button pressed by its text, a text
-// field's new text, a slider's new value or a grid's new selection, each by
-// the element's index among those of its kind in drawing order. Touches and
-// the event stay as set until changed.
+// answers are given before a pass and hold for that pass only: a button
+// pressed by its text (the first button drawn with it), a text field's new
+// text, a slider's new value or a grid's new selection, each by the element's
+// index among those of its kind in drawing order. Touches and the event stay
+// as set until changed.
 class RecordingGui final : public IImmediateGui {
 public:
-    // Starts a pass: forgets the elements drawn and the answers used.
-    void BeginPass();
+    // Starts a pass: forgets the elements drawn in the last one.
+    void BeginPass() { elements_.clear(); }
+    // Ends a pass: drops the answers it did not use.
+    void EndPass();
 
     void PressButton(const std::string& text) { presses_.push_back(text); }
     void EditTextField(std::size_t index, std::string text) { textEdits_[index] = std::move(text); }
