@@ -203,6 +203,24 @@ Platform::Task<void> AddressedDeliveryDelegate::ReportEmptyName() {
     co_return;
 }
 
+Platform::Task<void> AddressedDeliveryDelegate::HandOver(Platform::Task<AssetPtr> load,
+                                                        PromoSystem::GameAssetLoaded onLoaded) {
+    std::any value;
+    try {
+        AssetPtr asset = co_await load;
+        if (const auto* text = dynamic_cast<const TextAsset*>(asset.get()))
+            value = text->Text();
+        else
+            value = asset;
+    } catch (...) {
+        // The caller hears of the failure through the empty value; the
+        // failure itself still reaches the unobserved-failure handler.
+        if (onLoaded) onLoaded(std::any());
+        throw;
+    }
+    if (onLoaded) onLoaded(value);
+}
+
 void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName, const std::string& assetName,
                                               PromoSystem::GameAssetLoaded callback) {
     (void)assetBundleName;
@@ -210,23 +228,7 @@ void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName
         (void)ReportEmptyName();
         return;
     }
-    auto hand = [](Platform::Task<AssetPtr> load, PromoSystem::GameAssetLoaded onLoaded) -> Platform::Task<void> {
-        std::any value;
-        try {
-            AssetPtr asset = co_await load;
-            if (const auto* text = dynamic_cast<const TextAsset*>(asset.get()))
-                value = text->Text();
-            else
-                value = asset;
-        } catch (...) {
-            // The failure still reaches the unobserved-failure handler, after the
-            // caller heard of it through the empty value.
-            if (onLoaded) onLoaded(std::any());
-            throw;
-        }
-        if (onLoaded) onLoaded(value);
-    };
-    (void)hand(LoadAnyAsset(assetName), std::move(callback));
+    (void)HandOver(LoadAnyAsset(assetName), std::move(callback));
 }
 
 void AddressedDeliveryDelegate::UnloadGameAsset(const std::string& assetBundleName, const std::string& assetName) {

@@ -119,6 +119,8 @@ private:
 
     static Platform::Task<void> Deliver(std::weak_ptr<AddressedDeliveryDelegate> weak);
     static Platform::Task<void> ReportEmptyName();
+    static Platform::Task<void> HandOver(Platform::Task<Platform::Assets::AssetPtr> load,
+                                         PromoSystem::GameAssetLoaded onLoaded);
     template <class T>
     static Platform::Task<void> CallWhenLoaded(Platform::Task<std::shared_ptr<T>> load,
                                                std::function<void(const std::shared_ptr<T>&)> callback);
