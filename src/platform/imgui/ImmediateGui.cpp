@@ -14,7 +14,8 @@ public:
     bool Button(const Rect&, const std::string&, const std::string&) override { return false; }
     std::string TextField(const Rect&, const std::string& text, const std::string&) override { return text; }
     float HorizontalSlider(const Rect&, float value, float, float) override { return value; }
-    int SelectionGrid(const Rect&, int selected, const std::vector<std::string>&, int, const std::string&) override {
+    int SelectionGrid(const Rect&, int selected, const std::vector<std::string>&, int,
+                      const std::string&) override {
         return selected;
     }
     [[nodiscard]] GuiColor Color() const override { return color_; }
@@ -40,6 +41,8 @@ IImmediateGui& ImmediateGui::Current() noexcept {
     return gui != nullptr ? *gui : silent;
 }
 
-void ImmediateGui::SetCurrent(IImmediateGui* gui) noexcept { installed.store(gui, std::memory_order_release); }
+void ImmediateGui::SetCurrent(IImmediateGui* gui) noexcept {
+    installed.store(gui, std::memory_order_release);
+}
 
 }  // namespace Platform::Gui

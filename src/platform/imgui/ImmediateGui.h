@@ -23,7 +23,8 @@ struct GuiColor {
 };
 
 [[nodiscard]] inline bool Contains(const Rect& rect, Vector2 point) noexcept {
-    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y && point.y < rect.y + rect.height;
+    return point.x >= rect.x && point.x < rect.x + rect.width && point.y >= rect.y &&
+           point.y < rect.y + rect.height;
 }
 
 enum class GuiEventType { Layout, Repaint, MouseDown, MouseUp, MouseDrag, KeyDown, Used };
@@ -56,12 +57,13 @@ public:
     // True in the pass in which the button was pressed.
     virtual bool Button(const Rect& position, const std::string& text, const std::string& style) = 0;
     // The field's text after this pass's editing.
-    virtual std::string TextField(const Rect& position, const std::string& text, const std::string& style) = 0;
+    virtual std::string TextField(const Rect& position, const std::string& text,
+                                  const std::string& style) = 0;
     // The slider's value after this pass, between leftValue and rightValue.
     virtual float HorizontalSlider(const Rect& position, float value, float leftValue, float rightValue) = 0;
     // The selected index after this pass; items laid out xCount per row.
-    virtual int SelectionGrid(const Rect& position, int selected, const std::vector<std::string>& texts, int xCount,
-                              const std::string& style) = 0;
+    virtual int SelectionGrid(const Rect& position, int selected, const std::vector<std::string>& texts,
+                              int xCount, const std::string& style) = 0;
 
     // The tint of the elements drawn from now on.
     [[nodiscard]] virtual GuiColor Color() const = 0;

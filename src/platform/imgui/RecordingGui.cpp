@@ -25,8 +25,8 @@ std::optional<GuiElement> RecordingGui::Find(GuiElementKind kind, const std::str
 }
 
 std::size_t RecordingGui::CountOf(GuiElementKind kind) const {
-    return static_cast<std::size_t>(
-        std::count_if(elements_.begin(), elements_.end(), [kind](const GuiElement& e) { return e.kind == kind; }));
+    return static_cast<std::size_t>(std::count_if(elements_.begin(), elements_.end(),
+                                                  [kind](const GuiElement& e) { return e.kind == kind; }));
 }
 
 GuiElement& RecordingGui::Record(GuiElementKind kind, const Rect& position, const std::string& text,
@@ -76,8 +76,8 @@ float RecordingGui::HorizontalSlider(const Rect& position, float value, float le
     return std::clamp(it->second, std::min(leftValue, rightValue), std::max(leftValue, rightValue));
 }
 
-int RecordingGui::SelectionGrid(const Rect& position, int selected, const std::vector<std::string>& texts, int xCount,
-                                const std::string& style) {
+int RecordingGui::SelectionGrid(const Rect& position, int selected, const std::vector<std::string>& texts,
+                                int xCount, const std::string& style) {
     (void)xCount;
     const std::size_t index = CountOf(GuiElementKind::SelectionGrid);
     GuiElement& element = Record(GuiElementKind::SelectionGrid, position, {}, style);

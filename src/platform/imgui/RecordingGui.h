@@ -20,8 +20,8 @@ struct GuiElement {
     std::string text;
     GuiColor color;
     std::string skin;
-    std::vector<std::string> items;  // a selection grid's texts
-    int selected = -1;               // a selection grid's selection as drawn
+    std::vector<std::string> items;                  // a selection grid's texts
+    int selected = -1;                               // a selection grid's selection as drawn
     float value = 0, leftValue = 0, rightValue = 0;  // a slider's
 };
 
@@ -69,7 +69,8 @@ public:
     [[nodiscard]] Touch GetTouch(std::size_t index) const override { return touches.at(index); }
 
 private:
-    GuiElement& Record(GuiElementKind kind, const Rect& position, const std::string& text, const std::string& style);
+    GuiElement& Record(GuiElementKind kind, const Rect& position, const std::string& text,
+                       const std::string& style);
     [[nodiscard]] std::size_t CountOf(GuiElementKind kind) const;
 
     std::vector<GuiElement> elements_;

@@ -1,5 +1,3 @@
-#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
-
 #include <any>
 #include <string>
 #include <vector>
@@ -8,6 +6,7 @@
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/DataNode.h"
 #include "promo/engine/Offer.h"
+#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
 
 namespace DeliveryTest {
 namespace {
@@ -53,7 +52,8 @@ protected:
         return it == delivery->AddressedAssetReferences().end() ? 0 : it->second.ReferenceCounter;
     }
     void AddTemplate(const std::string& name, Mode mode = Mode::Now) {
-        AddContent({name}, name, std::make_shared<Assets::NodeTemplate>([](Platform::GameObject*) { return nullptr; }),
+        AddContent({name}, name,
+                   std::make_shared<Assets::NodeTemplate>([](Platform::GameObject*) { return nullptr; }),
                    Assets::NodeTemplate::TypeName, mode);
     }
     [[nodiscard]] bool LoggedError(const std::string& part) const {
@@ -91,7 +91,8 @@ TEST_F(AddressedDeliveryTest, DateWindowSkipsOnlyAPackageWhoseDownloadFollowsIts
     for (const Case& c : cases) {
         SCOPED_TRACE(c.campaign);
         EXPECT_EQ(HasOffer(std::string(c.campaign) + "Offer"), c.loaded);
-        EXPECT_EQ(provider->provided.count(std::string(c.campaign) + "/" + c.campaign + "Offer.json"), c.loaded ? 1u : 0u);
+        EXPECT_EQ(provider->provided.count(std::string(c.campaign) + "/" + c.campaign + "Offer.json"),
+                  c.loaded ? 1u : 0u);
         EXPECT_EQ(Count(c.campaign), c.loaded ? 1 : 0) << "a loaded campaign's group is held once";
     }
     EXPECT_EQ(provider->released.count("CampaignsInfo.json"), 1u) << "the package list is let go";
@@ -126,8 +127,9 @@ TEST_F(AddressedDeliveryTest, EachStartUpFailureIsLoggedAndStillSetsTheFlagWithT
     PS::DataNode asksFunction;
     asksFunction.MethodId = 100;
     asksFunction.Entries.emplace_back();
-    const std::string failingAccess = R"(, "DataAccessDictionary": {"PersistentDependencies": {"RootNode": )" +
-                                      asksFunction.ToJsonText() + "}}";
+    const std::string failingAccess =
+        R"(, "DataAccessDictionary": {"PersistentDependencies": {"RootNode": )" + asksFunction.ToJsonText() +
+        "}}";
     struct Case {
         const char* name;
         Mode listMode;
@@ -136,16 +138,34 @@ TEST_F(AddressedDeliveryTest, EachStartUpFailureIsLoggedAndStillSetsTheFlagWithT
         std::vector<std::string> offers;  // present after delivery
         const char* logged;
     };
-    const std::string threeCampaigns = PackageList(
-        {Package("A", Start - 1, Start + 1), Package("Broken", Start - 1, Start + 1), Package("C", Start - 1, Start + 1)});
+    const std::string threeCampaigns =
+        PackageList({Package("A", Start - 1, Start + 1), Package("Broken", Start - 1, Start + 1),
+                     Package("C", Start - 1, Start + 1)});
     const Case cases[] = {
-        {"package list fails to load", Mode::Fail, threeCampaigns, false, {}, "the package list CampaignsInfo failed to load"},
-        {"package list unreadable", Mode::Now, "{not json", false, {}, "the package list CampaignsInfo cannot be read"},
-        {"a campaign group fails", Mode::Now, threeCampaigns, false, {"AOffer", "COffer"},
+        {"package list fails to load",
+         Mode::Fail,
+         threeCampaigns,
+         false,
+         {},
+         "the package list CampaignsInfo failed to load"},
+        {"package list unreadable",
+         Mode::Now,
+         "{not json",
+         false,
+         {},
+         "the package list CampaignsInfo cannot be read"},
+        {"a campaign group fails",
+         Mode::Now,
+         threeCampaigns,
+         false,
+         {"AOffer", "COffer"},
          "the offer configurations of campaign Broken failed to load"},
-        {"a data access of the list fails", Mode::Now,
-         PackageList({Package("A", Start - 1, Start + 1), Package("C", Start - 1, Start + 1)}, failingAccess), true,
-         {"AOffer", "COffer"}, "the package list's data access PersistentDependencies failed"},
+        {"a data access of the list fails",
+         Mode::Now,
+         PackageList({Package("A", Start - 1, Start + 1), Package("C", Start - 1, Start + 1)}, failingAccess),
+         true,
+         {"AOffer", "COffer"},
+         "the package list's data access PersistentDependencies failed"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,7 +204,8 @@ TEST_F(AddressedDeliveryTest, ARepeatDeliveryAddsNoReferenceForItsNewLoad) {
     delivery->UnloadConfiguration("Spring");
     EXPECT_EQ(Count("Spring"), 0);
     Frames(1);
-    EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), 0u) << "nothing of either delivery is held";
+    EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), 0u)
+        << "nothing of either delivery is held";
 }
 
 TEST_F(AddressedDeliveryTest, LayoutRequestsShareOneLoadUntilTheLastUnload) {
@@ -224,13 +245,15 @@ TEST_F(AddressedDeliveryTest, FailedLoadsReportTheirTextAndCallNothingBack) {
                                  [&](const std::any&, const std::string&, PS::DisplayType) { ++layouts; });
     Frames(1);
     EXPECT_EQ(layouts, 0);
-    EXPECT_EQ(failures, (std::vector<std::string>{"Failed to load requested asset", "Failed to load requested asset"}))
+    EXPECT_EQ(failures,
+              (std::vector<std::string>{"Failed to load requested asset", "Failed to load requested asset"}))
         << "a request sharing the failed load fails too";
     EXPECT_EQ(Count("Missing"), 2) << "a failed load keeps its entry until unloaded";
 
     failures.clear();
     int typed = 0;
-    delivery->LoadGameAsset<Assets::TextAsset>("", "", [&](const std::shared_ptr<Assets::TextAsset>&) { ++typed; });
+    delivery->LoadGameAsset<Assets::TextAsset>("", "",
+                                               [&](const std::shared_ptr<Assets::TextAsset>&) { ++typed; });
     int untyped = 0;
     delivery->LoadGameAsset("bundle", "", [&](const std::any&) { ++untyped; });
     Frames(1);
@@ -254,7 +277,8 @@ TEST_F(AddressedDeliveryTest, GameAssetsArriveAsTextOrAssetAndAFailedOneAsAnEmpt
     EXPECT_EQ(failures, (std::vector<std::string>{"Failed to load requested asset"}));
 
     std::shared_ptr<Assets::TextAsset> text;
-    delivery->LoadGameAsset<Assets::TextAsset>("", "Types", [&](const std::shared_ptr<Assets::TextAsset>& a) { text = a; });
+    delivery->LoadGameAsset<Assets::TextAsset>(
+        "", "Types", [&](const std::shared_ptr<Assets::TextAsset>& a) { text = a; });
     Frames(1);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(Count("Types"), 2);

@@ -53,7 +53,8 @@ public:
                 held.emplace(id, handle);
                 break;
             case Mode::Fail:
-                handle.Complete(nullptr, false, std::make_exception_ptr(std::runtime_error("no such file " + id)));
+                handle.Complete(nullptr, false,
+                                std::make_exception_ptr(std::runtime_error("no such file " + id)));
                 break;
         }
     }
@@ -118,16 +119,16 @@ protected:
         provider->answers[internalId] = {std::move(asset), mode};
         auto catalog = std::make_shared<Assets::ContentCatalogData>();
         const std::string primary = keys.front();
-        catalog->AddEntry(std::move(keys),
-                          std::make_shared<Assets::ResourceLocation>(primary, internalId, ScriptedProvider::Id, type));
+        catalog->AddEntry(std::move(keys), std::make_shared<Assets::ResourceLocation>(
+                                               primary, internalId, ScriptedProvider::Id, type));
         auto added = ZQAddressedAssets::System().InitializeCatalog(catalog);
         EXPECT_EQ(added.Status(), Assets::AsyncOperationStatus::Succeeded);
         ZQAddressedAssets::System().Release(added);
     }
     void AddText(std::vector<std::string> keys, const std::string& internalId, const std::string& text,
                  ScriptedProvider::Mode mode = ScriptedProvider::Mode::Now) {
-        AddContent(std::move(keys), internalId, std::make_shared<Assets::TextAsset>(text), Assets::TextAsset::TypeName,
-                   mode);
+        AddContent(std::move(keys), internalId, std::make_shared<Assets::TextAsset>(text),
+                   Assets::TextAsset::TypeName, mode);
     }
     // An offer configuration of the campaign: "<campaign>/<offer>.json".
     void AddOffer(const std::string& campaign, const std::string& offer, const std::string& json = "{}",

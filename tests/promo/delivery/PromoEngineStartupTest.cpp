@@ -1,11 +1,10 @@
-#include "promo/engine/startup/IPromoEngineStartup.h"
-
 #include <memory>
 #include <string>
 
 #include "DeliveryFixture.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
+#include "promo/engine/startup/IPromoEngineStartup.h"
 
 namespace DeliveryTest {
 namespace {

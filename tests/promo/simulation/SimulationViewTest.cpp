@@ -1,5 +1,3 @@
-#include "promo/engine/simulation/DebugNodeView.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +9,7 @@
 #include "promo/engine/CampaignContent.h"
 #include "promo/engine/Offer.h"
 #include "promo/engine/simulation/ArrayExtensions.h"
+#include "promo/engine/simulation/DebugNodeView.h"
 #include "promo/engine/simulation/GUIPopup.h"
 #include "promo/engine/simulation/SimulationSystem.h"
 
@@ -27,8 +26,8 @@ std::string DateTrigger(const std::string& publishes, std::int64_t at = Start + 
            R"(], "onActivateEvents": )" + publishes + "}";
 }
 std::string EventTrigger(const std::string& name, const std::string& awaits) {
-    return R"({"kind": "TriggerOnEvent", "name": ")" + name + R"(", "activationEventConfig": {"EventsNames": )" +
-           awaits + "}}";
+    return R"({"kind": "TriggerOnEvent", "name": ")" + name +
+           R"(", "activationEventConfig": {"EventsNames": )" + awaits + "}}";
 }
 
 class SimulationViewTest : public DeliveryTest::DeliveryTest {
@@ -70,7 +69,6 @@ protected:
     std::shared_ptr<PS::SimulationSystem> simulation = std::make_shared<PS::SimulationSystem>();
 };
 
-
 TEST_F(SimulationViewTest, AFollowUpEventAwaitedByTheSameOfferLinksTheNodeToItself) {
     View({Config("Loop", R"({"startTriggerConfig": )" + DateTrigger(R"(["ON_SELF"])") +
                              R"(, "killTriggerConfig": )" + EventTrigger("Kill", R"(["ON_SELF"])") + "}")});
@@ -91,9 +89,9 @@ TEST_F(SimulationViewTest, MatchesFollowTheSourcesOrderInOneLink) {
     const PS::SimulationLink& link = *simulation->linkedTriggers.front();
     EXPECT_EQ(link.StartNode, simulation->nodes[0].get());
     EXPECT_EQ(link.EndNode, simulation->nodes[1].get());
-    EXPECT_EQ(link.MatchedEvents,
-              (std::vector<PS::TriggerEventInfo>{{"A", false}, {"B", false}}));
-    EXPECT_EQ(link.rect, (Platform::Rect{450, 475, 100, 50})) << "centred between the two nodes at (500, 500)";
+    EXPECT_EQ(link.MatchedEvents, (std::vector<PS::TriggerEventInfo>{{"A", false}, {"B", false}}));
+    EXPECT_EQ(link.rect, (Platform::Rect{450, 475, 100, 50}))
+        << "centred between the two nodes at (500, 500)";
     EXPECT_EQ(simulation->KnownEvents, (std::vector<std::string>{"A", "B", "C"}));
 
     Pass();
@@ -118,8 +116,7 @@ TEST_F(SimulationViewTest, WithoutKnownEventsTheDropDownIsEmptyAndPostPublishesN
 
 TEST_F(SimulationViewTest, PostPublishesTheChosenEventAtOnce) {
     View({Config("Waiter", R"({"startDate": )" + std::to_string(Start - 10) + R"(, "startTriggerConfig": )" +
-                               EventTrigger("Go", R"(["ON_A_EVENT", "ON_B_EVENT"])") +
-                               "}")});
+                               EventTrigger("Go", R"(["ON_A_EVENT", "ON_B_EVENT"])") + "}")});
     PromoEngineTest::EventLog published({"ON_A_EVENT", "ON_B_EVENT"});
     gui.PressButton("ON_A_EVENT");  // opens the drop-down
     Pass();
@@ -136,8 +133,10 @@ TEST_F(SimulationViewTest, PostPublishesTheChosenEventAtOnce) {
 TEST_F(SimulationViewTest, NodeStyleFollowsTheOfferAndAMissingOfferListsNoTriggers) {
     PS::DebugNodeView& view = View({
         Config("Live", R"({"startDate": )" + std::to_string(Start - 10) + R"(, "endDate": )" +
-                           std::to_string(Start + 100000) + R"(, "killTriggerConfig": )" + EventTrigger("Kill", R"(["K"])") + "}"),
-        Config("Ghost", R"({"shouldInstanceOffer": false, "killTriggerConfig": )" + EventTrigger("Kill", R"(["K"])") + "}"),
+                           std::to_string(Start + 100000) + R"(, "killTriggerConfig": )" +
+                           EventTrigger("Kill", R"(["K"])") + "}"),
+        Config("Ghost", R"({"shouldInstanceOffer": false, "killTriggerConfig": )" +
+                            EventTrigger("Kill", R"(["K"])") + "}"),
     });
     simulation->nodes[1]->AddOffset({0, 300});
     Pass();
@@ -155,9 +154,13 @@ TEST_F(SimulationViewTest, NodeStyleFollowsTheOfferAndAMissingOfferListsNoTrigge
 
     view.Refresh();
     EXPECT_TRUE(simulation->nodes[1]->Triggers.empty());
-    for (const auto& [text, style] : std::vector<std::pair<std::string, std::string>>{
-             {"NotStarted", "flow node 0"}, {"WaitStartTrigger", "flow node 4"}, {"Active", "flow node 2"},
-             {"WaitWakeUpTrigger", "flow node 5"}, {"Killed", "flow node 6"}, {"Interrupted", "flow node 1"}}) {
+    for (const auto& [text, style] :
+         std::vector<std::pair<std::string, std::string>>{{"NotStarted", "flow node 0"},
+                                                          {"WaitStartTrigger", "flow node 4"},
+                                                          {"Active", "flow node 2"},
+                                                          {"WaitWakeUpTrigger", "flow node 5"},
+                                                          {"Killed", "flow node 6"},
+                                                          {"Interrupted", "flow node 1"}}) {
         const auto legend = gui.Find(Kind::Box, text);
         ASSERT_TRUE(legend.has_value()) << text;
         EXPECT_EQ(legend->style, style);
@@ -169,7 +172,8 @@ TEST_F(SimulationViewTest, TouchesSelectAndDragNodesOrPanTheCanvasBelowThePanel)
     PS::DebugNodeView& view = View({Config("Dragged", "{}")});
     PS::SimulationNode& node = *simulation->nodes.front();
     auto touch = [&](Gui::TouchPhase phase, Platform::Vector2 at, Platform::Vector2 delta = {}) {
-        gui.touches = {Gui::Touch{0, at, delta, phase}, Gui::Touch{1, {0, 0}, {500, 500}, Gui::TouchPhase::Moved}};
+        gui.touches = {Gui::Touch{0, at, delta, phase},
+                       Gui::Touch{1, {0, 0}, {500, 500}, Gui::TouchPhase::Moved}};
         Pass(Gui::GuiEventType::MouseDrag, at);
     };
 
@@ -205,7 +209,8 @@ TEST_F(SimulationViewTest, TouchesSelectAndDragNodesOrPanTheCanvasBelowThePanel)
 
 TEST_F(SimulationViewTest, PanelDrivesTheClockAndResetGoesBackToTheStart) {
     clock.SetLocalUtcOffset(std::chrono::hours(2));
-    PS::DebugNodeView& view = View({Config("Timed", R"({"startDate": )" + std::to_string(Start + 7200 + 500) + "}")});
+    PS::DebugNodeView& view =
+        View({Config("Timed", R"({"startDate": )" + std::to_string(Start + 7200 + 500) + "}")});
     const std::int64_t deviceNow = Start + 7200;  // local wall-clock time read as UTC
     EXPECT_EQ(view.startTimestamp, deviceNow);
     EXPECT_EQ(view.currentTimestamp, deviceNow);
@@ -231,7 +236,8 @@ TEST_F(SimulationViewTest, PanelDrivesTheClockAndResetGoesBackToTheStart) {
 
     gui.MoveSlider(0, static_cast<float>(deviceNow));
     Pass();
-    EXPECT_GT(PS::PromoSystem::Instance().CurrentTimestamp(), view.currentTimestamp) << "the clock never runs back";
+    EXPECT_GT(PS::PromoSystem::Instance().CurrentTimestamp(), view.currentTimestamp)
+        << "the clock never runs back";
 
     gui.PressButton("Reset");
     Pass();
@@ -310,7 +316,8 @@ TEST(ArrayExtensions, VisitsEveryElementOnceFirstDimensionFastest) {
         shared = &indices;
         visited.push_back(indices);
     });
-    EXPECT_EQ(visited, (std::vector<std::vector<std::int64_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));
+    EXPECT_EQ(visited,
+              (std::vector<std::vector<std::int64_t>>{{0, 0}, {1, 0}, {0, 1}, {1, 1}, {0, 2}, {1, 2}}));
     EXPECT_TRUE(sameVector) << "one index vector for every call";
 
     for (const Lengths& empty : {Lengths{{0}}, Lengths{{3, 0, 2}}, Lengths{{}}}) {

@@ -69,7 +69,8 @@ Platform::Task<void> AddressedDeliveryDelegate::Deliver(std::weak_ptr<AddressedD
     if (auto self = weak.lock()) {
         packageListName = self->CampaignsInfoAssetName();
     } else {
-        Platform::Log::Error(std::string(LogPrefix) + "RequestPromoConfiguration on a delegate not held by a shared pointer");
+        Platform::Log::Error(std::string(LogPrefix) +
+                             "RequestPromoConfiguration on a delegate not held by a shared pointer");
         co_return;
     }
 
@@ -118,7 +119,8 @@ Platform::Task<void> AddressedDeliveryDelegate::Deliver(std::weak_ptr<AddressedD
             std::vector<std::shared_ptr<PromoSystem::OfferConfig>> configs;
             for (const std::shared_ptr<TextAsset>& asset : group.Result()) {
                 if (!asset) continue;
-                if (auto config = PromoSystem::CampaignContent::ReadOfferConfig(asset->Text(), ConfigAssetName(*asset)))
+                if (auto config =
+                        PromoSystem::CampaignContent::ReadOfferConfig(asset->Text(), ConfigAssetName(*asset)))
                     configs.push_back(std::move(config));
             }
 
@@ -177,7 +179,8 @@ void AddressedDeliveryDelegate::UnloadAsset(const std::string& assetName) {
     Release(handle);
 }
 
-void AddressedDeliveryDelegate::LoadLayoutForOffer(const std::string& campaignName, const std::string& offerName,
+void AddressedDeliveryDelegate::LoadLayoutForOffer(const std::string& campaignName,
+                                                   const std::string& offerName,
                                                    const std::string& layoutName,
                                                    PromoSystem::DisplayType displayType,
                                                    PromoSystem::LayoutLoadCompleted onLayoutLoadCompleted) {
@@ -187,8 +190,8 @@ void AddressedDeliveryDelegate::LoadLayoutForOffer(const std::string& campaignNa
             const std::shared_ptr<Platform::Assets::NodeTemplate>& layout) {
             if (onLayoutLoadCompleted) onLayoutLoadCompleted(std::any(layout), offerName, displayType);
         };
-    (void)CallWhenLoaded<Platform::Assets::NodeTemplate>(LoadAsset<Platform::Assets::NodeTemplate>(layoutName),
-                                                         std::move(callback));
+    (void)CallWhenLoaded<Platform::Assets::NodeTemplate>(
+        LoadAsset<Platform::Assets::NodeTemplate>(layoutName), std::move(callback));
 }
 
 void AddressedDeliveryDelegate::UnloadLayout(const std::string& campaignName, const std::string& layoutName) {
@@ -196,7 +199,9 @@ void AddressedDeliveryDelegate::UnloadLayout(const std::string& campaignName, co
     UnloadAsset(layoutName);
 }
 
-void AddressedDeliveryDelegate::UnloadConfiguration(const std::string& campaignName) { UnloadAsset(campaignName); }
+void AddressedDeliveryDelegate::UnloadConfiguration(const std::string& campaignName) {
+    UnloadAsset(campaignName);
+}
 
 Platform::Task<void> AddressedDeliveryDelegate::ReportEmptyName() {
     throw DeliveryLoadException(std::string(EmptyAssetNameMessage));
@@ -204,7 +209,7 @@ Platform::Task<void> AddressedDeliveryDelegate::ReportEmptyName() {
 }
 
 Platform::Task<void> AddressedDeliveryDelegate::HandOver(Platform::Task<AssetPtr> load,
-                                                        PromoSystem::GameAssetLoaded onLoaded) {
+                                                         PromoSystem::GameAssetLoaded onLoaded) {
     std::any value;
     try {
         AssetPtr asset = co_await load;
@@ -221,7 +226,8 @@ Platform::Task<void> AddressedDeliveryDelegate::HandOver(Platform::Task<AssetPtr
     if (onLoaded) onLoaded(value);
 }
 
-void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName, const std::string& assetName,
+void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName,
+                                              const std::string& assetName,
                                               PromoSystem::GameAssetLoaded callback) {
     (void)assetBundleName;
     if (assetName.empty()) {
@@ -231,7 +237,8 @@ void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName
     (void)HandOver(LoadAnyAsset(assetName), std::move(callback));
 }
 
-void AddressedDeliveryDelegate::UnloadGameAsset(const std::string& assetBundleName, const std::string& assetName) {
+void AddressedDeliveryDelegate::UnloadGameAsset(const std::string& assetBundleName,
+                                                const std::string& assetName) {
     (void)assetBundleName;
     UnloadAsset(assetName);
 }

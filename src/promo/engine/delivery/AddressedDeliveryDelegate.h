@@ -25,9 +25,12 @@ public:
 // addressing, with the number of users that still need it.
 class AddressedAssetReference {
 public:
-    explicit AddressedAssetReference(Platform::Assets::OperationHandle handle) : AssetHandle_(std::move(handle)) {}
+    explicit AddressedAssetReference(Platform::Assets::OperationHandle handle)
+        : AssetHandle_(std::move(handle)) {}
 
-    [[nodiscard]] const Platform::Assets::OperationHandle& AssetHandle() const noexcept { return AssetHandle_; }
+    [[nodiscard]] const Platform::Assets::OperationHandle& AssetHandle() const noexcept {
+        return AssetHandle_;
+    }
 
     std::int32_t ReferenceCounter = 1;
 
@@ -104,7 +107,8 @@ public:
                        std::function<void(const std::shared_ptr<T>&)> callback);
 
     // Live entries by asset name or campaign id.
-    [[nodiscard]] const std::map<std::string, AddressedAssetReference>& AddressedAssetReferences() const noexcept {
+    [[nodiscard]] const std::map<std::string, AddressedAssetReference>& AddressedAssetReferences()
+        const noexcept {
         return addressedAssetReferences;
     }
 
@@ -138,7 +142,8 @@ Platform::Task<std::shared_ptr<T>> AddressedDeliveryDelegate::LoadAsset(std::str
 }
 
 template <class T>
-void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName, const std::string& assetName,
+void AddressedDeliveryDelegate::LoadGameAsset(const std::string& assetBundleName,
+                                              const std::string& assetName,
                                               std::function<void(const std::shared_ptr<T>&)> callback) {
     (void)assetBundleName;
     if (assetName.empty()) {

@@ -123,7 +123,8 @@ std::int64_t BeforeEnd(const Offer& offer, std::int64_t d) {
 
 std::int64_t AfterStartDate(const Offer& offer, std::int64_t d) {
     if (offer.LastActivationTimestamp != None) return None;
-    if (offer.OfferState != OfferState::NotStarted && offer.OfferState != OfferState::WaitStartTrigger) return None;
+    if (offer.OfferState != OfferState::NotStarted && offer.OfferState != OfferState::WaitStartTrigger)
+        return None;
     const std::int64_t at = offer.StartTimestamp + d;
     if (at >= offer.EndTimestamp || at >= offer.EndOfActivationTimestamp) return None;
     return PositiveOrNone(at - offer.CurrentTimestamp);

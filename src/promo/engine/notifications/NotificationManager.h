@@ -43,8 +43,8 @@ public:
     // Seconds from now (the offer's CurrentTimestamp) until the notification
     // is due; negative when it is not to be scheduled. The offer must have its
     // configuration. A value beyond the 32-bit range saturates at its maximum.
-    [[nodiscard]] static std::int32_t GetDeltaTimeForNotification(const NotificationConfig& notificationConfig,
-                                                                  const Offer& offer);
+    [[nodiscard]] static std::int32_t GetDeltaTimeForNotification(
+        const NotificationConfig& notificationConfig, const Offer& offer);
 };
 
 }  // namespace Orvex::PromoSystem

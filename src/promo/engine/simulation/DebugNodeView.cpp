@@ -20,9 +20,9 @@ struct LegendEntry {
     const char* text;
     const char* style;
 };
-constexpr LegendEntry Legend[] = {{"NotStarted", "flow node 0"},        {"WaitStartTrigger", "flow node 4"},
-                                  {"Active", "flow node 2"},            {"WaitWakeUpTrigger", "flow node 5"},
-                                  {"Killed", "flow node 6"},            {"Interrupted", "flow node 1"}};
+constexpr LegendEntry Legend[] = {{"NotStarted", "flow node 0"}, {"WaitStartTrigger", "flow node 4"},
+                                  {"Active", "flow node 2"},     {"WaitWakeUpTrigger", "flow node 5"},
+                                  {"Killed", "flow node 6"},     {"Interrupted", "flow node 1"}};
 
 constexpr Platform::Gui::GuiColor ResetTint{1.0f, 0.5f, 0.5f, 1.0f};
 
@@ -47,20 +47,22 @@ std::string DebugNodeView::FormatLocalDate(std::int64_t timestamp) {
     const hh_mm_ss<seconds> time{local - day};
     char text[40];
     std::snprintf(text, sizeof text, "%02u/%02u/%04d %02d:%02d:%02d", static_cast<unsigned>(date.month()),
-                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()), static_cast<int>(time.hours().count()),
-                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+                  static_cast<unsigned>(date.day()), static_cast<int>(date.year()),
+                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
+                  static_cast<int>(time.seconds().count()));
     return text;
 }
 
 std::int64_t DebugNodeView::ParseLocalDate(const std::string& text) {
     unsigned monthValue = 0, dayValue = 0;
     int yearValue = 0, hour = 0, minute = 0, second = 0, consumed = 0;
-    if (std::sscanf(text.c_str(), "%2u/%2u/%4d %2d:%2d:%2d%n", &monthValue, &dayValue, &yearValue, &hour, &minute,
-                    &second, &consumed) != 6 ||
+    if (std::sscanf(text.c_str(), "%2u/%2u/%4d %2d:%2d:%2d%n", &monthValue, &dayValue, &yearValue, &hour,
+                    &minute, &second, &consumed) != 6 ||
         static_cast<std::size_t>(consumed) != text.size())
         return EarliestTimestamp;
     const year_month_day date{year(yearValue), month(monthValue), day(dayValue)};
-    if (yearValue < 1 || !date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
+    if (yearValue < 1 || !date.ok() || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+        second > 59)
         return EarliestTimestamp;
     const sys_seconds local = sys_days(date) + hours(hour) + minutes(minute) + seconds(second);
     return local.time_since_epoch().count() - LocalOffsetSeconds();
@@ -69,7 +71,8 @@ std::int64_t DebugNodeView::ParseLocalDate(const std::string& text) {
 void DebugNodeView::ComputeLayout() {
     const auto width = static_cast<float>(Platform::Screen::Width());
     const auto height = static_cast<float>(Platform::Screen::Height());
-    windowRect = {horizontalPadding, verticalPadding, width - 2 * horizontalPadding, height - 2 * verticalPadding};
+    windowRect = {horizontalPadding, verticalPadding, width - 2 * horizontalPadding,
+                  height - 2 * verticalPadding};
     panelRect = {windowRect.x, windowRect.y, windowRect.width, panelHeight};
 
     constexpr float inset = 5, rowHeight = 20, rowGap = 25;
@@ -135,8 +138,9 @@ void DebugNodeView::OnGUI() {
 void DebugNodeView::DrawPanel(Platform::Gui::IImmediateGui& gui) {
     gui.Box(panelRect, {}, "box");
     startTimestamp = ParseLocalDate(gui.TextField(startDateRect, FormatLocalDate(startTimestamp), {}));
-    const float slid = gui.HorizontalSlider(sliderRect, static_cast<float>(currentTimestamp),
-                                            static_cast<float>(startTimestamp), static_cast<float>(endTimestamp));
+    const float slid =
+        gui.HorizontalSlider(sliderRect, static_cast<float>(currentTimestamp),
+                             static_cast<float>(startTimestamp), static_cast<float>(endTimestamp));
     currentTimestamp = static_cast<std::int64_t>(slid);
     endTimestamp = ParseLocalDate(gui.TextField(endDateRect, FormatLocalDate(endTimestamp), {}));
     currentTimestamp = ParseLocalDate(gui.TextField(currentDateRect, FormatLocalDate(currentTimestamp), {}));
@@ -151,20 +155,23 @@ void DebugNodeView::DrawPanel(Platform::Gui::IImmediateGui& gui) {
         simulation->Initialize(*simulation->promoSystem);
     }
 
-    selectedEvent = popup.Draw(eventsRect, simulation->KnownEvents, "DropDown", "DropDownBackground", "DropDownItem");
+    selectedEvent =
+        popup.Draw(eventsRect, simulation->KnownEvents, "DropDown", "DropDownBackground", "DropDownItem");
     if (gui.Button(postRect, "Post", {})) {
         const auto& known = simulation->KnownEvents;
         if (selectedEvent >= 0 && static_cast<std::size_t>(selectedEvent) < known.size())
             PromoEventDispatcher::PublishPromoEvent(known[static_cast<std::size_t>(selectedEvent)]);
     }
 
-    for (std::size_t i = 0; i < legendRects.size(); ++i) gui.Box(legendRects[i], Legend[i].text, Legend[i].style);
+    for (std::size_t i = 0; i < legendRects.size(); ++i)
+        gui.Box(legendRects[i], Legend[i].text, Legend[i].style);
 }
 
 void DebugNodeView::ProcessMouseEvents(Platform::Gui::IImmediateGui& gui) {
     if (gui.TouchCount() == 0) return;
     const Platform::Gui::Touch touch = gui.GetTouch(0);
-    if (touch.phase == Platform::Gui::TouchPhase::Moved && gui.CurrentEvent().type != Platform::Gui::GuiEventType::Used) {
+    if (touch.phase == Platform::Gui::TouchPhase::Moved &&
+        gui.CurrentEvent().type != Platform::Gui::GuiEventType::Used) {
         offset.x += touch.deltaPosition.x;
         offset.y += touch.deltaPosition.y;
     }

@@ -34,7 +34,8 @@ namespace Orvex::PromoSystem {
 class DebugNodeView final : public Platform::Gui::GuiBehaviour {
 public:
     static constexpr float horizontalPadding = 10, verticalPadding = 10, panelHeight = 100;
-    static constexpr float LegendWidth = 110, LegendHeight = 22, LegendX = 20, LegendTop = 120, LegendStep = 24;
+    static constexpr float LegendWidth = 110, LegendHeight = 22, LegendX = 20, LegendTop = 120,
+                           LegendStep = 24;
     // 0001-01-01 00:00:00, the earliest representable date.
     static constexpr std::int64_t EarliestTimestamp = -62135596800;
 

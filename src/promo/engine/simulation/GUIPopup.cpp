@@ -16,11 +16,13 @@ void GUIPopup::Close() {
     if (current == this) current = nullptr;
 }
 
-int GUIPopup::Draw(const Platform::Rect& box, const std::vector<std::string>& items, const std::string& dropDownStyle,
-                   const std::string& bgStyle, const std::string& itemStyle) {
+int GUIPopup::Draw(const Platform::Rect& box, const std::vector<std::string>& items,
+                   const std::string& dropDownStyle, const std::string& bgStyle,
+                   const std::string& itemStyle) {
     Platform::Gui::IImmediateGui& gui = Platform::Gui::ImmediateGui::Current();
     if (IsOpen()) {
-        const Platform::Rect list{box.x, box.y + box.height, box.width, box.height * static_cast<float>(items.size())};
+        const Platform::Rect list{box.x, box.y + box.height, box.width,
+                                  box.height * static_cast<float>(items.size())};
         gui.Box(list, {}, bgStyle);
         const int chosen = gui.SelectionGrid(list, selectedItemIndex, items, 1, itemStyle);
         if (chosen != selectedItemIndex) {
@@ -29,7 +31,8 @@ int GUIPopup::Draw(const Platform::Rect& box, const std::vector<std::string>& it
         }
     }
     const Platform::Gui::GuiEvent& event = gui.CurrentEvent();
-    if (event.type == Platform::Gui::GuiEventType::MouseUp && !Platform::Gui::Contains(box, event.mousePosition))
+    if (event.type == Platform::Gui::GuiEventType::MouseUp &&
+        !Platform::Gui::Contains(box, event.mousePosition))
         Close();
 
     const bool inRange = selectedItemIndex >= 0 && static_cast<std::size_t>(selectedItemIndex) < items.size();

@@ -24,8 +24,8 @@ public:
     // button in `dropDownStyle` showing the selected item; pressing it opens
     // the popup (making it `current`), or, when it was open, clears the
     // clicked flag so that it stays closed.
-    int Draw(const Platform::Rect& box, const std::vector<std::string>& items, const std::string& dropDownStyle,
-             const std::string& bgStyle, const std::string& itemStyle);
+    int Draw(const Platform::Rect& box, const std::vector<std::string>& items,
+             const std::string& dropDownStyle, const std::string& bgStyle, const std::string& itemStyle);
 
     [[nodiscard]] bool IsOpen() const noexcept { return isVisible && current == this; }
 

@@ -22,11 +22,13 @@ SimulationLink::SimulationLink(SimulationNode& startNode, std::shared_ptr<Trigge
 
 void SimulationLink::Draw(Platform::Vector2 windowOffset) {
     Platform::Gui::IImmediateGui& gui = Platform::Gui::ImmediateGui::Current();
-    const Platform::Rect box{rect.x + windowOffset.x, rect.y + windowOffset.y, rect.width,
-                             eventNameHeight * static_cast<float>(MatchedEvents.size()) + topMargin + botMargin};
+    const Platform::Rect box{
+        rect.x + windowOffset.x, rect.y + windowOffset.y, rect.width,
+        eventNameHeight * static_cast<float>(MatchedEvents.size()) + topMargin + botMargin};
     gui.Box(box, {}, SimulationNode::DefaultStyle);
     for (std::size_t i = 0; i < MatchedEvents.size(); ++i) {
-        const Platform::Rect field{box.x + leftMargin, box.y + topMargin + eventNameHeight * static_cast<float>(i),
+        const Platform::Rect field{box.x + leftMargin,
+                                   box.y + topMargin + eventNameHeight * static_cast<float>(i),
                                    box.width - leftMargin - rightMargin, eventNameHeight};
         (void)gui.TextField(field, MatchedEvents[i].EventName, "NodeRow");
     }

@@ -15,12 +15,14 @@ class TriggerOnEventConfig;
 // from the simulation, which keeps them for its whole life.
 class SimulationLink final : public Drawable {
 public:
-    static constexpr float leftMargin = 3, rightMargin = 3, topMargin = 10, botMargin = 3, eventNameHeight = 20;
+    static constexpr float leftMargin = 3, rightMargin = 3, topMargin = 10, botMargin = 3,
+                           eventNameHeight = 20;
     static constexpr float Width = 100, Height = 50;
 
     // The rectangle (Width × Height) is centred between the nodes' positions.
-    SimulationLink(SimulationNode& startNode, std::shared_ptr<TriggerConfig> startTrigger, SimulationNode& endNode,
-                   std::shared_ptr<TriggerOnEventConfig> endTrigger, std::vector<TriggerEventInfo> matchedEvents);
+    SimulationLink(SimulationNode& startNode, std::shared_ptr<TriggerConfig> startTrigger,
+                   SimulationNode& endNode, std::shared_ptr<TriggerOnEventConfig> endTrigger,
+                   std::vector<TriggerEventInfo> matchedEvents);
 
     // The box moved by `windowOffset` with one read-only text field per
     // matched name; the rows' anchor points are computed, no curve is drawn.

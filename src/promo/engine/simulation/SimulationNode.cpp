@@ -54,8 +54,8 @@ void SimulationNode::UpdateTriggerConfigs() {
     if (offerRef) {
         for (const std::shared_ptr<TriggerConfig>* config :
              {&offerRef->startTriggerConfig, &offerRef->badgeEndTriggerConfig, &offerRef->wakeUpTriggerConfig,
-              &offerRef->interruptTriggerConfig, &offerRef->resumeTriggerConfig, &offerRef->popupTriggerConfig,
-              &offerRef->resetTriggerConfig, &offerRef->killTriggerConfig}) {
+              &offerRef->interruptTriggerConfig, &offerRef->resumeTriggerConfig,
+              &offerRef->popupTriggerConfig, &offerRef->resetTriggerConfig, &offerRef->killTriggerConfig}) {
             if (*config) TriggerConfigs.push_back(*config);
         }
     }
@@ -84,19 +84,22 @@ void SimulationNode::Draw(Platform::Vector2 windowOffset, const PromoSystem& pro
     const std::string style = IsSelected ? nodeStyle + " on" : nodeStyle;
 
     Platform::Gui::IImmediateGui& gui = Platform::Gui::ImmediateGui::Current();
-    const Platform::Rect box{rect.x + windowOffset.x, rect.y + windowOffset.y, rect.width,
-                             triggerHeight * static_cast<float>(TriggerConfigs.size()) + topMargin + botMargin};
+    const Platform::Rect box{
+        rect.x + windowOffset.x, rect.y + windowOffset.y, rect.width,
+        triggerHeight * static_cast<float>(TriggerConfigs.size()) + topMargin + botMargin};
     gui.Box(box, offerRef ? offerRef->offerName : std::string(), style);
     for (std::size_t i = 0; i < Triggers.size(); ++i) {
-        const Platform::Rect row{box.x + leftMargin, box.y + topMargin + triggerHeight * static_cast<float>(i),
+        const Platform::Rect row{box.x + leftMargin,
+                                 box.y + topMargin + triggerHeight * static_cast<float>(i),
                                  box.width - leftMargin - rightMargin, triggerHeight};
         gui.Label(row, RowText(*Triggers[i]), RowStyle);
     }
 }
 
 Platform::Vector2 SimulationNode::TriggerPosition(const TriggerConfig* config, bool isSource) const {
-    auto it = std::find_if(TriggerConfigs.begin(), TriggerConfigs.end(),
-                           [config](const std::shared_ptr<TriggerConfig>& held) { return held.get() == config; });
+    auto it =
+        std::find_if(TriggerConfigs.begin(), TriggerConfigs.end(),
+                     [config](const std::shared_ptr<TriggerConfig>& held) { return held.get() == config; });
     if (it == TriggerConfigs.end()) {
         Platform::Log::Error("Trigger not found");
         return {};

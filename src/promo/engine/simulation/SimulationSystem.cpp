@@ -13,14 +13,16 @@ void SimulationSystem::Initialize(PromoSystem& systemInstance) {
     promoSystem = &systemInstance;
     systemInstance.LoadStateWithConfiguration(offers);
     for (std::size_t i = nodes.size(); i < offers.size(); ++i) {
-        nodes.push_back(std::make_unique<SimulationNode>(Platform::Rect{NodeX, NodeY, NodeWidth, NodeHeight}, offers[i]));
+        nodes.push_back(
+            std::make_unique<SimulationNode>(Platform::Rect{NodeX, NodeY, NodeWidth, NodeHeight}, offers[i]));
     }
 }
 
 void SimulationSystem::Refresh() {
     for (const auto& node : nodes) node->UpdateTriggerConfigs();
-    const bool draggingLink = std::any_of(linkedTriggers.begin(), linkedTriggers.end(),
-                                          [this](const auto& link) { return link.get() == draggingDrawable; });
+    const bool draggingLink =
+        std::any_of(linkedTriggers.begin(), linkedTriggers.end(),
+                    [this](const auto& link) { return link.get() == draggingDrawable; });
     if (draggingLink) draggingDrawable = nullptr;
     linkedTriggers.clear();
     for (const auto& source : nodes)
@@ -38,15 +40,16 @@ void SimulationSystem::CheckLinkedTriggers(SimulationNode& source, SimulationNod
                 for (const std::string& awaited : awaiting->activationEventConfig.EventsNames)
                     if (name == awaited) matches.push_back(TriggerEventInfo{name, false});
             if (!matches.empty())
-                linkedTriggers.push_back(
-                    std::make_unique<SimulationLink>(source, published, target, awaiting, std::move(matches)));
+                linkedTriggers.push_back(std::make_unique<SimulationLink>(source, published, target, awaiting,
+                                                                          std::move(matches)));
         }
     }
 }
 
 void SimulationSystem::GatherKnownEvents(const SimulationNode& node) {
     auto add = [this](const std::string& name) {
-        if (std::find(KnownEvents.begin(), KnownEvents.end(), name) == KnownEvents.end()) KnownEvents.push_back(name);
+        if (std::find(KnownEvents.begin(), KnownEvents.end(), name) == KnownEvents.end())
+            KnownEvents.push_back(name);
     };
     for (const std::shared_ptr<TriggerConfig>& config : node.TriggerConfigs) {
         for (const std::string& name : config->onActivateEvents) add(name);
