@@ -12,6 +12,7 @@
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/PromoSystem.h"
+#include "promo/engine/notifications/NotificationManager.h"
 
 namespace Orvex::PromoSystem {
 
@@ -114,6 +115,10 @@ void PromoManager::Cleanup() {
 void PromoManager::SaveAllDataAndCleanup() {
     SaveAllData();
     Cleanup();
+}
+
+bool PromoManager::GetAllNotifications(std::optional<std::vector<Notification>>& notifications) {
+    return NotificationManager::GetAllNotifications(notifications);
 }
 
 ActionDelegate* PromoManager::ActionDelegate() { return Current().delegates.ActionDelegate.get(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,7 @@ class LayoutDelegate;
 class LocalizationDelegate;
 class NotificationDelegate;
 class Offer;
+struct Notification;
 class PersistenceDelegate;
 class ProductInfoDelegate;
 class TimerDelegate;
@@ -73,6 +75,8 @@ public:
     // Clears the system, the display types, unregisters the events hook.
     static void Cleanup();
     static void SaveAllDataAndCleanup();
+    // The notifications that should be pending now (NotificationManager).
+    static bool GetAllNotifications(std::optional<std::vector<Notification>>& notifications);
 
     [[nodiscard]] static ::Orvex::PromoSystem::ActionDelegate* ActionDelegate();
     [[nodiscard]] static ::Orvex::PromoSystem::ProductInfoDelegate* ProductInfoDelegate();
