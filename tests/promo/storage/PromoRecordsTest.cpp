@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -111,6 +112,75 @@ TEST(PromoRecords, ValuesNameOnlyRegisteredTypesThatAValueCanHold) {
         } catch (const PS::PromoRecordException& error) {
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
         }
+    }
+}
+
+// The records of the domain "PromoSystem" and an older content tree, each
+// against its committed text (CORVA_UPDATE_GOLDEN=1 rewrites the files after
+// a deliberate change), and read back to the same text.
+TEST(PromoRecords, GoldenSystemRecordsAreWrittenAndReadBackEqual) {
+    PS::ActionConfig buy;
+    buy.ActionId = "buy";
+    buy.MethodName = "Purchase";
+    buy.Parameter = "gems";
+    buy.OfferName = "Fixture";
+    buy.ActionLimit = 1;
+    PS::WaitingActions waiting;
+    waiting.Add(PS::ActionManager::GenerateWaitingActionKey(buy.MethodName, buy.Parameter),
+                PS::WaitingAction{buy, PS::DisplayType(1)});
+    waiting.OnBeforeSerialize();
+
+    PS::PersistenceInfo split("split", {"RESET_SPLIT"}, PS::DataAccessValue(std::int32_t{1}));
+    PS::PersistenceInfo version("version", {}, PS::DataAccessValue(PS::DataAccessValue::StringList{"3", "14"}));
+    const PS::PersistenceInfo* frozen[] = {&split, &version};
+
+    PS::DataNode tree;
+    tree.MethodId = 210;
+    tree.Parameters = {PS::DataAccessValue(std::int32_t{0}), PS::DataAccessValue(std::int32_t{1})};
+    tree.PersistenceKey = "split";
+    tree.PersistenceResetEvents = {"RESET_SPLIT"};
+    for (std::int32_t side : {0, 1}) {
+        PS::DataNode entry;
+        auto check = std::make_unique<PS::IntUserPropertyInfo>();
+        check->Min = check->Max = side;
+        entry.UserPropertyInfo = std::move(check);
+        entry.Value = PS::DataAccessValue(side == 0);
+        tree.Entries.push_back(std::move(entry));
+    }
+
+    struct Golden {
+        const char* file;
+        std::vector<std::uint8_t> written;
+        std::function<std::vector<std::uint8_t>(const std::vector<std::uint8_t>&)> reread;
+    };
+    const Golden records[] = {
+        {"timestamp-golden.xml", PS::PromoRecords::WriteTimestamp(Start),
+         [](const auto& b) { return PS::PromoRecords::WriteTimestamp(PS::PromoRecords::ReadTimestamp(b)); }},
+        {"waiting-actions-golden.xml", PS::PromoRecords::WriteWaitingActions(waiting),
+         [](const auto& b) { return PS::PromoRecords::WriteWaitingActions(PS::PromoRecords::ReadWaitingActions(b)); }},
+        {"older-waiting-actions-golden.xml", PS::PromoRecords::WriteActionConfigs({buy}),
+         [](const auto& b) { return PS::PromoRecords::WriteActionConfigs(PS::PromoRecords::ReadActionConfigs(b)); }},
+        {"persistence-info-golden.xml", PS::PromoRecords::WritePersistenceInfos(frozen),
+         [](const auto& b) {
+             std::vector<std::unique_ptr<PS::PersistenceInfo>> read;
+             std::vector<const PS::PersistenceInfo*> pointers;
+             for (auto& r : PS::PromoRecords::ReadPersistenceInfos(b)) {
+                 read.push_back(std::make_unique<PS::PersistenceInfo>(r.key, r.resetEvents, r.value));
+                 pointers.push_back(read.back().get());
+             }
+             return PS::PromoRecords::WritePersistenceInfos(pointers);
+         }},
+        {"data-node-golden.xml", PS::PromoRecords::WriteDataNode(tree),
+         [](const auto& b) { return PS::PromoRecords::WriteDataNode(*PS::PromoRecords::ReadDataNode(b)); }},
+    };
+    for (const Golden& golden : records) {
+        SCOPED_TRACE(golden.file);
+        if (std::getenv("CORVA_UPDATE_GOLDEN") != nullptr) {
+            std::ofstream(Fixture(golden.file), std::ios::binary) << Text(golden.written);
+        }
+        const std::string committed = ReadFixture(golden.file);
+        EXPECT_EQ(Text(golden.written), committed);
+        EXPECT_EQ(Text(golden.reread(Bytes(committed))), committed);
     }
 }
 

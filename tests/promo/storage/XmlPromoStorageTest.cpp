@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <cstdlib>
 
 #include "PromoStorageFixture.h"
 #include "promo/engine/triggers/TriggerOnDeltaTime.h"
@@ -48,6 +49,8 @@ TEST_F(StorageTest, GoldenOfferRecordIsWrittenAndReadBackEqual) {
     offer.IncreaseActionCount("buy");
 
     const std::string written = Text(PS::PromoRecords::WriteOffer(offer));
+    if (std::getenv("CORVA_UPDATE_GOLDEN") != nullptr)
+        std::ofstream(Fixture("offer-golden.xml"), std::ios::binary) << written;
     const std::string golden = ReadFixture("offer-golden.xml");
     EXPECT_EQ(written, golden) << "written record:\n" << written;
 
