@@ -46,11 +46,13 @@ public:
                 const std::string& userId) override {
         store.Delete(key, domain, scope, userId);
     }
-    void DeleteDomain(const std::string& domain, P::PersistenceScope scope, const std::string& userId) override {
+    void DeleteDomain(const std::string& domain, P::PersistenceScope scope,
+                      const std::string& userId) override {
         store.DeleteDomain(domain, scope, userId);
     }
-    P::PersistedReadStatus GetValue(const std::string& key, const std::string& domain, P::PersistenceScope scope,
-                                    const std::string& userId, P::IValueReader& reader) override {
+    P::PersistedReadStatus GetValue(const std::string& key, const std::string& domain,
+                                    P::PersistenceScope scope, const std::string& userId,
+                                    P::IValueReader& reader) override {
         return store.GetValue(key, domain, scope, userId, reader);
     }
     void SetValue(const std::string& key, std::shared_ptr<const P::PersistedValue> value,
@@ -77,17 +79,19 @@ std::string OfferJson(int index) {
     const std::string id = std::to_string(index);
     return R"({"offerId": "offer-)" + id + R"(", "campaignId": "Bench",
         "displayConfigs": [{"Type": {"layoutType": 1}, "AssetPath": "popup"}],
-        "persistenceKeyIds": ["split-)" + id + R"("],
+        "persistenceKeyIds": ["split-)" +
+           id + R"("],
         "startTriggerConfig": {"kind": "TriggerOnNestedSequencedTriggers", "triggerConfigs": [)" +
            Event("A" + id) + ", " + Event("B" + id) + R"(]},
         "wakeUpTriggerConfig": {"kind": "TriggerOnDeltaTime", "DeltaTime": 60},
         "killTriggerConfig": {"kind": "TriggerOnDate", "ActivationDates": [1800000000]},
-        "interruptTriggerConfig": )" + Event("PAUSE") + R"(,
+        "interruptTriggerConfig": )" +
+           Event("PAUSE") + R"(,
         "resumeTriggerConfig": {"kind": "TriggerOnRecurringDate", "recurringDates": [{"hour": 9}]},
         "badgeEndTriggerConfig": {"kind": "TriggerOnNestedAndTriggers", "triggerConfigs": [)" +
            Event("C" + id) + R"(]},
-        "popupTriggerConfig": {"kind": "TriggerOnNestedOrTriggers", "triggerConfigs": [)" + Event("D" + id) +
-           "]}}";
+        "popupTriggerConfig": {"kind": "TriggerOnNestedOrTriggers", "triggerConfigs": [)" +
+           Event("D" + id) + "]}}";
 }
 
 // One stored record: where it goes and its element tree.
@@ -110,7 +114,8 @@ public:
         PS::PromoManager::Initialize(std::move(hooks));
         std::vector<std::shared_ptr<PS::OfferConfig>> configs;
         for (int i = 0; i < OfferCount; ++i) {
-            configs.push_back(PS::CampaignContent::ReadOfferConfig(OfferJson(i), "Offer" + std::to_string(i)));
+            configs.push_back(
+                PS::CampaignContent::ReadOfferConfig(OfferJson(i), "Offer" + std::to_string(i)));
             (void)PS::PromoSystem::Instance().DataAccessPersistenceManager().StoreDataAccessPersistenceInfo(
                 "split-" + std::to_string(i), {"RESET"}, PS::DataAccessValue(std::int32_t{i % 2}));
         }
@@ -124,7 +129,8 @@ public:
         Add("PersistenceInfo", "PromoSystem");
         for (const Record& record : records) {
             if (Plain(record) != Stored(record)) {
-                std::fprintf(stderr, "the baseline does not write the same bytes for %s\n", record.key.c_str());
+                std::fprintf(stderr, "the baseline does not write the same bytes for %s\n",
+                             record.key.c_str());
                 std::abort();
             }
         }
@@ -160,8 +166,9 @@ private:
     void Add(const std::string& key, const std::string& domain) {
         Record record{key, domain, nullptr};
         const std::vector<std::uint8_t> bytes = Stored(record);
-        record.tree = xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
-                                    nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
+        record.tree =
+            xmlReadMemory(reinterpret_cast<const char*>(bytes.data()), static_cast<int>(bytes.size()),
+                          nullptr, nullptr, XML_PARSE_NONET | XML_PARSE_NOBLANKS);
         records.push_back(record);
     }
 
@@ -169,8 +176,9 @@ private:
         xmlTextWriterStartElement(writer, node->name);
         if (root) {
             for (const xmlNs* ns = node->nsDef; ns != nullptr; ns = ns->next) {
-                const std::string name = ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix))
-                                                    : std::string("xmlns");
+                const std::string name =
+                    ns->prefix ? "xmlns:" + std::string(reinterpret_cast<const char*>(ns->prefix))
+                               : std::string("xmlns");
                 xmlTextWriterWriteAttribute(writer, BAD_CAST name.c_str(), ns->href);
             }
         }
@@ -211,8 +219,8 @@ void BM_PlainXmlWriter(benchmark::State& state) {
     for (auto _ : state) {
         P::PersistenceService::StartBulkSave();
         for (const Record& record : fixture.records) {
-            P::PersistenceService::Set(record.key, Fixture::Plain(record), record.domain, P::PersistenceScope::User,
-                                       "");
+            P::PersistenceService::Set(record.key, Fixture::Plain(record), record.domain,
+                                       P::PersistenceScope::User, "");
         }
         P::PersistenceService::StopBulkSave();
     }

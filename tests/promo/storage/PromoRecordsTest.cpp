@@ -35,8 +35,9 @@ struct HostileCase {
 };
 
 std::vector<HostileCase> HostileOffers() {
-    const std::string laughs = R"(<?xml version="1.0"?><!DOCTYPE Offer [<!ENTITY a "lol"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">)"
-                               R"(<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;">]>)";
+    const std::string laughs =
+        R"(<?xml version="1.0"?><!DOCTYPE Offer [<!ENTITY a "lol"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">)"
+        R"(<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;"><!ENTITY d "&c;&c;&c;&c;&c;&c;&c;&c;">]>)";
     std::string nested = "<StartTrigger i:type=\"TriggerOnNestedOrTriggers\">";
     std::string close;
     for (int i = 0; i < 80; ++i) {
@@ -50,25 +51,31 @@ std::vector<HostileCase> HostileOffers() {
          R"(<?xml version="1.0"?><!DOCTYPE Offer SYSTEM "http://127.0.0.1:9/offer.dtd">)" + OfferWith(""),
          "document type declaration"},
         {"ExternalEntity",
-         R"(<!DOCTYPE Offer [<!ENTITY x SYSTEM "file:///etc/passwd">]>)" + OfferWith("<OfferState>&x;</OfferState>"),
+         R"(<!DOCTYPE Offer [<!ENTITY x SYSTEM "file:///etc/passwd">]>)" +
+             OfferWith("<OfferState>&x;</OfferState>"),
          "document type declaration"},
-        {"UnknownType", OfferWith(R"(<BadgeEndTrigger i:type="System.Diagnostics.Process"/>)"), "unknown type"},
+        {"UnknownType", OfferWith(R"(<BadgeEndTrigger i:type="System.Diagnostics.Process"/>)"),
+         "unknown type"},
         {"MismatchedType", OfferWith(R"(<BadgeEndTrigger i:type="DisplayType"/>)"), "does not fit"},
         {"OtherTriggerKindOnTheDismissMember", OfferWith(R"(<DismissTrigger i:type="TriggerOnDate"/>)"),
          "does not fit"},
         {"AbstractBase", OfferWith(R"(<StartTrigger i:type="TriggerOnDateBase"/>)"), "abstract type"},
         {"UntypedBaseMember", OfferWith("<StartTrigger/>"), "abstract type"},
-        {"ScalarRetyped", OfferWith(R"(<CurrentTimestamp i:type="string">1</CurrentTimestamp>)"), "does not fit"},
-        {"Oversize", OfferWith("<OfferPriority>" + std::string(PS::PromoXmlLimits::MaxRecordBytes, '1') +
-                               "</OfferPriority>"),
+        {"ScalarRetyped", OfferWith(R"(<CurrentTimestamp i:type="string">1</CurrentTimestamp>)"),
+         "does not fit"},
+        {"Oversize",
+         OfferWith("<OfferPriority>" + std::string(PS::PromoXmlLimits::MaxRecordBytes, '1') +
+                   "</OfferPriority>"),
          "larger than"},
         {"DeepNesting", OfferWith(nested), "deeper than the cap"},
-        {"TooManyItems", OfferWith("<PendingDismissEventsDisplayTypes>" + Repeat("<string/>", 5000) +
-                                   "</PendingDismissEventsDisplayTypes>"),
+        {"TooManyItems",
+         OfferWith("<PendingDismissEventsDisplayTypes>" + Repeat("<string/>", 5000) +
+                   "</PendingDismissEventsDisplayTypes>"),
          "more items than the cap"},
         {"NotXml", "{\"OfferState\": 2}", "not well-formed"},
         {"Truncated", OfferWith("<OfferState>Active</OfferState>").substr(0, 120), "not well-formed"},
-        {"WrongRoot", R"(<WaitingActions xmlns="urn:orvex:records:Orvex.PromoSystem"/>)", "expected the root"},
+        {"WrongRoot", R"(<WaitingActions xmlns="urn:orvex:records:Orvex.PromoSystem"/>)",
+         "expected the root"},
         {"WrongNamespace", R"(<Offer xmlns="urn:elsewhere"/>)", "expected the root"},
         {"UnknownMember", OfferWith("<Owner>me</Owner>"), "unknown, repeated or misplaced"},
         {"MembersOutOfOrder", OfferWith("<OfferState>Active</OfferState><IsAuto>true</IsAuto>"),
@@ -107,7 +114,8 @@ TEST(PromoRecords, ValuesNameOnlyRegisteredTypesThatAValueCanHold) {
     for (const auto& [value, reason] : cases) {
         SCOPED_TRACE(value);
         try {
-            (void)PS::PromoRecords::ReadPersistenceInfos(Bytes(head + value + "</PersistenceInfo></ArrayOfPersistenceInfo>"));
+            (void)PS::PromoRecords::ReadPersistenceInfos(
+                Bytes(head + value + "</PersistenceInfo></ArrayOfPersistenceInfo>"));
             ADD_FAILURE() << "read";
         } catch (const PS::PromoRecordException& error) {
             EXPECT_NE(std::string(error.what()).find(reason), std::string::npos) << error.what();
@@ -131,7 +139,8 @@ TEST(PromoRecords, GoldenSystemRecordsAreWrittenAndReadBackEqual) {
     waiting.OnBeforeSerialize();
 
     PS::PersistenceInfo split("split", {"RESET_SPLIT"}, PS::DataAccessValue(std::int32_t{1}));
-    PS::PersistenceInfo version("version", {}, PS::DataAccessValue(PS::DataAccessValue::StringList{"3", "14"}));
+    PS::PersistenceInfo version("version", {},
+                                PS::DataAccessValue(PS::DataAccessValue::StringList{"3", "14"}));
     const PS::PersistenceInfo* frozen[] = {&split, &version};
 
     PS::DataNode tree;
@@ -157,9 +166,13 @@ TEST(PromoRecords, GoldenSystemRecordsAreWrittenAndReadBackEqual) {
         {"timestamp-golden.xml", PS::PromoRecords::WriteTimestamp(Start),
          [](const auto& b) { return PS::PromoRecords::WriteTimestamp(PS::PromoRecords::ReadTimestamp(b)); }},
         {"waiting-actions-golden.xml", PS::PromoRecords::WriteWaitingActions(waiting),
-         [](const auto& b) { return PS::PromoRecords::WriteWaitingActions(PS::PromoRecords::ReadWaitingActions(b)); }},
+         [](const auto& b) {
+             return PS::PromoRecords::WriteWaitingActions(PS::PromoRecords::ReadWaitingActions(b));
+         }},
         {"older-waiting-actions-golden.xml", PS::PromoRecords::WriteActionConfigs({buy}),
-         [](const auto& b) { return PS::PromoRecords::WriteActionConfigs(PS::PromoRecords::ReadActionConfigs(b)); }},
+         [](const auto& b) {
+             return PS::PromoRecords::WriteActionConfigs(PS::PromoRecords::ReadActionConfigs(b));
+         }},
         {"persistence-info-golden.xml", PS::PromoRecords::WritePersistenceInfos(frozen),
          [](const auto& b) {
              std::vector<std::unique_ptr<PS::PersistenceInfo>> read;

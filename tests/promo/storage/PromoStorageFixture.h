@@ -45,11 +45,13 @@ public:
         log.push_back("-" + domain + "/" + key);
         store.Delete(key, domain, scope, userId);
     }
-    void DeleteDomain(const std::string& domain, P::PersistenceScope scope, const std::string& userId) override {
+    void DeleteDomain(const std::string& domain, P::PersistenceScope scope,
+                      const std::string& userId) override {
         store.DeleteDomain(domain, scope, userId);
     }
-    P::PersistedReadStatus GetValue(const std::string& key, const std::string& domain, P::PersistenceScope scope,
-                                    const std::string& userId, P::IValueReader& reader) override {
+    P::PersistedReadStatus GetValue(const std::string& key, const std::string& domain,
+                                    P::PersistenceScope scope, const std::string& userId,
+                                    P::IValueReader& reader) override {
         return store.GetValue(key, domain, scope, userId, reader);
     }
     void SetValue(const std::string& key, std::shared_ptr<const P::PersistedValue> value,

@@ -15,7 +15,8 @@ using Platform::LogLevel;
 using S = PS::OfferState;
 
 std::string EventTrigger(const std::string& eventName) {
-    return R"({"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": [")" + eventName + R"("]}})";
+    return R"({"kind": "TriggerOnEvent", "activationEventConfig": {"EventsNames": [")" + eventName +
+           R"("]}})";
 }
 
 // An offer whose start is a three-step sequence, with a trigger of every
@@ -30,7 +31,8 @@ std::string FixtureOffer() {
         "wakeUpTriggerConfig": {"kind": "TriggerOnDeltaTime", "DeltaTime": 60},
         "killTriggerConfig": {"kind": "TriggerOnDate", "ActivationDates": [)" +
            std::to_string(Start + 86400) + R"(]},
-        "interruptTriggerConfig": )" + EventTrigger("PAUSE") + R"(,
+        "interruptTriggerConfig": )" +
+           EventTrigger("PAUSE") + R"(,
         "resumeTriggerConfig": {"kind": "TriggerOnRecurringDate",
                                 "recurringDates": [{"recurringType": 0, "hour": 9, "minute": 30}]},
         "popupTriggerConfig": {"kind": "TriggerOnNestedOrTriggers", "triggerConfigs": [)" +
@@ -128,7 +130,8 @@ TEST_F(StorageTest, WaitingActionsRoundTripAndTheOlderFormIsConvertedOnce) {
     EXPECT_EQ(read->Entries(), actions.Entries());
 
     persistence.store.DeleteDomain("PromoSystem", P::PersistenceScope::User);
-    persistence.Put("PromoSystem", "Orvex.Promosystem.WaitingAction", Text(PS::PromoRecords::WriteActionConfigs({buy})));
+    persistence.Put("PromoSystem", "Orvex.Promosystem.WaitingAction",
+                    Text(PS::PromoRecords::WriteActionConfigs({buy})));
     Initialize();
     const PS::WaitingAction* converted = PS::ActionManager::GetWaitingActions().TryGetValue(
         PS::ActionManager::GenerateWaitingActionKey(buy.MethodName, buy.Parameter));
@@ -150,7 +153,8 @@ TEST_F(StorageTest, FrozenValuesOfEveryKindRoundTripAndListenForTheirResetEvents
         PS::DataAccessValue(PS::DataAccessValue::StringList{"x", ""}),
         PS::DataAccessValue(Orvex::Core::DateTime{638400000000000000, Orvex::Core::DateTimeKind::Utc}),
         PS::DataAccessValue(Orvex::Core::Json::Map{{"layoutType", 3}}),
-        PS::DataAccessValue(PS::DataAccessValue::Array{PS::DataAccessValue(std::int32_t{1}), PS::DataAccessValue()}),
+        PS::DataAccessValue(
+            PS::DataAccessValue::Array{PS::DataAccessValue(std::int32_t{1}), PS::DataAccessValue()}),
     };
     std::string keys = "[";
     for (std::size_t i = 0; i < values.size(); ++i) {
@@ -183,7 +187,8 @@ TEST_F(StorageTest, FirstStartWritesNothingUntilAnOfferLeavesNotStarted) {
     EXPECT_TRUE(persistence.log.empty());
     PS::PromoManager::UpdateCurrentTimestamp();
     EXPECT_EQ(persistence.log, (std::vector<std::string>{"DefaultPack/Now", "PromoSystem/Timestamp"}));
-    EXPECT_EQ(PS::PromoRecords::ReadTimestamp(Bytes(persistence.Record("PromoSystem", "Timestamp"))), Start + 5);
+    EXPECT_EQ(PS::PromoRecords::ReadTimestamp(Bytes(persistence.Record("PromoSystem", "Timestamp"))),
+              Start + 5);
 }
 
 TEST_F(StorageTest, OffersOfACampaignAreKeyedByOfferIdAndSkippedOnesOnlyAfterAnAction) {
@@ -213,7 +218,8 @@ TEST_F(StorageTest, SaveAllDataStoresOnlyLiveOffersKeysAndClosesTheBulkOnFailure
           Config("Dead", R"({"endDate": 0, "persistenceKeyIds": ["dead", "live"]})")});
     ASSERT_EQ(OfferNamed("Dead").OfferState, S::Killed);
     PS::PromoManager::SaveAllData();
-    const auto stored = PS::PromoRecords::ReadPersistenceInfos(Bytes(persistence.Record("PromoSystem", "PersistenceInfo")));
+    const auto stored =
+        PS::PromoRecords::ReadPersistenceInfos(Bytes(persistence.Record("PromoSystem", "PersistenceInfo")));
     ASSERT_EQ(stored.size(), 1u);
     EXPECT_EQ(stored[0].key, "live");
 
@@ -225,13 +231,15 @@ TEST_F(StorageTest, SaveAllDataStoresOnlyLiveOffersKeysAndClosesTheBulkOnFailure
 TEST_F(StorageTest, ResetEventDropsAFrozenValueInMemoryOnlyUntilTheNextSave) {
     Initialize();
     PS::DataAccessPersistenceManager& frozen = PS::PromoSystem::Instance().DataAccessPersistenceManager();
-    ASSERT_TRUE(frozen.StoreDataAccessPersistenceInfo("split", {"RESET"}, PS::DataAccessValue(std::int32_t{1})));
+    ASSERT_TRUE(
+        frozen.StoreDataAccessPersistenceInfo("split", {"RESET"}, PS::DataAccessValue(std::int32_t{1})));
     Load({Config("Holder", R"({"persistenceKeyIds": ["split"]})")});
     PS::PromoManager::SaveAllData();
     Publish("RESET");
     EXPECT_EQ(frozen.TryToGetPersistenceInfo("split"), nullptr);
     const auto keysStored = [&] {
-        return PS::PromoRecords::ReadPersistenceInfos(Bytes(persistence.Record("PromoSystem", "PersistenceInfo")))
+        return PS::PromoRecords::ReadPersistenceInfos(
+                   Bytes(persistence.Record("PromoSystem", "PersistenceInfo")))
             .size();
     };
     EXPECT_EQ(keysStored(), 1u) << "the stored list still holds it";
@@ -242,13 +250,15 @@ TEST_F(StorageTest, ResetEventDropsAFrozenValueInMemoryOnlyUntilTheNextSave) {
 TEST_F(StorageTest, RecordsSavedAtLogoutLandUnderTheUserWhoWasSignedIn) {
     SignIn("alice");
     Initialize();
-    Load({Config("Now", R"({"offerId": "now", "actionConfigs": [{"ActionId": "a", "MethodName": "NoOp"}]})")});
+    Load(
+        {Config("Now", R"({"offerId": "now", "actionConfigs": [{"ActionId": "a", "MethodName": "NoOp"}]})")});
     OfferNamed("Now").IncreaseActionCount("a");
     PS::PromoManager::SaveAllDataAndCleanup();
     Orvex::User::UserService::SetUserData(nullptr);
 
     EXPECT_EQ(persistence.Record("DefaultPack", "now"), "") << "nothing under \"_\"";
-    std::unique_ptr<PS::Offer> stored = PS::PromoRecords::ReadOffer(Bytes(persistence.Record("DefaultPack", "now", "alice")));
+    std::unique_ptr<PS::Offer> stored =
+        PS::PromoRecords::ReadOffer(Bytes(persistence.Record("DefaultPack", "now", "alice")));
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(stored->actionInfos, (std::vector<PS::ActionInfo>{{"a", 1}}));
 

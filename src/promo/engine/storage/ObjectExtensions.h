@@ -55,7 +55,8 @@ private:
     template <class U>
     [[nodiscard]] std::shared_ptr<U> CopyComposite(const std::shared_ptr<U>& source) {
         if (!source) return nullptr;
-        if (auto it = copies_.find(source.get()); it != copies_.end()) return std::static_pointer_cast<U>(it->second);
+        if (auto it = copies_.find(source.get()); it != copies_.end())
+            return std::static_pointer_cast<U>(it->second);
         auto clone = std::make_shared<U>(*source);
         copies_.emplace(source.get(), clone);
         if constexpr (FieldListed<U>) CopyFields(*source, *clone, *this);
@@ -83,7 +84,7 @@ private:
         return copy;
     }
     template <class T>
-        requires FieldListed<T>
+    requires FieldListed<T>
     [[nodiscard]] T CopyComposite(const T& source) {
         T clone(source);
         CopyFields(source, clone, *this);

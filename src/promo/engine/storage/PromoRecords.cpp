@@ -64,11 +64,8 @@ struct EnumName {
     std::int32_t value;
 };
 
-constexpr std::array<EnumName, 5> OfferStateNames{{{"NotStarted", 0},
-                                                   {"WaitStartTrigger", 1},
-                                                   {"Active", 2},
-                                                   {"WaitWakeUpTrigger", 3},
-                                                   {"Killed", 4}}};
+constexpr std::array<EnumName, 5> OfferStateNames{
+    {{"NotStarted", 0}, {"WaitStartTrigger", 1}, {"Active", 2}, {"WaitWakeUpTrigger", 3}, {"Killed", 4}}};
 constexpr std::array<EnumName, 3> TernaryNames{{{"Default", 0}, {"Yes", 10}, {"No", 20}}};
 constexpr std::array<EnumName, 4> OfferTypeNames{
     {{"None", 0}, {"Information", 50}, {"TimeBased", 100}, {"Triggered", 150}}};
@@ -192,7 +189,8 @@ PromotionDisplay ReadDisplay(const E& element) {
     });
     Member(members, "OfferId", [&](const E& e) { display.OfferId = ReadString(e); });
     Member(members, "SendAnalyticsEvents", [&](const E& e) {
-        display.SendAnalyticsEvents = static_cast<TernaryBoolean>(EnumValue(e, TernaryNames, "TernaryBoolean"));
+        display.SendAnalyticsEvents =
+            static_cast<TernaryBoolean>(EnumValue(e, TernaryNames, "TernaryBoolean"));
     });
     Member(members, "Shown", [&](const E& e) { display.Shown = ReadBool(e); });
     members.End();
@@ -349,7 +347,8 @@ std::unique_ptr<Trigger> CreateTrigger(const E& element, const std::string& type
     if (type == "TriggerOnEvent") return std::make_unique<TriggerOnEvent>();
     if (type == "TriggerOnNestedAndTriggers") return std::make_unique<TriggerOnNestedAndTriggers>();
     if (type == "TriggerOnNestedOrTriggers") return std::make_unique<TriggerOnNestedOrTriggers>();
-    if (type == "TriggerOnNestedSequencedTriggers") return std::make_unique<TriggerOnNestedSequencedTriggers>();
+    if (type == "TriggerOnNestedSequencedTriggers")
+        return std::make_unique<TriggerOnNestedSequencedTriggers>();
     if (type == "Trigger" || type == "TriggerOnDateBase" || type == "TriggerOnNestedTriggersBase" ||
         type == "TriggerOnNestedOrAndTriggersBase") {
         element.Fail("the abstract type " + type + " cannot be created");
@@ -371,7 +370,8 @@ void ReadTriggerMembers(const E& element, Trigger& trigger) {
     Member(members, "numActivations", [&](const E& e) { trigger.numActivations = ReadInt32(e); });
     Member(members, "resetTriggerEvent", [&](const E& e) { ReadWatcher(e, trigger.resetTriggerEvent); });
     if (auto* date = dynamic_cast<TriggerOnDateBase*>(&trigger)) {
-        Member(members, "timeOfNextActivation", [&](const E& e) { date->timeOfNextActivation = ReadInt64(e); });
+        Member(members, "timeOfNextActivation",
+               [&](const E& e) { date->timeOfNextActivation = ReadInt64(e); });
     } else if (auto* delta = dynamic_cast<TriggerOnDeltaTime*>(&trigger)) {
         Member(members, "deltaTime", [&](const E& e) { delta->deltaTime = ReadInt32(e); });
         Member(members, "startTimestamp", [&](const E& e) { delta->startTimestamp = ReadInt64(e); });
@@ -438,7 +438,8 @@ void WriteValue(W& w, const char* name, const DataAccessValue& value) {
             return;
         case K::StringList:
             w.Begin(name, "ArrayOfstring");
-            for (const std::string& text : *value.TryGet<DataAccessValue::StringList>()) w.Text("string", text);
+            for (const std::string& text : *value.TryGet<DataAccessValue::StringList>())
+                w.Text("string", text);
             w.End();
             return;
         case K::DateTime: {
@@ -479,18 +480,20 @@ struct RecordSchema {
 
 constexpr std::array<FieldSchema, 1> DisplayTypeFields{{{"layoutType", FieldKind::Int, "int"}}};
 constexpr RecordSchema DisplayTypeSchema{"DisplayType", DisplayTypeFields};
-constexpr std::array<FieldSchema, 2> StoreChangesFields{{{"ProductToActivate", FieldKind::String, "string"},
-                                                          {"ProductToDeactivate", FieldKind::String, "string"}}};
+constexpr std::array<FieldSchema, 2> StoreChangesFields{
+    {{"ProductToActivate", FieldKind::String, "string"},
+     {"ProductToDeactivate", FieldKind::String, "string"}}};
 constexpr RecordSchema StoreChangesSchema{"StoreChanges", StoreChangesFields};
-constexpr std::array<FieldSchema, 9> ActionConfigFields{{{"ActionDismissesVisual", FieldKind::Bool, "boolean"},
-                                                          {"ActionId", FieldKind::String, "string"},
-                                                          {"ActionLimit", FieldKind::Int, "int"},
-                                                          {"LimitDeactivatesOffer", FieldKind::Bool, "boolean"},
-                                                          {"LimitDismissesVisual", FieldKind::Bool, "boolean"},
-                                                          {"LimitKillsOffer", FieldKind::Bool, "boolean"},
-                                                          {"MethodName", FieldKind::String, "string"},
-                                                          {"OfferName", FieldKind::String, "string"},
-                                                          {"Parameter", FieldKind::String, "string"}}};
+constexpr std::array<FieldSchema, 9> ActionConfigFields{
+    {{"ActionDismissesVisual", FieldKind::Bool, "boolean"},
+     {"ActionId", FieldKind::String, "string"},
+     {"ActionLimit", FieldKind::Int, "int"},
+     {"LimitDeactivatesOffer", FieldKind::Bool, "boolean"},
+     {"LimitDismissesVisual", FieldKind::Bool, "boolean"},
+     {"LimitKillsOffer", FieldKind::Bool, "boolean"},
+     {"MethodName", FieldKind::String, "string"},
+     {"OfferName", FieldKind::String, "string"},
+     {"Parameter", FieldKind::String, "string"}}};
 constexpr RecordSchema ActionConfigSchema{"ActionConfig", ActionConfigFields};
 constexpr std::array<FieldSchema, 5> DisplayConfigFields{
     {{"AssetPath", FieldKind::String, "string"},
@@ -500,32 +503,31 @@ constexpr std::array<FieldSchema, 5> DisplayConfigFields{
      {"setsDataJsonString", FieldKind::String, "string"}}};
 constexpr RecordSchema DisplayConfigSchema{"PromotionDisplayConfig", DisplayConfigFields};
 constexpr std::array<FieldSchema, 4> RectFields{{{"height", FieldKind::Float, "float"},
-                                                  {"width", FieldKind::Float, "float"},
-                                                  {"x", FieldKind::Float, "float"},
-                                                  {"y", FieldKind::Float, "float"}}};
+                                                 {"width", FieldKind::Float, "float"},
+                                                 {"x", FieldKind::Float, "float"},
+                                                 {"y", FieldKind::Float, "float"}}};
 constexpr RecordSchema RectSchema{"Rect", RectFields};
 constexpr std::array<FieldSchema, 4> ColorFields{{{"a", FieldKind::Float, "float"},
-                                                   {"b", FieldKind::Float, "float"},
-                                                   {"g", FieldKind::Float, "float"},
-                                                   {"r", FieldKind::Float, "float"}}};
+                                                  {"b", FieldKind::Float, "float"},
+                                                  {"g", FieldKind::Float, "float"},
+                                                  {"r", FieldKind::Float, "float"}}};
 constexpr RecordSchema ColorSchema{"Color", ColorFields};
 constexpr std::array<FieldSchema, 4> QuaternionFields{{{"w", FieldKind::Float, "float"},
-                                                        {"x", FieldKind::Float, "float"},
-                                                        {"y", FieldKind::Float, "float"},
-                                                        {"z", FieldKind::Float, "float"}}};
+                                                       {"x", FieldKind::Float, "float"},
+                                                       {"y", FieldKind::Float, "float"},
+                                                       {"z", FieldKind::Float, "float"}}};
 constexpr RecordSchema Vector2Schema{"Vector2", std::span(QuaternionFields).subspan(1, 2)};
 constexpr RecordSchema Vector3Schema{"Vector3", std::span(QuaternionFields).subspan(1, 3)};
 constexpr RecordSchema Vector4Schema{"Vector4", QuaternionFields};
 constexpr RecordSchema QuaternionSchema{"Quaternion", QuaternionFields};
-constexpr std::array<FieldSchema, 7> ColorBlockFields{{{"colorMultiplier", FieldKind::Float, "float"},
-                                                        {"disabledColor", FieldKind::Record, "Color", &ColorSchema},
-                                                        {"fadeDuration", FieldKind::Float, "float"},
-                                                        {"highlightedColor", FieldKind::Record, "Color",
-                                                         &ColorSchema},
-                                                        {"normalColor", FieldKind::Record, "Color", &ColorSchema},
-                                                        {"pressedColor", FieldKind::Record, "Color", &ColorSchema},
-                                                        {"selectedColor", FieldKind::Record, "Color",
-                                                         &ColorSchema}}};
+constexpr std::array<FieldSchema, 7> ColorBlockFields{
+    {{"colorMultiplier", FieldKind::Float, "float"},
+     {"disabledColor", FieldKind::Record, "Color", &ColorSchema},
+     {"fadeDuration", FieldKind::Float, "float"},
+     {"highlightedColor", FieldKind::Record, "Color", &ColorSchema},
+     {"normalColor", FieldKind::Record, "Color", &ColorSchema},
+     {"pressedColor", FieldKind::Record, "Color", &ColorSchema},
+     {"selectedColor", FieldKind::Record, "Color", &ColorSchema}}};
 constexpr RecordSchema ColorBlockSchema{"ColorBlock", ColorBlockFields};
 constexpr std::array<FieldSchema, 2> NavigationFields{
     {{"mode", FieldKind::Enum, "Mode", nullptr, NavigationModeNames},
@@ -564,7 +566,8 @@ JsonMap ReadRecord(const E& element, const RecordSchema& schema) {
     JsonMap record;
     PromoXmlMembers members(element);
     for (const FieldSchema& field : schema.fields) {
-        if (auto member = members.Next(field.name)) record.Set(std::string(field.name), ReadField(*member, field));
+        if (auto member = members.Next(field.name))
+            record.Set(std::string(field.name), ReadField(*member, field));
     }
     members.End();
     return record;
@@ -672,7 +675,8 @@ void WriteCheck(W& w, const UserPropertyInfo* check) {
 std::unique_ptr<UserPropertyInfo> ReadCheck(const E& element) {
     if (element.IsNil()) return nullptr;
     const std::optional<std::string> type = element.TypeName();
-    if (!type || *type == "UserPropertyInfo") element.Fail("the abstract type UserPropertyInfo cannot be created");
+    if (!type || *type == "UserPropertyInfo")
+        element.Fail("the abstract type UserPropertyInfo cannot be created");
     PromoXmlMembers members(element);
     std::unique_ptr<UserPropertyInfo> check;
     if (*type == "BoolUserPropertyInfo") {
@@ -778,7 +782,8 @@ void ReadNodeMembers(const E& element, DataNode& node) {
         for (const E& item : list.Items("anyType")) node.Parameters.push_back(ReadValue(item));
     });
     Member(members, "PersistenceKey", [&](const E& e) { node.PersistenceKey = ReadOptionalString(e); });
-    Member(members, "PersistenceResetEvents", [&](const E& e) { node.PersistenceResetEvents = ReadStrings(e); });
+    Member(members, "PersistenceResetEvents",
+           [&](const E& e) { node.PersistenceResetEvents = ReadStrings(e); });
     Member(members, "UserPropertyInfo", [&](const E& e) { node.UserPropertyInfo = ReadCheck(e); });
     Member(members, "Value", [&](const E& e) { node.Value = ReadValue(e); });
     members.End();
@@ -808,7 +813,8 @@ std::vector<std::uint8_t> WriteOfferRecord(const Offer& offer) {
     WriteTrigger(w, "KillTrigger", offer.KillTrigger.get());
     w.Int("LastActivationTimestamp", offer.LastActivationTimestamp);
     w.Int("OfferPriority", offer.OfferPriority);
-    w.Text("OfferState", EnumText(OfferStateNames, static_cast<std::int32_t>(offer.OfferState), "OfferState"));
+    w.Text("OfferState",
+           EnumText(OfferStateNames, static_cast<std::int32_t>(offer.OfferState), "OfferState"));
     w.StringList("PendingDismissEventsDisplayTypes", offer.PendingDismissEventsDisplayTypes);
     WriteTrigger(w, "PopupTrigger", offer.PopupTrigger.get());
     WriteTrigger(w, "ResetTrigger", offer.ResetTrigger.get());
@@ -847,7 +853,8 @@ std::unique_ptr<Offer> ReadOfferRecord(const E& root) {
         for (const E& item : list.Items("PromotionDisplay")) displays.push_back(ReadDisplay(item));
         o.Displays = std::move(displays);
     });
-    Member(members, "EndOfActivationTimestamp", [&](const E& e) { o.EndOfActivationTimestamp = ReadInt64(e); });
+    Member(members, "EndOfActivationTimestamp",
+           [&](const E& e) { o.EndOfActivationTimestamp = ReadInt64(e); });
     Member(members, "EndTimestamp", [&](const E& e) { o.EndTimestamp = ReadInt64(e); });
     Member(members, "InterruptPromotion", [&](const E& e) { o.IsInterrupted = ReadBool(e); });
     trigger("InterruptTrigger", o.InterruptTrigger);
@@ -962,7 +969,8 @@ std::vector<ActionConfig> PromoRecords::ReadActionConfigs(std::span<const std::u
     return actions;
 }
 
-std::vector<std::uint8_t> PromoRecords::WritePersistenceInfos(std::span<const PersistenceInfo* const> records) {
+std::vector<std::uint8_t> PromoRecords::WritePersistenceInfos(
+    std::span<const PersistenceInfo* const> records) {
     W w("ArrayOfPersistenceInfo", PromoNs);
     for (const PersistenceInfo* record : records) {
         w.Begin("PersistenceInfo");

@@ -61,7 +61,8 @@ public:
     [[nodiscard]] static WaitingActions ReadWaitingActions(std::span<const std::uint8_t> bytes);
 
     // The older record of waiting actions: a list of ActionConfig.
-    [[nodiscard]] static std::vector<std::uint8_t> WriteActionConfigs(const std::vector<ActionConfig>& actions);
+    [[nodiscard]] static std::vector<std::uint8_t> WriteActionConfigs(
+        const std::vector<ActionConfig>& actions);
     [[nodiscard]] static std::vector<ActionConfig> ReadActionConfigs(std::span<const std::uint8_t> bytes);
 
     // The frozen data-access values ("ArrayOfPersistenceInfo").

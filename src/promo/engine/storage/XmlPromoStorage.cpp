@@ -27,8 +27,8 @@ auto LoadSystemRecord(const std::string& key, Read read) -> std::optional<declty
         if (!bytes) return std::nullopt;
         return read(*bytes);
     } catch (const std::exception& error) {
-        Platform::Log::Error("PromoSystem: the stored " + key + " cannot be read and is ignored: " +
-                             error.what());
+        Platform::Log::Error("PromoSystem: the stored " + key +
+                             " cannot be read and is ignored: " + error.what());
         return std::nullopt;
     }
 }
@@ -36,8 +36,8 @@ auto LoadSystemRecord(const std::string& key, Read read) -> std::optional<declty
 }  // namespace
 
 std::optional<std::int64_t> XmlPromoStorage::LoadTimestamp() {
-    return LoadSystemRecord(TimestampKey,
-                            [](std::span<const std::uint8_t> bytes) { return PromoRecords::ReadTimestamp(bytes); });
+    return LoadSystemRecord(
+        TimestampKey, [](std::span<const std::uint8_t> bytes) { return PromoRecords::ReadTimestamp(bytes); });
 }
 
 void XmlPromoStorage::SaveTimestamp(std::int64_t timestamp) {
