@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PromoStorageFixture.h"
+#include "promo/engine/CampaignContent.h"
 #include "promo/engine/DataAccess.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/storage/ObjectExtensions.h"
@@ -237,6 +238,25 @@ TEST(PromoRecords, OlderXmlTreeIsReadIntoTheBindingAndAnUnreadableOneGivesNone) 
     binding.OnAfterDeserialize();
     EXPECT_EQ(binding.RootNode, nullptr);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+TEST(PromoRecords, ContentCarryingAnOlderTreeAsBytesSetsItsProperty) {
+    PS::DataNode tree;
+    tree.Value = PS::DataAccessValue(false);
+    std::string bytes;
+    for (std::uint8_t byte : PS::PromoRecords::WriteDataNode(tree))
+        bytes += (bytes.empty() ? "" : ",") + std::to_string(byte);
+    auto config = PS::CampaignContent::ReadOfferConfig(
+        R"({"DataAccessDictionary": {"IsVisible": {"serializedData": [)" + bytes + "]}}}", "Old");
+    ASSERT_NE(config, nullptr);
+    EXPECT_TRUE(config->isVisible);
+    config->ProcessDataAccess("IsVisible");
+    EXPECT_FALSE(config->isVisible);
+
+    CorvaTest::LogCapture log;
+    EXPECT_EQ(PS::CampaignContent::ReadOfferConfig(
+                  R"({"DataAccessDictionary": {"IsVisible": {"serializedData": [60, 256]}}})", "Bad"),
+              nullptr);
 }
 
 // ---- deep copy ------------------------------------------------------------------------
