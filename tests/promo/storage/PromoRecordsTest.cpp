@@ -10,6 +10,8 @@
 #include "promo/engine/CampaignContent.h"
 #include "promo/engine/DataAccess.h"
 #include "promo/engine/DataAccessDelegate.h"
+#include "promo/engine/storage/CollectionsUtils.h"
+#include "promo/engine/storage/LayoutContainers.h"
 #include "promo/engine/storage/ObjectExtensions.h"
 #include "support/LogCapture.h"
 
@@ -302,6 +304,20 @@ TEST(ObjectExtensions, CopyKeepsSharedReferencesAndCyclesAndDropsFunctionReferen
     // The cycle through `children` is the fixture's own: break it.
     source->children.clear();
     copy->children.clear();
+}
+
+TEST(CollectionsUtils, MissingAndEmptyCollectionsAreEmpty) {
+    using C = PS::CollectionsUtils;
+    const std::vector<int> none;
+    const std::vector<int> one{1};
+    EXPECT_TRUE(C::IsCollectionEmpty(static_cast<const std::vector<int>*>(nullptr)));
+    EXPECT_TRUE(C::IsCollectionEmpty(&none));
+    EXPECT_FALSE(C::IsCollectionEmpty(&one));
+    EXPECT_TRUE(C::IsCollectionEmpty(std::optional<std::vector<int>>{}));
+    EXPECT_TRUE(C::IsSimpleCollectionEmpty(std::shared_ptr<std::vector<int>>{}));
+    EXPECT_FALSE(C::IsSimpleCollectionEmpty(std::make_shared<std::vector<int>>(one)));
+    PS::ListSetNodeInformationWrapper sets;
+    EXPECT_TRUE(C::IsCollectionEmpty(&sets.wrappedList));
 }
 
 }  // namespace

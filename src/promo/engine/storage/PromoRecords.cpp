@@ -964,6 +964,7 @@ std::vector<std::uint8_t> PromoRecords::WriteActionConfigs(const std::vector<Act
 std::vector<ActionConfig> PromoRecords::ReadActionConfigs(std::span<const std::uint8_t> bytes) {
     PromoXmlDocument document(bytes, "ArrayOfActionConfig", PromoNs);
     const E root(document.Root(), 0);
+    root.ExpectType("ArrayOfActionConfig");
     std::vector<ActionConfig> actions;
     for (const E& item : root.Items("ActionConfig")) actions.push_back(ReadActionConfig(item));
     return actions;
@@ -985,6 +986,7 @@ std::vector<std::uint8_t> PromoRecords::WritePersistenceInfos(
 std::vector<StoredPersistenceInfo> PromoRecords::ReadPersistenceInfos(std::span<const std::uint8_t> bytes) {
     PromoXmlDocument document(bytes, "ArrayOfPersistenceInfo", PromoNs);
     const E root(document.Root(), 0);
+    root.ExpectType("ArrayOfPersistenceInfo");
     std::vector<StoredPersistenceInfo> records;
     for (const E& item : root.Items("PersistenceInfo")) {
         Plain(item, "PersistenceInfo");
@@ -1019,7 +1021,5 @@ std::unique_ptr<DataNode> PromoRecords::ReadLegacyTree(const std::vector<std::ui
         return nullptr;
     }
 }
-
-std::span<const std::string_view> PromoRecords::KnownTypeNames() { return TypeNames; }
 
 }  // namespace Orvex::PromoSystem

@@ -32,7 +32,7 @@ struct StoredPersistenceInfo {
 // ("string" for texts, "anyType" for untyped values); enumerations are
 // written by member name.
 //
-// Type names are resolved only through a closed registry (KnownTypeNames):
+// Type names are resolved only through a closed registry of names:
 // the trigger kinds and their bases, the value kinds and content records of
 // the data-access trees, and the records below. A name outside it, a base
 // class that cannot be created, or a type that does not fit the member's
@@ -77,9 +77,6 @@ public:
     // ReadDataNode for the data-access bindings: null, with the error
     // logged, for a record it cannot read.
     [[nodiscard]] static std::unique_ptr<DataNode> ReadLegacyTree(const std::vector<std::uint8_t>& bytes);
-
-    // Every name a type attribute may carry.
-    [[nodiscard]] static std::span<const std::string_view> KnownTypeNames();
 };
 
 }  // namespace Orvex::PromoSystem
