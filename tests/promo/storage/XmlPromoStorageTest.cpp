@@ -149,7 +149,7 @@ TEST_F(StorageTest, FrozenValuesOfEveryKindRoundTripAndListenForTheirResetEvents
         PS::DataAccessValue(std::int32_t{-7}),
         PS::DataAccessValue(std::int64_t{1} << 40),
         PS::DataAccessValue(0.125f),
-        PS::DataAccessValue("a <b> & c"),
+        PS::DataAccessValue("a <b> & c\r\n\t \"d\" é"),
         PS::DataAccessValue(PS::DataAccessValue::StringList{"x", ""}),
         PS::DataAccessValue(Orvex::Core::DateTime{638400000000000000, Orvex::Core::DateTimeKind::Utc}),
         PS::DataAccessValue(Orvex::Core::Json::Map{{"layoutType", 3}}),
