@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev
+  libxml2-dev  # the promotion records
   libpng-dev libjpeg62-turbo-dev  # picture decoding
   openssl python3 python3-msgpack  # the persistence tests read and write save files with these
 )

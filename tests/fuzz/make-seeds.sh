@@ -150,6 +150,25 @@ printf '%s' '1{"DataAccessDictionary":{"ShouldInstanceOffer":{"RootNode":{"Value
 printf '%s' '1{"startTriggerConfig":{"kind":"TriggerOnSomething"},"badgePriority":"high"}' >"$campaign"/refused
 printf '%s' "1$(printf '{"kind":"TriggerOnNestedOrTriggers","triggerConfigs":[%.0s' $(seq 40))" >"$campaign"/deep
 
+# Promotion records: the first byte picks the record ("0" offer, "1" clock,
+# "2" waiting actions, "3" their older list, "4" frozen values, "5" an older
+# content tree), the rest is one of the golden records of the storage tests,
+# then records that are refused.
+records=$fuzz/promo_records/corpus
+mkdir -p "$records"
+golden=tests/fixtures/promo
+{ printf '0'; cat "$golden"/offer-golden.xml; } >"$records"/offer
+{ printf '1'; cat "$golden"/timestamp-golden.xml; } >"$records"/timestamp
+{ printf '2'; cat "$golden"/waiting-actions-golden.xml; } >"$records"/waiting_actions
+{ printf '3'; cat "$golden"/older-waiting-actions-golden.xml; } >"$records"/older_waiting_actions
+{ printf '4'; cat "$golden"/persistence-info-golden.xml; } >"$records"/persistence_info
+{ printf '5'; cat "$golden"/data-node-golden.xml; } >"$records"/data_node
+ns='xmlns="urn:orvex:records:Orvex.PromoSystem" xmlns:i="http://www.w3.org/2001/XMLSchema-instance"'
+printf '%s' "0<!DOCTYPE Offer [<!ENTITY a \"lol\">]><Offer $ns><OfferState>&a;</OfferState></Offer>" >"$records"/entity
+printf '%s' "0<Offer $ns><StartTrigger i:type=\"TriggerOnDateBase\"/><KillTrigger i:type=\"X\"/></Offer>" \
+  >"$records"/types
+printf '%s' "5<DataNode $ns>$(printf '<Default>%.0s' $(seq 70))" >"$records"/deep
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds

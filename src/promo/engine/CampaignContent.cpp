@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "promo/engine/storage/PromoXml.h"
 #include "promo/engine/triggers/TriggerOnDate.h"
 #include "promo/engine/triggers/TriggerOnDeltaTime.h"
 #include "promo/engine/triggers/TriggerOnEvent.h"
@@ -149,6 +150,27 @@ public:
             return std::nullopt;
         });
     }
+    // Bytes as a list of numbers 0 to 255, at most `cap` of them.
+    void ByteList(std::string_view key, std::vector<std::uint8_t>& out, std::size_t cap) {
+        const Value* v = Member(key);
+        if (v == nullptr) return;
+        const auto* list = v->TryGet<Value::List>();
+        if (list == nullptr || list->size() > cap) {
+            Wrong(key);
+            return;
+        }
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(list->size());
+        for (const Value& element : *list) {
+            const auto* number = element.TryGet<std::int32_t>();
+            if (number == nullptr || *number < 0 || *number > 255) {
+                Wrong(key);
+                return;
+            }
+            bytes.push_back(static_cast<std::uint8_t>(*number));
+        }
+        out = std::move(bytes);
+    }
     void EventInfo(std::string_view key, MultiTriggerEventInfo& out) {
         const Value* v = Member(key);
         if (v == nullptr) return;
@@ -270,6 +292,7 @@ std::optional<DataAccessDictionary> CampaignContent::ReadDataAccessDictionary(co
         } else {
             fields.String("jsonSerializedData", access.jsonSerializedData);
         }
+        fields.ByteList("serializedData", access.serializedData, PromoXmlLimits::MaxRecordBytes);
         if (!fields.Ok()) return std::nullopt;
         access.OnAfterDeserialize();
         if (!access.RootNode) {

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "promo/engine/storage/PromoRecords.h"
 
 namespace Orvex::PromoSystem {
 
@@ -15,7 +16,7 @@ DataAccessContext& CurrentContext() {
 }
 
 LegacyTreeReader& CurrentLegacyReader() {
-    static LegacyTreeReader reader;
+    static LegacyTreeReader reader = PromoRecords::ReadLegacyTree;
     return reader;
 }
 

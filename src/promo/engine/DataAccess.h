@@ -52,8 +52,8 @@ protected:
 [[nodiscard]] DataAccessWriteResult SetStringList(std::vector<std::string>& property,
                                                   const DataAccessValue& value);
 
-// Reads the older stored form of a tree (bytes of an XML record); the
-// promotion records install it. Gives null for a record it cannot read.
+// Reads the older stored form of a tree (bytes of an XML record); by default
+// the promotion records' reader. Gives null for a record it cannot read.
 using LegacyTreeReader = std::function<std::unique_ptr<DataNode>(const std::vector<std::uint8_t>& bytes)>;
 
 // Binds one property of a configuration record to a data-access tree. Each

@@ -1,9 +1,13 @@
 #include "promo/engine/DataAccessPersistenceManager.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/log/Log.h"
+#include "promo/engine/Offer.h"
 #include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/PromoStorage.h"
+#include "promo/engine/PromoSystem.h"
 
 namespace Orvex::PromoSystem {
 
@@ -72,6 +76,28 @@ std::vector<const PersistenceInfo*> DataAccessPersistenceManager::Records() cons
     records.reserve(dataAccessPersistenceInfo.size());
     for (const auto& [key, record] : dataAccessPersistenceInfo) records.push_back(record.get());
     return records;
+}
+
+std::vector<const PersistenceInfo*> DataAccessPersistenceManager::RecordsOfOffers(
+    const std::vector<const Offer*>& offers) const {
+    std::vector<const PersistenceInfo*> records;
+    for (const Offer* offer : offers) {
+        if (offer == nullptr || offer->IsOfferKilled() || !offer->Config()) continue;
+        for (const std::string& key : offer->Config()->persistenceKeyIds) {
+            const PersistenceInfo* record = TryToGetPersistenceInfo(key);
+            if (record != nullptr && std::find(records.begin(), records.end(), record) == records.end())
+                records.push_back(record);
+        }
+    }
+    return records;
+}
+
+void DataAccessPersistenceManager::SavePersistenceKeys(const std::vector<const Offer*>& offers) const {
+    PromoSystem::Instance().Storage().SavePersistenceKeys(*this, offers);
+}
+
+void DataAccessPersistenceManager::LoadPersistenceKeys() {
+    PromoSystem::Instance().Storage().LoadPersistenceKeys(*this);
 }
 
 }  // namespace Orvex::PromoSystem

@@ -12,6 +12,7 @@
 namespace Orvex::PromoSystem {
 
 class DataAccessPersistenceManager;
+class Offer;
 
 // One frozen data-access value: the function's result under its persistence
 // key, held until one of its reset events is published on the promotion bus.
@@ -67,6 +68,16 @@ public:
 
     // Every record, by key (for saving).
     [[nodiscard]] std::vector<const PersistenceInfo*> Records() const;
+    // What a save stores: walking the offers in order, skipping killed ones,
+    // and each one's persistenceKeyIds in order, each key's record once. A
+    // value no live offer lists is left out.
+    [[nodiscard]] std::vector<const PersistenceInfo*> RecordsOfOffers(
+        const std::vector<const Offer*>& offers) const;
+    // Through the promotion system's record store: stores RecordsOfOffers
+    // under "PersistenceInfo"; adds the stored values (a key held already
+    // is refused with an error log).
+    void SavePersistenceKeys(const std::vector<const Offer*>& offers) const;
+    void LoadPersistenceKeys();
 
 private:
     std::map<std::string, std::unique_ptr<PersistenceInfo>> dataAccessPersistenceInfo;

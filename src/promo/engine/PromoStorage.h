@@ -44,8 +44,8 @@ public:
     virtual void StopBulkSave() = 0;
 };
 
-// Records kept in memory: the storage until the persisted form is installed,
-// and the tests' store. Offers keep their scalar fields, displays, pending
+// Records kept in memory: the tests' store (the default store is
+// XmlPromoStorage). Offers keep their scalar fields, displays, pending
 // dismiss names and counters; their triggers are not kept.
 class MemoryPromoStorage final : public IPromoStorage {
 public:

@@ -9,6 +9,7 @@
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/PromoManager.h"
 #include "promo/engine/PromoStorage.h"
+#include "promo/engine/storage/XmlPromoStorage.h"
 
 namespace Orvex::PromoSystem {
 
@@ -16,8 +17,8 @@ namespace {
 
 int CompareValues(auto a, auto b) { return a > b ? -1 : (a < b ? 1 : 0); }
 
-MemoryPromoStorage& DefaultStorage() {
-    static MemoryPromoStorage storage;
+IPromoStorage& DefaultStorage() {
+    static XmlPromoStorage storage;
     return storage;
 }
 

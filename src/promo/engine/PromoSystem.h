@@ -38,7 +38,8 @@ public:
     PromoSystem(const PromoSystem&) = delete;
     PromoSystem& operator=(const PromoSystem&) = delete;
 
-    // The record store (borrowed; null restores the in-memory default).
+    // The record store (borrowed; null restores the default, the XML records
+    // in the persistence service).
     void SetStorage(IPromoStorage* storage);
     [[nodiscard]] IPromoStorage& Storage();
 

@@ -353,13 +353,13 @@ TEST_F(DataAccessTest, MalformedTreeTextsGiveNoTree) {
         EXPECT_EQ(DataNode::FromJsonText(text), nullptr);
         EXPECT_EQ(log.Count(LogLevel::Error), 1u);
     }
+    log.Clear();
     DataAccess legacy;
     legacy.PropertyName = "IsVisible";
     legacy.serializedData = {'<', 'x', '/', '>'};
     legacy.OnAfterDeserialize();
     EXPECT_EQ(legacy.RootNode, nullptr);
-    EXPECT_TRUE(
-        log.Contains(LogLevel::Error, "DataAccess: no reader for the older stored form of IsVisible"));
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "the older form's reader refuses a record that is no tree";
 }
 
 TEST_F(DataAccessTest, TheBaseFunctions) {

@@ -14,7 +14,7 @@ namespace Orvex::PromoSystem {
 // or was reset.
 struct TriggerActivation {
     bool Activated = false;
-    std::unique_ptr<PromoSystem::Trigger> Trigger;
+    std::unique_ptr<::Orvex::PromoSystem::Trigger> Trigger;
 };
 
 // The children of a composite, in order.
