@@ -430,6 +430,9 @@ TEST_F(View, AMissingCachedSlotIsSkippedAndTheOpponentFoundEventRefreshes) {
         return root;
     });
     Show("ace", {"jersey_red", "shoes_one", "racket_frame_red"});
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress{Platform::Handle<::CharacterData>(Character("bea"))});
+    EXPECT_EQ(view->ModelInstance(), nullptr) << "a purchase only refreshes the local player's view";
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OpponentFound{});
     ASSERT_NE(view->ModelInstance(), nullptr);
     EXPECT_EQ(view->ModelInstance()->Name(), "Bare");
