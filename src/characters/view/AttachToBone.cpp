@@ -17,7 +17,8 @@ void AttachToBone::Awake() {
         }
     }
     if (CharacterView* view = characterView.Get()) {
-        registration = view->RegisterOnModelInstantiated([this](Platform::GameObject& model) { OnModelInstantiated(model); });
+        registration = view->RegisterOnModelInstantiated(
+            [this](Platform::GameObject& model) { OnModelInstantiated(model); });
     }
 }
 

@@ -19,8 +19,9 @@ Platform::Handle<Renderer> MeshOfChild(const Platform::GameObject& root, const c
 }  // namespace
 
 std::array<Renderer*, 8> CharacterMeshRendererCache::MergedTextureSharingMeshRenderers() const {
-    return {CharacterMeshRenderer.Get(),     Shoes1MeshRenderer.Get(),         Shoes2MeshRenderer.Get(),
-            SkirtMeshRenderer.Get(),         WristLongLeftMeshRenderer.Get(),  WristLongRightMeshRenderer.Get(),
+    return {CharacterMeshRenderer.Get(),      Shoes1MeshRenderer.Get(),
+            Shoes2MeshRenderer.Get(),         SkirtMeshRenderer.Get(),
+            WristLongLeftMeshRenderer.Get(),  WristLongRightMeshRenderer.Get(),
             WristShortLeftMeshRenderer.Get(), WristShortRightMeshRenderer.Get()};
 }
 

@@ -24,12 +24,14 @@ void CharacterAnimatorController::ReadData(const nlohmann::json& data) {
 CharacterAnimatorController* CharacterAnimatorControllers::Find(const ::CharacterData& characterData) {
     auto* controllers = Platform::Assets::DataAssetRegistry::FindCollection(BundledIdentifier);
     if (controllers == nullptr) return nullptr;
-    return dynamic_cast<CharacterAnimatorController*>(controllers->FindItemByName(characterData.AnimatorController()));
+    return dynamic_cast<CharacterAnimatorController*>(
+        controllers->FindItemByName(characterData.AnimatorController()));
 }
 
 bool CharacterModelLoader::TryInstantiateCharacterForInGame(::CharacterData& characterData,
                                                             Platform::GameObject*& model, std::int32_t layer,
-                                                            Platform::GameObject* parent, bool worldPositionStays) {
+                                                            Platform::GameObject* parent,
+                                                            bool worldPositionStays) {
     model = modelInstance.Get();
     const std::string& reference = characterData.ModelAssetReference();
     if (loaded && reference == lastLoadedModelReference) return false;
@@ -45,8 +47,8 @@ bool CharacterModelLoader::TryInstantiateCharacterForInGame(::CharacterData& cha
     if (instance == nullptr) {
         // Nothing is kept of a model that did not come, so that the next
         // request for the same character tries again.
-        Platform::Log::Error(std::string(LogTag) + "The model " + reference + " of " + characterData.ProductId() +
-                             " could not be instantiated.");
+        Platform::Log::Error(std::string(LogTag) + "The model " + reference + " of " +
+                             characterData.ProductId() + " could not be instantiated.");
         ZQAddressedAssets::Release(instantiation);
         loaded = false;
         lastLoadedModelReference.clear();
@@ -58,12 +60,14 @@ bool CharacterModelLoader::TryInstantiateCharacterForInGame(::CharacterData& cha
     instance->SetLayerRecursively(layer);
     if (auto* animator = instance->GetComponentInChildren<Platform::Animator>(true)) {
         if (CharacterAnimatorController* controllers = CharacterAnimatorControllers::Find(characterData)) {
-            animator->SetRuntimeAnimatorController(layer == static_cast<std::int32_t>(CharacterModelLayer::InGame)
-                                                       ? controllers->InGameAnimatorController
-                                                       : controllers->UIAnimatorController);
+            animator->SetRuntimeAnimatorController(
+                layer == static_cast<std::int32_t>(CharacterModelLayer::InGame)
+                    ? controllers->InGameAnimatorController
+                    : controllers->UIAnimatorController);
         } else {
             Platform::Log::Warning(std::string(LogTag) + "No animator controllers '" +
-                                   characterData.AnimatorController() + "' for " + characterData.ProductId() + ".");
+                                   characterData.AnimatorController() + "' for " + characterData.ProductId() +
+                                   ".");
         }
     }
     return true;

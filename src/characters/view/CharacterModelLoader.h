@@ -48,8 +48,9 @@ public:
     // waited for within the call; every node of it goes on `layer`, and its
     // animator takes the in-game controller for layer InGame (12), the menu
     // one for any other.
-    [[nodiscard]] bool TryInstantiateCharacterForInGame(::CharacterData& characterData, Platform::GameObject*& model,
-                                                        std::int32_t layer, Platform::GameObject* parent,
+    [[nodiscard]] bool TryInstantiateCharacterForInGame(::CharacterData& characterData,
+                                                        Platform::GameObject*& model, std::int32_t layer,
+                                                        Platform::GameObject* parent,
                                                         bool worldPositionStays);
     [[nodiscard]] bool TryInstantiateCharacter(::CharacterData& characterData, std::int32_t layer,
                                                Platform::GameObject* parent, bool worldPositionStays,
@@ -57,7 +58,9 @@ public:
         return TryInstantiateCharacterForInGame(characterData, model, layer, parent, worldPositionStays);
     }
 
-    [[nodiscard]] const std::string& LastLoadedModelReference() const noexcept { return lastLoadedModelReference; }
+    [[nodiscard]] const std::string& LastLoadedModelReference() const noexcept {
+        return lastLoadedModelReference;
+    }
     [[nodiscard]] Platform::GameObject* ModelInstance() const { return modelInstance.Get(); }
 
 private:

@@ -26,8 +26,8 @@ void CharacterModelNodeInjector::Inject(Platform::GameObject& model) {
         auto instantiation = ZQAddressedAssets::InstantiateAsync(key, graftHandle.Get(), false, true);
         Platform::GameObject* node = instantiation.IsDone() ? instantiation.Result().Get() : nullptr;
         if (node == nullptr) {
-            Platform::Log::Error("[CharacterModelNodeInjector] The template " + key + " could not be grafted under " +
-                                 targetParentName + ".");
+            Platform::Log::Error("[CharacterModelNodeInjector] The template " + key +
+                                 " could not be grafted under " + targetParentName + ".");
             ZQAddressedAssets::Release(instantiation);
             continue;
         }

@@ -17,10 +17,11 @@ IGameNotificationManager*& Installed() {
     return manager;
 }
 
-std::int32_t UnseenOfGroup(const std::vector<CustomInGameNotification>& notifications, const std::string& group) {
-    return static_cast<std::int32_t>(std::count_if(notifications.begin(), notifications.end(), [&](const auto& n) {
-        return n.GroupTag == group && !n.IsAlreadySeen;
-    }));
+std::int32_t UnseenOfGroup(const std::vector<CustomInGameNotification>& notifications,
+                           const std::string& group) {
+    return static_cast<std::int32_t>(
+        std::count_if(notifications.begin(), notifications.end(),
+                      [&](const auto& n) { return n.GroupTag == group && !n.IsAlreadySeen; }));
 }
 
 void SetActive(const Platform::Handle<Platform::GameObject>& node, bool active) {
@@ -68,7 +69,8 @@ void CharacterInGameNotificationComponent::Awake() {
 void CharacterInGameNotificationComponent::Refresh() {
     const TabID tab = GetTabIdFromNotificationType(notificationType);
     IGameNotificationManager* manager = IGameNotificationManager::Current();
-    const std::int32_t newItems = manager != nullptr ? UnseenOfGroup(manager->CustomNotifications(), ToName(tab)) : 0;
+    const std::int32_t newItems =
+        manager != nullptr ? UnseenOfGroup(manager->CustomNotifications(), ToName(tab)) : 0;
     SetActive(notificationIcon, newItems > 0);
     SetText(newItemsText, newItems);
 

@@ -23,12 +23,14 @@ using Platform::Graphics::SkinnedMeshRenderer;
 namespace {
 
 void SetNodeActive(SkinnedMeshRenderer* renderer, bool active) {
-    if (renderer != nullptr && renderer->GetGameObject() != nullptr) renderer->GetGameObject()->SetActive(active);
+    if (renderer != nullptr && renderer->GetGameObject() != nullptr)
+        renderer->GetGameObject()->SetActive(active);
 }
 
 void SetBlendShape(SkinnedMeshRenderer& renderer, int index, bool enabled) {
     if (index >= renderer.BlendShapeCount()) return;
-    renderer.SetBlendShapeWeight(index, enabled ? CharacterView::blendShapeEnabled : CharacterView::blendShapeDisabled);
+    renderer.SetBlendShapeWeight(
+        index, enabled ? CharacterView::blendShapeEnabled : CharacterView::blendShapeDisabled);
 }
 
 }  // namespace
@@ -49,7 +51,8 @@ CharacterView::CharacterView()
 
 CharacterView::~CharacterView() = default;
 
-void CharacterView::RefreshCharacter(::CharacterData* characterData, const std::vector<Equipment*>* equipments) {
+void CharacterView::RefreshCharacter(::CharacterData* characterData,
+                                     const std::vector<Equipment*>* equipments) {
     AvatarProvider* provider = avatarProvider.Get();
     if (provider == nullptr) return;
     if (characterData != nullptr) provider->SetCharacter(characterData);
@@ -86,7 +89,8 @@ void CharacterView::SetupCharacter() {
     modelInstance = modelHandle;
     animator = nullptr;
     for (const auto& injector : characterModelInjectors) {
-        if (CharacterModelNodeInjector* live = injector.Get(); live != nullptr && modelHandle) live->Inject(*model);
+        if (CharacterModelNodeInjector* live = injector.Get(); live != nullptr && modelHandle)
+            live->Inject(*model);
     }
     if (!modelHandle) return;
     modelOriginalTexture = nullptr;
@@ -146,7 +150,8 @@ void CharacterView::SetupEquipment() {
     if (racket != nullptr && racketTexture != nullptr) ApplyMainTexture(*racket, racketTexture);
 }
 
-void CharacterView::ApplyMainTexture(SkinnedMeshRenderer& renderer, const Platform::Graphics::TextureSlot& texture) {
+void CharacterView::ApplyMainTexture(SkinnedMeshRenderer& renderer,
+                                     const Platform::Graphics::TextureSlot& texture) {
     renderer.GetPropertyBlock(*materialPropertyBlock);
     materialPropertyBlock->SetTexture(mainTexId, texture);
     renderer.SetPropertyBlock(*materialPropertyBlock);
@@ -166,8 +171,10 @@ void RegisterCharacterViewDataAssetTypes() {
         DataAssetRegistry::RegisterItemType<TextureMergeSettingsData>(TextureMergeSettingsData::TypeName);
         DataAssetRegistry::RegisterCollectionType<TextureMergeSettingsCollection>(
             TextureMergeSettingsCollection::TypeName);
-        DataAssetRegistry::RegisterItemType<CharacterAnimatorController>(CharacterAnimatorController::TypeName);
-        DataAssetRegistry::RegisterCollectionType<CharacterAnimatorControllers>(CharacterAnimatorControllers::TypeName);
+        DataAssetRegistry::RegisterItemType<CharacterAnimatorController>(
+            CharacterAnimatorController::TypeName);
+        DataAssetRegistry::RegisterCollectionType<CharacterAnimatorControllers>(
+            CharacterAnimatorControllers::TypeName);
     });
 }
 

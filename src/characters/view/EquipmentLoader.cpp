@@ -29,7 +29,8 @@ Platform::Vector2 ReadVector2(const nlohmann::json& data, const char* name, Plat
 
 [[noreturn]] void ThrowBadGender(CharacterGender gender) {
     throw Platform::ArgumentOutOfRangeException(
-        "Specified argument was out of the range of valid values. (Parameter 'characterGender') Actual value was " +
+        "Specified argument was out of the range of valid values. (Parameter 'characterGender') Actual value "
+        "was " +
         std::to_string(static_cast<std::int32_t>(gender)) + ".");
 }
 
@@ -56,7 +57,8 @@ TexturePtr EquipmentLoader::LoadForTab(TabID tab, const std::string& key) {
     auto load = ZQAddressedAssets::LoadAssetAsync<Platform::Assets::LoadedAsset>(key);
     if (!load.IsDone()) {
         ZQAddressedAssets::Release(load);
-        Platform::Log::Warning(std::string(LogTag) + "The texture " + key + " is not loaded yet; no texture is used.");
+        Platform::Log::Warning(std::string(LogTag) + "The texture " + key +
+                               " is not loaded yet; no texture is used.");
         return nullptr;
     }
     auto texture = std::dynamic_pointer_cast<Platform::Assets::TextureAsset>(load.Result());
@@ -103,8 +105,8 @@ void EquipmentLoader::UnloadAsset(TabID tab) {
     ZQAddressedAssets::Release(held.Load);
 }
 
-TextureMergeDefinition EquipmentLoader::GenerateTextureMergeDefinition(TexturePtr texture,
-                                                                       const TextureMergeSettingsData& settings) {
+TextureMergeDefinition EquipmentLoader::GenerateTextureMergeDefinition(
+    TexturePtr texture, const TextureMergeSettingsData& settings) {
     return TextureMergeDefinition{std::move(texture), settings.TexturePosition, settings.TextureSize,
                                   settings.VisibleNormalizedArea};
 }
@@ -129,7 +131,8 @@ void EquipmentLoader::EquipEquipmentsForCharacter(CharacterGender gender, const 
         } else if (dynamic_cast<IUnisexEquipment*>(item) != nullptr) {
             texture = LoadEquipmentAsUnisexBased(item->GetTabID(), *item);
         }
-        TextureMergeSettingsData* settings = TextureMergeSettingsCollection::Find(mergeable->GetTextureMergeSettings(gender));
+        TextureMergeSettingsData* settings =
+            TextureMergeSettingsCollection::Find(mergeable->GetTextureMergeSettings(gender));
         if (settings == nullptr) continue;
         definitions.push_back(GenerateTextureMergeDefinition(std::move(texture), *settings));
     }
@@ -138,8 +141,9 @@ void EquipmentLoader::EquipEquipmentsForCharacter(CharacterGender gender, const 
     mergedTexture->SetName(MergedTextureName);
 }
 
-void EquipmentLoader::MergeEquipmentsToTexture(const std::vector<Equipment*>& equipments, CharacterGender gender,
-                                               const TexturePtr& characterTexture, MutableTexturePtr& mergedTexture) {
+void EquipmentLoader::MergeEquipmentsToTexture(const std::vector<Equipment*>& equipments,
+                                               CharacterGender gender, const TexturePtr& characterTexture,
+                                               MutableTexturePtr& mergedTexture) {
     EquipEquipmentsForCharacter(gender, characterTexture, mergedTexture, equipments);
 }
 

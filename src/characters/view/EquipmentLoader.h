@@ -63,14 +63,16 @@ public:
     // "characterTextureWithEquipments", and releases the textures of the
     // tabs of every given item. A null character texture paints nothing and
     // leaves `mergedTexture` as it was (the tab textures are still released).
-    void EquipEquipmentsForCharacter(CharacterGender gender, const Platform::Graphics::TexturePtr& characterTexture,
+    void EquipEquipmentsForCharacter(CharacterGender gender,
+                                     const Platform::Graphics::TexturePtr& characterTexture,
                                      Platform::Graphics::MutableTexturePtr& mergedTexture,
                                      const std::vector<Equipment*>& equipments);
     // The item's texture for that gender, held for `tab` (the tab's previous
     // texture is released first); null when it does not load. A gender
     // other than Male or Female throws Platform::ArgumentOutOfRangeException
     // naming "characterGender".
-    Platform::Graphics::TexturePtr LoadEquipmentAsGenderBased(TabID tab, CharacterGender gender, Equipment& item);
+    Platform::Graphics::TexturePtr LoadEquipmentAsGenderBased(TabID tab, CharacterGender gender,
+                                                              Equipment& item);
     Platform::Graphics::TexturePtr LoadEquipmentAsUnisexBased(TabID tab, Equipment& item);
     void UnloadMergedEquipments(const std::vector<Equipment*>& items);
     void UnloadAsset(TabID tab);

@@ -12,8 +12,8 @@ using Platform::Graphics::Texture;
 using Platform::Graphics::TextureFormat;
 
 std::unique_ptr<RenderTexture> TextureMerger::CreateCombinedRenderTexture(Platform::Vector2 size) {
-    auto renderTarget = std::make_unique<RenderTexture>(static_cast<std::int32_t>(size.x),
-                                                        static_cast<std::int32_t>(size.y), 0, TextureFormat::ARGB32);
+    auto renderTarget = std::make_unique<RenderTexture>(
+        static_cast<std::int32_t>(size.x), static_cast<std::int32_t>(size.y), 0, TextureFormat::ARGB32);
     GraphicsDevice::SetActiveRenderTarget(renderTarget.get());
     GraphicsDevice::PushMatrix();
     GraphicsDevice::LoadIdentity();
@@ -23,24 +23,26 @@ std::unique_ptr<RenderTexture> TextureMerger::CreateCombinedRenderTexture(Platfo
 
 void TextureMerger::CombineTexture(const RenderTexture& renderTarget, const Texture& texture,
                                    Platform::Vector2 offset) {
-    GraphicsDevice::DrawTexture(
-        Rect{offset.x, offset.y, static_cast<float>(renderTarget.Width()), static_cast<float>(renderTarget.Height())},
-        texture, Rect{0, 0, 1, 1});
+    GraphicsDevice::DrawTexture(Rect{offset.x, offset.y, static_cast<float>(renderTarget.Width()),
+                                     static_cast<float>(renderTarget.Height())},
+                                texture, Rect{0, 0, 1, 1});
 }
 
-void TextureMerger::CombineTexturePart(const Texture& texture, Platform::Vector2 offset, Platform::Vector2 size,
-                                       Platform::Vector2 sourceOffset, Platform::Vector2 sourceSize) {
+void TextureMerger::CombineTexturePart(const Texture& texture, Platform::Vector2 offset,
+                                       Platform::Vector2 size, Platform::Vector2 sourceOffset,
+                                       Platform::Vector2 sourceSize) {
     GraphicsDevice::DrawTexture(Rect{offset.x, offset.y, size.x, size.y}, texture,
                                 Rect{sourceOffset.x, sourceOffset.y, sourceSize.x, sourceSize.y});
 }
 
-void TextureMerger::GetCombinedTextureSnapshot(const RenderTexture& renderTarget, MutableTexturePtr& targetTexture) {
+void TextureMerger::GetCombinedTextureSnapshot(const RenderTexture& renderTarget,
+                                               MutableTexturePtr& targetTexture) {
     // A target of another size is made anew: reading into it would either
     // leave part of it stale or run past its pixels.
     if (targetTexture == nullptr || targetTexture->Width() != renderTarget.Width() ||
         targetTexture->Height() != renderTarget.Height()) {
-        targetTexture = std::make_shared<Texture>(renderTarget.Width(), renderTarget.Height(), TextureFormat::ARGB32,
-                                                  false);
+        targetTexture = std::make_shared<Texture>(renderTarget.Width(), renderTarget.Height(),
+                                                  TextureFormat::ARGB32, false);
     }
     renderTarget.ReadPixels(*targetTexture, 0, 0);
     targetTexture->Apply();
@@ -59,9 +61,9 @@ void TextureMerger::ApplyCombinedTexture(std::unique_ptr<RenderTexture>& renderT
     FinishCombine(renderTarget);
 }
 
-void TextureGenerator::GenerateAndApplyToTargetTexture(const Texture& baseTexture, MutableTexturePtr& targetTexture,
-                                                       float textureScale,
-                                                       const std::vector<TextureMergeDefinition>& definitions) {
+void TextureGenerator::GenerateAndApplyToTargetTexture(
+    const Texture& baseTexture, MutableTexturePtr& targetTexture, float textureScale,
+    const std::vector<TextureMergeDefinition>& definitions) {
     const auto width = static_cast<float>(baseTexture.Width());
     const auto height = static_cast<float>(baseTexture.Height());
     const Platform::Vector2 canvas{std::trunc(width * textureScale), std::trunc(height * textureScale)};

@@ -68,7 +68,8 @@ public:
     // over what is there. The result goes into `targetTexture` (made when
     // absent or of another size, reused otherwise).
     void GenerateAndApplyToTargetTexture(const Platform::Graphics::Texture& baseTexture,
-                                         Platform::Graphics::MutableTexturePtr& targetTexture, float textureScale,
+                                         Platform::Graphics::MutableTexturePtr& targetTexture,
+                                         float textureScale,
                                          const std::vector<TextureMergeDefinition>& definitions);
 };
 

@@ -59,7 +59,8 @@ TierCardVisual* TiersCardVisual::GetTierCardVisual(const std::string& tierId) co
 TiersCardVisual* TiersCardVisualStatic::Values() {
     static Platform::Handle<TiersCardVisual> cached;
     if (TiersCardVisual* kept = cached.Get()) return kept;
-    TiersCardVisual* found = Platform::Assets::DataAssetRegistry::FindCollection<TiersCardVisual>(ValuesIdentifier);
+    TiersCardVisual* found =
+        Platform::Assets::DataAssetRegistry::FindCollection<TiersCardVisual>(ValuesIdentifier);
     cached = Platform::Handle<TiersCardVisual>(found);
     return found;
 }
@@ -93,7 +94,8 @@ void RegisterTierCardVisualTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         Platform::Assets::DataAssetRegistry::RegisterItemType<TierCardVisual>(TierCardVisual::TypeName);
-        Platform::Assets::DataAssetRegistry::RegisterCollectionType<TiersCardVisual>(TiersCardVisual::TypeName);
+        Platform::Assets::DataAssetRegistry::RegisterCollectionType<TiersCardVisual>(
+            TiersCardVisual::TypeName);
     });
 }
 

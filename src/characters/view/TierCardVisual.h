@@ -26,10 +26,14 @@ public:
     [[nodiscard]] const std::string& BackgroundTop() const noexcept { return backgroundTop; }
     [[nodiscard]] const std::string& InfoContainer() const noexcept { return infoContainer; }
     [[nodiscard]] const Platform::Graphics::Color& PanelColor() const noexcept { return panelColor; }
-    [[nodiscard]] const Platform::Graphics::Color& BottomPatternColor() const noexcept { return bottomPatternColor; }
+    [[nodiscard]] const Platform::Graphics::Color& BottomPatternColor() const noexcept {
+        return bottomPatternColor;
+    }
     [[nodiscard]] const Platform::Graphics::Color& RaysGlow() const noexcept { return raysGlow; }
     [[nodiscard]] const Platform::Graphics::Color& Rays() const noexcept { return rays; }
-    [[nodiscard]] const Platform::Graphics::Color& LockAdditiveOverlay() const noexcept { return lockAdditiveOverlay; }
+    [[nodiscard]] const Platform::Graphics::Color& LockAdditiveOverlay() const noexcept {
+        return lockAdditiveOverlay;
+    }
     [[nodiscard]] float Width() const noexcept { return width; }
     [[nodiscard]] float Height() const noexcept { return height; }
     [[nodiscard]] TierCardVisualTheme Theme() const noexcept { return theme; }

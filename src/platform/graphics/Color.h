@@ -16,13 +16,22 @@ struct Color {
 };
 
 // 32-bit ARGB pixel values: alpha in the top byte, then red, green, blue.
-[[nodiscard]] constexpr std::uint32_t Argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t b) noexcept {
+[[nodiscard]] constexpr std::uint32_t Argb(std::uint8_t a, std::uint8_t r, std::uint8_t g,
+                                           std::uint8_t b) noexcept {
     return (static_cast<std::uint32_t>(a) << 24) | (static_cast<std::uint32_t>(r) << 16) |
            (static_cast<std::uint32_t>(g) << 8) | static_cast<std::uint32_t>(b);
 }
-[[nodiscard]] constexpr std::uint8_t ArgbAlpha(std::uint32_t argb) noexcept { return static_cast<std::uint8_t>(argb >> 24); }
-[[nodiscard]] constexpr std::uint8_t ArgbRed(std::uint32_t argb) noexcept { return static_cast<std::uint8_t>(argb >> 16); }
-[[nodiscard]] constexpr std::uint8_t ArgbGreen(std::uint32_t argb) noexcept { return static_cast<std::uint8_t>(argb >> 8); }
-[[nodiscard]] constexpr std::uint8_t ArgbBlue(std::uint32_t argb) noexcept { return static_cast<std::uint8_t>(argb); }
+[[nodiscard]] constexpr std::uint8_t ArgbAlpha(std::uint32_t argb) noexcept {
+    return static_cast<std::uint8_t>(argb >> 24);
+}
+[[nodiscard]] constexpr std::uint8_t ArgbRed(std::uint32_t argb) noexcept {
+    return static_cast<std::uint8_t>(argb >> 16);
+}
+[[nodiscard]] constexpr std::uint8_t ArgbGreen(std::uint32_t argb) noexcept {
+    return static_cast<std::uint8_t>(argb >> 8);
+}
+[[nodiscard]] constexpr std::uint8_t ArgbBlue(std::uint32_t argb) noexcept {
+    return static_cast<std::uint8_t>(argb);
+}
 
 }  // namespace Platform::Graphics

@@ -34,7 +34,9 @@ public:
     [[nodiscard]] const std::string& Name() const noexcept { return name_; }
     // The "_MainTex" property; null when unset.
     [[nodiscard]] TextureSlot MainTexture() const { return GetTexture(Shader::PropertyToID(MainTexName)); }
-    void SetMainTexture(TextureSlot texture) { SetTexture(Shader::PropertyToID(MainTexName), std::move(texture)); }
+    void SetMainTexture(TextureSlot texture) {
+        SetTexture(Shader::PropertyToID(MainTexName), std::move(texture));
+    }
     [[nodiscard]] TextureSlot GetTexture(int propertyId) const;
     void SetTexture(int propertyId, TextureSlot texture);
     // Counts every write, so that a test can tell a shared material was left alone.

@@ -39,11 +39,12 @@ DeviceState& Device() {
 
 }  // namespace
 
-RenderTexture::RenderTexture(std::int32_t width, std::int32_t height, std::int32_t depthBits, TextureFormat format)
+RenderTexture::RenderTexture(std::int32_t width, std::int32_t height, std::int32_t depthBits,
+                             TextureFormat format)
     : width_(width), height_(height), depthBits_(depthBits), format_(format) {
     if (width < 0 || height < 0) {
-        throw ArgumentException("A render texture of " + std::to_string(width) + " x " + std::to_string(height) +
-                                " cannot be made");
+        throw ArgumentException("A render texture of " + std::to_string(width) + " x " +
+                                std::to_string(height) + " cannot be made");
     }
     if (depthBits != 0 && depthBits != 16 && depthBits != 24) {
         throw ArgumentException("A render texture's depth buffer has 0, 16 or 24 bits, not " +
@@ -68,13 +69,15 @@ void RenderTexture::DrawTexture(const Rect& destination, const Texture& source, 
         const float down = (static_cast<float>(y) + 0.5F - destination.y) / destination.height;
         const float v = sourceRect.y + sourceRect.height * (1.0F - down);
         const auto rowFromBottom = std::clamp<std::int64_t>(
-            static_cast<std::int64_t>(std::floor(v * static_cast<float>(source.Height()))), 0, source.Height() - 1);
+            static_cast<std::int64_t>(std::floor(v * static_cast<float>(source.Height()))), 0,
+            source.Height() - 1);
         const auto sourceRow = static_cast<std::int32_t>(source.Height() - 1 - rowFromBottom);
         for (std::int64_t x = x0; x < x1; ++x) {
             const float across = (static_cast<float>(x) + 0.5F - destination.x) / destination.width;
             const float u = sourceRect.x + sourceRect.width * across;
             const auto sourceColumn = static_cast<std::int32_t>(std::clamp<std::int64_t>(
-                static_cast<std::int64_t>(std::floor(u * static_cast<float>(source.Width()))), 0, source.Width() - 1));
+                static_cast<std::int64_t>(std::floor(u * static_cast<float>(source.Width()))), 0,
+                source.Width() - 1));
             std::uint32_t& pixel = pixels_[static_cast<std::size_t>(y * width_ + x)];
             pixel = BlendOver(source.PixelArgb(sourceColumn, sourceRow), pixel);
         }
@@ -88,7 +91,8 @@ std::uint32_t RenderTexture::PixelArgb(std::int32_t x, std::int32_t y) const {
         throw ArgumentOutOfRangeException("Pixel (" + std::to_string(x) + ", " + std::to_string(y) +
                                           ") is outside the render texture");
     }
-    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)];
+    return pixels_[static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x)];
 }
 
 void RenderTexture::ReadPixels(Texture& target, std::int32_t destX, std::int32_t destY) const {

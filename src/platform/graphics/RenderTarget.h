@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/graphics/Texture.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+#include "platform/graphics/Texture.h"
 
 namespace Platform::Graphics {
 

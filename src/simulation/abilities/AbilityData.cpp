@@ -19,10 +19,11 @@ void AbilityData::ReadData(const nlohmann::json& data) {
 }
 
 std::shared_ptr<Tables::AbilitiesInfoEntity> AbilityData::AbilitiesInfoEntity() const {
-    std::shared_ptr<Tables::AbilitiesInfo> table = Orvex::Configuration::ConfigurationService::Get<Tables::AbilitiesInfo>();
+    std::shared_ptr<Tables::AbilitiesInfo> table =
+        Orvex::Configuration::ConfigurationService::Get<Tables::AbilitiesInfo>();
     if (table == nullptr) {
-        throw Platform::InvalidOperationException("The configuration table " + Tables::AbilitiesInfo::Schema().TableName +
-                                                  " cannot be read now.");
+        throw Platform::InvalidOperationException(
+            "The configuration table " + Tables::AbilitiesInfo::Schema().TableName + " cannot be read now.");
     }
     return table->Find(AbilityId);
 }

@@ -1,11 +1,10 @@
-#include "characters/view/CharacterNotifications.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "CharactersTestSupport.h"
+#include "characters/view/CharacterNotifications.h"
 #include "platform/text/TextComponents.h"
 
 namespace CharactersTest {
@@ -28,7 +27,9 @@ public:
         }
         records.push_back({productId, groupTagIfNew, true});
     }
-    void SetCharacterTabNotification(C::TabID tab, bool notify) override { tabBadges.emplace_back(tab, notify); }
+    void SetCharacterTabNotification(C::TabID tab, bool notify) override {
+        tabBadges.emplace_back(tab, notify);
+    }
 };
 
 class TestBadges final : public Orvex::UI::InGameNotificationManager {
@@ -55,7 +56,8 @@ protected:
           {"product_name": "jersey_a", "max_upgrade_level": 5}, {"product_name": "jersey_b", "max_upgrade_level": 5},
           {"product_name": "jersey_c", "max_upgrade_level": 5}])");
         UseTables();
-        AddCollection("badge-characters", "Characters", {{"CharacterData", "ace", R"({"productId": "ace"})"}});
+        AddCollection("badge-characters", "Characters",
+                      {{"CharacterData", "ace", R"({"productId": "ace"})"}});
         AddCollection("badge-equipment", "Equipments",
                       {{"Jersey", "jersey_a", R"({"TabID": 1})"},
                        {"Jersey", "jersey_b", R"({"TabID": 1})"},
@@ -64,7 +66,8 @@ protected:
         EXPECT_TRUE(C::Equipments::Load("badge-equipment"));
         C::IGameNotificationManager::Install(&notifications);
         badges = Platform::GameObject::Create("Badges")->AddComponent<TestBadges>();
-        for (auto type : {InGameNotificationType::JerseyTabNotification, InGameNotificationType::CharactersTabNotification}) {
+        for (auto type : {InGameNotificationType::JerseyTabNotification,
+                          InGameNotificationType::CharactersTabNotification}) {
             badges->inGameNotifications.push_back({});
             badges->inGameNotifications.back().Type = type;
         }
@@ -77,7 +80,8 @@ protected:
     void Item(const std::string& id, std::int64_t level, std::int64_t cards, std::int64_t required) {
         wallet.Set(id, "level", level);
         wallet.Set(id, "cards", cards);
-        wallet.prices[C::UpgradeManager::GetTransactionID(id, static_cast<std::int32_t>(level) + 1)] = {required, 25};
+        wallet.prices[C::UpgradeManager::GetTransactionID(id, static_cast<std::int32_t>(level) + 1)] = {
+            required, 25};
     }
     static Platform::GameObject* IconWithText(Platform::GameObject* parent, const char* name) {
         Platform::GameObject* icon = Platform::GameObject::Create(name);
@@ -94,7 +98,8 @@ protected:
         auto* badge = node->AddComponent<C::CharacterInGameNotificationComponent>();
         badge->notificationType = type;
         badge->notificationIcon = Platform::Handle<Platform::GameObject>(IconWithText(node, "New"));
-        badge->upgradesNotificationIcon = Platform::Handle<Platform::GameObject>(IconWithText(node, "Upgrades"));
+        badge->upgradesNotificationIcon =
+            Platform::Handle<Platform::GameObject>(IconWithText(node, "Upgrades"));
         Platform::GameObject* tier = Platform::GameObject::Create("TierUnlock");
         tier->SetParent(node);
         badge->tierUnlockNotificationIcon = Platform::Handle<Platform::GameObject>(tier);
@@ -179,12 +184,14 @@ protected:
 };
 
 TEST_F(SlotBadge, ShowsOnlyUnseenNewItemNotices) {
-    notifications.records = {{"jersey_a", "upgrade", false}, {"jersey_b", "Jersey", false}, {"jersey_c", "Jersey", true}};
+    notifications.records = {
+        {"jersey_a", "upgrade", false}, {"jersey_b", "Jersey", false}, {"jersey_c", "Jersey", true}};
     struct Case {
         const char* id;
         bool shown;
     };
-    for (const Case& c : {Case{"jersey_a", false}, Case{"jersey_b", true}, Case{"jersey_c", false}, Case{"nothing", false}}) {
+    for (const Case& c :
+         {Case{"jersey_a", false}, Case{"jersey_b", true}, Case{"jersey_c", false}, Case{"nothing", false}}) {
         controller->UpdateNotification(c.id);
         EXPECT_EQ(Shown(), c.shown) << c.id;
     }

@@ -1,5 +1,3 @@
-#include "characters/view/CharacterView.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -13,6 +11,7 @@
 #include "characters/view/CharacterMeshRendererCache.h"
 #include "characters/view/CharacterModelLoader.h"
 #include "characters/view/CharacterModelNodeInjector.h"
+#include "characters/view/CharacterView.h"
 #include "characters/view/EquipmentLoader.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
@@ -44,8 +43,9 @@ constexpr std::uint32_t Green = Argb(255, 0, 255, 0);
 constexpr std::uint32_t Yellow = Argb(255, 255, 255, 0);
 constexpr const char* MergeSettingsId = C::TextureMergeSettingsCollection::BundledIdentifier;
 
-TexturePtr Solid(std::int32_t size, std::uint32_t argb,
-                 Platform::Graphics::TextureDimension dimension = Platform::Graphics::TextureDimension::Tex2D) {
+TexturePtr Solid(
+    std::int32_t size, std::uint32_t argb,
+    Platform::Graphics::TextureDimension dimension = Platform::Graphics::TextureDimension::Tex2D) {
     std::vector<std::uint8_t> rgba;
     for (std::int32_t i = 0; i < size * size; ++i) {
         rgba.insert(rgba.end(), {Platform::Graphics::ArgbRed(argb), Platform::Graphics::ArgbGreen(argb),
@@ -80,9 +80,12 @@ protected:
         bodyMaterial->SetMainTexture(Solid(4, Grey));
         cubeMaterial->SetMainTexture(Solid(4, Grey, Platform::Graphics::TextureDimension::Cube));
         racketMaterial->SetMainTexture(Solid(1, Grey));
-        NodeTemplates::Register("ViewModelAce", [this](GameObject* parent) { return Model("AceModel", parent, bodyMaterial); });
-        NodeTemplates::Register("ViewModelBea", [this](GameObject* parent) { return Model("BeaModel", parent, bodyMaterial); });
-        NodeTemplates::Register("ViewModelCube", [this](GameObject* parent) { return Model("CubeModel", parent, cubeMaterial); });
+        NodeTemplates::Register(
+            "ViewModelAce", [this](GameObject* parent) { return Model("AceModel", parent, bodyMaterial); });
+        NodeTemplates::Register(
+            "ViewModelBea", [this](GameObject* parent) { return Model("BeaModel", parent, bodyMaterial); });
+        NodeTemplates::Register(
+            "ViewModelCube", [this](GameObject* parent) { return Model("CubeModel", parent, cubeMaterial); });
         NodeTemplates::Register("ViewGlow", [](GameObject* parent) {
             GameObject* glow = GameObject::Create("GlowBuilt");
             glow->SetParent(parent);
@@ -95,8 +98,10 @@ protected:
         auto init = system.InitializeAsync();
         system.Release(init);
         auto catalog = std::make_shared<ContentCatalogData>();
-        for (const auto& [key, id] : {std::pair{"Characters/ace", "ViewModelAce"}, {"Characters/bea", "ViewModelBea"},
-                                      {"Characters/cube", "ViewModelCube"}, {"Glow", "ViewGlow"}}) {
+        for (const auto& [key, id] : {std::pair{"Characters/ace", "ViewModelAce"},
+                                      {"Characters/bea", "ViewModelBea"},
+                                      {"Characters/cube", "ViewModelCube"},
+                                      {"Glow", "ViewGlow"}}) {
             catalog->AddEntry({key}, std::make_shared<ResourceLocation>(key, id, NodeTemplateProvider::Id,
                                                                         NodeTemplate::TypeName));
         }
@@ -109,48 +114,55 @@ protected:
 
         // Merge settings: jersey over the top half, shorts the lower-left
         // quarter, shoes the lower-right quarter, wrists its last pixel.
-        AddCollection(MergeSettingsId, C::TextureMergeSettingsCollection::TypeName,
-                      {{"TextureMergeSettings", "jersey", R"({"TexturePosition": [0, 0], "TextureSize": [1, 0.5]})"},
-                       {"TextureMergeSettings", "shorts", R"({"TexturePosition": [0, 0.5], "TextureSize": [0.5, 0.5]})"},
-                       {"TextureMergeSettings", "shoes", R"({"TexturePosition": [0.5, 0.5], "TextureSize": [0.5, 0.5]})"},
-                       {"TextureMergeSettings", "wrist",
-                        R"({"TexturePosition": [0.75, 0.75], "TextureSize": [0.25, 0.25]})"}});
-        AddCollection(C::CharacterAnimatorControllers::BundledIdentifier, C::CharacterAnimatorControllers::TypeName,
+        AddCollection(
+            MergeSettingsId, C::TextureMergeSettingsCollection::TypeName,
+            {{"TextureMergeSettings", "jersey", R"({"TexturePosition": [0, 0], "TextureSize": [1, 0.5]})"},
+             {"TextureMergeSettings", "shorts",
+              R"({"TexturePosition": [0, 0.5], "TextureSize": [0.5, 0.5]})"},
+             {"TextureMergeSettings", "shoes",
+              R"({"TexturePosition": [0.5, 0.5], "TextureSize": [0.5, 0.5]})"},
+             {"TextureMergeSettings", "wrist",
+              R"({"TexturePosition": [0.75, 0.75], "TextureSize": [0.25, 0.25]})"}});
+        AddCollection(C::CharacterAnimatorControllers::BundledIdentifier,
+                      C::CharacterAnimatorControllers::TypeName,
                       {{"CharacterAnimatorController", "ace_controllers",
                         R"({"UIAnimatorController": "ace_menu", "InGameAnimatorController": "ace_court"})"}});
-        AddCollection("view-characters", "Characters",
-                      {{"CharacterData", "ace",
-                        R"({"productId": "ace", "Gender": 0, "modelAssetReference": "Characters/ace", "animatorController": "ace_controllers"})"},
-                       {"CharacterData", "bea",
-                        R"({"productId": "bea", "Gender": 1, "modelAssetReference": "Characters/bea", "animatorController": "ace_controllers"})"},
-                       {"CharacterData", "cube",
-                        R"({"productId": "cube", "Gender": 1, "modelAssetReference": "Characters/cube"})"}});
+        AddCollection(
+            "view-characters", "Characters",
+            {{"CharacterData", "ace",
+              R"({"productId": "ace", "Gender": 0, "modelAssetReference": "Characters/ace", "animatorController": "ace_controllers"})"},
+             {"CharacterData", "bea",
+              R"({"productId": "bea", "Gender": 1, "modelAssetReference": "Characters/bea", "animatorController": "ace_controllers"})"},
+             {"CharacterData", "cube",
+              R"({"productId": "cube", "Gender": 1, "modelAssetReference": "Characters/cube"})"}});
         const std::string merge = std::string(MergeSettingsId) + "-";
         auto mergeSettings = [&](int index) {
             return R"("MaleMergeSettings": {"Reference": ")" + merge + std::to_string(index) +
                    R"("}, "FemaleMergeSettings": {"Reference": ")" + merge + std::to_string(index) + R"("})";
         };
-        AddCollection("view-equipment", "Equipments",
-                      {{"Jersey", "jersey_red",
-                        R"({"TabID": 1, "MaleAssetReference": "tex/red", "FemaleAssetReference": "tex/red", "HasNeck": true, "HasSleeves": true, )" +
-                            mergeSettings(0) + "}"},
-                       {"Jersey", "jersey_blue",
-                        R"({"TabID": 1, "MaleAssetReference": "tex/blue", "FemaleAssetReference": "tex/yellow", "HasNeck": false, "HasSleeves": true, )" +
-                            mergeSettings(0) + "}"},
-                       {"Shorts", "shorts_skirt",
-                        R"({"TabID": 4, "MaleAssetReference": "tex/green", "FemaleAssetReference": "tex/green", "UseSkirt": true, )" +
-                            mergeSettings(1) + "}"},
-                       {"Shorts", "shorts_plain",
-                        R"({"TabID": 4, "MaleAssetReference": "tex/green", "FemaleAssetReference": "tex/green", "UseSkirt": false, )" +
-                            mergeSettings(1) + "}"},
-                       {"Shoes", "shoes_one", R"({"TabID": 3, "AssetReference": "tex/yellow", "UseShoes1": true, )" +
-                                                  mergeSettings(2) + "}"},
-                       {"Shoes", "shoes_two", R"({"TabID": 3, "AssetReference": "tex/yellow", "UseShoes1": false, )" +
-                                                  mergeSettings(2) + "}"},
-                       {"Wrist", "wrists_long_left",
-                        R"({"TabID": 2, "AssetReference": "tex/blue", "UseLongLeftWrists": true, "UseShortRightWrists": true, )" +
-                            mergeSettings(3) + "}"},
-                       {"RacketFrame", "racket_frame_red", R"({"TabID": 5, "AssetReference": "tex/racket"})"}});
+        AddCollection(
+            "view-equipment", "Equipments",
+            {{"Jersey", "jersey_red",
+              R"({"TabID": 1, "MaleAssetReference": "tex/red", "FemaleAssetReference": "tex/red", "HasNeck": true, "HasSleeves": true, )" +
+                  mergeSettings(0) + "}"},
+             {"Jersey", "jersey_blue",
+              R"({"TabID": 1, "MaleAssetReference": "tex/blue", "FemaleAssetReference": "tex/yellow", "HasNeck": false, "HasSleeves": true, )" +
+                  mergeSettings(0) + "}"},
+             {"Shorts", "shorts_skirt",
+              R"({"TabID": 4, "MaleAssetReference": "tex/green", "FemaleAssetReference": "tex/green", "UseSkirt": true, )" +
+                  mergeSettings(1) + "}"},
+             {"Shorts", "shorts_plain",
+              R"({"TabID": 4, "MaleAssetReference": "tex/green", "FemaleAssetReference": "tex/green", "UseSkirt": false, )" +
+                  mergeSettings(1) + "}"},
+             {"Shoes", "shoes_one",
+              R"({"TabID": 3, "AssetReference": "tex/yellow", "UseShoes1": true, )" + mergeSettings(2) + "}"},
+             {"Shoes", "shoes_two",
+              R"({"TabID": 3, "AssetReference": "tex/yellow", "UseShoes1": false, )" + mergeSettings(2) +
+                  "}"},
+             {"Wrist", "wrists_long_left",
+              R"({"TabID": 2, "AssetReference": "tex/blue", "UseLongLeftWrists": true, "UseShortRightWrists": true, )" +
+                  mergeSettings(3) + "}"},
+             {"RacketFrame", "racket_frame_red", R"({"TabID": 5, "AssetReference": "tex/racket"})"}});
         EXPECT_TRUE(C::Characters::Load("view-characters"));
         EXPECT_TRUE(C::Equipments::Load("view-equipment"));
 
@@ -169,7 +181,8 @@ protected:
         view->meshRendererCache = Platform::Handle<C::CharacterMeshRendererCache>(cache);
     }
     void TearDown() override {
-        for (const char* name : {"ViewModelAce", "ViewModelBea", "ViewModelCube", "ViewGlow"}) NodeTemplates::Unregister(name);
+        for (const char* name : {"ViewModelAce", "ViewModelBea", "ViewModelCube", "ViewGlow"})
+            NodeTemplates::Unregister(name);
         for (const auto& entry : textures) TextureAssets::Unregister(entry.first);
         CollectionTest::TearDown();
     }
@@ -181,7 +194,8 @@ protected:
     //   Shoes1, Shoes2, Skirt, the four wristbands (meshes on the body material)
     //   Socket
     //   Props / Hand
-    GameObject* Model(const std::string& name, GameObject* parent, const Platform::Graphics::MaterialPtr& material) {
+    GameObject* Model(const std::string& name, GameObject* parent,
+                      const Platform::Graphics::MaterialPtr& material) {
         ++builds;
         GameObject* root = GameObject::Create(name);
         root->SetParent(parent);
@@ -208,7 +222,9 @@ protected:
     }
 
     static C::Equipment* Piece(const std::string& id) { return C::Equipments::GetEquipmentFromIdOrNull(id); }
-    static ::CharacterData* Character(const std::string& id) { return C::Characters::GetCharacterFromIdOrNull(id); }
+    static ::CharacterData* Character(const std::string& id) {
+        return C::Characters::GetCharacterFromIdOrNull(id);
+    }
     void Show(const std::string& character, const std::vector<std::string>& pieces) {
         std::vector<C::Equipment*> worn;
         for (const auto& id : pieces) worn.push_back(Piece(id));
@@ -218,12 +234,16 @@ protected:
         return view->ModelInstance() != nullptr ? view->ModelInstance()->FindChild(name) : nullptr;
     }
     [[nodiscard]] SkinnedMeshRenderer* Body() const { return cache->CharacterMeshRenderer.Get(); }
-    [[nodiscard]] static std::uint32_t Shown(const SkinnedMeshRenderer& renderer, std::int32_t x, std::int32_t y) {
+    [[nodiscard]] static std::uint32_t Shown(const SkinnedMeshRenderer& renderer, std::int32_t x,
+                                             std::int32_t y) {
         return renderer.ShownTexture(Platform::Graphics::Shader::PropertyToID("_MainTex"))->PixelArgb(x, y);
     }
 
-    const std::map<std::string, std::uint32_t> textures = {
-        {"tex/red", Red}, {"tex/blue", Blue}, {"tex/green", Green}, {"tex/yellow", Yellow}, {"tex/racket", Red}};
+    const std::map<std::string, std::uint32_t> textures = {{"tex/red", Red},
+                                                           {"tex/blue", Blue},
+                                                           {"tex/green", Green},
+                                                           {"tex/yellow", Yellow},
+                                                           {"tex/racket", Red}};
     Platform::Graphics::MaterialPtr bodyMaterial = std::make_shared<Material>("Body");
     Platform::Graphics::MaterialPtr cubeMaterial = std::make_shared<Material>("Cube");
     Platform::Graphics::MaterialPtr racketMaterial = std::make_shared<Material>("Racket");
@@ -239,7 +259,8 @@ protected:
 TEST_F(View, TheSameCharacterKeepsItsModelButIsRepainted) {
     Show("ace", {"jersey_red", "shorts_plain", "shoes_one", "wrists_long_left", "racket_frame_red"});
     int announced = 0;
-    Platform::Subscription announcements = view->RegisterOnModelInstantiated([&](GameObject&) { ++announced; });
+    Platform::Subscription announcements =
+        view->RegisterOnModelInstantiated([&](GameObject&) { ++announced; });
     view->RefreshCharacter(nullptr, nullptr);
     GameObject* model = view->ModelInstance();
     ASSERT_NE(model, nullptr);
@@ -268,7 +289,8 @@ TEST_F(View, TheSameCharacterKeepsItsModelButIsRepainted) {
     // Only the racket-frame texture stays loaded.
     EXPECT_EQ(equipmentLoader->HeldTextureCount(), 1u);
     EXPECT_TRUE(equipmentLoader->HoldsTexture(C::TabID::RacketFrame));
-    EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), 2u) << "the model and the racket texture";
+    EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), 2u)
+        << "the model and the racket texture";
 
     const Texture* mergedBefore = merged.get();
     const std::vector<C::Equipment*> blue = {Piece("jersey_blue")};
@@ -296,7 +318,8 @@ TEST_F(View, ALateCallbackRunsAtOnceThenForEveryNewModelUntilItsTokenGoes) {
     view->RefreshCharacter(Character("ace"), nullptr);
     EXPECT_EQ(seen.size(), 2u);
     Frames(1);
-    EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), 1u) << "only the current model is held";
+    EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), 1u)
+        << "only the current model is held";
 }
 
 TEST_F(View, TheLayerChoosesTheAnimatorControllerAndCoversEveryNode) {
@@ -315,7 +338,8 @@ TEST_F(View, TheLayerChoosesTheAnimatorControllerAndCoversEveryNode) {
         view->RefreshCharacter(nullptr, nullptr);
         ASSERT_NE(view->Animator(), nullptr);
         EXPECT_EQ(view->Animator()->RuntimeAnimatorController(), c.controller);
-        GameObject* socket = view->ModelInstance()->FindChild("Armature")->FindChild("Hidden")->FindChild("Socket");
+        GameObject* socket =
+            view->ModelInstance()->FindChild("Armature")->FindChild("Hidden")->FindChild("Socket");
         EXPECT_EQ(socket->Layer(), static_cast<int>(c.layer)) << "inactive nodes too";
         EXPECT_EQ(view->ModelInstance()->Layer(), static_cast<int>(c.layer));
     }
@@ -404,8 +428,10 @@ TEST_F(View, InjectorsGraftUnderTheFirstNodeInDepthFirstPreOrder) {
         EXPECT_EQ(grafted->Layer(), 7);
         EXPECT_EQ(grafted->FindChild("GlowSpark")->Layer(), 7);
     }
-    EXPECT_NE(model->FindChild("GlowBuilt"), nullptr) << "the root itself is searched; the built name is kept";
-    EXPECT_EQ(model->FindChild("GlowBuilt")->Layer(), 0) << "without the override a graft keeps its own layer";
+    EXPECT_NE(model->FindChild("GlowBuilt"), nullptr)
+        << "the root itself is searched; the built name is kept";
+    EXPECT_EQ(model->FindChild("GlowBuilt")->Layer(), 0)
+        << "without the override a graft keeps its own layer";
     EXPECT_EQ(view->Animator()->RebindCount(), 2) << "after each graft that found its node";
     EXPECT_EQ(view->Animator()->UpdateCount(), 2);
     EXPECT_EQ(view->Animator()->LastUpdateSeconds(), 0.0F);
@@ -419,7 +445,8 @@ TEST_F(View, ABodyTextureThatIsNot2DPaintsNothing) {
     view->RefreshCharacter(nullptr, nullptr);
     EXPECT_EQ(view->EquipmentsEmbeddedTexture(), nullptr);
     EXPECT_FALSE(Body()->HasPropertyBlock());
-    EXPECT_EQ(Body()->ShownTexture(Platform::Graphics::Shader::PropertyToID("_MainTex")), cubeMaterial->MainTexture());
+    EXPECT_EQ(Body()->ShownTexture(Platform::Graphics::Shader::PropertyToID("_MainTex")),
+              cubeMaterial->MainTexture());
     EXPECT_EQ(equipmentLoader->HeldTextureCount(), 1u) << "nothing but the racket frame was loaded";
 }
 
@@ -430,8 +457,8 @@ TEST_F(View, AMissingCachedSlotIsSkippedAndTheOpponentFoundEventRefreshes) {
         return root;
     });
     Show("ace", {"jersey_red", "shoes_one", "racket_frame_red"});
-    Orvex::Core::GlobalEventDispatcher::Publish(
-        Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress{Platform::Handle<::CharacterData>(Character("bea"))});
+    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress{
+        Platform::Handle<::CharacterData>(Character("bea"))});
     EXPECT_EQ(view->ModelInstance(), nullptr) << "a purchase only refreshes the local player's view";
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OpponentFound{});
     ASSERT_NE(view->ModelInstance(), nullptr);
@@ -472,8 +499,8 @@ TEST_F(View, AttachToBoneFollowsTheBreadthFirstBoneOfEveryModel) {
 TEST_F(View, ABadGenderIsRefusedAndLeavesNoTextureLoaded) {
     Platform::Graphics::MutableTexturePtr merged;
     try {
-        equipmentLoader->EquipEquipmentsForCharacter(static_cast<C::CharacterGender>(2), Solid(4, Grey), merged,
-                                                     {Piece("shoes_one"), Piece("jersey_red")});
+        equipmentLoader->EquipEquipmentsForCharacter(static_cast<C::CharacterGender>(2), Solid(4, Grey),
+                                                     merged, {Piece("shoes_one"), Piece("jersey_red")});
         FAIL() << "no error";
     } catch (const Platform::ArgumentOutOfRangeException& error) {
         EXPECT_NE(std::string(error.what()).find("characterGender"), std::string::npos) << error.what();

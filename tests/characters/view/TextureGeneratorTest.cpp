@@ -1,10 +1,9 @@
-#include "characters/view/TextureGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "characters/view/TextureGenerator.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/RenderTarget.h"
 #include "platform/util/Exceptions.h"
@@ -39,12 +38,13 @@ protected:
         Platform::Graphics::GraphicsDevice::Reset();
         CoreTest::TearDown();
     }
-    void Paint(const Texture& base, MutableTexturePtr& target, const std::vector<C::TextureMergeDefinition>& pieces,
-               float scale = 1) {
+    void Paint(const Texture& base, MutableTexturePtr& target,
+               const std::vector<C::TextureMergeDefinition>& pieces, float scale = 1) {
         generator->GenerateAndApplyToTargetTexture(base, target, scale, pieces);
     }
 
-    C::TextureGenerator* generator = Platform::GameObject::Create("Painter")->AddComponent<C::TextureGenerator>();
+    C::TextureGenerator* generator =
+        Platform::GameObject::Create("Painter")->AddComponent<C::TextureGenerator>();
 };
 
 TEST_F(Painter, PiecePlacedByFractionsFromTheTopLeftOverTheBase) {
@@ -61,9 +61,9 @@ TEST_F(Painter, PiecePlacedByFractionsFromTheTopLeftOverTheBase) {
         std::int32_t x, y;
         std::uint32_t expected;
     };
-    const Case cases[] = {{512, 256, Blue},  {1023, 256, Blue}, {512, 767, Blue}, {1023, 767, Blue},
-                          {700, 500, Blue},  {511, 256, Red},   {512, 255, Red},  {512, 768, Red},
-                          {0, 0, Red},       {1023, 1023, Red}, {0, 767, Red},    {1023, 0, Red}};
+    const Case cases[] = {{512, 256, Blue}, {1023, 256, Blue}, {512, 767, Blue}, {1023, 767, Blue},
+                          {700, 500, Blue}, {511, 256, Red},   {512, 255, Red},  {512, 768, Red},
+                          {0, 0, Red},      {1023, 1023, Red}, {0, 767, Red},    {1023, 0, Red}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         EXPECT_EQ(merged->PixelArgb(c.x, c.y), c.expected);
