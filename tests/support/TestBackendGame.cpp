@@ -73,8 +73,10 @@ void TestBackendGame::Serve(TestBackend& backend) {
         user::UserProfile& profile = *response.mutable_success();
         profile.set_id(userId);
         profile.set_display_name(userId + "#0001");
-        AddKv(profile, "progression", "level", "1");
-        AddKv(profile, "progression", "xp", "0");
+        user::KV& level = *profile.add_fields();
+        level.set_ns("progression");
+        level.set_key("level");
+        level.set_int_(1);
         std::lock_guard lock(mutex_);
         for (const auto& [key, value] : settings_[userId]) AddKv(profile, "settings", key, value);
         exchange.Reply(response);
