@@ -96,10 +96,11 @@ SaveData& RewardTokenClaimManager::Record() const {
 }
 
 RewardTokenClaimTimeCounterBase* RewardTokenClaimManager::TimeCounter() {
-    if (timeCounter_ == nullptr && GetGameObject() != nullptr) {
+    if (!timeCounter_ && !searchedTimeCounter_ && GetGameObject() != nullptr) {
+        searchedTimeCounter_ = true;
         timeCounter_ = GetGameObject()->GetComponent<RewardTokenClaimTimeCounterBase>();
     }
-    return timeCounter_;
+    return timeCounter_.Get();
 }
 
 void RewardTokenClaimManager::Initialize() {
@@ -125,7 +126,12 @@ void RewardTokenClaimManager::StopAndUnsubscribe() {
 }
 
 void RewardTokenClaimManager::OnDestroy() {
-    StopAndUnsubscribe();
+    // Only the callbacks go: the counter's frame subscription ends with its
+    // timer, and stopping it here could reach engine services already gone.
+    if (RewardTokenClaimTimeCounterBase* timer = TimeCounter(); timer && timer->TimeCounterImplementation()) {
+        timer->TimeCounterImplementation()->ResetEvents();
+    }
+    subscriptions_.clear();
     self_.reset();
 }
 

@@ -14,6 +14,7 @@
 #include "core/runtime/SingletonComponent.h"
 #include "core/runtime/TimeCounter.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 
@@ -118,8 +119,9 @@ public:
     ~RewardTokenClaimManager() override;
 
     void Construct(GameNetworkServicesManager& gameNetworkServicesManager, RewardClaimDependencies dependencies = {});
-    // The timer attached next to the manager; found on the manager's node when none is set.
-    void SetTimeCounter(RewardTokenClaimTimeCounterBase* timeCounter) noexcept { timeCounter_ = timeCounter; }
+    // The timer attached next to the manager; found on the manager's node when
+    // none is set. Held weakly: a destroyed timer reads as none.
+    void SetTimeCounter(RewardTokenClaimTimeCounterBase* timeCounter) { timeCounter_ = timeCounter; }
 
     void Initialize();
     void TryToClaimReward();
@@ -157,7 +159,8 @@ private:
 
     GameNetworkServicesManager* gameNetworkServicesManager_ = nullptr;
     RewardClaimDependencies dependencies_;
-    RewardTokenClaimTimeCounterBase* timeCounter_ = nullptr;
+    Platform::Handle<RewardTokenClaimTimeCounterBase> timeCounter_;
+    bool searchedTimeCounter_ = false;  // a destroyed timer is not looked for again
     bool isAwaitingResponse_ = false;
     std::string currentToken_;
     // The Base64 token of the match being played; empty when none is.

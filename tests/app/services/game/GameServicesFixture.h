@@ -14,6 +14,8 @@
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/VolatilePersistenceService.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "support/CoreFixture.h"
 #include "support/FakeUserService.h"
@@ -141,6 +143,7 @@ class GameServicesFixture : public CorvaTest::CoreTest {
 protected:
     void SetUp() override {
         Orvex::User::UserService::SetImplementation(&users);
+        Orvex::Persistence::PersistenceService::SetImplementation(&storage);
         CorvaTest::TestBackendOptions options;
         options.PingInterval = std::chrono::milliseconds(200);
         options.PingTimeout = std::chrono::seconds(10);
@@ -188,6 +191,7 @@ protected:
         if (backend) EXPECT_EQ(backend->Problems(), std::vector<std::string>());
         backend.reset();
         Orvex::User::UserService::SetImplementation(nullptr);
+        Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
         CoreTest::TearDown();
     }
 
@@ -233,6 +237,7 @@ protected:
 
     const std::thread::id mainThread = std::this_thread::get_id();
     CorvaTest::FakeUserService users;
+    Orvex::Persistence::VolatilePersistenceService storage;
     EffectLog effects;
     FakeRemoteWallet remoteWallet{effects};
     FakeABTests abTests{effects};
