@@ -9,6 +9,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "duvessa_user.pb.h"
 #include "net/game/PelloranDuvessaExtension.h"
+#include "platform/util/Exceptions.h"
 
 namespace Corvalis::Services {
 
@@ -19,6 +20,11 @@ namespace lobby = duvessa::user_proto;
 namespace lobbyGame = brelmont::duvessa::user_proto;
 using Orvex::Core::GlobalEventDispatcher;
 namespace Events = Orvex::Corvalis::Events;
+
+[[nodiscard]] ISessionCredentials& RequireCredentials(const GameNetworkServices& services) {
+    if (services.Credentials == nullptr) throw Platform::ArgumentNullException("Credentials");
+    return *services.Credentials;
+}
 
 }  // namespace
 
@@ -80,7 +86,7 @@ Platform::Task<Orvex::Net::Object> GameNetworkProtocolManager::EnterMatchmaking(
 GameNetworkServicesManager::GameNetworkServicesManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
                                                        Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend,
                                                        GameNetworkServices services)
-    : VorlinkConnectionManager(vorlinkComm, std::make_shared<PelloranDuvessaExtension>(), *services.Credentials),
+    : VorlinkConnectionManager(vorlinkComm, std::make_shared<PelloranDuvessaExtension>(), RequireCredentials(services)),
       services_(std::move(services)),
       gameProtocol_(std::make_unique<GameNetworkProtocolManager>(vorlinkComm, qbxServiceBackend)),
       vorlinkProtocol_(std::make_unique<VorlinkProtocolManager>(vorlinkComm, qbxServiceBackend, services_.Requests)) {}

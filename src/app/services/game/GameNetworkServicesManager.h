@@ -70,7 +70,7 @@ private:
 // The services a GameNetworkServicesManager reaches; each is borrowed and
 // outlives it. Null ones are skipped.
 struct GameNetworkServices {
-    ISessionCredentials* Credentials = nullptr;  // required
+    ISessionCredentials* Credentials = nullptr;  // required: null is ArgumentNullException
     IABTestService* ABTests = nullptr;
     IGdprManager* Gdpr = nullptr;
     VorlinkProtocolServices Requests;
