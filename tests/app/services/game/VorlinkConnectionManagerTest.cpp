@@ -44,6 +44,11 @@ TEST_F(VorlinkConnectionManagerTest, FourRefusedOpensThenTheFifthOpensAndCreates
     EXPECT_EQ(users.record->UserId, "guest-1");
     EXPECT_EQ(users.record->LoginRealm, "guest");
     EXPECT_EQ(users.record->AuthToken, "guest-token-1");
+
+    services->CloseConnection();
+    ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(sessions, (std::vector<std::string>{"guest-1", "guest-1"}));
+    EXPECT_EQ(game->GuestUsers(), std::vector<std::string>{"guest-1"}) << "no second account";
 }
 
 TEST_F(VorlinkConnectionManagerTest, FiveRefusedOpensFailWithoutASixthAttempt) {
@@ -146,13 +151,17 @@ TEST_F(VorlinkConnectionManagerTest, AThrowingABServiceIsLoggedAndTheSessionStil
     EXPECT_EQ(effects, (EffectLog{"ab", "gdpr", "session"})) << "the rest of the success path ran";
 }
 
-TEST_F(VorlinkConnectionManagerTest, AServerClockAheadShiftsServerTimestamps) {
+TEST_F(VorlinkConnectionManagerTest, AServerClockAheadShiftsServerTimestampsAndTheContentVersionIsAnnounced) {
     CorvaTest::TestBackendGame::Options ahead;
     ahead.ServerClockOffsetSeconds = 100;
+    ahead.ContentVersion = 42;
     Start(true, ahead);
     Corvalis::Services::ServerTimestampConverter converter;
     converter.Construct(*comm);
+    std::vector<std::int32_t> versions;
+    comm->RegisterToNewContentVersion([&versions](std::int32_t version) { versions.push_back(version); });
     ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(versions, std::vector<std::int32_t>{42});
     ASSERT_TRUE(Pump([&] { return std::abs(converter.ConvertServerToLocalTimestamp(1000.0) - 900.0) < 1.5; }));
     const double serverNow = Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds() + 100;
     EXPECT_NEAR(converter.ConvertServerTimestampToTimeLeft(serverNow + 30), 30.0, 1.5);
