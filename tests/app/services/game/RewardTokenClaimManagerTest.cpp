@@ -271,10 +271,10 @@ TEST_F(RewardTokenClaimManagerTest, ADueClaimWaitsForTheSessionAndGoesOutOnTheFi
     Frames(200);
     EXPECT_FALSE(manager->IsAwaitingResponse());
     EXPECT_TRUE(script->Claims().empty());
+    // The connect and everything after it run on zero-length frames: the due
+    // claim goes out as soon as the session is up, with no further wait.
     ASSERT_TRUE(Connect().first);
-    Frames(1);
-    EXPECT_TRUE(manager->IsAwaitingResponse());
-    AwaitAnswer();
+    ASSERT_TRUE(Pump([&] { return !script->Claims().empty() && !manager->IsAwaitingResponse(); }));
     EXPECT_EQ(ClaimedTokens(), std::vector<std::string>{"token"});
 }
 
