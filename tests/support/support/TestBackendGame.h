@@ -66,12 +66,13 @@ private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;
     void OnSession(const vorlink::user_proto::CreateSessionRequest& request, BackendExchange& exchange);
     void OnEnterLobby(BackendExchange& exchange);
-    void OnClaim(const brelmont::vorlink::user_proto::CollectBotMatchRewardRequest& request, BackendExchange& exchange);
+    void OnClaim(const brelmont::vorlink::user_proto::CollectBotMatchRewardRequest& request,
+                 BackendExchange& exchange);
 
     TestBackendWallet& wallet_;
     const Options options_;
 
-    mutable std::mutex mutex_;  // guards everything below
+    mutable std::mutex mutex_;                        // guards everything below
     std::map<std::string, std::string> guestTokens_;  // token -> user id
     std::vector<std::string> guests_;
     std::map<int, std::string> connectionUsers_;
