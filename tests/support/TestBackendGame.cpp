@@ -124,6 +124,12 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
                 response.mutable_new_account_credentials()->mutable_user_store()->set_auth_token(issued);
             } else if (const auto found = guestTokens_.find(token); found != guestTokens_.end()) {
                 userId = found->second;
+            } else {
+                // A token of an earlier run of the backend: the account is
+                // made again under it, so a client's stored token keeps working.
+                userId = "guest-" + std::to_string(guests_.size() + 1);
+                guests_.push_back(userId);
+                guestTokens_[token] = userId;
             }
         }
         if (!userId.empty()) connectionUsers_[exchange.Connection().Index()] = userId;

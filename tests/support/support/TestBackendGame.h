@@ -20,7 +20,8 @@ namespace CorvaTest {
 //
 // - Session: an empty user_store makes a guest account ("guest-N", token
 //   "guest-token-N", issued in new_account_credentials); a known guest token
-//   signs that account in; anything else is BAD_ACCOUNT_CREDENTIALS. The
+//   signs that account in, an unknown one (from an earlier run) gets a new
+//   account under that token; social sign-ins are BAD_ACCOUNT_CREDENTIALS. The
 //   response carries the user id, the credentials, the wallet state bytes,
 //   unix_epoch (the wall clock plus ServerClockOffsetSeconds) and, when set,
 //   a named content version.
