@@ -1,0 +1,63 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+
+namespace Platform {
+
+// A picture the interface can show, named by its asset-addressing key.
+// Nothing is decoded headless; pictures are compared by identity or key.
+class Sprite {
+public:
+    explicit Sprite(std::string name) : name_(std::move(name)) {}
+    [[nodiscard]] const std::string& Name() const noexcept { return name_; }
+
+private:
+    std::string name_;
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// A colour of the interface: red, green, blue and alpha, each 0 to 1.
+struct Color {
+    float r = 1;
+    float g = 1;
+    float b = 1;
+    float a = 1;
+    friend bool operator==(const Color&, const Color&) = default;
+};
+
+// An interface picture: a sprite (none shows a plain rectangle) tinted by a
+// colour. Headless: it holds what drawing would read. Main thread only.
+class Image : public Component {
+public:
+    [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
+    void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    [[nodiscard]] const Platform::Color& GetColor() const noexcept { return color_; }
+    void SetColor(const Platform::Color& color) noexcept { color_ = color; }
+
+private:
+    SpritePtr sprite_;
+    Platform::Color color_{};
+};
+
+// A 0-to-1 slider (the interface's fill bar). Values outside are clamped on
+// write; `fill` is the picture that shows the filled part (borrowed, may be
+// null). Main thread only.
+class Slider : public Component {
+public:
+    Handle<Image> fill;
+
+    [[nodiscard]] float Value() const noexcept { return value_; }
+    void SetValue(float value) noexcept { value_ = std::clamp(value, 0.0f, 1.0f); }
+
+private:
+    float value_ = 0;
+};
+
+}  // namespace Platform
