@@ -25,7 +25,7 @@ T& Required(T* service, const char* name) {
 void PresentationServices::Install(const PresentationServices& services) noexcept { Installed() = services; }
 const PresentationServices& PresentationServices::Current() noexcept { return Installed(); }
 
-IGameNotificationManager& PresentationServices::GetNotifications() {
+INotificationValidation& PresentationServices::GetNotifications() {
     return Required(Installed().Notifications, "notifications");
 }
 ISoundEvents& PresentationServices::GetSounds() { return Required(Installed().Sounds, "sound events"); }

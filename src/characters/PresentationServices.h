@@ -1,9 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-
 #include "characters/CollectionTypes.h"
 #include "platform/tasks/Task.h"
 
@@ -14,43 +10,16 @@ namespace Corvalis::Characters {
 // a narrow seam that its own subsystem implements; tests install fakes. All
 // calls come from the main thread, during a frame.
 
-// One custom in-game notice of the notification data: the item's product id,
-// its group (a tab's name such as "Jersey", "upgrade", or "default") and
-// whether the player has seen it.
-struct CustomInGameNotification {
-    std::string Id;
-    std::string GroupTag;
-    bool IsAlreadySeen = false;
-};
-
-// The notification data handler: the saved list of custom notices.
-class IInGameNotificationsDataHandler {
+// What the characters window asks of the game's notification manager
+// beyond the badges (IGameNotificationManager of the character views).
+class INotificationValidation {
 public:
-    virtual ~IInGameNotificationsDataHandler() = default;
-    // No notice of the group is unseen.
-    [[nodiscard]] virtual bool IsAllGroupTagAlreadySeen(const std::string& groupTag) const = 0;
-    // The unseen notices of the group.
-    [[nodiscard]] virtual std::int32_t GetTotalActiveNotificationsForGroup(const std::string& groupTag) const = 0;
-    // The first notice with the id (a copy), or nothing.
-    [[nodiscard]] virtual std::optional<CustomInGameNotification> GetCustomInGameNotificationByIdOrNull(
-        const std::string& id) const = 0;
-    // Marks the notice with the id as seen, or adds a seen notice of the id
-    // and group when there is none; the list is saved with the game record.
-    virtual void AddNotificationToAlreadySeen(const std::string& id, const std::string& groupTag) = 0;
-};
-
-// The game's notification manager: new-item notices and the tab badges.
-class IGameNotificationManager {
-public:
-    virtual ~IGameNotificationManager() = default;
+    virtual ~INotificationValidation() = default;
     // Adds the notices of items that became unlockable, turns on the tab
     // badges that have unseen notices or newly opened items, refreshes badges.
     virtual void ValidateNotifications() = 0;
     // Clears the upgrade badge and marks every "upgrade" notice seen.
     virtual void SetUpgradesSeen() = 0;
-    // Sets the badge of the tab.
-    virtual void SetCharacterTabNotification(TabID tab, bool flag) = 0;
-    [[nodiscard]] virtual IInGameNotificationsDataHandler& DataHandler() = 0;
 };
 
 // The sound events of the collection's screens, played at volume 1 from the start.
@@ -91,7 +60,7 @@ public:
 // borrowed: whoever installs them keeps them alive until they are replaced
 // or Reset. Main thread.
 struct PresentationServices {
-    IGameNotificationManager* Notifications = nullptr;
+    INotificationValidation* Notifications = nullptr;
     ISoundEvents* Sounds = nullptr;
     IWindowNavigation* Windows = nullptr;
     IShopEntry* Shop = nullptr;
@@ -102,7 +71,7 @@ struct PresentationServices {
 
     // The installed service; Platform::InvalidOperationException
     // "The characters' <name> service is not installed." when it is not.
-    [[nodiscard]] static IGameNotificationManager& GetNotifications();
+    [[nodiscard]] static INotificationValidation& GetNotifications();
     [[nodiscard]] static ISoundEvents& GetSounds();
     [[nodiscard]] static IWindowNavigation& GetWindows();
     [[nodiscard]] static IShopEntry& GetShop();

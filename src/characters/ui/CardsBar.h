@@ -42,8 +42,8 @@ protected:
 class LevelBar final : public CardsBar {
 public:
     static constexpr int ScaleUpSequenceIndex = 3;
-    static constexpr Platform::Color UpgradeAvailableBarColor{0, 1, 0.17F, 1};
-    static constexpr Platform::Color UpgradeUnavailableBarColor{0, 0.63F, 1, 1};
+    static constexpr Platform::Graphics::Color UpgradeAvailableBarColor{0, 1, 0.17F, 1};
+    static constexpr Platform::Graphics::Color UpgradeUnavailableBarColor{0, 0.63F, 1, 1};
 
     ImageHandle fillImage;
     TextHandle levelText;

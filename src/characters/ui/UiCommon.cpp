@@ -16,7 +16,7 @@ void SetText(const TextHandle& text, std::string value) {
     if (Platform::TextComponentBase* target = text.Get()) target->SetText(std::move(value));
 }
 
-Platform::Color ToUiColor(const Color& color) noexcept { return {color.r, color.g, color.b, color.a}; }
+Platform::Graphics::Color ToUiColor(const Color& color) noexcept { return {color.r, color.g, color.b, color.a}; }
 
 void SetColor(const ImageHandle& image, const Color& color) {
     if (Platform::Image* target = image.Get()) target->SetColor(ToUiColor(color));

@@ -30,7 +30,7 @@ void SetColor(const ImageHandle& image, const Color& color);
 // The picture of an asset-addressing key; none for an empty key.
 [[nodiscard]] Platform::SpritePtr PictureOf(const std::string& key);
 void SetPicture(const ImageHandle& image, const std::string& key);
-[[nodiscard]] Platform::Color ToUiColor(const Color& color) noexcept;
+[[nodiscard]] Platform::Graphics::Color ToUiColor(const Color& color) noexcept;
 // The localized text of a key (the key itself when no language has it).
 [[nodiscard]] std::string Localize(const std::string& key);
 // The collection item behind an item of a tab, read from the registries; null when none.

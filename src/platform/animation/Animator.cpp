@@ -22,11 +22,6 @@ void Tell(const std::vector<std::shared_ptr<StateMachineBehaviour>>& behaviours,
 
 }  // namespace
 
-void Animator::SetController(std::string controllerName) {
-    controller_ = std::move(controllerName);
-    Rebind();
-}
-
 void Animator::AddState(const std::string& name,
                         std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours) {
     states_[StringToHash(name)] = State{name, std::move(behaviours)};
@@ -76,20 +71,6 @@ void Animator::Exit() {
     if (it == states_.end()) return;
     auto behaviours = it->second.behaviours;
     Tell(behaviours, [&](StateMachineBehaviour& b) { b.OnStateExit(*this, info, 0); });
-}
-
-void Animator::Rebind() {
-    currentName_.clear();
-    currentHash_ = 0;
-    bools_.clear();
-    triggers_.clear();
-    triggerCounts_.clear();
-    ++rebindCount_;
-}
-
-void Animator::Update(float deltaTime) {
-    (void)deltaTime;
-    ++updateCount_;
 }
 
 }  // namespace Platform

@@ -61,10 +61,9 @@ public:
         return static_cast<int>(hash);
     }
 
-    // The animation controller (by name); empty when none is set. Setting a
-    // new controller rebinds the animator.
-    [[nodiscard]] const std::string& Controller() const noexcept { return controller_; }
-    void SetController(std::string controllerName);
+    // The animation controller the animator runs, by name (empty: none).
+    [[nodiscard]] const std::string& RuntimeAnimatorController() const noexcept { return controller_; }
+    void SetRuntimeAnimatorController(std::string controller) { controller_ = std::move(controller); }
 
     // Adds (or replaces) a state and its behaviours.
     void AddState(const std::string& name,
@@ -112,14 +111,18 @@ public:
         return it == triggerCounts_.end() ? 0 : it->second;
     }
 
-    // Back to the controller's entry: the current state is left (without
-    // telling behaviours), parameters and triggers are cleared.
-    void Rebind();
+    // Binds the animator again to the nodes now under it (after nodes were
+    // added or removed); counted, since nothing is animated.
+    void Rebind() noexcept { ++rebindCount_; }
     [[nodiscard]] int RebindCount() const noexcept { return rebindCount_; }
-    // Steps the animation by `deltaTime` seconds now; Update(0) applies what
-    // was set (the pose of the current state) within the call.
-    void Update(float deltaTime);
+    // Evaluates the animation by `deltaSeconds` (0: poses the current frame
+    // within the call); counted, with the last step kept.
+    void Update(float deltaSeconds) noexcept {
+        ++updateCount_;
+        lastUpdateSeconds_ = deltaSeconds;
+    }
     [[nodiscard]] int UpdateCount() const noexcept { return updateCount_; }
+    [[nodiscard]] float LastUpdateSeconds() const noexcept { return lastUpdateSeconds_; }
 
 protected:
     using Component::Update;
@@ -142,6 +145,7 @@ private:
     std::map<int, int> triggerCounts_;
     int rebindCount_ = 0;
     int updateCount_ = 0;
+    float lastUpdateSeconds_ = 0;
 };
 
 }  // namespace Platform

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/graphics/Color.h"
 
 namespace Platform {
 
@@ -23,27 +24,19 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-// A colour of the interface: red, green, blue and alpha, each 0 to 1.
-struct Color {
-    float r = 1;
-    float g = 1;
-    float b = 1;
-    float a = 1;
-    friend bool operator==(const Color&, const Color&) = default;
-};
 
 // An interface picture: a sprite (none shows a plain rectangle) tinted by a
-// colour. Headless: it holds what drawing would read. Main thread only.
+// colour (white by default). Headless: it holds what drawing would read. Main thread only.
 class Image : public Component {
 public:
     [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
     void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
-    [[nodiscard]] const Platform::Color& GetColor() const noexcept { return color_; }
-    void SetColor(const Platform::Color& color) noexcept { color_ = color; }
+    [[nodiscard]] const Graphics::Color& GetColor() const noexcept { return color_; }
+    void SetColor(const Graphics::Color& color) noexcept { color_ = color; }
 
 private:
     SpritePtr sprite_;
-    Platform::Color color_{};
+    Graphics::Color color_{1, 1, 1, 1};
 };
 
 // A 0-to-1 slider (the interface's fill bar). Values outside are clamped on

@@ -86,7 +86,7 @@ TEST_F(CardsBarTest, CardsHeldAgainstCardsNeededSetTextFillColourAndArrow) {
         std::int32_t held, needed;
         const char* text;
         float fill;
-        Platform::Color colour;
+        Platform::Graphics::Color colour;
         bool arrow;
     } cases[] = {
         {7, 10, "7/10", 0.7F, UI::LevelBar::UpgradeUnavailableBarColor, false},

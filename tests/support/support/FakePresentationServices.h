@@ -7,58 +7,40 @@
 #include <vector>
 
 #include "characters/PresentationServices.h"
+#include "characters/view/CharacterNotifications.h"
 #include "platform/tasks/Task.h"
 
 namespace CorvaTest {
 
-// The notification data as a plain list the test fills and reads.
-class FakeNotificationsData final : public Corvalis::Characters::IInGameNotificationsDataHandler {
+// The notification manager: the saved custom notices as a plain list, the
+// tab badges as a map, and the counts of the window's calls. Installed as
+// both seams by FakePresentation.
+class FakeGameNotificationManager final : public Corvalis::Characters::IGameNotificationManager,
+                                          public Corvalis::Characters::INotificationValidation {
 public:
     std::vector<Corvalis::Characters::CustomInGameNotification> notices;
-    int saves = 0;
-
-    [[nodiscard]] bool IsAllGroupTagAlreadySeen(const std::string& groupTag) const override {
-        return GetTotalActiveNotificationsForGroup(groupTag) == 0;
-    }
-    [[nodiscard]] std::int32_t GetTotalActiveNotificationsForGroup(const std::string& groupTag) const override {
-        return static_cast<std::int32_t>(std::count_if(notices.begin(), notices.end(), [&](const auto& notice) {
-            return notice.GroupTag == groupTag && !notice.IsAlreadySeen;
-        }));
-    }
-    [[nodiscard]] std::optional<Corvalis::Characters::CustomInGameNotification> GetCustomInGameNotificationByIdOrNull(
-        const std::string& id) const override {
-        for (const auto& notice : notices) {
-            if (notice.Id == id) return notice;
-        }
-        return std::nullopt;
-    }
-    void AddNotificationToAlreadySeen(const std::string& id, const std::string& groupTag) override {
-        auto it = std::find_if(notices.begin(), notices.end(), [&](const auto& notice) { return notice.Id == id; });
-        if (it != notices.end()) {
-            it->IsAlreadySeen = true;
-        } else {
-            notices.push_back({id, groupTag, true});
-        }
-        ++saves;
-    }
-};
-
-// Records the manager calls; the tab badges as a map.
-class FakeGameNotificationManager final : public Corvalis::Characters::IGameNotificationManager {
-public:
-    FakeNotificationsData data;
     int validations = 0;
     int upgradesSeen = 0;
     std::map<Corvalis::Characters::TabID, bool> tabBadges;
     std::vector<std::pair<Corvalis::Characters::TabID, bool>> tabBadgeCalls;
 
-    void ValidateNotifications() override { ++validations; }
-    void SetUpgradesSeen() override { ++upgradesSeen; }
+    [[nodiscard]] std::vector<Corvalis::Characters::CustomInGameNotification> CustomNotifications() const override {
+        return notices;
+    }
+    void MarkNotificationAsSeen(const std::string& id, const std::string& groupTagIfNew) override {
+        auto it = std::find_if(notices.begin(), notices.end(), [&](const auto& notice) { return notice.Id == id; });
+        if (it != notices.end()) {
+            it->IsAlreadySeen = true;
+        } else {
+            notices.push_back({id, groupTagIfNew, true});
+        }
+    }
     void SetCharacterTabNotification(Corvalis::Characters::TabID tab, bool flag) override {
         tabBadges[tab] = flag;
         tabBadgeCalls.emplace_back(tab, flag);
     }
-    [[nodiscard]] Corvalis::Characters::IInGameNotificationsDataHandler& DataHandler() override { return data; }
+    void ValidateNotifications() override { ++validations; }
+    void SetUpgradesSeen() override { ++upgradesSeen; }
 };
 
 class FakeSoundEvents final : public Corvalis::Characters::ISoundEvents {
@@ -125,8 +107,12 @@ struct FakePresentation {
         services.Windows = &windows;
         services.Shop = &shop;
         Corvalis::Characters::PresentationServices::Install(services);
+        Corvalis::Characters::IGameNotificationManager::Install(&notifications);
     }
-    ~FakePresentation() { Corvalis::Characters::PresentationServices::Reset(); }
+    ~FakePresentation() {
+        Corvalis::Characters::IGameNotificationManager::Install(nullptr);
+        Corvalis::Characters::PresentationServices::Reset();
+    }
     FakePresentation(const FakePresentation&) = delete;
     FakePresentation& operator=(const FakePresentation&) = delete;
 };
