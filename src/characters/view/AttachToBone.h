@@ -36,6 +36,7 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override { registration.Reset(); }
 
 private:
     // Breadth-first over the model's descendants; the first node named

@@ -62,6 +62,7 @@ public:
 
 private:
     std::string lastLoadedModelReference;
+    bool loaded = false;  // lastLoadedModelReference holds a reference (none at start)
     Platform::Handle<Platform::GameObject> modelInstance;
 };
 

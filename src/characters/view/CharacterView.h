@@ -104,4 +104,8 @@ private:
     Platform::Subscription purchaseEquip;
 };
 
+// Registers the view's data-asset kinds (tier card styles, texture merge
+// settings, animator controllers). Idempotent; any thread.
+void RegisterCharacterViewDataAssetTypes();
+
 }  // namespace Corvalis::Characters

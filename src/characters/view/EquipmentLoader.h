@@ -87,9 +87,6 @@ public:
                                   Platform::Graphics::MutableTexturePtr& mergedTexture) override;
     [[nodiscard]] Platform::Graphics::TexturePtr GetUnisexTexture(Equipment* equipment, TabID tabID) override;
 
-protected:
-    void OnDestroy() override;
-
 private:
     Platform::Graphics::TexturePtr LoadForTab(TabID tab, const std::string& key);
 
