@@ -53,4 +53,15 @@ private:
     float value_ = 0;
 };
 
+// An invisible interface graphic: while raycastTarget is on it swallows
+// every touch over its area (an input blocker). Main thread only.
+class RaycastTarget : public Component {
+public:
+    [[nodiscard]] bool IsRaycastTarget() const noexcept { return raycastTarget_; }
+    void SetRaycastTarget(bool value) noexcept { raycastTarget_ = value; }
+
+private:
+    bool raycastTarget_ = false;
+};
+
 }  // namespace Platform
