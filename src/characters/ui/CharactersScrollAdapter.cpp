@@ -95,11 +95,14 @@ void CharactersScrollAdapterUnlockController::CacheUnlockedItemTierLevel(TabID t
 
 void CharactersScrollAdapterUnlockController::SaveAndRelease() {
     flowing = false;
-    if (cachedLevel) {
-        IUserSettings& settings = CharacterServices::GetUserSettings();
+    // Once saved the cache is spent; a view torn down after its services
+    // (the end of the program) has nothing to save into.
+    IUserSettings* settings = CharacterServices::Current().UserSettings;
+    if (cachedLevel && settings != nullptr) {
         const auto tabIndex = static_cast<std::size_t>(cachedTab);
-        if (tabIndex < std::size(LastUnlockedTierLevelKeys) && settings.LastUnlockedItemTierLevel(cachedTab) != *cachedLevel)
-            settings.SetUserSetting(LastUnlockedTierLevelKeys[tabIndex], std::to_string(*cachedLevel), true);
+        if (tabIndex < std::size(LastUnlockedTierLevelKeys) && settings->LastUnlockedItemTierLevel(cachedTab) != *cachedLevel)
+            settings->SetUserSetting(LastUnlockedTierLevelKeys[tabIndex], std::to_string(*cachedLevel), true);
+        cachedLevel.reset();
     }
     scrollAdapter.SetDragEnabled(true);
 }

@@ -9,6 +9,10 @@
 
 namespace Platform {
 
+namespace {
+constexpr float EndToleranceSeconds = 1e-4f;
+}
+
 float Evaluate(Ease ease, float t) noexcept {
     t = std::clamp(t, 0.0f, 1.0f);
     switch (ease) {
@@ -54,12 +58,14 @@ void AnchorTween::Update() {
         return;
     }
     elapsed_ += Time::DeltaTime();
-    const float share = elapsed_ >= duration_ ? 1.0f : Evaluate(ease_, elapsed_ / duration_);
-    if (elapsed_ >= duration_) {
+    // Frame times summed in single precision fall short of a whole duration
+    // by rounding; what is left below the tolerance counts as done.
+    if (duration_ - elapsed_ <= EndToleranceSeconds) {
         playing_ = false;
         Apply(to_);
         return;
     }
+    const float share = Evaluate(ease_, elapsed_ / duration_);
     Apply({from_.x + (to_.x - from_.x) * share, from_.y + (to_.y - from_.y) * share});
 }
 

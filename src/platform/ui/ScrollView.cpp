@@ -19,6 +19,8 @@ constexpr const char* CountOutOfRange =
     "Specified argument was out of the range of valid values. (Parameter 'count')";
 // Snaps that would move less than this (canvas units) are left out.
 constexpr float SnapTolerance = 0.01f;
+// Seconds an animation may fall short of its duration and still end.
+constexpr float AnimationEndTolerance = 1e-4f;
 
 // Ease in and out: slow at both ends, 0 at 0 and 1 at 1.
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -144,7 +146,10 @@ void VirtualizedScrollView::Update() {
     if (!animation_) return;
     Animation& animation = *animation_;
     animation.elapsed += Time::UnscaledDeltaTime();
-    const float t = animation.duration > 0 ? std::min(animation.elapsed / animation.duration, 1.0f) : 1.0f;
+    // Frame times summed in single precision fall short of a whole duration
+    // by rounding; what is left below the tolerance counts as done.
+    const bool whole = animation.duration - animation.elapsed <= AnimationEndTolerance;
+    const float t = animation.duration > 0 && !whole ? std::min(animation.elapsed / animation.duration, 1.0f) : 1.0f;
     const bool reached = t >= 1.0f;
     SetScroll(reached ? animation.to : animation.from + (animation.to - animation.from) * Ease(t));
     if (!reached || animation_.get() != &animation) return;

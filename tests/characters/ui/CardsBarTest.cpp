@@ -300,7 +300,7 @@ TEST_F(CardsBarTest, CompareSliderTweensBothBarsToTheSplitAndShinesTheLeader) {
         Platform::Engine::Current().RunFrames(15, 0.02);
         const float half = 1.0F - std::sqrt(0.75F);
         EXPECT_NEAR(playerBar->anchorMax.x, 0.5F + (c.playerTarget - 0.5F) * half, 1e-4);
-        Platform::Engine::Current().RunFrames(16, 0.02);
+        Platform::Engine::Current().RunFrames(15, 0.02);
         EXPECT_NEAR(playerBar->anchorMax.x, c.playerTarget, 1e-6);
         EXPECT_FLOAT_EQ(playerBar->anchorMax.y, 1.0F);
         EXPECT_NEAR(opponentBar->anchorMin.x, c.playerTarget / 1.05F, 1e-6);
