@@ -28,9 +28,9 @@ Platform::Vector2 ReadVector2(const nlohmann::json& data, const char* name, Plat
 }
 
 [[noreturn]] void ThrowBadGender(CharacterGender gender) {
-    throw Platform::ArgumentOutOfRangeException("characterGender: " +
-                                                std::to_string(static_cast<std::int32_t>(gender)) +
-                                                " is neither Male nor Female");
+    throw Platform::ArgumentOutOfRangeException(
+        "Specified argument was out of the range of valid values. (Parameter 'characterGender') Actual value was " +
+        std::to_string(static_cast<std::int32_t>(gender)) + ".");
 }
 
 }  // namespace
