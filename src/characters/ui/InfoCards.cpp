@@ -14,6 +14,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
+#include "simulation/abilities/AbilityData.h"
 
 namespace Corvalis::Characters::UI {
 
@@ -130,6 +131,11 @@ void CharacterInfoCardController::Setup(ICorvaAvatar* avatar) {
     characterData = Platform::Handle<::CharacterData>(character);
     if (LevelBar* bar = levelBar.Get()) bar->UpdateBar(*character, true, true);
     SetText(reachTierXText, ReachTierText(character->UnlockTierNumber()));
+    if (AbilitySystem::AbilityDataCollection* abilities = AbilitySystem::AbilityData::Values()) {
+        const AbilitySystem::AbilityData& ability = abilities->GetAbilityData(avatar->AbilityId());
+        SetPicture(abilityIcon, ability.Icon);
+        SetText(abilityName, Localize(ability.DisplayNameTag));
+    }
     SetText(abilityCharges, std::to_string(avatar->AbilityCharges()));
     ApplyRarity(character->Rarity(), background, nameTagBackground, bottomPanel, lockedBottomPanel);
 

@@ -10,6 +10,11 @@
 #include "characters/CharacterServices.h"
 #include "characters/ui/CharacterSlot.h"
 #include "characters/ui/CharactersScrollAdapter.h"
+#include "characters/ui/InfoCards.h"
+#include "characters/ui/InfoPanels.h"
+#include "characters/CorvaAvatar.h"
+#include "platform/engine/Engine.h"
+#include "simulation/abilities/AbilityData.h"
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
 #include "support/FakePresentationServices.h"
@@ -161,6 +166,113 @@ protected:
     RecordSettings record;
     CorvaTest::FakePresentation presentation;
     GameObject* slotTemplate = nullptr;
+};
+
+}  // namespace CharactersUiTest
+
+namespace CharactersUiTest {
+
+// Records what the info panels were asked to show.
+class FakeItemInfoPanel final : public UI::IItemInfoPanel {
+public:
+    struct Shown {
+        C::ICorvaAvatar* selected = nullptr;
+        C::ICorvaAvatar* comparison = nullptr;
+        std::vector<C::Equipment*> comparisonPieces;
+        ::CharacterData* comparisonCharacter = nullptr;
+    };
+    std::vector<Shown> avatarSetups;
+    int calculatorSetups = 0;
+
+    void Setup(C::ICorvaAvatar* selected, C::ICorvaAvatar* comparison, bool) override {
+        Shown shown{selected, comparison, {}, nullptr};
+        if (comparison != nullptr) {
+            shown.comparisonPieces = comparison->Equipments();
+            shown.comparisonCharacter = comparison->CharacterData();
+        }
+        avatarSetups.push_back(std::move(shown));
+    }
+    void Setup(C::ICorvaAvatar*, C::IStatsCalculator&, C::IStatsCalculator&, bool) override { ++calculatorSetups; }
+};
+
+class FakeAbilityInfoPanel final : public UI::IAbilityInfoPanel {
+public:
+    int refreshes = 0;
+    void Refresh(C::ICorvaAvatar*) override { ++refreshes; }
+};
+
+// The six holders of an info card, each with its button.
+inline void BuildButtons(GameObject& root, UI::InfoCardButtons& buttons) {
+    auto holder = [&root](const char* name) {
+        GameObject* node = GameObject::Create(name);
+        node->SetParent(&root);
+        GameObject* button = GameObject::Create(std::string(name) + "Button");
+        button->SetParent(node);
+        button->AddComponent<Platform::Button>();
+        return node;
+    };
+    buttons.selectButtonHolder = holder("Select");
+    buttons.selectedButtonHolder = holder("Selected");
+    buttons.getMoreButtonHolder = holder("GetMore");
+    buttons.getMoreLargeButtonHolder = holder("GetMoreLarge");
+    buttons.upgradeButtonHolder = holder("Upgrade");
+    buttons.maxLevelButtonHolder = holder("MaxLevel");
+    GameObject* cost = GameObject::Create("Cost");
+    cost->SetParent(&root);
+    buttons.upgradeCost = cost->AddComponent<Platform::RichText>();
+}
+
+// Which of the six holders show: max, upgrade, get more, large get more, select, selected.
+inline std::vector<bool> HolderStates(const UI::InfoCardButtons& buttons) {
+    return {buttons.maxLevelButtonHolder->ActiveSelf(),    buttons.upgradeButtonHolder->ActiveSelf(),
+            buttons.getMoreButtonHolder->ActiveSelf(),     buttons.getMoreLargeButtonHolder->ActiveSelf(),
+            buttons.selectButtonHolder->ActiveSelf(),      buttons.selectedButtonHolder->ActiveSelf()};
+}
+
+inline Platform::Button& ButtonOf(const UI::NodeHandle& holder) { return *UI::FindButton(holder); }
+
+// The bundled content with the selection saved and every default piece and
+// the first characters owned.
+class BundledScreensTest : public CharactersTest::CollectionTest {
+protected:
+    void SetUp() override {
+        AbilitySystem::RegisterAbilityDataAssetTypes();
+        UseBundledContent();
+        C::CharacterServices services = C::CharacterServices::Current();
+        services.UserSettings = &record;
+        C::CharacterServices::Install(services);
+        record.settings = {{"character_id", "character_ace"}, {"jersey_id", "jersey_001"},
+                           {"wrists_id", "wrists_001"},       {"shoes_id", "shoes_001"},
+                           {"shorts_id", "shorts_001"},       {"racket_frame_id", "racket_frame_001"},
+                           {"last_unlocked_character_tier_level", "99"}, {"last_unlocked_jersey_tier_level", "99"}};
+        for (const char* owned : {"character_ace", "character_blaze", "jersey_001", "jersey_flash", "wrists_001",
+                                  "shoes_001", "shorts_001", "racket_frame_001"})
+            wallet.Set(owned, "level", 1);
+        profile.level = 20;
+    }
+    // Cards held and the price of the next level of `item` at `level`.
+    void Price(const std::string& item, std::int32_t level, std::int64_t held, std::int64_t needed, std::int64_t coins) {
+        wallet.Set(item, "level", level);
+        wallet.Set(item, "cards", held);
+        wallet.prices[C::UpgradeManager::GetTransactionID(item, level + 1)] = {needed, coins};
+    }
+    // Answers the oldest upgrade request: performed or refused.
+    void Answer(bool performed) {
+        ASSERT_FALSE(requests.pending.empty());
+        CharactersTest::Response response;
+        if (performed) {
+            response.mutable_success();
+        } else {
+            response.mutable_failure()->set_reason(CharactersTest::Response::Failure::NOT_UPGRADABLE);
+        }
+        auto source = requests.pending.front();
+        requests.pending.erase(requests.pending.begin());
+        source.SetResult(std::optional<CharactersTest::Response>(response));
+        Platform::Engine::Current().RunFrames(2, 0.02);
+    }
+
+    RecordSettings record;
+    CorvaTest::FakePresentation presentation;
 };
 
 }  // namespace CharactersUiTest
