@@ -24,7 +24,8 @@ public:
     // Cards held / cards needed. With nothing needed (no next level, as past
     // the maximum) the bar is full: 1, never a division by zero.
     [[nodiscard]] static float CalculateFillAmount(const UpgradeInfo& upgradeInfo) noexcept;
-    [[nodiscard]] static float CalculateFillAmount(std::int32_t currentAmount, std::int32_t requiredAmount) noexcept;
+    [[nodiscard]] static float CalculateFillAmount(std::int32_t currentAmount,
+                                                   std::int32_t requiredAmount) noexcept;
     // unlockText = "{held}/{needed}"; keeps the amount shown.
     void SetUnlockText(std::int32_t currentAmount, std::int32_t requiredAmount);
     // The end of one repetition of the fill animation; nothing here.

@@ -12,12 +12,13 @@ const std::string NoProduct;
 }
 
 void CharacterSlot::Awake() {
-    notificationController =
-        Platform::Handle<CharacterSlotNotificationController>(GetComponent<CharacterSlotNotificationController>());
+    notificationController = Platform::Handle<CharacterSlotNotificationController>(
+        GetComponent<CharacterSlotNotificationController>());
 }
 
 void CharacterSlot::OnEnable() {
-    if (Platform::Button* target = button.Get()) buttonClick = target->SubscribeClick([this] { HandleSlotClicked(); });
+    if (Platform::Button* target = button.Get())
+        buttonClick = target->SubscribeClick([this] { HandleSlotClicked(); });
 }
 
 void CharacterSlot::OnDisable() { buttonClick.Reset(); }
@@ -26,7 +27,9 @@ CharacterSlotNotificationController* CharacterSlot::NotificationController() con
     return notificationController.Get();
 }
 
-const std::string& CharacterSlot::ProductID() const noexcept { return slotInfo ? slotInfo->ItemId : NoProduct; }
+const std::string& CharacterSlot::ProductID() const noexcept {
+    return slotInfo ? slotInfo->ItemId : NoProduct;
+}
 
 void CharacterSlot::SetupForTabCard(const SlotInfo& info) {
     slotInfo = info;

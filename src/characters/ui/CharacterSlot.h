@@ -26,7 +26,8 @@ class CharacterSlot;
 class CharacterSlot final : public Platform::Component {
 public:
     static constexpr int UnlockAnimationHash = Platform::Animator::StringToHash("CharacterCard_Unlock_Entry");
-    static constexpr int UnlockedAnimationHash = Platform::Animator::StringToHash("CharacterCard_Unlock_Unlocked");
+    static constexpr int UnlockedAnimationHash =
+        Platform::Animator::StringToHash("CharacterCard_Unlock_Unlocked");
     static constexpr int LockedAnimationHash = Platform::Animator::StringToHash("Locked");
 
     // Set in the scene.

@@ -43,7 +43,8 @@ void CharactersScrollAdapterUnlockController::Start() {
     for (int i = static_cast<int>(entities.size()) - 1; i >= 0; --i) {
         CollectionItem* item = AsCollectionItem(entities[static_cast<std::size_t>(i)]);
         if (item == nullptr) continue;
-        if (!item->IsTierLocked() && !item->IsFirstTimeUnlockSeen() && !item->IsSelected()) waiting.push_back(i);
+        if (!item->IsTierLocked() && !item->IsFirstTimeUnlockSeen() && !item->IsSelected())
+            waiting.push_back(i);
     }
     if (waiting.empty()) return;
 
@@ -52,7 +53,8 @@ void CharactersScrollAdapterUnlockController::Start() {
     const int last = waiting.front();
     const int first = waiting.back();
     CollectionItem* highest = AsCollectionItem(entities[static_cast<std::size_t>(last)]);
-    CacheUnlockedItemTierLevel(scrollAdapter.TabId(), static_cast<std::uint32_t>(highest->GetTierUnlockLevel()));
+    CacheUnlockedItemTierLevel(scrollAdapter.TabId(),
+                               static_cast<std::uint32_t>(highest->GetTierUnlockLevel()));
     scrollAdapter.SmoothScrollTo(
         last, scrollDuration, normalizedViewportOffset, normalizedPivotOffset,
         [this, first, last] { OnAutoScrollToUnlockFinished(first, last); }, true);
@@ -66,7 +68,8 @@ void CharactersScrollAdapterUnlockController::OnAutoScrollToUnlockFinished(int f
         for (int index : {left, right}) {
             if (index == left && index < first) continue;
             if (index == right && index > last) continue;
-            auto* holder = static_cast<CharactersSlotsViewsHolder*>(scrollAdapter.GetItemViewsHolderIfVisible(index));
+            auto* holder =
+                static_cast<CharactersSlotsViewsHolder*>(scrollAdapter.GetItemViewsHolderIfVisible(index));
             if (holder == nullptr || holder->Slot() == nullptr) continue;
             holder->Slot()->StartUnlockingTransitionIfNotSelected();
         }
@@ -100,7 +103,8 @@ void CharactersScrollAdapterUnlockController::SaveAndRelease() {
     IUserSettings* settings = CharacterServices::Current().UserSettings;
     if (cachedLevel && settings != nullptr) {
         const auto tabIndex = static_cast<std::size_t>(cachedTab);
-        if (tabIndex < std::size(LastUnlockedTierLevelKeys) && settings->LastUnlockedItemTierLevel(cachedTab) != *cachedLevel)
+        if (tabIndex < std::size(LastUnlockedTierLevelKeys) &&
+            settings->LastUnlockedItemTierLevel(cachedTab) != *cachedLevel)
             settings->SetUserSetting(LastUnlockedTierLevelKeys[tabIndex], std::to_string(*cachedLevel), true);
         cachedLevel.reset();
     }
@@ -132,9 +136,11 @@ void CharactersScrollAdapter::OnDestroy() {
 std::vector<IAvatarItem*> CharactersScrollAdapter::BuildEntities(TabID tab) {
     std::vector<IAvatarItem*> items;
     if (tab == TabID::Characters) {
-        for (CharacterData* character : CharacterHandler::GetAllVisibleCharacters()) items.push_back(character);
+        for (CharacterData* character : CharacterHandler::GetAllVisibleCharacters())
+            items.push_back(character);
     } else {
-        for (Equipment* piece : CharacterManager::Instance().GetVisibleEquipmentsForTab(tab)) items.push_back(piece);
+        for (Equipment* piece : CharacterManager::Instance().GetVisibleEquipmentsForTab(tab))
+            items.push_back(piece);
     }
     const std::vector<CharacterRarity*> rarities = CharacterRarities::GetValues<CharacterRarity>();
     auto rarityIndex = [&rarities](IAvatarItem* item) {
@@ -156,7 +162,8 @@ std::vector<IAvatarItem*> CharactersScrollAdapter::BuildEntities(TabID tab) {
     };
     std::vector<Keyed> keyed;
     keyed.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) keyed.push_back({unlockLevel(items[i]), rarityIndex(items[i]), i, items[i]});
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keyed.push_back({unlockLevel(items[i]), rarityIndex(items[i]), i, items[i]});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         if (a.level != b.level) return a.level < b.level;
         if (a.rarity != b.rarity) return a.rarity < b.rarity;
@@ -166,7 +173,8 @@ std::vector<IAvatarItem*> CharactersScrollAdapter::BuildEntities(TabID tab) {
     return items;
 }
 
-void CharactersScrollAdapter::FillScrollView(TabID tab, const void* owner, SlotClickedCallback onCharacterSlotClicked,
+void CharactersScrollAdapter::FillScrollView(TabID tab, const void* owner,
+                                             SlotClickedCallback onCharacterSlotClicked,
                                              std::optional<std::string> focusItemId) {
     tabId = tab;
     lastClickedItemId = focusItemId ? *focusItemId
@@ -211,7 +219,9 @@ void CharactersScrollAdapter::UpdateViewsHolder(CharactersSlotsViewsHolder& hold
         charactersSlotsViewsGridHolders.end()) {
         charactersSlotsViewsGridHolders.push_back(&holder);
         holder.clicked = slot->OnCharacterSlotClickedEvent.Subscribe(
-            [this](const std::string& itemId, CharacterSlot& clicked) { CharacterSlotClicked(itemId, clicked); });
+            [this](const std::string& itemId, CharacterSlot& clicked) {
+                CharacterSlotClicked(itemId, clicked);
+            });
     }
     IAvatarItem* item = entities[static_cast<std::size_t>(index)];
     slot->SetupForDefaultCard(item->GetSlotInfo());
@@ -223,7 +233,9 @@ void CharactersScrollAdapter::Unbind(CharactersSlotsViewsHolder& holder) {
     std::erase(charactersSlotsViewsGridHolders, &holder);
 }
 
-void CharactersScrollAdapter::OnBeforeDestroyViewsHolder(CharactersSlotsViewsHolder& holder) { Unbind(holder); }
+void CharactersScrollAdapter::OnBeforeDestroyViewsHolder(CharactersSlotsViewsHolder& holder) {
+    Unbind(holder);
+}
 void CharactersScrollAdapter::OnViewsHolderRecycled(CharactersSlotsViewsHolder& holder) { Unbind(holder); }
 
 void CharactersScrollAdapter::CharacterSlotClicked(const std::string& itemId, CharacterSlot&) {

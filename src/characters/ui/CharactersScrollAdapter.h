@@ -42,7 +42,8 @@ public:
     explicit CharactersScrollAdapterUnlockController(CharactersScrollAdapter& scrollAdapter)
         : scrollAdapter(scrollAdapter) {}
     CharactersScrollAdapterUnlockController(const CharactersScrollAdapterUnlockController&) = delete;
-    CharactersScrollAdapterUnlockController& operator=(const CharactersScrollAdapterUnlockController&) = delete;
+    CharactersScrollAdapterUnlockController& operator=(const CharactersScrollAdapterUnlockController&) =
+        delete;
 
     // After every fill: collects the waiting items (last to first), and when
     // there are any turns dragging off, caches the level of the highest and
@@ -105,7 +106,9 @@ public:
     [[nodiscard]] const std::vector<IAvatarItem*>& Entities() const noexcept { return entities; }
     [[nodiscard]] const std::string& LastClickedItemId() const noexcept { return lastClickedItemId; }
     [[nodiscard]] bool ScrollIsFilled() const noexcept { return scrollIsFilled; }
-    [[nodiscard]] CharactersScrollAdapterUnlockController& UnlockController() noexcept { return *unlockController; }
+    [[nodiscard]] CharactersScrollAdapterUnlockController& UnlockController() noexcept {
+        return *unlockController;
+    }
     // The bound cells, in binding order.
     [[nodiscard]] const std::vector<CharactersSlotsViewsHolder*>& BoundHolders() const noexcept {
         return charactersSlotsViewsGridHolders;

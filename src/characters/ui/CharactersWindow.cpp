@@ -35,7 +35,8 @@ void CharactersWindowTabSelectionPanel::Start() {
 void CharactersWindowTabSelectionPanel::SelectTab(int tabIndex) {
     if (tabIndex < 0 || tabIndex >= static_cast<int>(tabTransitionInfo.size())) return;
     selectedTabInfo = tabTransitionInfo[static_cast<std::size_t>(tabIndex)];
-    if (CharactersScrollAdapter* adapter = charactersScrollAdapter.Get()) adapter->GetGameObject()->SetActive(true);
+    if (CharactersScrollAdapter* adapter = charactersScrollAdapter.Get())
+        adapter->GetGameObject()->SetActive(true);
     if (Platform::Animator* controller = animator.Get()) controller->SetBool(AnimationParameter, true);
     FillSelectedScrollView();
     if (onTabChanged) onTabChanged(selectedTabInfo->TabId);
@@ -44,7 +45,8 @@ void CharactersWindowTabSelectionPanel::SelectTab(int tabIndex) {
 void CharactersWindowTabSelectionPanel::FillSelectedScrollView(std::optional<std::string> focusItemId) {
     CharactersScrollAdapter* adapter = charactersScrollAdapter.Get();
     if (adapter == nullptr || !selectedTabInfo) return;
-    adapter->FillScrollView(selectedTabInfo->TabId, slotClickOwner, onCharacterSlotClicked, std::move(focusItemId));
+    adapter->FillScrollView(selectedTabInfo->TabId, slotClickOwner, onCharacterSlotClicked,
+                            std::move(focusItemId));
 }
 
 bool CharactersWindowTabSelectionPanel::GoBack() {
@@ -95,7 +97,8 @@ void CharactersWindowTabSelectionPanel::RemoveListener(const void* owner) {
 void CharactersWindow::Awake() {
     UICanvasBasedUIComponent::Awake();
     if (LocalPlayerAvatarProvider* provider = localAvatarProvider.Get())
-        characterView = Platform::Handle<CharacterView>(provider->GetGameObject()->GetComponent<CharacterView>());
+        characterView =
+            Platform::Handle<CharacterView>(provider->GetGameObject()->GetComponent<CharacterView>());
 }
 
 void CharactersWindow::OnEnable() {
@@ -104,13 +107,16 @@ void CharactersWindow::OnEnable() {
     if (CharacterInfoCardController* card = characterInfoCardController.Get()) {
         cardEvents.push_back(card->OnSelectCharacter.Subscribe([this] { ResetCharacterToSelected(); }));
         cardEvents.push_back(card->OnUpgradeStarted.Subscribe([this] { OnUpgradeStartedClicked(); }));
-        cardEvents.push_back(card->OnUpgradeSuccess.Subscribe([this](bool success) { OnUpgradeSuccess(success); }));
+        cardEvents.push_back(
+            card->OnUpgradeSuccess.Subscribe([this](bool success) { OnUpgradeSuccess(success); }));
         cardEvents.push_back(card->OnBackButtonClicked.Subscribe([this] { OnBackButtonPressed(); }));
     }
     if (EquipmentInfoCardController* card = equipmentInfoCardController.Get()) {
-        cardEvents.push_back(card->OnSelectEquipment.Subscribe([this](Equipment& item) { OnEquipmentSelected(item); }));
+        cardEvents.push_back(
+            card->OnSelectEquipment.Subscribe([this](Equipment& item) { OnEquipmentSelected(item); }));
         cardEvents.push_back(card->OnUpgradeStarted.Subscribe([this] { OnUpgradeStartedClicked(); }));
-        cardEvents.push_back(card->OnUpgradeSuccess.Subscribe([this](bool success) { OnUpgradeSuccess(success); }));
+        cardEvents.push_back(
+            card->OnUpgradeSuccess.Subscribe([this](bool success) { OnUpgradeSuccess(success); }));
         cardEvents.push_back(card->OnBackButtonClicked.Subscribe([this] { OnBackButtonPressed(); }));
     }
 }
@@ -176,7 +182,8 @@ void CharactersWindow::RefreshUI() {
     SetBlocker(false);
     UpdateNotification();
     comparisonAvatar = GetAvatarBasedOnCards();
-    if (IItemInfoPanel* info = selectedItemInfoPanel.Get()) info->Setup(selectedAvatar.get(), comparisonAvatar.get(), true);
+    if (IItemInfoPanel* info = selectedItemInfoPanel.Get())
+        info->Setup(selectedAvatar.get(), comparisonAvatar.get(), true);
     if (CharacterInfoCardController* card = characterInfoCardController.Get()) card->Setup(card->GetAvatar());
     if (EquipmentInfoCardController* card = equipmentInfoCardController.Get()) card->RefreshCard();
     if (IAbilityInfoPanel* ability = abilityInfoPanel.Get()) ability->Refresh(selectedAvatar.get());
@@ -189,9 +196,10 @@ void CharactersWindow::UpdateNotification() {
     const TabID tab = panel->SelectedTabInfo()->TabId;
     const std::string group = ToName(tab);
     const auto notices = notifications->CustomNotifications();
-    const bool allSeen = std::none_of(notices.begin(), notices.end(), [&group](const CustomInGameNotification& notice) {
-        return notice.GroupTag == group && !notice.IsAlreadySeen;
-    });
+    const bool allSeen =
+        std::none_of(notices.begin(), notices.end(), [&group](const CustomInGameNotification& notice) {
+            return notice.GroupTag == group && !notice.IsAlreadySeen;
+        });
     if (allSeen) notifications->SetCharacterTabNotification(tab, false);
 }
 
@@ -221,13 +229,15 @@ void CharactersWindow::OnTabChanged(TabID tab) {
     if (characterCard != nullptr) characterCard->GetGameObject()->SetActive(characters);
     if (equipmentCard != nullptr) equipmentCard->GetGameObject()->SetActive(!characters);
     if (!characters) {
-        if (equipmentCard != nullptr) equipmentCard->SetEquipment(CharacterManager::Instance().GetSelectedEquipment(tab));
+        if (equipmentCard != nullptr)
+            equipmentCard->SetEquipment(CharacterManager::Instance().GetSelectedEquipment(tab));
     } else if (characterCard != nullptr) {
         characterCard->SetCharacter(CharacterHandler::GetSelectedCharacter());
         characterCard->RefreshCharacter();
     }
     if (CharactersWindowTabSelectionPanel* panel = selectionPanel.Get()) panel->ResetPreviewSelection();
-    if (ISoundEvents* sounds = PresentationServices::Current().Sounds) sounds->Trigger(CollectionSoundEvent::ButtonInEvent);
+    if (ISoundEvents* sounds = PresentationServices::Current().Sounds)
+        sounds->Trigger(CollectionSoundEvent::ButtonInEvent);
     RefreshUI();
 }
 
@@ -275,7 +285,8 @@ void CharactersWindow::OnUpgradeStartedClicked() {
 }
 
 void CharactersWindow::OnUpgradeSuccess(bool success) {
-    if (success) Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade{});
+    if (success)
+        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade{});
     SetBlocker(false);
     auto hidden = PresentationServices::GetWindows().HideLoadingWindowAsync();
     (void)hidden;
@@ -286,7 +297,8 @@ void CharactersWindow::OnUpgradeSuccess(bool success) {
 
 void CharactersWindow::OnBackButtonPressed() {
     CharactersWindowTabSelectionPanel* panel = selectionPanel.Get();
-    const TabID shown = panel != nullptr && panel->SelectedTabInfo() ? panel->SelectedTabInfo()->TabId : TabID::Characters;
+    const TabID shown =
+        panel != nullptr && panel->SelectedTabInfo() ? panel->SelectedTabInfo()->TabId : TabID::Characters;
     if (panel != nullptr && panel->GoBack()) {
         ResetCharacterToSelected();
         if (shown != TabID::Characters) {

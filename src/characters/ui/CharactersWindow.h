@@ -62,10 +62,16 @@ public:
     void RefreshLastClickedSlot();
     void RemoveListener(const void* owner);
 
-    [[nodiscard]] CharactersScrollAdapter* GetCharactersScrollAdapter() const { return charactersScrollAdapter.Get(); }
-    [[nodiscard]] const std::vector<TabTransitionInfo>& TabTransitionInfos() const noexcept { return tabTransitionInfo; }
+    [[nodiscard]] CharactersScrollAdapter* GetCharactersScrollAdapter() const {
+        return charactersScrollAdapter.Get();
+    }
+    [[nodiscard]] const std::vector<TabTransitionInfo>& TabTransitionInfos() const noexcept {
+        return tabTransitionInfo;
+    }
     // The tab shown; none in the overview.
-    [[nodiscard]] const std::optional<TabTransitionInfo>& SelectedTabInfo() const noexcept { return selectedTabInfo; }
+    [[nodiscard]] const std::optional<TabTransitionInfo>& SelectedTabInfo() const noexcept {
+        return selectedTabInfo;
+    }
 
 protected:
     void Start() override;
@@ -99,7 +105,9 @@ public:
 
     [[nodiscard]] CharactersWindowTabSelectionPanel* SelectionPanel() const { return selectionPanel.Get(); }
     [[nodiscard]] IItemInfoPanel* SelectedItemInfoPanel() const { return selectedItemInfoPanel.Get(); }
-    [[nodiscard]] CharacterInfoCardController* CharacterInfoCard() const { return characterInfoCardController.Get(); }
+    [[nodiscard]] CharacterInfoCardController* CharacterInfoCard() const {
+        return characterInfoCardController.Get();
+    }
 
     [[nodiscard]] Platform::Task<void> OnUIEnter() override;
     [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;

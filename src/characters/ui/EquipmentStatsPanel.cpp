@@ -10,7 +10,8 @@ namespace Corvalis::Characters::UI {
 
 void EquipmentStatsBar::SetValue(ZRFloat baseValue, ZRFloat modifier) {
     if (!GetGameObject()->ActiveInHierarchy()) return;
-    SetText(statValue, baseValue == ZRFloat::Zero ? std::string() : std::to_string(ZRFloat::Round(baseValue)));
+    SetText(statValue,
+            baseValue == ZRFloat::Zero ? std::string() : std::to_string(ZRFloat::Round(baseValue)));
     SetText(modifierValue, std::to_string(ZRFloat::Round(modifier)));
     const bool gain = modifier > ZRFloat::Zero;
     SetActive(incrementArrow, gain);
@@ -71,7 +72,8 @@ void EquipmentStatsPanel::UpdateVisualStat(EquipmentStatsBar* bar, const Stats::
                                            bool shouldShowModifierBars) {
     if (bar == nullptr) return;
     const ZRFloat value = stat != nullptr ? stat->VisualAttribute().Value() : ZRFloat::Zero;
-    const ZRFloat compared = statToCompare != nullptr ? statToCompare->VisualAttribute().Value() : ZRFloat::Zero;
+    const ZRFloat compared =
+        statToCompare != nullptr ? statToCompare->VisualAttribute().Value() : ZRFloat::Zero;
     if (value == ZRFloat::Zero) {
         bar->Dim();
     } else {

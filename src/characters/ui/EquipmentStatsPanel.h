@@ -59,7 +59,8 @@ public:
     void UpdateVisualStats(IStatsCalculator* itemStats, IStatsCalculator* statsToCompare,
                            bool shouldShowModifierBars);
     // One bar: dimmed when the value is exactly 0, brightened otherwise.
-    static void UpdateVisualStat(EquipmentStatsBar* bar, const ::Orvex::Corvalis::Stats::IVisualizableStats* stat,
+    static void UpdateVisualStat(EquipmentStatsBar* bar,
+                                 const ::Orvex::Corvalis::Stats::IVisualizableStats* stat,
                                  const ::Orvex::Corvalis::Stats::IVisualizableStats* statToCompare,
                                  bool shouldShowModifierBars);
 };

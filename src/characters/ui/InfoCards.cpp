@@ -77,15 +77,18 @@ CharacterInfoCardController::~CharacterInfoCardController() { *alive = false; }
 
 void CharacterInfoCardController::Awake() {
     if (LocalPlayerAvatarProvider* provider = cardAvatarProvider.Get())
-        characterView = Platform::Handle<CharacterView>(provider->GetGameObject()->GetComponent<CharacterView>());
+        characterView =
+            Platform::Handle<CharacterView>(provider->GetGameObject()->GetComponent<CharacterView>());
     selectButton = FindButton(buttons.selectButtonHolder);
     upgradeButton = FindButton(buttons.upgradeButtonHolder);
     getMoreButton = FindButton(buttons.getMoreButtonHolder);
     getMoreLargeButton = FindButton(buttons.getMoreLargeButtonHolder);
-    upgradeEvent = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
-        [this](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
-            if (Platform::Animator* animator = upgradeAnimator.Get()) animator->SetTrigger(UpgradeAnimationHash);
-        });
+    upgradeEvent =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
+            [this](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
+                if (Platform::Animator* animator = upgradeAnimator.Get())
+                    animator->SetTrigger(UpgradeAnimationHash);
+            });
 }
 
 void CharacterInfoCardController::OnEnable() {
@@ -191,10 +194,12 @@ void EquipmentInfoCardController::Awake() {
     upgradeButton = FindButton(buttons.upgradeButtonHolder);
     getMoreButton = FindButton(buttons.getMoreButtonHolder);
     getMoreLargeButton = FindButton(buttons.getMoreLargeButtonHolder);
-    upgradeEvent = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
-        [this](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
-            if (Platform::Animator* animator = upgradeAnimator.Get()) animator->SetTrigger(UpgradeAnimationHash);
-        });
+    upgradeEvent =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
+            [this](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
+                if (Platform::Animator* animator = upgradeAnimator.Get())
+                    animator->SetTrigger(UpgradeAnimationHash);
+            });
 }
 
 void EquipmentInfoCardController::OnEnable() {
@@ -226,7 +231,8 @@ void EquipmentInfoCardController::SetEquipment(Equipment* item) {
 
     auto* racket = dynamic_cast<RacketFrame*>(item);
     SetActive(icon3DContainer, racket != nullptr);
-    if (Platform::Image* picture = equipmentIcon.Get()) picture->GetGameObject()->SetActive(racket == nullptr);
+    if (Platform::Image* picture = equipmentIcon.Get())
+        picture->GetGameObject()->SetActive(racket == nullptr);
     racketFrameTexture.reset();
     if (racket != nullptr) {
         racketFrameTexture = racket->GetTexture();
@@ -243,8 +249,10 @@ void EquipmentInfoCardController::SetEquipment(Equipment* item) {
 
     ApplyRarity(rarity, background, nameTagBackground, bottomPanel, lockedBottomPanel);
     if (rarity != nullptr) {
-        if (Platform::TextComponentBase* text = itemRarity.Get()) text->SetColor(ToUiColor(rarity->RarityFontColor));
-        if (EquipmentStatsPanel* panel = equipmentStatsPanel.Get()) panel->Setup(rarity->NameTagBackgroundDarkColor);
+        if (Platform::TextComponentBase* text = itemRarity.Get())
+            text->SetColor(ToUiColor(rarity->RarityFontColor));
+        if (EquipmentStatsPanel* panel = equipmentStatsPanel.Get())
+            panel->Setup(rarity->NameTagBackgroundDarkColor);
     }
     RefreshCard();
 }

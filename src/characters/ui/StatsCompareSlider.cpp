@@ -24,7 +24,8 @@ void StatsCompareSlider::Display(const Stats::IVisualizableStats& playerStats,
                                  const Stats::IVisualizableStats& opponentStats) {
     const Platform::Handle<Platform::Asset> icon = playerStats.Icon();
     for (const ImageHandle& image : statsIcons) {
-        if (Platform::Image* target = image.Get()) target->SetSprite(icon ? PictureOf(icon->Name()) : nullptr);
+        if (Platform::Image* target = image.Get())
+            target->SetSprite(icon ? PictureOf(icon->Name()) : nullptr);
     }
     const ZRFloat player = playerStats.VisualAttribute().Value();
     const ZRFloat opponent = opponentStats.VisualAttribute().Value();
@@ -36,7 +37,8 @@ void StatsCompareSlider::Display(const Stats::IVisualizableStats& playerStats,
         Platform::AnchorTween::TweenAnchorMax(*bar, {x * PlayerOverlap, bar->anchorMax.y}, TweenSeconds,
                                               Platform::Ease::InCirc);
     if (Platform::RectTransform* bar = opponentBar.Get())
-        Platform::AnchorTween::TweenAnchorMin(*bar, {x, bar->anchorMin.y}, TweenSeconds, Platform::Ease::InCirc);
+        Platform::AnchorTween::TweenAnchorMin(*bar, {x, bar->anchorMin.y}, TweenSeconds,
+                                              Platform::Ease::InCirc);
 
     SetActive(playerShine, player > opponent);
     SetActive(opponentShine, opponent > player);

@@ -36,8 +36,8 @@ public:
     void Display(const ::Orvex::Corvalis::Stats::IVisualizableStats& playerStats,
                  const ::Orvex::Corvalis::Stats::IVisualizableStats& opponentStats);
     // a / (a + b) in fixed point; 0 for a zero sum.
-    [[nodiscard]] static ::Orvex::Tornel::Physics::ZRFloat GetNormalizedValue(::Orvex::Tornel::Physics::ZRFloat a,
-                                                                            ::Orvex::Tornel::Physics::ZRFloat b);
+    [[nodiscard]] static ::Orvex::Tornel::Physics::ZRFloat GetNormalizedValue(
+        ::Orvex::Tornel::Physics::ZRFloat a, ::Orvex::Tornel::Physics::ZRFloat b);
     // The split x of a player share f: 0.1 for f < 0, else min(f, 1) × 0.79999995 + 0.1.
     [[nodiscard]] static float SplitOf(float playerShare) noexcept;
 };

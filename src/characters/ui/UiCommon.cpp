@@ -16,7 +16,9 @@ void SetText(const TextHandle& text, std::string value) {
     if (Platform::TextComponentBase* target = text.Get()) target->SetText(std::move(value));
 }
 
-Platform::Graphics::Color ToUiColor(const Color& color) noexcept { return {color.r, color.g, color.b, color.a}; }
+Platform::Graphics::Color ToUiColor(const Color& color) noexcept {
+    return {color.r, color.g, color.b, color.a};
+}
 
 void SetColor(const ImageHandle& image, const Color& color) {
     if (Platform::Image* target = image.Get()) target->SetColor(ToUiColor(color));
@@ -30,7 +32,9 @@ void SetPicture(const ImageHandle& image, const std::string& key) {
     if (Platform::Image* target = image.Get()) target->SetSprite(PictureOf(key));
 }
 
-std::string Localize(const std::string& key) { return Orvex::Localization::LocalizationService::GetLocalizedText(key); }
+std::string Localize(const std::string& key) {
+    return Orvex::Localization::LocalizationService::GetLocalizedText(key);
+}
 
 CollectionItem* FindCollectionItem(TabID tab, const std::string& itemId) {
     if (tab == TabID::Characters) return Characters::GetCharacterFromIdOrNull(itemId);

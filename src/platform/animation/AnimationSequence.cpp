@@ -29,7 +29,8 @@ void AnimationSequence::Update() {
     if (!playing_) return;
     elapsed_ += Time::DeltaTime();
     const int playAtStart = playCount_;
-    while (playing_ && playCount_ == playAtStart && elapsed_ >= stepDurations[static_cast<std::size_t>(step_)]) {
+    while (playing_ && playCount_ == playAtStart &&
+           elapsed_ >= stepDurations[static_cast<std::size_t>(step_)]) {
         elapsed_ -= stepDurations[static_cast<std::size_t>(step_)];
         if (step_ + 1 < static_cast<int>(stepDurations.size())) {
             BeginStep(step_ + 1);

@@ -24,7 +24,6 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
-
 // An interface picture: a sprite (none shows a plain rectangle) tinted by a
 // colour (white by default). Headless: it holds what drawing would read. Main thread only.
 class Image : public Component {

@@ -158,8 +158,12 @@ TEST_F(CardsBarTest, LevelTagAnimationShowsTheNewLevelAtItsScaleUpStep) {
 class FixedStats final : public C::IStatsCalculator {
 public:
     explicit FixedStats(std::array<float, 5> values) : values_(values) {}
-    std::unique_ptr<CS::SpeedStats> SpeedStats() override { return std::make_unique<CS::SpeedStats>(1, 1.0F, values_[0]); }
-    std::unique_ptr<CS::JumpStats> JumpStats() override { return std::make_unique<CS::JumpStats>(1, 1.0F, values_[1]); }
+    std::unique_ptr<CS::SpeedStats> SpeedStats() override {
+        return std::make_unique<CS::SpeedStats>(1, 1.0F, values_[0]);
+    }
+    std::unique_ptr<CS::JumpStats> JumpStats() override {
+        return std::make_unique<CS::JumpStats>(1, 1.0F, values_[1]);
+    }
     std::unique_ptr<CS::StaminaStats> StaminaStats() override {
         return std::make_unique<CS::StaminaStats>(1, 1.0F, values_[2]);
     }
@@ -289,8 +293,9 @@ TEST_F(CardsBarTest, CompareSliderTweensBothBarsToTheSplitAndShinesTheLeader) {
         slider->playerStatsValueText = playerText;
 
         DisplayedStat player(c.player), opponent(c.opponent);
-        EXPECT_FLOAT_EQ(UI::StatsCompareSlider::GetNormalizedValue(ZRFloat(c.player), ZRFloat(c.opponent)).ToFloat(),
-                        c.share);
+        EXPECT_FLOAT_EQ(
+            UI::StatsCompareSlider::GetNormalizedValue(ZRFloat(c.player), ZRFloat(c.opponent)).ToFloat(),
+            c.share);
         slider->Display(player, opponent);
         EXPECT_EQ(playerText->GetText(), ZRFloat(c.player).ToString());
         EXPECT_EQ(slider->playerShine->ActiveSelf(), c.playerShine);

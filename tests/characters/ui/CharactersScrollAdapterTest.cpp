@@ -14,8 +14,9 @@ using C::TabID;
 class CollectionGrid : public JerseyCollectionTest {
 protected:
     void Fill(UI::CharactersScrollAdapter& grid, std::optional<std::string> focus = std::nullopt) {
-        grid.FillScrollView(TabID::Jersey, this, [this](TabID tab, const std::string& id) { clicks.emplace_back(tab, id); },
-                            std::move(focus));
+        grid.FillScrollView(
+            TabID::Jersey, this, [this](TabID tab, const std::string& id) { clicks.emplace_back(tab, id); },
+            std::move(focus));
     }
     static bool Played(UI::CharacterSlot* slot, int hash) {
         if (slot == nullptr) return false;

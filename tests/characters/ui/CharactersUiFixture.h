@@ -8,15 +8,15 @@
 
 #include "CharactersTestSupport.h"
 #include "characters/CharacterServices.h"
+#include "characters/CorvaAvatar.h"
 #include "characters/ui/CharacterSlot.h"
 #include "characters/ui/CharactersScrollAdapter.h"
 #include "characters/ui/InfoCards.h"
 #include "characters/ui/InfoPanels.h"
-#include "characters/CorvaAvatar.h"
 #include "platform/engine/Engine.h"
-#include "simulation/abilities/AbilityData.h"
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
+#include "simulation/abilities/AbilityData.h"
 #include "support/FakePresentationServices.h"
 
 namespace CharactersUiTest {
@@ -43,9 +43,10 @@ public:
     }
     void StoreSettingsOnServer() override { ++stores; }
     std::uint32_t LastUnlockedItemTierLevel(C::TabID tab) override {
-        static const char* keys[] = {"last_unlocked_character_tier_level", "last_unlocked_jersey_tier_level",
-                                     "last_unlocked_wrists_tier_level",    "last_unlocked_shoes_tier_level",
-                                     "last_unlocked_shorts_tier_level",    "last_unlocked_racket_frame_tier_level"};
+        static const char* keys[] = {
+            "last_unlocked_character_tier_level", "last_unlocked_jersey_tier_level",
+            "last_unlocked_wrists_tier_level",    "last_unlocked_shoes_tier_level",
+            "last_unlocked_shorts_tier_level",    "last_unlocked_racket_frame_tier_level"};
         const std::string value = GetUserSetting(keys[static_cast<int>(tab)]);
         return value.empty() ? 0 : static_cast<std::uint32_t>(std::stoul(value));
     }
@@ -68,7 +69,8 @@ inline UI::CharacterSlot* BuildSlot(GameObject& root) {
     slot->outerFrameNode = Platform::Prefab::CreateChild(root, SlotParts::Frame);
     slot->equippedNotificationIcon = Platform::Prefab::CreateChild(root, SlotParts::Equipped);
     slot->gachaLockedOverlay = Platform::Prefab::CreateChild(root, SlotParts::Overlay);
-    slot->unlockAnimator = Platform::Prefab::CreateChild(root, SlotParts::Unlock)->AddComponent<Platform::Animator>();
+    slot->unlockAnimator =
+        Platform::Prefab::CreateChild(root, SlotParts::Unlock)->AddComponent<Platform::Animator>();
     auto* sequence = root.AddComponent<Platform::AnimationSequence>();
     sequence->stepDurations = {0.1F, 0.1F};
     slot->clickAnimationSequencer = sequence;
@@ -105,15 +107,18 @@ protected:
           {"id": "t3", "order": 2, "levelUnlock": 5, "entryFee": "fee_t3", "prizeDisplayAmount": 0, "botRecommendedRating": 100, "botFirstMatchRatingNerf": 0, "xpLoss": 0},
           {"id": "t4", "order": 3, "levelUnlock": 9, "entryFee": "fee_t4", "prizeDisplayAmount": 0, "botRecommendedRating": 100, "botFirstMatchRatingNerf": 0, "xpLoss": 0}])");
         const std::vector<std::tuple<std::string, std::string, std::string>> jerseys = {
-            {"j_a", "t2", "Common"}, {"j_b", "t1", "Rare"},   {"j_c", "t1", "Common"}, {"j_d", "t2", "Common"},
-            {"j_e", "t3", "Common"}, {"j_f", "t1", "Common"}, {"j_g", "t4", "Common"}, {"j_h", "t3", "Common"}};
+            {"j_a", "t2", "Common"}, {"j_b", "t1", "Rare"},   {"j_c", "t1", "Common"},
+            {"j_d", "t2", "Common"}, {"j_e", "t3", "Common"}, {"j_f", "t1", "Common"},
+            {"j_g", "t4", "Common"}, {"j_h", "t3", "Common"}};
         std::string info = "[", extension = "[", maxLevels = "[";
         std::vector<std::tuple<std::string, std::string, std::string>> items;
         for (std::size_t i = 0; i < jerseys.size(); ++i) {
             const auto& [id, tier, rarity] = jerseys[i];
             const std::string comma = i == 0 ? "" : ",";
-            info += comma + R"({"id": ")" + id + R"(", "productName": ")" + id + R"(", "unlockTier": ")" + tier + "\"}";
-            extension += comma + R"({"product_name": ")" + id + R"(", "rarity": ")" + rarity + R"(", "premium": false})";
+            info += comma + R"({"id": ")" + id + R"(", "productName": ")" + id + R"(", "unlockTier": ")" +
+                    tier + "\"}";
+            extension += comma + R"({"product_name": ")" + id + R"(", "rarity": ")" + rarity +
+                         R"(", "premium": false})";
             maxLevels += comma + R"({"product_name": ")" + id + R"(", "max_upgrade_level": 5})";
             items.emplace_back("Jersey", id, R"({"TabID": 1})");
         }
@@ -192,7 +197,9 @@ public:
         }
         avatarSetups.push_back(std::move(shown));
     }
-    void Setup(C::ICorvaAvatar*, C::IStatsCalculator&, C::IStatsCalculator&, bool) override { ++calculatorSetups; }
+    void Setup(C::ICorvaAvatar*, C::IStatsCalculator&, C::IStatsCalculator&, bool) override {
+        ++calculatorSetups;
+    }
 };
 
 class FakeAbilityInfoPanel final : public UI::IAbilityInfoPanel {
@@ -224,9 +231,9 @@ inline void BuildButtons(GameObject& root, UI::InfoCardButtons& buttons) {
 
 // Which of the six holders show: max, upgrade, get more, large get more, select, selected.
 inline std::vector<bool> HolderStates(const UI::InfoCardButtons& buttons) {
-    return {buttons.maxLevelButtonHolder->ActiveSelf(),    buttons.upgradeButtonHolder->ActiveSelf(),
-            buttons.getMoreButtonHolder->ActiveSelf(),     buttons.getMoreLargeButtonHolder->ActiveSelf(),
-            buttons.selectButtonHolder->ActiveSelf(),      buttons.selectedButtonHolder->ActiveSelf()};
+    return {buttons.maxLevelButtonHolder->ActiveSelf(), buttons.upgradeButtonHolder->ActiveSelf(),
+            buttons.getMoreButtonHolder->ActiveSelf(),  buttons.getMoreLargeButtonHolder->ActiveSelf(),
+            buttons.selectButtonHolder->ActiveSelf(),   buttons.selectedButtonHolder->ActiveSelf()};
 }
 
 inline Platform::Button& ButtonOf(const UI::NodeHandle& holder) { return *UI::FindButton(holder); }
@@ -241,17 +248,22 @@ protected:
         C::CharacterServices services = C::CharacterServices::Current();
         services.UserSettings = &record;
         C::CharacterServices::Install(services);
-        record.settings = {{"character_id", "character_ace"}, {"jersey_id", "jersey_001"},
-                           {"wrists_id", "wrists_001"},       {"shoes_id", "shoes_001"},
-                           {"shorts_id", "shorts_001"},       {"racket_frame_id", "racket_frame_001"},
-                           {"last_unlocked_character_tier_level", "99"}, {"last_unlocked_jersey_tier_level", "99"}};
-        for (const char* owned : {"character_ace", "character_blaze", "jersey_001", "jersey_flash", "wrists_001",
-                                  "shoes_001", "shorts_001", "racket_frame_001"})
+        record.settings = {{"character_id", "character_ace"},
+                           {"jersey_id", "jersey_001"},
+                           {"wrists_id", "wrists_001"},
+                           {"shoes_id", "shoes_001"},
+                           {"shorts_id", "shorts_001"},
+                           {"racket_frame_id", "racket_frame_001"},
+                           {"last_unlocked_character_tier_level", "99"},
+                           {"last_unlocked_jersey_tier_level", "99"}};
+        for (const char* owned : {"character_ace", "character_blaze", "jersey_001", "jersey_flash",
+                                  "wrists_001", "shoes_001", "shorts_001", "racket_frame_001"})
             wallet.Set(owned, "level", 1);
         profile.level = 20;
     }
     // Cards held and the price of the next level of `item` at `level`.
-    void Price(const std::string& item, std::int32_t level, std::int64_t held, std::int64_t needed, std::int64_t coins) {
+    void Price(const std::string& item, std::int32_t level, std::int64_t held, std::int64_t needed,
+               std::int64_t coins) {
         wallet.Set(item, "level", level);
         wallet.Set(item, "cards", held);
         wallet.prices[C::UpgradeManager::GetTransactionID(item, level + 1)] = {needed, coins};

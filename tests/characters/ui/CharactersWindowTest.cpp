@@ -19,7 +19,9 @@ using Harness = CorvaTest::UIHarness<Layer, Group>;
 
 constexpr const char* WindowSlotKey = "WindowSlotTemplate";
 
-GameObject* Child(GameObject& parent, const std::string& name) { return Platform::Prefab::CreateChild(parent, name); }
+GameObject* Child(GameObject& parent, const std::string& name) {
+    return Platform::Prefab::CreateChild(parent, name);
+}
 
 // The characters window's scene: the providers, both cards, the tab panel
 // with its six tab buttons and the grid, the six tab cards, the blocker and
@@ -35,7 +37,8 @@ void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
     auto* characterCard = characterCardNode->AddComponent<UI::CharacterInfoCardController>();
     BuildButtons(*characterCardNode, characterCard->buttons);
     characterCard->upgradeAnimator = characterCardNode->AddComponent<Platform::Animator>();
-    characterCard->cardAvatarProvider = Child(*characterCardNode, "CardAvatar")->AddComponent<C::LocalPlayerAvatarProvider>();
+    characterCard->cardAvatarProvider =
+        Child(*characterCardNode, "CardAvatar")->AddComponent<C::LocalPlayerAvatarProvider>();
     characterCard->closeButton = Child(*characterCardNode, "Close")->AddComponent<Platform::Button>();
     window.characterInfoCardController = characterCard;
 
@@ -49,7 +52,8 @@ void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
     GameObject* panelNode = Child(root, "TabPanel");
     auto* panel = panelNode->AddComponent<UI::CharactersWindowTabSelectionPanel>();
     panel->animator = panelNode->AddComponent<Platform::Animator>();
-    for (TabID tab : {TabID::Characters, TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame}) {
+    for (TabID tab :
+         {TabID::Characters, TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame}) {
         auto* button = Child(*panelNode, "Tab" + C::ToName(tab))->AddComponent<Platform::Button>();
         panel->tabTransitionInfo.push_back({button, tab});
         window.avatarSlots.push_back(BuildSlot(*Child(root, "TabCard" + C::ToName(tab))));
@@ -69,8 +73,8 @@ protected:
         BundledScreensTest::SetUp();
         Platform::Prefab::Register(WindowSlotKey, [](GameObject& root) { BuildSlot(root); });
         harness = std::make_unique<Harness>();
-        harness->Register<UI::CharactersWindow>(Layer::Window, Orvex::UI::UICachingMode::NoCaching, 0, std::nullopt, {},
-                                                BuildWindow);
+        harness->Register<UI::CharactersWindow>(Layer::Window, Orvex::UI::UICachingMode::NoCaching, 0,
+                                                std::nullopt, {}, BuildWindow);
         harness->Initialize();
         window = harness->Open<UI::CharactersWindow>();
         ASSERT_NE(window, nullptr);
@@ -84,7 +88,9 @@ protected:
     UI::CharactersWindowTabSelectionPanel& Panel() { return *window->SelectionPanel(); }
     UI::CharacterInfoCardController& CharacterCard() { return *window->characterInfoCardController; }
     UI::EquipmentInfoCardController& EquipmentCard() { return *window->equipmentInfoCardController; }
-    FakeItemInfoPanel& InfoPanel() { return static_cast<FakeItemInfoPanel&>(*window->SelectedItemInfoPanel()); }
+    FakeItemInfoPanel& InfoPanel() {
+        return static_cast<FakeItemInfoPanel&>(*window->SelectedItemInfoPanel());
+    }
     void SelectTab(TabID tab) {
         Panel().tabTransitionInfo[static_cast<std::size_t>(tab)].TabButton->Click();
         Platform::Engine::Current().RunFrames(1, 0.02);
@@ -95,7 +101,8 @@ protected:
         return *slot;
     }
     std::optional<TabID> Shown() {
-        return Panel().SelectedTabInfo() ? std::optional<TabID>(Panel().SelectedTabInfo()->TabId) : std::nullopt;
+        return Panel().SelectedTabInfo() ? std::optional<TabID>(Panel().SelectedTabInfo()->TabId)
+                                         : std::nullopt;
     }
 
     std::unique_ptr<Harness> harness;
@@ -135,8 +142,10 @@ TEST_F(CharactersWindowTest, BackFromAnEquipmentTabShowsTheSavedItemEvenAfterPre
     ASSERT_EQ(EquipmentCard().GetEquipment()->ProductId(), "jersey_flash");
     // The comparison swaps only the jersey of the equipped set.
     const auto& pieces = InfoPanel().avatarSetups.back().comparisonPieces;
-    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), C::Equipments::GetEquipmentFromIdOrNull("jersey_flash")), 1);
-    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), C::Equipments::GetEquipmentFromIdOrNull("jersey_001")), 0);
+    EXPECT_EQ(
+        std::count(pieces.begin(), pieces.end(), C::Equipments::GetEquipmentFromIdOrNull("jersey_flash")), 1);
+    EXPECT_EQ(std::count(pieces.begin(), pieces.end(), C::Equipments::GetEquipmentFromIdOrNull("jersey_001")),
+              0);
     EXPECT_EQ(pieces.size(), window->localAvatarProvider->Equipments()->size());
     EXPECT_EQ(record.GetUserSetting("jersey_id"), "jersey_001");  // a preview saves nothing
 

@@ -35,7 +35,9 @@ protected:
         equipmentCard->upgradeAnimator = equipmentRoot->AddComponent<Platform::Animator>();
         equipmentRoot->SetActive(true);
     }
-    static C::CharacterData* Character(const std::string& id) { return C::Characters::GetCharacterFromIdOrNull(id); }
+    static C::CharacterData* Character(const std::string& id) {
+        return C::Characters::GetCharacterFromIdOrNull(id);
+    }
     static C::Equipment* Piece(const std::string& id) { return C::Equipments::GetEquipmentFromIdOrNull(id); }
     void ShowCharacter(const std::string& id) {
         avatar = std::make_unique<C::CorvaAvatar>(Character(id), std::vector<C::Equipment*>{});

@@ -24,11 +24,13 @@ public:
     std::map<Corvalis::Characters::TabID, bool> tabBadges;
     std::vector<std::pair<Corvalis::Characters::TabID, bool>> tabBadgeCalls;
 
-    [[nodiscard]] std::vector<Corvalis::Characters::CustomInGameNotification> CustomNotifications() const override {
+    [[nodiscard]] std::vector<Corvalis::Characters::CustomInGameNotification> CustomNotifications()
+        const override {
         return notices;
     }
     void MarkNotificationAsSeen(const std::string& id, const std::string& groupTagIfNew) override {
-        auto it = std::find_if(notices.begin(), notices.end(), [&](const auto& notice) { return notice.Id == id; });
+        auto it =
+            std::find_if(notices.begin(), notices.end(), [&](const auto& notice) { return notice.Id == id; });
         if (it != notices.end()) {
             it->IsAlreadySeen = true;
         } else {
@@ -46,7 +48,9 @@ public:
 class FakeSoundEvents final : public Corvalis::Characters::ISoundEvents {
 public:
     std::vector<Corvalis::Characters::CollectionSoundEvent> played;
-    void Trigger(Corvalis::Characters::CollectionSoundEvent soundEvent) override { played.push_back(soundEvent); }
+    void Trigger(Corvalis::Characters::CollectionSoundEvent soundEvent) override {
+        played.push_back(soundEvent);
+    }
     [[nodiscard]] int Count(Corvalis::Characters::CollectionSoundEvent soundEvent) const {
         return static_cast<int>(std::count(played.begin(), played.end(), soundEvent));
     }
