@@ -149,7 +149,8 @@ void VirtualizedScrollView::Update() {
     // Frame times summed in single precision fall short of a whole duration
     // by rounding; what is left below the tolerance counts as done.
     const bool whole = animation.duration - animation.elapsed <= AnimationEndTolerance;
-    const float t = animation.duration > 0 && !whole ? std::min(animation.elapsed / animation.duration, 1.0f) : 1.0f;
+    const float t =
+        animation.duration > 0 && !whole ? std::min(animation.elapsed / animation.duration, 1.0f) : 1.0f;
     const bool reached = t >= 1.0f;
     SetScroll(reached ? animation.to : animation.from + (animation.to - animation.from) * Ease(t));
     if (!reached || animation_.get() != &animation) return;
