@@ -53,6 +53,15 @@ TEST_F(CollectionGrid, FillWaitsForTheViewAndBindsTwoCellsPerRow) {
     EXPECT_EQ(saved->clickAnimationSequencer->CompleteCount(), 1);  // selected instantly
     EXPECT_FALSE(Part(*grid->GetSlot("j_d"), SlotParts::Frame)->ActiveSelf());
     EXPECT_EQ(grid->BoundHolders().size(), 6u);
+
+    // The tier-locked item shows its overlay and the "Locked" state; the selected one the unlocked state.
+    UI::CharacterSlot* locked = grid->GetSlot("j_g");
+    ASSERT_NE(locked, nullptr);
+    EXPECT_TRUE(Part(*locked, SlotParts::Overlay)->ActiveSelf());
+    EXPECT_EQ(locked->unlockAnimator->CurrentStateHash(), UI::CharacterSlot::LockedAnimationHash);
+    EXPECT_FALSE(Part(*saved, SlotParts::Overlay)->ActiveSelf());
+    EXPECT_EQ(saved->unlockAnimator->CurrentStateHash(), UI::CharacterSlot::UnlockedAnimationHash);
+    EXPECT_EQ(grid->GetSlot("j_d")->unlockAnimator->CurrentStateHash(), 0);
 }
 
 TEST_F(CollectionGrid, FocusOnTheFirstItemScrollsNothingAnyOtherIsCentred) {

@@ -117,6 +117,9 @@ TEST_F(CharactersWindowTest, EnteringOpensTheOverviewWithTheSelectionOnTheTabCar
     EXPECT_EQ(window->avatarSlots[1]->ProductID(), "jersey_001");
     EXPECT_EQ(window->avatarSlots[5]->ProductID(), "racket_frame_001");
     EXPECT_FALSE(window->inputBlocker->IsRaycastTarget());
+    // Racket-frame pictures lean; the others stand upright.
+    EXPECT_FLOAT_EQ(window->avatarSlots[5]->icon->GetGameObject()->LocalEulerAngles().z, -26.0F);
+    EXPECT_FLOAT_EQ(window->avatarSlots[1]->icon->GetGameObject()->LocalEulerAngles().z, 0.0F);
     // With an empty equipment card the comparison is the card's character in the equipped set.
     ASSERT_FALSE(InfoPanel().avatarSetups.empty());
     const auto& shown = InfoPanel().avatarSetups.back();
@@ -164,6 +167,15 @@ TEST_F(CharactersWindowTest, PreviewingACharacterAndLeavingWithoutSelectRestores
     EXPECT_FALSE(Shown());
     EXPECT_EQ(CharacterCard().GetAvatar()->CharacterData()->ProductId(), "character_ace");
     EXPECT_EQ(window->localAvatarProvider->CharacterData()->ProductId(), "character_ace");
+}
+
+TEST_F(CharactersWindowTest, TheTutorialFindsACharacterSlotThroughTheCharactersTab) {
+    SelectTab(TabID::Jersey);
+    UI::CharacterSlot* slot = Panel().ShowAndGetCharacterSlot("character_blaze");
+    EXPECT_EQ(Shown(), TabID::Characters);
+    ASSERT_NE(slot, nullptr);
+    EXPECT_EQ(slot->ProductID(), "character_blaze");
+    EXPECT_EQ(Panel().ShowAndGetCharacterSlot("no_such_character"), nullptr);
 }
 
 TEST_F(CharactersWindowTest, SelectingACharacterGivesItToTheWindowAndMarksItsSlot) {
