@@ -6,6 +6,7 @@
 
 #include "CharactersUiFixture.h"
 #include "characters/ui/CharactersWindow.h"
+#include "characters/view/CharacterView.h"
 #include "support/UIHarness.h"
 
 namespace CharactersUiTest {
@@ -28,7 +29,10 @@ GameObject* Child(GameObject& parent, const std::string& name) {
 // the info panels.
 void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
     window.backButton = Child(root, "Back")->AddComponent<Platform::Button>();
-    window.localAvatarProvider = Child(root, "Avatar")->AddComponent<C::LocalPlayerAvatarProvider>();
+    GameObject* avatarNode = Child(root, "Avatar");
+    auto* provider = avatarNode->AddComponent<C::LocalPlayerAvatarProvider>();
+    avatarNode->AddComponent<C::CharacterView>()->avatarProvider = provider;  // no model loader: nothing drawn
+    window.localAvatarProvider = provider;
     window.selectedItemInfoPanel = Child(root, "ItemInfo")->AddComponent<FakeItemInfoPanel>();
     window.abilityInfoPanel = Child(root, "AbilityInfo")->AddComponent<FakeAbilityInfoPanel>();
     window.inputBlocker = Child(root, "Blocker")->AddComponent<Platform::RaycastTarget>();
@@ -227,6 +231,17 @@ TEST_F(CharactersWindowTest, BackFromTheOverviewGoesToTheMainMenuAndSettingsAreS
     Platform::Engine::Current().SetApplicationPause(false);
     EXPECT_TRUE(harness->Close<UI::CharactersWindow>());
     EXPECT_EQ(record.stores, 2);
+}
+
+TEST_F(CharactersWindowTest, SelectingAPieceDressesTheWindowsViewAndMarksItsSlot) {
+    SelectTab(TabID::Jersey);
+    GridSlot("jersey_flash").button->Click();
+    ButtonOf(EquipmentCard().buttons.selectButtonHolder).Click();
+    EXPECT_EQ(record.GetUserSetting("jersey_id"), "jersey_flash");
+    EXPECT_EQ(window->localAvatarProvider->GetEquipmentForTab(TabID::Jersey)->ProductId(), "jersey_flash");
+    EXPECT_TRUE(Part(GridSlot("jersey_flash"), SlotParts::Equipped)->ActiveSelf());
+    EXPECT_FALSE(Part(GridSlot("jersey_001"), SlotParts::Equipped)->ActiveSelf());
+    EXPECT_EQ(window->avatarSlots[1]->ProductID(), "jersey_flash");
 }
 
 TEST_F(CharactersWindowTest, ABadgeOfTheShownTabClearsOnceItsGroupIsSeen) {
