@@ -1,6 +1,6 @@
 #include "characters/PresentationServices.h"
 
-#include "platform/util/Exceptions.h"
+#include "characters/RequiredService.h"
 
 namespace Corvalis::Characters {
 
@@ -11,25 +11,16 @@ PresentationServices& Installed() {
     return services;
 }
 
-template <class T>
-T& Required(T* service, const char* name) {
-    if (service == nullptr) {
-        throw Platform::InvalidOperationException(std::string("The characters' ") + name +
-                                                  " service is not installed.");
-    }
-    return *service;
-}
-
 }  // namespace
 
 void PresentationServices::Install(const PresentationServices& services) noexcept { Installed() = services; }
 const PresentationServices& PresentationServices::Current() noexcept { return Installed(); }
 
 INotificationValidation& PresentationServices::GetNotifications() {
-    return Required(Installed().Notifications, "notifications");
+    return RequiredService(Installed().Notifications, "notifications");
 }
-ISoundEvents& PresentationServices::GetSounds() { return Required(Installed().Sounds, "sound events"); }
-IWindowNavigation& PresentationServices::GetWindows() { return Required(Installed().Windows, "windows"); }
-IShopEntry& PresentationServices::GetShop() { return Required(Installed().Shop, "shop"); }
+ISoundEvents& PresentationServices::GetSounds() { return RequiredService(Installed().Sounds, "sound events"); }
+IWindowNavigation& PresentationServices::GetWindows() { return RequiredService(Installed().Windows, "windows"); }
+IShopEntry& PresentationServices::GetShop() { return RequiredService(Installed().Shop, "shop"); }
 
 }  // namespace Corvalis::Characters

@@ -32,7 +32,7 @@ void EnterShop() {
     (void)entered;
 }
 
-void Wire(Platform::Subscription& subscription, const Platform::Handle<Platform::Button>& button,
+void WireClick(Platform::Subscription& subscription, const Platform::Handle<Platform::Button>& button,
           std::function<void()> handler) {
     if (Platform::Button* target = button.Get()) subscription = target->SubscribeClick(std::move(handler));
 }
@@ -70,6 +70,31 @@ Platform::Button* FindButton(const NodeHandle& holder) {
     return node != nullptr ? node->GetComponentInChildren<Platform::Button>(true) : nullptr;
 }
 
+void InfoCardWiring::Bind(const InfoCardButtons& buttons, const Platform::Handle<Platform::Animator>& animator,
+                          int trigger) {
+    selectButton = FindButton(buttons.selectButtonHolder);
+    upgradeButton = FindButton(buttons.upgradeButtonHolder);
+    getMoreButton = FindButton(buttons.getMoreButtonHolder);
+    getMoreLargeButton = FindButton(buttons.getMoreLargeButtonHolder);
+    upgradeEvent =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
+            [&animator, trigger](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
+                if (Platform::Animator* target = animator.Get()) target->SetTrigger(trigger);
+            });
+}
+
+void InfoCardWiring::Wire(const Platform::Handle<Platform::Button>& closeButton, Handlers handlers) {
+    WireClick(clicks[0], selectButton, std::move(handlers.select));
+    WireClick(clicks[1], upgradeButton, std::move(handlers.upgrade));
+    WireClick(clicks[2], getMoreButton, handlers.getMore);
+    WireClick(clicks[3], getMoreLargeButton, std::move(handlers.getMore));
+    WireClick(clicks[4], closeButton, std::move(handlers.back));
+}
+
+void InfoCardWiring::Unwire() {
+    for (auto& click : clicks) click.Reset();
+}
+
 // ---- character card --------------------------------------------------------------
 
 CharacterInfoCardController::CharacterInfoCardController() : alive(std::make_shared<bool>(true)) {}
@@ -79,31 +104,19 @@ void CharacterInfoCardController::Awake() {
     if (LocalPlayerAvatarProvider* provider = cardAvatarProvider.Get())
         characterView =
             Platform::Handle<CharacterView>(provider->GetGameObject()->GetComponent<CharacterView>());
-    selectButton = FindButton(buttons.selectButtonHolder);
-    upgradeButton = FindButton(buttons.upgradeButtonHolder);
-    getMoreButton = FindButton(buttons.getMoreButtonHolder);
-    getMoreLargeButton = FindButton(buttons.getMoreLargeButtonHolder);
-    upgradeEvent =
-        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
-            [this](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
-                if (Platform::Animator* animator = upgradeAnimator.Get())
-                    animator->SetTrigger(UpgradeAnimationHash);
-            });
+    wiring.Bind(buttons, upgradeAnimator, UpgradeAnimationHash);
 }
 
 void CharacterInfoCardController::OnEnable() {
-    Wire(clicks[0], selectButton, [this] { OnSelectClicked(); });
-    Wire(clicks[1], upgradeButton, [this] { OnUpgradeClicked(); });
-    Wire(clicks[2], getMoreButton, [this] { OnGetMoreClicked(); });
-    Wire(clicks[3], getMoreLargeButton, [this] { OnGetMoreClicked(); });
-    Wire(clicks[4], closeButton, [this] { OnBackButtonClicked.Raise(); });
+    wiring.Wire(closeButton, {[this] { OnSelectClicked(); }, [this] { OnUpgradeClicked(); },
+                              [this] { OnGetMoreClicked(); }, [this] { OnBackButtonClicked.Raise(); }});
 }
 
 void CharacterInfoCardController::OnDisable() {
-    for (auto& click : clicks) click.Reset();
+    wiring.Unwire();
 }
 
-void CharacterInfoCardController::OnDestroy() { upgradeEvent.Reset(); }
+void CharacterInfoCardController::OnDestroy() { wiring.Unbind(); }
 
 ::CharacterData* CharacterInfoCardController::ShownCharacter() const { return characterData.Get(); }
 
@@ -190,32 +203,20 @@ EquipmentInfoCardController::~EquipmentInfoCardController() { *alive = false; }
 void EquipmentInfoCardController::Awake() {
     mainTexId = Platform::Graphics::Shader::PropertyToID(Platform::Graphics::Material::MainTexName);
     propertyBlock = std::make_unique<Platform::Graphics::MaterialPropertyBlock>();
-    selectButton = FindButton(buttons.selectButtonHolder);
-    upgradeButton = FindButton(buttons.upgradeButtonHolder);
-    getMoreButton = FindButton(buttons.getMoreButtonHolder);
-    getMoreLargeButton = FindButton(buttons.getMoreLargeButtonHolder);
-    upgradeEvent =
-        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade>(
-            [this](const Orvex::Corvalis::Events::Upgrade::SuccessfulUpgrade&) {
-                if (Platform::Animator* animator = upgradeAnimator.Get())
-                    animator->SetTrigger(UpgradeAnimationHash);
-            });
+    wiring.Bind(buttons, upgradeAnimator, UpgradeAnimationHash);
 }
 
 void EquipmentInfoCardController::OnEnable() {
-    Wire(clicks[0], selectButton, [this] { OnSelectClicked(); });
-    Wire(clicks[1], upgradeButton, [this] { OnUpgradeClicked(); });
-    Wire(clicks[2], getMoreButton, [this] { OnGetMoreClicked(); });
-    Wire(clicks[3], getMoreLargeButton, [this] { OnGetMoreClicked(); });
-    Wire(clicks[4], closeButton, [this] { OnBackButtonClicked.Raise(); });
+    wiring.Wire(closeButton, {[this] { OnSelectClicked(); }, [this] { OnUpgradeClicked(); },
+                              [this] { OnGetMoreClicked(); }, [this] { OnBackButtonClicked.Raise(); }});
 }
 
 void EquipmentInfoCardController::OnDisable() {
-    for (auto& click : clicks) click.Reset();
+    wiring.Unwire();
 }
 
 void EquipmentInfoCardController::OnDestroy() {
-    upgradeEvent.Reset();
+    wiring.Unbind();
     racketFrameTexture.reset();
     propertyBlock.reset();
 }
@@ -275,7 +276,7 @@ void EquipmentInfoCardController::RefreshCard() {
     const bool locked = item->IsLocked();
     buttons.ShowUpgradeState(atMaxLevel, upgrade, locked);
     buttons.ShowSelectState(locked, item->IsSelected());
-    if (Platform::Button* button = selectButton.Get()) button->SetInteractable(!locked);
+    if (Platform::Button* button = wiring.SelectButton()) button->SetInteractable(!locked);
 }
 
 void EquipmentInfoCardController::OnSelectClicked() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,34 @@ struct InfoCardButtons {
 
 // The first button under a holder (inactive ones included); null when none.
 [[nodiscard]] Platform::Button* FindButton(const NodeHandle& holder);
+
+// What both info cards do with their buttons: finds the buttons under the
+// holders, plays the upgrade trigger on every successful upgrade from Bind to
+// Unbind, and routes the clicks from Wire to Unwire. Main thread only.
+class InfoCardWiring {
+public:
+    struct Handlers {
+        std::function<void()> select;
+        std::function<void()> upgrade;
+        std::function<void()> getMore;
+        std::function<void()> back;
+    };
+
+    // `animator` is read at each upgrade, so it must outlive the binding.
+    void Bind(const InfoCardButtons& buttons, const Platform::Handle<Platform::Animator>& animator, int trigger);
+    void Unbind() { upgradeEvent.Reset(); }
+    void Wire(const Platform::Handle<Platform::Button>& closeButton, Handlers handlers);
+    void Unwire();
+    [[nodiscard]] Platform::Button* SelectButton() const { return selectButton.Get(); }
+
+private:
+    Platform::Handle<Platform::Button> selectButton;
+    Platform::Handle<Platform::Button> upgradeButton;
+    Platform::Handle<Platform::Button> getMoreButton;
+    Platform::Handle<Platform::Button> getMoreLargeButton;
+    Platform::Subscription upgradeEvent;
+    Platform::Subscription clicks[5];
+};
 
 // The info card of the characters tab: the previewed character's stats,
 // level, tier, ability, colours and the button of its state; raises the
@@ -113,14 +142,9 @@ private:
     [[nodiscard]] bool IsSelectedCharacter() const;
 
     Platform::Handle<CharacterView> characterView;
-    Platform::Handle<Platform::Button> selectButton;
-    Platform::Handle<Platform::Button> upgradeButton;
-    Platform::Handle<Platform::Button> getMoreButton;
-    Platform::Handle<Platform::Button> getMoreLargeButton;
     Platform::Handle<::CharacterData> characterData;
     std::shared_ptr<bool> alive;
-    Platform::Subscription upgradeEvent;
-    Platform::Subscription clicks[5];
+    InfoCardWiring wiring;
 };
 
 // The info card of an equipment tab: the previewed piece's name, rarity,
@@ -175,17 +199,12 @@ protected:
     void OnDestroy() override;
 
 private:
-    Platform::Handle<Platform::Button> selectButton;
-    Platform::Handle<Platform::Button> upgradeButton;
-    Platform::Handle<Platform::Button> getMoreButton;
-    Platform::Handle<Platform::Button> getMoreLargeButton;
     Platform::Handle<Equipment> equipment;
     std::shared_ptr<Platform::Assets::LoadedAsset> racketFrameTexture;
     std::unique_ptr<Platform::Graphics::MaterialPropertyBlock> propertyBlock;
     int mainTexId = 0;
     std::shared_ptr<bool> alive;
-    Platform::Subscription upgradeEvent;
-    Platform::Subscription clicks[5];
+    InfoCardWiring wiring;
 };
 
 }  // namespace Corvalis::Characters::UI
