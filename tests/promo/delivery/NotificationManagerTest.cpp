@@ -10,6 +10,7 @@
 #include "promo/engine/Offer.h"
 #include "promo/engine/notifications/NotificationManager.h"
 #include "promo/engine/triggers/TriggerOnDate.h"
+#include "support/ScriptedIntegerRandom.h"
 
 namespace DeliveryTest {
 namespace {
@@ -18,22 +19,7 @@ using PS::NotificationManager;
 using PS::NotificationType;
 using PS::OfferState;
 
-// Hands out the scripted integers in order and remembers the ranges asked for.
-class ScriptedRandom final : public Platform::IRandomSource {
-public:
-    void InitState(std::int32_t) override {}
-    float Value() override { return 0; }
-    float Range(float min, float) override { return min; }
-    std::int32_t Range(std::int32_t min, std::int32_t max) override {
-        ranges.emplace_back(min, max);
-        if (draws.empty()) return min;
-        const std::int32_t next = draws.front();
-        draws.pop_front();
-        return next;
-    }
-    std::deque<std::int32_t> draws;
-    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
-};
+using ScriptedRandom = CorvaTest::ScriptedIntegerRandom;
 
 // How an offer stands when it is asked for its notifications.
 struct Shape {

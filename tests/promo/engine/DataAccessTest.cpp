@@ -17,6 +17,7 @@
 #include "promo/engine/UserPropertyInfo.h"
 #include "promo/engine/triggers/TriggerOnEvent.h"
 #include "support/EngineFixture.h"
+#include "support/ScriptedIntegerRandom.h"
 
 namespace {
 
@@ -25,22 +26,7 @@ using Orvex::Core::DateTime;
 using Orvex::Core::DateTimeKind;
 using Platform::LogLevel;
 
-// Answers Range(int, int) from a script, remembering the ranges asked for.
-class ScriptedRandom final : public Platform::IRandomSource {
-public:
-    void InitState(std::int32_t) override {}
-    float Value() override { return 0; }
-    float Range(float min, float) override { return min; }
-    std::int32_t Range(std::int32_t min, std::int32_t max) override {
-        ranges.emplace_back(min, max);
-        if (draws.empty()) return min;
-        const std::int32_t draw = draws.front();
-        draws.pop_front();
-        return draw;
-    }
-    std::deque<std::int32_t> draws;
-    std::vector<std::pair<std::int32_t, std::int32_t>> ranges;
-};
+using ScriptedRandom = CorvaTest::ScriptedIntegerRandom;
 
 DataNode Leaf(DataAccessValue value) {
     DataNode node;
