@@ -12,7 +12,7 @@ namespace user = vorlink::user_proto;
 namespace proto = zr_gacha::proto;
 
 void GachaService::Construct(std::shared_ptr<Net::VorlinkComm> vorlinkComm,
-                             Corvalis::Services::ServerTimestampConverter* serverTimestampConverter) {
+                             ::Corvalis::Services::ServerTimestampConverter* serverTimestampConverter) {
     subscriptions_.clear();
     gachaNetworkManager_ = std::make_unique<GachaNetworkManager>(std::move(vorlinkComm));
     serverTimestampConverter_ = serverTimestampConverter;

@@ -43,12 +43,12 @@ public:
     static constexpr const char* VictoryPackGroupName = GachaNetworkManager::VictoryPackGroupName;
 
     void Construct(std::shared_ptr<Net::VorlinkComm> vorlinkComm,
-                   Corvalis::Services::ServerTimestampConverter* serverTimestampConverter);
+                   ::Corvalis::Services::ServerTimestampConverter* serverTimestampConverter);
 
     // The running service's slot table; null before its first successful
     // slot list (or with no running service).
     [[nodiscard]] static Orvex::Gacha::GachaSlotsController* GachaSlotsController();
-    [[nodiscard]] Corvalis::Services::ServerTimestampConverter* ServerTimestampConverter() const noexcept {
+    [[nodiscard]] ::Corvalis::Services::ServerTimestampConverter* ServerTimestampConverter() const noexcept {
         return serverTimestampConverter_;
     }
 
@@ -88,7 +88,7 @@ private:
     // Applies one slot message; false when it was dropped.
     bool UpdateSlot(const zr_gacha::proto::chest_slot& chestSlot, const char* source);
 
-    Corvalis::Services::ServerTimestampConverter* serverTimestampConverter_ = nullptr;
+    ::Corvalis::Services::ServerTimestampConverter* serverTimestampConverter_ = nullptr;
     std::unique_ptr<Orvex::Gacha::GachaSlotsController> gachaSlotsController_;
     std::unique_ptr<GachaNetworkManager> gachaNetworkManager_;
     std::shared_ptr<GachaPersistence> gachaPersistence_;

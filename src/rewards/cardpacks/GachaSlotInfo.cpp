@@ -6,7 +6,7 @@ namespace Orvex::Gacha {
 
 double GachaSlotInfo::GetTimeLeftInSeconds() const {
     // The converter's local-time-to-time-left step needs no session state.
-    return UnlockingTimestamp - Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds();
+    return UnlockingTimestamp - ::Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds();
 }
 
 }  // namespace Orvex::Gacha
