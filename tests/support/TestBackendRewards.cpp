@@ -69,6 +69,9 @@ gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_reque
     const std::uint64_t now = ServerNow();
     std::lock_guard lock(mutex_);
     gachaRequests_.push_back(request);
+    if (gachaScript_) {
+        if (std::optional<gacha::server_response> scripted = gachaScript_(request)) return *scripted;
+    }
     gacha::server_response response;
     auto slotAt = [&](std::uint32_t index) -> gacha::chest_slot* {
         return index >= 1 && index <= slots_.size() ? &slots_[index - 1] : nullptr;
@@ -132,6 +135,9 @@ road::FromServer TestBackendRewards::AnswerPrizeRoad(const road::FromClient& req
     const std::uint64_t now = ServerNow();
     std::lock_guard lock(mutex_);
     prizeRoadRequests_.push_back(request);
+    if (prizeRoadScript_) {
+        if (std::optional<road::FromServer> scripted = prizeRoadScript_(request)) return *scripted;
+    }
     road::FromServer response;
     if (request.has_get_prize_road_request()) {
         auto* success = response.mutable_get_prize_road_response()->mutable_success();
@@ -165,6 +171,22 @@ road::FromServer TestBackendRewards::AnswerPrizeRoad(const road::FromClient& req
         }
     }
     return response;
+}
+
+void TestBackendRewards::ScriptGacha(GachaScript script) {
+    std::lock_guard lock(mutex_);
+    gachaScript_ = std::move(script);
+}
+
+void TestBackendRewards::ScriptPrizeRoad(PrizeRoadScript script) {
+    std::lock_guard lock(mutex_);
+    prizeRoadScript_ = std::move(script);
+}
+
+void TestBackendRewards::PushGacha(BackendConnection& connection, const gacha::server_response& message) {
+    user::Gacha carrier;
+    carrier.set_gacha_opaque_data(message.SerializeAsString());
+    connection.Push(carrier);
 }
 
 void TestBackendRewards::PushDailyDeals(BackendConnection& connection, const zr_daily_deals::proto::FromServer& message) {

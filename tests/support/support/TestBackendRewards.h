@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,17 @@ public:
     [[nodiscard]] std::vector<zr_gacha::proto::client_request> GachaRequests() const;
     [[nodiscard]] std::vector<zr_prize_road::proto::FromClient> PrizeRoadRequests() const;
 
+    // A scripted card-pack answer: when it gives one, that is the answer
+    // (nothing else changes); none falls back to the rules above. Null: none.
+    using GachaScript = std::function<std::optional<zr_gacha::proto::server_response>(
+        const zr_gacha::proto::client_request&)>;
+    using PrizeRoadScript = std::function<std::optional<zr_prize_road::proto::FromServer>(
+        const zr_prize_road::proto::FromClient&)>;
+    void ScriptGacha(GachaScript script);
+    void ScriptPrizeRoad(PrizeRoadScript script);
+
+    // Pushes a service message on the connection without a context id.
+    static void PushGacha(BackendConnection& connection, const zr_gacha::proto::server_response& message);
     // Pushes a daily-deals answer on the connection, as the service does.
     static void PushDailyDeals(BackendConnection& connection, const zr_daily_deals::proto::FromServer& message);
     // The server clock's Unix seconds now.
@@ -65,6 +78,8 @@ private:
     mutable std::mutex mutex_;  // guards everything below
     std::vector<zr_gacha::proto::chest_slot> slots_;
     std::vector<bool> claimed_;
+    GachaScript gachaScript_;
+    PrizeRoadScript prizeRoadScript_;
     std::vector<zr_gacha::proto::client_request> gachaRequests_;
     std::vector<zr_prize_road::proto::FromClient> prizeRoadRequests_;
 };
