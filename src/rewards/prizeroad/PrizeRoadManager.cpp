@@ -56,10 +56,13 @@ std::shared_ptr<PrizeRoadState> PrizeRoadManager::BuildState(const proto::GetPri
         }
         present[tier - 1] = true;
         PrizeRoadTierState& element = state->PrizeRoadTiers[tier - 1];
-        element.MaxPoints = dataProvider_->GetMaxPointsForTier(state->PrizeRoadId, tier);
+        // Before Initialize there is no provider: the tiers carry no configuration.
+        if (dataProvider_ != nullptr) element.MaxPoints = dataProvider_->GetMaxPointsForTier(state->PrizeRoadId, tier);
         element.IsClaimed = prize.claimed();
         element.Tier = tier;
-        element.PrizeRoadReward = dataProvider_->CreateRewardForTier(state->PrizeRoadId, tier);
+        if (dataProvider_ != nullptr) {
+            element.PrizeRoadReward = dataProvider_->CreateRewardForTier(state->PrizeRoadId, tier);
+        }
     }
     return state;
 }
@@ -72,12 +75,15 @@ Platform::Task<PrizeRoadManager::Result> PrizeRoadManager::SendGetPrizeRoadReque
     std::optional<proto::GetPrizeRoadResponse> answer = co_await sent;
     std::shared_ptr<PrizeRoadManager*> alive = weak.lock();
     if (!alive || *alive == nullptr) co_return Result{false, nullptr};
-    PrizeRoadManager& self = **alive;
-    if (!answer || !answer->has_success()) co_return Result{false, self.state_};
-    std::shared_ptr<PrizeRoadState> state = self.BuildState(answer->success());
-    self.state_ = state;
-    (void)self.resetScheduler_.Schedule(state->GetTimeLeftInSeconds());
-    co_return Result{true, state};
+    co_return (*alive)->TakeGetAnswer(answer);
+}
+
+PrizeRoadManager::Result PrizeRoadManager::TakeGetAnswer(const std::optional<proto::GetPrizeRoadResponse>& answer) {
+    if (!answer || !answer->has_success()) return Result{false, state_};
+    std::shared_ptr<PrizeRoadState> state = BuildState(answer->success());
+    state_ = state;
+    (void)resetScheduler_.Schedule(state->GetTimeLeftInSeconds());
+    return Result{true, state};
 }
 
 void PrizeRoadManager::UpdateTier(PrizeRoadState& state, const proto::PrizeState& prize) const {
@@ -105,38 +111,37 @@ Platform::Task<PrizeRoadManager::Result> PrizeRoadManager::SendClaimRequest(std:
     if (current == nullptr) {
         throw Platform::InvalidOperationException("There is no prize road with tiers to claim from.");
     }
-    std::shared_ptr<PrizeRoadState> claimedFrom = state_;
     std::weak_ptr<PrizeRoadManager*> weak = self_;
     Platform::Task<std::optional<proto::ClaimPrizeResponse>> sent =
         networkManager_->SendClaimPrizeRequest(std::move(prizeRoadId), current->Tier);
     std::optional<proto::ClaimPrizeResponse> answer = co_await sent;
     std::shared_ptr<PrizeRoadManager*> alive = weak.lock();
     if (!alive || *alive == nullptr) co_return Result{false, nullptr};
-    PrizeRoadManager& self = **alive;
-    if (!answer) co_return Result{false, self.state_};
+    co_return (*alive)->TakeClaimAnswer(answer);
+}
+
+PrizeRoadManager::Result PrizeRoadManager::TakeClaimAnswer(const std::optional<proto::ClaimPrizeResponse>& answer) {
+    if (!answer) return Result{false, state_};
     switch (answer->result_case()) {
         case proto::ClaimPrizeResponse::kFailure:
-            if (self.state_ && answer->failure().has_updated_prize()) {
-                self.UpdateTier(*self.state_, answer->failure().updated_prize());
-            }
-            co_return Result{false, self.state_};
+            if (state_ && answer->failure().has_updated_prize()) UpdateTier(*state_, answer->failure().updated_prize());
+            return Result{false, state_};
         case proto::ClaimPrizeResponse::kSuccess: {
             const auto& success = answer->success();
-            if (!self.state_) {
+            if (!state_) {
                 Platform::Log::Warning(
                     "[PrizeRoadManager] Claim answered after the road was dropped; the prize is applied, no tier "
                     "changed.");
-                self.ApplyPrize(success.details());
-                co_return Result{true, nullptr};
+                ApplyPrize(success.details());
+                return Result{true, nullptr};
             }
-            if (success.has_updated_prize()) self.UpdateTier(*self.state_, success.updated_prize());
-            self.ApplyPrize(success.details());
-            co_return Result{true, self.state_};
+            if (success.has_updated_prize()) UpdateTier(*state_, success.updated_prize());
+            ApplyPrize(success.details());
+            return Result{true, state_};
         }
         case proto::ClaimPrizeResponse::RESULT_NOT_SET: break;
     }
-    (void)claimedFrom;
-    co_return Result{false, self.state_};
+    return Result{false, state_};
 }
 
 std::uint32_t PrizeRoadManager::ReceiveAddPointsMessage(const std::string& serverMessage) {

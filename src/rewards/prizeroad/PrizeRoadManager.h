@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -67,6 +68,13 @@ public:
     // The points gained by an add-points success; 0 for anything else.
     // PrizeRoadParseException for bytes that do not parse.
     [[nodiscard]] std::uint32_t ReceiveAddPointsMessage(const std::string& serverMessage) override;
+
+    // What a get or a claim does with its answer (none: no answer came), as
+    // the requests run them once the answer is in. TakeGetAnswer throws
+    // ArgumentOutOfRangeException for tiers that are not exactly 1..N, and
+    // passes the data provider's errors on, before anything changes.
+    [[nodiscard]] Result TakeGetAnswer(const std::optional<zr_prize_road::proto::GetPrizeRoadResponse>& answer);
+    [[nodiscard]] Result TakeClaimAnswer(const std::optional<zr_prize_road::proto::ClaimPrizeResponse>& answer);
 
     // Drops the held state (each session response).
     void ResetState();
