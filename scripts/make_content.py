@@ -723,6 +723,57 @@ def collection_assets(tables):
     ]
 
 
+# The abilities' presentation items (one per AbilitiesInfo row) and the tier
+# card styles (one per TierInfo row), at the identifiers the code fixes.
+ABILITY_COLLECTION_ID = "ab111e000000000000000000000000c0"
+ABILITY_ITEMS = {0: ("SpeedAbility", "ab111e00000000000000000000000001", "speed"),
+                 1: ("SmashAbility", "ab111e00000000000000000000000002", "smash"),
+                 2: ("EnduranceAbility", "ab111e00000000000000000000000003", "endurance")}
+TIER_VISUALS_ID = "861c289ebd96d43098c16a78c1bbf151"
+TIER_VISUAL_IDS = ["3abe91b6c4851416f87aeeae1f831ad9", "cd943a34fffca424b85063b6693095da",
+                   "33e8d6a0428f64ea4b54a707aebd1a98", "8375478e4aeb348929cf3646555c616b",
+                   "691583db190364403b8d39322853d832", "f706ad0f5641042fd984fba7d54d0253"]
+# Per tier: panel colour, rays colour, ray size (width, height), theme (1 gym, 2 beach).
+TIER_STYLES = [([0.32, 0.45, 0.62, 1], [0.75, 0.85, 1.0, 0.8], (420, 420), 1),
+               ([0.27, 0.55, 0.42, 1], [0.7, 1.0, 0.8, 0.8], (440, 440), 1),
+               ([0.55, 0.3, 0.25, 1], [1.0, 0.75, 0.6, 0.8], (460, 460), 1),
+               ([0.95, 0.7, 0.35, 1], [1.0, 0.92, 0.6, 0.85], (480, 480), 2),
+               ([0.2, 0.6, 0.75, 1], [0.65, 0.95, 1.0, 0.85], (500, 500), 2),
+               ([0.5, 0.3, 0.7, 1], [0.9, 0.7, 1.0, 0.9], (540, 540), 2)]
+
+
+def presentation_assets(tables):
+    """The ability and tier-card items, checked against the rows they stand for."""
+    ability_ids = [row["abilityId"] for row in tables["AbilitiesInfo"]]
+    assert sorted(ability_ids) == sorted(ABILITY_ITEMS), "every AbilitiesInfo row needs exactly one AbilityData"
+    abilities = []
+    for ability_id in ability_ids:
+        name, identifier, tag = ABILITY_ITEMS[ability_id]
+        abilities.append({"identifier": identifier, "name": name, "data": {
+            "AbilityId": ability_id, "DisplayNameTag": "ability_%s_name" % tag,
+            "DescriptionTag": "ability_%s_description" % tag, "Icon": "Abilities/%s_icon" % tag,
+            "Feedback": "Abilities/%s_feedback" % tag}})
+    tiers = [row["id"] for row in sorted(tables["TierInfo"], key=lambda row: row["order"])]
+    assert len(tiers) == len(TIER_VISUAL_IDS) == len(TIER_STYLES), "every TierInfo row needs exactly one card style"
+    visuals = []
+    for index, tier in enumerate(tiers):
+        panel, rays, (width, height), theme = TIER_STYLES[index]
+        glow = [min(1.0, round(c * 1.15, 3)) for c in rays[:3]] + [0.5]
+        visuals.append({"identifier": TIER_VISUAL_IDS[index], "name": "TierCardVisual_" + tier, "data": {
+            "tierId": tier, "icon": "TierIcons/%s_icon" % tier, "background": "TierCards/%s_background" % tier,
+            "backgroundTop": "TierCards/%s_background_top" % tier,
+            "infoContainer": "TierCards/%s_info_container" % tier, "panelColor": panel,
+            "bottomPatternColor": [round(c * 0.8, 3) for c in panel[:3]] + [1], "raysGlow": glow, "rays": rays,
+            "lockAdditiveOverlay": [0.1, 0.1, 0.12, 0.6], "width": width, "height": height, "theme": theme}})
+    return [
+        ("AbilityDataCollection", {"identifier": ABILITY_COLLECTION_ID, "name": "AbilityDataCollection",
+                                   "collectionType": "AbilityDataCollection", "itemType": "AbilityData",
+                                   "items": abilities}),
+        ("TiersCardVisual", {"identifier": TIER_VISUALS_ID, "name": "TiersCardVisual",
+                             "collectionType": "TiersCardVisual", "itemType": "TierCardVisual", "items": visuals}),
+    ]
+
+
 def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
@@ -740,7 +791,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + [
+    return dict(collection_assets(tables) + presentation_assets(tables) + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),

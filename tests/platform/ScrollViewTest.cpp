@@ -35,6 +35,12 @@ protected:
         holder.Root()->SetName(std::to_string(holder.ItemIndex()));
     }
     void OnBeforeDestroyViewsHolder(ItemViewsHolder&) override { ++destroyed; }
+    void OnViewsHolderRecycled(ItemViewsHolder&) override { ++recycled; }
+
+public:
+    int recycled = 0;
+
+protected:
     void OnViewsHolderPositionChanged(ItemViewsHolder& holder, float itemCenterDistFromStart) override {
         reports.emplace_back(holder.ItemIndex(), itemCenterDistFromStart);
         if (onReport) onReport(holder.ItemIndex(), itemCenterDistFromStart);
@@ -139,4 +145,44 @@ TEST(StoreReview, ADeviceWithoutAStoreFailsEveryRequest) {
     EXPECT_EQ(Platform::StoreReview::CreateClient(), fake);
     Platform::StoreReview::SetClientFactory(nullptr);
     EXPECT_NE(Platform::StoreReview::CreateClient(), fake);
+}
+
+TEST_F(ScrollViewTest, GridModeLaysOutRowsOfTwoAndScrollsToAnItemsRow) {
+    view->parameters.cellsPerRow = 2;
+    view->ResetItems(41);  // 21 rows, the last with one cell
+    EXPECT_EQ(view->RowCount(), 21);
+    EXPECT_FLOAT_EQ(view->ContentSize(), 2100);
+    EXPECT_EQ(VisibleIndices().size(), 20u);  // rows 0 to 9
+    EXPECT_TRUE(view->IsRowVisible(9));
+    EXPECT_FALSE(view->IsRowVisible(10));
+    EXPECT_FLOAT_EQ(view->VisibleHolders()[1]->RootRect()->anchoredPosition.y, -100);  // the right cell
+
+    // Item 25 sits in row 12: centring it centres its row.
+    view->ScrollTo(25, 0.5f, 0.5f);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 1200 + 50 - 500);
+    EXPECT_NE(view->GetItemViewsHolderIfVisible(24), nullptr);
+    EXPECT_EQ(view->GetItemViewsHolderIfVisible(0), nullptr);
+    EXPECT_GT(view->recycled, 0);
+
+    view->ScrollTo(40);  // the lone cell of the last row
+    EXPECT_EQ(VisibleIndices().back(), 40);
+}
+
+TEST_F(ScrollViewTest, AnimatedScrollCallsItsCompletionAndDisablingRecyclesEveryHolder) {
+    view->parameters.cellsPerRow = 2;
+    view->ResetItems(60);
+    bool done = false;
+    ASSERT_TRUE(view->SmoothScrollTo(30, 1.0f, 0, 0, [&] { done = true; }));
+    Frames(49);
+    EXPECT_FALSE(done);
+    Frames(1);  // 50 frames of 0.02 s: the whole second, within rounding
+    EXPECT_TRUE(done);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 1500);
+
+    const int before = view->recycled;
+    view->GetGameObject()->SetActive(false);
+    EXPECT_TRUE(view->VisibleHolders().empty());
+    EXPECT_EQ(view->recycled, before + 20);
+    view->GetGameObject()->SetActive(true);
+    EXPECT_EQ(VisibleIndices().size(), 20u);
 }

@@ -24,7 +24,8 @@ std::string RandomToken() {
     return token;
 }
 
-void AddKv(user::UserProfile& profile, const std::string& ns, const std::string& key, const std::string& value) {
+void AddKv(user::UserProfile& profile, const std::string& ns, const std::string& key,
+           const std::string& value) {
     user::KV& kv = *profile.add_fields();
     kv.set_ns(ns);
     kv.set_key(key);
@@ -66,21 +67,24 @@ std::string TestBackendGame::UserOf(int connectionIndex) const {
 void TestBackendGame::Serve(TestBackend& backend) {
     wallet_.Serve(backend);
     backend.On<user::CreateSessionRequest>(
-        [this](const user::CreateSessionRequest& request, BackendExchange& exchange) { OnSession(request, exchange); });
-    backend.On<user::GetUserProfileRequest>([this](const user::GetUserProfileRequest&, BackendExchange& exchange) {
-        const std::string userId = UserOf(exchange.Connection().Index());
-        user::GetUserProfileResponse response;
-        user::UserProfile& profile = *response.mutable_success();
-        profile.set_id(userId);
-        profile.set_display_name(userId + "#0001");
-        user::KV& level = *profile.add_fields();
-        level.set_ns("progression");
-        level.set_key("level");
-        level.set_int_(1);
-        std::lock_guard lock(mutex_);
-        for (const auto& [key, value] : settings_[userId]) AddKv(profile, "settings", key, value);
-        exchange.Reply(response);
-    });
+        [this](const user::CreateSessionRequest& request, BackendExchange& exchange) {
+            OnSession(request, exchange);
+        });
+    backend.On<user::GetUserProfileRequest>(
+        [this](const user::GetUserProfileRequest&, BackendExchange& exchange) {
+            const std::string userId = UserOf(exchange.Connection().Index());
+            user::GetUserProfileResponse response;
+            user::UserProfile& profile = *response.mutable_success();
+            profile.set_id(userId);
+            profile.set_display_name(userId + "#0001");
+            user::KV& level = *profile.add_fields();
+            level.set_ns("progression");
+            level.set_key("level");
+            level.set_int_(1);
+            std::lock_guard lock(mutex_);
+            for (const auto& [key, value] : settings_[userId]) AddKv(profile, "settings", key, value);
+            exchange.Reply(response);
+        });
     backend.On<user::UpdateUserSettingsRequest>(
         [this](const user::UpdateUserSettingsRequest& request, BackendExchange& exchange) {
             const std::string userId = UserOf(exchange.Connection().Index());
@@ -120,6 +124,12 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
                 response.mutable_new_account_credentials()->mutable_user_store()->set_auth_token(issued);
             } else if (const auto found = guestTokens_.find(token); found != guestTokens_.end()) {
                 userId = found->second;
+            } else {
+                // A token of an earlier run of the backend: the account is
+                // made again under it, so a client's stored token keeps working.
+                userId = "guest-" + std::to_string(guests_.size() + 1);
+                guests_.push_back(userId);
+                guestTokens_[token] = userId;
             }
         }
         if (!userId.empty()) connectionUsers_[exchange.Connection().Index()] = userId;
@@ -133,7 +143,8 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
     wallet_.BindConnection(exchange.Connection().Index(), userId);
     response.set_user_id(userId);
     response.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
-    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
     response.set_unix_epoch(now + options_.ServerClockOffsetSeconds);
     response.set_analytics_session_id("session-of-" + userId);
     if (options_.ContentVersion) {
@@ -187,7 +198,8 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
     if (scripted) {
         switch (*scripted) {
             case ClaimAnswer::Retry:
-                response.mutable_retry()->set_reason(game::CollectBotMatchRewardResponse::Retry::SERVICE_UNAVAILABLE);
+                response.mutable_retry()->set_reason(
+                    game::CollectBotMatchRewardResponse::Retry::SERVICE_UNAVAILABLE);
                 break;
             case ClaimAnswer::Failure:
                 response.mutable_failure()->set_reason(game::CollectBotMatchRewardResponse::Failure::EXPIRED);
@@ -201,14 +213,17 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
         return;
     }
     if (!known || claimedBefore) {
-        response.mutable_failure()->set_reason(known ? game::CollectBotMatchRewardResponse::Failure::ALREADY_COLLECTED
-                                                     : game::CollectBotMatchRewardResponse::Failure::INVALID);
+        response.mutable_failure()->set_reason(
+            known ? game::CollectBotMatchRewardResponse::Failure::ALREADY_COLLECTED
+                  : game::CollectBotMatchRewardResponse::Failure::INVALID);
         exchange.Reply(response);
         return;
     }
-    const std::int64_t reward = request.outcome() == game::WIN ? options_.RewardForWin : options_.RewardOtherwise;
+    const std::int64_t reward =
+        request.outcome() == game::WIN ? options_.RewardForWin : options_.RewardOtherwise;
     auto* success = response.mutable_success();
-    if (const auto change = wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, reward)) {
+    if (const auto change =
+            wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, reward)) {
         success->set_qbx_opaque_data(change->SerializeAsString());
     }
     exchange.Reply(response);

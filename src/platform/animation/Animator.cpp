@@ -24,30 +24,52 @@ void Tell(const std::vector<std::shared_ptr<StateMachineBehaviour>>& behaviours,
 
 void Animator::AddState(const std::string& name,
                         std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours) {
-    states_[name] = std::move(behaviours);
+    states_[StringToHash(name)] = State{name, std::move(behaviours)};
 }
 
 void Animator::Play(const std::string& name) {
-    auto next = states_.find(name);
-    if (next == states_.end()) {
+    if (states_.find(StringToHash(name)) == states_.end()) {
         Log::Error("Animator.Play: State could not be found: " + name);
         return;
     }
+    Enter(StringToHash(name), name);
+}
+
+void Animator::Play(int stateHash) {
+    auto state = states_.find(stateHash);
+    if (state != states_.end()) {
+        Enter(stateHash, state->second.name);
+        return;
+    }
+    if (!states_.empty()) {
+        Log::Error("Animator.Play: State could not be found: " + std::to_string(stateHash));
+        return;
+    }
     Exit();
-    current_ = name;
+    currentHash_ = stateHash;
+    played_.push_back(stateHash);
+}
+
+void Animator::Enter(int hash, const std::string& name) {
+    Exit();
+    currentName_ = name;
+    currentHash_ = hash;
+    played_.push_back(hash);
     AnimatorStateInfo info{name};
     // A copy: a behaviour may change the states while being told.
-    auto behaviours = next->second;
+    auto behaviours = states_[hash].behaviours;
     Tell(behaviours, [&](StateMachineBehaviour& b) { b.OnStateEnter(*this, info, 0); });
 }
 
 void Animator::Exit() {
-    if (current_.empty()) return;
-    AnimatorStateInfo info{current_};
-    current_.clear();
-    auto it = states_.find(info.name);
+    const int hash = currentHash_;
+    currentHash_ = 0;
+    if (currentName_.empty()) return;
+    AnimatorStateInfo info{currentName_};
+    currentName_.clear();
+    auto it = states_.find(hash);
     if (it == states_.end()) return;
-    auto behaviours = it->second;
+    auto behaviours = it->second.behaviours;
     Tell(behaviours, [&](StateMachineBehaviour& b) { b.OnStateExit(*this, info, 0); });
 }
 

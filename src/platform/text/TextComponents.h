@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/engine/Component.h"
+#include "platform/graphics/Color.h"
 
 namespace Platform {
 
@@ -27,6 +28,9 @@ public:
         ++writeCount_;
     }
     [[nodiscard]] int WriteCount() const noexcept { return writeCount_; }
+    // The text's colour (white unless set).
+    [[nodiscard]] const Graphics::Color& GetColor() const noexcept { return color_; }
+    void SetColor(const Graphics::Color& color) noexcept { color_ = color; }
 
 protected:
     TextComponentBase() = default;
@@ -34,6 +38,7 @@ protected:
 
 private:
     std::string text_;
+    Graphics::Color color_{1, 1, 1, 1};
     int writeCount_ = 0;
 };
 

@@ -19,6 +19,8 @@ constexpr const char* CountOutOfRange =
     "Specified argument was out of the range of valid values. (Parameter 'count')";
 // Snaps that would move less than this (canvas units) are left out.
 constexpr float SnapTolerance = 0.01f;
+// Seconds an animation may fall short of its duration and still end.
+constexpr float AnimationEndTolerance = 1e-4f;
 
 // Ease in and out: slow at both ends, 0 at 0 and 1 at 1.
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
@@ -50,13 +52,30 @@ float VirtualizedScrollView::Stride() const noexcept {
     return parameters.defaultItemSize + parameters.contentSpacing;
 }
 
+int VirtualizedScrollView::Columns() const noexcept { return std::max(parameters.cellsPerRow, 1); }
+
+int VirtualizedScrollView::RowCount() const noexcept { return (itemsCount_ + Columns() - 1) / Columns(); }
+
+bool VirtualizedScrollView::IsRowVisible(int row) const {
+    for (const auto& [index, holder] : visible_) {
+        if (RowOf(index) == row) return true;
+    }
+    return false;
+}
+
+ItemViewsHolder* VirtualizedScrollView::GetItemViewsHolderIfVisible(int itemIndex) const {
+    auto it = visible_.find(itemIndex);
+    return it == visible_.end() ? nullptr : it->second.get();
+}
+
 float VirtualizedScrollView::ItemStart(int itemIndex) const noexcept {
-    return parameters.contentPaddingStart + static_cast<float>(itemIndex) * Stride();
+    return parameters.contentPaddingStart + static_cast<float>(RowOf(itemIndex)) * Stride();
 }
 
 float VirtualizedScrollView::ContentSize() const noexcept {
-    const float items = static_cast<float>(itemsCount_) * parameters.defaultItemSize +
-                        static_cast<float>(std::max(itemsCount_ - 1, 0)) * parameters.contentSpacing;
+    const int rows = RowCount();
+    const float items = static_cast<float>(rows) * parameters.defaultItemSize +
+                        static_cast<float>(std::max(rows - 1, 0)) * parameters.contentSpacing;
     return parameters.contentPaddingStart + items + parameters.contentPaddingEnd;
 }
 
@@ -100,13 +119,38 @@ void VirtualizedScrollView::Awake() {
     contentRect_ = Handle<RectTransform>(content->AddComponent<RectTransform>());
 }
 
-void VirtualizedScrollView::Start() { Refresh(); }
+void VirtualizedScrollView::Start() {
+    Refresh();
+    if (!initialized_) {
+        initialized_ = true;
+        Initialized.Raise();
+    }
+}
+
+void VirtualizedScrollView::OnEnable() {
+    if (initialized_) Refresh();
+}
+
+void VirtualizedScrollView::OnDisable() {
+    StopAnimation(true);
+    dragging_ = false;
+    for (auto it = visible_.begin(); it != visible_.end();) {
+        OnViewsHolderRecycledUntyped(*it->second);
+        if (GameObject* root = it->second->Root()) root->SetActive(false);
+        recycled_.push_back(std::move(it->second));
+        it = visible_.erase(it);
+    }
+}
 
 void VirtualizedScrollView::Update() {
     if (!animation_) return;
     Animation& animation = *animation_;
     animation.elapsed += Time::UnscaledDeltaTime();
-    const float t = animation.duration > 0 ? std::min(animation.elapsed / animation.duration, 1.0f) : 1.0f;
+    // Frame times summed in single precision fall short of a whole duration
+    // by rounding; what is left below the tolerance counts as done.
+    const bool whole = animation.duration - animation.elapsed <= AnimationEndTolerance;
+    const float t =
+        animation.duration > 0 && !whole ? std::min(animation.elapsed / animation.duration, 1.0f) : 1.0f;
     const bool reached = t >= 1.0f;
     SetScroll(reached ? animation.to : animation.from + (animation.to - animation.from) * Ease(t));
     if (!reached || animation_.get() != &animation) return;
@@ -187,7 +231,8 @@ void VirtualizedScrollView::Snap() {
     const float stride = Stride();
     float nearest =
         stride > 0 ? std::round((middle - ItemStart(0) - parameters.defaultItemSize * 0.5f) / stride) : 0;
-    const int index = static_cast<int>(std::clamp(nearest, 0.0f, static_cast<float>(itemsCount_ - 1)));
+    const int row = static_cast<int>(std::clamp(nearest, 0.0f, static_cast<float>(RowCount() - 1)));
+    const int index = row * Columns();
     if (std::abs(TargetScroll(index, 0.5f, 0.5f) - scroll_) <= SnapTolerance) return;
     SmoothScrollTo(index, parameters.snapDuration, 0.5f, 0.5f);
 }
@@ -241,21 +286,26 @@ void VirtualizedScrollView::RefreshOnce() {
     const float itemSize = parameters.defaultItemSize;
     const float stride = Stride();
 
-    // The items that overlap the viewport.
+    // The rows that overlap the viewport, and their items.
+    const int columns = Columns();
+    const int rows = RowCount();
     int first = 0;
     int last = -1;
-    if (itemsCount_ > 0 && viewport > 0 && itemSize > 0) {
+    if (rows > 0 && viewport > 0 && itemSize > 0) {
         const float fromFirst = (scroll_ - ItemStart(0) - itemSize) / std::max(stride, itemSize);
-        first = std::clamp(static_cast<int>(std::floor(fromFirst)), 0, itemsCount_ - 1);
-        while (first < itemsCount_ && ItemStart(first) + itemSize <= scroll_) ++first;
-        last = first - 1;
-        while (last + 1 < itemsCount_ && ItemStart(last + 1) < scroll_ + viewport) ++last;
+        int firstRow = std::clamp(static_cast<int>(std::floor(fromFirst)), 0, rows - 1);
+        while (firstRow < rows && ItemStart(firstRow * columns) + itemSize <= scroll_) ++firstRow;
+        int lastRow = firstRow - 1;
+        while (lastRow + 1 < rows && ItemStart((lastRow + 1) * columns) < scroll_ + viewport) ++lastRow;
+        first = firstRow * columns;
+        last = std::min((lastRow + 1) * columns, itemsCount_) - 1;
     }
 
     // Holders leaving the view wait in the pool for the items coming in;
     // what the pool holds beyond its size afterwards is destroyed.
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (it->first < first || it->first > last) {
+            OnViewsHolderRecycledUntyped(*it->second);
             if (GameObject* root = it->second->Root()) root->SetActive(false);
             recycled_.push_back(std::move(it->second));
             it = visible_.erase(it);
@@ -296,8 +346,10 @@ void VirtualizedScrollView::RefreshOnce() {
 
     if (RectTransform* content = contentRect_.Get()) content->anchoredPosition.x = -scroll_ - viewport * 0.5f;
     for (auto& [index, holder] : visible_) {
-        if (RectTransform* rect = holder->RootRect())
+        if (RectTransform* rect = holder->RootRect()) {
             rect->anchoredPosition.x = ItemStart(index) + itemSize * 0.5f;
+            if (columns > 1) rect->anchoredPosition.y = -static_cast<float>(index % columns) * itemSize;
+        }
     }
     for (ItemViewsHolder* holder : VisibleHolders()) {
         const float center = ItemStart(holder->ItemIndex()) + itemSize * 0.5f;

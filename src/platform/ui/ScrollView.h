@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Canvas.h"
+#include "platform/util/EventSource.h"
 
 namespace Platform {
 
@@ -64,6 +65,10 @@ struct ScrollViewParameters {
     bool snapToItems = true;        // after a drag, centre the item nearest the middle
     float snapDuration = 0.3f;      // seconds of a snap
     int maxRecycledHolders = 2;     // holders kept out of sight for reuse; more are destroyed
+    // Cells side by side across the scroll direction: 1 is a list, 2 a
+    // two-column grid. Item i sits in row i / cellsPerRow, column i %
+    // cellsPerRow; rows take the place of items in the layout below.
+    int cellsPerRow = 1;
 };
 
 // A minimal virtualised horizontal scroll view: many items, few item
@@ -88,6 +93,12 @@ struct ScrollViewParameters {
 // Animations step in Update on the unscaled clock. There is no inertia and
 // no gallery effect.
 //
+// Grid mode (cellsPerRow above 1): sizes and positions along the scroll
+// direction are those of rows; a row in view brings every cell of the row
+// into view (the last row may have fewer), a holder's root is placed at its
+// row's centre and, across, at column × defaultItemSize (anchoredPosition.y,
+// downwards), and a scroll to an item scrolls to its row.
+//
 // A subclass (ScrollViewAdapter) makes, fills and forgets the holders;
 // input arrives through the pointer operations, which a program's input
 // system or a test calls. Main thread only.
@@ -107,6 +118,17 @@ public:
     [[nodiscard]] std::size_t RecycledHolderCount() const noexcept { return recycled_.size(); }
     // Where item `itemIndex`'s centre is now, in viewport sizes from the viewport's start.
     [[nodiscard]] float ItemCenterDistanceFromStart(int itemIndex) const;
+
+    // Rows of items (ceil(items / cellsPerRow)) and whether row `row` has a holder in view.
+    [[nodiscard]] int RowCount() const noexcept;
+    [[nodiscard]] bool IsRowVisible(int row) const;
+    // The holder of item `itemIndex` when it is in view; null otherwise.
+    [[nodiscard]] ItemViewsHolder* GetItemViewsHolderIfVisible(int itemIndex) const;
+
+    // True once the view has laid itself out (its Start ran); Initialized
+    // is raised then, once.
+    [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
+    EventSource<> Initialized;
 
     [[nodiscard]] bool DragEnabled() const noexcept { return dragEnabled_; }
     void SetDragEnabled(bool enabled) noexcept { dragEnabled_ = enabled; }
@@ -171,6 +193,12 @@ protected:
     virtual void OnBeforeDestroyViewsHolderUntyped(ItemViewsHolder& holder) = 0;
     virtual void OnViewsHolderPositionChangedUntyped(ItemViewsHolder& holder,
                                                      float itemCenterDistFromStart) = 0;
+    // A holder leaves the view (recycled, or the view is disabled); it may
+    // be bound again later. Called before it is deactivated.
+    virtual void OnViewsHolderRecycledUntyped(ItemViewsHolder& holder) { (void)holder; }
+    // Recycles every holder in view. Overrides call the base.
+    void OnDisable() override;
+    void OnEnable() override;
 
 private:
     struct Animation {
@@ -182,6 +210,8 @@ private:
         ScrollDone onCancelled;
     };
 
+    [[nodiscard]] int Columns() const noexcept;
+    [[nodiscard]] int RowOf(int itemIndex) const noexcept { return itemIndex / Columns(); }
     [[nodiscard]] float ItemStart(int itemIndex) const noexcept;
     [[nodiscard]] float Stride() const noexcept;
     [[nodiscard]] float MaxScroll() const noexcept;
@@ -206,6 +236,7 @@ private:
     bool rebindAll_ = false;
     bool refreshing_ = false;
     bool refreshAgain_ = false;
+    bool initialized_ = false;
     std::unique_ptr<Animation> animation_;
     std::map<int, std::unique_ptr<ItemViewsHolder>> visible_;
     std::vector<std::unique_ptr<ItemViewsHolder>> recycled_;
@@ -232,6 +263,8 @@ protected:
         (void)holder;
         (void)itemCenterDistFromStart;
     }
+    // A holder leaves the view: recycled while scrolling or the view disabled.
+    virtual void OnViewsHolderRecycled(THolder& holder) { (void)holder; }
 
 private:
     std::unique_ptr<ItemViewsHolder> CreateViewsHolderUntyped(int itemIndex) final {
@@ -245,6 +278,9 @@ private:
     }
     void OnViewsHolderPositionChangedUntyped(ItemViewsHolder& holder, float itemCenterDistFromStart) final {
         OnViewsHolderPositionChanged(static_cast<THolder&>(holder), itemCenterDistFromStart);
+    }
+    void OnViewsHolderRecycledUntyped(ItemViewsHolder& holder) final {
+        OnViewsHolderRecycled(static_cast<THolder&>(holder));
     }
 };
 

@@ -11,7 +11,7 @@
 namespace Corvalis::Simulation {
 
 // The animator surface the action inputs drive when the presentation asks
-// them to (ids are Platform::TriggerAnimator::StringToHash of the names).
+// them to (ids are Platform::Animator::StringToHash of the names).
 class IActionAnimator {
 public:
     virtual ~IActionAnimator() = default;

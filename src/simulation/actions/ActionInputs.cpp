@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "platform/animation/TriggerAnimator.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Time.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/Actions.h"
@@ -20,11 +20,11 @@ namespace Corvalis::Simulation {
 using Orvex::Corvalis::Debug::StaminaParameters;
 using Orvex::Tornel::Physics::ZRFloat;
 
-const int ActionAnimationIds::overheadStart = Platform::TriggerAnimator::StringToHash("Overhead_Start");
-const int ActionAnimationIds::underarmStart = Platform::TriggerAnimator::StringToHash("Underarm_Start");
-const int ActionAnimationIds::serveStart = Platform::TriggerAnimator::StringToHash("Serve_Start");
-const int JumpActionInput::hasLanded = Platform::TriggerAnimator::StringToHash("HasLanded");
-const int JumpActionInput::jumpStart = Platform::TriggerAnimator::StringToHash("Jump_Start");
+const int ActionAnimationIds::overheadStart = Platform::Animator::StringToHash("Overhead_Start");
+const int ActionAnimationIds::underarmStart = Platform::Animator::StringToHash("Underarm_Start");
+const int ActionAnimationIds::serveStart = Platform::Animator::StringToHash("Serve_Start");
+const int JumpActionInput::hasLanded = Platform::Animator::StringToHash("HasLanded");
+const int JumpActionInput::jumpStart = Platform::Animator::StringToHash("Jump_Start");
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "simulation/stamina/StaminaEffects.h"
 
-#include "platform/animation/TriggerAnimator.h"
+#include "platform/animation/Animator.h"
 #include "simulation/state/PlayerState.h"
 #include "simulation/stats/Attribute.h"
 #include "simulation/tuning/ParameterSets.h"
@@ -14,7 +14,7 @@ using Orvex::Corvalis::Stats::AttributeModifierType;
 using Orvex::Tornel::Physics::ZRFloat;
 
 int StaminaEffect::DecreaseAnimationStateHash() const {
-    return Platform::TriggerAnimator::StringToHash(DecreaseAnimationStateName());
+    return Platform::Animator::StringToHash(DecreaseAnimationStateName());
 }
 
 void AReducedStaminaEffect::Enter(PlayerState& playerState) {

@@ -44,7 +44,7 @@ void TierCardWithFlipAnimation::OnDestroy() {
 }
 
 void TierCardWithFlipAnimation::ResetTriggers() {
-    if (Platform::TriggerAnimator* controller = animator.Get()) {
+    if (Platform::Animator* controller = animator.Get()) {
         controller->ResetTrigger(TriggerFlipHash);
         controller->ResetTrigger(TriggerIdleHash);
     }
@@ -54,17 +54,17 @@ void TierCardWithFlipAnimation::ResetTriggers() {
 void TierCardWithFlipAnimation::FillCard(const std::shared_ptr<const ITierCardData>& tierCardData) {
     TierCard::FillCard(tierCardData);
     ResetTriggers();
-    if (Platform::TriggerAnimator* controller = animator.Get()) controller->Play(IdleStateHash);
+    if (Platform::Animator* controller = animator.Get()) controller->Play(IdleStateHash);
 }
 
 void TierCardWithFlipAnimation::OnFlipButtonClicked() {
     ResetTriggers();
-    if (Platform::TriggerAnimator* controller = animator.Get()) controller->SetTrigger(TriggerFlipHash);
+    if (Platform::Animator* controller = animator.Get()) controller->SetTrigger(TriggerFlipHash);
 }
 
 void TierCardWithFlipAnimation::FlipToFront() {
     ResetTriggers();
-    if (Platform::TriggerAnimator* controller = animator.Get()) controller->SetTrigger(TriggerIdleHash);
+    if (Platform::Animator* controller = animator.Get()) controller->SetTrigger(TriggerIdleHash);
 }
 
 void TierCardWithFlipAnimation::Update() {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/animation/TriggerAnimator.h"
+#include "platform/animation/Animator.h"
 #include "platform/engine/Asset.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -76,12 +76,12 @@ private:
 // true only between the end of a flip to the back and the next request.
 class TierCardWithFlipAnimation : public TierCard {
 public:
-    static constexpr int TriggerFlipHash = Platform::TriggerAnimator::StringToHash("triggerFlip");
-    static constexpr int TriggerIdleHash = Platform::TriggerAnimator::StringToHash("triggerIdle");
-    static constexpr int IdleStateHash = Platform::TriggerAnimator::StringToHash("TierCard_Idle");
+    static constexpr int TriggerFlipHash = Platform::Animator::StringToHash("triggerFlip");
+    static constexpr int TriggerIdleHash = Platform::Animator::StringToHash("triggerIdle");
+    static constexpr int IdleStateHash = Platform::Animator::StringToHash("TierCard_Idle");
 
     // Set in the object template.
-    Platform::Handle<Platform::TriggerAnimator> animator;
+    Platform::Handle<Platform::Animator> animator;
     Platform::Handle<Platform::Button> infoButton;
     Platform::Handle<Platform::Button> backSideButton;
     float flipToFrontDistanceThreshold = 0;  // world units

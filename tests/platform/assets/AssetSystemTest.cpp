@@ -6,6 +6,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/Providers.h"
+#include "platform/engine/GameObject.h"
+#include "platform/graphics/Texture.h"
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
@@ -62,6 +64,45 @@ TEST_F(Assets, LoadsShareOneOperationPerLocationUntilTheLastRelease) {
     system.Release(second);
     EXPECT_EQ(system.Manager().ActiveResourceCount(), 0u);
     EXPECT_FALSE(second.IsValid());
+}
+
+// Templates and textures registered in code answer within the request; an
+// instance goes with the handle of its instantiation, its load with it.
+TEST_F(Assets, TemplatesAndTexturesInCodeComeWithinTheCallAndGoWithTheirHandle) {
+    NodeTemplates::Register("BoneTemplate", [](GameObject* parent) {
+        GameObject* node = GameObject::Create("Bone");
+        node->SetParent(parent);
+        return node;
+    });
+    auto pixels = std::make_shared<const Graphics::Texture>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
+    TextureAssets::Register("Skin", pixels);
+    auto catalog = std::make_shared<ContentCatalogData>();
+    catalog->AddEntry({"bone"}, std::make_shared<ResourceLocation>("bone", "BoneTemplate", NodeTemplateProvider::Id,
+                                                                   NodeTemplate::TypeName));
+    catalog->AddEntry({"skin"}, std::make_shared<ResourceLocation>("skin", "Skin", TextureProvider::Id,
+                                                                   TextureAsset::TypeName));
+    auto added = system.InitializeCatalog(catalog);
+    system.Release(added);
+
+    GameObject* parent = GameObject::Create("Parent");
+    auto instantiation = system.InstantiateAsync("bone", parent);
+    ASSERT_TRUE(instantiation.IsDone());
+    Handle<GameObject> bone = instantiation.Result();
+    ASSERT_TRUE(bone);
+    EXPECT_EQ(bone->Parent(), parent);
+    auto texture = system.LoadAssetAsync<TextureAsset>("skin");
+    ASSERT_TRUE(texture.IsDone());
+    EXPECT_EQ(texture.Result()->Texture(), pixels);
+    EXPECT_EQ(system.Manager().ActiveResourceCount(), 2u);
+
+    system.Release(instantiation);
+    system.Release(texture);
+    Frames(1);
+    EXPECT_FALSE(bone) << "the instance goes with its handle";
+    EXPECT_FALSE(system.ReleaseInstance(parent));
+    EXPECT_EQ(system.Manager().ActiveResourceCount(), 0u);
+    NodeTemplates::Unregister("BoneTemplate");
+    TextureAssets::Unregister("Skin");
 }
 
 TEST_F(Assets, UnknownKeysAndMissingFilesFailTheLoad) {

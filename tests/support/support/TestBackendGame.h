@@ -20,7 +20,8 @@ namespace CorvaTest {
 //
 // - Session: an empty user_store makes a guest account ("guest-N", token
 //   "guest-token-N", issued in new_account_credentials); a known guest token
-//   signs that account in; anything else is BAD_ACCOUNT_CREDENTIALS. The
+//   signs that account in, an unknown one (from an earlier run) gets a new
+//   account under that token; social sign-ins are BAD_ACCOUNT_CREDENTIALS. The
 //   response carries the user id, the credentials, the wallet state bytes,
 //   unix_epoch (the wall clock plus ServerClockOffsetSeconds) and, when set,
 //   a named content version.
@@ -66,12 +67,13 @@ private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;
     void OnSession(const vorlink::user_proto::CreateSessionRequest& request, BackendExchange& exchange);
     void OnEnterLobby(BackendExchange& exchange);
-    void OnClaim(const brelmont::vorlink::user_proto::CollectBotMatchRewardRequest& request, BackendExchange& exchange);
+    void OnClaim(const brelmont::vorlink::user_proto::CollectBotMatchRewardRequest& request,
+                 BackendExchange& exchange);
 
     TestBackendWallet& wallet_;
     const Options options_;
 
-    mutable std::mutex mutex_;  // guards everything below
+    mutable std::mutex mutex_;                        // guards everything below
     std::map<std::string, std::string> guestTokens_;  // token -> user id
     std::vector<std::string> guests_;
     std::map<int, std::string> connectionUsers_;

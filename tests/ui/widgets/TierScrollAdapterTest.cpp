@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/animation/TriggerAnimator.h"
+#include "platform/animation/Animator.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -55,7 +55,7 @@ protected:
     TierScrollAdapterTest() {
         Platform::Prefab::Register("TierCard", [](Platform::GameObject& root) {
             root.AddComponent<Platform::RectTransform>();
-            auto* animator = root.AddComponent<Platform::TriggerAnimator>();
+            auto* animator = root.AddComponent<Platform::Animator>();
             auto* front = Platform::Prefab::CreateChild(root, "Front")->AddComponent<Platform::Button>();
             auto* info = Platform::Prefab::CreateChild(root, "Info")->AddComponent<Platform::Button>();
             auto* back = Platform::Prefab::CreateChild(root, "Back")->AddComponent<Platform::Button>();

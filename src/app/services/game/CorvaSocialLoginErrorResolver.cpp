@@ -49,7 +49,8 @@ void CorvaSocialLoginErrorResolver::ResolveLinkFail(const user::LinkAccountRespo
     }
 }
 
-void CorvaSocialLoginErrorResolver::ResolveLinkFailureReasons(user::LinkAccountResponse::FailureReason reason) {
+void CorvaSocialLoginErrorResolver::ResolveLinkFailureReasons(
+    user::LinkAccountResponse::FailureReason reason) {
     switch (reason) {
         case user::LinkAccountResponse::UNSPECIFIED:
         case user::LinkAccountResponse::INVALID_CREDENTIALS:
@@ -63,7 +64,8 @@ void CorvaSocialLoginErrorResolver::ResolveLinkFailureReasons(user::LinkAccountR
     }
 }
 
-std::pair<std::uint64_t, std::uint64_t> CorvaSocialLoginErrorResolver::GetUserCurrencyAmount(const std::string& bytes) {
+std::pair<std::uint64_t, std::uint64_t> CorvaSocialLoginErrorResolver::GetUserCurrencyAmount(
+    const std::string& bytes) {
     qbx::proto::FromServer message;
     if (!message.ParseFromString(bytes) || message.for_case() != qbx::proto::FromServer::kState) {
         throw std::invalid_argument("The conflict's wallet bytes are not a wallet state");

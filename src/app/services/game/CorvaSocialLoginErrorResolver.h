@@ -32,7 +32,8 @@ public:
     void ExitPopUp();
 
     // (coins, gems) of an encoded wallet state; a missing product gives 0.
-    [[nodiscard]] static std::pair<std::uint64_t, std::uint64_t> GetUserCurrencyAmount(const std::string& bytes);
+    [[nodiscard]] static std::pair<std::uint64_t, std::uint64_t> GetUserCurrencyAmount(
+        const std::string& bytes);
     [[nodiscard]] static ConflictUserData CreateConflictCloudUserData(
         const vorlink::user_proto::LinkAccountResponse::Conflict& conflict);
 

@@ -25,7 +25,8 @@ user::CreateSessionRequest CreateSessionUtils::CreateSessionRequestInstance() {
     } else if (record->LoginRealm == FacebookRealm) {
         user::FacebookAccountCredentials& facebook = *credentials.mutable_facebook();
         facebook.set_auth_token(record->FacebookToken.value_or(""));
-        if (NonEmpty(record->FacebookAlternateToken)) facebook.set_alternate_token(*record->FacebookAlternateToken);
+        if (NonEmpty(record->FacebookAlternateToken))
+            facebook.set_alternate_token(*record->FacebookAlternateToken);
     } else if (record->LoginRealm == AppleRealm) {
         user::AppleAccountCredentials& apple = *credentials.mutable_apple();
         if (NonEmpty(appleRefreshToken_)) {
@@ -52,7 +53,8 @@ void CreateSessionUtils::StoreIssuedCredentials(const user::CreateSessionRespons
     switch (issued.for_case()) {
         case user::NewAccountCredentials::kUserStore:
             record->LoginRealm = GuestRealm;
-            if (!issued.user_store().auth_token().empty()) record->AuthToken = issued.user_store().auth_token();
+            if (!issued.user_store().auth_token().empty())
+                record->AuthToken = issued.user_store().auth_token();
             break;
         case user::NewAccountCredentials::kFacebook:
             record->LoginRealm = FacebookRealm;

@@ -37,7 +37,9 @@ public:
     void StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse& response) override;
 
     // The refresh token of the device's sign-in credential, as last issued.
-    [[nodiscard]] const std::optional<std::string>& AppleRefreshToken() const noexcept { return appleRefreshToken_; }
+    [[nodiscard]] const std::optional<std::string>& AppleRefreshToken() const noexcept {
+        return appleRefreshToken_;
+    }
 
 private:
     std::string clientVersion_;

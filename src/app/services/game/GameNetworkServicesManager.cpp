@@ -55,7 +55,8 @@ std::shared_ptr<Orvex::Net::MessagesListenerHandle> GameNetworkProtocolManager::
                 GlobalEventDispatcher::Publish(Events::Match::BotMatchTokenReceived(grant.reward_token()));
                 auto comm = weakComm.lock();
                 if (!comm) return;
-                ApplyWalletBytes(backend, messageId, grant.qbx_opaque_data(), comm->GetContextForMessage(grant));
+                ApplyWalletBytes(backend, messageId, grant.qbx_opaque_data(),
+                                 comm->GetContextForMessage(grant));
             })
         .Once()
         .Register();
@@ -65,7 +66,8 @@ Platform::Task<Orvex::Net::Object> GameNetworkProtocolManager::SendEnterLobbyReq
     const lobby::EnterLobbyRequest& request) {
     return vorlinkComm_->SendRequestAsync(
         Orvex::Net::Object::Make(request),
-        {typeid(lobby::EnterLobbyResponse), typeid(lobbyGame::InsufficientFundsError), typeid(lobby::ConnectionError)});
+        {typeid(lobby::EnterLobbyResponse), typeid(lobbyGame::InsufficientFundsError),
+         typeid(lobby::ConnectionError)});
 }
 
 Platform::Task<Orvex::Net::Object> GameNetworkProtocolManager::EnterMatchmaking(std::string tierId) {
@@ -86,10 +88,12 @@ Platform::Task<Orvex::Net::Object> GameNetworkProtocolManager::EnterMatchmaking(
 GameNetworkServicesManager::GameNetworkServicesManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
                                                        Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend,
                                                        GameNetworkServices services)
-    : VorlinkConnectionManager(vorlinkComm, std::make_shared<PelloranDuvessaExtension>(), RequireCredentials(services)),
+    : VorlinkConnectionManager(vorlinkComm, std::make_shared<PelloranDuvessaExtension>(),
+                               RequireCredentials(services)),
       services_(std::move(services)),
       gameProtocol_(std::make_unique<GameNetworkProtocolManager>(vorlinkComm, qbxServiceBackend)),
-      vorlinkProtocol_(std::make_unique<VorlinkProtocolManager>(vorlinkComm, qbxServiceBackend, services_.Requests)) {}
+      vorlinkProtocol_(
+          std::make_unique<VorlinkProtocolManager>(vorlinkComm, qbxServiceBackend, services_.Requests)) {}
 
 GameNetworkServicesManager::~GameNetworkServicesManager() = default;
 

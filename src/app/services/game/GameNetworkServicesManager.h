@@ -51,9 +51,11 @@ public:
 
     [[nodiscard]] Platform::Task<Orvex::Net::Object> EnterMatchmaking(std::string tierId) override;
 
-    [[nodiscard]] static duvessa::user_proto::EnterLobbyRequest CreateEnterLobbyRequest(const std::string& tierId);
+    [[nodiscard]] static duvessa::user_proto::EnterLobbyRequest CreateEnterLobbyRequest(
+        const std::string& tierId);
     // The handle of the latest PlayWithBot listener (null before the first).
-    [[nodiscard]] const std::shared_ptr<Orvex::Net::MessagesListenerHandle>& PlayWithBotHandler() const noexcept {
+    [[nodiscard]] const std::shared_ptr<Orvex::Net::MessagesListenerHandle>& PlayWithBotHandler()
+        const noexcept {
         return playWithBotHandler_;
     }
 
@@ -90,10 +92,13 @@ struct GameNetworkServices {
 class GameNetworkServicesManager final : public VorlinkConnectionManager {
 public:
     GameNetworkServicesManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
-                               Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend, GameNetworkServices services);
+                               Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend,
+                               GameNetworkServices services);
     ~GameNetworkServicesManager() override;
 
-    [[nodiscard]] GameNetworkProtocolManager& GetGameNetworkProtocolManager() noexcept { return *gameProtocol_; }
+    [[nodiscard]] GameNetworkProtocolManager& GetGameNetworkProtocolManager() noexcept {
+        return *gameProtocol_;
+    }
     [[nodiscard]] VorlinkProtocolManager& GetVorlinkProtocolManager() noexcept { return *vorlinkProtocol_; }
 
 protected:

@@ -67,7 +67,7 @@ public:
 
 // What the per-match statistics tracker has recorded of the running match.
 struct MatchStatistics {
-    std::int32_t MatchDuration = 0;  // whole seconds
+    std::int32_t MatchDuration = 0;                        // whole seconds
     std::vector<MatchUsedAbilityInfo> MatchAbilitiesInfo;  // the player's, then the opponent's
     std::vector<MatchEquipmentInfo> LocalPlayerMatchEquipmentInfo;
     std::vector<MatchBotDetail> BotMatchBotDetails;
@@ -104,8 +104,8 @@ public:
     // "LOGIN_ERROR", body `bodyKey`, button "OK_BUTTON" running confirm,
     // leaving it running exit. Completes when it is open.
     [[nodiscard]] virtual Platform::Task<void> EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
-                                                                             std::function<void()> exit,
-                                                                             std::string bodyKey) = 0;
+                                                                               std::function<void()> exit,
+                                                                               std::string bodyKey) = 0;
     // Closes the top window of the generic popup's layer, without waiting.
     virtual void ExitTopOfPopupLayer() = 0;
     // Replaces the top window with the login conflict popup and, once it is

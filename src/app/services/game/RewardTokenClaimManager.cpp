@@ -56,7 +56,8 @@ void RewardTokenClaimTimeCounterBase::Retry() {
 void RewardTokenClaimConstantTimeCounter::Setup() {
     RewardTokenClaimTimeCounterBase::Setup();
     const RewardTokenClaimTiming timing = Timing();
-    TimeCounterImplementation()->Setup(Orvex::Core::TimerCounterData(timing.MaxAttempts, timing.InitialValue));
+    TimeCounterImplementation()->Setup(
+        Orvex::Core::TimerCounterData(timing.MaxAttempts, timing.InitialValue));
 }
 
 RewardTokenClaimTiming RewardTokenClaimConstantTimeCounter::TableTiming() const {
@@ -66,19 +67,22 @@ RewardTokenClaimTiming RewardTokenClaimConstantTimeCounter::TableTiming() const 
 void RewardTokenClaimExponentialTimeCounter::Setup() {
     RewardTokenClaimTimeCounterBase::Setup();
     const RewardTokenClaimTiming timing = Timing();
-    TimeCounterImplementation()->Setup(Orvex::Core::TimerCounterData(timing.MaxAttempts, timing.InitialValue));
+    TimeCounterImplementation()->Setup(
+        Orvex::Core::TimerCounterData(timing.MaxAttempts, timing.InitialValue));
     increaseRate_ = timing.IncreaseRate;
 }
 
 void RewardTokenClaimExponentialTimeCounter::Retry() {
     Orvex::Core::TimeCounter* counter = TimeCounterImplementation();
     if (counter == nullptr) return;
-    counter->Setup(Orvex::Core::TimerCounterData(counter->RemainingAttempts(), counter->InitialDuration() + increaseRate_));
+    counter->Setup(Orvex::Core::TimerCounterData(counter->RemainingAttempts(),
+                                                 counter->InitialDuration() + increaseRate_));
     RewardTokenClaimTimeCounterBase::Retry();
 }
 
 RewardTokenClaimTiming RewardTokenClaimExponentialTimeCounter::TableTiming() const {
-    return RowTiming(Corvalis::Configuration::RewardTokenClaimSettings::MatchRewardExponentialRequest(), RowId);
+    return RowTiming(Corvalis::Configuration::RewardTokenClaimSettings::MatchRewardExponentialRequest(),
+                     RowId);
 }
 
 // ---- the manager -------------------------------------------------------------------------------
@@ -180,7 +184,8 @@ Platform::Task<void> RewardTokenClaimManager::Claim(Request request, OutcomeData
     std::shared_ptr<const Response> answer;
     try {
         Platform::Task<std::shared_ptr<const Response>> sent =
-            gameNetworkServicesManager_->GetVorlinkProtocolManager().TryToClaimRewardToken(std::move(request));
+            gameNetworkServicesManager_->GetVorlinkProtocolManager().TryToClaimRewardToken(
+                std::move(request));
         answer = co_await sent;
     } catch (...) {
         answer = nullptr;  // logged on the way; handled as no answer
@@ -190,7 +195,8 @@ Platform::Task<void> RewardTokenClaimManager::Claim(Request request, OutcomeData
     (*self)->ParseResponse(answer, entry);
 }
 
-void RewardTokenClaimManager::ParseResponse(const std::shared_ptr<const Response>& answer, const OutcomeData& entry) {
+void RewardTokenClaimManager::ParseResponse(const std::shared_ptr<const Response>& answer,
+                                            const OutcomeData& entry) {
     isAwaitingResponse_ = false;
     if (answer) {
         switch (answer->result_case()) {
@@ -236,30 +242,37 @@ void RewardTokenClaimManager::CancelRewardCollection() {
     timer->TimeCounterImplementation()->ResetEvents();
 }
 
-BotMatchOutcome RewardTokenClaimManager::CalculateOutcome(bool isWinner, bool hasReachedMatchEnd, bool playerForfeit,
-                                                          std::int32_t matchDurationSeconds, float drawLimitSeconds) {
+BotMatchOutcome RewardTokenClaimManager::CalculateOutcome(bool isWinner, bool hasReachedMatchEnd,
+                                                          bool playerForfeit,
+                                                          std::int32_t matchDurationSeconds,
+                                                          float drawLimitSeconds) {
     if (playerForfeit) return BotMatchOutcome::PlayerLeft;
     if (drawLimitSeconds >= static_cast<float>(matchDurationSeconds)) return BotMatchOutcome::Draw;
     if (!hasReachedMatchEnd) return BotMatchOutcome::PlayerLeft;
     return isWinner ? BotMatchOutcome::Win : BotMatchOutcome::Loss;
 }
 
-void RewardTokenClaimManager::UpdateLastRewardToken(bool isWinner, bool hasReachedMatchEnd, bool playerForfeit) {
+void RewardTokenClaimManager::UpdateLastRewardToken(bool isWinner, bool hasReachedMatchEnd,
+                                                    bool playerForfeit) {
     const std::int32_t duration = dependencies_.Tracker ? dependencies_.Tracker->Current().MatchDuration : 0;
-    const float drawLimit = dependencies_.DrawLimitSeconds
-                                ? dependencies_.DrawLimitSeconds()
-                                : Orvex::Corvalis::Debug::GeneralParameters::MaximumDurationOfMatchForDraw().Value();
-    SaveMatchAnalyticsToRewardToken(CalculateOutcome(isWinner, hasReachedMatchEnd, playerForfeit, duration, drawLimit));
+    const float drawLimit =
+        dependencies_.DrawLimitSeconds
+            ? dependencies_.DrawLimitSeconds()
+            : Orvex::Corvalis::Debug::GeneralParameters::MaximumDurationOfMatchForDraw().Value();
+    SaveMatchAnalyticsToRewardToken(
+        CalculateOutcome(isWinner, hasReachedMatchEnd, playerForfeit, duration, drawLimit));
     // The match's real outcome is in: its token may be claimed from now on.
     if (hasReachedMatchEnd || playerForfeit) tokenInPlay_.clear();
 }
 
 void RewardTokenClaimManager::SaveMatchAnalyticsToRewardToken(BotMatchOutcome outcome) {
-    const MatchStatistics statistics = dependencies_.Tracker ? dependencies_.Tracker->Current() : MatchStatistics{};
+    const MatchStatistics statistics =
+        dependencies_.Tracker ? dependencies_.Tracker->Current() : MatchStatistics{};
     OutcomeData data;
     data.Outcome = outcome;
     data.MatchDurationInSeconds = statistics.MatchDuration;
-    if (dependencies_.UserSettings != nullptr) data.CharacterID = dependencies_.UserSettings->GetUserSetting(CharacterIdSetting);
+    if (dependencies_.UserSettings != nullptr)
+        data.CharacterID = dependencies_.UserSettings->GetUserSetting(CharacterIdSetting);
     data.UsedAbilities = statistics.MatchAbilitiesInfo;
     data.EquipmentsInfo = statistics.LocalPlayerMatchEquipmentInfo;
     data.BotDetails = statistics.BotMatchBotDetails;

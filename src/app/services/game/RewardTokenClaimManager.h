@@ -35,7 +35,9 @@ struct RewardTokenClaimTiming {
 class RewardTokenClaimTimeCounterBase : public Platform::Component {
 public:
     // Null before the first Setup.
-    [[nodiscard]] Orvex::Core::TimeCounter* TimeCounterImplementation() const noexcept { return counter_.get(); }
+    [[nodiscard]] Orvex::Core::TimeCounter* TimeCounterImplementation() const noexcept {
+        return counter_.get();
+    }
     virtual void Setup();
     // The counter's retry: one attempt fewer, counting again while any is left.
     virtual void Retry();
@@ -118,7 +120,8 @@ public:
 
     ~RewardTokenClaimManager() override;
 
-    void Construct(GameNetworkServicesManager& gameNetworkServicesManager, RewardClaimDependencies dependencies = {});
+    void Construct(GameNetworkServicesManager& gameNetworkServicesManager,
+                   RewardClaimDependencies dependencies = {});
     // The timer attached next to the manager; found on the manager's node when
     // none is set. Held weakly: a destroyed timer reads as none.
     void SetTimeCounter(RewardTokenClaimTimeCounterBase* timeCounter) { timeCounter_ = timeCounter; }
@@ -133,8 +136,10 @@ public:
 
     // Forfeit: PlayerLeft; a duration within the draw limit: Draw; not at
     // the end: PlayerLeft; else Win or Loss.
-    [[nodiscard]] static BotMatchOutcome CalculateOutcome(bool isWinner, bool hasReachedMatchEnd, bool playerForfeit,
-                                                          std::int32_t matchDurationSeconds, float drawLimitSeconds);
+    [[nodiscard]] static BotMatchOutcome CalculateOutcome(bool isWinner, bool hasReachedMatchEnd,
+                                                          bool playerForfeit,
+                                                          std::int32_t matchDurationSeconds,
+                                                          float drawLimitSeconds);
     // The claim of a stored entry. A list that a played match always fills
     // (abilities, bots, jump shots) and that is empty was not stored: it is
     // sent as one "error" entry of -1 values.

@@ -37,7 +37,8 @@ using Orvex::Net::CommCloseReason;
 
 VorlinkConnectionManager::VorlinkConnectionManager(
     std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
-    std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer> gameSpecificMessageExtensionDeserializer,
+    std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
+        gameSpecificMessageExtensionDeserializer,
     ISessionCredentials& credentials)
     : vorlinkComm_(std::move(vorlinkComm)),
       credentials_(credentials),
@@ -52,7 +53,8 @@ void VorlinkConnectionManager::RunGuarded(const char* step, const std::function<
     try {
         action();
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("[GameNetworkServicesManager] ") + step + " failed: " + error.what());
+        Platform::Log::Error(std::string("[GameNetworkServicesManager] ") + step +
+                             " failed: " + error.what());
     } catch (...) {
         Platform::Log::Error(std::string("[GameNetworkServicesManager] ") + step + " failed");
     }
@@ -72,7 +74,8 @@ void VorlinkConnectionManager::RegisterCloseHook() {
 }
 
 Platform::Task<ConnectResult> VorlinkConnectionManager::ConnectToVorlinkAndCreateSessionAsync() {
-    auto reason = std::make_shared<Orvex::Net::ConnectionErrorReason>(user::ConnectionError_Reason_INTERNAL_ERROR);
+    auto reason =
+        std::make_shared<Orvex::Net::ConnectionErrorReason>(user::ConnectionError_Reason_INTERNAL_ERROR);
     bool channelOpen = false;
     Platform::TaskCompletionSource<bool> sessionResult;
     for (int attempt = 0; attempt < MaxRetriesOnVorlinkCommOpenChannel; ++attempt) {
@@ -99,7 +102,8 @@ Platform::Task<ConnectResult> VorlinkConnectionManager::ConnectToVorlinkAndCreat
                 *reason = error.reason();
                 if (auto self = weak.lock()) {
                     VorlinkConnectionManager& manager = **self;
-                    manager.hasBadClientVersion_ = error.reason() == user::ConnectionError_Reason_BAD_CLIENT_VERSION;
+                    manager.hasBadClientVersion_ =
+                        error.reason() == user::ConnectionError_Reason_BAD_CLIENT_VERSION;
                     RunGuarded("Session failure hook", [&] { manager.OnCreateSessionFailure(error); });
                 }
                 sessionResult.TrySetResult(false);
@@ -124,12 +128,17 @@ void VorlinkConnectionManager::LeaveLobby() {
 }
 
 void VorlinkConnectionManager::SetupCommSettings() {
-    vorlinkComm_->SetupCommSettings(Orvex::Net::CommSettings{Orvex::Net::CallbackLifetimeBehaviour::Permanent});
+    vorlinkComm_->SetupCommSettings(
+        Orvex::Net::CommSettings{Orvex::Net::CallbackLifetimeBehaviour::Permanent});
 }
 
-void VorlinkConnectionManager::ExtendHeartbeatTimeout() { vorlinkComm_->SetHeartbeatTimeout(ExtendedHeartbeatTimeout); }
+void VorlinkConnectionManager::ExtendHeartbeatTimeout() {
+    vorlinkComm_->SetHeartbeatTimeout(ExtendedHeartbeatTimeout);
+}
 
-void VorlinkConnectionManager::ResetHeartbeatTimeout() { vorlinkComm_->SetHeartbeatTimeout(DefaultHeartbeatTimeout); }
+void VorlinkConnectionManager::ResetHeartbeatTimeout() {
+    vorlinkComm_->SetHeartbeatTimeout(DefaultHeartbeatTimeout);
+}
 
 void VorlinkConnectionManager::OnVorlinkCommClosed(const CommCloseReason& closeReason) {
     if (!closeReason.UnexpectedClose()) return;
@@ -163,10 +172,11 @@ ServerTimestampConverter::~ServerTimestampConverter() {
 
 void ServerTimestampConverter::Construct(Orvex::Net::VorlinkComm& vorlinkComm) {
     if (listener_) listener_->Unregister();
-    listener_ = vorlinkComm
-                    .CreateMessageListener<user::CreateSessionResponse>(
-                        [this](const user::CreateSessionResponse& response) { OnCreateSessionResponse(response); })
-                    .Register();
+    listener_ =
+        vorlinkComm
+            .CreateMessageListener<user::CreateSessionResponse>(
+                [this](const user::CreateSessionResponse& response) { OnCreateSessionResponse(response); })
+            .Register();
 }
 
 void ServerTimestampConverter::OnCreateSessionResponse(const user::CreateSessionResponse& response) {

@@ -55,11 +55,10 @@ public:
     // Switches the comm's lobby relay mode on with `gameSpecificMessageExtensionDeserializer`
     // and sets the default heartbeat time-out. `credentials` is borrowed and
     // outlives the manager.
-    VorlinkConnectionManager(
-        std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
-        std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
-            gameSpecificMessageExtensionDeserializer,
-        ISessionCredentials& credentials);
+    VorlinkConnectionManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
+                             std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
+                                 gameSpecificMessageExtensionDeserializer,
+                             ISessionCredentials& credentials);
     virtual ~VorlinkConnectionManager();
     VorlinkConnectionManager(const VorlinkConnectionManager&) = delete;
     VorlinkConnectionManager& operator=(const VorlinkConnectionManager&) = delete;
@@ -76,7 +75,9 @@ public:
     void ExtendHeartbeatTimeout();
     void ResetHeartbeatTimeout();
 
-    [[nodiscard]] const std::shared_ptr<Orvex::Net::VorlinkComm>& VorlinkComm() const noexcept { return vorlinkComm_; }
+    [[nodiscard]] const std::shared_ptr<Orvex::Net::VorlinkComm>& VorlinkComm() const noexcept {
+        return vorlinkComm_;
+    }
     [[nodiscard]] bool HasBadClientVersion() const noexcept { return hasBadClientVersion_; }
     [[nodiscard]] bool IsConnected() const noexcept { return isConnected_; }
 

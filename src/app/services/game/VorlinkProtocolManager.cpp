@@ -31,7 +31,8 @@ namespace Network = Orvex::Corvalis::Events::Network;
 }
 
 // Publishes the profile of a progression update and gives it back.
-std::shared_ptr<const UserProfileData> PublishProgression(const std::string& progressionBytes, bool isFromMatchReward) {
+std::shared_ptr<const UserProfileData> PublishProgression(const std::string& progressionBytes,
+                                                          bool isFromMatchReward) {
     const user::UserProgressionUpdate update = DecodeProgression(progressionBytes);
     auto profile = std::make_shared<const UserProfileData>(update.user_profile_update());
     GlobalEventDispatcher::Publish(Network::OnUserProfileUpdateEvent(profile, isFromMatchReward));
@@ -46,16 +47,21 @@ std::string ToBase64(const std::string& bytes) {
     return text;
 }
 
-bool FromBase64(const std::string& text, std::string& bytes) { return google::protobuf::Base64Unescape(text, &bytes); }
+bool FromBase64(const std::string& text, std::string& bytes) {
+    return google::protobuf::Base64Unescape(text, &bytes);
+}
 
 VorlinkProtocolManager::VorlinkProtocolManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
                                                Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend,
                                                VorlinkProtocolServices services)
-    : vorlinkComm_(std::move(vorlinkComm)), qbxServiceBackend_(qbxServiceBackend), services_(std::move(services)) {}
+    : vorlinkComm_(std::move(vorlinkComm)),
+      qbxServiceBackend_(qbxServiceBackend),
+      services_(std::move(services)) {}
 
 bool VorlinkProtocolManager::IsCardPackFeatureActive() const {
     if (services_.IsCardPackFeatureActive) return services_.IsCardPackFeatureActive();
-    return Corvalis::Configuration::KillSwitchChecker::IsFeatureActive(Corvalis::Configuration::Feature::Gacha());
+    return Corvalis::Configuration::KillSwitchChecker::IsFeatureActive(
+        Corvalis::Configuration::Feature::Gacha());
 }
 
 Platform::Task<std::optional<user::UpgradeProductResponse>> VorlinkProtocolManager::SendUpgradeProductRequest(
@@ -64,15 +70,16 @@ Platform::Task<std::optional<user::UpgradeProductResponse>> VorlinkProtocolManag
     request.set_product_id(productId);
     Orvex::Net::MessageId replyId = 0;
     Platform::Task<std::shared_ptr<const user::UpgradeProductResponse>> sent =
-        vorlinkComm_->SendRequestWithReplyIdAsync<user::UpgradeProductResponse>(Orvex::Net::Object::Make(request),
-                                                                                 replyId);
+        vorlinkComm_->SendRequestWithReplyIdAsync<user::UpgradeProductResponse>(
+            Orvex::Net::Object::Make(request), replyId);
     std::shared_ptr<const user::UpgradeProductResponse> answer = co_await sent;
     if (!answer || RemoteWalletBackend(qbxServiceBackend_) == nullptr) co_return std::nullopt;
     const Orvex::Net::MessageContext context = vorlinkComm_->GetContextForMessage(*answer);
     if (answer->has_success()) {
         const auto& success = answer->success();
         if (!success.qbx_opaque_data().empty()) {
-            if (!success.user_progression().empty()) (void)PublishProgression(success.user_progression(), false);
+            if (!success.user_progression().empty())
+                (void)PublishProgression(success.user_progression(), false);
             ApplyWalletBytes(qbxServiceBackend_, replyId, success.qbx_opaque_data(), context);
         }
     } else if (answer->has_failure() && !answer->failure().qbx_opaque_data().empty()) {
@@ -81,8 +88,8 @@ Platform::Task<std::optional<user::UpgradeProductResponse>> VorlinkProtocolManag
     co_return *answer;
 }
 
-Platform::Task<std::shared_ptr<const game::CollectBotMatchRewardResponse>> VorlinkProtocolManager::TryToClaimRewardToken(
-    game::CollectBotMatchRewardRequest request) {
+Platform::Task<std::shared_ptr<const game::CollectBotMatchRewardResponse>>
+VorlinkProtocolManager::TryToClaimRewardToken(game::CollectBotMatchRewardRequest request) {
     std::exception_ptr failure;
     std::shared_ptr<const game::CollectBotMatchRewardResponse> answer;
     try {
@@ -124,7 +131,8 @@ VorlinkProtocolManager::SendCollectBotMatchRewardRequest(game::CollectBotMatchRe
     co_return answer;
 }
 
-std::uint32_t VorlinkProtocolManager::ParsePrizeRoadMessage(const game::CollectBotMatchRewardResponse& response) const {
+std::uint32_t VorlinkProtocolManager::ParsePrizeRoadMessage(
+    const game::CollectBotMatchRewardResponse& response) const {
     if (!response.has_success() || response.success().prize_road_opaque_data().empty()) return 0;
     if (services_.PrizeRoad == nullptr) return 0;
     return services_.PrizeRoad->ReceiveAddPointsMessage(response.success().prize_road_opaque_data());
@@ -135,7 +143,8 @@ VorlinkProtocolManager::SendUpdateUserSettingsRequest(std::vector<user::KV> sett
     user::UpdateUserSettingsRequest request;
     for (user::KV& entry : settings) *request.add_settings_updates() = std::move(entry);
     Platform::Task<std::shared_ptr<const user::UpdateUserSettingsResponse>> sent =
-        vorlinkComm_->SendRequestAsync<user::UpdateUserSettingsResponse>(Orvex::Net::Object::Make(std::move(request)));
+        vorlinkComm_->SendRequestAsync<user::UpdateUserSettingsResponse>(
+            Orvex::Net::Object::Make(std::move(request)));
     std::shared_ptr<const user::UpdateUserSettingsResponse> answer = co_await sent;
     if (answer) {
         GlobalEventDispatcher::Publish(
@@ -156,13 +165,15 @@ VorlinkProtocolManager::SendUpdateUserSettingsRequestPowerSlots(const std::vecto
     return SendUpdateUserSettingsRequest(std::vector<user::KV>(list.begin(), list.end()));
 }
 
-Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>> VorlinkProtocolManager::SendGetUserProfileRequest() {
+Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>>
+VorlinkProtocolManager::SendGetUserProfileRequest() {
     user::GetUserProfileRequest request;
     if (const Orvex::User::UserRecord record = Orvex::User::UserService::GetUserData()) {
         request.set_user_id(record->UserId.value_or(""));
     }
     Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>> sent =
-        vorlinkComm_->SendRequestAsync<user::GetUserProfileResponse>(Orvex::Net::Object::Make(std::move(request)));
+        vorlinkComm_->SendRequestAsync<user::GetUserProfileResponse>(
+            Orvex::Net::Object::Make(std::move(request)));
     std::shared_ptr<const user::GetUserProfileResponse> answer = co_await sent;
     if (answer && answer->has_success()) {
         const user::UserProfile& profile = answer->success();

@@ -53,7 +53,8 @@ public:
     static constexpr const char* PowerSlotNamespace = "settings";
 
     VorlinkProtocolManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
-                           Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend, VorlinkProtocolServices services = {});
+                           Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend,
+                           VorlinkProtocolServices services = {});
 
     // With reply-id matching. Only with the remote wallet backend is anything
     // applied: a success with wallet bytes publishes its progression (when
@@ -64,14 +65,16 @@ public:
 
     // SendCollectBotMatchRewardRequest; a failure is logged at error level and
     // passed on unchanged.
-    [[nodiscard]] Platform::Task<std::shared_ptr<const brelmont::vorlink::user_proto::CollectBotMatchRewardResponse>>
+    [[nodiscard]] Platform::Task<
+        std::shared_ptr<const brelmont::vorlink::user_proto::CollectBotMatchRewardResponse>>
     TryToClaimRewardToken(brelmont::vorlink::user_proto::CollectBotMatchRewardRequest request);
     // With reply-id matching. A success publishes, in order, the profile
     // update (from a match reward), the wallet bytes, then
     // Network.OnMatchRewardCollectedEvent (delta XP, card-pack reward when the
     // switch is on, prize-road points, the token as Base64). Retry and failure
     // answers are returned without side effects.
-    [[nodiscard]] Platform::Task<std::shared_ptr<const brelmont::vorlink::user_proto::CollectBotMatchRewardResponse>>
+    [[nodiscard]] Platform::Task<
+        std::shared_ptr<const brelmont::vorlink::user_proto::CollectBotMatchRewardResponse>>
     SendCollectBotMatchRewardRequest(brelmont::vorlink::user_proto::CollectBotMatchRewardRequest request);
 
     // Plain request; an answer publishes a profile update of its settings namespace.

@@ -16,9 +16,10 @@ Orvex::Qbx::Text WalletContext(const Orvex::Net::MessageContext& context) {
     return std::nullopt;
 }
 
-void ApplyWalletBytes(Orvex::Qbx::IQbxServiceBackend* backend, std::uint64_t messageId, const std::string& bytes,
-                      const Orvex::Net::MessageContext& context) {
-    if (auto* remote = RemoteWalletBackend(backend)) (void)remote->ReceiveMessage(messageId, bytes, WalletContext(context));
+void ApplyWalletBytes(Orvex::Qbx::IQbxServiceBackend* backend, std::uint64_t messageId,
+                      const std::string& bytes, const Orvex::Net::MessageContext& context) {
+    if (auto* remote = RemoteWalletBackend(backend))
+        (void)remote->ReceiveMessage(messageId, bytes, WalletContext(context));
 }
 
 }  // namespace Corvalis::Services

@@ -14,7 +14,8 @@ class IQbxServiceRemoteBackend;
 namespace Corvalis::Services {
 
 // The wallet backend when it is the remote kind, else null.
-[[nodiscard]] Orvex::Qbx::IQbxServiceRemoteBackend* RemoteWalletBackend(Orvex::Qbx::IQbxServiceBackend* backend);
+[[nodiscard]] Orvex::Qbx::IQbxServiceRemoteBackend* RemoteWalletBackend(
+    Orvex::Qbx::IQbxServiceBackend* backend);
 
 // The wallet context a request was sent with: a text context as it is, an
 // empty or other context as none.
@@ -23,7 +24,7 @@ namespace Corvalis::Services {
 // Hands wallet bytes that came inside another service's answer to the remote
 // wallet backend, with the carrying message's id and context. Nothing when
 // the backend is not the remote kind.
-void ApplyWalletBytes(Orvex::Qbx::IQbxServiceBackend* backend, std::uint64_t messageId, const std::string& bytes,
-                      const Orvex::Net::MessageContext& context);
+void ApplyWalletBytes(Orvex::Qbx::IQbxServiceBackend* backend, std::uint64_t messageId,
+                      const std::string& bytes, const Orvex::Net::MessageContext& context);
 
 }  // namespace Corvalis::Services

@@ -14,8 +14,9 @@ using Corvalis::Services::SocialLoginError;
 
 class FakePopups final : public Corvalis::Services::ILoginPopups {
 public:
-    Platform::Task<void> EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm, std::function<void()> exit,
-                                                        std::string bodyKey) override {
+    Platform::Task<void> EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
+                                                         std::function<void()> exit,
+                                                         std::string bodyKey) override {
         bodies.push_back(std::move(bodyKey));
         this->confirm = std::move(confirm);
         this->exit = std::move(exit);
@@ -68,8 +69,9 @@ TEST(CorvaSocialLoginErrorResolver, EachFailureOpensThePopupWithItsBodyKey) {
     (void)resolver.ResolveLoginFailAsync(SocialLoginError::Cancel);
     (void)resolver.ResolveLoginFailAsync(SocialLoginError::Failure);
     (void)resolver.ResolveLoginFailAsync(static_cast<SocialLoginError>(7));
-    for (const auto reason : {user::LinkAccountResponse::INVALID_CREDENTIALS, user::LinkAccountResponse::UNSPECIFIED,
-                              user::LinkAccountResponse::ALREADY_LINKED}) {
+    for (const auto reason :
+         {user::LinkAccountResponse::INVALID_CREDENTIALS, user::LinkAccountResponse::UNSPECIFIED,
+          user::LinkAccountResponse::ALREADY_LINKED}) {
         user::LinkAccountResponse failure;
         failure.set_failure(reason);
         resolver.ResolveLinkFail(failure);
@@ -77,8 +79,8 @@ TEST(CorvaSocialLoginErrorResolver, EachFailureOpensThePopupWithItsBodyKey) {
     user::LinkAccountResponse success;
     success.mutable_success();
     resolver.ResolveLinkFail(success);
-    EXPECT_EQ(popups.bodies, (std::vector<std::string>{"LOGIN_CANCEL", "LOGIN_FAIL", "", "LOGIN_FAIL", "LOGIN_FAIL",
-                                                       "LOGIN_ALREADY_LINKED"}));
+    EXPECT_EQ(popups.bodies, (std::vector<std::string>{"LOGIN_CANCEL", "LOGIN_FAIL", "", "LOGIN_FAIL",
+                                                       "LOGIN_FAIL", "LOGIN_ALREADY_LINKED"}));
     EXPECT_TRUE(popups.conflicts.empty());
     popups.confirm();
     popups.exit();
@@ -100,7 +102,8 @@ TEST(CorvaSocialLoginErrorResolver, AConflictThatCannotBeReadOpensNoPopup) {
     qbx::proto::FromServer notAState;
     notAState.mutable_wallet();
     EXPECT_THROW(resolver.ResolveLinkFail(Conflict(notAState.SerializeAsString(), 3)), std::invalid_argument);
-    EXPECT_THROW(resolver.ResolveLinkFail(Conflict(WalletState({{"coin", 1}}), std::nullopt)), std::invalid_argument);
+    EXPECT_THROW(resolver.ResolveLinkFail(Conflict(WalletState({{"coin", 1}}), std::nullopt)),
+                 std::invalid_argument);
     EXPECT_TRUE(popups.conflicts.empty());
 }
 

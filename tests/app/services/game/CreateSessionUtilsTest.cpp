@@ -41,7 +41,8 @@ TEST_F(CreateSessionUtilsTest, TheFirstRuleThatAppliesPicksTheCredentials) {
     empty.AuthToken = "";
     const std::vector<Case> cases = {
         {"no record: a new guest", std::nullopt, "user_store {\n}\n"},
-        {"facebook realm", facebook, "facebook {\n  auth_token: \"fb-access\"\n  alternate_token: \"fb-alt\"\n}\n"},
+        {"facebook realm", facebook,
+         "facebook {\n  auth_token: \"fb-access\"\n  alternate_token: \"fb-alt\"\n}\n"},
         {"apple realm without a device credential", apple, "apple {\n  alternate_token: \"apple-alt\"\n}\n"},
         {"guest token", guest, "user_store {\n  auth_token: \"guest-token\"\n}\n"},
         {"no token: a new guest", empty, "user_store {\n}\n"},
@@ -77,7 +78,8 @@ TEST_F(CreateSessionUtilsTest, IssuedCredentialsAreStoredWithTheirRealmAndSentBa
     response.mutable_new_account_credentials()->mutable_user_store()->set_auth_token("guest-9");
     credentials.StoreIssuedCredentials(response);
     EXPECT_EQ(users.record->LoginRealm, "guest");
-    EXPECT_EQ(credentials.CreateSessionRequestInstance().account_credentials().user_store().auth_token(), "guest-9");
+    EXPECT_EQ(credentials.CreateSessionRequestInstance().account_credentials().user_store().auth_token(),
+              "guest-9");
 }
 
 }  // namespace

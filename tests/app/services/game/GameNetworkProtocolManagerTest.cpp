@@ -46,7 +46,8 @@ TEST_F(GameNetworkProtocolManagerTest, AnEnteredLobbyGrantsOnceTokenFirstThenThe
     const Orvex::Net::Object answer = Enter();
     EXPECT_EQ(answer.Type(), std::type_index(typeid(lobby::EnterLobbyResponse)));
     ASSERT_TRUE(Pump([&] { return !remoteWallet.received.empty(); }));
-    EXPECT_EQ(effects, (EffectLog{"ab", "gdpr", "session", "token", "wallet"})) << "the token before the wallet bytes";
+    EXPECT_EQ(effects, (EffectLog{"ab", "gdpr", "session", "token", "wallet"}))
+        << "the token before the wallet bytes";
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(game->IssuedTokens(), std::vector<std::string>{tokens[0]});
     qbx::proto::FromServer change;
@@ -73,18 +74,20 @@ const FailedEntry FailedEntries[] = {
     {"InsufficientFunds", [](CorvaTest::TestBackend&) {}, typeid(lobbyGame::InsufficientFundsError)},
     {"LobbyConnectionError",
      [](CorvaTest::TestBackend& server) {
-         server.On<lobby::EnterLobbyRequest>([](const lobby::EnterLobbyRequest&, CorvaTest::BackendExchange& exchange) {
-             lobby::ConnectionError error;
-             error.set_reason(lobby::ConnectionError::SERVICE_UNAVAILABLE);
-             exchange.Reply(error);
-         });
+         server.On<lobby::EnterLobbyRequest>(
+             [](const lobby::EnterLobbyRequest&, CorvaTest::BackendExchange& exchange) {
+                 lobby::ConnectionError error;
+                 error.set_reason(lobby::ConnectionError::SERVICE_UNAVAILABLE);
+                 exchange.Reply(error);
+             });
      },
      typeid(lobby::ConnectionError)},
     {"ClosedConnection",
      [](CorvaTest::TestBackend& server) {
-         server.On<lobby::EnterLobbyRequest>([](const lobby::EnterLobbyRequest&, CorvaTest::BackendExchange& exchange) {
-             exchange.Connection().CloseCleanly();
-         });
+         server.On<lobby::EnterLobbyRequest>(
+             [](const lobby::EnterLobbyRequest&, CorvaTest::BackendExchange& exchange) {
+                 exchange.Connection().CloseCleanly();
+             });
      },
      typeid(void)},
 };
@@ -103,21 +106,25 @@ TEST_P(FailedEntryTest, RemovesTheListenerAndAppliesNoWalletBytes) {
         Settle();
     }
     EXPECT_TRUE(tokens.empty());
-    EXPECT_TRUE(remoteWallet.received.empty()) << "an insufficient-funds answer's wallet bytes are not applied";
+    EXPECT_TRUE(remoteWallet.received.empty())
+        << "an insufficient-funds answer's wallet bytes are not applied";
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, FailedEntryTest, ::testing::Range(0, 3),
-                         [](const ::testing::TestParamInfo<int>& info) { return FailedEntries[info.param].name; });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return FailedEntries[info.param].name;
+                         });
 
 TEST_F(GameNetworkProtocolManagerTest, AGrantAfterACancelledEntryIsHandledOnce) {
     StartConnected(100);
     // The first entry is answered but its grant never comes: the match flow
     // cancels matchmaking, which leaves the listener registered.
-    backend->On<lobby::EnterLobbyRequest>([](const lobby::EnterLobbyRequest&, CorvaTest::BackendExchange& exchange) {
-        lobby::EnterLobbyResponse entered;
-        entered.mutable_matchmaking();
-        exchange.Reply(entered);
-    });
+    backend->On<lobby::EnterLobbyRequest>(
+        [](const lobby::EnterLobbyRequest&, CorvaTest::BackendExchange& exchange) {
+            lobby::EnterLobbyResponse entered;
+            entered.mutable_matchmaking();
+            exchange.Reply(entered);
+        });
     EXPECT_EQ(Enter().Type(), std::type_index(typeid(lobby::EnterLobbyResponse)));
     game->Serve(*backend);
     EXPECT_EQ(Enter().Type(), std::type_index(typeid(lobby::EnterLobbyResponse)));

@@ -68,10 +68,9 @@ public:
         const std::optional<Orvex::Qbx::AssociatedData>&) override {
         return std::nullopt;
     }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseFailure(const Orvex::Qbx::TransactionPtr&,
-                                                                     const std::optional<std::string>&,
-                                                                     const std::optional<Orvex::Qbx::AssociatedData>&,
-                                                                     std::int32_t, const std::string&) override {
+    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseFailure(
+        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
+        const std::optional<Orvex::Qbx::AssociatedData>&, std::int32_t, const std::string&) override {
         return std::nullopt;
     }
     std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseCancellation(
@@ -148,22 +147,24 @@ protected:
         options.PingInterval = std::chrono::milliseconds(200);
         options.PingTimeout = std::chrono::seconds(10);
         backend = std::make_unique<CorvaTest::TestBackend>(options);
-        subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Match::BotMatchTokenReceived>(
-            [this](const Events::Match::BotMatchTokenReceived& event) {
-                tokens.push_back(event.Token);
-                effects.push_back("token");
-            }));
+        subscriptions.push_back(
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Match::BotMatchTokenReceived>(
+                [this](const Events::Match::BotMatchTokenReceived& event) {
+                    tokens.push_back(event.Token);
+                    effects.push_back("token");
+                }));
         subscriptions.push_back(
             Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnConnectionClosingEvent>(
                 [this](const Events::Network::OnConnectionClosingEvent& event) {
                     closings.push_back(event.Reason);
                     closingOnMainThread.push_back(std::this_thread::get_id() == mainThread);
                 }));
-        subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnSessionCreated>(
-            [this](const Events::Network::OnSessionCreated& event) {
-                sessions.push_back(event.userId);
-                effects.push_back("session");
-            }));
+        subscriptions.push_back(
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnSessionCreated>(
+                [this](const Events::Network::OnSessionCreated& event) {
+                    sessions.push_back(event.userId);
+                    effects.push_back("session");
+                }));
         subscriptions.push_back(
             Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnUserProfileUpdateEvent>(
                 [this](const Events::Network::OnUserProfileUpdateEvent& event) {
@@ -212,11 +213,14 @@ protected:
         seams.Requests.CardPacks = &cardPacks;
         seams.Requests.PrizeRoad = &prizeRoad;
         seams.Requests.IsCardPackFeatureActive = [this] { return cardPackSwitch; };
-        services = std::make_unique<Corvalis::Services::GameNetworkServicesManager>(comm, &remoteWallet, seams);
+        services =
+            std::make_unique<Corvalis::Services::GameNetworkServicesManager>(comm, &remoteWallet, seams);
         services->SetupCommSettings();
     }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     template <class T>
     T Await(Platform::Task<T> task) {
@@ -224,15 +228,20 @@ protected:
         return task.GetResult();
     }
 
-    Corvalis::Services::ConnectResult Connect() { return Await(services->ConnectToVorlinkAndCreateSessionAsync()); }
+    Corvalis::Services::ConnectResult Connect() {
+        return Await(services->ConnectToVorlinkAndCreateSessionAsync());
+    }
 
     // Gives the connection's user `coins` in the server's wallet.
-    void Fund(const std::string& userId, std::int64_t coins) { wallet.SetValues(userId, {{{"coin", "amount"}, coins}}); }
+    void Fund(const std::string& userId, std::int64_t coins) {
+        wallet.SetValues(userId, {{{"coin", "amount"}, coins}});
+    }
 
     // Pumps zero-length frames for a while, for "nothing else happens" checks.
     void Settle() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        (void)CorvaTest::PumpFramesUntil(GetEngine(), [&] { return std::chrono::steady_clock::now() >= until; });
+        (void)CorvaTest::PumpFramesUntil(GetEngine(),
+                                         [&] { return std::chrono::steady_clock::now() >= until; });
     }
 
     const std::thread::id mainThread = std::this_thread::get_id();

@@ -37,7 +37,8 @@ TEST_F(VorlinkConnectionManagerTest, FourRefusedOpensThenTheFifthOpensAndCreates
     EXPECT_EQ(refused.load(), 4);
     ASSERT_EQ(backend->ConnectionCount(), 1);
     EXPECT_TRUE(services->IsConnected());
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "[GameNetworkServicesManager] Success in creating session"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Info, "[GameNetworkServicesManager] Success in creating session"));
     EXPECT_EQ(sessions, std::vector<std::string>{"guest-1"});
     // The issued guest account is kept, and the next session signs it in.
     ASSERT_TRUE(users.record);
@@ -61,18 +62,20 @@ TEST_F(VorlinkConnectionManagerTest, FiveRefusedOpensFailWithoutASixthAttempt) {
     EXPECT_EQ(refused.load(), VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
     EXPECT_EQ(backend->ConnectionCount(), 0);
     EXPECT_FALSE(services->IsConnected());
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "[GameNetworkServicesManager] Failed to connect to Vorlink"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Info, "[GameNetworkServicesManager] Failed to connect to Vorlink"));
     EXPECT_TRUE(sessions.empty());
     backend->RefuseConnections(0);
 }
 
 TEST_F(VorlinkConnectionManagerTest, BadClientVersionIsReturnedAndSetThenClearedByTheNextSession) {
     Start();
-    backend->On<user::CreateSessionRequest>([](const user::CreateSessionRequest&, CorvaTest::BackendExchange& exchange) {
-        user::ConnectionError error;
-        error.set_reason(user::ConnectionError::BAD_CLIENT_VERSION);
-        exchange.Reply(error);
-    });
+    backend->On<user::CreateSessionRequest>(
+        [](const user::CreateSessionRequest&, CorvaTest::BackendExchange& exchange) {
+            user::ConnectionError error;
+            error.set_reason(user::ConnectionError::BAD_CLIENT_VERSION);
+            exchange.Reply(error);
+        });
     const auto [refusedSession, reason] = Connect();
     EXPECT_FALSE(refusedSession);
     EXPECT_EQ(reason, user::ConnectionError::BAD_CLIENT_VERSION);
@@ -146,8 +149,9 @@ TEST_F(VorlinkConnectionManagerTest, AThrowingABServiceIsLoggedAndTheSessionStil
     const auto [success, reason] = Connect();
     EXPECT_TRUE(success);
     EXPECT_TRUE(services->IsConnected());
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[GameNetworkServicesManager] A/B test groups failed: no A/B configuration plug-in"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[GameNetworkServicesManager] A/B test groups failed: no A/B configuration plug-in"));
     EXPECT_EQ(effects, (EffectLog{"ab", "gdpr", "session"})) << "the rest of the success path ran";
 }
 
@@ -162,7 +166,8 @@ TEST_F(VorlinkConnectionManagerTest, AServerClockAheadShiftsServerTimestampsAndT
     comm->RegisterToNewContentVersion([&versions](std::int32_t version) { versions.push_back(version); });
     ASSERT_TRUE(Connect().first);
     EXPECT_EQ(versions, std::vector<std::int32_t>{42});
-    ASSERT_TRUE(Pump([&] { return std::abs(converter.ConvertServerToLocalTimestamp(1000.0) - 900.0) < 1.5; }));
+    ASSERT_TRUE(
+        Pump([&] { return std::abs(converter.ConvertServerToLocalTimestamp(1000.0) - 900.0) < 1.5; }));
     const double serverNow = Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds() + 100;
     EXPECT_NEAR(converter.ConvertServerTimestampToTimeLeft(serverNow + 30), 30.0, 1.5);
 }

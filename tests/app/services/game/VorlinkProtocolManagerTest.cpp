@@ -63,7 +63,8 @@ TEST_F(VorlinkProtocolManagerTest, AnEmptySuccessStillPublishesTheCollectedRewar
     EXPECT_TRUE(prizeRoad.received.empty());
 }
 
-TEST_F(VorlinkProtocolManagerTest, AFullSuccessPublishesTheProfileThenAppliesTheWalletThenAnnouncesTheReward) {
+TEST_F(VorlinkProtocolManagerTest,
+       AFullSuccessPublishesTheProfileThenAppliesTheWalletThenAnnouncesTheReward) {
     for (const bool cardPacksOn : {true, false}) {
         SCOPED_TRACE(cardPacksOn ? "card packs on" : "card packs off");
         cardPackSwitch = cardPacksOn;

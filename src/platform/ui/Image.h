@@ -1,0 +1,66 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Object.h"
+#include "platform/graphics/Color.h"
+
+namespace Platform {
+
+// A picture the interface can show, named by its asset-addressing key.
+// Nothing is decoded headless; pictures are compared by identity or key.
+class Sprite {
+public:
+    explicit Sprite(std::string name) : name_(std::move(name)) {}
+    [[nodiscard]] const std::string& Name() const noexcept { return name_; }
+
+private:
+    std::string name_;
+};
+
+using SpritePtr = std::shared_ptr<const Sprite>;
+
+// An interface picture: a sprite (none shows a plain rectangle) tinted by a
+// colour (white by default). Headless: it holds what drawing would read. Main thread only.
+class Image : public Component {
+public:
+    [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
+    void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    [[nodiscard]] const Graphics::Color& GetColor() const noexcept { return color_; }
+    void SetColor(const Graphics::Color& color) noexcept { color_ = color; }
+
+private:
+    SpritePtr sprite_;
+    Graphics::Color color_{1, 1, 1, 1};
+};
+
+// A 0-to-1 slider (the interface's fill bar). Values outside are clamped on
+// write; `fill` is the picture that shows the filled part (borrowed, may be
+// null). Main thread only.
+class Slider : public Component {
+public:
+    Handle<Image> fill;
+
+    [[nodiscard]] float Value() const noexcept { return value_; }
+    void SetValue(float value) noexcept { value_ = std::clamp(value, 0.0f, 1.0f); }
+
+private:
+    float value_ = 0;
+};
+
+// An invisible interface graphic: while raycastTarget is on it swallows
+// every touch over its area (an input blocker). Main thread only.
+class RaycastTarget : public Component {
+public:
+    [[nodiscard]] bool IsRaycastTarget() const noexcept { return raycastTarget_; }
+    void SetRaycastTarget(bool value) noexcept { raycastTarget_ = value; }
+
+private:
+    bool raycastTarget_ = false;
+};
+
+}  // namespace Platform
