@@ -19,6 +19,9 @@ namespace Orvex::Framework::Routines {
 // as a routine of the shared runner: it is dropped unrun when the engine goes
 // or the application is quitting (then the task completes at once).
 //
+// Fixed steps follow the scaled clock: while the time scale is 0 no step runs,
+// so no wait ends until the game runs again.
+//
 // Main thread only. `onElapsed` is kept until the wait ends; whatever it
 // reaches must outlive that, or be reached weakly.
 Platform::Task<void> WaitUnscaledAtFixedStep(double seconds, Platform::CancellationToken token,
