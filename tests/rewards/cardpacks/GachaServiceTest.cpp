@@ -225,6 +225,25 @@ TEST_F(GachaServiceTest, RequestsTakeTheNextCardPackReplyOfAnyKind) {
     EXPECT_EQ(Await(open), std::nullopt);
     ASSERT_NE(GachaService::GachaSlotsController(), nullptr) << "the dispatch still applied the list";
     EXPECT_EQ(Table().Count(), 4u);
+
+    // Two in flight: both take the first reply, an unlock answer.
+    rewards.ScriptGacha([](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+        gacha::server_response response;
+        if (request.has_slot_chest_unlock_request_data()) {
+            *response.mutable_slot_chest_unlock_response_data()->mutable_slot() = Unlocked(1, "a");
+        } else {
+            response.mutable_slot_chest_open_response_data()->mutable_open_response()->set_result(
+                gacha::chest_open_response::slot_is_free);
+        }
+        return response;
+    });
+    Platform::Task<std::optional<gacha::slot_chest_unlock_response>> second = service->SendUnlockRequest(1);
+    Platform::Task<std::optional<gacha::slot_chest_open_response>> third = service->SendOpenRequest(1);
+    const auto unlockReply = Await(second);
+    ASSERT_TRUE(unlockReply.has_value());
+    EXPECT_EQ(unlockReply->result(), gacha::slot_chest_unlock_response::success);
+    EXPECT_EQ(Await(third), std::nullopt);
+    EXPECT_TRUE(Table().GetGachaSlotInfo(1).IsOpen());
 }
 
 }  // namespace
