@@ -18,7 +18,9 @@ GachaNetworkManager::GachaNetworkManager(std::shared_ptr<Net::VorlinkComm> vorli
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
     listeners_.push_back(vorlinkComm_
                              ->CreateMessageListener<user::Gacha>(
-                                 [this](const user::Gacha& carrier, Net::MessageId messageId) {
+                                 [this, alive = std::weak_ptr<int>(alive_)](const user::Gacha& carrier,
+                                                                            Net::MessageId messageId) {
+                                     if (alive.expired()) return;
                                      try {
                                          DispatchCarrier(carrier, messageId);
                                      } catch (const GachaParseException& error) {
@@ -36,7 +38,12 @@ GachaNetworkManager::~GachaNetworkManager() {
 }
 
 void GachaNetworkManager::RegisterForCreateSession(CreateSessionCallback callback) {
-    listeners_.push_back(vorlinkComm_->CreateMessageListener<user::CreateSessionResponse>(std::move(callback))
+    std::weak_ptr<int> alive = alive_;
+    listeners_.push_back(vorlinkComm_
+                             ->CreateMessageListener<user::CreateSessionResponse>(
+                                 [alive, callback = std::move(callback)](const user::CreateSessionResponse& response) {
+                                     if (!alive.expired() && callback) callback(response);
+                                 })
                              .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
                              .Register());
 }

@@ -97,6 +97,9 @@ private:
 
     std::shared_ptr<Net::VorlinkComm> vorlinkComm_;
     std::vector<std::shared_ptr<Net::MessagesListenerHandle>> listeners_;
+    // A listener call queued to the main thread may run after this object
+    // is gone: the listeners reach it through this token, weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Orvex::Gacha

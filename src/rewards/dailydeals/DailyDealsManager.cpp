@@ -49,7 +49,9 @@ DailyDealsNetworkManager::DailyDealsNetworkManager(std::shared_ptr<Net::VorlinkC
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
     listener_ = vorlinkComm_
                     ->CreateMessageListener<user::DailyDeals>(
-                        [this](const user::DailyDeals& carrier, Net::MessageId) { Receive(carrier); })
+                        [this, alive = std::weak_ptr<int>(alive_)](const user::DailyDeals& carrier, Net::MessageId) {
+                            if (!alive.expired()) Receive(carrier);
+                        })
                     .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
                     .Register();
 }

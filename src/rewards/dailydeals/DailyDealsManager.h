@@ -75,6 +75,9 @@ public:
 private:
     std::shared_ptr<Net::VorlinkComm> vorlinkComm_;
     std::shared_ptr<Net::MessagesListenerHandle> listener_;
+    // A listener call queued to the main thread may run after this object
+    // is gone: the listener reaches it through this token, weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 class DailyDealsManager;

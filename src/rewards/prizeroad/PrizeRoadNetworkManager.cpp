@@ -16,7 +16,9 @@ PrizeRoadNetworkManager::PrizeRoadNetworkManager(std::shared_ptr<Net::VorlinkCom
     : vorlinkComm_(std::move(vorlinkComm)) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
     sessionListener_ = vorlinkComm_
-                           ->CreateMessageListener<user::CreateSessionResponse>([this](const user::CreateSessionResponse&) {
+                           ->CreateMessageListener<user::CreateSessionResponse>([this, alive = std::weak_ptr<int>(alive_)](
+                                                                                    const user::CreateSessionResponse&) {
+                               if (alive.expired()) return;
                                const auto callbacks = OnCreateSession;
                                for (const auto& callback : callbacks) {
                                    if (callback) callback();

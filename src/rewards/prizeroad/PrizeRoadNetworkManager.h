@@ -65,6 +65,9 @@ private:
 
     std::shared_ptr<Net::VorlinkComm> vorlinkComm_;
     std::shared_ptr<Net::MessagesListenerHandle> sessionListener_;
+    // A listener call queued to the main thread may run after this object
+    // is gone: the listener reaches it through this token, weakly.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 // The pending reset of the road: one wait at a time on the unscaled clock,
