@@ -22,6 +22,7 @@
 
 #include "support/TestBackend.h"
 #include "support/TestBackendGame.h"
+#include "support/TestBackendRewards.h"
 #include "support/TestBackendWallet.h"
 
 namespace {
@@ -114,8 +115,10 @@ int main(int argc, char** argv) {
         options.PingTimeout = options.PingInterval * 3;
         CorvaTest::TestBackendWallet wallet(arguments->content);
         CorvaTest::TestBackendGame game(wallet);
+        CorvaTest::TestBackendRewards rewards;
         CorvaTest::TestBackend backend(options);
         game.Serve(backend);
+        rewards.Serve(backend);
 
         std::ofstream out(caFile, std::ios::binary | std::ios::trunc);
         out << backend.CaCertificatePem();

@@ -1,0 +1,260 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/services/game/VorlinkConnectionManager.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/VolatilePersistenceService.h"
+#include "net/backend/VorlinkComm.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/tasks/Task.h"
+#include "rewards/cardpacks/GachaService.h"
+#include "rewards/dailydeals/DailyDealsManager.h"
+#include "rewards/prizeroad/PrizeRoadManager.h"
+#include "support/CoreFixture.h"
+#include "support/FramePump.h"
+#include "support/LogCapture.h"
+#include "support/TestBackend.h"
+#include "support/TestBackendRewards.h"
+#include "wallet/remote/IQbxServiceRemoteBackend.h"
+
+namespace RewardsTest {
+
+namespace gacha = zr_gacha::proto;
+namespace road = zr_prize_road::proto;
+namespace deals = zr_daily_deals::proto;
+namespace user = vorlink::user_proto;
+
+// The slot service as the game subclasses it: the timer hook recorded, the
+// slot-message entry point opened to the test.
+class RecordingGachaService final : public Orvex::Gacha::GachaService {
+public:
+    std::vector<std::uint32_t> expired;
+    std::vector<std::uint64_t> openIds;
+    std::optional<std::string> Receive(const gacha::chest_slot& slot) { return ReceiveGachaSlotMessage(slot); }
+
+protected:
+    void OnSlotTimerExpired(std::uint32_t slotIndex) override {
+        GachaService::OnSlotTimerExpired(slotIndex);
+        expired.push_back(slotIndex);
+    }
+    void ParseChestOpenResponse(const gacha::chest_open_response& response, std::uint64_t messageId,
+                                bool isFromSlotChestOpen) override {
+        GachaService::ParseChestOpenResponse(response, messageId, isFromSlotChestOpen);
+        openIds.push_back(messageId);
+    }
+};
+
+// The embedding game's daily-deals subclass.
+class TestDailyDeals final : public Orvex::DailyDeals::DailyDealsManager {
+public:
+    using DailyDealsManager::DailyDealsManager;
+    Orvex::DailyDeals::ProductChanges ParseRewards(const deals::ClaimDailyDealResponse& success) override {
+        parsedDetails.push_back(success.success().details());
+        return {};
+    }
+    std::vector<std::string> parsedDetails;
+};
+
+class FakeProvider final : public Orvex::PrizeRoad::IPrizeRoadDataProvider {
+public:
+    std::int32_t GetMaxPointsForTier(const std::string&, std::uint32_t tierId) override {
+        if (failOnTier == tierId) throw std::runtime_error("no configuration row");
+        return static_cast<std::int32_t>(tierId * 5);
+    }
+    std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> CreateRewardForTier(const std::string&,
+                                                                            std::uint32_t) override {
+        return std::make_shared<Orvex::PrizeRoad::IPrizeRoadReward>();
+    }
+    std::uint32_t failOnTier = 0;
+};
+
+class FakeViews final : public Orvex::Qbx::IQbxViewContainer {
+public:
+    Platform::Task<void> Open(Orvex::Qbx::QbxUpdate) override {
+        ++opened;
+        return pending.GetTask();
+    }
+    int opened = 0;
+    // Never completed: the claim must not wait for the views.
+    Platform::TaskCompletionSource<void> pending;
+};
+
+// The remote wallet backend as the prize road feeds it: every message, in
+// order, each answered with an empty update. The purchase side is unused.
+class FakeRemoteWallet final : public Orvex::Qbx::IQbxServiceRemoteBackend {
+public:
+    struct Received {
+        std::uint64_t MessageId;
+        std::string Bytes;
+        Orvex::Qbx::Text Context;
+    };
+    void SetSendMessageCallback(Orvex::Qbx::SendMessageCallbackFunction) override {}
+    std::optional<Orvex::Qbx::QbxUpdate> ReceiveMessage(std::uint64_t messageId, std::string_view messageData,
+                                                        const Orvex::Qbx::Text& context) override {
+        received.push_back(Received{messageId, std::string(messageData), context});
+        return Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt);
+    }
+    bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
+        return false;
+    }
+    bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override { return false; }
+    Platform::Task<Orvex::Qbx::QbxUpdate> ProcessSoftPurchaseTransaction(
+        Orvex::Qbx::TransactionPtr, std::optional<Orvex::Qbx::AssociatedData>) override {
+        throw std::logic_error("unused");
+    }
+    Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
+        Orvex::Qbx::TransactionPtr, Orvex::InAppPurchasing::Transaction,
+        std::optional<Orvex::Qbx::AssociatedData>) override {
+        throw std::logic_error("unused");
+    }
+    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseSuccess(
+        const Orvex::Qbx::TransactionPtr&, const Orvex::InAppPurchasing::Transaction&,
+        const std::optional<Orvex::Qbx::AssociatedData>&) override {
+        return std::nullopt;
+    }
+    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseFailure(const Orvex::Qbx::TransactionPtr&,
+                                                                     const std::optional<std::string>&,
+                                                                     const std::optional<Orvex::Qbx::AssociatedData>&,
+                                                                     std::int32_t, const std::string&) override {
+        return std::nullopt;
+    }
+    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseCancellation(
+        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
+        const std::optional<Orvex::Qbx::AssociatedData>&) override {
+        return std::nullopt;
+    }
+    bool ProcessesInAppPurchaseTransactions() override { return false; }
+    void RequestWalletState() override {}
+
+    std::vector<Received> received;
+};
+
+// A loopback backend over TLS playing the reward services, a connection to
+// it, and the slot service on it; the prize road and the daily deals are made
+// by the tests that use them. Time moves through the engine's frames only.
+class RewardClients : public CorvaTest::CoreTest {
+protected:
+    explicit RewardClients(CorvaTest::TestBackendRewards::Options options = {}) : rewards(std::move(options)) {}
+
+    void SetUp() override {
+        Orvex::Persistence::PersistenceService::SetImplementation(&storage);
+        backend = std::make_unique<CorvaTest::TestBackend>();
+        rewards.Serve(*backend);
+        comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(
+            backend->Endpoint(), nullptr, 20000,
+            Orvex::Net::VorlinkCommPlatform{backend->TrustingSocketFactory(), nullptr});
+        converter.Construct(*comm);
+        auto* node = Platform::GameObject::Create("GachaService");
+        service = node->AddComponent<RecordingGachaService>();
+        service->Construct(comm, &converter);
+    }
+
+    void TearDown() override {
+        dailyDeals.reset();
+        prizeRoad.reset();
+        if (comm) comm->Close();
+        comm.reset();
+        if (backend) EXPECT_EQ(backend->Problems(), std::vector<std::string>());
+        backend.reset();
+        Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
+        CoreTest::TearDown();
+    }
+
+    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+
+    template <class T>
+    T Await(Platform::Task<T> task) {
+        EXPECT_TRUE(Pump([&] { return task.IsCompleted(); })) << "the task did not complete";
+        return task.GetResult();
+    }
+
+    // Opens the connection and creates a session (user "loopback-user-1").
+    void Connect() {
+        ASSERT_TRUE(Await(comm->OpenChannelAsync()));
+        bool done = false;
+        comm->CreateSession(
+            user::CreateSessionRequest{}, [&](const user::CreateSessionResponse&) { done = true; },
+            [&](const user::ConnectionError&) { done = true; });
+        ASSERT_TRUE(Pump([&] { return done; }));
+        ASSERT_TRUE(comm->IsAuthenticated());
+    }
+
+    // The prize road as the game's installer makes it: bound single, then
+    // Initialize with the resolver.
+    void MakePrizeRoad() {
+        container.Bind<Orvex::Net::VorlinkComm>().FromInstance(comm);
+        container.Bind<Orvex::PrizeRoad::IPrizeRoadDataProvider>().FromInstance(&provider);
+        container.Bind<Corvalis::Services::ServerTimestampConverter>().FromInstance(&converter);
+        container.Bind<Orvex::Qbx::IQbxServiceRemoteBackend>().FromInstance(&wallet);
+        container.Bind<Orvex::Qbx::IQbxViewContainer>().FromInstance(&views);
+        prizeRoad = std::make_unique<Orvex::PrizeRoad::PrizeRoadManager>();
+        prizeRoad->Initialize(container);
+    }
+
+    // A card-pack server message as the dispatch receives it.
+    void Dispatch(const gacha::server_response& response, std::uint64_t messageId = 0) {
+        user::Gacha carrier;
+        carrier.set_gacha_opaque_data(response.SerializeAsString());
+        service->NetworkManager()->DispatchCarrier(carrier, messageId);
+    }
+
+    Orvex::Persistence::VolatilePersistenceService storage;
+    CorvaTest::TestBackendRewards rewards;
+    std::unique_ptr<CorvaTest::TestBackend> backend;
+    std::shared_ptr<Orvex::Net::VorlinkComm> comm;
+    Corvalis::Services::ServerTimestampConverter converter;
+    RecordingGachaService* service = nullptr;
+    Platform::DiContainer container;
+    FakeProvider provider;
+    FakeViews views;
+    FakeRemoteWallet wallet;
+    std::unique_ptr<Orvex::PrizeRoad::PrizeRoadManager> prizeRoad;
+    std::unique_ptr<TestDailyDeals> dailyDeals;
+};
+
+// Slot builders.
+inline gacha::chest_slot Slot(std::uint32_t index) {
+    gacha::chest_slot slot;
+    slot.set_index(index);
+    return slot;
+}
+inline gacha::chest_slot Free(std::uint32_t index) {
+    gacha::chest_slot slot = Slot(index);
+    slot.mutable_state()->mutable_free();
+    return slot;
+}
+inline gacha::chest_slot Locked(std::uint32_t index, const std::string& chest) {
+    gacha::chest_slot slot = Slot(index);
+    slot.mutable_state()->mutable_locked()->set_chest_id(chest);
+    return slot;
+}
+inline gacha::chest_slot Unlocking(std::uint32_t index, const std::string& chest, std::uint64_t serverTimestamp) {
+    gacha::chest_slot slot = Slot(index);
+    slot.mutable_state()->mutable_unlocking()->set_chest_id(chest);
+    slot.mutable_state()->mutable_unlocking()->set_unlock_timestamp(serverTimestamp);
+    return slot;
+}
+inline gacha::chest_slot Unlocked(std::uint32_t index, const std::string& chest) {
+    gacha::chest_slot slot = Slot(index);
+    slot.mutable_state()->mutable_unlocked()->set_chest_id(chest);
+    return slot;
+}
+inline gacha::server_response SlotList(const std::vector<gacha::chest_slot>& slots,
+                                       gacha::get_slots_response::result_type result = gacha::get_slots_response::success) {
+    gacha::server_response response;
+    auto* list = response.mutable_get_slots_response_data();
+    list->set_result(result);
+    for (const auto& slot : slots) *list->mutable_slots()->add_slots() = slot;
+    return response;
+}
+
+}  // namespace RewardsTest
