@@ -22,6 +22,7 @@
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"
+#include "support/RecordingRemoteWallet.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendRewards.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
@@ -89,53 +90,12 @@ public:
 };
 
 // The remote wallet backend as the prize road feeds it: every message, in
-// order, each answered with an empty update. The purchase side is unused.
-class FakeRemoteWallet final : public Orvex::Qbx::IQbxServiceRemoteBackend {
+// order, each answered with an empty update.
+class FakeRemoteWallet final : public CorvaTest::RecordingRemoteWallet {
 public:
-    struct Received {
-        std::uint64_t MessageId;
-        std::string Bytes;
-        Orvex::Qbx::Text Context;
-    };
-    void SetSendMessageCallback(Orvex::Qbx::SendMessageCallbackFunction) override {}
-    std::optional<Orvex::Qbx::QbxUpdate> ReceiveMessage(std::uint64_t messageId, std::string_view messageData,
-                                                        const Orvex::Qbx::Text& context) override {
-        received.push_back(Received{messageId, std::string(messageData), context});
-        return Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt);
+    FakeRemoteWallet() {
+        answer = [] { return Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt); };
     }
-    bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
-        return false;
-    }
-    bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override { return false; }
-    Platform::Task<Orvex::Qbx::QbxUpdate> ProcessSoftPurchaseTransaction(
-        Orvex::Qbx::TransactionPtr, std::optional<Orvex::Qbx::AssociatedData>) override {
-        throw std::logic_error("unused");
-    }
-    Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
-        Orvex::Qbx::TransactionPtr, Orvex::InAppPurchasing::Transaction,
-        std::optional<Orvex::Qbx::AssociatedData>) override {
-        throw std::logic_error("unused");
-    }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseSuccess(
-        const Orvex::Qbx::TransactionPtr&, const Orvex::InAppPurchasing::Transaction&,
-        const std::optional<Orvex::Qbx::AssociatedData>&) override {
-        return std::nullopt;
-    }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseFailure(const Orvex::Qbx::TransactionPtr&,
-                                                                     const std::optional<std::string>&,
-                                                                     const std::optional<Orvex::Qbx::AssociatedData>&,
-                                                                     std::int32_t, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseCancellation(
-        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
-        const std::optional<Orvex::Qbx::AssociatedData>&) override {
-        return std::nullopt;
-    }
-    bool ProcessesInAppPurchaseTransactions() override { return false; }
-    void RequestWalletState() override {}
-
-    std::vector<Received> received;
 };
 
 // A loopback backend over TLS playing the reward services, a connection to

@@ -20,6 +20,7 @@
 #include "support/CoreFixture.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
+#include "support/RecordingRemoteWallet.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendGame.h"
 #include "support/TestBackendWallet.h"
@@ -33,58 +34,12 @@ namespace Events = Orvex::Corvalis::Events;
 using EffectLog = std::vector<std::string>;
 
 // The remote wallet backend as the services feed it: every message they hand
-// over, in order. The purchase side is never used here.
-class FakeRemoteWallet final : public Orvex::Qbx::IQbxServiceRemoteBackend {
+// over, in order, each one logged as the effect "wallet".
+class FakeRemoteWallet final : public CorvaTest::RecordingRemoteWallet {
 public:
-    struct Received {
-        std::uint64_t MessageId;
-        std::string Bytes;
-        Orvex::Qbx::Text Context;
-    };
-    explicit FakeRemoteWallet(EffectLog& effects) : effects_(effects) {}
-
-    void SetSendMessageCallback(Orvex::Qbx::SendMessageCallbackFunction) override {}
-    std::optional<Orvex::Qbx::QbxUpdate> ReceiveMessage(std::uint64_t messageId, std::string_view messageData,
-                                                        const Orvex::Qbx::Text& context) override {
-        received.push_back(Received{messageId, std::string(messageData), context});
-        effects_.push_back("wallet");
-        return std::nullopt;
+    explicit FakeRemoteWallet(EffectLog& effects) {
+        onMessage = [&effects] { effects.push_back("wallet"); };
     }
-    bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
-        return false;
-    }
-    bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override { return false; }
-    Platform::Task<Orvex::Qbx::QbxUpdate> ProcessSoftPurchaseTransaction(
-        Orvex::Qbx::TransactionPtr, std::optional<Orvex::Qbx::AssociatedData>) override {
-        throw std::logic_error("unused");
-    }
-    Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
-        Orvex::Qbx::TransactionPtr, Orvex::InAppPurchasing::Transaction,
-        std::optional<Orvex::Qbx::AssociatedData>) override {
-        throw std::logic_error("unused");
-    }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseSuccess(
-        const Orvex::Qbx::TransactionPtr&, const Orvex::InAppPurchasing::Transaction&,
-        const std::optional<Orvex::Qbx::AssociatedData>&) override {
-        return std::nullopt;
-    }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseFailure(
-        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
-        const std::optional<Orvex::Qbx::AssociatedData>&, std::int32_t, const std::string&) override {
-        return std::nullopt;
-    }
-    std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseCancellation(
-        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
-        const std::optional<Orvex::Qbx::AssociatedData>&) override {
-        return std::nullopt;
-    }
-    bool ProcessesInAppPurchaseTransactions() override { return false; }
-    void RequestWalletState() override {}
-
-    std::vector<Received> received;
-
-private:
-    EffectLog& effects_;
 };
 
 class FakeABTests final : public Corvalis::Services::IABTestService {
