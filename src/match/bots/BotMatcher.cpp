@@ -25,7 +25,21 @@ std::string TextOf(const Orvex::Configuration::Text& text) { return text.value_o
 
 }  // namespace
 
-BotMatcher::BotMatcher() = default;
+BotMatcher::BotMatcher() {
+    // The avatar holds engine-owned characters and pieces: it goes with the engine.
+    static const bool registered = [] {
+        Platform::Engine::RegisterTeardownHook([] { BotMatcher::Instance().Forget(); });
+        return true;
+    }();
+    (void)registered;
+}
+
+void BotMatcher::Forget() noexcept {
+    botCorvaAvatar.reset();
+    lastProfile.reset();
+    characterBotData.Reset();
+    botCharacterId = DefaultBotCharacterId;
+}
 BotMatcher::~BotMatcher() = default;
 
 float BotMatcher::GetRatingForBot(const std::string& tierId, std::int32_t winStreak, bool& isLowerLimit) {

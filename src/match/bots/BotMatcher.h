@@ -43,7 +43,8 @@ namespace Corvalis::Match {
 // streaks (WinStreakUpdater) and the target ratings (BotStatsGenerator);
 // draws with the engine's random numbers. The last avatar stays until the
 // next creation (a rematch plays the same bot). Serves the characters'
-// current-bot-avatar seam. Main thread.
+// current-bot-avatar seam. The avatar and its character are dropped when
+// the engine is torn down. Main thread.
 class BotMatcher final : public Orvex::Core::Singleton<BotMatcher>, public Characters::IBotAvatarSource {
 public:
     static constexpr const char* DefaultBotCharacterId = "character_02";
@@ -70,6 +71,9 @@ public:
     // Raises the bot's level while its power is under botRating (see the
     // fitting rule); a lower limit keeps the power at or under it.
     void ValidateBotCorvaAvatarForRating(float botRating, bool isLowerLimit);
+
+    // Drops the character, avatar and profile (the engine that owns them is going).
+    void Forget() noexcept;
 
     [[nodiscard]] const std::string& BotCharacterId() const noexcept { return botCharacterId; }
     [[nodiscard]] const std::shared_ptr<Simulation::BotProfileData>& LastProfile() const noexcept { return lastProfile; }

@@ -44,7 +44,9 @@ void PlayerInputController::OnFixedUpdateStarting(const GameState& gameState, st
         return button == nullptr || button->BufferWindow().End < frame;
     });
     inputKey.keyFrame = keyFrame;
-    if (MatchManager* driver = MatchManager::Instance(); driver != nullptr && driver->StateManager() != nullptr) {
+    if (KeySink) {
+        KeySink(std::make_shared<InputKey>(inputKey));
+    } else if (MatchManager* driver = MatchManager::Instance(); driver != nullptr && driver->StateManager() != nullptr) {
         driver->AddInput(std::make_shared<InputKey>(inputKey));
     }
     InputKey next;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -81,6 +82,9 @@ public:
     [[nodiscard]] std::size_t BufferedCount() const noexcept { return inputBuffer.size(); }
     // The key being built for the next step.
     [[nodiscard]] const InputKey& PendingKey() const noexcept { return inputKey; }
+
+    // Where the stamped keys go; empty: the match driver in use.
+    std::function<void(const std::shared_ptr<InputKey>&)> KeySink;
 
     // The fixed-step work, also called directly by the event handler.
     void OnFixedUpdateStarting(const GameState& gameState, std::int32_t keyFrame);
