@@ -57,22 +57,27 @@ constexpr double FrameSeconds = 0.1;  // five fixed steps
 // The collection's services for a new player: nothing held, nothing played.
 class NewPlayer final : public C::ICollectionWallet, public C::IUserSettings, public C::IPlayerProfile {
 public:
-    std::int64_t GetProductPropertyValueInWallet(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetProductPropertyValueInWallet(const std::string&, const std::string&) const override {
+        return 0;
+    }
     std::int64_t GetTransactionProperty(const std::string&, const std::string&) const override { return 0; }
-    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override {
+        return 0;
+    }
     bool HasEnoughCurrency(const std::string&) const override { return true; }
     void SendNotEnoughCurrencyEvent(const std::string&, std::int64_t) override {}
     std::string GetUserSetting(const std::string& id) override { return settings[id]; }
-    void SetUserSetting(const std::string& id, const std::string& value, bool) override { settings[id] = value; }
+    void SetUserSetting(const std::string& id, const std::string& value, bool) override {
+        settings[id] = value;
+    }
     void StoreSettingsOnServer() override {}
     std::uint32_t LastUnlockedItemTierLevel(C::TabID) override { return 0; }
     bool HasTierBeenPlayed(const std::string&) override { return false; }
     std::uint32_t Level() override { return 1; }
 
     // Stored the way the server sends a new player's streak settings.
-    std::map<std::string, std::string> settings = {{"last_streak_update_time", "empty"},
-                                                   {"current_streak_daily_decrease", "0"},
-                                                   {"tier1_streak", "0"}};
+    std::map<std::string, std::string> settings = {
+        {"last_streak_update_time", "empty"}, {"current_streak_daily_decrease", "0"}, {"tier1_streak", "0"}};
 };
 
 class BenchStatsEnvironment final : public CorvaStats::IStatsEnvironment {
@@ -149,11 +154,13 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
         auto card = std::make_shared<M::CorvaTierCardData>();
         card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
         bool ended = false;
-        Platform::Subscription endedSubscription = Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::Ended>(
-            [&](const MatchEvents::Ended&) { ended = true; });
+        Platform::Subscription endedSubscription =
+            Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::Ended>(
+                [&](const MatchEvents::Ended&) { ended = true; });
         Corvalis::Tools::ScriptedPlayer scripted;
-        Platform::Subscription steps = Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
-            [&](const MatchEvents::FixedUpdateStarting&) { scripted.AddInput(*driver->StateManager()); });
+        Platform::Subscription steps =
+            Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
+                [&](const MatchEvents::FixedUpdateStarting&) { scripted.AddInput(*driver->StateManager()); });
 
         double frames = 0;
         for (auto _ : benchState) {

@@ -8,12 +8,12 @@
 #include "core/runtime/RoutineRunner.h"
 #include "match/driver/MatchManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
-#include "simulation/bots/StrategySelector.h"
-#include "platform/engine/Random.h"
 
 namespace MatchTest {
 namespace {
@@ -25,7 +25,8 @@ using Orvex::Core::GlobalEventDispatcher;
 std::shared_ptr<M::CorvaTierCardData> Card(const std::string& tier) {
     auto card = std::make_shared<M::CorvaTierCardData>();
     card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>(tier);
-    card->GameplayTierSetting = Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
+    card->GameplayTierSetting =
+        Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
     return card;
 }
 
@@ -38,18 +39,21 @@ struct Heard {
     std::vector<std::pair<std::string, bool>> streaks;
     std::vector<Platform::Subscription> subscriptions;
     Heard() {
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([this](const MatchEvents::Ended& e) {
-            ++ended;
-            lastWon = e.LocalPlayerWon;
-        }));
         subscriptions.push_back(
-            GlobalEventDispatcher::Subscribe<MatchEvents::Started>([this](const MatchEvents::Started&) { ++started; }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
-            [this](const Events::Global::GlobalEvents::MatchStateCreated&) { ++created; }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::UserSettings::WinStreakUpdate>(
-            [this](const Orvex::Corvalis::Events::UserSettings::WinStreakUpdate& e) {
-                streaks.emplace_back(e.TierId, e.GameWon);
+            GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([this](const MatchEvents::Ended& e) {
+                ++ended;
+                lastWon = e.LocalPlayerWon;
             }));
+        subscriptions.push_back(GlobalEventDispatcher::Subscribe<MatchEvents::Started>(
+            [this](const MatchEvents::Started&) { ++started; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
+                [this](const Events::Global::GlobalEvents::MatchStateCreated&) { ++created; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::UserSettings::WinStreakUpdate>(
+                [this](const Orvex::Corvalis::Events::UserSettings::WinStreakUpdate& e) {
+                    streaks.emplace_back(e.TierId, e.GameWon);
+                }));
     }
 };
 
@@ -62,7 +66,8 @@ protected:
         driver = MatchManager::Instance();
     }
     void Start(M::MatchInfo info) {
-        Orvex::Framework::Routines::RoutineRunner::StartRoutine(driver->StartMatchRoutine(std::move(info)), driver);
+        Orvex::Framework::Routines::RoutineRunner::StartRoutine(driver->StartMatchRoutine(std::move(info)),
+                                                                driver);
     }
     M::MatchInfo Normal(bool rematch = false) { return {M::GameMode::NormalMode(), Card("tier1"), rematch}; }
 
@@ -115,7 +120,9 @@ std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, 
     std::vector<std::int32_t> points;
     const int subscriber = 0;
     driver->GameEvents().AddSubscriber<Events::Game::GameEvents::ScoreChanged>(
-        [&](const Events::Game::GameEvents::ScoreChanged& e) { points.push_back(e.KeyFrame * 2 + e.ScorePlayerId()); },
+        [&](const Events::Game::GameEvents::ScoreChanged& e) {
+            points.push_back(e.KeyFrame * 2 + e.ScorePlayerId());
+        },
         &subscriber);
     (void)test;
     Corvalis::Tools::ScriptedPlayer scripted;
@@ -130,7 +137,8 @@ std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, 
 // One seeded match from the start routine: the engine's random numbers
 // and game clock start afresh, as on a fresh scene.
 std::vector<std::int32_t> PlaySeeded(MatchDriver& test, MatchManager* driver, Heard& heard, std::int32_t seed,
-                                     const std::function<void(int)>& frames, const std::function<void()>& start) {
+                                     const std::function<void(int)>& frames,
+                                     const std::function<void()>& start) {
     (void)test;
     Platform::Engine::Current().RestartGameClock();
     Corvalis::Simulation::StrategySelector::ClearCache();
