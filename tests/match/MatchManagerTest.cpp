@@ -113,6 +113,20 @@ TEST_F(MatchDriver, MissingTierCardWarnsAndGoesOn) {
     EXPECT_NE(driver->StateManager(), nullptr);
 }
 
+// A closing connection stops stepping at once, and a later opponent-found
+// routine does not start play.
+TEST_F(MatchDriver, ClosingConnectionStopsPlayForGood) {
+    Start(Normal());
+    Frames(110);
+    GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    Frames(200);
+    EXPECT_EQ(heard.started, 0);
+    EXPECT_FALSE(driver->IsPlaying);
+    EXPECT_FALSE(driver->IsConnectionOpen());
+    EXPECT_EQ(driver->LastKeyFrame(), 0);
+}
+
 // Plays the match to its end: the bot against the scripted player of the
 // headless match, whose key goes in at every step start.
 std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, Heard& heard,
