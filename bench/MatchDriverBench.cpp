@@ -1,7 +1,8 @@
 // The match driver's cost: one seeded bot match played through MatchManager
 // in its scene (no game view: the match's views are not built yet), the bot
-// against the headless match's scripted player, beside the headless match
-// host on the same seed, in the same run. Both step five fixed steps per
+// against the headless match's scripted player, both on the headless match's
+// avatar and the bot at the headless match's difficulty, beside the headless
+// match host on the same seed, in the same run. Both step five fixed steps per
 // engine frame. The figure is the time per simulated frame (counter
 // ns_per_frame); the goal is at most 1.2 times the headless host's.
 #include <benchmark/benchmark.h>
@@ -80,6 +81,18 @@ public:
         {"last_streak_update_time", "empty"}, {"current_streak_daily_decrease", "0"}, {"tier1_streak", "0"}};
 };
 
+// Both players on the headless match's avatar, so that the two matches
+// differ by their drivers only.
+class HeadlessAvatars final : public M::IMatchAvatars {
+public:
+    std::shared_ptr<const CorvaStats::ICorvaAvatar> LocalPlayerAvatar() override {
+        return Corvalis::Tools::MakeContentAvatar();
+    }
+    std::shared_ptr<const CorvaStats::ICorvaAvatar> BotAvatar() override {
+        return Corvalis::Tools::MakeContentAvatar();
+    }
+};
+
 class BenchStatsEnvironment final : public CorvaStats::IStatsEnvironment {
 public:
     std::string DisplayNameKey(CorvaStats::StatKind) const override { return {}; }
@@ -146,6 +159,10 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
         CorvaStats::IStatsEnvironment::Install(&stats);
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
+        HeadlessAvatars avatars;
+        M::MatchServices matchServices;
+        matchServices.Avatars = &avatars;
+        M::MatchServices::Install(matchServices);
         M::MatchScene::Register();
         engine.LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
         engine.RunFrame(FrameSeconds);
@@ -169,8 +186,9 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
             Corvalis::Simulation::StrategySelector::ClearCache();
             random.InitState(Seed);
             scripted = Corvalis::Tools::ScriptedPlayer();
-            // Each match meets the same bot: the streak its loss lowered goes back.
-            player.settings["tier1_streak"] = "0";
+            // The headless match's bot: tier 1's difficulty at a streak of 0
+            // or more ("normal", above the limit 2); each loss lowers it again.
+            player.settings["tier1_streak"] = "3";
             ended = false;
             Orvex::Framework::Routines::RoutineRunner::StartRoutine(
                 driver->StartMatchRoutine({M::GameMode::NormalMode(), card, false}), driver);
@@ -189,6 +207,7 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
         engine.UnloadScene(M::MatchScene::SceneName);
         engine.RunFrame(FrameSeconds);
         CorvaStats::IStatsEnvironment::Install(nullptr);
+        M::MatchServices::Reset();
         C::CharacterServices::Reset();
         engine.SetRandomSource(nullptr);
     }
