@@ -3,6 +3,7 @@
 #include "HeadlessMatch.h"
 #include "MatchTestSupport.h"
 #include "app/tables/GameTables.h"
+#include "core/config/ConfigurationExceptions.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
@@ -12,7 +13,9 @@
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
+#include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameState.h"
+#include "simulation/state/PlayerState.h"
 #include "simulation/state/StatesManager.h"
 
 namespace MatchTest {
@@ -125,6 +128,27 @@ TEST_F(MatchDriver, ClosingConnectionStopsPlayForGood) {
     EXPECT_FALSE(driver->IsPlaying);
     EXPECT_FALSE(driver->IsConnectionOpen());
     EXPECT_EQ(driver->LastKeyFrame(), 0);
+}
+
+// The bot's consumables go straight to the match: no wallet is installed,
+// and the effect changes the newest state in place.
+TEST_F(MatchDriver, BotConsumablesChangeTheMatchWithoutTheWallet) {
+    Start(Normal());
+    Frames(110);
+    ASSERT_NE(driver->StateManager(), nullptr);
+    M::ConsumableService& consumables = driver->Consumables();
+    EXPECT_FALSE(consumables.CanApplyConsumable(std::string("stamina_drink"), 1));
+    Corvalis::Simulation::StatesManager& history = *driver->StateManager();
+    auto& bar = history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState->BarState;
+    const auto full = bar.Current;
+    bar.Current = full - Orvex::Tornel::Physics::ZRFloat(40);
+    EXPECT_TRUE(consumables.CanApplyConsumable(std::string("stamina_drink"), 1));
+    EXPECT_FALSE(consumables.CanApplyConsumable(std::string("stamina_drink"), 0));
+    consumables.ApplyConsumableEffect(std::string("stamina_drink"), 1);
+    EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState->BarState.Current,
+              full - Orvex::Tornel::Physics::ZRFloat(10));
+    EXPECT_THROW(consumables.ApplyConsumableEffect(std::string("no_such_product"), 1),
+                 Orvex::Configuration::KeyNotFoundException);
 }
 
 // Plays the match to its end: the bot against the scripted player of the
