@@ -154,49 +154,6 @@ private:
     Consumables::MatchConsumableService consumables;
 };
 
-// Player 0 played by a simple script: it serves when it holds the shuttle,
-// walks under the shuttle while it is on its half and swings when it is close.
-class ScriptedPlayer {
-public:
-    void AddInput(StatesManager& states) {
-        const GameState& state = states.GetLastGameStateReadonly();
-        const PlayerState& player = state.PlayerOne;
-        const BallState& shuttle = state.BallState;
-        InputKey key(0, states.LastKeyFrame);
-        bool any = false;
-        if (state.IsServing()) {
-            if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
-                key.ClearShot = true;
-                any = true;
-                serveWait = 0;
-            }
-        } else {
-            serveWait = 0;
-            const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
-                                                                        : -Simulation::WorldBoundaries::HalfCourtX();
-            const ZRFloat gap = target - player.Position.X();
-            if (gap > ZRFloat::FromNumber(0.1f)) {
-                key.Right = true;
-                any = true;
-            } else if (gap < ZRFloat::FromNumber(-0.1f)) {
-                key.Left = true;
-                any = true;
-            }
-            const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
-            const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
-            if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
-                dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
-                key.ClearShot = true;
-                any = true;
-            }
-        }
-        if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
-    }
-
-private:
-    int serveWait = 0;
-};
-
 // Runs the match's fixed step inside the engine's fixed step: the step-start
 // event (the scripted player's key, the bot's planning), the frame, then the
 // delivery of the frame's events.
@@ -310,6 +267,48 @@ void ResetMatchState() {
 
 }  // namespace
 
+void ScriptedPlayer::AddInput(StatesManager& states) {
+        const GameState& state = states.GetLastGameStateReadonly();
+        const PlayerState& player = state.PlayerOne;
+        const BallState& shuttle = state.BallState;
+        InputKey key(0, states.LastKeyFrame);
+        bool any = false;
+        if (state.IsServing()) {
+            if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
+                key.ClearShot = true;
+                any = true;
+                serveWait = 0;
+            }
+        } else {
+            serveWait = 0;
+            const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
+                                                                        : -Simulation::WorldBoundaries::HalfCourtX();
+            const ZRFloat gap = target - player.Position.X();
+            if (gap > ZRFloat::FromNumber(0.1f)) {
+                key.Right = true;
+                any = true;
+            } else if (gap < ZRFloat::FromNumber(-0.1f)) {
+                key.Left = true;
+                any = true;
+            }
+            const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
+            const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
+            if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
+                dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
+                key.ClearShot = true;
+                any = true;
+            }
+        }
+        if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
+}
+
+
+std::shared_ptr<const CorvaStats::ICorvaAvatar> MakeContentAvatar() {
+    const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();
+    if (statsTable == nullptr || statsTable->Count() == 0) throw std::runtime_error("No character base stats.");
+    return std::make_shared<ContentAvatar>(*statsTable->Entries().front().Row);
+}
+
 struct HeadlessMatchHost::Environment {
     explicit Environment(const std::filesystem::path& contentRoot) {
         ResetMatchState();
@@ -372,9 +371,7 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
     driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, nullptr});
     result.BotRowId = driver.botState->Settings().Id();
 
-    const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();
-    if (statsTable == nullptr || statsTable->Count() == 0) throw std::runtime_error("No character base stats.");
-    const auto avatar = std::make_shared<ContentAvatar>(*statsTable->Entries().front().Row);
+    const auto avatar = MakeContentAvatar();
     Simulation::ReachCalculator::Initialize();
     driver.Prepare(MakeInitialState(avatar), environment->ring);
 

@@ -6,6 +6,13 @@
 #include <string>
 #include <vector>
 
+namespace Corvalis::Simulation {
+class StatesManager;
+}
+namespace Orvex::Corvalis::CorvaStats {
+class ICorvaAvatar;
+}
+
 namespace Corvalis::Tools {
 
 // What to play: the seed of the engine's random numbers (every draw of the
@@ -52,6 +59,17 @@ struct MatchResult {
     std::int32_t Frames = 0;
 };
 
+// Player 0 played by a simple script: it serves when it holds the shuttle,
+// walks under the shuttle while it is on its half and swings when it is close.
+// Called once per fixed step, before the step, with the match's history.
+class ScriptedPlayer {
+public:
+    void AddInput(Simulation::StatesManager& states);
+
+private:
+    int serveWait = 0;
+};
+
 // What every match of a run shares: the engine on the manual clock, the
 // content's configuration tables, the process-wide match sources and the
 // storage of the frame history (each match's history starts blank). One host
@@ -76,6 +94,11 @@ private:
     struct Environment;
     std::unique_ptr<Environment> environment;
 };
+
+// The avatar both headless players play: the first character's bundled base
+// stats at level 1 (the configuration service's CharacterStatsBaseValues;
+// std::runtime_error "No character base stats." without rows).
+[[nodiscard]] std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> MakeContentAvatar();
 
 // One match on a host of its own over options.ContentRoot.
 [[nodiscard]] MatchResult PlayHeadlessMatch(const MatchOptions& options);
