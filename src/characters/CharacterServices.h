@@ -19,6 +19,9 @@ class Sprite;
 namespace Assets {
 class LoadedAsset;
 }
+namespace Graphics {
+class Texture;
+}
 }  // namespace Platform
 
 namespace Corvalis::Characters {
@@ -141,26 +144,28 @@ public:
 class ICharacterModelLoader {
 public:
     virtual ~ICharacterModelLoader() = default;
-    // Places the character's model on render layer `layer` under `parent`;
-    // the model, or null when it could not be placed.
-    [[nodiscard]] virtual Platform::GameObject* TryInstantiateCharacter(::CharacterData& characterData,
-                                                                        std::int32_t layer,
-                                                                        Platform::GameObject* parent,
-                                                                        bool worldPositionStays) = 0;
+    // Places the character's model on render layer `layer` under `parent`.
+    // True when a new model was placed; `model` is always set to the current
+    // model (an older one when it was kept, null when there is none).
+    [[nodiscard]] virtual bool TryInstantiateCharacter(::CharacterData& characterData, std::int32_t layer,
+                                                       Platform::GameObject* parent, bool worldPositionStays,
+                                                       Platform::GameObject*& model) = 0;
 };
 
 // The equipment texture loader of a character view.
 class IEquipmentLoader {
 public:
     virtual ~IEquipmentLoader() = default;
-    // The pieces merged onto the character texture for that gender; null when
-    // nothing was merged.
-    [[nodiscard]] virtual std::shared_ptr<Platform::Assets::LoadedAsset> MergeEquipmentsToTexture(
-        const std::vector<Equipment*>& equipments, CharacterGender gender,
-        const std::shared_ptr<Platform::Assets::LoadedAsset>& characterTexture) = 0;
-    // The unisex texture of a piece of that tab; null when there is none.
-    [[nodiscard]] virtual std::shared_ptr<Platform::Assets::LoadedAsset> GetUnisexTexture(
-        Equipment* equipment, TabID tabID) = 0;
+    // Paints the pieces onto a copy of the character texture for that gender
+    // into `mergedTexture` (made when absent, reused otherwise); a null
+    // character texture paints nothing.
+    virtual void MergeEquipmentsToTexture(const std::vector<Equipment*>& equipments, CharacterGender gender,
+                                          const std::shared_ptr<const Platform::Graphics::Texture>& characterTexture,
+                                          std::shared_ptr<Platform::Graphics::Texture>& mergedTexture) = 0;
+    // The unisex texture of a piece of that tab, held by the loader until its
+    // next merge or load of the tab; null when there is none.
+    [[nodiscard]] virtual std::shared_ptr<const Platform::Graphics::Texture> GetUnisexTexture(Equipment* equipment,
+                                                                                             TabID tabID) = 0;
 };
 
 // Where the collection finds its services. Every member is borrowed: whoever

@@ -222,23 +222,25 @@ Equipment* AvatarProvider::GetEquipmentForTab(TabID tabID) {
     return nullptr;
 }
 
-Platform::GameObject* AvatarProvider::TryInstantiateCharacter(Platform::GameObject* parent,
-                                                              bool worldPositionStays) {
+bool AvatarProvider::TryInstantiateCharacter(Platform::GameObject* parent, bool worldPositionStays,
+                                             Platform::GameObject*& model) {
+    model = nullptr;
     ::CharacterData* character = CharacterData();
-    if (CharacterModelLoader == nullptr || character == nullptr) return nullptr;
-    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer),
-                                                         parent, worldPositionStays);
+    if (CharacterModelLoader == nullptr || character == nullptr) return false;
+    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer), parent,
+                                                         worldPositionStays, model);
 }
 
-std::shared_ptr<Platform::Assets::LoadedAsset> AvatarProvider::MergeEquipmentsToTexture(
-    const std::shared_ptr<Platform::Assets::LoadedAsset>& characterTexture) {
+void AvatarProvider::MergeEquipmentsToTexture(
+    const std::shared_ptr<const Platform::Graphics::Texture>& characterTexture,
+    std::shared_ptr<Platform::Graphics::Texture>& mergedTexture) {
     ::CharacterData* character = CharacterData();
     std::vector<Equipment*>* worn = Equipments();
-    if (EquipmentLoader == nullptr || character == nullptr || worn == nullptr) return nullptr;
-    return EquipmentLoader->MergeEquipmentsToTexture(*worn, character->Gender(), characterTexture);
+    if (EquipmentLoader == nullptr || character == nullptr || worn == nullptr) return;
+    EquipmentLoader->MergeEquipmentsToTexture(*worn, character->Gender(), characterTexture, mergedTexture);
 }
 
-std::shared_ptr<Platform::Assets::LoadedAsset> AvatarProvider::GetRacketFrameTexture() {
+std::shared_ptr<const Platform::Graphics::Texture> AvatarProvider::GetRacketFrameTexture() {
     if (EquipmentLoader == nullptr) return nullptr;
     return EquipmentLoader->GetUnisexTexture(GetEquipmentForTab(TabID::RacketFrame), TabID::RacketFrame);
 }

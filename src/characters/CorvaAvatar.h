@@ -9,6 +9,10 @@
 #include "platform/engine/Component.h"
 #include "simulation/stats/ICorvaAvatar.h"
 
+namespace Platform::Graphics {
+class Texture;
+}
+
 namespace Corvalis::Characters {
 
 class CharacterStatsCalculator;
@@ -129,12 +133,17 @@ public:
     // Each given piece replaces every entry of its tab; nothing is added.
     void SetEquipments(const std::vector<Equipment*>& newEquipments);
     [[nodiscard]] Equipment* GetEquipmentForTab(TabID tabID);
-    // The model of CharacterData on ModelLayer under parent; null when none.
-    [[nodiscard]] Platform::GameObject* TryInstantiateCharacter(Platform::GameObject* parent,
-                                                                bool worldPositionStays);
-    [[nodiscard]] std::shared_ptr<Platform::Assets::LoadedAsset> MergeEquipmentsToTexture(
-        const std::shared_ptr<Platform::Assets::LoadedAsset>& characterTexture);
-    [[nodiscard]] std::shared_ptr<Platform::Assets::LoadedAsset> GetRacketFrameTexture();
+    // The model of CharacterData on ModelLayer under parent: true when a new
+    // one was placed; `model` is the current one (null when none).
+    [[nodiscard]] bool TryInstantiateCharacter(Platform::GameObject* parent, bool worldPositionStays,
+                                               Platform::GameObject*& model);
+    // The worn pieces painted for the character's gender onto a copy of
+    // `characterTexture` into `mergedTexture`; nothing without a character,
+    // pieces or loader.
+    void MergeEquipmentsToTexture(const std::shared_ptr<const Platform::Graphics::Texture>& characterTexture,
+                                  std::shared_ptr<Platform::Graphics::Texture>& mergedTexture);
+    // The texture of the worn racket frame; null when none.
+    [[nodiscard]] std::shared_ptr<const Platform::Graphics::Texture> GetRacketFrameTexture();
 
 protected:
     std::shared_ptr<ICorvaAvatar> corvaAvatar;

@@ -822,6 +822,8 @@ std::shared_ptr<BackendConnection> TestBackend::LatestConnection() const {
     return connections_.empty() ? nullptr : connections_.back();
 }
 
+void TestBackend::RefuseConnections(int count) { connectionsToRefuse_.store(count); }
+
 void TestBackend::LoseReachability() {
     unreachable_ = true;
     if (options_.Reachability) options_.Reachability->Set(Platform::Net::NetworkReachability::NotReachable);
@@ -876,6 +878,14 @@ void TestBackend::AcceptLoop() {
         if (fd < 0) continue;
         if (unreachable_) {
             ::close(fd);
+            continue;
+        }
+        int refusals = connectionsToRefuse_.load();
+        while (refusals > 0 && !connectionsToRefuse_.compare_exchange_weak(refusals, refusals - 1)) {
+        }
+        if (refusals > 0) {
+            ::close(fd);
+            LogEvent("connection refused");
             continue;
         }
         int one = 1;

@@ -70,6 +70,22 @@ void TestBackendWallet::Serve(TestBackend& backend, user::CreateSessionResponse 
     });
 }
 
+void TestBackendWallet::BindConnection(int connectionIndex, const std::string& userId) {
+    std::lock_guard lock(mutex_);
+    connectionUsers_[connectionIndex] = userId;
+    (void)users_[userId];
+}
+
+std::optional<pb::FromServer> TestBackendWallet::ApplyChange(const std::string& userId, const Key& key,
+                                                             std::int64_t delta) {
+    std::lock_guard lock(mutex_);
+    User& user = users_[userId];
+    if (user.values[key] + delta < 0) return std::nullopt;
+    pb::FromServer answer;
+    Apply(user, {{key, delta}}, *answer.mutable_wallet_update());
+    return answer;
+}
+
 pb::FromServer TestBackendWallet::Answer(const std::string& userId, const pb::FromClient& request) {
     User& user = users_[userId];
     switch (request.for_case()) {

@@ -1,8 +1,10 @@
 // corva-backend: the loopback test backend of the end-to-end suites, served on
 // 127.0.0.1 for manual runs of the client. It makes a new certificate
 // authority at start, writes it to a file the client can trust, prints the
-// port, then answers session requests (and pings the client) until it gets
-// SIGINT or SIGTERM.
+// port, then plays the game's backend (guest accounts, sessions, profile,
+// settings, matchmaking and reward claims, over a server-side wallet filled
+// from the bundled wallet tables) and pings the client until it gets SIGINT
+// or SIGTERM.
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,21 +21,25 @@
 #include <string_view>
 
 #include "support/TestBackend.h"
+#include "support/TestBackendGame.h"
+#include "support/TestBackendWallet.h"
 
 namespace {
 
 constexpr const char* Usage =
-    "usage: corva-backend [--port N] [--ca-file PATH] [--ping-interval-ms N] [--quiet]\n"
+    "usage: corva-backend [--port N] [--ca-file PATH] [--ping-interval-ms N] [--content DIR] [--quiet]\n"
     "  --port N              listen on 127.0.0.1:N (default: any free port)\n"
     "  --ca-file PATH        write the authority's certificate there (default: a file in the\n"
     "                        temporary folder, removed at exit)\n"
     "  --ping-interval-ms N  ping each session every N ms (default 5000, 0: never)\n"
+    "  --content DIR         the folder of the wallet tables (default: the bundled configurations)\n"
     "  --quiet               print no line per connection, request and close\n";
 
 struct Arguments {
     int port = 0;
     std::optional<std::filesystem::path> caFile;
     long pingIntervalMs = 5000;
+    std::string content = CORVA_BACKEND_CONTENT_DIR;
     bool quiet = false;
 };
 
@@ -65,6 +71,9 @@ std::optional<Arguments> Parse(int argc, char** argv) {
         } else if (flag == "--ca-file") {
             if (value.empty()) return std::nullopt;
             arguments.caFile = std::filesystem::path(value);
+        } else if (flag == "--content") {
+            if (value.empty()) return std::nullopt;
+            arguments.content = std::string(value);
         } else if (flag == "--ping-interval-ms") {
             auto interval = Number(value, 86'400'000);
             if (!interval) return std::nullopt;
@@ -103,7 +112,10 @@ int main(int argc, char** argv) {
         options.Port = static_cast<std::uint16_t>(arguments->port);
         options.PingInterval = std::chrono::milliseconds(arguments->pingIntervalMs);
         options.PingTimeout = options.PingInterval * 3;
+        CorvaTest::TestBackendWallet wallet(arguments->content);
+        CorvaTest::TestBackendGame game(wallet);
         CorvaTest::TestBackend backend(options);
+        game.Serve(backend);
 
         std::ofstream out(caFile, std::ios::binary | std::ios::trunc);
         out << backend.CaCertificatePem();

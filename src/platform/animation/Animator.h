@@ -59,8 +59,31 @@ public:
         return it != bools_.end() && it->second;
     }
 
+    // The animation controller the animator runs, by name (empty: none).
+    [[nodiscard]] const std::string& RuntimeAnimatorController() const noexcept { return controller_; }
+    void SetRuntimeAnimatorController(std::string controller) { controller_ = std::move(controller); }
+    // Binds the animator again to the nodes now under it (after nodes were
+    // added or removed); counted, since nothing is animated.
+    void Rebind() noexcept { ++rebinds_; }
+    [[nodiscard]] int RebindCount() const noexcept { return rebinds_; }
+    // Evaluates the animation by `deltaSeconds` (0: poses the current
+    // frame); counted, with the last step kept.
+    void Update(float deltaSeconds) noexcept {
+        ++updates_;
+        lastUpdateSeconds_ = deltaSeconds;
+    }
+    [[nodiscard]] int UpdateCount() const noexcept { return updates_; }
+    [[nodiscard]] float LastUpdateSeconds() const noexcept { return lastUpdateSeconds_; }
+
+protected:
+    using Component::Update;
+
 private:
     std::map<std::string, std::vector<std::shared_ptr<StateMachineBehaviour>>> states_;
+    std::string controller_;
+    int rebinds_ = 0;
+    int updates_ = 0;
+    float lastUpdateSeconds_ = 0;
     std::string current_;
     std::map<std::string, bool> bools_;
 };

@@ -26,6 +26,7 @@ AsyncOperationHandle<bool> AssetSystem::InitializeAsync() {
         manager_.AddProvider(std::make_shared<AssetBundleProvider>(*http_, store_));
         manager_.AddProvider(std::make_shared<BundledAssetProvider>());
         manager_.AddProvider(std::make_shared<NodeTemplateProvider>());
+        manager_.AddProvider(std::make_shared<TextureProvider>());
     }
     return manager_.CreateCompletedOperation<bool>(true, true, nullptr, "InitializeAsync");
 }
@@ -215,7 +216,14 @@ AsyncOperationHandle<Handle<GameObject>> AssetSystem::InstantiateAsync(const std
     std::weak_ptr<bool> alive = manager_.Lifetime();
     Handle<GameObject> parentHandle(parent);
     bool hadParent = parent != nullptr;
-    load.Completed([this, alive, weak, load, parentHandle, hadParent, trackHandle](AsyncOperationBase& done) {
+    // Releasing the instantiation's handle releases a tracked instance too.
+    auto made = std::make_shared<Handle<GameObject>>();
+    operation->SetReleaseAction([this, alive, made] {
+        if (alive.expired()) return;
+        GameObject* node = made->Get();
+        if (node != nullptr && instances_.count(node->InstanceId()) != 0) ReleaseInstance(node);
+    });
+    load.Completed([this, alive, weak, load, parentHandle, hadParent, trackHandle, made](AsyncOperationBase& done) {
         auto self = weak.lock();
         if (alive.expired() || !self) return;
         if (done.Status() != AsyncOperationStatus::Succeeded || (hadParent && !parentHandle)) {
@@ -235,6 +243,7 @@ AsyncOperationHandle<Handle<GameObject>> AssetSystem::InstantiateAsync(const std
         }
         if (trackHandle) {
             instances_[node->InstanceId()] = load;
+            *made = Handle<GameObject>(node);
         } else {
             Release(load);
         }

@@ -136,7 +136,9 @@ public:
 
     // Builds the object template of `key` under `parent` (null: a root node).
     // Nodes have no transforms here, so `inWorldSpace` changes nothing. With
-    // `trackHandle`, ReleaseInstance of the node releases the load too.
+    // `trackHandle`, ReleaseInstance of the node releases the load too, and so
+    // does releasing the returned handle (which also destroys the node). An
+    // object template registered in code is built within the call.
     AsyncOperationHandle<Handle<GameObject>> InstantiateAsync(const std::string& key, GameObject* parent = nullptr,
                                                               bool inWorldSpace = false, bool trackHandle = true);
     // Destroys a node made by InstantiateAsync and releases its load; false

@@ -7,7 +7,10 @@
 
 namespace Platform {
 class GameObject;
+namespace Graphics {
+class Texture;
 }
+}  // namespace Platform
 
 namespace Platform::Assets {
 
@@ -83,6 +86,27 @@ public:
 
 private:
     Builder builder_;
+};
+
+// A 2D texture. Its pixels are shared with every load of the same location.
+class TextureAsset final : public LoadedAsset {
+public:
+    static constexpr const char* TypeName = "Texture2D";
+    explicit TextureAsset(std::shared_ptr<const Graphics::Texture> texture) : texture_(std::move(texture)) {}
+    [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
+    [[nodiscard]] const std::shared_ptr<const Graphics::Texture>& Texture() const noexcept { return texture_; }
+
+private:
+    std::shared_ptr<const Graphics::Texture> texture_;
+};
+
+// The process-wide registry of textures made in code (by name), addressed
+// by catalogs through TextureProvider. Thread-safe.
+class TextureAssets {
+public:
+    static void Register(const std::string& name, std::shared_ptr<const Graphics::Texture> texture);
+    static void Unregister(const std::string& name);
+    [[nodiscard]] static std::shared_ptr<const Graphics::Texture> Find(const std::string& name);
 };
 
 // The process-wide registry of object templates. Thread-safe.

@@ -195,4 +195,17 @@ void NodeTemplateProvider::Provide(const ProvideHandle& handle) {
     handle.Complete(asset, true);
 }
 
+void TextureProvider::Provide(const ProvideHandle& handle) {
+    auto texture = TextureAssets::Find(handle.Location().InternalId());
+    if (texture == nullptr) {
+        handle.Complete(nullptr, false,
+                        std::make_exception_ptr(std::runtime_error("No texture named " +
+                                                                   handle.Location().InternalId())));
+        return;
+    }
+    auto asset = std::make_shared<TextureAsset>(std::move(texture));
+    asset->SetName(handle.Location().InternalId());
+    handle.Complete(asset, true);
+}
+
 }  // namespace Platform::Assets

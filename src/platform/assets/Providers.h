@@ -101,4 +101,16 @@ protected:
     [[nodiscard]] std::string DefaultType() const override { return NodeTemplate::TypeName; }
 };
 
+// Textures registered in code (TextureAssets), by internal id. Answers
+// within the request, as a texture already in memory would.
+class TextureProvider final : public IResourceProvider {
+public:
+    static constexpr const char* Id = "Platform.Assets.TextureProvider";
+    [[nodiscard]] std::string ProviderId() const override { return Id; }
+    void Provide(const ProvideHandle& handle) override;
+
+protected:
+    [[nodiscard]] std::string DefaultType() const override { return TextureAsset::TypeName; }
+};
+
 }  // namespace Platform::Assets

@@ -43,6 +43,33 @@ NodeTemplate::Builder NodeTemplates::Find(const std::string& name) {
     return it == Templates().builders.end() ? NodeTemplate::Builder{} : it->second;
 }
 
+namespace {
+struct TextureRegistry {
+    std::mutex mutex;
+    std::map<std::string, std::shared_ptr<const Graphics::Texture>> textures;
+};
+TextureRegistry& RegisteredTextures() {
+    static TextureRegistry registry;
+    return registry;
+}
+}  // namespace
+
+void TextureAssets::Register(const std::string& name, std::shared_ptr<const Graphics::Texture> texture) {
+    std::lock_guard lock(RegisteredTextures().mutex);
+    RegisteredTextures().textures[name] = std::move(texture);
+}
+
+void TextureAssets::Unregister(const std::string& name) {
+    std::lock_guard lock(RegisteredTextures().mutex);
+    RegisteredTextures().textures.erase(name);
+}
+
+std::shared_ptr<const Graphics::Texture> TextureAssets::Find(const std::string& name) {
+    std::lock_guard lock(RegisteredTextures().mutex);
+    auto it = RegisteredTextures().textures.find(name);
+    return it == RegisteredTextures().textures.end() ? nullptr : it->second;
+}
+
 ResourceLocation::ResourceLocation(std::string primaryKey, std::string internalId, std::string providerId,
                                    std::string resourceType, std::vector<LocationPtr> dependencies, LocationData data)
     : primaryKey_(std::move(primaryKey)),

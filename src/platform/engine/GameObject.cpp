@@ -82,6 +82,11 @@ void GameObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
+void GameObject::SetLayerRecursively(int layer) {
+    SetLayer(layer);
+    for (const auto& child : children_) child->SetLayerRecursively(layer);
+}
+
 std::vector<Component*> GameObject::Components() const {
     std::vector<Component*> result;
     for (const auto& c : components_) {

@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector.h"
 
 namespace Platform {
 
@@ -52,6 +53,17 @@ public:
     [[nodiscard]] int Layer() const noexcept { return layer_; }
     // Throws ArgumentOutOfRangeException outside 0 to 31, leaving the layer as it was.
     void SetLayer(int layer);
+    // This node and every descendant, inactive ones included, go on `layer`;
+    // the same error, checked before any node changes.
+    void SetLayerRecursively(int layer);
+
+    // The node's placement relative to its parent: scale (1, 1, 1 unless
+    // set) and rotation as Euler angles in degrees (0, 0, 0 unless set).
+    // Nothing is rendered; the values are what code and tests read.
+    [[nodiscard]] const Vector3& LocalScale() const noexcept { return localScale_; }
+    void SetLocalScale(const Vector3& scale) noexcept { localScale_ = scale; }
+    [[nodiscard]] const Vector3& LocalEulerAngles() const noexcept { return localEulerAngles_; }
+    void SetLocalEulerAngles(const Vector3& angles) noexcept { localEulerAngles_ = angles; }
 
     // Adds a component made from `args`. On a node active in the hierarchy
     // its Awake and OnEnable run before this returns.
@@ -122,6 +134,8 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = UntaggedTag;
     int layer_ = 0;
+    Vector3 localScale_{1, 1, 1};
+    Vector3 localEulerAngles_{};
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
 };

@@ -279,6 +279,9 @@ public:
     // at once.
     void LoseReachability();
     void RestoreReachability();
+    // The next `count` connections are closed as soon as they are accepted,
+    // before the TLS handshake, so the client's open fails.
+    void RefuseConnections(int count);
 
     // Problems seen while serving: frames or unions that did not decode,
     // handlers that threw, answers with no place in the server union.
@@ -305,6 +308,7 @@ private:
     int wakeFd_ = -1;
     int port_ = 0;
     std::atomic<bool> unreachable_{false};
+    std::atomic<int> connectionsToRefuse_{0};
     std::thread acceptThread_;
 
     mutable std::mutex mutex_;  // guards everything below

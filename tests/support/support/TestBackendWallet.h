@@ -62,6 +62,14 @@ public:
 
     [[nodiscard]] qbx::proto::FromServer StateOf(const std::string& userId) const;
 
+    // For a session handler of its own (the game script): the user whose
+    // wallet serves the requests of that connection.
+    void BindConnection(int connectionIndex, const std::string& userId);
+    // One value changed by `delta` as a wallet update (with the next
+    // context); none, and nothing changed, when it would go below zero.
+    [[nodiscard]] std::optional<qbx::proto::FromServer> ApplyChange(const std::string& userId, const Key& key,
+                                                                   std::int64_t delta);
+
 private:
     struct Transaction {
         std::string bundle;

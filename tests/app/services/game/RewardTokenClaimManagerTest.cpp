@@ -1,0 +1,380 @@
+// Reward-token claims against the loopback backend on the manual clock: the
+// outcome rule, the request, both timer kinds, the answers, the connection
+// gate and the running match's token.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <mutex>
+
+#include "GameServicesFixture.h"
+#include "app/services/game/RewardTokenClaimManager.h"
+#include "platform/engine/GameObject.h"
+#include "qbx.proto/qbx.pb.h"
+
+namespace GameServicesTest {
+namespace {
+
+namespace game = brelmont::vorlink::user_proto;
+using Corvalis::Services::BotMatchOutcome;
+using Corvalis::Services::OutcomeData;
+using Corvalis::Services::RewardTokenClaimManager;
+using Corvalis::Services::RewardTokenClaimTiming;
+using Answer = game::CollectBotMatchRewardResponse;
+
+class FakeUserSettings final : public Corvalis::Characters::IUserSettings {
+public:
+    std::string GetUserSetting(const std::string& settingId) override {
+        return settingId == "character_id" ? "char_7" : "";
+    }
+    void SetUserSetting(const std::string&, const std::string&, bool) override {}
+    void StoreSettingsOnServer() override {}
+    std::uint32_t LastUnlockedItemTierLevel(Corvalis::Characters::TabID) override { return 0; }
+    bool HasTierBeenPlayed(const std::string&) override { return false; }
+};
+
+class FakeTracker final : public Corvalis::Services::IMatchStatisticsTracker {
+public:
+    Corvalis::Services::MatchStatistics Current() const override { return statistics; }
+    Corvalis::Services::MatchStatistics statistics;
+};
+
+// The claims the backend received, and the answers it gives them in turn
+// (success once the script is used up). Safe from the backend's threads.
+class ClaimScript {
+public:
+    void Script(std::vector<Answer> answers) {
+        std::lock_guard lock(mutex_);
+        answers_.insert(answers_.end(), answers.begin(), answers.end());
+    }
+    Answer Next(const game::CollectBotMatchRewardRequest& request) {
+        std::lock_guard lock(mutex_);
+        claims_.push_back(request);
+        Answer answer;
+        if (answers_.empty()) {
+            answer.mutable_success();
+        } else {
+            answer = answers_.front();
+            answers_.pop_front();
+        }
+        return answer;
+    }
+    std::vector<game::CollectBotMatchRewardRequest> Claims() const {
+        std::lock_guard lock(mutex_);
+        return claims_;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::deque<Answer> answers_;
+    std::vector<game::CollectBotMatchRewardRequest> claims_;
+};
+
+Answer Retry() {
+    Answer answer;
+    answer.mutable_retry()->set_reason(Answer::Retry::COLLECT_RATE_EXCEEDED);
+    return answer;
+}
+Answer Failure() {
+    Answer answer;
+    answer.mutable_failure()->set_reason(Answer::Failure::EXPIRED);
+    return answer;
+}
+
+TEST(RewardTokenClaimOutcome, ForfeitThenDrawLimitThenEndThenWinner) {
+    struct Case {
+        bool winner, reachedEnd, forfeit;
+        std::int32_t duration;
+        BotMatchOutcome expected;
+    };
+    constexpr float limit = 30;
+    const Case cases[] = {
+        {true, true, true, 10, BotMatchOutcome::PlayerLeft},   // a forfeit is never a draw
+        {false, false, true, 200, BotMatchOutcome::PlayerLeft},
+        {false, false, false, 29, BotMatchOutcome::Draw},      // not finished, within the limit
+        {false, false, false, 31, BotMatchOutcome::PlayerLeft},
+        {true, true, false, 31, BotMatchOutcome::Win},
+        {false, true, false, 31, BotMatchOutcome::Loss},
+        {true, true, false, 30, BotMatchOutcome::Draw},        // exactly the limit
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.winner << c.reachedEnd << c.forfeit << " " << c.duration);
+        EXPECT_EQ(RewardTokenClaimManager::CalculateOutcome(c.winner, c.reachedEnd, c.forfeit, c.duration, limit),
+                  c.expected);
+    }
+}
+
+TEST(RewardTokenClaimRequest, MissingListsGoOutAsErrorEntriesAndStoredOnesInOrder) {
+    OutcomeData missing;
+    missing.RewardToken = "AQL/";
+    missing.CharacterID = "char_1";
+    const auto request = RewardTokenClaimManager::CreateRequest(missing);
+    EXPECT_EQ(request.reward_token(), std::string("\x01\x02\xFF", 3));
+    ASSERT_EQ(request.used_abilities_size(), 1);
+    EXPECT_EQ(request.used_abilities(0).performer(), game::MatchAbilityInfo::USER);
+    EXPECT_EQ(request.used_abilities(0).ability(), "error");
+    EXPECT_EQ(request.used_abilities(0).ready_amount(), -1);
+    EXPECT_EQ(request.used_abilities(0).used_amount(), -1);
+    EXPECT_EQ(request.used_abilities(0).pressed_amount(), -1);
+    ASSERT_EQ(request.bot_details_size(), 1);
+    EXPECT_EQ(request.bot_details(0).bot_id(), -1);
+    EXPECT_EQ(request.bot_details(0).bot_difficulty(), "error");
+    ASSERT_EQ(request.jump_shot_details_size(), 1);
+    EXPECT_EQ(request.jump_shot_details(0).returned(), -1);
+    EXPECT_EQ(request.set_details_size(), 0);
+    EXPECT_EQ(request.used_equipments_size(), 0);
+
+    OutcomeData stored = missing;
+    stored.UsedAbilities = {{Corvalis::Services::PerformerType::User, "smash", 3, 2, 1},
+                            {Corvalis::Services::PerformerType::Bot, "dash", 1, 5, 4}};
+    stored.ConsumableUsages[{2, "drink"}] = {2, "drink", "rare", 1, 40, 70};
+    const auto full = RewardTokenClaimManager::CreateRequest(stored);
+    ASSERT_EQ(full.used_abilities_size(), 2);
+    EXPECT_EQ(full.used_abilities(1).performer(), game::MatchAbilityInfo::BOT);
+    EXPECT_EQ(full.used_abilities(0).pressed_amount(), 2);
+    EXPECT_EQ(full.used_abilities(0).used_amount(), 1);
+    ASSERT_EQ(full.consumable_details_size(), 1);
+    EXPECT_EQ(full.consumable_details(0).stats_after(), 70);
+}
+
+class RewardTokenClaimManagerTest : public GameServicesFixture {
+protected:
+    void SetUp() override {
+        GameServicesFixture::SetUp();
+        Start();
+        backend->On<game::CollectBotMatchRewardRequest>(
+            [script = script](const game::CollectBotMatchRewardRequest& request, CorvaTest::BackendExchange& exchange) {
+                const Answer answer = script->Next(request);
+                exchange.Reply(answer);
+            });
+    }
+    void TearDown() override {
+        manager = nullptr;
+        GameServicesFixture::TearDown();
+    }
+
+    // The manager with a timer of the given kind next to it.
+    template <class Timer>
+    void MakeManager(RewardTokenClaimTiming timing) {
+        Platform::GameObject* node = Platform::GameObject::Create("RewardTokenClaimManager");
+        manager = node->AddComponent<RewardTokenClaimManager>();
+        node->AddComponent<Timer>()->SetTiming(timing);
+        manager->Construct(*services, {&record, &tracker, &userSettings, [] { return 30.0f; }});
+        manager->Initialize();
+    }
+
+    // A granted match played to its end: its token is stored with its outcome.
+    std::string PlayMatch(const std::string& tokenBytes, std::int32_t duration = 90) {
+        Orvex::Core::GlobalEventDispatcher::Publish(Events::Match::BotMatchTokenReceived(tokenBytes));
+        tracker.statistics.MatchDuration = duration;
+        manager->UpdateLastRewardToken(true, true, false);
+        return Corvalis::Services::ToBase64(tokenBytes);
+    }
+
+    // 20 ms frames until a claim goes out; the frames it took.
+    int FramesUntilClaim(int maxFrames = 2000) {
+        int frames = 0;
+        while (!manager->IsAwaitingResponse() && frames < maxFrames) {
+            Frames(1);
+            ++frames;
+        }
+        return frames;
+    }
+    void AwaitAnswer() { ASSERT_TRUE(Pump([&] { return !manager->IsAwaitingResponse(); })); }
+
+    [[nodiscard]] std::vector<std::string> ClaimedTokens() const {
+        std::vector<std::string> claimed;
+        for (const auto& claim : script->Claims()) claimed.push_back(claim.reward_token());
+        return claimed;
+    }
+    [[nodiscard]] bool Stored(const std::string& base64) const { return record.AlreadyContainsToken(base64); }
+
+    std::shared_ptr<ClaimScript> script = std::make_shared<ClaimScript>();
+    Corvalis::Services::SaveData record;
+    FakeTracker tracker;
+    FakeUserSettings userSettings;
+    RewardTokenClaimManager* manager = nullptr;
+};
+
+TEST_F(RewardTokenClaimManagerTest, TheNewestTokenIsClaimedFirstAndTheOlderAfterAFreshWait) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimExponentialTimeCounter>({5, 10, 3});
+    const std::string older = PlayMatch("older");
+    const std::string newer = PlayMatch("newer");
+    manager->TryToClaimReward();
+    EXPECT_NEAR(FramesUntilClaim(), 250, 2);
+    AwaitAnswer();
+    ASSERT_EQ(ClaimedTokens(), std::vector<std::string>{"newer"});
+    EXPECT_FALSE(Stored(newer));
+    const auto first = script->Claims().front();
+    EXPECT_EQ(first.outcome(), game::WIN);
+    EXPECT_EQ(first.character_id(), "char_7");
+    EXPECT_EQ(first.match_duration(), 90);
+
+    EXPECT_NEAR(FramesUntilClaim(), 250, 2) << "a fresh initialValue wait, not a grown one";
+    AwaitAnswer();
+    EXPECT_EQ(ClaimedTokens(), (std::vector<std::string>{"newer", "older"}));
+    EXPECT_FALSE(Stored(older));
+    EXPECT_EQ(collected.size(), 2u);
+    Frames(600);
+    EXPECT_EQ(script->Claims().size(), 2u) << "idle once no token is left";
+}
+
+TEST_F(RewardTokenClaimManagerTest, ExponentialWaitsGrowToTheMaximumThenOneUnableEventKeepsTheToken) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimExponentialTimeCounter>({5, 10, 3});
+    const std::string token = PlayMatch("token");
+    script->Script({Retry(), Retry(), Retry()});
+    manager->TryToClaimReward();
+    for (const int expected : {250, 750, 1250}) {
+        SCOPED_TRACE(expected);
+        EXPECT_NEAR(FramesUntilClaim(), expected, 2);
+        AwaitAnswer();
+    }
+    EXPECT_EQ(unableToCollect, 1);
+    EXPECT_TRUE(Stored(token));
+    Frames(2000);
+    EXPECT_EQ(script->Claims().size(), 3u);
+    EXPECT_EQ(unableToCollect, 1);
+}
+
+TEST_F(RewardTokenClaimManagerTest, TheConstantTimerClaimsAgainOnTheNextFrameAfterARetry) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({5, 0, 3});
+    const std::string token = PlayMatch("token");
+    script->Script({Retry()});
+    manager->TryToClaimReward();
+    EXPECT_NEAR(FramesUntilClaim(), 250, 2);
+    // Only zero-length frames from here: no engine time passes.
+    ASSERT_TRUE(Pump([&] { return script->Claims().size() == 2 && !manager->IsAwaitingResponse(); }));
+    EXPECT_FALSE(Stored(token));
+}
+
+TEST_F(RewardTokenClaimManagerTest, AFailurePublishesTheEventWhileTheTokenIsStillStoredThenDeletesIt) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string token = PlayMatch("token");
+    std::vector<bool> storedAtEvent;
+    auto watch = Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnUnableToCollectMatchRewardEvent>(
+        [&](const Events::Network::OnUnableToCollectMatchRewardEvent&) { storedAtEvent.push_back(Stored(token)); });
+    script->Script({Failure()});
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    EXPECT_EQ(storedAtEvent, std::vector<bool>{true});
+    EXPECT_FALSE(Stored(token));
+}
+
+TEST_F(RewardTokenClaimManagerTest, ADueClaimWaitsForTheSessionAndGoesOutOnTheFirstConnectedFrame) {
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    PlayMatch("token");
+    manager->TryToClaimReward();
+    Frames(200);
+    EXPECT_FALSE(manager->IsAwaitingResponse());
+    EXPECT_TRUE(script->Claims().empty());
+    ASSERT_TRUE(Connect().first);
+    Frames(1);
+    EXPECT_TRUE(manager->IsAwaitingResponse());
+    AwaitAnswer();
+    EXPECT_EQ(ClaimedTokens(), std::vector<std::string>{"token"});
+}
+
+TEST_F(RewardTokenClaimManagerTest, TheRunningMatchsTokenIsNotClaimedUntilItsOutcomeIsRecorded) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    PlayMatch("older");
+    // The next match is granted and, mid-match, its provisional outcome stored.
+    Orvex::Core::GlobalEventDispatcher::Publish(Events::Match::BotMatchTokenReceived(std::string("running")));
+    tracker.statistics.MatchDuration = 12;
+    manager->UpdateLastRewardToken(false, false, false);
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    Frames(200);
+    EXPECT_EQ(ClaimedTokens(), std::vector<std::string>{"older"});
+    EXPECT_TRUE(Stored(Corvalis::Services::ToBase64("running")));
+
+    tracker.statistics.MatchDuration = 95;
+    manager->UpdateLastRewardToken(false, true, false);
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    ASSERT_EQ(ClaimedTokens(), (std::vector<std::string>{"older", "running"}));
+    EXPECT_EQ(script->Claims().back().outcome(), game::LOSS) << "the real outcome, not the mid-match one";
+}
+
+TEST_F(RewardTokenClaimManagerTest, AnAnswerWithNoResultCaseIsLoggedAndRetried) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string token = PlayMatch("token");
+    script->Script({Answer{}});
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    ASSERT_TRUE(Pump([&] { return script->Claims().size() == 2 && !manager->IsAwaitingResponse(); }));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "An error occured on parsing response"));
+    EXPECT_FALSE(Stored(token));
+}
+
+TEST_F(RewardTokenClaimManagerTest, AClosedConnectionStopsTheClaimsUntilTheNextInitialize) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    PlayMatch("token");
+    manager->TryToClaimReward();
+    services->CloseConnection();
+    ASSERT_TRUE(Connect().first);
+    Frames(200);
+    EXPECT_TRUE(script->Claims().empty());
+    manager->Initialize();
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    EXPECT_EQ(ClaimedTokens(), std::vector<std::string>{"token"});
+}
+
+// The whole road over the game script: the grant's token, the claim's reward
+// in the wallet, and the same token claimed again.
+class RewardTokenClaimGameTest : public GameServicesFixture {};
+
+TEST_F(RewardTokenClaimGameTest, AGrantedTokenIsCollectedOnceAndASecondClaimIsAlreadyCollected) {
+    Start();
+    Fund("guest-1", 100);
+    ASSERT_TRUE(Connect().first);
+    Corvalis::Services::SaveData record;
+    FakeTracker tracker;
+    tracker.statistics.MatchDuration = 80;
+    FakeUserSettings userSettings;
+    Platform::GameObject* node = Platform::GameObject::Create("RewardTokenClaimManager");
+    RewardTokenClaimManager* manager = node->AddComponent<RewardTokenClaimManager>();
+    node->AddComponent<Corvalis::Services::RewardTokenClaimConstantTimeCounter>()->SetTiming(
+        RewardTokenClaimTiming{1, 0, 3});
+    manager->Construct(*services, {&record, &tracker, &userSettings, [] { return 30.0f; }});
+    manager->Initialize();
+
+    const auto entered = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
+    ASSERT_EQ(entered.Type(), std::type_index(typeid(duvessa::user_proto::EnterLobbyResponse)));
+    ASSERT_TRUE(Pump([&] { return !tokens.empty(); }));
+    const std::string token = manager->CurrentToken();
+    EXPECT_EQ(token, Corvalis::Services::ToBase64(tokens[0]));
+    manager->UpdateLastRewardToken(true, true, false);
+    manager->TryToClaimReward();
+    ASSERT_TRUE(FramesUntil([&] { return manager->IsAwaitingResponse(); }, 100));
+    ASSERT_TRUE(Pump([&] { return !manager->IsAwaitingResponse(); }));
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0].RewardToken, token);
+    EXPECT_FALSE(record.AlreadyContainsToken(token));
+    qbx::proto::FromServer reward;
+    ASSERT_TRUE(reward.ParseFromString(remoteWallet.received.back().Bytes));
+    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(), 20);
+
+    // The same token again: the server has already paid it.
+    record.HandleBotMatchTokenReceived(tokens[0]);
+    manager->UpdateLastRewardToken(true, true, false);
+    manager->TryToClaimReward();
+    ASSERT_TRUE(FramesUntil([&] { return manager->IsAwaitingResponse(); }, 100));
+    ASSERT_TRUE(Pump([&] { return !manager->IsAwaitingResponse(); }));
+    EXPECT_EQ(unableToCollect, 1);
+    EXPECT_FALSE(record.AlreadyContainsToken(token));
+    EXPECT_EQ(game->Claims().size(), 2u);
+}
+
+}  // namespace
+}  // namespace GameServicesTest

@@ -1,0 +1,217 @@
+#include "support/TestBackendGame.h"
+
+#include <chrono>
+#include <random>
+
+#include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
+#include "duvessa_user.pb.h"
+
+namespace CorvaTest {
+
+namespace {
+
+namespace user = ::vorlink::user_proto;
+namespace lobby = ::duvessa::user_proto;
+namespace lobbyGame = ::brelmont::duvessa::user_proto;
+namespace game = ::brelmont::vorlink::user_proto;
+
+std::string RandomToken() {
+    static std::mutex mutex;
+    static std::mt19937_64 random(std::random_device{}());
+    std::lock_guard lock(mutex);
+    std::string token(16, '\0');
+    for (char& byte : token) byte = static_cast<char>(random() & 0xFF);
+    return token;
+}
+
+void AddKv(user::UserProfile& profile, const std::string& ns, const std::string& key, const std::string& value) {
+    user::KV& kv = *profile.add_fields();
+    kv.set_ns(ns);
+    kv.set_key(key);
+    kv.set_string(value);
+}
+
+}  // namespace
+
+TestBackendGame::TestBackendGame(TestBackendWallet& wallet, Options options)
+    : wallet_(wallet), options_(std::move(options)) {}
+
+void TestBackendGame::ScriptClaimAnswers(std::vector<ClaimAnswer> answers) {
+    std::lock_guard lock(mutex_);
+    scripted_.insert(scripted_.end(), answers.begin(), answers.end());
+}
+
+std::vector<game::CollectBotMatchRewardRequest> TestBackendGame::Claims() const {
+    std::lock_guard lock(mutex_);
+    return claims_;
+}
+
+std::vector<std::string> TestBackendGame::IssuedTokens() const {
+    std::lock_guard lock(mutex_);
+    return {issued_.begin(), issued_.end()};
+}
+
+std::vector<std::string> TestBackendGame::GuestUsers() const {
+    std::lock_guard lock(mutex_);
+    return guests_;
+}
+
+std::string TestBackendGame::UserOf(int connectionIndex) const {
+    std::lock_guard lock(mutex_);
+    const auto found = connectionUsers_.find(connectionIndex);
+    if (found == connectionUsers_.end()) throw std::runtime_error("TestBackendGame: no session");
+    return found->second;
+}
+
+void TestBackendGame::Serve(TestBackend& backend) {
+    wallet_.Serve(backend);
+    backend.On<user::CreateSessionRequest>(
+        [this](const user::CreateSessionRequest& request, BackendExchange& exchange) { OnSession(request, exchange); });
+    backend.On<user::GetUserProfileRequest>([this](const user::GetUserProfileRequest&, BackendExchange& exchange) {
+        const std::string userId = UserOf(exchange.Connection().Index());
+        user::GetUserProfileResponse response;
+        user::UserProfile& profile = *response.mutable_success();
+        profile.set_id(userId);
+        profile.set_display_name(userId + "#0001");
+        user::KV& level = *profile.add_fields();
+        level.set_ns("progression");
+        level.set_key("level");
+        level.set_int_(1);
+        std::lock_guard lock(mutex_);
+        for (const auto& [key, value] : settings_[userId]) AddKv(profile, "settings", key, value);
+        exchange.Reply(response);
+    });
+    backend.On<user::UpdateUserSettingsRequest>(
+        [this](const user::UpdateUserSettingsRequest& request, BackendExchange& exchange) {
+            const std::string userId = UserOf(exchange.Connection().Index());
+            user::UpdateUserSettingsResponse response;
+            {
+                std::lock_guard lock(mutex_);
+                for (const user::KV& kv : request.settings_updates()) {
+                    settings_[userId][kv.key()] = kv.string();
+                    *response.add_updated_settings() = kv;
+                }
+            }
+            exchange.Reply(response);
+        });
+    backend.On<lobby::EnterLobbyRequest>(
+        [this](const lobby::EnterLobbyRequest&, BackendExchange& exchange) { OnEnterLobby(exchange); });
+    backend.On<game::CollectBotMatchRewardRequest>(
+        [this](const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
+            OnClaim(request, exchange);
+        });
+    backend.On<user::Gacha>(
+        [](const user::Gacha&, BackendExchange& exchange) { exchange.Reply(user::Gacha{}); });
+}
+
+void TestBackendGame::OnSession(const user::CreateSessionRequest& request, BackendExchange& exchange) {
+    const user::AccountCredentials& credentials = request.account_credentials();
+    user::CreateSessionResponse response;
+    std::string userId;
+    {
+        std::lock_guard lock(mutex_);
+        if (credentials.for_case() == user::AccountCredentials::kUserStore) {
+            const std::string& token = credentials.user_store().auth_token();
+            if (token.empty()) {
+                userId = "guest-" + std::to_string(guests_.size() + 1);
+                const std::string issued = "guest-token-" + std::to_string(guests_.size() + 1);
+                guests_.push_back(userId);
+                guestTokens_[issued] = userId;
+                response.mutable_new_account_credentials()->mutable_user_store()->set_auth_token(issued);
+            } else if (const auto found = guestTokens_.find(token); found != guestTokens_.end()) {
+                userId = found->second;
+            }
+        }
+        if (!userId.empty()) connectionUsers_[exchange.Connection().Index()] = userId;
+    }
+    if (userId.empty()) {
+        user::ConnectionError error;
+        error.set_reason(user::ConnectionError::BAD_ACCOUNT_CREDENTIALS);
+        exchange.Reply(error);
+        return;
+    }
+    wallet_.BindConnection(exchange.Connection().Index(), userId);
+    response.set_user_id(userId);
+    response.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
+    const double now = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    response.set_unix_epoch(now + options_.ServerClockOffsetSeconds);
+    response.set_analytics_session_id("session-of-" + userId);
+    if (options_.ContentVersion) {
+        auto* named = response.add_shared_config_infos()->mutable_named();
+        named->set_name("configuration");
+        named->set_version(*options_.ContentVersion);
+    }
+    exchange.Reply(response);
+}
+
+void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
+    const std::string userId = UserOf(exchange.Connection().Index());
+    const auto change =
+        wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, -options_.MatchFee);
+    if (!change) {
+        lobbyGame::InsufficientFundsError refused;
+        refused.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
+        exchange.Reply(refused);
+        return;
+    }
+    lobby::EnterLobbyResponse entered;
+    entered.mutable_matchmaking();
+    exchange.Reply(entered);
+    lobbyGame::PlayWithBot grant;
+    grant.set_qbx_opaque_data(change->SerializeAsString());
+    grant.set_reward_token(RandomToken());
+    {
+        std::lock_guard lock(mutex_);
+        issued_.insert(grant.reward_token());
+    }
+    exchange.Push(grant);
+}
+
+void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
+    const std::string userId = UserOf(exchange.Connection().Index());
+    std::optional<ClaimAnswer> scripted;
+    bool known = false;
+    bool claimedBefore = false;
+    {
+        std::lock_guard lock(mutex_);
+        claims_.push_back(request);
+        if (!scripted_.empty()) {
+            scripted = scripted_.front();
+            scripted_.pop_front();
+        } else {
+            known = issued_.contains(request.reward_token());
+            claimedBefore = !claimed_.insert(request.reward_token()).second;
+        }
+    }
+    game::CollectBotMatchRewardResponse response;
+    if (scripted) {
+        switch (*scripted) {
+            case ClaimAnswer::Retry:
+                response.mutable_retry()->set_reason(game::CollectBotMatchRewardResponse::Retry::SERVICE_UNAVAILABLE);
+                break;
+            case ClaimAnswer::Failure:
+                response.mutable_failure()->set_reason(game::CollectBotMatchRewardResponse::Failure::EXPIRED);
+                break;
+            case ClaimAnswer::NoCase:
+                break;
+            case ClaimAnswer::Silent:
+                return;
+        }
+        exchange.Reply(response);
+        return;
+    }
+    if (!known || claimedBefore) {
+        response.mutable_failure()->set_reason(known ? game::CollectBotMatchRewardResponse::Failure::ALREADY_COLLECTED
+                                                     : game::CollectBotMatchRewardResponse::Failure::INVALID);
+        exchange.Reply(response);
+        return;
+    }
+    const std::int64_t reward = request.outcome() == game::WIN ? options_.RewardForWin : options_.RewardOtherwise;
+    auto* success = response.mutable_success();
+    if (const auto change = wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, reward)) {
+        success->set_qbx_opaque_data(change->SerializeAsString());
+    }
+    exchange.Reply(response);
+}
+
+}  // namespace CorvaTest
