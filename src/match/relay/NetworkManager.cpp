@@ -40,6 +40,14 @@ NetworkManager::NetworkManager() = default;
 
 NetworkManager::~NetworkManager() = default;
 
+void NetworkManager::Awake() {
+    SceneBoundSingletonBehaviour::Awake();
+    if (MatchServices::Current().Relay != nullptr) return;
+    MatchServices services = MatchServices::Current();
+    services.Relay = this;
+    MatchServices::Install(services);
+}
+
 void NetworkManager::SetSocketFactory(std::shared_ptr<Platform::Net::ISocketFactory> factory) {
     socketFactory = std::move(factory);
 }
@@ -180,6 +188,10 @@ void NetworkManager::OnApplicationQuit() {
 void NetworkManager::OnDestroy() {
     isConnected = false;
     CloseConnection();
+    if (MatchServices::Current().Relay != this) return;
+    MatchServices services = MatchServices::Current();
+    services.Relay = nullptr;
+    MatchServices::Install(services);
 }
 
 void NetworkManager::SendInputMessage(const InputKey& inputKey) {

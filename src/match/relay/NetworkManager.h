@@ -5,8 +5,10 @@
 #include <string>
 
 #include "app/services/SceneBoundSingletonBehaviour.h"
+#include "match/driver/MatchSeams.h"
 #include "match/relay/LatencyTracker.h"
 #include "match/relay/RelayMessages.h"
+#include "match/relay/SceneMatchDriver.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/routines/Enumerator.h"
 
@@ -21,8 +23,6 @@ class ISocketFactory;
 }
 
 namespace Corvalis::Match {
-
-class IRelayMatchDriver;
 
 // The match scene's connection to the relay server of matches between two
 // people: plain TCP (the relay speaks nothing else), frames of
@@ -58,7 +58,11 @@ class IRelayMatchDriver;
 // thread; its messages and state changes are handed to the main thread
 // before they touch anything here. The ping period and the time-out run on
 // the engine's real-time clock, checked once per frame in Update.
-class NetworkManager final : public Services::SceneBoundSingletonBehaviour<NetworkManager> {
+//
+// It is the game modes' IPeerRelay: while it lives it is the relay of
+// MatchServices unless another one was installed first.
+class NetworkManager final : public Services::SceneBoundSingletonBehaviour<NetworkManager>,
+                             public IPeerRelay {
 public:
     static constexpr float LatencyUpdateTime = 0.5f;  // seconds between own pings
     static constexpr int SingleDevicePort = 40321;
@@ -86,7 +90,7 @@ public:
     // When connected: the measurements back to 0, no more pings or
     // time-out, the connection closed, "Channel is closed" logged. Nothing
     // otherwise.
-    void Disconnect();
+    void Disconnect() override;
     // Each sends its message while the channel is open and does nothing
     // otherwise. SendEndMatch always sends WinnerPlayerId 1.
     void SendInputMessage(const InputKey& inputKey);
@@ -96,6 +100,13 @@ public:
     // connection.
     void SetHostNameOption(int option);
 
+    // IPeerRelay
+    void ConnectMultiplayer() override { ConnectToMultiplayerServer(); }
+    void ConnectSingleDevice() override { ConnectToSingleDeviceServer(); }
+    void SendInputKey(const InputKey& key) override { SendInputMessage(key); }
+    void SendStartSchedule() override { SendScheduleMatchStart(); }
+    void SendEndOfMatch() override { SendEndMatch(); }
+
     [[nodiscard]] const std::string& HostName() const noexcept { return hostName; }
     [[nodiscard]] bool IsConnected() const noexcept { return isConnected; }
     [[nodiscard]] float Latency() const noexcept { return latencyTracker.Latency(); }
@@ -104,15 +115,16 @@ public:
     [[nodiscard]] std::int32_t InputDelay() const noexcept { return inputDelay; }
 
     // The match driver whose side, history and end the relay reads and
-    // feeds; null: none (peer keys and end messages are dropped, own pings
-    // carry side 0). Borrowed: the caller keeps it alive until it replaces or
-    // clears it.
+    // feeds: the match scene's driver (SceneMatchDriver) unless replaced;
+    // null: none (peer keys and end messages are dropped, own pings carry
+    // side 0). Borrowed: the caller keeps it alive until it replaces it.
     void SetMatchDriver(IRelayMatchDriver* driver) noexcept { matchDriver = driver; }
     // The factory of the relay sockets for the next connection; null: the
     // process-wide POSIX factory.
     void SetSocketFactory(std::shared_ptr<Platform::Net::ISocketFactory> factory);
 
 protected:
+    void Awake() override;
     void Update() override;
     void OnApplicationQuit() override;
     void OnDestroy() override;
@@ -139,7 +151,8 @@ private:
 
     std::string hostName = EuropeHostName;
     std::shared_ptr<Platform::Net::ISocketFactory> socketFactory;
-    IRelayMatchDriver* matchDriver = nullptr;
+    SceneMatchDriver sceneMatchDriver;
+    IRelayMatchDriver* matchDriver = &sceneMatchDriver;
 
     std::shared_ptr<Orvex::Net::NetworkComm> networkComm;
     Platform::Coroutine openRoutine;

@@ -11,6 +11,7 @@
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "match/driver/MatchSeams.h"
 #include "match/relay/BinarySerializer.h"
 #include "match/relay/IRelayMatchDriver.h"
 #include "match/relay/NetworkManager.h"
@@ -28,7 +29,9 @@ namespace {
 namespace Events = Orvex::Corvalis::Events;
 using Corvalis::Match::BinarySerializer;
 using Corvalis::Match::EndMatchMessage;
+using Corvalis::Match::IPeerRelay;
 using Corvalis::Match::IRelayMatchDriver;
+using Corvalis::Match::MatchServices;
 using Corvalis::Match::NetworkManager;
 using Corvalis::Match::OnRelayConnectionClosingEvent;
 using Corvalis::Match::PingMessage;
@@ -87,6 +90,7 @@ protected:
             [this](const Events::Network::OnConnectionOpenedEvent&) { ++openings; }));
     }
     ~PeerRelay() override {
+        MatchServices::Reset();
         NetworkManager::EuropeHostName = savedEurope;
         NetworkManager::AsiaHostName = savedAsia;
     }
@@ -548,6 +552,32 @@ TEST_F(PeerRelay, HostNameOptionPicksTheRegion) {
     manager.SetHostNameOption(3);
     EXPECT_EQ(manager.HostName(), "127.0.0.1");
     ConnectOpen(manager);
+}
+
+TEST_F(PeerRelay, IsTheGameModesRelayWhileItLives) {
+    StartRelay({.sendSides = false, .forward = false});
+    FakeRelayMatchDriver driver, otherDriver;
+    NetworkManager& manager = AddManager(driver);
+    NetworkManager& other = AddManager(otherDriver);
+    ASSERT_EQ(MatchServices::Current().Relay, static_cast<IPeerRelay*>(&manager)) << "the first one stays";
+
+    IPeerRelay& relayOfTheModes = *MatchServices::Current().Relay;
+    relayOfTheModes.ConnectMultiplayer();
+    ASSERT_TRUE(Pump([&] { return manager.IsConnected(); }));
+    ASSERT_TRUE(relay->WaitForClients(1));
+    relayOfTheModes.SendInputKey(Key(0, 12));
+    relayOfTheModes.SendStartSchedule();
+    relayOfTheModes.SendEndOfMatch();
+    EXPECT_EQ(NextFrom<InputKey>(0), Key(0, 12));
+    EXPECT_TRUE(NextFrom<ScheduleStartMatchMessage>(0));
+    EXPECT_EQ(NextFrom<EndMatchMessage>(0), EndMatchMessage{1});
+    relayOfTheModes.Disconnect();
+    EXPECT_FALSE(manager.IsConnected());
+    EXPECT_TRUE(relay->WaitForClientGone(0));
+
+    Platform::Object::DestroyImmediate(manager.GetGameObject());
+    EXPECT_EQ(MatchServices::Current().Relay, nullptr);
+    (void)other;
 }
 
 TEST_F(PeerRelay, ApplicationQuitClosesTheConnection) {
