@@ -71,8 +71,14 @@ LoopbackRelay::~LoopbackRelay() {
     stopping_ = true;
     multiplayerAccept_.join();
     singleDeviceAccept_.join();
-    std::lock_guard lock(mutex_);
-    for (auto& client : clients_) {
+    // No client comes any more; a pump takes the lock as it ends, so it is
+    // not held while joining.
+    std::vector<Client*> clients;
+    {
+        std::lock_guard lock(mutex_);
+        for (auto& client : clients_) clients.push_back(client.get());
+    }
+    for (Client* client : clients) {
         if (client->pump.joinable()) client->pump.join();
     }
 }
