@@ -33,9 +33,10 @@ namespace Corvalis::Match {
 // Lifecycle: disconnected -> connecting (channel opening) -> open (an own
 // ping every LatencyUpdateTime, the first one LatencyUpdateTime after the
 // opening) -> side known (the time-out watched) -> disconnected by
-// Disconnect (the game mode's exit), a time-out, or a new connection. A
-// channel that closes by itself publishes OnRelayConnectionClosingEvent and
-// stays as it is until Disconnect.
+// Disconnect (the game mode's exit), a time-out, or a new connection. Every
+// close of the channel publishes OnRelayConnectionClosingEvent (never the
+// backend's closing event); a channel that closes by itself leaves the rest
+// as it is until Disconnect.
 //
 // Received messages, each checked first (the peer is outside this system and
 // unauthenticated; anything dropped is logged, at most one line per
