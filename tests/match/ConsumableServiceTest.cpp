@@ -41,7 +41,8 @@ public:
         if (it == coinCosts.end()) return std::nullopt;
         return std::vector<ConsumableCost>{{"coin", "amount", it->second}};
     }
-    Platform::Task<bool> PerformTransaction(const std::string& transactionId, const std::string& placement) override {
+    Platform::Task<bool> PerformTransaction(const std::string& transactionId,
+                                            const std::string& placement) override {
         EXPECT_EQ(placement, "Match");
         started.push_back(transactionId);
         pending.emplace_back();

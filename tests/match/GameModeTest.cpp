@@ -3,8 +3,8 @@
 #include "MatchTestSupport.h"
 #include "characters/CorvaAvatar.h"
 #include "simulation/abilities/AbilityState.h"
-#include "simulation/rules/AGamePhase.h"
 #include "simulation/phases/RallyPhases.h"
+#include "simulation/rules/AGamePhase.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/InputKey.h"
 #include "simulation/state/PlayerState.h"
@@ -20,7 +20,8 @@ public:
     std::shared_ptr<const CorvaStats::ICorvaAvatar> LocalPlayerAvatar() override { return Avatar(); }
     std::shared_ptr<const CorvaStats::ICorvaAvatar> BotAvatar() override { return Avatar(); }
     static std::shared_ptr<const CorvaStats::ICorvaAvatar> Avatar() {
-        return std::make_shared<C::CorvaAvatar>(C::Characters::Values().front(), std::vector<C::Equipment*>{});
+        return std::make_shared<C::CorvaAvatar>(C::Characters::Values().front(),
+                                                std::vector<C::Equipment*>{});
     }
 };
 

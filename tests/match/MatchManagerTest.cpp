@@ -11,12 +11,12 @@
 #include "match/relay/RelayMessages.h"
 #include "match/relay/SceneMatchDriver.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
-#include "simulation/bots/StrategySelector.h"
-#include "platform/engine/Random.h"
 
 namespace MatchTest {
 namespace {
@@ -28,7 +28,8 @@ using Orvex::Core::GlobalEventDispatcher;
 std::shared_ptr<M::CorvaTierCardData> Card(const std::string& tier) {
     auto card = std::make_shared<M::CorvaTierCardData>();
     card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>(tier);
-    card->GameplayTierSetting = Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
+    card->GameplayTierSetting =
+        Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
     return card;
 }
 
@@ -41,18 +42,21 @@ struct Heard {
     std::vector<std::pair<std::string, bool>> streaks;
     std::vector<Platform::Subscription> subscriptions;
     Heard() {
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([this](const MatchEvents::Ended& e) {
-            ++ended;
-            lastWon = e.LocalPlayerWon;
-        }));
         subscriptions.push_back(
-            GlobalEventDispatcher::Subscribe<MatchEvents::Started>([this](const MatchEvents::Started&) { ++started; }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
-            [this](const Events::Global::GlobalEvents::MatchStateCreated&) { ++created; }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::UserSettings::WinStreakUpdate>(
-            [this](const Orvex::Corvalis::Events::UserSettings::WinStreakUpdate& e) {
-                streaks.emplace_back(e.TierId, e.GameWon);
+            GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([this](const MatchEvents::Ended& e) {
+                ++ended;
+                lastWon = e.LocalPlayerWon;
             }));
+        subscriptions.push_back(GlobalEventDispatcher::Subscribe<MatchEvents::Started>(
+            [this](const MatchEvents::Started&) { ++started; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
+                [this](const Events::Global::GlobalEvents::MatchStateCreated&) { ++created; }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::UserSettings::WinStreakUpdate>(
+                [this](const Orvex::Corvalis::Events::UserSettings::WinStreakUpdate& e) {
+                    streaks.emplace_back(e.TierId, e.GameWon);
+                }));
     }
 };
 
@@ -65,7 +69,8 @@ protected:
         driver = MatchManager::Instance();
     }
     void Start(M::MatchInfo info) {
-        Orvex::Framework::Routines::RoutineRunner::StartRoutine(driver->StartMatchRoutine(std::move(info)), driver);
+        Orvex::Framework::Routines::RoutineRunner::StartRoutine(driver->StartMatchRoutine(std::move(info)),
+                                                                driver);
     }
     M::MatchInfo Normal(bool rematch = false) { return {M::GameMode::NormalMode(), Card("tier1"), rematch}; }
 
@@ -111,6 +116,20 @@ TEST_F(MatchDriver, MissingTierCardWarnsAndGoesOn) {
     EXPECT_NE(driver->StateManager(), nullptr);
 }
 
+// A closing connection stops stepping at once, and a later opponent-found
+// routine does not start play.
+TEST_F(MatchDriver, ClosingConnectionStopsPlayForGood) {
+    Start(Normal());
+    Frames(110);
+    GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    Frames(200);
+    EXPECT_EQ(heard.started, 0);
+    EXPECT_FALSE(driver->IsPlaying);
+    EXPECT_FALSE(driver->IsConnectionOpen());
+    EXPECT_EQ(driver->LastKeyFrame(), 0);
+}
+
 // Plays the match to its end: the bot against the scripted player of the
 // headless match, whose key goes in at every step start.
 std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, Heard& heard,
@@ -118,7 +137,9 @@ std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, 
     std::vector<std::int32_t> points;
     const int subscriber = 0;
     driver->GameEvents().AddSubscriber<Events::Game::GameEvents::ScoreChanged>(
-        [&](const Events::Game::GameEvents::ScoreChanged& e) { points.push_back(e.KeyFrame * 2 + e.ScorePlayerId()); },
+        [&](const Events::Game::GameEvents::ScoreChanged& e) {
+            points.push_back(e.KeyFrame * 2 + e.ScorePlayerId());
+        },
         &subscriber);
     (void)test;
     Corvalis::Tools::ScriptedPlayer scripted;
@@ -133,7 +154,8 @@ std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, 
 // One seeded match from the start routine: the engine's random numbers
 // and game clock start afresh, as on a fresh scene.
 std::vector<std::int32_t> PlaySeeded(MatchDriver& test, MatchManager* driver, Heard& heard, std::int32_t seed,
-                                     const std::function<void(int)>& frames, const std::function<void()>& start) {
+                                     const std::function<void(int)>& frames,
+                                     const std::function<void()>& start) {
     (void)test;
     Platform::Engine::Current().RestartGameClock();
     Corvalis::Simulation::StrategySelector::ClearCache();

@@ -14,13 +14,13 @@
 #include "app/tables/GameTables.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/view/TierCardVisual.h"
+#include "core/util/ImageFetcher.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
-#include "core/util/ImageFetcher.h"
 #include "platform/engine/Random.h"
-#include "platform/http/HttpClient.h"
 #include "platform/graphics/Texture.h"
+#include "platform/http/HttpClient.h"
 #include "simulation/state/MatchConstants.h"
 #include "simulation/stats/IStatsEnvironment.h"
 #include "simulation/tuning/ConfigReader.h"
@@ -64,11 +64,15 @@ public:
 class TestStatsEnvironment final : public CorvaStats::IStatsEnvironment {
 public:
     [[nodiscard]] std::string DisplayNameKey(CorvaStats::StatKind) const override { return {}; }
-    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(CorvaStats::StatKind) const override { return nullptr; }
-    [[nodiscard]] std::optional<CorvaStats::CharacterStatsDisplayValue> LastCharacterStatsDisplayValue() const override {
+    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(CorvaStats::StatKind) const override {
+        return nullptr;
+    }
+    [[nodiscard]] std::optional<CorvaStats::CharacterStatsDisplayValue> LastCharacterStatsDisplayValue()
+        const override {
         return std::nullopt;
     }
-    [[nodiscard]] std::optional<CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue() const override {
+    [[nodiscard]] std::optional<CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue()
+        const override {
         return std::nullopt;
     }
     [[nodiscard]] float BackwardsMoveSpeedModifier() const override {

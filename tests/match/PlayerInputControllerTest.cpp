@@ -80,7 +80,9 @@ TEST_F(PlayerInputControllerCases, BufferedPressesDirectionsAndLocksStepByStep) 
         {"two touches in one window: one press per step, in buffering order",
          {Step{TouchBoth, false, "C"}, Step{nullptr, false, "D"}, Step{nullptr, false, ""}}},
         {"a touch while locked presses at the first unlocked step of its window",
-         Join({{Step{TouchClear, true, ""}}, Repeat(4, true, ""), {Step{nullptr, false, "C"}},
+         Join({{Step{TouchClear, true, ""}},
+               Repeat(4, true, ""),
+               {Step{nullptr, false, "C"}},
                {Step{nullptr, false, ""}}})},
         {"a lock that outlasts the 10-frame window loses the press",
          Join({{Step{TouchClear, true, ""}}, Repeat(11, true, ""), Repeat(2, false, "")}), 0},
@@ -98,11 +100,12 @@ TEST_F(PlayerInputControllerCases, BufferedPressesDirectionsAndLocksStepByStep) 
                },
                false, "CR"},
           Step{nullptr, false, "R"}}},
-        {"touching twice buffers once", {Step{[](Controls& c, std::int32_t frame) {
-                                                  c.clear->Touch(frame);
-                                                  c.clear->Touch(frame);
-                                              },
-                                              true, ""}},
+        {"touching twice buffers once",
+         {Step{[](Controls& c, std::int32_t frame) {
+                   c.clear->Touch(frame);
+                   c.clear->Touch(frame);
+               },
+               true, ""}},
          1},
     };
     for (const Case& testCase : cases) {
@@ -138,10 +141,12 @@ TEST_F(PlayerInputControllerCases, FollowsTheStepEventOnlyWhileEnabled) {
     int handed = 0;
     controller->KeySink = [&](const std::shared_ptr<InputKey>&) { ++handed; };
     const GameState state;
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::FixedUpdateStarting(state, 3));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Match::FixedUpdateStarting(state, 3));
     EXPECT_EQ(handed, 1);
     controller->SetEnabled(false);
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::FixedUpdateStarting(state, 4));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Match::FixedUpdateStarting(state, 4));
     EXPECT_EQ(handed, 1);
 }
 

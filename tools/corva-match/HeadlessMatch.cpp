@@ -303,6 +303,12 @@ void ScriptedPlayer::AddInput(StatesManager& states) {
 }
 
 
+std::shared_ptr<const CorvaStats::ICorvaAvatar> MakeContentAvatar() {
+    const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();
+    if (statsTable == nullptr || statsTable->Count() == 0) throw std::runtime_error("No character base stats.");
+    return std::make_shared<ContentAvatar>(*statsTable->Entries().front().Row);
+}
+
 struct HeadlessMatchHost::Environment {
     explicit Environment(const std::filesystem::path& contentRoot) {
         ResetMatchState();
@@ -365,9 +371,7 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
     driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, nullptr});
     result.BotRowId = driver.botState->Settings().Id();
 
-    const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();
-    if (statsTable == nullptr || statsTable->Count() == 0) throw std::runtime_error("No character base stats.");
-    const auto avatar = std::make_shared<ContentAvatar>(*statsTable->Entries().front().Row);
+    const auto avatar = MakeContentAvatar();
     Simulation::ReachCalculator::Initialize();
     driver.Prepare(MakeInitialState(avatar), environment->ring);
 

@@ -9,6 +9,9 @@
 namespace Corvalis::Simulation {
 class StatesManager;
 }
+namespace Orvex::Corvalis::CorvaStats {
+class ICorvaAvatar;
+}
 
 namespace Corvalis::Tools {
 
@@ -91,6 +94,11 @@ private:
     struct Environment;
     std::unique_ptr<Environment> environment;
 };
+
+// The avatar both headless players play: the first character's bundled base
+// stats at level 1 (the configuration service's CharacterStatsBaseValues;
+// std::runtime_error "No character base stats." without rows).
+[[nodiscard]] std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> MakeContentAvatar();
 
 // One match on a host of its own over options.ContentRoot.
 [[nodiscard]] MatchResult PlayHeadlessMatch(const MatchOptions& options);

@@ -33,7 +33,8 @@ std::vector<Characters::CharacterRarity*> CommonOnly() { return {Characters::Cha
 
 // ---- tier draw --------------------------------------------------------------------
 
-WeightedRandomTierSelector::WeightedRandomTierSelector(std::string tierId, bool isBotRatingLowerThanRecommended,
+WeightedRandomTierSelector::WeightedRandomTierSelector(std::string tierId,
+                                                       bool isBotRatingLowerThanRecommended,
                                                        std::optional<std::int32_t> maxTierOrder)
     : tierId(std::move(tierId)), isBotRatingLowerThanRecommended(isBotRatingLowerThanRecommended) {
     const auto row = Configuration::ReadRow<Configuration::BotTierAvatarChances>(this->tierId);
@@ -42,8 +43,9 @@ WeightedRandomTierSelector::WeightedRandomTierSelector(std::string tierId, bool 
         Characters::TiersCardVisualStatic::Tier1(), Characters::TiersCardVisualStatic::Tier2(),
         Characters::TiersCardVisualStatic::Tier3(), Characters::TiersCardVisualStatic::Tier4(),
         Characters::TiersCardVisualStatic::Tier5(), Characters::TiersCardVisualStatic::Tier6()};
-    const std::array<float, 6> weights = {row->Tier1Percentage(), row->Tier2Percentage(), row->Tier3Percentage(),
-                                          row->Tier4Percentage(), row->Tier5Percentage(), row->Tier6Percentage()};
+    const std::array<float, 6> weights = {row->Tier1Percentage(), row->Tier2Percentage(),
+                                          row->Tier3Percentage(), row->Tier4Percentage(),
+                                          row->Tier5Percentage(), row->Tier6Percentage()};
     for (std::size_t i = 0; i < visuals.size(); ++i) {
         if (maxTierOrder.has_value() && static_cast<std::int32_t>(i) > *maxTierOrder) break;
         const std::string id = visuals[i] != nullptr ? visuals[i]->TierId() : "tier" + std::to_string(i + 1);
@@ -67,7 +69,8 @@ std::string WeightedRandomTierSelector::NextValue() const {
 bool BotGenerationHelpers::IsFirstTier(const TierInfoEntity& tier) { return tier.Order() == 0; }
 
 bool BotGenerationHelpers::IsIgnoreHighRarity(const TierInfoEntity& tier, bool isFtue,
-                                              bool isBotRatingLowerThanRecommended, bool onlyHasTier1Unlocked) {
+                                              bool isBotRatingLowerThanRecommended,
+                                              bool onlyHasTier1Unlocked) {
     return IsFirstTier(tier) || isFtue || isBotRatingLowerThanRecommended || onlyHasTier1Unlocked;
 }
 
@@ -79,9 +82,8 @@ std::string BotCharacterIdGenerator::GetRandomCharacterId(const TierInfoEntity& 
     const std::string highestId = TextOf(highestTier.Id());
     const WeightedRandomTierSelector selector(highestId, isBotRatingLowerThanRecommended);
     const std::string drawnTier = selector.NextValue();
-    const bool reduced =
-        BotGenerationHelpers::IsIgnoreHighRarity(highestTier, isFtue, isBotRatingLowerThanRecommended,
-                                                 onlyHasTier1Unlocked);
+    const bool reduced = BotGenerationHelpers::IsIgnoreHighRarity(
+        highestTier, isFtue, isBotRatingLowerThanRecommended, onlyHasTier1Unlocked);
     const bool premium = selector.IsPremiumAllowed();
     std::vector<CharacterData*> candidates =
         reduced ? Characters::CharacterHandler::GetCharactersByTier(drawnTier, premium, CommonOnly())
@@ -109,7 +111,8 @@ std::int32_t BotEquipmentGenerator::MaximumTierOrder(std::uint32_t playerLevel) 
     const auto tiers = ConfigurationService::Get<Configuration::TierInfo>();
     const std::int32_t highest = tiers != nullptr ? static_cast<std::int32_t>(tiers->Count()) - 1 : 0;
     if (static_cast<std::int64_t>(playerLevel) > settings->EquipmentRestrictionMaxLevel()) return highest;
-    const auto restriction = tiers != nullptr ? tiers->Find(TextOf(settings->EquipmentRestrictionMaxTier())) : nullptr;
+    const auto restriction =
+        tiers != nullptr ? tiers->Find(TextOf(settings->EquipmentRestrictionMaxTier())) : nullptr;
     return restriction != nullptr ? restriction->Order() : highest;
 }
 
@@ -118,8 +121,8 @@ std::vector<Characters::Equipment*> BotEquipmentGenerator::GetRandomBotEquipment
     std::uint32_t playerLevel) {
     const WeightedRandomTierSelector selector(TextOf(tier.Id()), isBotRatingLowerThanRecommended,
                                               MaximumTierOrder(playerLevel));
-    const bool reduced =
-        BotGenerationHelpers::IsIgnoreHighRarity(tier, isFtue, isBotRatingLowerThanRecommended, onlyHasTier1Unlocked);
+    const bool reduced = BotGenerationHelpers::IsIgnoreHighRarity(
+        tier, isFtue, isBotRatingLowerThanRecommended, onlyHasTier1Unlocked);
     Characters::CharacterManager& manager = Characters::CharacterManager::Instance();
     std::vector<Characters::Equipment*> pieces;
     for (const std::int32_t tabValue : TabOrder()) {

@@ -55,7 +55,8 @@ public:
     // The reduced choice (Common only): a first tier, a first visit, a bot
     // under the recommended rating, or only tier 1 unlocked.
     [[nodiscard]] static bool IsIgnoreHighRarity(const Configuration::TierInfoEntity& tier, bool isFtue,
-                                                 bool isBotRatingLowerThanRecommended, bool onlyHasTier1Unlocked);
+                                                 bool isBotRatingLowerThanRecommended,
+                                                 bool onlyHasTier1Unlocked);
 };
 
 class BotCharacterIdGenerator {
@@ -64,8 +65,8 @@ public:
     // ones only when the row allows, Common only under the reduced choice.
     // A draw without candidates falls back to the highest tier's Common
     // characters, then to the first registered character ("" when none).
-    [[nodiscard]] static std::string GetRandomCharacterId(const Configuration::TierInfoEntity& highestTier, bool isFtue,
-                                                          bool onlyHasTier1Unlocked,
+    [[nodiscard]] static std::string GetRandomCharacterId(const Configuration::TierInfoEntity& highestTier,
+                                                          bool isFtue, bool onlyHasTier1Unlocked,
                                                           bool isBotRatingLowerThanRecommended);
 };
 

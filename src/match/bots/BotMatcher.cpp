@@ -60,16 +60,15 @@ std::string BotMatcher::GetTierDifficulty(const std::string& tierId) const {
     return best != nullptr ? TextOf(best->Difficulty()) : std::string();
 }
 
-std::vector<Characters::Equipment*> BotMatcher::GetBotEquipment(const TierInfoEntity& highestTier,
-                                                                bool onlyHasTier1Unlocked,
-                                                                const Services::LocalPlayerProfileData& playerProfile,
-                                                                bool isBotRatingLowerThanRecommended) const {
-    return BotEquipmentGenerator::GetRandomBotEquipments(highestTier, false, onlyHasTier1Unlocked,
-                                                         isBotRatingLowerThanRecommended, playerProfile.Level);
+std::vector<Characters::Equipment*> BotMatcher::GetBotEquipment(
+    const TierInfoEntity& highestTier, bool onlyHasTier1Unlocked,
+    const Services::LocalPlayerProfileData& playerProfile, bool isBotRatingLowerThanRecommended) const {
+    return BotEquipmentGenerator::GetRandomBotEquipments(
+        highestTier, false, onlyHasTier1Unlocked, isBotRatingLowerThanRecommended, playerProfile.Level);
 }
 
-bool BotMatcher::UpdateChosenBotCharacter(const TierInfoEntity& selectedTier, const TierInfoEntity& highestTier,
-                                          bool onlyHasTier1Unlocked,
+bool BotMatcher::UpdateChosenBotCharacter(const TierInfoEntity& selectedTier,
+                                          const TierInfoEntity& highestTier, bool onlyHasTier1Unlocked,
                                           const Services::LocalPlayerProfileData& playerProfile) {
     const std::string tierId = TextOf(selectedTier.Id());
     Services::WinStreakUpdater* streaks = Services::WinStreakUpdater::Instance();
@@ -77,7 +76,8 @@ bool BotMatcher::UpdateChosenBotCharacter(const TierInfoEntity& selectedTier, co
     bool isLowerLimit = false;
     const float botRating = GetRatingForBot(tierId, streak, isLowerLimit);
     const bool isFtue = streaks == nullptr || !streaks->HasTierBeenPlayed(tierId);
-    const bool isBotRatingLowerThanRecommended = botRating < static_cast<float>(selectedTier.BotRecommendedRating());
+    const bool isBotRatingLowerThanRecommended =
+        botRating < static_cast<float>(selectedTier.BotRecommendedRating());
 
     botCharacterId = BotCharacterIdGenerator::GetRandomCharacterId(highestTier, isFtue, onlyHasTier1Unlocked,
                                                                    isBotRatingLowerThanRecommended);
@@ -85,7 +85,8 @@ bool BotMatcher::UpdateChosenBotCharacter(const TierInfoEntity& selectedTier, co
     if (CharacterData* character = Characters::Characters::GetCharacterFromID(botCharacterId)) {
         bot->InitWithCharacterData(*character);
     }
-    if (Characters::CharacterBotData* previous = characterBotData.Get(); previous != nullptr && previous != bot) {
+    if (Characters::CharacterBotData* previous = characterBotData.Get();
+        previous != nullptr && previous != bot) {
         botCorvaAvatar.reset();
         Platform::Object::Destroy(previous);
     }
@@ -123,7 +124,8 @@ std::shared_ptr<Simulation::BotProfileData> BotMatcher::CreateBotProfileData(
     std::uint32_t level = 1;
     if (playerProfile.TotalMatches() >= 2) {
         const std::int64_t playerLevel = playerProfile.Level;
-        const std::int64_t low = std::max<std::int64_t>(selectedTier.LevelUnlock(), playerLevel - botLevelRange);
+        const std::int64_t low =
+            std::max<std::int64_t>(selectedTier.LevelUnlock(), playerLevel - botLevelRange);
         const std::int64_t high = playerLevel + botLevelRange;
         // Both ends included; Range's upper end is exclusive.
         level = static_cast<std::uint32_t>(
@@ -144,15 +146,16 @@ std::shared_ptr<Simulation::BotProfileData> BotMatcher::CreateBotProfileData(
     return profile;
 }
 
-std::unique_ptr<Simulation::BotState> BotMatcher::CreateBotState(const TierInfoEntity& selectedTier,
-                                                                 const TierInfoEntity& highestTier,
-                                                                 bool onlyHasTier1Unlocked,
-                                                                 const Services::LocalPlayerProfileData& playerProfile) {
+std::unique_ptr<Simulation::BotState> BotMatcher::CreateBotState(
+    const TierInfoEntity& selectedTier, const TierInfoEntity& highestTier, bool onlyHasTier1Unlocked,
+    const Services::LocalPlayerProfileData& playerProfile) {
     botLevelRange = Configuration::ReadRow<Configuration::BotGeneralSettings>(0)->LevelRange();
-    const bool isFtue = UpdateChosenBotCharacter(selectedTier, highestTier, onlyHasTier1Unlocked, playerProfile);
+    const bool isFtue =
+        UpdateChosenBotCharacter(selectedTier, highestTier, onlyHasTier1Unlocked, playerProfile);
     std::shared_ptr<Simulation::BotProfileData> profile = CreateBotProfileData(selectedTier, playerProfile);
     const std::string tierId = TextOf(selectedTier.Id());
-    const auto settings = Configuration::ReadRow<Configuration::BotTierSettings>(isFtue ? FtueSettingsKey : tierId);
+    const auto settings =
+        Configuration::ReadRow<Configuration::BotTierSettings>(isFtue ? FtueSettingsKey : tierId);
     if (settings->GuestBotChance() > static_cast<float>(Platform::Random::Range(0, 100))) {
         profile->PictureId.clear();
         profile->SetFullUsername(Orvex::Localization::LocalizationService::GetLocalizedText(GuestNameKey));

@@ -62,9 +62,14 @@ public:
     // The difficulty of the greatest BotTierWinStreaks limit strictly below
     // the player's degraded streak in the tier; "" when none is.
     [[nodiscard]] std::string GetTierDifficulty(const std::string& tierId) const;
-    [[nodiscard]] std::shared_ptr<Characters::BotCorvaAvatar> GetSelectedBotAvatar() const { return botCorvaAvatar; }
-    [[nodiscard]] std::shared_ptr<Characters::BotCorvaAvatar> CurrentBotAvatar() override { return botCorvaAvatar; }
-    [[nodiscard]] static float GetRatingForBot(const std::string& tierId, std::int32_t winStreak, bool& isLowerLimit);
+    [[nodiscard]] std::shared_ptr<Characters::BotCorvaAvatar> GetSelectedBotAvatar() const {
+        return botCorvaAvatar;
+    }
+    [[nodiscard]] std::shared_ptr<Characters::BotCorvaAvatar> CurrentBotAvatar() override {
+        return botCorvaAvatar;
+    }
+    [[nodiscard]] static float GetRatingForBot(const std::string& tierId, std::int32_t winStreak,
+                                               bool& isLowerLimit);
     [[nodiscard]] std::vector<Characters::Equipment*> GetBotEquipment(
         const Configuration::TierInfoEntity& highestTier, bool onlyHasTier1Unlocked,
         const Services::LocalPlayerProfileData& playerProfile, bool isBotRatingLowerThanRecommended) const;
@@ -76,8 +81,12 @@ public:
     void Forget() noexcept;
 
     [[nodiscard]] const std::string& BotCharacterId() const noexcept { return botCharacterId; }
-    [[nodiscard]] const std::shared_ptr<Simulation::BotProfileData>& LastProfile() const noexcept { return lastProfile; }
-    [[nodiscard]] Characters::CharacterBotData* CharacterBot() const noexcept { return characterBotData.Get(); }
+    [[nodiscard]] const std::shared_ptr<Simulation::BotProfileData>& LastProfile() const noexcept {
+        return lastProfile;
+    }
+    [[nodiscard]] Characters::CharacterBotData* CharacterBot() const noexcept {
+        return characterBotData.Get();
+    }
 
     // The id of the last BotProfiles row used; -1 at start.
     static inline std::int32_t previousBotId = -1;
@@ -88,7 +97,8 @@ private:
                                   const Configuration::TierInfoEntity& highestTier, bool onlyHasTier1Unlocked,
                                   const Services::LocalPlayerProfileData& playerProfile);
     [[nodiscard]] std::shared_ptr<Simulation::BotProfileData> CreateBotProfileData(
-        const Configuration::TierInfoEntity& selectedTier, const Services::LocalPlayerProfileData& playerProfile);
+        const Configuration::TierInfoEntity& selectedTier,
+        const Services::LocalPlayerProfileData& playerProfile);
 
     std::string botCharacterId = DefaultBotCharacterId;
     Platform::Handle<Characters::CharacterBotData> characterBotData;

@@ -28,10 +28,10 @@ namespace Corvalis::Match {
 
 namespace {
 
-using Platform::Assets::DataAssetRegistry;
-using Platform::Assets::FixedDataAsset;
 using Orvex::Tornel::Physics::FixedVector2;
 using Orvex::Tornel::Physics::ZRFloat;
+using Platform::Assets::DataAssetRegistry;
+using Platform::Assets::FixedDataAsset;
 namespace MatchEvents = Orvex::Corvalis::Events::Match;
 using Orvex::Core::GlobalEventDispatcher;
 
@@ -48,7 +48,8 @@ GameState BlankState() {
     GameState state;
     state.GamePhase = std::make_shared<::Gameplay::Phases::NoPhase>();
     state.RandomGenerator = std::make_shared<Orvex::Tornel::Physics::RandomGenerator>();
-    state.NetWallHeight = Orvex::Corvalis::Stats::Attribute(Simulation::WorldBoundaries::Net::BaseWallHeight());
+    state.NetWallHeight =
+        Orvex::Corvalis::Stats::Attribute(Simulation::WorldBoundaries::Net::BaseWallHeight());
     state.WinnerID = -1;
     state.MatchDuration = ZRFloat::Zero;
     state.BallState.Initialize();
@@ -139,12 +140,12 @@ GameState GameMode::CreateInitialState() {
     state.BallState.Position =
         Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(state, state.PlayerIdWithBall);
     if (MatchManager* driver = matchManager.Get()) {
-        ::Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<::Gameplay::Phases::Repositioning>(),
-                                                        state, driver->GameEvents());
+        ::Gameplay::Phases::GamePhaseController::SetPhase(
+            std::make_shared<::Gameplay::Phases::Repositioning>(), state, driver->GameEvents());
     } else {
         Events::Game::KRNGameEventDispatcher unused;
-        ::Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<::Gameplay::Phases::Repositioning>(),
-                                                        state, unused);
+        ::Gameplay::Phases::GamePhaseController::SetPhase(
+            std::make_shared<::Gameplay::Phases::Repositioning>(), state, unused);
     }
     return state;
 }
@@ -179,7 +180,9 @@ void NormalMode::OnLobbyEntered() {
             OpponentFound = true;
             isNetworkedGame = true;
             playerSide = GlobalEventDispatcher::Subscribe<MatchEvents::OnPlayerSideReceivedEvent>(
-                [this](const MatchEvents::OnPlayerSideReceivedEvent& event) { OnPlayerSideReceived(event.IsLeftPlayer); });
+                [this](const MatchEvents::OnPlayerSideReceivedEvent& event) {
+                    OnPlayerSideReceived(event.IsLeftPlayer);
+                });
             if (networkManager != nullptr) networkManager->ConnectMultiplayer();
         });
 }

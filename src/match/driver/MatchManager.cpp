@@ -64,7 +64,8 @@ MatchManager::MatchManager() = default;
 MatchManager::~MatchManager() {
     stateManager.reset();
     if (Simulation::IMatchDriver::Current() == this) Simulation::IMatchDriver::Install(nullptr);
-    if (::Gameplay::Phases::ISetBreakContext::Current() == this) ::Gameplay::Phases::ISetBreakContext::Install(nullptr);
+    if (::Gameplay::Phases::ISetBreakContext::Current() == this)
+        ::Gameplay::Phases::ISetBreakContext::Install(nullptr);
 }
 
 void MatchManager::Awake() {
@@ -98,17 +99,22 @@ void MatchManager::OnDestroy() {
     subscribedToGameEnded = false;
     if (currentBotState != nullptr) currentBotState->StopFollowingTuning();
     if (Simulation::IMatchDriver::Current() == this) Simulation::IMatchDriver::Install(nullptr);
-    if (::Gameplay::Phases::ISetBreakContext::Current() == this) ::Gameplay::Phases::ISetBreakContext::Install(nullptr);
+    if (::Gameplay::Phases::ISetBreakContext::Current() == this)
+        ::Gameplay::Phases::ISetBreakContext::Install(nullptr);
 }
 
-IPlayerProfileManager* MatchManager::PlayerProfileManager() const { return MatchServices::Current().ProfileManager; }
+IPlayerProfileManager* MatchManager::PlayerProfileManager() const {
+    return MatchServices::Current().ProfileManager;
+}
 
 Simulation::IBallView* MatchManager::BallView() {
     IGameView* view = MatchServices::Current().GameView;
     return view != nullptr ? view->BallView() : nullptr;
 }
 
-bool MatchManager::IsTutorial() const { return dynamic_cast<TutorialMode*>(currentMatchInfo.GameMode) != nullptr; }
+bool MatchManager::IsTutorial() const {
+    return dynamic_cast<TutorialMode*>(currentMatchInfo.GameMode) != nullptr;
+}
 
 std::uint32_t MatchManager::LocalPlayerTotalMatches() const {
     return ProfileOf(PlayerProfileManager()).TotalMatches();
@@ -144,11 +150,12 @@ void MatchManager::CreateStatesManager() {
     Simulation::GameControllerHooks hooks;
     hooks.CreatePlayerController = &Simulation::PlayerController::Create;
     hooks.RulesStep = &Gameplay::Rules::GameRulesController::StepFrame;
-    auto controller = std::make_unique<Simulation::GameController>(initialState, gameEvents, std::move(hooks));
+    auto controller =
+        std::make_unique<Simulation::GameController>(initialState, gameEvents, std::move(hooks));
     stateManager.reset();
     if (ring == nullptr) ring = std::make_unique<Simulation::StateRing>();
-    stateManager = std::make_unique<Simulation::StatesManager>(initialState, std::move(controller), MaxHistoryFrames,
-                                                               gameEvents, *ring);
+    stateManager = std::make_unique<Simulation::StatesManager>(initialState, std::move(controller),
+                                                               MaxHistoryFrames, gameEvents, *ring);
 }
 
 Platform::Enumerator MatchManager::StartMatchRoutine(MatchInfo matchInfo) {
@@ -180,7 +187,8 @@ Platform::Enumerator MatchManager::StartMatchRoutine(MatchInfo matchInfo) {
         }
     }
     // 4.
-    ::MatchRuleController::SetRules({IsTutorial(), matchInfo.CorvaTierCardData != nullptr, tierId.value_or("")});
+    ::MatchRuleController::SetRules(
+        {IsTutorial(), matchInfo.CorvaTierCardData != nullptr, tierId.value_or("")});
     // 5.
     matchInfo.GameMode->OnLobbyEntered();
     // 6.
@@ -221,11 +229,12 @@ Platform::Enumerator MatchManager::OpponentProfileRoutine(MatchInfo matchInfo) {
         const bool onlyTier1 = cards != nullptr ? cards->OnlyHasTier1Unlocked() : true;
         BotMatcher& matcher = BotMatcher::Instance();
         currentBotState.reset();
-        currentBotState = matcher.CreateBotState(selected, highest != nullptr ? *highest : selected, onlyTier1,
-                                                 ProfileOf(PlayerProfileManager()));
+        currentBotState = matcher.CreateBotState(selected, highest != nullptr ? *highest : selected,
+                                                 onlyTier1, ProfileOf(PlayerProfileManager()));
         botProfile = matcher.LastProfile();
-        const std::string address =
-            botProfile != nullptr ? BotMatcherUtils::GetBotImageURLFromId(botProfile->PictureId) : std::string();
+        const std::string address = botProfile != nullptr
+                                        ? BotMatcherUtils::GetBotImageURLFromId(botProfile->PictureId)
+                                        : std::string();
         if (!address.empty() && !botProfile->PictureId.empty()) {
             co_yield Orvex::Utility::ImageFetcher::FetchImageRoutine(address);
         }
@@ -272,8 +281,8 @@ Platform::Enumerator MatchManager::HandleBotMatchTokenReceivedRoutine(Platform::
 
 void MatchManager::FixedUpdate() {
     if (!IsPlaying || stateManager == nullptr) return;
-    GlobalEventDispatcher::Publish(
-        MatchEvents::FixedUpdateStarting(stateManager->GetCurrentGameStateReadonly(), stateManager->LastKeyFrame));
+    GlobalEventDispatcher::Publish(MatchEvents::FixedUpdateStarting(
+        stateManager->GetCurrentGameStateReadonly(), stateManager->LastKeyFrame));
     // A subscriber may have ended the match or left the scene.
     if (stateManager == nullptr) return;
     stateManager->UpdateNextFrame();
@@ -303,7 +312,8 @@ void MatchManager::EndMatch(bool forceInstantExit, bool hasUpdateStreak) {
             Orvex::Corvalis::Events::UserSettings::WinStreakUpdate(tierId.value_or(""), isLocalPlayerWinner));
     }
     isForcedExit = forceInstantExit;
-    Orvex::Framework::Routines::RoutineRunner::StartRoutine(EndMatchRoutine(Platform::Handle<MatchManager>(this)));
+    Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+        EndMatchRoutine(Platform::Handle<MatchManager>(this)));
 }
 
 void MatchManager::CancelMatchMaking() {

@@ -57,7 +57,8 @@ public:
     // Prepares a match (the thirteen steps of the start).
     [[nodiscard]] Platform::Enumerator StartMatchRoutine(MatchInfo matchInfo);
     // Shows the opponent and starts play.
-    [[nodiscard]] static Platform::Enumerator HandleBotMatchTokenReceivedRoutine(Platform::Handle<MatchManager> driver);
+    [[nodiscard]] static Platform::Enumerator HandleBotMatchTokenReceivedRoutine(
+        Platform::Handle<MatchManager> driver);
     void EndMatch(bool forceInstantExit, bool hasUpdateStreak);
     void CancelMatchMaking();
     void ReceivedEndMatchMessage();
@@ -79,13 +80,17 @@ public:
     [[nodiscard]] bool IsForcedExit() const noexcept { return isForcedExit; }
     [[nodiscard]] IPlayerProfileManager* PlayerProfileManager() const;
     // The bot's shown profile of the current match; null without one.
-    [[nodiscard]] const std::shared_ptr<Simulation::BotProfileData>& BotProfile() const noexcept { return botProfile; }
+    [[nodiscard]] const std::shared_ptr<Simulation::BotProfileData>& BotProfile() const noexcept {
+        return botProfile;
+    }
     [[nodiscard]] ConsumableService& Consumables() noexcept { return consumables; }
 
     // IMatchDriver
     [[nodiscard]] Events::Game::KRNGameEventDispatcher& GameEvents() override { return gameEvents; }
     [[nodiscard]] Simulation::StatesManager* StateManager() override { return stateManager.get(); }
-    [[nodiscard]] const Simulation::StatesManager* StateManager() const override { return stateManager.get(); }
+    [[nodiscard]] const Simulation::StatesManager* StateManager() const override {
+        return stateManager.get();
+    }
     [[nodiscard]] Simulation::BotState* CurrentBotState() override { return currentBotState.get(); }
     [[nodiscard]] Simulation::IBallView* BallView() override;
 

@@ -70,7 +70,8 @@ class ITierCardLoader {
 public:
     virtual ~ITierCardLoader() = default;
     // The highest unlocked tier's row; null when no tier is unlocked.
-    [[nodiscard]] virtual std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier() const = 0;
+    [[nodiscard]] virtual std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier()
+        const = 0;
     [[nodiscard]] virtual bool OnlyHasTier1Unlocked() const = 0;
 };
 
@@ -106,7 +107,8 @@ public:
 class IMatchAvatars {
 public:
     virtual ~IMatchAvatars() = default;
-    [[nodiscard]] virtual std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> LocalPlayerAvatar() = 0;
+    [[nodiscard]] virtual std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar>
+    LocalPlayerAvatar() = 0;
     [[nodiscard]] virtual std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> BotAvatar() = 0;
 };
 

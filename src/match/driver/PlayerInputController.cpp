@@ -24,8 +24,9 @@ bool AActionButton::CanBePressed(const GameState& gameState) const {
 }
 
 void PlayerInputController::BufferInput(AActionButton& button) {
-    const bool present = std::any_of(inputBuffer.begin(), inputBuffer.end(),
-                                     [&](const Platform::Handle<AActionButton>& held) { return held.Get() == &button; });
+    const bool present =
+        std::any_of(inputBuffer.begin(), inputBuffer.end(),
+                    [&](const Platform::Handle<AActionButton>& held) { return held.Get() == &button; });
     if (!present) inputBuffer.emplace_back(&button);
 }
 
@@ -46,7 +47,8 @@ void PlayerInputController::OnFixedUpdateStarting(const GameState& gameState, st
     inputKey.keyFrame = keyFrame;
     if (KeySink) {
         KeySink(std::make_shared<InputKey>(inputKey));
-    } else if (MatchManager* driver = MatchManager::Instance(); driver != nullptr && driver->StateManager() != nullptr) {
+    } else if (MatchManager* driver = MatchManager::Instance();
+               driver != nullptr && driver->StateManager() != nullptr) {
         driver->AddInput(std::make_shared<InputKey>(inputKey));
     }
     InputKey next;
@@ -56,10 +58,11 @@ void PlayerInputController::OnFixedUpdateStarting(const GameState& gameState, st
 }
 
 void PlayerInputController::OnEnable() {
-    fixedUpdateSubscription = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::FixedUpdateStarting>(
-        [this](const Orvex::Corvalis::Events::Match::FixedUpdateStarting& event) {
-            OnFixedUpdateStarting(*event.GameState, event.KeyFrame);
-        });
+    fixedUpdateSubscription =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::FixedUpdateStarting>(
+            [this](const Orvex::Corvalis::Events::Match::FixedUpdateStarting& event) {
+                OnFixedUpdateStarting(*event.GameState, event.KeyFrame);
+            });
 }
 
 void PlayerInputController::OnDisable() { fixedUpdateSubscription = Platform::Subscription(); }

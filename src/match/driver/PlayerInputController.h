@@ -42,7 +42,8 @@ public:
     [[nodiscard]] virtual std::int32_t BufferFrames() const { return DefaultBufferFrames; }
 
 private:
-    Utility::ZRFloatRange bufferWindow{Utility::ZRFloatRange::ZRFloat::Zero, Utility::ZRFloatRange::ZRFloat::Zero};
+    Utility::ZRFloatRange bufferWindow{Utility::ZRFloatRange::ZRFloat::Zero,
+                                       Utility::ZRFloatRange::ZRFloat::Zero};
 };
 
 // Turns the local player's touches into one frame-stamped InputKey per

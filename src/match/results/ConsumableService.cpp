@@ -30,8 +30,8 @@ Simulation::StatesManager* History(MatchManager*& driver) {
 
 // Polls the wallet's task once per frame on the scaled clock: its result when
 // it ends first, false once the limit has passed.
-Platform::Enumerator TimeLimitRoutine(Platform::Task<bool> transaction, Platform::TaskCompletionSource<bool> outcome,
-                                      float limitSeconds) {
+Platform::Enumerator TimeLimitRoutine(Platform::Task<bool> transaction,
+                                      Platform::TaskCompletionSource<bool> outcome, float limitSeconds) {
     float elapsed = 0;
     while (true) {
         if (transaction.IsCompleted()) {

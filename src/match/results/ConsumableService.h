@@ -45,10 +45,12 @@ public:
     virtual ~IConsumableWallet() = default;
     // The product's "amount" in the wallet (0 when it holds none); nothing
     // when the wallet configuration has no such product.
-    [[nodiscard]] virtual std::optional<std::int64_t> GetProductAmount(const std::string& productId) const = 0;
+    [[nodiscard]] virtual std::optional<std::int64_t> GetProductAmount(
+        const std::string& productId) const = 0;
     // True, "" and 0 when the wallet covers the cost; else the first short
     // product and the cost value minus the held value.
-    [[nodiscard]] virtual bool HasEnoughCurrency(const std::string& transactionId, std::string& currencyProductId,
+    [[nodiscard]] virtual bool HasEnoughCurrency(const std::string& transactionId,
+                                                 std::string& currencyProductId,
                                                  std::int64_t& currencyMissingAmount) const = 0;
     // The transaction's product cost; nothing when the transaction or its
     // product cost is missing.
