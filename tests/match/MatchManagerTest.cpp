@@ -210,7 +210,8 @@ TEST_F(MatchDriver, RelayReadsTheSceneDriverAndItsCloseStopsPlay) {
     driver->OverridePlayerId(1);
     EXPECT_EQ(relayView.PlayerId(), 1);
     EXPECT_EQ(relayView.LastKeyFrame(), driver->LastKeyFrame());
-    EXPECT_EQ(relayView.OldestHeldFrame(), std::max(0, driver->LastKeyFrame() - MatchManager::MaxHistoryFrames));
+    EXPECT_EQ(relayView.OldestHeldFrame(),
+              std::max(0, driver->LastKeyFrame() - MatchManager::MaxHistoryFrames));
 
     InputKey key(0, driver->LastKeyFrame() + 3);
     key.Lock = true;

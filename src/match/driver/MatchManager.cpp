@@ -79,7 +79,9 @@ void MatchManager::Start() {
     DevTools::DebugMenuOptions::ApplyData();
     connectionClosingSubscription =
         GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
-            [this](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) { OnConnectionClosing(); });
+            [this](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) {
+                OnConnectionClosing();
+            });
     // The peer relay's own close: the match stops as it does when the backend
     // closes, without the backend's disconnect handling.
     relayClosingSubscription = GlobalEventDispatcher::Subscribe<OnRelayConnectionClosingEvent>(
