@@ -8,6 +8,9 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "match/driver/MatchManager.h"
+#include "match/relay/RelayEvents.h"
+#include "match/relay/RelayMessages.h"
+#include "match/relay/SceneMatchDriver.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "simulation/bots/StrategySelector.h"
@@ -216,6 +219,37 @@ TEST_F(MatchDriver, WholeBotMatchEndsAndLeavesForTheResults) {
     ASSERT_EQ(heard.streaks.size(), 3u);
     EXPECT_FALSE(heard.streaks[2].second);
     EXPECT_EQ(flow.toMainMenu, 1);
+}
+
+// The relay reads the scene's driver through SceneMatchDriver, and its
+// close stops the match as the backend's does.
+TEST_F(MatchDriver, RelayReadsTheSceneDriverAndItsCloseStopsPlay) {
+    M::SceneMatchDriver relayView;
+    EXPECT_EQ(relayView.LastKeyFrame(), -1);
+    Start(Normal());
+    Frames(110);
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    ASSERT_TRUE(FramesUntil([&] { return driver->IsPlaying; }, 400));
+    EXPECT_TRUE(relayView.IsPlaying());
+    driver->OverridePlayerId(1);
+    EXPECT_EQ(relayView.PlayerId(), 1);
+    EXPECT_EQ(relayView.LastKeyFrame(), driver->LastKeyFrame());
+    EXPECT_EQ(relayView.OldestHeldFrame(),
+              std::max(0, driver->LastKeyFrame() - MatchManager::MaxHistoryFrames));
+
+    InputKey key(0, driver->LastKeyFrame() + 3);
+    key.Lock = true;
+    relayView.AddInput(key);
+    const auto stored = driver->StateManager()->InputMixer.GetPlayersInput(key.keyFrame)[0];
+    ASSERT_NE(stored, nullptr);
+    EXPECT_EQ(*stored, key);
+
+    GlobalEventDispatcher::Publish(M::OnRelayConnectionClosingEvent{});
+    EXPECT_FALSE(driver->IsPlaying);
+    EXPECT_FALSE(driver->IsConnectionOpen());
+    const std::int32_t stopped = driver->LastKeyFrame();
+    Frames(20);
+    EXPECT_EQ(driver->LastKeyFrame(), stopped) << "no more steps";
 }
 
 }  // namespace

@@ -83,6 +83,11 @@ std::optional<std::size_t> ServerConnection::ReadSome(std::span<std::uint8_t> bu
     }
 }
 
+std::optional<std::size_t> ServerConnection::ReceiveSome(std::span<std::uint8_t> buffer,
+                                                         std::chrono::milliseconds timeout) {
+    return ReadSome(buffer, Clock::now() + timeout);
+}
+
 std::optional<std::string> ServerConnection::ReceiveFrame() {
     auto header = Receive(4);
     if (!header) return std::nullopt;

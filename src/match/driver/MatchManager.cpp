@@ -14,6 +14,7 @@
 #include "match/bots/BotMatcher.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchSeams.h"
+#include "match/relay/RelayEvents.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
@@ -79,14 +80,23 @@ void MatchManager::Start() {
     connectionClosingSubscription =
         GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
             [this](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) {
-                isConnectionOpen = false;
-                IsPlaying = false;
+                OnConnectionClosing();
             });
+    // The peer relay's own close: the match stops as it does when the backend
+    // closes, without the backend's disconnect handling.
+    relayClosingSubscription = GlobalEventDispatcher::Subscribe<OnRelayConnectionClosingEvent>(
+        [this](const OnRelayConnectionClosingEvent&) { OnConnectionClosing(); });
+}
+
+void MatchManager::OnConnectionClosing() {
+    isConnectionOpen = false;
+    IsPlaying = false;
 }
 
 void MatchManager::OnDestroy() {
     RemoveMatchmakingSubscriptions();
     connectionClosingSubscription = Platform::Subscription();
+    relayClosingSubscription = Platform::Subscription();
     if (subscribedToGameEnded) gameEvents.RemoveSubscriber<Events::Game::GameEvents::GameEnded>(this);
     subscribedToGameEnded = false;
     if (currentBotState != nullptr) currentBotState->StopFollowingTuning();

@@ -117,6 +117,8 @@ private:
     void RemoveMatchmakingSubscriptions();
     void OnBotMatchTokenReceived();
     void OnGameEnded(std::int32_t winnerId);
+    // The backend's or the relay's connection is closing: stepping stops for good.
+    void OnConnectionClosing();
 
     Events::Game::KRNGameEventDispatcher gameEvents;
     // The history's slots, kept from match to match (a rematch allocates no
@@ -134,6 +136,7 @@ private:
     Platform::Subscription botTokenSubscription;
     Platform::Subscription cancelledSubscription;
     Platform::Subscription connectionClosingSubscription;
+    Platform::Subscription relayClosingSubscription;
     bool subscribedToGameEnded = false;
 };
 

@@ -39,6 +39,11 @@ public:
     // passed first.
     [[nodiscard]] std::optional<std::vector<std::uint8_t>> Receive(
         std::size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    // The bytes that have come, up to buffer.size() (not empty): 0 when the client
+    // closed, nothing when `timeout` passed first with no byte. For pumps
+    // that must not lose a frame's first bytes to a time-out.
+    [[nodiscard]] std::optional<std::size_t> ReceiveSome(std::span<std::uint8_t> buffer,
+                                                         std::chrono::milliseconds timeout);
     // The body of one frame with a 4-byte big-endian length, or nothing as
     // for Receive.
     [[nodiscard]] std::optional<std::string> ReceiveFrame();
