@@ -287,8 +287,9 @@ def build(out):
     out["BotTierRatingAdjustment"] = [
         {"winStreak": streak, "tierId": tier, "ratingAdjustment": round(-0.15 + 0.06 * streak, 2)}
         for tier in TIERS for streak in range(6)]
-    out["BotTierSettings"] = [{"tierId": tier, "guestBotChance": chance}
-                              for tier, chance in zip(TIERS, [60, 45, 30, 20, 10, 5])]
+    # The "ftue" row serves a player's first match in any tier.
+    out["BotTierSettings"] = [{"tierId": "ftue", "guestBotChance": 80}] + [
+        {"tierId": tier, "guestBotChance": chance} for tier, chance in zip(TIERS, [60, 45, 30, 20, 10, 5])]
     # Every streak maps to a difficulty: the lowest band starts far below 0.
     streak_bands = [
         [("easy", -100), ("normal", 2), ("hard", 5)],
@@ -808,12 +809,32 @@ def data_assets(tables):
             ("da1122522a454be4a8124d9fa8f3a34a", "RatePopUpAppleUrl",
              {"string": "https://apps.apple.example/app/corva"})]),
         collection("CountryInfoCollection", "a54436ad063e4f14ad8830315157c4bc", "CountryInfo", country_items),
+        game_modes(),
         collection("DailyDealsIconPresets", "66fdb69b3572426a959745cafed24882", "DailyDealsIconPreset", [
             ("55ccf575764a4a8f905e626771db5607", "Equipment", {"scale": 1.1, "positionOffset": {"x": 0, "y": -6}}),
             ("278ca1b1d62942c3ae6bdcc65f61b5d0", "Character", {"scale": 1.3, "positionOffset": {"x": 0, "y": -12}}),
             ("7c0e9968090d4d388210d9a3638c1681", "Power", {"scale": 0.9, "positionOffset": {"x": 0, "y": 0}}),
             ("0f96a60ef0884eaa99774f9756b5e4b7", "Currency", {"scale": 1.0, "positionOffset": {"x": 0, "y": 4}})]),
     ])
+
+
+def game_modes():
+    """The seven game modes, each of its own kind, at fixed identifiers."""
+    base = "4a0d6c1e9f7b42d8a3e15c2b7d9f0a"
+    modes = [("01", "NormalMode", "NormalMode", {"guaranteedPlayerOneServingMatches": 3}),
+             ("02", "Tutorial", "TutorialMode", {"hasMatchCountdown": False}),
+             ("03", "SinglePlayer", "SingleplayerMode", {}),
+             ("04", "SingleplayerModeTutorial", "SingleplayerModeTutorial", {}),
+             ("05", "MirrorSinglePlayer", "MirrorSingleplayerMode", {}),
+             ("06", "MultiPlayer", "MultiplayerMode", {}),
+             ("07", "SingleDevice", "SingleDeviceMode", {})]
+    items = []
+    for suffix, name, kind, extra in modes:
+        data = {"hasMatchCountdown": True, "playerCount": 2}
+        data.update(extra)
+        items.append({"identifier": base + suffix, "name": name, "type": kind, "data": data})
+    return "GameModes", {"identifier": base + "61", "name": "GameModes", "collectionType": "GameModes",
+                         "items": items}
 
 
 def resources():

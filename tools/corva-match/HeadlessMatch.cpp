@@ -154,49 +154,6 @@ private:
     Consumables::MatchConsumableService consumables;
 };
 
-// Player 0 played by a simple script: it serves when it holds the shuttle,
-// walks under the shuttle while it is on its half and swings when it is close.
-class ScriptedPlayer {
-public:
-    void AddInput(StatesManager& states) {
-        const GameState& state = states.GetLastGameStateReadonly();
-        const PlayerState& player = state.PlayerOne;
-        const BallState& shuttle = state.BallState;
-        InputKey key(0, states.LastKeyFrame);
-        bool any = false;
-        if (state.IsServing()) {
-            if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
-                key.ClearShot = true;
-                any = true;
-                serveWait = 0;
-            }
-        } else {
-            serveWait = 0;
-            const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
-                                                                        : -Simulation::WorldBoundaries::HalfCourtX();
-            const ZRFloat gap = target - player.Position.X();
-            if (gap > ZRFloat::FromNumber(0.1f)) {
-                key.Right = true;
-                any = true;
-            } else if (gap < ZRFloat::FromNumber(-0.1f)) {
-                key.Left = true;
-                any = true;
-            }
-            const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
-            const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
-            if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
-                dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
-                key.ClearShot = true;
-                any = true;
-            }
-        }
-        if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
-    }
-
-private:
-    int serveWait = 0;
-};
-
 // Runs the match's fixed step inside the engine's fixed step: the step-start
 // event (the scripted player's key, the bot's planning), the frame, then the
 // delivery of the frame's events.
@@ -309,6 +266,42 @@ void ResetMatchState() {
 }
 
 }  // namespace
+
+void ScriptedPlayer::AddInput(StatesManager& states) {
+        const GameState& state = states.GetLastGameStateReadonly();
+        const PlayerState& player = state.PlayerOne;
+        const BallState& shuttle = state.BallState;
+        InputKey key(0, states.LastKeyFrame);
+        bool any = false;
+        if (state.IsServing()) {
+            if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
+                key.ClearShot = true;
+                any = true;
+                serveWait = 0;
+            }
+        } else {
+            serveWait = 0;
+            const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
+                                                                        : -Simulation::WorldBoundaries::HalfCourtX();
+            const ZRFloat gap = target - player.Position.X();
+            if (gap > ZRFloat::FromNumber(0.1f)) {
+                key.Right = true;
+                any = true;
+            } else if (gap < ZRFloat::FromNumber(-0.1f)) {
+                key.Left = true;
+                any = true;
+            }
+            const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
+            const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
+            if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
+                dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
+                key.ClearShot = true;
+                any = true;
+            }
+        }
+        if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
+}
+
 
 struct HeadlessMatchHost::Environment {
     explicit Environment(const std::filesystem::path& contentRoot) {

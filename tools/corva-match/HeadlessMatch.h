@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace Corvalis::Simulation {
+class StatesManager;
+}
+
 namespace Corvalis::Tools {
 
 // What to play: the seed of the engine's random numbers (every draw of the
@@ -50,6 +54,17 @@ struct MatchResult {
     std::int32_t Winner = -1;
     bool Ended = false;
     std::int32_t Frames = 0;
+};
+
+// Player 0 played by a simple script: it serves when it holds the shuttle,
+// walks under the shuttle while it is on its half and swings when it is close.
+// Called once per fixed step, before the step, with the match's history.
+class ScriptedPlayer {
+public:
+    void AddInput(Simulation::StatesManager& states);
+
+private:
+    int serveWait = 0;
 };
 
 // What every match of a run shares: the engine on the manual clock, the

@@ -38,4 +38,12 @@ void Input::PressKey(KeyCode key) {
     DownFrames()[key] = engine.IsInFrame() ? frame : frame + 1;
 }
 
+namespace {
+bool multiTouchEnabled = false;
+}
+
+bool Input::MultiTouchEnabled() noexcept { return multiTouchEnabled; }
+
+void Input::SetMultiTouchEnabled(bool enabled) noexcept { multiTouchEnabled = enabled; }
+
 }  // namespace Platform

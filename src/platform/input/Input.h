@@ -17,6 +17,10 @@ public:
     // Reports `key` going down: a press between frames counts for the next
     // frame, a press during a frame for that frame. Needs a live engine.
     static void PressKey(KeyCode key);
+
+    // Whether several touches are followed at once (off at start).
+    [[nodiscard]] static bool MultiTouchEnabled() noexcept;
+    static void SetMultiTouchEnabled(bool enabled) noexcept;
 };
 
 }  // namespace Platform

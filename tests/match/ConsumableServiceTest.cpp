@@ -1,0 +1,127 @@
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "match/results/ConsumableService.h"
+#include "support/CoreFixture.h"
+
+namespace MatchTest {
+namespace {
+
+using Corvalis::Match::ConsumableCost;
+using Corvalis::Match::ConsumableService;
+using Corvalis::Match::CorvaProduct;
+
+// A wallet filled directly: held amounts, purchase costs in coins, and
+// transactions that the test completes by hand.
+class FakeConsumableWallet final : public Corvalis::Match::IConsumableWallet {
+public:
+    std::map<std::string, std::int64_t> held;
+    std::map<std::string, std::int64_t> coinCosts;
+    std::vector<std::string> started;
+    std::vector<Platform::TaskCompletionSource<bool>> pending;
+
+    std::optional<std::int64_t> GetProductAmount(const std::string& productId) const override {
+        auto it = held.find(productId);
+        if (it == held.end()) return std::nullopt;
+        return it->second;
+    }
+    bool HasEnoughCurrency(const std::string& transactionId, std::string& product,
+                           std::int64_t& missing) const override {
+        const std::int64_t cost = coinCosts.at(transactionId);
+        const std::int64_t coins = GetProductAmount("coin").value_or(0);
+        if (coins >= cost) return true;
+        product = "coin";
+        missing = cost - coins;
+        return false;
+    }
+    std::optional<std::vector<ConsumableCost>> GetTransactionCostProductAmounts(
+        const std::string& transactionId) const override {
+        auto it = coinCosts.find(transactionId);
+        if (it == coinCosts.end()) return std::nullopt;
+        return std::vector<ConsumableCost>{{"coin", "amount", it->second}};
+    }
+    Platform::Task<bool> PerformTransaction(const std::string& transactionId, const std::string& placement) override {
+        EXPECT_EQ(placement, "Match");
+        started.push_back(transactionId);
+        pending.emplace_back();
+        return pending.back().GetTask();
+    }
+};
+
+class Consumables : public CorvaTest::CoreTest {
+protected:
+    FakeConsumableWallet wallet;
+    ConsumableService service{&wallet};
+    const CorvaProduct drink{"RareStaminaDrink"};
+};
+
+TEST_F(Consumables, CanPurchaseNamesTheShortCurrencyAndTheMissingAmount) {
+    wallet.coinCosts["BuyConsumableRareStaminaDrink"] = 50;
+    struct Row {
+        std::int64_t coins;
+        bool expected;
+        std::string product;
+        std::int64_t missing;
+    };
+    for (const Row& row : {Row{20, false, "coin", 30}, Row{50, true, "", 0}, Row{80, true, "", 0}}) {
+        SCOPED_TRACE(row.coins);
+        wallet.held["coin"] = row.coins;
+        std::string product = "stale";
+        std::int64_t missing = -5;
+        EXPECT_EQ(service.CanPurchase(drink, product, missing), row.expected);
+        EXPECT_EQ(product, row.product);
+        EXPECT_EQ(missing, row.missing);
+    }
+    const auto costs = service.GetPurchaseCost(drink);
+    ASSERT_EQ(costs.size(), 1u);
+    EXPECT_EQ(costs[0].Value, 50);
+    EXPECT_THROW(static_cast<void>(service.GetPurchaseCost(CorvaProduct{"CommonEnergySnack"})),
+                 Platform::InvalidOperationException);
+}
+
+TEST_F(Consumables, QuantityOfAProductTheWalletLacksIsMinusOne) {
+    wallet.held["RareStaminaDrink"] = 0;
+    EXPECT_EQ(service.GetConsumableQuantityFromWallet(drink), 0);
+    EXPECT_EQ(service.GetConsumableQuantityFromWallet(CorvaProduct{"NoSuchProduct"}), -1);
+    EXPECT_EQ(service.GetSelectedSetBreakDrink()->ProductId, "RareStaminaDrink");
+    EXPECT_EQ(service.GetSelectedSetBreakSnack()->ProductId, "CommonEnergySnack");
+    EXPECT_EQ(ConsumableService::GetUseConsumableTransactionId(drink), "ConsumableRareStaminaDrink");
+    EXPECT_EQ(ConsumableService::GetPurchaseConsumableTransactionId(drink), "BuyConsumableRareStaminaDrink");
+}
+
+// A use whose transaction ends after 10 s of scaled time yields false and
+// applies nothing (without a match, applying would fail the task); a refused
+// use yields false at once.
+TEST_F(Consumables, TransactionsAreLimitedToTenScaledSeconds) {
+    Platform::Task<bool> late = service.UseConsumableAsync(drink, 0);
+    ASSERT_EQ(wallet.started, std::vector<std::string>{"ConsumableRareStaminaDrink"});
+    Frames(400, 0.02);  // 8 s
+    EXPECT_FALSE(late.IsCompleted());
+    Frames(150, 0.02);
+    ASSERT_TRUE(late.IsCompleted());
+    EXPECT_FALSE(late.GetResult());
+    wallet.pending[0].SetResult(true);
+    Frames(2);
+    EXPECT_FALSE(late.GetResult());
+
+    Platform::Task<bool> refused = service.BuyConsumableAsync(drink);
+    wallet.pending[1].SetResult(false);
+    Frames(2);
+    ASSERT_TRUE(refused.IsCompleted());
+    EXPECT_FALSE(refused.GetResult());
+    EXPECT_EQ(wallet.started.back(), "BuyConsumableRareStaminaDrink");
+}
+
+TEST(BreakConsumableKeys, EqualByIdAndBreakNumber) {
+    using Corvalis::Match::BreakConsumable;
+    const BreakConsumable a{"RareStaminaDrink", 1};
+    const BreakConsumable b{"RareStaminaDrink", 1};
+    const BreakConsumable c{"RareStaminaDrink", 2};
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(std::hash<BreakConsumable>{}(a), std::hash<BreakConsumable>{}(b));
+    EXPECT_NE(a, c);
+}
+
+}  // namespace
+}  // namespace MatchTest

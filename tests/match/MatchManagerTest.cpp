@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "HeadlessMatch.h"
+#include "MatchTestSupport.h"
+#include "app/tables/GameTables.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/runtime/RoutineRunner.h"
+#include "match/driver/MatchManager.h"
+#include "platform/engine/Engine.h"
+#include "simulation/rules/GameEvents.h"
+#include "simulation/rules/GlobalEvents.h"
+#include "simulation/state/GameState.h"
+#include "simulation/state/StatesManager.h"
+#include "simulation/bots/StrategySelector.h"
+#include "platform/engine/Random.h"
+
+namespace MatchTest {
+namespace {
+
+using M::MatchManager;
+namespace MatchEvents = Orvex::Corvalis::Events::Match;
+using Orvex::Core::GlobalEventDispatcher;
+
+std::shared_ptr<M::CorvaTierCardData> Card(const std::string& tier) {
+    auto card = std::make_shared<M::CorvaTierCardData>();
+    card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>(tier);
+    card->GameplayTierSetting = Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
+    return card;
+}
+
+// What the bus carried during a test.
+struct Heard {
+    int ended = 0;
+    bool lastWon = false;
+    int started = 0;
+    int created = 0;
+    std::vector<std::pair<std::string, bool>> streaks;
+    std::vector<Platform::Subscription> subscriptions;
+    Heard() {
+        subscriptions.push_back(GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([this](const MatchEvents::Ended& e) {
+            ++ended;
+            lastWon = e.LocalPlayerWon;
+        }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<MatchEvents::Started>([this](const MatchEvents::Started&) { ++started; }));
+        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
+            [this](const Events::Global::GlobalEvents::MatchStateCreated&) { ++created; }));
+        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::UserSettings::WinStreakUpdate>(
+            [this](const Orvex::Corvalis::Events::UserSettings::WinStreakUpdate& e) {
+                streaks.emplace_back(e.TierId, e.GameWon);
+            }));
+    }
+};
+
+class MatchDriver : public MatchContentTest {
+protected:
+    MatchDriver() {
+        M::MatchScene::Register();
+        GetEngine().LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
+        Frames(1);
+        driver = MatchManager::Instance();
+    }
+    void Start(M::MatchInfo info) {
+        Orvex::Framework::Routines::RoutineRunner::StartRoutine(driver->StartMatchRoutine(std::move(info)), driver);
+    }
+    M::MatchInfo Normal(bool rematch = false) { return {M::GameMode::NormalMode(), Card("tier1"), rematch}; }
+
+    MatchManager* driver = nullptr;
+    Heard heard;
+};
+
+TEST_F(MatchDriver, StartWaitsTheCancelWindowUnlessRematch) {
+    ASSERT_NE(driver, nullptr);
+    EXPECT_EQ(driver->LastKeyFrame(), -1);
+    Start(Normal());
+    Frames(90);  // 1.8 s
+    EXPECT_EQ(driver->StateManager(), nullptr);
+    Frames(20);
+    ASSERT_NE(driver->StateManager(), nullptr);
+    EXPECT_EQ(heard.created, 1);
+    EXPECT_EQ(driver->LastKeyFrame(), 0);
+    EXPECT_EQ(driver->TierId(), std::optional<std::string>("tier1"));
+    Start(Normal(true));
+    Frames(3);
+    EXPECT_EQ(heard.created, 2);
+}
+
+TEST_F(MatchDriver, CancelInsideTheWindowCreatesNoHistoryAndGoesToTheMenu) {
+    Start(Normal());
+    Frames(30);
+    driver->CancelMatchMaking();
+    Frames(150);
+    EXPECT_EQ(driver->StateManager(), nullptr);
+    EXPECT_EQ(heard.ended, 0);
+    EXPECT_EQ(flow.toMainMenu, 1);
+    EXPECT_EQ(flow.toResults, 0);
+    // A token after the cancellation starts nothing.
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    Frames(200);
+    EXPECT_EQ(heard.started, 0);
+}
+
+TEST_F(MatchDriver, MissingTierCardWarnsAndGoesOn) {
+    Start({M::GameMode::NormalMode(), nullptr, false});
+    Frames(120);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, MatchManager::MissingTierCardWarning));
+    EXPECT_NE(driver->StateManager(), nullptr);
+}
+
+// Plays the match to its end: the bot against the scripted player of the
+// headless match, whose key goes in at every step start.
+std::vector<std::int32_t> PlayToTheEnd(MatchDriver& test, MatchManager* driver, Heard& heard,
+                                       const std::function<void(int)>& frames) {
+    std::vector<std::int32_t> points;
+    const int subscriber = 0;
+    driver->GameEvents().AddSubscriber<Events::Game::GameEvents::ScoreChanged>(
+        [&](const Events::Game::GameEvents::ScoreChanged& e) { points.push_back(e.KeyFrame * 2 + e.ScorePlayerId()); },
+        &subscriber);
+    (void)test;
+    Corvalis::Tools::ScriptedPlayer scripted;
+    Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
+        [&](const MatchEvents::FixedUpdateStarting&) { scripted.AddInput(*driver->StateManager()); });
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    for (int i = 0; i < 100000 && heard.ended == 0; i += 100) frames(100);
+    driver->GameEvents().RemoveSubscriber<Events::Game::GameEvents::ScoreChanged>(&subscriber);
+    return points;
+}
+
+// One seeded match from the start routine: the engine's random numbers
+// and game clock start afresh, as on a fresh scene.
+std::vector<std::int32_t> PlaySeeded(MatchDriver& test, MatchManager* driver, Heard& heard, std::int32_t seed,
+                                     const std::function<void(int)>& frames, const std::function<void()>& start) {
+    (void)test;
+    Platform::Engine::Current().RestartGameClock();
+    Corvalis::Simulation::StrategySelector::ClearCache();
+    Platform::Random::InitState(seed);
+    start();
+    frames(110);
+    return PlayToTheEnd(test, driver, heard, frames);
+}
+
+TEST_F(MatchDriver, WholeBotMatchEndsAndLeavesForTheResults) {
+    const auto frames = [this](int n) { Frames(n); };
+    const auto points = PlaySeeded(*this, driver, heard, 11, frames, [this] { Start(Normal()); });
+    EXPECT_EQ(heard.started, 1);
+    ASSERT_EQ(heard.ended, 1);
+    EXPECT_FALSE(driver->IsPlaying);
+    EXPECT_GE(points.size(), 3u);
+    Frames(150);
+    EXPECT_EQ(flow.toResults, 1);
+    ASSERT_EQ(heard.streaks.size(), 1u);
+    EXPECT_EQ(heard.streaks[0].first, "tier1");
+    EXPECT_EQ(heard.streaks[0].second, heard.lastWon);
+
+    // The same seed again gives the same points.
+    heard.ended = 0;
+    const auto again = PlaySeeded(*this, driver, heard, 11, frames, [this] { Start(Normal()); });
+    EXPECT_EQ(again, points);
+    Frames(150);
+
+    // A rematch, forfeited before its end: the earlier result does not count.
+    Start(Normal(true));
+    Frames(5);
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("token"));
+    Frames(200);
+    ASSERT_TRUE(driver->IsPlaying);
+    driver->EndMatch(true, true);
+    Frames(2);
+    ASSERT_EQ(heard.streaks.size(), 3u);
+    EXPECT_FALSE(heard.streaks[2].second);
+    EXPECT_EQ(flow.toMainMenu, 1);
+}
+
+}  // namespace
+}  // namespace MatchTest
