@@ -837,8 +837,89 @@ def game_modes():
                          "items": items}
 
 
+# ---------------------------------------------------------------------------
+# Sound samples: the sound-event player's ordered list. The game's sound-event
+# catalogue knows each sound by its position here, so the order is fixed:
+# append new sounds at the end, never reorder. Music loops on the music pool;
+# everything else is a one-shot effect. Clip lengths are seconds.
+
+SOUNDS = [
+    # name, pool, loop, volume, clip seconds
+    ("MenuIntro", "Music", True, 0.6, 42.0),
+    ("whistle", "SoundEffect", False, 0.8, 0.9),
+    ("scorewin", "SoundEffect", False, 0.8, 1.2),
+    ("scorelose", "SoundEffect", False, 0.8, 1.2),
+    ("matchstart", "SoundEffect", False, 0.8, 1.5),
+    ("matchendwin", "Music", False, 0.8, 4.0),
+    ("matchendlose", "Music", False, 0.8, 4.0),
+    ("voicemale", "SoundEffect", False, 0.7, 0.5),
+    ("voicefemale", "SoundEffect", False, 0.7, 0.5),
+    ("land", "SoundEffect", False, 0.6, 0.3),
+    ("jump", "SoundEffect", False, 0.6, 0.3),
+    ("doublejump", "SoundEffect", False, 0.6, 0.4),
+    ("diveland", "SoundEffect", False, 0.7, 0.5),
+    ("dive", "SoundEffect", False, 0.7, 0.4),
+    ("ballnet", "SoundEffect", False, 0.8, 0.4),
+    ("balllight", "SoundEffect", False, 0.8, 0.2),
+    ("ballhard", "SoundEffect", False, 0.9, 0.3),
+    ("ballground", "SoundEffect", False, 0.8, 0.3),
+    ("ambiencegym", "Music", True, 0.4, 60.0),
+    ("ambiencebeach", "Music", True, 0.4, 60.0),
+    ("matchendmenu", "Music", True, 0.6, 30.0),
+    ("matchendpack", "SoundEffect", False, 0.8, 1.0),
+    ("matchendreward1", "SoundEffect", False, 0.8, 0.8),
+    ("matchendreward2", "SoundEffect", False, 0.8, 0.8),
+    ("coinscollect", "SoundEffect", False, 0.8, 0.4),
+    ("coinsflying", "SoundEffect", False, 0.7, 0.6),
+    ("coinspopup", "SoundEffect", False, 0.7, 0.4),
+    ("xpcollect", "SoundEffect", False, 0.8, 0.4),
+    ("xpflying", "SoundEffect", False, 0.7, 0.6),
+    ("characterupgrade", "SoundEffect", False, 0.8, 2.0),
+    ("statscomplete", "SoundEffect", False, 0.8, 0.6),
+    ("statsup13", "SoundEffect", False, 0.8, 0.6),
+    ("LevelUpAmbience", "Music", True, 0.6, 20.0),
+    ("LevelUpCollectButton", "SoundEffect", False, 0.8, 0.5),
+    ("LevelUpReward", "SoundEffect", False, 0.8, 1.0),
+    ("matchmakingcoinsin", "SoundEffect", False, 0.8, 0.8),
+    ("matchmakingcoinsprize", "SoundEffect", False, 0.8, 0.8),
+    ("matchmakingfound", "SoundEffect", False, 0.8, 1.0),
+    ("matchmakingin", "SoundEffect", False, 0.8, 0.8),
+    ("matchmakingmusic", "Music", True, 0.6, 30.0),
+    ("matchmakingoutro", "SoundEffect", False, 0.8, 1.0),
+    ("matchmakingsearching", "SoundEffect", True, 0.6, 4.0),
+    ("CardLegendary", "SoundEffect", False, 0.9, 2.0),
+    ("CardRare", "SoundEffect", False, 0.8, 1.5),
+    ("CardNormal", "SoundEffect", False, 0.8, 1.0),
+    ("PackAppear", "SoundEffect", False, 0.8, 1.0),
+    ("PackIdle", "SoundEffect", False, 0.6, 0.6),
+    ("PackLoot", "SoundEffect", False, 0.8, 0.8),
+    ("PackOpen", "SoundEffect", False, 0.8, 1.2),
+    ("PopUp", "SoundEffect", False, 0.7, 0.4),
+    ("ButtonIn", "SoundEffect", False, 0.7, 0.2),
+    ("ButtonOut", "SoundEffect", False, 0.7, 0.2),
+    ("Purchase", "SoundEffect", False, 0.8, 1.0),
+    ("UnlockTier", "SoundEffect", False, 0.8, 1.5),
+    ("UnlockCharacters", "SoundEffect", False, 0.8, 1.5),
+    ("CurrencyRollup", "SoundEffect", True, 0.6, 1.0),
+    ("TutorialTick", "SoundEffect", False, 0.8, 0.4),
+    ("lowstaminaaudio", "SoundEffect", False, 0.8, 1.0),
+    ("abilitybaractivated", "SoundEffect", False, 0.8, 0.6),
+    ("abilitybarfull", "SoundEffect", False, 0.8, 0.6),
+    ("swingracket", "SoundEffect", False, 0.7, 0.3),
+]
+assert len(SOUNDS) == 61
+
+
+def audio_sample_list():
+    return {"type": "AudioSampleList", "data": {"samples": [
+        {"event": name, "pool": pool, "loop": loop, "volume": volume,
+         "clips": [{"name": "Audio/" + name, "length": length}]}
+        for name, pool, loop, volume, length in SOUNDS]}}
+
+
 def resources():
     return {
+        "AudioSampleList": audio_sample_list(),
         "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
