@@ -5,6 +5,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "simulation/state/Fwd.h"
+#include "simulation/math/FixedVector2.h"
 #include "simulation/state/IMatchDriver.h"
 
 namespace Platform {

@@ -59,7 +59,7 @@ Platform::Animator* PlayerView::GetAnimator() const {
 }
 
 void PlayerView::OnUpdate(const GameState& state) {
-    const PlayerState& player = GameState::GetPlayerStateReadonly(state, PlayerId);
+    const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(state, PlayerId);
     Platform::Animator* animator = GetAnimator();
     if (animator != nullptr) animator->SetBool(IsTiredId, IsLowStamina(player));
 
