@@ -68,7 +68,12 @@ const BrelmontCameraSetting* BrelmontVirtualCameraSetup::Choose(std::vector<cons
     for (const BrelmontCameraSetting* setting : settings) {
         if (setting != nullptr && setting->LowestAspectRatio <= aspect) return setting;
     }
-    return settings.back();
+    // None qualifies: the lowest ratio, which is the last present setting of
+    // that order (missing settings sort after it and apply nothing).
+    for (auto it = settings.rbegin(); it != settings.rend(); ++it) {
+        if (*it != nullptr) return *it;
+    }
+    return nullptr;
 }
 
 void BrelmontVirtualCameraSetup::Awake() {
