@@ -775,6 +775,45 @@ def presentation_assets(tables):
     ]
 
 
+# ---------------------------------------------------------------------------
+# The match's courts, crowd and camera rig. One court per tier (its asset name
+# is the tier id), seats in three tagged groups weighted 15/4/1; the crowd's
+# shade runs from the warm light at the court edge to the dim back rows.
+# Camera settings are rows by lowest screen aspect ratio (width / height).
+
+COURT_SEAT_WEIGHTS = [("HotSeats", 15), ("WarmSeats", 4), ("ColdSeats", 1)]
+COURT_GRADIENT = [(0.0, [1.0, 0.96, 0.88, 1.0]), (0.5, [0.78, 0.74, 0.7, 1.0]), (1.0, [0.45, 0.44, 0.48, 1.0])]
+AUDIENCE_LOOKS = [("Spectator_A", "Audience/SpectatorA", "Audience/SpectatorA_mat"),
+                  ("Spectator_B", "Audience/SpectatorB", "Audience/SpectatorB_mat"),
+                  ("Spectator_C", "Audience/SpectatorC", "Audience/SpectatorC_mat"),
+                  ("Spectator_D", "Audience/SpectatorD", "Audience/SpectatorD_mat")]
+# name, lowest aspect ratio, virtual camera z, court template y
+CAMERA_SETTINGS = [("Ar1333", 1.333, -26.0, -0.6), ("Ar1500", 1.5, -24.0, -0.4), ("Ar1666", 1.666, -22.5, -0.2),
+                   ("Ar1777", 1.777, -21.0, 0.0), ("Ar2000", 2.0, -19.5, 0.1), ("Ar2166", 2.166, -18.5, 0.2)]
+
+
+def match_view_assets():
+    fields = [("7c1f0e2d9b8a4c3e8f6a5b4c3d2e1%03x" % (0x100 + i), tier, {
+        "fieldTemplate": "Courts/%s_court" % tier,
+        "AudienceMemberTemplate": "Audience/AudienceMember",
+        "WeightedSeatTags": [{"Tag": tag, "Weight": weight} for tag, weight in COURT_SEAT_WEIGHTS],
+        "AudienceFlipChance": 0.3,
+        "CloseToFurtherLightColor": [{"time": t, "color": c} for t, c in COURT_GRADIENT],
+        "MaxSeatToEdgeDistance": 10}) for i, tier in enumerate(TIERS)]
+    looks = [("7c1f0e2d9b8a4c3e8f6a5b4c3d2e1%03x" % (0x200 + i), name, {"Mesh": mesh, "Material": material})
+             for i, (name, mesh, material) in enumerate(AUDIENCE_LOOKS)]
+    cameras = [("1a2b3c4d5e6f47a8b9c0d1e2f3a4b5%02d" % (i + 1), name,
+                {"LowestAspectRatio": ratio, "CameraZPosition": z, "TemplateYPosition": y})
+               for i, (name, ratio, z, y) in enumerate(CAMERA_SETTINGS)]
+
+    def collection(name, identifier, item_type, items):
+        return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
+                      "items": [{"identifier": i, "name": n, "data": d} for i, n, d in items]}
+    return [collection("MatchFieldsCollection", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f01", "MatchField", fields),
+            collection("AudienceMemberSettings", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f02", "AudienceMemberSetting", looks),
+            collection("BrelmontCameraSettings", "5b3e0c1f2a8d4e67b9c0d1e2f3a4b5c6", "BrelmontCameraSetting", cameras)]
+
+
 def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
@@ -792,7 +831,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + presentation_assets(tables) + [
+    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),
@@ -920,6 +959,9 @@ def audio_sample_list():
 def resources():
     return {
         "AudioSampleList": audio_sample_list(),
+        "AudienceData": {"type": "AudienceData", "data": {
+            "ReactionChance": 0.65, "PlayerCheerChance": 0.65, "IdleAnimationCount": 4,
+            "PositiveAnimationCount": 3, "NegativeAnimationCount": 3}},
         "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
