@@ -29,6 +29,14 @@ void Animator::AddState(const std::string& name,
 }
 
 void Animator::Play(const std::string& name) {
+    if (states_.empty()) {
+        // The controller's states are content the code does not see.
+        Exit();
+        currentName_ = name;
+        currentHash_ = StringToHash(name);
+        played_.push_back(currentHash_);
+        return;
+    }
     if (states_.find(StringToHash(name)) == states_.end()) {
         Log::Error("Animator.Play: State could not be found: " + name);
         return;
