@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/VectorMath.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Effects.h"
 #include "platform/util/Exceptions.h"
 #include "support/EngineFixture.h"
 
@@ -161,6 +162,47 @@ TEST_F(Presentation, SequenceRunsTweensAndCallbacksInTimeOrder) {
     other->Kill(false);
     Frames(20);
     EXPECT_TRUE(killed.empty());
+}
+
+TEST_F(Presentation, EffectsPlayerRunsItsStepsAfterTheirDelaysAndStopsThoseStarted) {
+    GameObject* node = GameObject::Create("Effect");
+    auto* burst = GameObject::Create("Burst")->AddComponent<Graphics::ParticleSystem>();
+    burst->main.duration = 0.1f;
+    auto* player = node->AddComponent<Graphics::EffectsPlayer>();
+    std::vector<std::string> calls;
+    player->initialDelay = 0.05f;
+    player->steps.push_back({0, burst, nullptr, nullptr});
+    player->steps.push_back({0.1f, nullptr, [&] { calls.push_back("play"); }, [&] { calls.push_back("stop"); }});
+    player->steps.push_back({1.0f, nullptr, [&] { calls.push_back("late"); }, [&] { calls.push_back("late stop"); }});
+    player->PlayAt({4, 5, 6});
+    ExpectNear(node->WorldPosition(), {4, 5, 6});
+    EXPECT_FALSE(burst->IsPlaying());
+    Frames(3);  // 0.06 s
+    EXPECT_TRUE(burst->IsPlaying());
+    EXPECT_TRUE(calls.empty());
+    Frames(5);  // 0.16 s: the custom step is due
+    EXPECT_EQ(calls, (std::vector<std::string>{"play"}));
+    Frames(2);  // the burst has run its duration
+    EXPECT_FALSE(burst->IsPlaying());
+    player->Stop();
+    EXPECT_EQ(calls, (std::vector<std::string>{"play", "stop"}));
+    Frames(60);
+    EXPECT_EQ(calls.size(), 2u);  // the late step was cancelled
+}
+
+TEST_F(Presentation, ParentConstraintFollowsItsSource) {
+    GameObject* source = GameObject::Create("Hand");
+    GameObject* follower = GameObject::Create("Racket");
+    auto* constraint = follower->AddComponent<Graphics::ParentConstraint>();
+    constraint->translationOffset = {0, 1, 0};
+    constraint->SetSource(source);
+    source->SetWorldPosition({3, 0, 0});
+    Frames(1);
+    ExpectNear(follower->WorldPosition(), {3, 1, 0});
+    constraint->constraintActive = false;
+    source->SetWorldPosition({9, 0, 0});
+    Frames(1);
+    ExpectNear(follower->WorldPosition(), {3, 1, 0});
 }
 
 }  // namespace
