@@ -809,7 +809,36 @@ def match_view_assets():
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
                       "items": [{"identifier": i, "name": n, "data": d} for i, n, d in items]}
-    return [collection("MatchFieldsCollection", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f01", "MatchField", fields),
+    def gender_looks(gender, identifier):
+        def item(number, kind, name, data):
+            return {"identifier": identifier[:-1] + str(number), "name": name, "type": kind, "data": data}
+        g = gender.lower()
+        sprite = lambda part, i=None: "AudienceSprites/%s_%s%s" % (g, part, "" if i is None else "_%d" % i)
+        items = [
+            item(1, "AudienceCharacterEyes", "Eyes", {"eyesOpen": sprite("eyes_open")}),
+            item(2, "AudienceCharacterMouth", "Mouth", {"mouth": sprite("mouth")}),
+            item(3, "AudienceCharacterHairs", "Hairs", {"hairs": [
+                {"HairSprite": sprite("hair", i), "HideHat": i == 3} for i in range(1, 5)]}),
+        ]
+        for number, tone in ((4, "WhiteSkin"), (5, "BlackSkin")):
+            t = tone.lower()
+            items.append(item(number, "AudienceCharacterSkin", tone, {
+                "body": sprite(t + "_body"), "leg": sprite(t + "_leg"),
+                "heads": [sprite(t + "_head", i) for i in range(1, 4)],
+                "arms": [{"ArmsSprite": sprite(t + "_arms", i), "HideFlag": i != 1} for i in range(1, 4)]}))
+        items.append(item(6, "AudienceCharacterEquipments", "Equipments", {
+            "shorts": sprite("shorts"), "shirts": [sprite("shirt", i) for i in range(1, 5)]}))
+        name = gender + "AudienceCustomizationCollection"
+        return name, {"identifier": identifier, "name": name, "collectionType": "AudienceCustomizationCollection",
+                      "items": items}
+
+    return [gender_looks("Female", "a11ce0000000400080000000000000f0"),
+            gender_looks("Male", "a11ce0000000400080000000000000e0"),
+            collection("AudienceCollection", "a11ce000000040008000000000000a00", "Audience", [
+                ("a11ce000000040008000000000000a01", "Audience", {
+                    "StaticBackgroundCharacter": "Audience/StaticBackgroundCharacter",
+                    "AnimatedBackgroundCharacter": "Audience/AnimatedBackgroundCharacter"})]),
+            collection("MatchFieldsCollection", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f01", "MatchField", fields),
             collection("AudienceMemberSettings", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f02", "AudienceMemberSetting", looks),
             collection("BrelmontCameraSettings", "5b3e0c1f2a8d4e67b9c0d1e2f3a4b5c6", "BrelmontCameraSetting", cameras)]
 

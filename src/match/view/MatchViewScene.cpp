@@ -4,6 +4,7 @@
 
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
+#include "match/view/AudienceCharacter.h"
 #include "match/view/AudienceMember.h"
 #include "match/view/AudioSampleList.h"
 #include "match/view/BallView.h"
@@ -110,6 +111,7 @@ void MatchViewScene::Register() {
     std::call_once(once, [] {
         RegisterMatchFieldTypes();
         RegisterCameraSettingTypes();
+        RegisterAudienceCustomizationTypes();
         AudioSampleList::RegisterResourceType();
         for (const char* tier : Tiers) {
             const std::string name = tier;

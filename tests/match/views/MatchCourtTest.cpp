@@ -13,6 +13,7 @@
 #include "core/runtime/RoutineRunner.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "match/driver/MatchManager.h"
+#include "match/view/AudienceCharacter.h"
 #include "match/view/AudienceMember.h"
 #include "match/view/CameraManager.h"
 #include "match/view/CameraZoom.h"
@@ -26,6 +27,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Camera.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
@@ -190,6 +192,67 @@ TEST_F(Court, SpectatorsReactOnScriptedDraws) {
     Frames(1);
     ::Gameplay::Controllers::ScoreInfo info;
     matchDriver.GameEvents().Publish(Events::Game::GameEvents::ScoreChanged(info, 1));
+}
+
+TEST_F(Court, SpriteSpectatorDressesFromItsGendersLooks) {
+    using Platform::Graphics::SpriteRenderer;
+    GameObject* root = GameObject::Create("Sprite spectator");
+    auto* character = root->AddComponent<AnimatedAudienceCharacter>();
+    auto part = [&](AudienceCharacter::Sprite& slot, const std::string& name) {
+        GameObject* node = GameObject::Create(name);
+        node->SetParent(root);
+        slot = node->AddComponent<SpriteRenderer>();
+    };
+    part(character->shirt, "shirt");
+    part(character->head, "head");
+    part(character->hat, "hat");
+    part(character->hair, "hair");
+    part(character->eyes, "eyes");
+    part(character->mouth, "mouth");
+    part(character->armsLeft, "armsLeft");
+    part(character->flag, "flag");
+    part(character->armsRight, "armsRight");
+    part(character->body, "body");
+    part(character->shorts, "shorts");
+    part(character->legLeft, "legLeft");
+    part(character->shoesLeft, "shoesLeft");
+    part(character->legRight, "legRight");
+    part(character->shoesRight, "shoesRight");
+    auto shirtMaterial = std::make_shared<Platform::Graphics::Material>("Shirts");
+    character->shirt->SetSharedMaterial(shirtMaterial);
+    auto* animator = root->AddComponent<Platform::Animator>();
+    const int bodyLayer = animator->AddLayer(AnimatedAudienceCharacter::BodyLayerName);
+    const int faceLayer = animator->AddLayer(AnimatedAudienceCharacter::MaleFaceLayerName);
+    animator->SetStateClipCount("BodyIdle", 4);
+    animator->Play("BodyIdle", bodyLayer, 0);
+    character->animator = animator;
+
+    // Male; hair 3 (hides the hat); black skin; head 2; arms 1 (flag shown) and 3;
+    // shirt 4; body variant 3 of 1..3. Then the body's and the face's start times.
+    random.ints = {1, 2, 1, 1, 0, 2, 3, 3};
+    random.values = {0.4f, 0.9f};
+    const Platform::Graphics::Color equipment{1, 0, 0, 1};
+    const Platform::Graphics::Color ambient{0.2f, 0.2f, 0.2f, 1};
+    character->CustomizeCharacter(equipment, ambient);
+
+    EXPECT_EQ(character->eyes->sprite, "AudienceSprites/male_eyes_open");
+    EXPECT_EQ(character->hair->sprite, "AudienceSprites/male_hair_3");
+    EXPECT_FALSE(character->hat->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(character->body->sprite, "AudienceSprites/male_blackskin_body");
+    EXPECT_EQ(character->legRight->sprite, "AudienceSprites/male_blackskin_leg");
+    EXPECT_EQ(character->head->sprite, "AudienceSprites/male_blackskin_head_2");
+    EXPECT_EQ(character->armsLeft->sprite, "AudienceSprites/male_blackskin_arms_1");
+    EXPECT_TRUE(character->flag->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(character->armsRight->sprite, "AudienceSprites/male_blackskin_arms_3");
+    EXPECT_EQ(character->shirt->sprite, "AudienceSprites/male_shirt_4");
+    EXPECT_EQ(character->shoesLeft->color, equipment);
+    EXPECT_EQ(character->legLeft->color, (Platform::Graphics::Color{1, 1, 1, 1}));
+    EXPECT_EQ(shirtMaterial->MainColor(), ambient);
+    EXPECT_EQ(animator->CurrentStateHash(bodyLayer), Platform::Animator::StringToHash("BodyAnim3"));
+    EXPECT_FLOAT_EQ(animator->CurrentNormalizedTime(bodyLayer), 0.4f);
+    // The face layer had no state: variant 1.
+    EXPECT_EQ(animator->CurrentStateHash(faceLayer), Platform::Animator::StringToHash("FaceAnim1"));
+    EXPECT_FLOAT_EQ(animator->CurrentNormalizedTime(faceLayer), 0.9f);
 }
 
 // The match scene with its views in place of the driver's fakes.
