@@ -9,6 +9,7 @@
 #include "core/audio/AudioSample.h"
 #include "match/view/AudioEvents.h"
 #include "match/view/AudioSampleList.h"
+#include "match/view/CatalogueSounds.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "simulation/stamina/StaminaEffects.h"
@@ -39,6 +40,8 @@ protected:
 
     void StartManager(AudioEventAudioSampleDictionary* table) {
         AudioManagerSettings settings;
+        settings.musicSources = Orvex::Audio::AudioSourcePool(Orvex::Audio::AudioSourcePoolType::Music, 2);
+        settings.soundEffectSources = Orvex::Audio::AudioSourcePool(Orvex::Audio::AudioSourcePoolType::SoundEffect, 4);
         settings.sampleDictionary = table;
         Platform::GameObject::Create("Audio")->AddComponent<AudioManager>(std::move(settings));
     }
@@ -148,6 +151,16 @@ TEST_F(AudioEventsCatalogue, ShortOrMissingListGivesNoEvent) {
     EXPECT_EQ(AudioEvents::PopUpEvent(), nullptr);
     ASSERT_NE(AudioEvents::whistleEvent(), nullptr);
     EXPECT_EQ(AudioEvents::FetchAt(-1), nullptr);
+}
+
+TEST_F(AudioEventsCatalogue, CollectionScreensPlayTheirCatalogueSounds) {
+    StartManager(Bundled().Dictionary());
+    Corvalis::Match::CatalogueSounds sounds;
+    sounds.Trigger(Corvalis::Characters::CollectionSoundEvent::characterupgradeEvent);
+    sounds.PlayButtonSound();
+    EXPECT_TRUE(AudioEvents::characterupgradeEvent()->IsPlaying());
+    EXPECT_TRUE(AudioEvents::ButtonInEvent()->IsPlaying());
+    EXPECT_FALSE(AudioEvents::UnlockCharactersEvent()->IsPlaying());
 }
 
 }  // namespace
