@@ -775,6 +775,74 @@ def presentation_assets(tables):
     ]
 
 
+# ---------------------------------------------------------------------------
+# The match's courts, crowd and camera rig. One court per tier (its asset name
+# is the tier id), seats in three tagged groups weighted 15/4/1; the crowd's
+# shade runs from the warm light at the court edge to the dim back rows.
+# Camera settings are rows by lowest screen aspect ratio (width / height).
+
+COURT_SEAT_WEIGHTS = [("HotSeats", 15), ("WarmSeats", 4), ("ColdSeats", 1)]
+COURT_GRADIENT = [(0.0, [1.0, 0.96, 0.88, 1.0]), (0.5, [0.78, 0.74, 0.7, 1.0]), (1.0, [0.45, 0.44, 0.48, 1.0])]
+AUDIENCE_LOOKS = [("Spectator_A", "Audience/SpectatorA", "Audience/SpectatorA_mat"),
+                  ("Spectator_B", "Audience/SpectatorB", "Audience/SpectatorB_mat"),
+                  ("Spectator_C", "Audience/SpectatorC", "Audience/SpectatorC_mat"),
+                  ("Spectator_D", "Audience/SpectatorD", "Audience/SpectatorD_mat")]
+# name, lowest aspect ratio, virtual camera z, court template y
+CAMERA_SETTINGS = [("Ar1333", 1.333, -26.0, -0.6), ("Ar1500", 1.5, -24.0, -0.4), ("Ar1666", 1.666, -22.5, -0.2),
+                   ("Ar1777", 1.777, -21.0, 0.0), ("Ar2000", 2.0, -19.5, 0.1), ("Ar2166", 2.166, -18.5, 0.2)]
+
+
+def match_view_assets():
+    fields = [("7c1f0e2d9b8a4c3e8f6a5b4c3d2e1%03x" % (0x100 + i), tier, {
+        "fieldTemplate": "Courts/%s_court" % tier,
+        "AudienceMemberTemplate": "Audience/AudienceMember",
+        "WeightedSeatTags": [{"Tag": tag, "Weight": weight} for tag, weight in COURT_SEAT_WEIGHTS],
+        "AudienceFlipChance": 0.3,
+        "CloseToFurtherLightColor": [{"time": t, "color": c} for t, c in COURT_GRADIENT],
+        "MaxSeatToEdgeDistance": 10}) for i, tier in enumerate(TIERS)]
+    looks = [("7c1f0e2d9b8a4c3e8f6a5b4c3d2e1%03x" % (0x200 + i), name, {"Mesh": mesh, "Material": material})
+             for i, (name, mesh, material) in enumerate(AUDIENCE_LOOKS)]
+    cameras = [("1a2b3c4d5e6f47a8b9c0d1e2f3a4b5%02d" % (i + 1), name,
+                {"LowestAspectRatio": ratio, "CameraZPosition": z, "TemplateYPosition": y})
+               for i, (name, ratio, z, y) in enumerate(CAMERA_SETTINGS)]
+
+    def collection(name, identifier, item_type, items):
+        return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
+                      "items": [{"identifier": i, "name": n, "data": d} for i, n, d in items]}
+    def gender_looks(gender, identifier):
+        def item(number, kind, name, data):
+            return {"identifier": identifier[:-1] + str(number), "name": name, "type": kind, "data": data}
+        g = gender.lower()
+        sprite = lambda part, i=None: "AudienceSprites/%s_%s%s" % (g, part, "" if i is None else "_%d" % i)
+        items = [
+            item(1, "AudienceCharacterEyes", "Eyes", {"eyesOpen": sprite("eyes_open")}),
+            item(2, "AudienceCharacterMouth", "Mouth", {"mouth": sprite("mouth")}),
+            item(3, "AudienceCharacterHairs", "Hairs", {"hairs": [
+                {"HairSprite": sprite("hair", i), "HideHat": i == 3} for i in range(1, 5)]}),
+        ]
+        for number, tone in ((4, "WhiteSkin"), (5, "BlackSkin")):
+            t = tone.lower()
+            items.append(item(number, "AudienceCharacterSkin", tone, {
+                "body": sprite(t + "_body"), "leg": sprite(t + "_leg"),
+                "heads": [sprite(t + "_head", i) for i in range(1, 4)],
+                "arms": [{"ArmsSprite": sprite(t + "_arms", i), "HideFlag": i != 1} for i in range(1, 4)]}))
+        items.append(item(6, "AudienceCharacterEquipments", "Equipments", {
+            "shorts": sprite("shorts"), "shirts": [sprite("shirt", i) for i in range(1, 5)]}))
+        name = gender + "AudienceCustomizationCollection"
+        return name, {"identifier": identifier, "name": name, "collectionType": "AudienceCustomizationCollection",
+                      "items": items}
+
+    return [gender_looks("Female", "a11ce0000000400080000000000000f0"),
+            gender_looks("Male", "a11ce0000000400080000000000000e0"),
+            collection("AudienceCollection", "a11ce000000040008000000000000a00", "Audience", [
+                ("a11ce000000040008000000000000a01", "Audience", {
+                    "StaticBackgroundCharacter": "Audience/StaticBackgroundCharacter",
+                    "AnimatedBackgroundCharacter": "Audience/AnimatedBackgroundCharacter"})]),
+            collection("MatchFieldsCollection", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f01", "MatchField", fields),
+            collection("AudienceMemberSettings", "7c1f0e2d9b8a4c3e8f6a5b4c3d2e1f02", "AudienceMemberSetting", looks),
+            collection("BrelmontCameraSettings", "5b3e0c1f2a8d4e67b9c0d1e2f3a4b5c6", "BrelmontCameraSetting", cameras)]
+
+
 def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
@@ -792,7 +860,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + presentation_assets(tables) + [
+    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),
@@ -837,8 +905,92 @@ def game_modes():
                          "items": items}
 
 
+# ---------------------------------------------------------------------------
+# Sound samples: the sound-event player's ordered list. The game's sound-event
+# catalogue knows each sound by its position here, so the order is fixed:
+# append new sounds at the end, never reorder. Music loops on the music pool;
+# everything else is a one-shot effect. Clip lengths are seconds.
+
+SOUNDS = [
+    # name, pool, loop, volume, clip seconds
+    ("MenuIntro", "Music", True, 0.6, 42.0),
+    ("whistle", "SoundEffect", False, 0.8, 0.9),
+    ("scorewin", "SoundEffect", False, 0.8, 1.2),
+    ("scorelose", "SoundEffect", False, 0.8, 1.2),
+    ("matchstart", "SoundEffect", False, 0.8, 1.5),
+    ("matchendwin", "Music", False, 0.8, 4.0),
+    ("matchendlose", "Music", False, 0.8, 4.0),
+    ("voicemale", "SoundEffect", False, 0.7, 0.5),
+    ("voicefemale", "SoundEffect", False, 0.7, 0.5),
+    ("land", "SoundEffect", False, 0.6, 0.3),
+    ("jump", "SoundEffect", False, 0.6, 0.3),
+    ("doublejump", "SoundEffect", False, 0.6, 0.4),
+    ("diveland", "SoundEffect", False, 0.7, 0.5),
+    ("dive", "SoundEffect", False, 0.7, 0.4),
+    ("ballnet", "SoundEffect", False, 0.8, 0.4),
+    ("balllight", "SoundEffect", False, 0.8, 0.2),
+    ("ballhard", "SoundEffect", False, 0.9, 0.3),
+    ("ballground", "SoundEffect", False, 0.8, 0.3),
+    ("ambiencegym", "Music", True, 0.4, 60.0),
+    ("ambiencebeach", "Music", True, 0.4, 60.0),
+    ("matchendmenu", "Music", True, 0.6, 30.0),
+    ("matchendpack", "SoundEffect", False, 0.8, 1.0),
+    ("matchendreward1", "SoundEffect", False, 0.8, 0.8),
+    ("matchendreward2", "SoundEffect", False, 0.8, 0.8),
+    ("coinscollect", "SoundEffect", False, 0.8, 0.4),
+    ("coinsflying", "SoundEffect", False, 0.7, 0.6),
+    ("coinspopup", "SoundEffect", False, 0.7, 0.4),
+    ("xpcollect", "SoundEffect", False, 0.8, 0.4),
+    ("xpflying", "SoundEffect", False, 0.7, 0.6),
+    ("characterupgrade", "SoundEffect", False, 0.8, 2.0),
+    ("statscomplete", "SoundEffect", False, 0.8, 0.6),
+    ("statsup13", "SoundEffect", False, 0.8, 0.6),
+    ("LevelUpAmbience", "Music", True, 0.6, 20.0),
+    ("LevelUpCollectButton", "SoundEffect", False, 0.8, 0.5),
+    ("LevelUpReward", "SoundEffect", False, 0.8, 1.0),
+    ("matchmakingcoinsin", "SoundEffect", False, 0.8, 0.8),
+    ("matchmakingcoinsprize", "SoundEffect", False, 0.8, 0.8),
+    ("matchmakingfound", "SoundEffect", False, 0.8, 1.0),
+    ("matchmakingin", "SoundEffect", False, 0.8, 0.8),
+    ("matchmakingmusic", "Music", True, 0.6, 30.0),
+    ("matchmakingoutro", "SoundEffect", False, 0.8, 1.0),
+    ("matchmakingsearching", "SoundEffect", True, 0.6, 4.0),
+    ("CardLegendary", "SoundEffect", False, 0.9, 2.0),
+    ("CardRare", "SoundEffect", False, 0.8, 1.5),
+    ("CardNormal", "SoundEffect", False, 0.8, 1.0),
+    ("PackAppear", "SoundEffect", False, 0.8, 1.0),
+    ("PackIdle", "SoundEffect", False, 0.6, 0.6),
+    ("PackLoot", "SoundEffect", False, 0.8, 0.8),
+    ("PackOpen", "SoundEffect", False, 0.8, 1.2),
+    ("PopUp", "SoundEffect", False, 0.7, 0.4),
+    ("ButtonIn", "SoundEffect", False, 0.7, 0.2),
+    ("ButtonOut", "SoundEffect", False, 0.7, 0.2),
+    ("Purchase", "SoundEffect", False, 0.8, 1.0),
+    ("UnlockTier", "SoundEffect", False, 0.8, 1.5),
+    ("UnlockCharacters", "SoundEffect", False, 0.8, 1.5),
+    ("CurrencyRollup", "SoundEffect", True, 0.6, 1.0),
+    ("TutorialTick", "SoundEffect", False, 0.8, 0.4),
+    ("lowstaminaaudio", "SoundEffect", False, 0.8, 1.0),
+    ("abilitybaractivated", "SoundEffect", False, 0.8, 0.6),
+    ("abilitybarfull", "SoundEffect", False, 0.8, 0.6),
+    ("swingracket", "SoundEffect", False, 0.7, 0.3),
+]
+assert len(SOUNDS) == 61
+
+
+def audio_sample_list():
+    return {"type": "AudioSampleList", "data": {"samples": [
+        {"event": name, "pool": pool, "loop": loop, "volume": volume,
+         "clips": [{"name": "Audio/" + name, "length": length}]}
+        for name, pool, loop, volume, length in SOUNDS]}}
+
+
 def resources():
     return {
+        "AudioSampleList": audio_sample_list(),
+        "AudienceData": {"type": "AudienceData", "data": {
+            "ReactionChance": 0.65, "PlayerCheerChance": 0.65, "IdleAnimationCount": 4,
+            "PositiveAnimationCount": 3, "NegativeAnimationCount": 3}},
         "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},

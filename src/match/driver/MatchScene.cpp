@@ -7,13 +7,40 @@
 #include "platform/engine/GameObject.h"
 #include "simulation/bots/BotConfigurator.h"
 
+#include <utility>
+#include <vector>
+
 namespace Corvalis::Match {
 
-void MatchScene::Build(Platform::Scene&) {
+namespace {
+
+std::vector<std::pair<std::string, MatchScene::ScenePart>>& Parts() {
+    static std::vector<std::pair<std::string, MatchScene::ScenePart>> parts;
+    return parts;
+}
+
+}  // namespace
+
+void MatchScene::Build(Platform::Scene& scene) {
     Platform::GameObject* node = Platform::GameObject::Create(DriverNodeName);
     node->AddComponent<MatchManager>();
     node->AddComponent<PlayerInputController>();
     node->AddComponent<Simulation::BotConfigurator>();
+    // A copy: a part may add parts while it builds.
+    const auto parts = Parts();
+    for (const auto& [name, part] : parts) {
+        if (part) part(scene);
+    }
+}
+
+void MatchScene::AddPart(const std::string& name, ScenePart part) {
+    for (auto& [existing, builder] : Parts()) {
+        if (existing == name) {
+            builder = std::move(part);
+            return;
+        }
+    }
+    Parts().emplace_back(name, std::move(part));
 }
 
 void MatchScene::Register() {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string>
+
 namespace Platform {
 class Scene;
 }
@@ -21,6 +24,13 @@ public:
     static void Register();
     // The builder itself, for a scene made elsewhere.
     static void Build(Platform::Scene& scene);
+
+    // A further part of the scene, built after the driver's node by the
+    // subsystems above the driver (views, HUD). Parts run in the order they
+    // were first added; adding a name again replaces its builder in place.
+    // Process-wide, main thread.
+    using ScenePart = std::function<void(Platform::Scene& scene)>;
+    static void AddPart(const std::string& name, ScenePart part);
 };
 
 }  // namespace Corvalis::Match

@@ -97,6 +97,56 @@ public:
         return it != bools_.end() && it->second;
     }
 
+    // Float and integer parameters; an unset one reads 0.
+    void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
+    void SetFloat(int id, float value) {
+        floats_[id] = value;
+        ++floatWrites_[id];
+    }
+    [[nodiscard]] float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
+    [[nodiscard]] float GetFloat(int id) const {
+        auto it = floats_.find(id);
+        return it == floats_.end() ? 0.0f : it->second;
+    }
+    // How often the float was written since creation.
+    [[nodiscard]] int FloatWriteCount(int id) const {
+        auto it = floatWrites_.find(id);
+        return it == floatWrites_.end() ? 0 : it->second;
+    }
+    void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
+    void SetInteger(int id, int value) { ints_[id] = value; }
+    [[nodiscard]] int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
+    [[nodiscard]] int GetInteger(int id) const {
+        auto it = ints_.find(id);
+        return it == ints_.end() ? 0 : it->second;
+    }
+
+    // Layers. Layer 0 ("Base Layer", weight 1) always exists and is the state
+    // machine above; further layers are added by the controller's content
+    // (AddLayer) with weight 0. Each layer has its current state, played at a
+    // normalised time (0 to 1 of its clip).
+    static constexpr const char* BaseLayerName = "Base Layer";
+    // Adds a layer and returns its index; an existing name returns its index.
+    int AddLayer(const std::string& name);
+    [[nodiscard]] int LayerCount() const noexcept { return static_cast<int>(layers_.size()) + 1; }
+    // The index of the named layer; -1 when there is none.
+    [[nodiscard]] int GetLayerIndex(const std::string& name) const;
+    // Outside the layers: Platform::ArgumentOutOfRangeException.
+    void SetLayerWeight(int layerIndex, float weight);
+    [[nodiscard]] float GetLayerWeight(int layerIndex) const;
+    // Plays a state on a layer from a normalised time. Layer 0 goes through
+    // Play (its behaviours are told); the others only record the state.
+    void Play(const std::string& name, int layerIndex, float normalizedTime);
+    void Play(int stateHash, int layerIndex, float normalizedTime);
+    // The layer's current state id (0: none) and the normalised time it was played from.
+    [[nodiscard]] int CurrentStateHash(int layerIndex) const;
+    [[nodiscard]] float CurrentNormalizedTime(int layerIndex) const;
+    // How many animation clips a state plays (content: a blend tree plays
+    // several); a state not told reads 1.
+    void SetStateClipCount(const std::string& name, int clipCount) { clipCounts_[StringToHash(name)] = clipCount; }
+    // The clip count of the layer's current state; 0 when the layer has none.
+    [[nodiscard]] int GetCurrentAnimatorClipInfoCount(int layerIndex) const;
+
     // Trigger parameters: set until reset or consumed by a transition (none here).
     void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
     void SetTrigger(int id) {
@@ -140,7 +190,22 @@ private:
     std::string currentName_;
     int currentHash_ = 0;
     std::vector<int> played_;
+    struct Layer {
+        std::string name;
+        float weight = 0;
+        int stateHash = 0;
+        float normalizedTime = 0;
+    };
+    const Layer* FindLayer(int layerIndex) const;
+
     std::map<int, bool> bools_;
+    std::map<int, float> floats_;
+    std::map<int, int> floatWrites_;
+    std::map<int, int> ints_;
+    std::vector<Layer> layers_;  // layers 1 and up
+    float baseLayerWeight_ = 1;
+    float baseNormalizedTime_ = 0;
+    std::map<int, int> clipCounts_;
     std::set<int> triggers_;
     std::map<int, int> triggerCounts_;
     int rebindCount_ = 0;

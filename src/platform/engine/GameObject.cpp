@@ -46,6 +46,74 @@ void GameObject::SetParent(GameObject* parent) {
     engine.RecomputeActive(*this, parent == nullptr || parent->activeInHierarchy_);
 }
 
+void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
+    if (!worldPositionStays) {
+        SetParent(parent);
+        return;
+    }
+    const Vector3 position = WorldPosition();
+    const Quaternion rotation = WorldRotation();
+    const Vector3 scale = LossyScale();
+    SetParent(parent);
+    SetWorldPosition(position);
+    SetWorldRotation(rotation);
+    const Vector3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vector3{1, 1, 1};
+    auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
+    localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
+}
+
+Vector3 GameObject::TransformPoint(const Vector3& local) const noexcept {
+    const Vector3 inParent = Add(localPosition_, LocalRotation().Rotate(Scale(local, localScale_)));
+    return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
+}
+
+Vector3 GameObject::InverseTransformPoint(const Vector3& world) const noexcept {
+    const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
+    const Vector3 unrotated = LocalRotation().Inverse().Rotate(Subtract(inParent, localPosition_));
+    auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};
+}
+
+Vector3 GameObject::WorldPosition() const noexcept {
+    return parent_ != nullptr ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
+
+void GameObject::SetWorldPosition(const Vector3& position) noexcept {
+    localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
+}
+
+Quaternion GameObject::WorldRotation() const noexcept {
+    return parent_ != nullptr ? parent_->WorldRotation() * LocalRotation() : LocalRotation();
+}
+
+void GameObject::SetWorldRotation(const Quaternion& rotation) noexcept {
+    SetLocalRotation(parent_ != nullptr ? parent_->WorldRotation().Inverse() * rotation : rotation);
+}
+
+Vector3 GameObject::LossyScale() const noexcept {
+    return parent_ != nullptr ? Scale(parent_->LossyScale(), localScale_) : localScale_;
+}
+
+std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> found;
+    const Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr) return found;
+    for (Scene* scene : engine->LoadedScenes()) {
+        std::vector<GameObject*> stack;
+        const auto roots = scene->GetRootGameObjects();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);
+        while (!stack.empty()) {
+            GameObject* node = stack.back();
+            stack.pop_back();
+            if (!node->IsAlive() || !node->ActiveInHierarchy()) continue;
+            if (node->CompareTag(tag)) found.push_back(node);
+            const auto children = node->Children();
+            for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+        }
+    }
+    return found;
+}
+
 std::vector<GameObject*> GameObject::Children() const {
     std::vector<GameObject*> result;
     result.reserve(children_.size());

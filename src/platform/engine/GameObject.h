@@ -9,6 +9,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector.h"
+#include "platform/engine/VectorMath.h"
 
 namespace Platform {
 
@@ -28,6 +29,10 @@ public:
     // Moves the node under `parent` (null: to the root of the node's scene),
     // keeping its components and children. Refuses to create a cycle.
     void SetParent(GameObject* parent);
+    // The same; with `worldPositionStays` the node keeps its world position,
+    // rotation and scale (its local placement is recomputed under the new
+    // parent), otherwise its local placement.
+    void SetParent(GameObject* parent, bool worldPositionStays);
     [[nodiscard]] std::vector<GameObject*> Children() const;
     [[nodiscard]] std::size_t ChildCount() const noexcept { return children_.size(); }
     [[nodiscard]] GameObject* FindChild(std::string_view name) const;
@@ -60,6 +65,28 @@ public:
     // The node's placement relative to its parent: scale (1, 1, 1 unless
     // set) and rotation as Euler angles in degrees (0, 0, 0 unless set).
     // Nothing is rendered; the values are what code and tests read.
+    // Placement. Local values are relative to the parent (to the world for a
+    // root); world values compose the parents' translation, rotation and
+    // scale (scale component by component before rotation, so a non-uniform
+    // scale under a rotated parent is approximated, as engines do).
+    [[nodiscard]] const Vector3& LocalPosition() const noexcept { return localPosition_; }
+    void SetLocalPosition(const Vector3& position) noexcept { localPosition_ = position; }
+    [[nodiscard]] Vector3 WorldPosition() const noexcept;
+    void SetWorldPosition(const Vector3& position) noexcept;
+    [[nodiscard]] Quaternion LocalRotation() const noexcept { return Quaternion::Euler(localEulerAngles_); }
+    void SetLocalRotation(const Quaternion& rotation) noexcept { localEulerAngles_ = rotation.EulerAngles(); }
+    [[nodiscard]] Quaternion WorldRotation() const noexcept;
+    void SetWorldRotation(const Quaternion& rotation) noexcept;
+    // Each axis multiplied through the parents.
+    [[nodiscard]] Vector3 LossyScale() const noexcept;
+    // A point from this node's local space to world space, and back.
+    [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const noexcept;
+    [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const noexcept;
+
+    // Active nodes of every loaded scene whose tag is `tag`, in scene then
+    // depth-first order. Empty when no engine runs.
+    [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+
     [[nodiscard]] const Vector3& LocalScale() const noexcept { return localScale_; }
     void SetLocalScale(const Vector3& scale) noexcept { localScale_ = scale; }
     [[nodiscard]] const Vector3& LocalEulerAngles() const noexcept { return localEulerAngles_; }
@@ -134,6 +161,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     std::string tag_ = UntaggedTag;
     int layer_ = 0;
+    Vector3 localPosition_{};
     Vector3 localScale_{1, 1, 1};
     Vector3 localEulerAngles_{};
     bool activeSelf_ = true;

@@ -1,6 +1,10 @@
 #include "platform/graphics/Camera.h"
 
+#include "platform/engine/VectorMath.h"
+#include "platform/ui/Screen.h"
+
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace Platform {
 
@@ -13,6 +17,29 @@ Camera* Camera::Main() {
         }
     }
     return nullptr;
+}
+
+float Camera::Aspect() const noexcept {
+    if (aspect_ > 0) return aspect_;
+    const int height = Screen::Height();
+    return height > 0 ? static_cast<float>(Screen::Width()) / static_cast<float>(height) : 1.0f;
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
+    const GameObject* node = GetGameObject();
+    const Vector3 local = node != nullptr ? node->WorldRotation().Inverse().Rotate(Subtract(world, node->WorldPosition()))
+                                          : world;
+    const float halfHeight = orthographicSize_;
+    const float halfWidth = orthographicSize_ * Aspect();
+    if (halfHeight == 0 || halfWidth == 0) return {0.5f, 0.5f, local.z};
+    return {0.5f + local.x / (2 * halfWidth), 0.5f + local.y / (2 * halfHeight), local.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
+    const Vector3 local{(viewport.x - 0.5f) * 2 * orthographicSize_ * Aspect(), (viewport.y - 0.5f) * 2 * orthographicSize_,
+                        viewport.z};
+    const GameObject* node = GetGameObject();
+    return node != nullptr ? Add(node->WorldPosition(), node->WorldRotation().Rotate(local)) : local;
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Vector.h"
 
 namespace Platform {
 
@@ -13,6 +14,28 @@ public:
     // enabled and whose node is tagged GameObject::MainCameraTag. Null when
     // there is none or no engine is running. Searched again on every call.
     [[nodiscard]] static Camera* Main();
+
+    // The camera's placement is its node's. An orthographic camera shows a
+    // rectangle 2 × OrthographicSize high and Aspect times as wide, centred
+    // on its (x, y); depth plays no part in what it shows.
+    [[nodiscard]] bool Orthographic() const noexcept { return orthographic_; }
+    void SetOrthographic(bool orthographic) noexcept { orthographic_ = orthographic; }
+    [[nodiscard]] float OrthographicSize() const noexcept { return orthographicSize_; }
+    void SetOrthographicSize(float size) noexcept { orthographicSize_ = size; }
+    // Width over height: set with SetAspect, else the screen's.
+    [[nodiscard]] float Aspect() const noexcept;
+    void SetAspect(float aspect) noexcept { aspect_ = aspect; }
+    void ResetAspect() noexcept { aspect_ = 0; }
+
+    // A world point in the camera's viewport: (0, 0) lower left, (1, 1)
+    // upper right, z = the point's depth in front of the camera.
+    [[nodiscard]] Vector3 WorldToViewportPoint(const Vector3& world) const;
+    [[nodiscard]] Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
+
+private:
+    bool orthographic_ = true;
+    float orthographicSize_ = 5;
+    float aspect_ = 0;  // 0: the screen's
 };
 
 }  // namespace Platform

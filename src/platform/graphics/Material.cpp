@@ -3,6 +3,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/graphics/Renderer.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/util/Exceptions.h"
 
@@ -34,7 +35,32 @@ TextureSlot MaterialPropertyBlock::GetTexture(int propertyId) const {
     return it == textures_.end() ? nullptr : it->second;
 }
 
-TextureSlot SkinnedMeshRenderer::ShownTexture(int propertyId) const {
+Color Material::GetColor(int propertyId) const {
+    auto it = colors_.find(propertyId);
+    return it == colors_.end() ? Color{1, 1, 1, 1} : it->second;
+}
+
+void Material::SetColor(int propertyId, Color color) {
+    colors_[propertyId] = color;
+    ++writes_;
+}
+
+const Color* MaterialPropertyBlock::GetColor(int propertyId) const {
+    auto it = colors_.find(propertyId);
+    return it == colors_.end() ? nullptr : &it->second;
+}
+
+const float* MaterialPropertyBlock::GetFloat(int propertyId) const {
+    auto it = floats_.find(propertyId);
+    return it == floats_.end() ? nullptr : &it->second;
+}
+
+Color Renderer::ShownColor(int propertyId) const {
+    if (const Color* own = propertyBlock_.GetColor(propertyId)) return *own;
+    return sharedMaterial_ != nullptr ? sharedMaterial_->GetColor(propertyId) : Color{1, 1, 1, 1};
+}
+
+TextureSlot Renderer::ShownTexture(int propertyId) const {
     if (TextureSlot own = propertyBlock_.GetTexture(propertyId)) return own;
     return sharedMaterial_ != nullptr ? sharedMaterial_->GetTexture(propertyId) : nullptr;
 }

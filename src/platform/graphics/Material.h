@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Texture.h"
 
 namespace Platform::Graphics {
@@ -39,12 +40,20 @@ public:
     }
     [[nodiscard]] TextureSlot GetTexture(int propertyId) const;
     void SetTexture(int propertyId, TextureSlot texture);
+    // Colour properties ("_Color" is the main one); an unset one reads white.
+    static constexpr const char* ColorName = "_Color";
+    [[nodiscard]] Color GetColor(int propertyId) const;
+    void SetColor(int propertyId, Color color);
+    [[nodiscard]] Color MainColor() const { return GetColor(Shader::PropertyToID(ColorName)); }
+    void SetMainColor(Color color) { SetColor(Shader::PropertyToID(ColorName), color); }
+    [[nodiscard]] bool HasColor(int propertyId) const { return colors_.contains(propertyId); }
     // Counts every write, so that a test can tell a shared material was left alone.
     [[nodiscard]] int WriteCount() const noexcept { return writes_; }
 
 private:
     std::string name_;
     std::map<int, TextureSlot> textures_;
+    std::map<int, Color> colors_;
     int writes_ = 0;
 };
 
@@ -55,13 +64,24 @@ using MaterialPtr = std::shared_ptr<Material>;
 // type: the renderer keeps its own copy.
 class MaterialPropertyBlock {
 public:
-    [[nodiscard]] bool IsEmpty() const noexcept { return textures_.empty(); }
+    [[nodiscard]] bool IsEmpty() const noexcept { return textures_.empty() && colors_.empty() && floats_.empty(); }
     [[nodiscard]] TextureSlot GetTexture(int propertyId) const;
     void SetTexture(int propertyId, TextureSlot texture) { textures_[propertyId] = std::move(texture); }
-    void Clear() noexcept { textures_.clear(); }
+    // Null when the block does not override the property.
+    [[nodiscard]] const Color* GetColor(int propertyId) const;
+    void SetColor(int propertyId, Color color) { colors_[propertyId] = color; }
+    [[nodiscard]] const float* GetFloat(int propertyId) const;
+    void SetFloat(int propertyId, float value) { floats_[propertyId] = value; }
+    void Clear() noexcept {
+        textures_.clear();
+        colors_.clear();
+        floats_.clear();
+    }
 
 private:
     std::map<int, TextureSlot> textures_;
+    std::map<int, Color> colors_;
+    std::map<int, float> floats_;
 };
 
 }  // namespace Platform::Graphics
