@@ -266,8 +266,8 @@ TEST_F(Collection, APlayerStateStartsFromTheAvatarsStats) {
     EXPECT_EQ(player.BackwardsSpeed.Value(),
               C::CorvaStats::ZRFloat::FromNumber(5.75F) * C::CorvaStats::ZRFloat::FromNumber(0.5F));
     EXPECT_EQ(player.ClearSmashForce.Value(), C::CorvaStats::ZRFloat::FromNumber(1));
-    EXPECT_EQ(player.AbilityState->AbilityId, 7);
-    EXPECT_EQ(player.AbilityState->NumberOfCharges, 2);
+    EXPECT_EQ(player.AbilityState()->AbilityId, 7);
+    EXPECT_EQ(player.AbilityState()->NumberOfCharges, 2);
     EXPECT_EQ(environment.LastCharacterStatsDisplayValue()->speed, 30);
     EXPECT_EQ(environment.LastEquipmentVisualStatsValue()->speed, 3);
 

@@ -21,12 +21,12 @@ AttributeModifier PercentageOf(float fraction, const AbilityEffect* source) {
 
 // The bar loses DepletionPerSecond × the fixed step length.
 void Drain(PlayerState& playerState) {
-    AbilityState& ability = *playerState.AbilityState;
+    AbilityState& ability = *playerState.AbilityState();
     BarSystem::ZRFloatBarController::Remove(
         ability.BarState, ability.DepletionPerSecond * Corvalis::Simulation::GameSettings::FixedDeltaTime());
 }
 
-bool BarIsEmpty(const PlayerState& playerState) { return playerState.AbilityState->BarState.IsMinimum(); }
+bool BarIsEmpty(const PlayerState& playerState) { return playerState.AbilityState()->BarState.IsMinimum(); }
 
 }  // namespace
 

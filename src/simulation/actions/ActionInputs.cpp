@@ -212,7 +212,7 @@ AbilityActionInput::AbilityActionInput() { Actions = {std::make_shared<AbilityAc
 
 bool AbilityActionInput::HasStartCondition(const InputKey& inputKey, const GameState&,
                                            const PlayerState& playerState) const {
-    const auto& ability = playerState.AbilityState;
+    const auto& ability = playerState.AbilityState();
     return inputKey.Ability && ability != nullptr && !ability->IsActive && ability->NumberOfCharges > 0 &&
            ability->IsCharged();
 }

@@ -206,7 +206,7 @@ bool JumpSmashAction::TryGetAnimationHitTrigger(std::string& stateName) const {
 }
 
 bool JumpSmashAbilityAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
-    const auto& ability = playerState.AbilityState;
+    const auto& ability = playerState.AbilityState();
     if (ability == nullptr || !ability->IsActive || ability->AbilityId != SmashAbilityId) return false;
     return HasJumpSmashCondition(gameState, playerState);
 }
@@ -266,8 +266,8 @@ FixedVector2 DropServeAction::GetShotVelocity(const GameState&, const PlayerStat
 
 void AbilityAction::Trigger(GameState&, PlayerState& playerState,
                             Events::Game::KRNGameEventDispatcher& gameEvents) const {
-    if (playerState.AbilityState == nullptr) return;
-    AbilitySystem::AbilityController::Enable(playerState.AbilityState, playerState, gameEvents);
+    if (playerState.AbilityState() == nullptr) return;
+    AbilitySystem::AbilityController::Enable(playerState.AbilityState(), playerState, gameEvents);
 }
 
 }  // namespace Corvalis::Simulation

@@ -48,7 +48,7 @@ bool ISmashStrategy::TrySmashOnLowStamina(float randomValue, const BotsSetting& 
     ZRFloat progress = ZRFloat::One;
     const IMatchDriver* driver = IMatchDriver::Current();
     if (driver != nullptr && driver->StateManager() != nullptr) {
-        const auto& stamina = driver->GetCurrentGameStateReadonly().PlayerTwo.StaminaState;
+        const auto& stamina = driver->GetCurrentGameStateReadonly().PlayerTwo.StaminaState();
         if (stamina != nullptr) progress = stamina->BarState.NormalizedProgress();
     }
     if (progress >= ZRFloat::FromNumber(botSettings.LowStaminaSmashThreshold())) return true;

@@ -125,7 +125,7 @@ float SetBreakBotController::GetConsumeDrinkChance() const {
     float progress = 1;
     IMatchDriver* driver = IMatchDriver::Current();
     if (driver != nullptr && driver->StateManager() != nullptr) {
-        const auto& stamina = driver->GetCurrentGameStateReadonly().PlayerTwo.StaminaState;
+        const auto& stamina = driver->GetCurrentGameStateReadonly().PlayerTwo.StaminaState();
         if (stamina != nullptr) progress = stamina->BarState.NormalizedProgress().ToFloat();
     }
     const Configuration::BotsSetting* row = BotRow();

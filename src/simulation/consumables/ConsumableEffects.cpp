@@ -27,7 +27,7 @@ std::string ConsumableRarity(const std::string& consumableId) {
 
 bool StaminaBoostEffect::CanApply(const GameState& gameState, std::int32_t playerId) const {
     const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(gameState, playerId);
-    return player.StaminaState != nullptr && !player.StaminaState->BarState.IsMaximum();
+    return player.StaminaState() != nullptr && !player.StaminaState()->BarState.IsMaximum();
 }
 
 void StaminaBoostEffect::ApplyEffect(Events::Game::KRNGameEventDispatcher& gameEvents, GameState& gameState,
@@ -35,26 +35,26 @@ void StaminaBoostEffect::ApplyEffect(Events::Game::KRNGameEventDispatcher& gameE
     PlayerState& player = GameStateExtensions::GetPlayerState(gameState, playerId);
     // Looked up first: a product without a row changes nothing.
     std::string rarity = ConsumableRarity(ConsumableId);
-    const std::int32_t previous = player.StaminaState->BarState.Current.IntValue();
-    StaminaSystem::StaminaController::AddValue(*player.StaminaState, static_cast<float>(amount));
+    const std::int32_t previous = player.StaminaState()->BarState.Current.IntValue();
+    StaminaSystem::StaminaController::AddValue(*player.StaminaState(), static_cast<float>(amount));
     gameEvents.Enqueue(std::make_shared<GameEvents::ConsumableDrinkUsed>(
-        FinishedSets(gameState), playerId, ConsumableId, std::move(rarity), previous, player.StaminaState));
+        FinishedSets(gameState), playerId, ConsumableId, std::move(rarity), previous, player.StaminaState()));
 }
 
 bool EnergyBoostEffect::CanApply(const GameState& gameState, std::int32_t playerId) const {
     const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(gameState, playerId);
-    return player.AbilityState != nullptr &&
-           player.AbilityState->NumberOfCharges < player.AbilityState->TotalNumberOfCharges;
+    return player.AbilityState() != nullptr &&
+           player.AbilityState()->NumberOfCharges < player.AbilityState()->TotalNumberOfCharges;
 }
 
 void EnergyBoostEffect::ApplyEffect(Events::Game::KRNGameEventDispatcher& gameEvents, GameState& gameState,
                                     std::int32_t playerId) {
     PlayerState& player = GameStateExtensions::GetPlayerState(gameState, playerId);
     std::string rarity = ConsumableRarity(ConsumableId);
-    const std::int32_t previous = player.AbilityState->NumberOfCharges;
-    AbilitySystem::AbilityController::AddCharges(amount, player.AbilityState, gameEvents);
+    const std::int32_t previous = player.AbilityState()->NumberOfCharges;
+    AbilitySystem::AbilityController::AddCharges(amount, player.AbilityState(), gameEvents);
     gameEvents.Enqueue(std::make_shared<GameEvents::ConsumableSnackUsed>(
-        FinishedSets(gameState), playerId, ConsumableId, std::move(rarity), previous, player.AbilityState));
+        FinishedSets(gameState), playerId, ConsumableId, std::move(rarity), previous, player.AbilityState()));
 }
 
 std::unique_ptr<IConsumableEffect> ConsumableEffectFactory::GetEffect(

@@ -24,7 +24,7 @@ namespace GameEvents = Events::Game::GameEvents;
 namespace {
 
 std::int32_t IntegerStamina(const PlayerState& player) {
-    return player.StaminaState != nullptr ? player.StaminaState->BarState.Current.IntValue() : 0;
+    return player.StaminaState() != nullptr ? player.StaminaState()->BarState.Current.IntValue() : 0;
 }
 
 // Whether the player is back within 1 of its start x; walks it there otherwise.

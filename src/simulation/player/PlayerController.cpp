@@ -26,10 +26,14 @@ PlayerController::PlayerController(std::int32_t playerId, const PlayerState& pla
     // The ability and stamina states are shared by every copy of the player's
     // state, so initialising them through this copy initialises the match's.
     PlayerState state = playerState;
-    if (state.AbilityState != nullptr) AbilitySystem::AbilityController::Initialize(state.AbilityState, gameEvents);
-    if (state.StaminaState == nullptr) state.StaminaState = std::make_shared<StaminaSystem::StaminaState>(id);
+    if (state.AbilityState() != nullptr) {
+        AbilitySystem::AbilityController::Initialize(state.AbilityState(), gameEvents);
+    }
+    if (state.StaminaState() == nullptr) {
+        state.EditSetup().StaminaState = std::make_shared<StaminaSystem::StaminaState>(id);
+    }
     StaminaController::Initialize(state, gameEvents);
-    staminaState = state.StaminaState;
+    staminaState = state.StaminaState();
 
     const Orvex::Core::Subscriber self = this;
     gameEvents.AddSubscriber<GameEvents::ActionTriggered>(
@@ -64,7 +68,7 @@ void PlayerController::UpdateInput(const InputKey* inputKey, std::int32_t keyFra
         playerState.IsLeftDown = key.Left;
         playerState.IsRightDown = key.Right;
     }
-    for (const PlayerState::ActionInputPointer& input : playerState.ActionInputs) {
+    for (const PlayerState::ActionInputPointer& input : playerState.ActionInputs()) {
         if (input != nullptr) input->Update(gameState, playerState);
     }
     if (!playerState.IsActionInputLocked) ProcessActionInput(key, gameState, playerState, gameEvents);
@@ -86,7 +90,7 @@ void PlayerController::UpdateInput(const InputKey* inputKey, std::int32_t keyFra
 
 void PlayerController::ProcessActionInput(const InputKey& inputKey, GameState& gameState, PlayerState& playerState,
                                           Events::Game::KRNGameEventDispatcher& gameEvents) {
-    for (const PlayerState::ActionInputPointer& input : playerState.ActionInputs) {
+    for (const PlayerState::ActionInputPointer& input : playerState.ActionInputs()) {
         if (input == nullptr || !input->HasStartCondition(inputKey, gameState, playerState)) continue;
         playerState.StartActionInput(input, gameEvents);
         return;
@@ -100,20 +104,20 @@ void PlayerController::UpdatePhysics(GameState& gameState, Events::Game::KRNGame
 void PlayerController::StepFrame(GameState& gameState, Events::Game::KRNGameEventDispatcher& gameEvents) {
     PlayerState& playerState = GameStateExtensions::GetPlayerState(gameState, id);
     RemoveStaminaMovementCost(playerState, gameState);
-    if (playerState.AbilityState != nullptr) {
-        AbilitySystem::AbilityController::Update(playerState.AbilityState, playerState, gameEvents);
+    if (playerState.AbilityState() != nullptr) {
+        AbilitySystem::AbilityController::Update(playerState.AbilityState(), playerState, gameEvents);
     }
     if (shouldHandleStaminaChanged) HandleStaminaChanged(playerState, gameEvents);
 }
 
 void PlayerController::RemoveStaminaMovementCost(PlayerState& playerState, const GameState& gameState) const {
-    if (!gameState.IsPlaying() || playerState.StaminaState == nullptr) return;
+    if (!gameState.IsPlaying() || playerState.StaminaState() == nullptr) return;
     if (!(ZRFloat::Abs(playerState.Velocity.X()) > ZRFloat::Epsilon)) return;
     const std::int32_t pressed = playerState.IsRightDown ? 1 : -1;
     const float rate = pressed == Player::Direction(playerState.Id)
                            ? StaminaParameters::MovementStaminaCostPerSecond().Value()
                            : StaminaParameters::BackwardsMovementStaminaCostPerSecond().Value();
-    StaminaController::Decrease(*playerState.StaminaState, rate * GameSettings::FixedDeltaTime().ToFloat());
+    StaminaController::Decrease(*playerState.StaminaState(), rate * GameSettings::FixedDeltaTime().ToFloat());
 }
 
 void PlayerController::HandleStaminaChanged(PlayerState& playerState,
@@ -123,20 +127,21 @@ void PlayerController::HandleStaminaChanged(PlayerState& playerState,
 }
 
 void PlayerController::ActionInputRegisteredHandler(const GameEvents::ActionInputRegistered& event) {
-    if (event.PlayerState.Id != id || event.ActionInput == nullptr || event.PlayerState.StaminaState == nullptr) {
+    if (event.PlayerState.Id != id || event.ActionInput == nullptr ||
+        event.PlayerState.StaminaState() == nullptr) {
         return;
     }
-    StaminaController::Decrease(*event.PlayerState.StaminaState, event.ActionInput->StaminaCost());
+    StaminaController::Decrease(*event.PlayerState.StaminaState(), event.ActionInput->StaminaCost());
 }
 
 void PlayerController::ActionTriggeredHandler(const GameEvents::ActionTriggered& event) {
     if (event.PlayerState.Id != id || event.Action == nullptr) return;
-    if (event.PlayerState.AbilityState != nullptr) {
-        AbilitySystem::AbilityController::Increase(*event.PlayerState.AbilityState,
+    if (event.PlayerState.AbilityState() != nullptr) {
+        AbilitySystem::AbilityController::Increase(*event.PlayerState.AbilityState(),
                                                    event.Action->GetAbilityCharge(event.PlayerState));
     }
-    if (event.PlayerState.StaminaState != nullptr) {
-        StaminaController::Decrease(*event.PlayerState.StaminaState, event.Action->StaminaCost());
+    if (event.PlayerState.StaminaState() != nullptr) {
+        StaminaController::Decrease(*event.PlayerState.StaminaState(), event.Action->StaminaCost());
     }
 }
 

@@ -24,10 +24,10 @@ ZRFloat MediumThreshold() { return ZRFloat::FromNumber(StaminaParameters::Stamin
 }  // namespace
 
 void StaminaController::Initialize(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) {
-    if (playerState.StaminaState == nullptr) {
-        playerState.StaminaState = std::make_shared<StaminaState>(playerState.Id);
+    if (playerState.StaminaState() == nullptr) {
+        playerState.EditSetup().StaminaState = std::make_shared<StaminaState>(playerState.Id);
     }
-    const std::shared_ptr<StaminaState>& staminaState = playerState.StaminaState;
+    const std::shared_ptr<StaminaState>& staminaState = playerState.StaminaState();
     StaminaState& state = *staminaState;
     const float m = playerState.Stamina.Value().ToFloat();
     state.Effect = std::make_shared<HighStaminaEffect>();
@@ -71,8 +71,8 @@ void StaminaController::Decrease(StaminaState& staminaState, float amount) { Add
 
 void StaminaController::EvaluateTransitions(PlayerState& playerState,
                                             Events::Game::KRNGameEventDispatcher& gameEvents) {
-    if (playerState.StaminaState == nullptr) return;
-    for (const StaminaEffectTransitions& transition : playerState.StaminaState->Transitions) {
+    if (playerState.StaminaState() == nullptr) return;
+    for (const StaminaEffectTransitions& transition : playerState.StaminaState()->Transitions) {
         if (transition.IsValid()) {
             TransitionToEffect(playerState, transition.Effect, gameEvents);
             return;
@@ -82,12 +82,12 @@ void StaminaController::EvaluateTransitions(PlayerState& playerState,
 
 void StaminaController::TransitionToEffect(PlayerState& playerState, const std::shared_ptr<StaminaEffect>& effect,
                                            Events::Game::KRNGameEventDispatcher& gameEvents) {
-    StaminaState& state = *playerState.StaminaState;
+    StaminaState& state = *playerState.StaminaState();
     if (effect == state.Effect) return;
     if (state.Effect != nullptr) state.Effect->Exit(playerState);
     state.Effect = effect;
     if (effect != nullptr) effect->Enter(playerState);
-    gameEvents.Enqueue(std::make_shared<GameEvents::StaminaEffectChanged>(playerState.StaminaState));
+    gameEvents.Enqueue(std::make_shared<GameEvents::StaminaEffectChanged>(playerState.StaminaState()));
 }
 
 void StaminaController::ChangedHandler(const std::shared_ptr<StaminaState>& staminaState, ZRFloat previousValue,

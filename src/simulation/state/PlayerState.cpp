@@ -62,41 +62,60 @@ std::array<PlayerState::Attribute*, PlayerState::AttributeCount> PlayerState::At
             &Scale};
 }
 
+const PlayerState::MatchSetup PlayerState::EmptySetup;
+
+PlayerState::MatchSetup& PlayerState::EditSetup() {
+    if (setup == nullptr) {
+        setup = std::make_shared<MatchSetup>();
+    } else if (setup.use_count() != 1) {
+        setup = std::make_shared<MatchSetup>(*setup);
+    }
+    return *setup;
+}
+
 void PlayerState::Initialize(std::int32_t playerId,
                              std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> playerAvatar) {
     Id = playerId;
-    avatar = std::move(playerAvatar);
+    // A new set-up (the previous one stays with the copies that refer to it);
+    // the base values are not the match's to set and carry over.
+    auto fresh = std::make_shared<MatchSetup>();
+    fresh->baseValues = Setup().baseValues;
+    setup = std::move(fresh);
+    MatchSetup& own = *setup;
+    own.avatar = std::move(playerAvatar);
+    const Orvex::Corvalis::CorvaStats::ICorvaAvatar* const character = own.avatar.get();
     const TornelSettings::PlayerSettings& settings = PlayerSettings();
     Position = WorldBoundaries::GetPlayerMatchStartPosition(playerId);
-    if (avatar != nullptr) {
-        Speed = Attribute(avatar->SpeedStats().MoveSpeed());
-        BackwardsSpeed = Attribute(avatar->SpeedStats().BackwardsMoveSpeed());
-        Stamina = Attribute(avatar->StaminaStats().Stamina());
-        JumpForce = Attribute(avatar->JumpStats().Jump());
-        DropSmashForce = Attribute(avatar->ForceStats().DropSmashForce());
-        ClearSmashForce = Attribute(avatar->ForceStats().ClearSmashForce());
-        JumpSmashAbilityCharge = Attribute(avatar->SkillStats().JumpSmashSkill());
-        DropSmashAbilityCharge = Attribute(avatar->SkillStats().DropSmashSkill());
-        ClearSmashAbilityCharge = Attribute(avatar->SkillStats().ClearSmashSkill());
+    if (character != nullptr) {
+        Speed = Attribute(character->SpeedStats().MoveSpeed());
+        BackwardsSpeed = Attribute(character->SpeedStats().BackwardsMoveSpeed());
+        Stamina = Attribute(character->StaminaStats().Stamina());
+        JumpForce = Attribute(character->JumpStats().Jump());
+        DropSmashForce = Attribute(character->ForceStats().DropSmashForce());
+        ClearSmashForce = Attribute(character->ForceStats().ClearSmashForce());
+        JumpSmashAbilityCharge = Attribute(character->SkillStats().JumpSmashSkill());
+        DropSmashAbilityCharge = Attribute(character->SkillStats().DropSmashSkill());
+        ClearSmashAbilityCharge = Attribute(character->SkillStats().ClearSmashSkill());
     }
     ForceVariation = Attribute(ZRFloat::One);
     JumpShotAmplitude = Attribute(ZRFloat::FromNumber(settings.JumpShotAmplitude));
     JumpSmashAmplitude = Attribute(ZRFloat::FromNumber(settings.JumpSmashAmplitude));
     Scale = Attribute(settings.Scale);
     Mass = Attribute(settings.Mass);
-    noActionInput = std::make_shared<Corvalis::Simulation::NoActionInput>();
-    CurrentActionInput = noActionInput;
+    own.noActionInput = std::make_shared<Corvalis::Simulation::NoActionInput>();
+    CurrentActionInput = own.noActionInput;
     LastTriggeredAction.reset();
-    ActionInputs = {std::make_shared<Corvalis::Simulation::ClearServeActionInput>(),
-                    std::make_shared<Corvalis::Simulation::DropServeActionInput>(),
-                    std::make_shared<Corvalis::Simulation::SmartActionInput>(),
-                    std::make_shared<Corvalis::Simulation::ClearActionInput>(),
-                    std::make_shared<Corvalis::Simulation::DropActionInput>(),
-                    std::make_shared<Corvalis::Simulation::JumpActionInput>(),
-                    std::make_shared<Corvalis::Simulation::AbilityActionInput>()};
-    AbilityState = std::make_shared<AbilitySystem::AbilityState>(
-        playerId, avatar != nullptr ? avatar->AbilityId() : 0, avatar != nullptr ? avatar->AbilityCharges() : 0);
-    StaminaState = std::make_shared<StaminaSystem::StaminaState>(playerId);
+    own.ActionInputs = {std::make_shared<Corvalis::Simulation::ClearServeActionInput>(),
+                        std::make_shared<Corvalis::Simulation::DropServeActionInput>(),
+                        std::make_shared<Corvalis::Simulation::SmartActionInput>(),
+                        std::make_shared<Corvalis::Simulation::ClearActionInput>(),
+                        std::make_shared<Corvalis::Simulation::DropActionInput>(),
+                        std::make_shared<Corvalis::Simulation::JumpActionInput>(),
+                        std::make_shared<Corvalis::Simulation::AbilityActionInput>()};
+    own.AbilityState = std::make_shared<AbilitySystem::AbilityState>(
+        playerId, character != nullptr ? character->AbilityId() : 0,
+        character != nullptr ? character->AbilityCharges() : 0);
+    own.StaminaState = std::make_shared<StaminaSystem::StaminaState>(playerId);
 }
 
 const TornelSettings::PlayerSettings& PlayerState::PlayerSettings() const {
@@ -137,7 +156,7 @@ void PlayerState::StartActionInput(const ActionInputPointer& actionInput,
 void PlayerState::ResetActionInput(Events::Game::KRNGameEventDispatcher& gameEvents) {
     // ForceExit reads the id and the current input, both still this state's.
     if (CurrentActionInput != nullptr) CurrentActionInput->ForceExit(*this, gameEvents);
-    CurrentActionInput = noActionInput;
+    CurrentActionInput = noActionInput();
 }
 
 void PlayerState::LockAllInput(Events::Game::KRNGameEventDispatcher& gameEvents) {
@@ -178,8 +197,9 @@ void PlayerState::UnlockMovementInput() noexcept {
 }
 
 std::int32_t PlayerState::GetAvatarRating() const {
-    if (avatar == nullptr) return 0;
-    return static_cast<std::int32_t>(std::trunc(avatar->TotalPower()));
+    const auto& playerAvatar = avatar();
+    if (playerAvatar == nullptr) return 0;
+    return static_cast<std::int32_t>(std::trunc(playerAvatar->TotalPower()));
 }
 
 void PlayerState::RemoveAllModifiersFromSource(const AttributeModifierSource& source) {
@@ -200,8 +220,7 @@ void PlayerState::DeepCopyTo(PlayerState& target) const {
 void PlayerState::CopyAllButAttributesTo(PlayerState& target) const noexcept {
     AssignShared(target.LastTriggeredAction, LastTriggeredAction);
     AssignShared(target.CurrentActionInput, CurrentActionInput);
-    for (std::size_t i = 0; i < ActionInputCount; ++i) AssignShared(target.ActionInputs[i], ActionInputs[i]);
-    AssignShared(target.AbilityState, AbilityState);
+    AssignShared(target.setup, setup);
     target.IsActionInputLocked = IsActionInputLocked;
     target.IsLeftDown = IsLeftDown;
     target.IsRightDown = IsRightDown;
@@ -212,11 +231,7 @@ void PlayerState::CopyAllButAttributesTo(PlayerState& target) const noexcept {
     target.SetScore = SetScore;
     target.MovementBlockedUntilTime = MovementBlockedUntilTime;
     target.NextActionBlockedUntilTime = NextActionBlockedUntilTime;
-    AssignShared(target.StaminaState, StaminaState);
     target.isMovementInputLocked = isMovementInputLocked;
-    AssignShared(target.noActionInput, noActionInput);
-    AssignShared(target.baseValues, baseValues);
-    AssignShared(target.avatar, avatar);
 }
 
 ZRFloat PlayerStateExtension::GetSpeedTowardsDirection(const PlayerState& playerState,

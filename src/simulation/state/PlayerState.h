@@ -21,6 +21,13 @@ class PlayerSettings;
 // the ability and stamina states and the avatar stay shared by every frame of
 // the match, so whatever they hold exists once per match.
 //
+// What is set once per match (the action inputs, the idle input, the ability
+// and stamina states, the base values and the avatar) sits in one MatchSetup
+// record that every copy of the player refers to, so a frame's copy takes one
+// reference instead of twelve. EditSetup gives this record a set-up of its
+// own before it changes, so a change never reaches other copies, exactly as
+// when each member was held by the record itself.
+//
 // Player 0 plays on the negative side facing +x, player 1 on the positive side
 // facing -x. Main thread only.
 class PlayerState {
@@ -41,6 +48,19 @@ public:
         DropActionInput,
         JumpActionInput,
         AbilityActionInput,
+    };
+
+    // The references a player keeps for a whole match.
+    struct MatchSetup {
+        std::array<ActionInputPointer, ActionInputCount> ActionInputs;
+        // The player's idle input.
+        ActionInputPointer noActionInput;
+        std::shared_ptr<AbilitySystem::AbilityState> AbilityState;
+        std::shared_ptr<StaminaSystem::StaminaState> StaminaState;
+        // Declared; nothing sets or reads it.
+        std::shared_ptr<const Orvex::Corvalis::CorvaStats::CharacterBaseStats> baseValues;
+        // The character with its equipment, for the whole match.
+        std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> avatar;
     };
 
     // A new player of a match: Id, avatar and settings, the start position,
@@ -98,12 +118,35 @@ public:
     [[nodiscard]] std::array<const Attribute*, AttributeCount> Attributes() const noexcept;
     [[nodiscard]] std::array<Attribute*, AttributeCount> Attributes() noexcept;
 
+    // This player's set-up; all members empty for a record that has none.
+    [[nodiscard]] const MatchSetup& Setup() const noexcept { return setup ? *setup : EmptySetup; }
+    // The set-up to change, first made this record's own (a copy of the
+    // shared one, or a new empty one) unless this record alone holds it.
+    [[nodiscard]] MatchSetup& EditSetup();
+
+    [[nodiscard]] const std::array<ActionInputPointer, ActionInputCount>& ActionInputs() const noexcept {
+        return Setup().ActionInputs;
+    }
+    [[nodiscard]] const ActionInputPointer& noActionInput() const noexcept { return Setup().noActionInput; }
+    [[nodiscard]] const std::shared_ptr<AbilitySystem::AbilityState>& AbilityState() const noexcept {
+        return Setup().AbilityState;
+    }
+    [[nodiscard]] const std::shared_ptr<StaminaSystem::StaminaState>& StaminaState() const noexcept {
+        return Setup().StaminaState;
+    }
+    [[nodiscard]] const std::shared_ptr<const Orvex::Corvalis::CorvaStats::CharacterBaseStats>& baseValues()
+        const noexcept {
+        return Setup().baseValues;
+    }
+    [[nodiscard]] const std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar>& avatar()
+        const noexcept {
+        return Setup().avatar;
+    }
+
     // The action that fired last; empty at start.
     std::shared_ptr<Corvalis::Simulation::AAction> LastTriggeredAction;
     // The input in progress; the idle input when idle.
     ActionInputPointer CurrentActionInput;
-    std::array<ActionInputPointer, ActionInputCount> ActionInputs;
-    std::shared_ptr<AbilitySystem::AbilityState> AbilityState;
     // Shots and abilities are refused.
     bool IsActionInputLocked = false;
     // Movement held in this frame.
@@ -139,15 +182,14 @@ public:
     Attribute Mass;
     // The character's size factor: scales the hit zones and the half width.
     Attribute Scale;
-    std::shared_ptr<StaminaSystem::StaminaState> StaminaState;
     // Movement is refused.
     bool isMovementInputLocked = false;
-    // The player's idle input.
-    ActionInputPointer noActionInput;
-    // Declared; nothing sets or reads it.
-    std::shared_ptr<const Orvex::Corvalis::CorvaStats::CharacterBaseStats> baseValues;
-    // The character with its equipment, for the whole match.
-    std::shared_ptr<const Orvex::Corvalis::CorvaStats::ICorvaAvatar> avatar;
+
+private:
+    static const MatchSetup EmptySetup;
+
+    // Shared by the copies of this record; empty until Initialize or EditSetup.
+    std::shared_ptr<MatchSetup> setup;
 };
 
 // The two players' indices: 0 faces +x, any other index is player 1.

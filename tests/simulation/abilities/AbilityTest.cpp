@@ -40,7 +40,7 @@ protected:
     // Player 0 with a fresh ability of that id and charge count.
     std::shared_ptr<AbilityState> Give(std::int32_t abilityId, std::int32_t charges) {
         auto ability = std::make_shared<AbilityState>(0, abilityId, charges);
-        player().AbilityState = ability;
+        player().EditSetup().AbilityState = ability;
         AbilityController::Initialize(ability, events);
         return ability;
     }

@@ -29,7 +29,7 @@ protected:
     // The index of the player's current input among its seven, or -1 when idle.
     int CurrentIndex() {
         for (std::size_t i = 0; i < PlayerState::ActionInputCount; ++i) {
-            if (Player(0).CurrentActionInput == Player(0).ActionInputs[i]) return static_cast<int>(i);
+            if (Player(0).CurrentActionInput == Player(0).ActionInputs()[i]) return static_cast<int>(i);
         }
         return -1;
     }
@@ -59,7 +59,7 @@ TEST_F(ActionInputTest, EachKindOpensItsWindowAndBlocksAsItsFrameTableSays) {
         SCOPED_TRACE(static_cast<int>(c.input));
         Frames(1);
         const float start = Now();
-        const auto& input = Player(0).ActionInputs[c.input];
+        const auto& input = Player(0).ActionInputs()[c.input];
         Player(0).IsLeftDown = true;
         Player(0).StartActionInput(input, events);
 
@@ -112,7 +112,7 @@ TEST_F(ActionInputTest, TheFirstKindWhoseStartRuleHoldsStarts) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Player(0).CurrentActionInput = Player(0).noActionInput;
+        Player(0).CurrentActionInput = Player(0).noActionInput();
         Player(0).NextActionBlockedUntilTime = ZRFloat::Zero;
         SetPhase(c.phase);
         state.PlayerIdWithBall = c.playerWithBall;
@@ -125,7 +125,7 @@ TEST_F(ActionInputTest, TheFirstKindWhoseStartRuleHoldsStarts) {
         key.Ability = c.ability;
         controller.ProcessActionInput(key, state, Player(0), events);
         EXPECT_EQ(CurrentIndex(), c.expected);
-        AbilitySystem::AbilityController::Disable(Player(0).AbilityState, Player(0), events);
+        AbilitySystem::AbilityController::Disable(Player(0).AbilityState(), Player(0), events);
     }
 }
 
@@ -147,7 +147,7 @@ TEST_F(ActionInputTest, ASecondPressStartsOnlyOnceTheCoolDownHasPassed) {
 
 TEST_F(ActionInputTest, TheWindowIsInclusiveAndRefusesAShuttleOnTheOtherHalfOrJustHitByThePlayer) {
     Ball(-3.3f, -0.8f);  // regular circle, overhead
-    const auto& clear = Player(0).ActionInputs[Index::ClearActionInput];
+    const auto& clear = Player(0).ActionInputs()[Index::ClearActionInput];
     Player(0).StartActionInput(clear, events);
     AActionInput::ActionPointer action;
 
@@ -201,7 +201,7 @@ TEST_F(ActionInputTest, TheAbilityFiresDuringASwingAndReplacesItWithoutAnEnd) {
     controller.UpdateInput(&ability, 1, state, events);
 
     EXPECT_EQ(CurrentIndex(), Index::AbilityActionInput);
-    EXPECT_TRUE(Player(0).AbilityState->IsActive);
+    EXPECT_TRUE(Player(0).AbilityState()->IsActive);
     EXPECT_NE(std::dynamic_pointer_cast<AbilityAction>(Player(0).LastTriggeredAction), nullptr);
     for (const auto* ended : Queued<GameEvents::ActionEnded>()) EXPECT_NE(ended->ActionInput, swing);
 }
@@ -213,7 +213,7 @@ TEST_F(ActionInputTest, AnIdlePlayerEndsItsIdleInputAtEveryStep) {
     }
     const auto ended = Queued<GameEvents::ActionEnded>();
     ASSERT_EQ(ended.size(), 3u);
-    for (const auto* event : ended) EXPECT_EQ(event->ActionInput, Player(0).noActionInput);
+    for (const auto* event : ended) EXPECT_EQ(event->ActionInput, Player(0).noActionInput());
 }
 
 TEST_F(ActionInputTest, SmartPlaysDropsAgainstAnOpponentInTheFarCourtAndClearsOtherwise) {
@@ -228,7 +228,7 @@ TEST_F(ActionInputTest, SmartPlaysDropsAgainstAnOpponentInTheFarCourtAndClearsOt
         {1.5f, -0.8f, "ClearOverhead"},
         {3.0f, -2.5f, "ClearUnderarm"},
     };
-    const auto& smart = Player(0).ActionInputs[Index::SmartActionInput];
+    const auto& smart = Player(0).ActionInputs()[Index::SmartActionInput];
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected);
         Player(1).Position.SetX(ZRFloat::FromNumber(c.opponentX));
@@ -242,7 +242,8 @@ TEST_F(ActionInputTest, SmartPlaysDropsAgainstAnOpponentInTheFarCourtAndClearsOt
 }
 
 TEST_F(ActionInputTest, TheJumpRisesToOneBelowTheApexAndLands) {
-    const auto jump = std::static_pointer_cast<JumpActionInput>(Player(0).ActionInputs[Index::JumpActionInput]);
+    const auto jump =
+        std::static_pointer_cast<JumpActionInput>(Player(0).ActionInputs()[Index::JumpActionInput]);
     // JumpForce 6 under gravity -9.81: apex 6² / (2 × 9.81) = 1.835.
     const float apex = JumpActionInput::GetJumpHeight(Player(0));
     EXPECT_NEAR(apex, 1.835f, 2e-3);

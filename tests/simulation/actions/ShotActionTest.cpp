@@ -27,7 +27,7 @@ protected:
 
     // The first action of that input that would fire for the shuttle now.
     std::string FirstTriggerable(Index input) {
-        for (const auto& action : Player(0).ActionInputs[input]->Actions) {
+        for (const auto& action : Player(0).ActionInputs()[input]->Actions) {
             if (action->HasTriggerCondition(state, Player(0))) return CorvaTest::ActionName(action.get());
         }
         return "none";
@@ -81,10 +81,11 @@ TEST_F(ShotActionTest, AnAngleOnTheOverheadWindowsEdgeIsOverhead) {
 TEST_F(ShotActionTest, TheSmashAbilityTurnsTheJumpSmashIntoItsAbilityKind) {
     Ball(-2.4f, -0.15f);
     EXPECT_EQ(FirstTriggerable(Index::JumpActionInput), "JumpSmash");
-    Player(0).AbilityState->IsActive = true;  // ability 0 of the fake avatar
+    Player(0).AbilityState()->IsActive = true;  // ability 0 of the fake avatar
     EXPECT_EQ(FirstTriggerable(Index::JumpActionInput), "JumpSmash");
-    Player(0).AbilityState = std::make_shared<AbilitySystem::AbilityState>(0, JumpSmashAbilityAction::SmashAbilityId, 1);
-    Player(0).AbilityState->IsActive = true;
+    Player(0).EditSetup().AbilityState =
+        std::make_shared<AbilitySystem::AbilityState>(0, JumpSmashAbilityAction::SmashAbilityId, 1);
+    Player(0).AbilityState()->IsActive = true;
     EXPECT_EQ(FirstTriggerable(Index::JumpActionInput), "JumpSmashAbility");
 }
 
@@ -158,7 +159,7 @@ TEST_F(ShotActionTest, StaminaEffectsWeakenTheShotAndSlowThePlayer) {
     const float freshSpeed = Player(0).Speed.Value().ToFloat();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto& stamina = *Player(0).StaminaState;
+        auto& stamina = *Player(0).StaminaState();
         StaminaSystem::StaminaController::AddValue(stamina, 100);
         StaminaSystem::StaminaController::Decrease(stamina, c.spent);
         StaminaSystem::StaminaController::EvaluateTransitions(Player(0), events);

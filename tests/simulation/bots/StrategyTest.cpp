@@ -201,7 +201,7 @@ TEST_F(StrategyTest, TheClearSmashTakesItsCircleWhenTheEvaluationsNumberIsWithin
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PlaceShuttle(ShuttleFor(2.1f, circle.GetPlayerCenterOffset(1), c.below));
-        auto& bar = Bot().StaminaState->BarState;
+        auto& bar = Bot().StaminaState()->BarState;
         bar.Current = bar.Maximum() * ZRFloat::FromNumber(c.stamina);
         auto smash = Make<ClearSmashStrategy>();
         ASSERT_EQ(Evaluate(*smash, c.r), c.expected);
@@ -261,7 +261,7 @@ TEST_F(StrategyTest, TheJumpSmashJumpsWhenTheShuttleSitsWithinTheJumpAboveTheCir
         // The bot must stand at 2.1: 12 frames of walking.
         PlaceShuttle(FixedVector2(F(2.1f), Bot().Position.Y() + F(c.rise + 0.4f)) + centre);
         Shuttle().Velocity.Set(0, F(c.velocityY));
-        auto& bar = Bot().StaminaState->BarState;
+        auto& bar = Bot().StaminaState()->BarState;
         bar.Current = bar.Maximum() * ZRFloat::FromNumber(c.stamina);
         auto smash = Make<JumpSmashStrategy>();
         ASSERT_EQ(Evaluate(*smash, c.r), c.expected);

@@ -29,10 +29,11 @@ protected:
         Corvalis::Configuration::GameContent::RegisterTypes();
         Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
         for (PlayerState* player : {&state.PlayerOne, &state.PlayerTwo}) {
-            player->StaminaState = std::make_shared<StaminaSystem::StaminaState>(player->Id);
+            player->EditSetup().StaminaState = std::make_shared<StaminaSystem::StaminaState>(player->Id);
             StaminaSystem::StaminaController::Initialize(*player, events);
-            player->AbilityState = std::make_shared<AbilitySystem::AbilityState>(player->Id, 0, 3);
-            AbilitySystem::AbilityController::Initialize(player->AbilityState, events);
+            player->EditSetup().AbilityState =
+                std::make_shared<AbilitySystem::AbilityState>(player->Id, 0, 3);
+            AbilitySystem::AbilityController::Initialize(player->AbilityState(), events);
         }
         events.OnLateUpdate();
     }
@@ -78,7 +79,7 @@ TEST_F(ConsumableEffectsTest, ADrinkFillsTheBarUpToItsMaximum) {
     const auto drink = ConsumableEffectFactory::GetEffect("stamina_drink", "stamina_boost", 30);
     EXPECT_FALSE(drink->CanApply(state, 1)) << "a full bar";
 
-    auto& bar = state.PlayerTwo.StaminaState->BarState;
+    auto& bar = state.PlayerTwo.StaminaState()->BarState;
     bar.Current = bar.Maximum() - ZRFloat::FromNumber(10.5f);
     state.PlayerOne.SetScore = 1;
     ASSERT_TRUE(drink->CanApply(state, 1));
@@ -92,16 +93,16 @@ TEST_F(ConsumableEffectsTest, ADrinkFillsTheBarUpToItsMaximum) {
     EXPECT_EQ(used->ConsumableId, "stamina_drink");
     EXPECT_EQ(used->Rarity, "Common");
     EXPECT_EQ(used->BaseValue, before) << "the integer stamina before the drink";
-    EXPECT_EQ(used->State, state.PlayerTwo.StaminaState);
+    EXPECT_EQ(used->State, state.PlayerTwo.StaminaState());
 }
 
 TEST_F(ConsumableEffectsTest, ASnackGivesChargesBackUpToTheStart) {
     const auto snack = ConsumableEffectFactory::GetEffect("energy_snack", "energy_boost", 2);
     EXPECT_FALSE(snack->CanApply(state, 0)) << "every charge left";
-    state.PlayerOne.AbilityState->NumberOfCharges = 2;
+    state.PlayerOne.AbilityState()->NumberOfCharges = 2;
     ASSERT_TRUE(snack->CanApply(state, 0));
     snack->ApplyEffect(events, state, 0);
-    EXPECT_EQ(state.PlayerOne.AbilityState->NumberOfCharges, 3) << "one was missing";
+    EXPECT_EQ(state.PlayerOne.AbilityState()->NumberOfCharges, 3) << "one was missing";
     ASSERT_EQ(events.QueuedEvents().size(), 2u);
     EXPECT_NE(dynamic_cast<const GameEvents::AbilityChargesChanged*>(events.QueuedEvents()[0].get()), nullptr);
     const auto* used = dynamic_cast<const GameEvents::ConsumableSnackUsed*>(events.QueuedEvents()[1].get());
@@ -115,12 +116,12 @@ TEST_F(ConsumableEffectsTest, TheMatchServiceUsesTheTableRowOnTheFrameBeingWritt
     CorvaTest::FakeMatchDriver driver;
     Consumables::MatchConsumableService service;
     EXPECT_FALSE(service.CanApplyConsumable("energy_snack", 0)) << "no history yet";
-    state.PlayerOne.AbilityState->NumberOfCharges = 1;
+    state.PlayerOne.AbilityState()->NumberOfCharges = 1;
     Corvalis::Simulation::StatesManager& history = driver.Prepare(state);
     EXPECT_TRUE(service.CanApplyConsumable("energy_snack", 0));
     EXPECT_FALSE(service.CanApplyConsumable("stamina_drink", 0));
     service.ApplyConsumableEffect("energy_snack", 0);
-    EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerOne.AbilityState->NumberOfCharges, 2);
+    EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges, 2);
     ASSERT_FALSE(driver.GameEvents().QueuedEvents().empty());
     EXPECT_NE(dynamic_cast<const GameEvents::ConsumableSnackUsed*>(driver.GameEvents().QueuedEvents().back().get()),
               nullptr)

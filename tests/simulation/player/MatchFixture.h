@@ -67,7 +67,9 @@ protected:
         return Orvex::Tornel::Physics::ZRFloat::FromNumber(value);
     }
     // Fills the ability bar of the player (after its controller initialised it).
-    void ChargeAbility(std::int32_t id) { AbilitySystem::AbilityController::Increase(*Player(id).AbilityState, 1000); }
+    void ChargeAbility(std::int32_t id) {
+        AbilitySystem::AbilityController::Increase(*Player(id).AbilityState(), 1000);
+    }
 
     template <class T>
     [[nodiscard]] std::vector<const T*> Queued() const {

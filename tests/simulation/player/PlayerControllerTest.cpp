@@ -144,9 +144,9 @@ TEST_F(PlayerControllerTest, MovementCostsStaminaOnlyWhileMovingInARally) {
         SCOPED_TRACE(c.name);
         SetPhase(c.phase);
         Player(0).Position.SetX(Fixed(-3));
-        const float before = Player(0).StaminaState->BarState.Current.ToFloat();
+        const float before = Player(0).StaminaState()->BarState.Current.ToFloat();
         Step(Key(c.left, c.right));
-        EXPECT_NEAR(before - Player(0).StaminaState->BarState.Current.ToFloat(), c.cost, 1e-3);
+        EXPECT_NEAR(before - Player(0).StaminaState()->BarState.Current.ToFloat(), c.cost, 1e-3);
     }
 }
 
@@ -155,7 +155,7 @@ TEST_F(PlayerControllerTest, ActionsChargeStaminaAndAbilityWhenTheirEventsAreDel
     InputKey key = Key(false, false);
     key.ClearShot = true;
     Step(key);
-    auto& bar = Player(0).StaminaState->BarState;
+    auto& bar = Player(0).StaminaState()->BarState;
     EXPECT_EQ(bar.Current.ToFloat(), 100);  // queued, not yet delivered
     Deliver();
     EXPECT_NEAR(bar.Current.ToFloat(), 98, 1e-3);  // ClearActionStaminaCost
@@ -167,9 +167,9 @@ TEST_F(PlayerControllerTest, ActionsChargeStaminaAndAbilityWhenTheirEventsAreDel
     EXPECT_EQ(state.BallState.LastPlayerIdToTouch, 0);
     Deliver();
     EXPECT_NEAR(bar.Current.ToFloat(), 96, 1e-3);  // ClearShotHitStaminaCost
-    EXPECT_NEAR(Player(0).AbilityState->BarState.Current.ToFloat(), 5, 1e-3);
+    EXPECT_NEAR(Player(0).AbilityState()->BarState.Current.ToFloat(), 5, 1e-3);
     // The opponent pays nothing.
-    EXPECT_EQ(Player(1).StaminaState->BarState.Current.ToFloat(), 100);
+    EXPECT_EQ(Player(1).StaminaState()->BarState.Current.ToFloat(), 100);
 }
 
 TEST_F(PlayerControllerTest, ReachCalculatorCountsFramesAtTheSpeedTowardsTheTarget) {

@@ -23,7 +23,7 @@ protected:
     ~StaminaTest() override {
         for (auto& controller : controllers) controller->UnsubscribeToEvents(events);
     }
-    StaminaState& Stamina(std::int32_t id) { return *Player(id).StaminaState; }
+    StaminaState& Stamina(std::int32_t id) { return *Player(id).StaminaState(); }
     static std::string EffectName(const StaminaEffect* effect) {
         if (dynamic_cast<const LowStaminaEffect*>(effect)) return "low";
         if (dynamic_cast<const MediumStaminaEffect*>(effect)) return "medium";

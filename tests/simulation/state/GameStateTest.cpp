@@ -61,7 +61,7 @@ TEST_F(GameStateTest, InitialisedPlayersStartAtTheirSpotsWithTheAvatarsStats) {
 
 TEST_F(GameStateTest, DeepCopySeparatesAttributesAndSharesTheMatchObjects) {
     GameState source = CorvaTest::MakeMatchState(avatar, avatar);
-    source.PlayerOne.ActionInputs[0] = std::make_shared<CorvaTest::FakeActionInput>();
+    source.PlayerOne.EditSetup().ActionInputs[0] = std::make_shared<CorvaTest::FakeActionInput>();
     const GameState copy = source.DeepCopy();
     const GameState plain = source;
 
@@ -75,8 +75,33 @@ TEST_F(GameStateTest, DeepCopySeparatesAttributesAndSharesTheMatchObjects) {
     EXPECT_EQ(plain.PlayerOne.Speed.Modifiers().size(), 1u) << "a plain copy shares the list";
     EXPECT_EQ(copy.GamePhase, source.GamePhase);
     EXPECT_EQ(copy.RandomGenerator, source.RandomGenerator);
-    EXPECT_EQ(copy.PlayerOne.ActionInputs[0], source.PlayerOne.ActionInputs[0]);
-    EXPECT_EQ(copy.PlayerOne.avatar, source.PlayerOne.avatar);
+    EXPECT_EQ(copy.PlayerOne.ActionInputs()[0], source.PlayerOne.ActionInputs()[0]);
+    EXPECT_EQ(copy.PlayerOne.avatar(), source.PlayerOne.avatar());
+}
+
+TEST_F(GameStateTest, ChangingAPlayersSetUpLeavesTheCopiesThatShareItAlone) {
+    GameState source = CorvaTest::MakeMatchState(avatar, avatar);
+    const GameState copy = source.DeepCopy();
+    GameState slot;
+    source.DeepCopyTo(slot);
+    const auto idle = copy.PlayerOne.noActionInput();
+    ASSERT_NE(idle, nullptr);
+
+    const auto other = std::make_shared<CorvaTest::FakeActionInput>();
+    source.PlayerOne.EditSetup().noActionInput = other;
+    EXPECT_EQ(source.PlayerOne.noActionInput(), other);
+    EXPECT_EQ(copy.PlayerOne.noActionInput(), idle);
+    EXPECT_EQ(slot.PlayerOne.noActionInput(), idle);
+    EXPECT_EQ(source.PlayerOne.ActionInputs(), copy.PlayerOne.ActionInputs()) << "the rest carries over";
+    EXPECT_EQ(source.PlayerOne.StaminaState(), copy.PlayerOne.StaminaState());
+
+    // A new match for the record: its copies keep the previous one's objects.
+    const auto ability = copy.PlayerTwo.AbilityState();
+    source.PlayerTwo.Initialize(1, nullptr);
+    EXPECT_NE(source.PlayerTwo.AbilityState(), ability);
+    EXPECT_EQ(source.PlayerTwo.avatar(), nullptr);
+    EXPECT_EQ(slot.PlayerTwo.AbilityState(), ability);
+    EXPECT_EQ(slot.PlayerTwo.avatar(), avatar);
 }
 
 TEST_F(GameStateTest, CopyingIntoAnOwnedSlotAllocatesNothing) {
@@ -199,7 +224,7 @@ TEST_F(GameStateTest, SidesAndDirections) {
 
 TEST_F(GameStateTest, AvatarRatingTruncatesTheTotalPower) {
     PlayerState player;
-    player.avatar =
+    player.EditSetup().avatar =
         std::make_shared<CorvaTest::FakeCorvaAvatar>(CorvaTest::AvatarValues{.totalPower = 99.9f});
     EXPECT_EQ(player.GetAvatarRating(), 99);
 }
@@ -220,7 +245,7 @@ TEST_F(GameStateTest, ResettingTheActionInputEndsTheCurrentOneAndMakesTheIdleOne
     player.Id = 1;
     auto idle = std::make_shared<CorvaTest::FakeActionInput>();
     auto swing = std::make_shared<CorvaTest::FakeActionInput>();
-    player.noActionInput = idle;
+    player.EditSetup().noActionInput = idle;
     player.IsLeftDown = true;
 
     player.StartActionInput(swing, driver.GameEvents());

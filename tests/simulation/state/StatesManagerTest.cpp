@@ -262,8 +262,8 @@ void ExpectBlank(const GameState& slot) {
     EXPECT_EQ(slot.WinnerID, 0);
     EXPECT_EQ(slot.BallState.Position.Y(), ZRFloat::Zero);
     EXPECT_EQ(slot.PlayerOne.CurrentActionInput, nullptr);
-    EXPECT_EQ(slot.PlayerOne.ActionInputs[0], nullptr);
-    EXPECT_EQ(slot.PlayerTwo.StaminaState, nullptr);
+    EXPECT_EQ(slot.PlayerOne.ActionInputs()[0], nullptr);
+    EXPECT_EQ(slot.PlayerTwo.StaminaState(), nullptr);
     EXPECT_TRUE(slot.PlayerOne.Speed.Modifiers().empty());
     EXPECT_EQ(slot.PlayerOne.Speed.RawValue(), ZRFloat::Zero);
     EXPECT_EQ(slot.NetWallHeight.RawValue(), ZRFloat::Zero);
