@@ -55,8 +55,8 @@ TEST_F(GameModes, NormalInitialStateServesAndRepositions) {
     EXPECT_EQ(state.WinnerID, -1);
     EXPECT_EQ(state.PlayerIdWithBall, 1);
     EXPECT_NE(dynamic_cast<const ::Gameplay::Phases::Repositioning*>(state.GamePhase.get()), nullptr);
-    EXPECT_NE(state.PlayerOne.avatar, nullptr);
-    EXPECT_NE(state.PlayerTwo.avatar, nullptr);
+    EXPECT_NE(state.PlayerOne.avatar(), nullptr);
+    EXPECT_NE(state.PlayerTwo.avatar(), nullptr);
 }
 
 // The local player serves while its matches are under the guarantee; a
@@ -89,8 +89,8 @@ TEST_F(GameModes, TutorialOpponentIsOffCourtWithOneCharge) {
     EXPECT_EQ(state.PlayerTwo.Position.X(), ZRFloat(-999));
     EXPECT_EQ(state.PlayerTwo.Position.Y(), ZRFloat(-999));
     for (const PlayerState* player : {&state.PlayerOne, &state.PlayerTwo}) {
-        EXPECT_EQ(player->AbilityState->AbilityId, M::TutorialMode::TutorialAbilityId);
-        EXPECT_EQ(player->AbilityState->NumberOfCharges, 1);
+        EXPECT_EQ(player->AbilityState()->AbilityId, M::TutorialMode::TutorialAbilityId);
+        EXPECT_EQ(player->AbilityState()->NumberOfCharges, 1);
     }
 }
 

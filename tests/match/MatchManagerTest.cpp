@@ -142,13 +142,13 @@ TEST_F(MatchDriver, BotConsumablesChangeTheMatchWithoutTheWallet) {
     M::ConsumableService& consumables = driver->Consumables();
     EXPECT_FALSE(consumables.CanApplyConsumable(std::string("stamina_drink"), 1));
     Corvalis::Simulation::StatesManager& history = *driver->StateManager();
-    auto& bar = history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState->BarState;
+    auto& bar = history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState()->BarState;
     const auto full = bar.Current;
     bar.Current = full - Orvex::Tornel::Physics::ZRFloat(40);
     EXPECT_TRUE(consumables.CanApplyConsumable(std::string("stamina_drink"), 1));
     EXPECT_FALSE(consumables.CanApplyConsumable(std::string("stamina_drink"), 0));
     consumables.ApplyConsumableEffect(std::string("stamina_drink"), 1);
-    EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState->BarState.Current,
+    EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState()->BarState.Current,
               full - Orvex::Tornel::Physics::ZRFloat(10));
     EXPECT_THROW(consumables.ApplyConsumableEffect(std::string("no_such_product"), 1),
                  Orvex::Configuration::KeyNotFoundException);

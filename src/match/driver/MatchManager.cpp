@@ -207,7 +207,7 @@ Platform::Enumerator MatchManager::StartMatchRoutine(MatchInfo matchInfo) {
     GlobalEventDispatcher::Publish(GlobalEvents::MatchStateCreated{});
     // 12.
     const auto* bot = dynamic_cast<const Characters::BotCorvaAvatar*>(
-        stateManager->GetCurrentGameStateReadonly().PlayerTwo.avatar.get());
+        stateManager->GetCurrentGameStateReadonly().PlayerTwo.avatar().get());
     const std::int32_t playerRating = stateManager->GetCurrentGameStateReadonly().PlayerOne.GetAvatarRating();
     const auto botVisual = bot != nullptr ? static_cast<std::int32_t>(bot->TotalVisualPower()) : 0;
     const auto botPhysical = bot != nullptr ? static_cast<std::int32_t>(bot->TotalPower()) : 0;

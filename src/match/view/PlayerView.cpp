@@ -42,8 +42,8 @@ private:
 };
 
 bool IsLowStamina(const PlayerState& player) {
-    return player.StaminaState != nullptr &&
-           dynamic_cast<const StaminaSystem::LowStaminaEffect*>(player.StaminaState->Effect.get()) != nullptr;
+    return player.StaminaState() != nullptr &&
+           dynamic_cast<const StaminaSystem::LowStaminaEffect*>(player.StaminaState()->Effect.get()) != nullptr;
 }
 
 }  // namespace

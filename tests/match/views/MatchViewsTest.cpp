@@ -125,8 +125,8 @@ TEST_F(MatchViews, SecondPlayerShowsTheNegatedSpeedAndStandsWhereTheStateSays) {
 
 TEST_F(MatchViews, TiredOnLowStaminaUntilTheMatchEnds) {
     PlayerView* view = MakePlayerView(0);
-    ASSERT_NE(state.PlayerOne.StaminaState, nullptr);
-    state.PlayerOne.StaminaState->Effect = std::make_shared<StaminaSystem::LowStaminaEffect>();
+    ASSERT_NE(state.PlayerOne.StaminaState(), nullptr);
+    state.PlayerOne.StaminaState()->Effect = std::make_shared<StaminaSystem::LowStaminaEffect>();
     view->OnUpdate(state);
     EXPECT_TRUE(view->GetAnimator()->GetBool(PlayerView::IsTiredParameter));
     Orvex::Core::GlobalEventDispatcher::Publish(MatchEvents::Ended(false));
