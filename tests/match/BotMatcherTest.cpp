@@ -76,8 +76,8 @@ TEST_F(BotGeneration, DifficultyRowByStreak) {
     };
     // At or below the lowest limit: the easiest row, never an empty
     // difficulty (no bot settings have one).
-    const Row rows[] = {{"-250", "easy"}, {"-100", "easy"},  {"-99", "easy"}, {"2", "easy"},
-                        {"3", "normal"},  {"5", "normal"},   {"6", "hard"},   {"40", "hard"}};
+    const Row rows[] = {{"-250", "easy"}, {"-100", "easy"}, {"-99", "easy"}, {"2", "easy"},
+                        {"3", "normal"},  {"5", "normal"},  {"6", "hard"},   {"40", "hard"}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.streak);
         settings.settings["tier1_streak"] = row.streak;
@@ -112,7 +112,8 @@ TEST_F(BotGeneration, AllWeightsZero) {
     EXPECT_EQ(M::WeightedRandomTierSelector("tier1", false).NextValue(), "tier5");
 
     const auto tier1 = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
-    const auto commons = C::CharacterHandler::GetCharactersByTier("tier1", false, {C::CharacterRarity::Common()});
+    const auto commons =
+        C::CharacterHandler::GetCharactersByTier("tier1", false, {C::CharacterRarity::Common()});
     ASSERT_GE(commons.size(), 2u);
     random.ints = {1};
     EXPECT_EQ(M::BotCharacterIdGenerator::GetRandomCharacterId(*tier1, false, false, true),
@@ -146,7 +147,9 @@ TEST_F(BotGeneration, TabWithoutEquipmentTakesItsDefault) {
     const auto pieces = M::BotEquipmentGenerator::GetRandomBotEquipments(*tier3, false, false, false, 10);
     ASSERT_EQ(pieces.size(), 5u);
     C::CharacterManager& manager = C::CharacterManager::Instance();
-    const auto id = [](C::Equipment* piece) { return piece != nullptr ? piece->ProductId() : std::string("-"); };
+    const auto id = [](C::Equipment* piece) {
+        return piece != nullptr ? piece->ProductId() : std::string("-");
+    };
     EXPECT_EQ(id(pieces[0]), id(manager.GetDefaultEquipmentForTabs({C::TabID::Jersey}).at(0)));
     EXPECT_EQ(id(pieces[1]), "shorts_flex");
     EXPECT_EQ(id(pieces[2]), id(manager.GetDefaultEquipmentForTabs({C::TabID::Shoes}).at(0)));
