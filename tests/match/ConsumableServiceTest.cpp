@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "MatchTestSupport.h"
 #include "match/results/ConsumableService.h"
 #include "support/CoreFixture.h"
 
@@ -11,44 +10,6 @@ namespace {
 using Corvalis::Match::ConsumableCost;
 using Corvalis::Match::ConsumableService;
 using Corvalis::Match::CorvaProduct;
-
-// A wallet filled directly: held amounts, purchase costs in coins, and
-// transactions that the test completes by hand.
-class FakeConsumableWallet final : public Corvalis::Match::IConsumableWallet {
-public:
-    std::map<std::string, std::int64_t> held;
-    std::map<std::string, std::int64_t> coinCosts;
-    std::vector<std::string> started;
-    std::vector<Platform::TaskCompletionSource<bool>> pending;
-
-    std::optional<std::int64_t> GetProductAmount(const std::string& productId) const override {
-        auto it = held.find(productId);
-        if (it == held.end()) return std::nullopt;
-        return it->second;
-    }
-    bool HasEnoughCurrency(const std::string& transactionId, std::string& product,
-                           std::int64_t& missing) const override {
-        const std::int64_t cost = coinCosts.at(transactionId);
-        const std::int64_t coins = GetProductAmount("coin").value_or(0);
-        if (coins >= cost) return true;
-        product = "coin";
-        missing = cost - coins;
-        return false;
-    }
-    std::optional<std::vector<ConsumableCost>> GetTransactionCostProductAmounts(
-        const std::string& transactionId) const override {
-        auto it = coinCosts.find(transactionId);
-        if (it == coinCosts.end()) return std::nullopt;
-        return std::vector<ConsumableCost>{{"coin", "amount", it->second}};
-    }
-    Platform::Task<bool> PerformTransaction(const std::string& transactionId,
-                                            const std::string& placement) override {
-        EXPECT_EQ(placement, "Match");
-        started.push_back(transactionId);
-        pending.emplace_back();
-        return pending.back().GetTask();
-    }
-};
 
 class Consumables : public CorvaTest::CoreTest {
 protected:

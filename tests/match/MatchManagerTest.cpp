@@ -2,17 +2,23 @@
 
 #include "HeadlessMatch.h"
 #include "MatchTestSupport.h"
+#include "app/services/SaveData.h"
+#include "app/services/game/RewardTokenClaimManager.h"
+#include "app/services/game/VorlinkProtocolManager.h"
 #include "app/tables/GameTables.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
+#include "match/bots/BotMatcher.h"
 #include "match/driver/MatchManager.h"
 #include "match/relay/RelayEvents.h"
 #include "match/relay/RelayMessages.h"
 #include "match/relay/SceneMatchDriver.h"
+#include "match/results/ConsumableService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "simulation/abilities/AbilityState.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -152,6 +158,146 @@ TEST_F(MatchDriver, BotConsumablesChangeTheMatchWithoutTheWallet) {
               full - Orvex::Tornel::Physics::ZRFloat(10));
     EXPECT_THROW(consumables.ApplyConsumableEffect(std::string("no_such_product"), 1),
                  Orvex::Configuration::KeyNotFoundException);
+}
+
+// The local player's consumables over a fake wallet, in a prepared match
+// (the history stands still until play starts).
+class MatchConsumables : public MatchDriver {
+protected:
+    MatchConsumables() {
+        Start(Normal());
+        Frames(110);
+    }
+    Corvalis::Simulation::StatesManager& History() { return *driver->StateManager(); }
+    Orvex::Tornel::Physics::ZRFloat& Stamina() {
+        return History().GetState(History().CurrentKeyFrame).PlayerOne.StaminaState->BarState.Current;
+    }
+    // Stamina 40 under the maximum, the value it was lowered to.
+    Orvex::Tornel::Physics::ZRFloat Tired() {
+        Stamina() = Stamina() - Orvex::Tornel::Physics::ZRFloat(40);
+        return Stamina();
+    }
+
+    FakeConsumableWallet wallet;
+    M::ConsumableService service{&wallet};
+    const M::CorvaProduct drink{"stamina_drink"};
+};
+
+TEST_F(MatchConsumables, SuccessfulUseSpendsThroughTheWalletThenChangesTheState) {
+    ASSERT_NE(driver->StateManager(), nullptr);
+    const auto tired = Tired();
+    Platform::Task<bool> use = service.UseConsumableAsync(drink, 0);
+    ASSERT_EQ(wallet.started, std::vector<std::string>{"Consumablestamina_drink"});
+    Frames(3);
+    EXPECT_FALSE(use.IsCompleted());
+    EXPECT_EQ(Stamina(), tired) << "nothing before the wallet answers";
+    wallet.pending[0].SetResult(true);
+    Frames(2);
+    ASSERT_TRUE(use.IsCompleted());
+    EXPECT_TRUE(use.GetResult());
+    EXPECT_EQ(Stamina(), tired + Orvex::Tornel::Physics::ZRFloat(30));
+}
+
+// Completing after 10 s of scaled time, or refused (a product the wallet
+// lacks): false, and the state stays as it was.
+TEST_F(MatchConsumables, LateOrRefusedUseLeavesTheStateUnchanged) {
+    const auto tired = Tired();
+    Platform::Task<bool> late = service.UseConsumableAsync(drink, 0);
+    Frames(510, 0.02);
+    ASSERT_TRUE(late.IsCompleted());
+    EXPECT_FALSE(late.GetResult());
+    wallet.pending[0].SetResult(true);
+    Frames(3);
+    EXPECT_EQ(Stamina(), tired);
+
+    const M::CorvaProduct lacking{"energy_snack"};
+    EXPECT_EQ(service.GetConsumableQuantityFromWallet(lacking), -1);
+    Platform::Task<bool> refused = service.UseConsumableAsync(lacking, 0);
+    ASSERT_EQ(wallet.started.back(), "Consumableenergy_snack");
+    const std::int32_t charges =
+        History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState->NumberOfCharges;
+    wallet.pending[1].SetResult(false);
+    Frames(2);
+    ASSERT_TRUE(refused.IsCompleted());
+    EXPECT_FALSE(refused.GetResult());
+    EXPECT_EQ(History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState->NumberOfCharges, charges);
+    EXPECT_EQ(Stamina(), tired);
+}
+
+// An effect type the game does not know reaches the caller, as a failed
+// task from the awaitable use (the wallet has spent the unit by then).
+TEST_F(MatchConsumables, UnknownEffectTypeIsAnArgumentError) {
+    SetCell<Corvalis::Configuration::ConsumablesInfo>("product_name", "stamina_drink", "effect_type",
+                                                      "speed_boost");
+    const auto tired = Tired();
+    try {
+        service.ApplyConsumableEffect(drink, 0);
+        ADD_FAILURE() << "applied an unknown effect";
+    } catch (const Platform::ArgumentException& e) {
+        EXPECT_STREQ(e.what(), "Invalid consumable effect speed_boost");
+    }
+    EXPECT_THROW(static_cast<void>(service.CanApplyConsumable(drink, 0)), Platform::ArgumentException);
+    Platform::Task<bool> use = service.UseConsumableAsync(drink, 0);
+    wallet.pending[0].SetResult(true);
+    Frames(2);
+    ASSERT_TRUE(use.IsCompleted());
+    EXPECT_TRUE(use.IsFaulted());
+    EXPECT_THROW(std::rethrow_exception(use.Exception()), Platform::ArgumentException);
+    EXPECT_EQ(Stamina(), tired);
+}
+
+// A picture id holding "/" and "%" is fetched as one encoded segment under
+// the configured base; the refused fetch leaves the bot without a picture.
+TEST_F(MatchDriver, BotPictureIdIsOneEncodedSegmentOfTheFetch) {
+    SetCell<Corvalis::Configuration::BotTierSettings>("tierId", "ftue", "guestBotChance", 0);
+    SetCell<Corvalis::Configuration::BotTierSettings>("tierId", "tier1", "guestBotChance", 0);
+    const auto rows = Orvex::Configuration::ConfigurationService::Get<Corvalis::Configuration::BotProfiles>();
+    ASSERT_NE(rows, nullptr);
+    for (std::int32_t id = 0; id < static_cast<std::int32_t>(rows->Count()); ++id) {
+        SetCell<Corvalis::Configuration::BotProfiles>("id", id, "pictureId", "../a%2Fb");
+    }
+    Start(Normal());
+    Frames(110);
+    ASSERT_NE(driver->StateManager(), nullptr);
+    // The fetcher tries its picture extensions on the one address.
+    const std::string base = "https://assets.corva.example/bot-avatars/";
+    ASSERT_FALSE(http.urls.empty());
+    for (const std::string& url : http.urls) {
+        SCOPED_TRACE(url);
+        EXPECT_EQ(url.rfind(base + "..%2Fa%252Fb", 0), 0u);
+        EXPECT_EQ(url.rfind('/'), base.size() - 1);
+    }
+    ASSERT_NE(M::BotMatcher::Instance().LastProfile(), nullptr);
+    EXPECT_EQ(M::BotMatcher::Instance().LastProfile()->Picture, nullptr);
+}
+
+// Mid-match the pending token takes the outcome of an unfinished match
+// (no statistics: 0 s, within the draw limit); the tutorial records
+// nothing.
+TEST_F(MatchDriver, UpdateRewardTokenMidGameRecordsAnUnfinishedOutcome) {
+    Start(Normal());
+    Frames(110);
+    Corvalis::Services::SaveData& record = Corvalis::Services::SaveData::Instance();
+    record.ClearCachedInfo();
+    auto* claims = Corvalis::Services::RewardTokenClaimManager::Instance();
+    ASSERT_NE(claims, nullptr);
+    claims->Initialize();
+    GlobalEventDispatcher::Publish(MatchEvents::BotMatchTokenReceived("mid-match"));
+    ASSERT_EQ(record.rewardTokenOutcomes.size(), 1u);
+    ASSERT_EQ(record.rewardTokenOutcomes[0].Outcome, Corvalis::Services::BotMatchOutcome::PlayerLeft);
+    driver->UpdateRewardTokenMidGame();
+    EXPECT_EQ(record.rewardTokenOutcomes[0].Outcome, Corvalis::Services::BotMatchOutcome::Draw);
+    EXPECT_EQ(record.rewardTokenOutcomes[0].RewardToken, Corvalis::Services::ToBase64("mid-match"));
+
+    record.rewardTokenOutcomes[0].Outcome = Corvalis::Services::BotMatchOutcome::PlayerLeft;
+    driver->EndMatch(true, false);
+    Frames(2);
+    Start({M::GameMode::Tutorial(), Card("tier1"), false});
+    Frames(3);
+    ASSERT_TRUE(driver->IsTutorial());
+    driver->UpdateRewardTokenMidGame();
+    EXPECT_EQ(record.rewardTokenOutcomes.back().Outcome, Corvalis::Services::BotMatchOutcome::PlayerLeft);
+    record.ClearCachedInfo();
 }
 
 // Plays the match to its end: the bot against the scripted player of the

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,10 +15,12 @@
 #include "app/tables/GameTables.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/view/TierCardVisual.h"
+#include "core/config/ConfigurationService.h"
 #include "core/util/ImageFetcher.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
+#include "match/results/ConsumableService.h"
 #include "platform/engine/Random.h"
 #include "platform/graphics/Texture.h"
 #include "platform/http/HttpClient.h"
@@ -57,6 +60,58 @@ public:
         ints.pop_front();
         if (max <= min) return min;
         return v < min ? min : (v >= max ? max - 1 : v);
+    }
+};
+
+// Changes one cell of a loaded table in the configuration cache (the
+// content files stay as they are): the row whose single key column is
+// keyColumn = key.
+template <class TableType>
+void SetCell(const std::string& keyColumn, const Orvex::Core::Json::Value& key, std::string_view field,
+             const Orvex::Core::Json::Value& value) {
+    auto table = Orvex::Configuration::ConfigurationService::Get<TableType>();
+    ASSERT_NE(table, nullptr);
+    Orvex::Core::Json::Map keyColumns;
+    keyColumns.Set(keyColumn, key);
+    Orvex::Configuration::ConfigurationService::ReplaceValueInTable(
+        Orvex::Configuration::Type::Of<TableType>(), table->ParsePrimaryKey(keyColumns), field, value);
+}
+
+// A wallet filled directly: held amounts, purchase costs in coins, and
+// transactions that the test completes by hand.
+class FakeConsumableWallet final : public M::IConsumableWallet {
+public:
+    std::map<std::string, std::int64_t> held;
+    std::map<std::string, std::int64_t> coinCosts;
+    std::vector<std::string> started;
+    std::vector<Platform::TaskCompletionSource<bool>> pending;
+
+    std::optional<std::int64_t> GetProductAmount(const std::string& productId) const override {
+        auto it = held.find(productId);
+        if (it == held.end()) return std::nullopt;
+        return it->second;
+    }
+    bool HasEnoughCurrency(const std::string& transactionId, std::string& product,
+                           std::int64_t& missing) const override {
+        const std::int64_t cost = coinCosts.at(transactionId);
+        const std::int64_t coins = GetProductAmount("coin").value_or(0);
+        if (coins >= cost) return true;
+        product = "coin";
+        missing = cost - coins;
+        return false;
+    }
+    std::optional<std::vector<M::ConsumableCost>> GetTransactionCostProductAmounts(
+        const std::string& transactionId) const override {
+        auto it = coinCosts.find(transactionId);
+        if (it == coinCosts.end()) return std::nullopt;
+        return std::vector<M::ConsumableCost>{{"coin", "amount", it->second}};
+    }
+    Platform::Task<bool> PerformTransaction(const std::string& transactionId,
+                                            const std::string& placement) override {
+        EXPECT_EQ(placement, "Match");
+        started.push_back(transactionId);
+        pending.emplace_back();
+        return pending.back().GetTask();
     }
 };
 

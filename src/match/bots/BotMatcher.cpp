@@ -52,11 +52,17 @@ std::string BotMatcher::GetTierDifficulty(const std::string& tierId) const {
     const auto table = ConfigurationService::Get<Configuration::BotTierWinStreaks>();
     if (table == nullptr) return {};
     const Configuration::BotTierWinStreak* best = nullptr;
+    const Configuration::BotTierWinStreak* lowest = nullptr;
     for (const auto& entry : *table) {
         const auto& row = *entry.Row;
-        if (TextOf(row.TierId()) != tierId || row.WinStreakUpperLimit() >= streak) continue;
+        if (TextOf(row.TierId()) != tierId) continue;
+        if (lowest == nullptr || row.WinStreakUpperLimit() < lowest->WinStreakUpperLimit()) lowest = &row;
+        if (row.WinStreakUpperLimit() >= streak) continue;
         if (best == nullptr || row.WinStreakUpperLimit() > best->WinStreakUpperLimit()) best = &row;
     }
+    // A streak at or below every limit (a long run of losses) plays the
+    // tier's easiest row: an empty difficulty has no bot settings to play.
+    if (best == nullptr) best = lowest;
     return best != nullptr ? TextOf(best->Difficulty()) : std::string();
 }
 

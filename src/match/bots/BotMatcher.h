@@ -60,7 +60,8 @@ public:
         const Configuration::TierInfoEntity& selectedTier, const Configuration::TierInfoEntity& highestTier,
         bool onlyHasTier1Unlocked, const Services::LocalPlayerProfileData& playerProfile);
     // The difficulty of the greatest BotTierWinStreaks limit strictly below
-    // the player's degraded streak in the tier; "" when none is.
+    // the player's degraded streak in the tier; the tier's lowest limit when
+    // the streak is at or below all of them; "" when the tier has no row.
     [[nodiscard]] std::string GetTierDifficulty(const std::string& tierId) const;
     [[nodiscard]] std::shared_ptr<Characters::BotCorvaAvatar> GetSelectedBotAvatar() const {
         return botCorvaAvatar;

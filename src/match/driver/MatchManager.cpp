@@ -351,7 +351,10 @@ Platform::Enumerator MatchManager::EndMatchRoutine(Platform::Handle<MatchManager
 
 void MatchManager::UpdateRewardTokenMidGame() {
     if (IsTutorial()) return;
-    Services::RewardTokenClaimManager::Instance()->UpdateLastRewardToken(false, false, false);
+    // No claim manager once the application is quitting: nothing to record.
+    if (Services::RewardTokenClaimManager* claims = Services::RewardTokenClaimManager::Instance()) {
+        claims->UpdateLastRewardToken(false, false, false);
+    }
 }
 
 }  // namespace Corvalis::Match
