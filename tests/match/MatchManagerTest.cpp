@@ -170,7 +170,7 @@ protected:
     }
     Corvalis::Simulation::StatesManager& History() { return *driver->StateManager(); }
     Orvex::Tornel::Physics::ZRFloat& Stamina() {
-        return History().GetState(History().CurrentKeyFrame).PlayerOne.StaminaState->BarState.Current;
+        return History().GetState(History().CurrentKeyFrame).PlayerOne.StaminaState()->BarState.Current;
     }
     // Stamina 40 under the maximum, the value it was lowered to.
     Orvex::Tornel::Physics::ZRFloat Tired() {
@@ -215,12 +215,12 @@ TEST_F(MatchConsumables, LateOrRefusedUseLeavesTheStateUnchanged) {
     Platform::Task<bool> refused = service.UseConsumableAsync(lacking, 0);
     ASSERT_EQ(wallet.started.back(), "Consumableenergy_snack");
     const std::int32_t charges =
-        History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState->NumberOfCharges;
+        History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges;
     wallet.pending[1].SetResult(false);
     Frames(2);
     ASSERT_TRUE(refused.IsCompleted());
     EXPECT_FALSE(refused.GetResult());
-    EXPECT_EQ(History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState->NumberOfCharges, charges);
+    EXPECT_EQ(History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges, charges);
     EXPECT_EQ(Stamina(), tired);
 }
 
