@@ -94,8 +94,8 @@ UPGRADE_COINS = {1: 0, 2: 50, 3: 120, 4: 250, 5: 500, 6: 1000, 7: 2000, 8: 4000,
 CARD_FACTOR = {"Common": 1.0, "Rare": 0.6, "Epic": 0.35, "Legendary": 0.2}
 COIN_FACTOR = {"Common": 1.0, "Rare": 1.5, "Epic": 2.0, "Legendary": 3.0}
 
-CONSUMABLES = [("stamina_drink", "stamina_boost", 30, "Common", 40),
-               ("energy_snack", "energy_boost", 1, "Rare", 60)]
+CONSUMABLES = [("RareStaminaDrink", "stamina_boost", 30, "Rare", 40),
+               ("CommonEnergySnack", "energy_boost", 1, "Common", 60)]
 
 # Card packs: per tier a silver and a gold pack, and two premium packs.
 PACK_TYPES = [("silver", 3600, 5), ("gold", 14400, 4), ("premium", 0, 0)]

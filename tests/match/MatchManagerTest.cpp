@@ -146,14 +146,14 @@ TEST_F(MatchDriver, BotConsumablesChangeTheMatchWithoutTheWallet) {
     Frames(110);
     ASSERT_NE(driver->StateManager(), nullptr);
     M::ConsumableService& consumables = driver->Consumables();
-    EXPECT_FALSE(consumables.CanApplyConsumable(std::string("stamina_drink"), 1));
+    EXPECT_FALSE(consumables.CanApplyConsumable(std::string("RareStaminaDrink"), 1));
     Corvalis::Simulation::StatesManager& history = *driver->StateManager();
     auto& bar = history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState()->BarState;
     const auto full = bar.Current;
     bar.Current = full - Orvex::Tornel::Physics::ZRFloat(40);
-    EXPECT_TRUE(consumables.CanApplyConsumable(std::string("stamina_drink"), 1));
-    EXPECT_FALSE(consumables.CanApplyConsumable(std::string("stamina_drink"), 0));
-    consumables.ApplyConsumableEffect(std::string("stamina_drink"), 1);
+    EXPECT_TRUE(consumables.CanApplyConsumable(std::string("RareStaminaDrink"), 1));
+    EXPECT_FALSE(consumables.CanApplyConsumable(std::string("RareStaminaDrink"), 0));
+    consumables.ApplyConsumableEffect(std::string("RareStaminaDrink"), 1);
     EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerTwo.StaminaState()->BarState.Current,
               full - Orvex::Tornel::Physics::ZRFloat(10));
     EXPECT_THROW(consumables.ApplyConsumableEffect(std::string("no_such_product"), 1),
@@ -180,14 +180,14 @@ protected:
 
     FakeConsumableWallet wallet;
     M::ConsumableService service{&wallet};
-    const M::CorvaProduct drink{"stamina_drink"};
+    const M::CorvaProduct drink{"RareStaminaDrink"};
 };
 
 TEST_F(MatchConsumables, SuccessfulUseSpendsThroughTheWalletThenChangesTheState) {
     ASSERT_NE(driver->StateManager(), nullptr);
     const auto tired = Tired();
     Platform::Task<bool> use = service.UseConsumableAsync(drink, 0);
-    ASSERT_EQ(wallet.started, std::vector<std::string>{"Consumablestamina_drink"});
+    ASSERT_EQ(wallet.started, std::vector<std::string>{"ConsumableRareStaminaDrink"});
     Frames(3);
     EXPECT_FALSE(use.IsCompleted());
     EXPECT_EQ(Stamina(), tired) << "nothing before the wallet answers";
@@ -210,10 +210,10 @@ TEST_F(MatchConsumables, LateOrRefusedUseLeavesTheStateUnchanged) {
     Frames(3);
     EXPECT_EQ(Stamina(), tired);
 
-    const M::CorvaProduct lacking{"energy_snack"};
+    const M::CorvaProduct lacking{"CommonEnergySnack"};
     EXPECT_EQ(service.GetConsumableQuantityFromWallet(lacking), -1);
     Platform::Task<bool> refused = service.UseConsumableAsync(lacking, 0);
-    ASSERT_EQ(wallet.started.back(), "Consumableenergy_snack");
+    ASSERT_EQ(wallet.started.back(), "ConsumableCommonEnergySnack");
     const std::int32_t charges =
         History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges;
     wallet.pending[1].SetResult(false);
@@ -227,7 +227,7 @@ TEST_F(MatchConsumables, LateOrRefusedUseLeavesTheStateUnchanged) {
 // An effect type the game does not know reaches the caller, as a failed
 // task from the awaitable use (the wallet has spent the unit by then).
 TEST_F(MatchConsumables, UnknownEffectTypeIsAnArgumentError) {
-    SetCell<Corvalis::Configuration::ConsumablesInfo>("product_name", "stamina_drink", "effect_type",
+    SetCell<Corvalis::Configuration::ConsumablesInfo>("product_name", "RareStaminaDrink", "effect_type",
                                                       "speed_boost");
     const auto tired = Tired();
     try {

@@ -51,7 +51,7 @@ protected:
 
 TEST_F(SetBreakBotTest, TheBotDrinksThenPressesReadyAfterItsConsumablesAreDone) {
     // The bundled row: drink between 1 and 5 s, ready between 3 and 8 s.
-    consumables.usesLeft = {{"stamina_drink", 1}};
+    consumables.usesLeft = {{"RareStaminaDrink", 1}};
     random.values = {0.5f, 0.0f};  // drink at 3 s, ready at 3 s
     SetBreakBotController bot(consumables);
     EXPECT_EQ(bot.ConsumeSnack(), nullptr);  // the snack cannot apply: never scheduled
@@ -59,7 +59,7 @@ TEST_F(SetBreakBotTest, TheBotDrinksThenPressesReadyAfterItsConsumablesAreDone) 
     Run(bot, 0, 2.98f);
     EXPECT_TRUE(consumables.applied.empty());
     Run(bot, 3.0f, 3.0f);
-    EXPECT_EQ(consumables.applied, (std::vector<std::string>{"stamina_drink"}));
+    EXPECT_EQ(consumables.applied, (std::vector<std::string>{"RareStaminaDrink"}));
     EXPECT_EQ(bot.ConsumeDrink(), nullptr);  // no uses left
     EXPECT_EQ(readyPresses, (std::vector<std::int32_t>{1}));
 }

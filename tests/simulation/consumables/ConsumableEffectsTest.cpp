@@ -4,9 +4,11 @@
 #include <string>
 
 #include "app/tables/GameContent.h"
+#include "app/tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
+#include "simulation/bots/SetBreakBotController.h"
 #include "simulation/consumables/ConsumableEffects.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "simulation/rules/GameEvents.h"
@@ -21,8 +23,8 @@ namespace GameEvents = Events::Game::GameEvents;
 
 namespace {
 
-// The bundled tables: "stamina_drink" (stamina_boost 30, Common) and
-// "energy_snack" (energy_boost 1, Rare).
+// The bundled tables: "RareStaminaDrink" (stamina_boost 30, Rare) and
+// "CommonEnergySnack" (energy_boost 1, Common).
 class ConsumableEffectsTest : public CorvaTest::SimulationTest {
 protected:
     ConsumableEffectsTest() {
@@ -57,12 +59,24 @@ protected:
 
 }  // namespace
 
+// The set-break bot asks for its drink and snack by fixed ids; the bundled
+// content must hold rows under exactly those ids.
+TEST_F(ConsumableEffectsTest, TheSetBreakDrinkAndSnackAreBundledRows) {
+    using Corvalis::Simulation::SetBreakBotController;
+    const auto drink = Corvalis::Configuration::ReadRow<Corvalis::Configuration::ConsumablesInfo>(
+        SetBreakBotController::StaminaDrink);
+    const auto snack = Corvalis::Configuration::ReadRow<Corvalis::Configuration::ConsumablesInfo>(
+        SetBreakBotController::EnergySnack);
+    EXPECT_EQ(drink->EffectType(), "stamina_boost");
+    EXPECT_EQ(snack->EffectType(), "energy_boost");
+}
+
 TEST_F(ConsumableEffectsTest, TheFactoryKnowsTwoEffectsAndNamesAnyOther) {
     EXPECT_NE(dynamic_cast<Consumables::StaminaBoostEffect*>(
-                  ConsumableEffectFactory::GetEffect("stamina_drink", "stamina_boost", 30).get()),
+                  ConsumableEffectFactory::GetEffect("RareStaminaDrink", "stamina_boost", 30).get()),
               nullptr);
     EXPECT_NE(dynamic_cast<Consumables::EnergyBoostEffect*>(
-                  ConsumableEffectFactory::GetEffect("energy_snack", "energy_boost", 1).get()),
+                  ConsumableEffectFactory::GetEffect("CommonEnergySnack", "energy_boost", 1).get()),
               nullptr);
     for (const std::string type : {"mana_boost", "", "Stamina_boost"}) {
         SCOPED_TRACE(type);
@@ -76,7 +90,7 @@ TEST_F(ConsumableEffectsTest, TheFactoryKnowsTwoEffectsAndNamesAnyOther) {
 }
 
 TEST_F(ConsumableEffectsTest, ADrinkFillsTheBarUpToItsMaximum) {
-    const auto drink = ConsumableEffectFactory::GetEffect("stamina_drink", "stamina_boost", 30);
+    const auto drink = ConsumableEffectFactory::GetEffect("RareStaminaDrink", "stamina_boost", 30);
     EXPECT_FALSE(drink->CanApply(state, 1)) << "a full bar";
 
     auto& bar = state.PlayerTwo.StaminaState()->BarState;
@@ -90,14 +104,14 @@ TEST_F(ConsumableEffectsTest, ADrinkFillsTheBarUpToItsMaximum) {
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->SetNumber, 1) << "the first set break";
     EXPECT_EQ(used->PlayerId, 1);
-    EXPECT_EQ(used->ConsumableId, "stamina_drink");
-    EXPECT_EQ(used->Rarity, "Common");
+    EXPECT_EQ(used->ConsumableId, "RareStaminaDrink");
+    EXPECT_EQ(used->Rarity, "Rare");
     EXPECT_EQ(used->BaseValue, before) << "the integer stamina before the drink";
     EXPECT_EQ(used->State, state.PlayerTwo.StaminaState());
 }
 
 TEST_F(ConsumableEffectsTest, ASnackGivesChargesBackUpToTheStart) {
-    const auto snack = ConsumableEffectFactory::GetEffect("energy_snack", "energy_boost", 2);
+    const auto snack = ConsumableEffectFactory::GetEffect("CommonEnergySnack", "energy_boost", 2);
     EXPECT_FALSE(snack->CanApply(state, 0)) << "every charge left";
     state.PlayerOne.AbilityState()->NumberOfCharges = 2;
     ASSERT_TRUE(snack->CanApply(state, 0));
@@ -108,19 +122,19 @@ TEST_F(ConsumableEffectsTest, ASnackGivesChargesBackUpToTheStart) {
     const auto* used = dynamic_cast<const GameEvents::ConsumableSnackUsed*>(events.QueuedEvents()[1].get());
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->BaseValue, 2);
-    EXPECT_EQ(used->Rarity, "Rare");
+    EXPECT_EQ(used->Rarity, "Common");
     EXPECT_EQ(used->SetNumber, 0);
 }
 
 TEST_F(ConsumableEffectsTest, TheMatchServiceUsesTheTableRowOnTheFrameBeingWritten) {
     CorvaTest::FakeMatchDriver driver;
     Consumables::MatchConsumableService service;
-    EXPECT_FALSE(service.CanApplyConsumable("energy_snack", 0)) << "no history yet";
+    EXPECT_FALSE(service.CanApplyConsumable("CommonEnergySnack", 0)) << "no history yet";
     state.PlayerOne.AbilityState()->NumberOfCharges = 1;
     Corvalis::Simulation::StatesManager& history = driver.Prepare(state);
-    EXPECT_TRUE(service.CanApplyConsumable("energy_snack", 0));
-    EXPECT_FALSE(service.CanApplyConsumable("stamina_drink", 0));
-    service.ApplyConsumableEffect("energy_snack", 0);
+    EXPECT_TRUE(service.CanApplyConsumable("CommonEnergySnack", 0));
+    EXPECT_FALSE(service.CanApplyConsumable("RareStaminaDrink", 0));
+    service.ApplyConsumableEffect("CommonEnergySnack", 0);
     EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges, 2);
     ASSERT_FALSE(driver.GameEvents().QueuedEvents().empty());
     EXPECT_NE(dynamic_cast<const GameEvents::ConsumableSnackUsed*>(driver.GameEvents().QueuedEvents().back().get()),
