@@ -29,6 +29,7 @@ void TestBackendRewards::Serve(TestBackend& backend) {
     backend.On<user::Gacha>([this](const user::Gacha& carrier, BackendExchange& exchange) {
         gacha::client_request request;
         if (!request.ParseFromString(carrier.gacha_opaque_data())) throw std::runtime_error("bad client_request");
+        if (WithholdsAnswer(request)) return;
         user::Gacha answer;
         answer.set_gacha_opaque_data(AnswerGacha(request).SerializeAsString());
         exchange.Reply(answer);
@@ -63,6 +64,18 @@ std::vector<gacha::client_request> TestBackendRewards::GachaRequests() const {
 std::vector<road::FromClient> TestBackendRewards::PrizeRoadRequests() const {
     std::lock_guard lock(mutex_);
     return prizeRoadRequests_;
+}
+
+void TestBackendRewards::WithholdGachaAnswers(std::function<bool(const gacha::client_request&)> withhold) {
+    std::lock_guard lock(mutex_);
+    gachaWithhold_ = std::move(withhold);
+}
+
+bool TestBackendRewards::WithholdsAnswer(const gacha::client_request& request) {
+    std::lock_guard lock(mutex_);
+    if (!gachaWithhold_ || !gachaWithhold_(request)) return false;
+    gachaRequests_.push_back(request);
+    return true;
 }
 
 gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_request& request) {

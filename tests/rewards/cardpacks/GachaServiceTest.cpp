@@ -215,8 +215,12 @@ TEST_F(GachaServiceTest, RepliesAreDispatchedByKindAndResult) {
 
 TEST_F(GachaServiceTest, RequestsTakeTheNextCardPackReplyOfAnyKind) {
     Connect();
+    // The backend answers only the second request, so both are waiting when
+    // the one reply arrives, however the threads are scheduled.
+    rewards.WithholdGachaAnswers(
+        [](const gacha::client_request& request) { return request.has_slot_chest_unlock_request_data(); });
     rewards.ScriptGacha([](const gacha::client_request& request) -> std::optional<gacha::server_response> {
-        if (!request.has_slot_chest_unlock_request_data()) return std::nullopt;
+        if (!request.has_slot_chest_open_request_data()) return std::nullopt;
         return SlotList({Free(1), Free(2), Free(3), Free(4)});
     });
     Platform::Task<std::optional<gacha::slot_chest_unlock_response>> unlock = service->SendUnlockRequest(1);
@@ -226,15 +230,11 @@ TEST_F(GachaServiceTest, RequestsTakeTheNextCardPackReplyOfAnyKind) {
     ASSERT_NE(GachaService::GachaSlotsController(), nullptr) << "the dispatch still applied the list";
     EXPECT_EQ(Table().Count(), 4u);
 
-    // Two in flight: both take the first reply, an unlock answer.
+    // Two in flight: both take the one reply, an unlock answer.
     rewards.ScriptGacha([](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+        if (!request.has_slot_chest_open_request_data()) return std::nullopt;
         gacha::server_response response;
-        if (request.has_slot_chest_unlock_request_data()) {
-            *response.mutable_slot_chest_unlock_response_data()->mutable_slot() = Unlocked(1, "a");
-        } else {
-            response.mutable_slot_chest_open_response_data()->mutable_open_response()->set_result(
-                gacha::chest_open_response::slot_is_free);
-        }
+        *response.mutable_slot_chest_unlock_response_data()->mutable_slot() = Unlocked(1, "a");
         return response;
     });
     Platform::Task<std::optional<gacha::slot_chest_unlock_response>> second = service->SendUnlockRequest(1);

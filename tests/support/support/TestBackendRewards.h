@@ -61,6 +61,9 @@ public:
     using PrizeRoadScript = std::function<std::optional<zr_prize_road::proto::FromServer>(
         const zr_prize_road::proto::FromClient&)>;
     void ScriptGacha(GachaScript script);
+    // Card-pack requests for which `withhold` is true are recorded and never
+    // answered. Null: every request is answered.
+    void WithholdGachaAnswers(std::function<bool(const zr_gacha::proto::client_request&)> withhold);
     void ScriptPrizeRoad(PrizeRoadScript script);
 
     // Pushes a service message on the connection without a context id.
@@ -72,12 +75,15 @@ public:
 
 private:
     [[nodiscard]] zr_gacha::proto::server_response AnswerGacha(const zr_gacha::proto::client_request& request);
+    // Records the request and gives true when its answer is withheld.
+    [[nodiscard]] bool WithholdsAnswer(const zr_gacha::proto::client_request& request);
     [[nodiscard]] zr_prize_road::proto::FromServer AnswerPrizeRoad(const zr_prize_road::proto::FromClient& request);
 
     const Options options_;
     mutable std::mutex mutex_;  // guards everything below
     std::vector<zr_gacha::proto::chest_slot> slots_;
     std::vector<bool> claimed_;
+    std::function<bool(const zr_gacha::proto::client_request&)> gachaWithhold_;
     GachaScript gachaScript_;
     PrizeRoadScript prizeRoadScript_;
     std::vector<zr_gacha::proto::client_request> gachaRequests_;
