@@ -6,6 +6,7 @@
 #include "characters/CharacterServices.h"
 #include "characters/RegistryMap.h"
 #include "characters/StatsCalculators.h"
+#include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 
@@ -13,10 +14,7 @@ namespace Tables = Corvalis::Configuration;
 
 namespace {
 
-template <class T>
-void ReadMember(const nlohmann::json& data, const char* name, T& out) {
-    if (auto it = data.find(name); it != data.end()) out = it->get<T>();
-}
+using Platform::Assets::ReadMember;
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "characters/CollectionCatalogues.h"
+#include "platform/assets/DataAssetReading.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,10 +10,7 @@ namespace {
 using Platform::Assets::DataAssetRegistry;
 using Platform::Assets::FixedDataAsset;
 
-template <class T>
-void ReadMember(const nlohmann::json& data, const char* name, T& out) {
-    if (auto it = data.find(name); it != data.end()) out = it->get<T>();
-}
+using Platform::Assets::ReadMember;
 
 void ReadColor(const nlohmann::json& data, const char* name, Color& out) {
     auto it = data.find(name);

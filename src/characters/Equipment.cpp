@@ -13,6 +13,7 @@
 #include "characters/StatsCalculators.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "platform/assets/DataAssetReading.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 
@@ -22,10 +23,7 @@ namespace {
 
 namespace Tables = Corvalis::Configuration;
 
-template <class T>
-void ReadMember(const nlohmann::json& data, const char* name, T& out) {
-    if (auto it = data.find(name); it != data.end()) out = it->get<T>();
-}
+using Platform::Assets::ReadMember;
 
 void ReadMergeSettings(const nlohmann::json& data, const char* name, TextureMergeSettings& out) {
     if (auto it = data.find(name); it != data.end()) ReadMember(*it, "Reference", out.Reference);
@@ -36,6 +34,18 @@ void ReadMergeSettings(const nlohmann::json& data, const char* name, TextureMerg
         "Specified argument was out of the range of valid values. (Parameter 'characterGender') Actual value "
         "was " +
         std::to_string(static_cast<std::int32_t>(characterGender)) + ".");
+}
+
+// The female or the male one by gender; an unknown gender throws.
+template <class T>
+const T& ByGender(CharacterGender characterGender, const T& female, const T& male) {
+    switch (characterGender) {
+        case CharacterGender::Female:
+            return female;
+        case CharacterGender::Male:
+            return male;
+    }
+    ThrowBadGender(characterGender);
 }
 
 RegistryMap<Equipment>& nameToProduct() {
@@ -140,24 +150,12 @@ void Equipment::OnUpgradeCompleted() {
 
 std::shared_ptr<Platform::Assets::LoadedAsset> GenderBasedMergeable::GetTexture(
     CharacterGender characterGender) const {
-    switch (characterGender) {
-        case CharacterGender::Female:
-            return LoadTexture(femaleAssetReference);
-        case CharacterGender::Male:
-            return LoadTexture(maleAssetReference);
-    }
-    ThrowBadGender(characterGender);
+    return LoadTexture(ByGender(characterGender, femaleAssetReference, maleAssetReference));
 }
 
 const TextureMergeSettings& GenderBasedMergeable::GetTextureMergeSettings(
     CharacterGender characterGender) const {
-    switch (characterGender) {
-        case CharacterGender::Female:
-            return femaleMergeSettings;
-        case CharacterGender::Male:
-            return maleMergeSettings;
-    }
-    ThrowBadGender(characterGender);
+    return ByGender(characterGender, femaleMergeSettings, maleMergeSettings);
 }
 
 void GenderBasedMergeable::ReadData(const nlohmann::json& data) {
@@ -177,13 +175,7 @@ void UnisexTextured::ReadTexture(const nlohmann::json& data) {
 }
 
 const TextureMergeSettings& UnisexMergeable::GetTextureMergeSettings(CharacterGender characterGender) const {
-    switch (characterGender) {
-        case CharacterGender::Female:
-            return femaleMergeSettings;
-        case CharacterGender::Male:
-            return maleMergeSettings;
-    }
-    ThrowBadGender(characterGender);
+    return ByGender(characterGender, femaleMergeSettings, maleMergeSettings);
 }
 
 void UnisexMergeable::ReadData(const nlohmann::json& data) {

@@ -5,6 +5,7 @@
 
 #include "app/tables/Feature.h"
 #include "core/environment/ZQAddressedAssets.h"
+#include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 
@@ -15,12 +16,7 @@ namespace {
 using Platform::Assets::DataAssetRegistry;
 using Platform::Assets::FixedDataAsset;
 
-// Reads the member `name` into `out` when it is there; a member of another
-// kind throws nlohmann::json::type_error (the registry logs the item).
-template <class T>
-void ReadMember(const nlohmann::json& data, const char* name, T& out) {
-    if (auto it = data.find(name); it != data.end()) out = it->get<T>();
-}
+using Platform::Assets::ReadMember;
 
 template <class T>
 void RegisterResourceType() {

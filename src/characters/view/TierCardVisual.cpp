@@ -3,6 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/DataAssetReading.h"
 #include "platform/util/Exceptions.h"
 
 namespace Corvalis::Characters {
@@ -13,16 +14,7 @@ namespace {
 Platform::Graphics::Color ReadColor(const nlohmann::json& data, const char* name,
                                     const Platform::Graphics::Color& fallback) {
     auto it = data.find(name);
-    if (it == data.end()) return fallback;
-    if (!it->is_array() || it->size() < 3 || it->size() > 4) {
-        throw std::invalid_argument(std::string("The colour ") + name + " is not [r, g, b] or [r, g, b, a]");
-    }
-    Platform::Graphics::Color color;
-    color.r = it->at(0).get<float>();
-    color.g = it->at(1).get<float>();
-    color.b = it->at(2).get<float>();
-    color.a = it->size() == 4 ? it->at(3).get<float>() : 1.0F;
-    return color;
+    return it == data.end() ? fallback : Platform::Assets::ReadColor(*it, std::string("The colour ") + name);
 }
 
 TierCardVisual* Tier(Platform::Assets::FixedDataAsset<TierCardVisual>& cache) { return cache.Get(); }

@@ -11,6 +11,7 @@
 #include "match/bots/BotMatcher.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
+#include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Random.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/math/RandomGenerator.h"
@@ -35,10 +36,7 @@ using Platform::Assets::FixedDataAsset;
 namespace MatchEvents = Orvex::Corvalis::Events::Match;
 using Orvex::Core::GlobalEventDispatcher;
 
-template <class T>
-void ReadMember(const nlohmann::json& data, const char* name, T& out) {
-    if (auto it = data.find(name); it != data.end()) out = it->get<T>();
-}
+using Platform::Assets::ReadMember;
 
 std::int32_t RandomPlayer() { return Platform::Random::Range(0, 2); }
 

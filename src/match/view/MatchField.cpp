@@ -5,20 +5,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
 
 namespace Corvalis::Match {
 
-namespace {
-
-Platform::Graphics::Color ReadColor(const nlohmann::json& value) {
-    if (!value.is_array() || value.size() < 3 || value.size() > 4) throw std::invalid_argument("a colour is 3 or 4 numbers");
-    return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>(),
-            value.size() == 4 ? value[3].get<float>() : 1.0f};
-}
-
-}  // namespace
+using Platform::Assets::ReadColor;
 
 void MatchField::ReadData(const nlohmann::json& data) {
     fieldTemplate = data.value("fieldTemplate", fieldTemplate);
