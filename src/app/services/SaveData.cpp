@@ -7,6 +7,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "app/services/Base64.h"
 #include "app/services/CorvaLocalization.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -31,22 +32,6 @@ namespace {
 std::function<Orvex::Core::BuildEnvironment()>& EnvironmentSource() {
     static std::function<Orvex::Core::BuildEnvironment()> source;
     return source;
-}
-
-std::string Base64(const std::string& bytes) {
-    static constexpr char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
-    for (std::size_t i = 0; i < bytes.size(); i += 3) {
-        std::uint32_t chunk = static_cast<std::uint8_t>(bytes[i]) << 16;
-        if (i + 1 < bytes.size()) chunk |= static_cast<std::uint8_t>(bytes[i + 1]) << 8;
-        if (i + 2 < bytes.size()) chunk |= static_cast<std::uint8_t>(bytes[i + 2]);
-        out += alphabet[(chunk >> 18) & 63];
-        out += alphabet[(chunk >> 12) & 63];
-        out += i + 1 < bytes.size() ? alphabet[(chunk >> 6) & 63] : '=';
-        out += i + 2 < bytes.size() ? alphabet[chunk & 63] : '=';
-    }
-    return out;
 }
 
 // Reads `name` of `object` into `value` when present; a missing member keeps it.
@@ -409,7 +394,7 @@ void SaveData::SetLanguage(const std::string& code) { languageData.SetLanguage(c
 void SaveData::SetAppVersion(const std::string& version) { appData.SetAppVersion(version); }
 
 void SaveData::HandleBotMatchTokenReceived(const std::string& tokenBytes) {
-    const std::string token = Base64(tokenBytes);
+    const std::string token = ToBase64(tokenBytes);
     if (AlreadyContainsToken(token)) return;
     OutcomeData outcome;
     outcome.RewardToken = token;

@@ -1,6 +1,5 @@
 #include "app/services/game/VorlinkProtocolManager.h"
 
-#include <google/protobuf/stubs/strutil.h>
 
 #include <exception>
 #include <stdexcept>
@@ -40,16 +39,6 @@ std::shared_ptr<const UserProfileData> PublishProgression(const std::string& pro
 }
 
 }  // namespace
-
-std::string ToBase64(const std::string& bytes) {
-    std::string text;
-    google::protobuf::Base64Escape(bytes, &text);
-    return text;
-}
-
-bool FromBase64(const std::string& text, std::string& bytes) {
-    return google::protobuf::Base64Unescape(text, &bytes);
-}
 
 VorlinkProtocolManager::VorlinkProtocolManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
                                                Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend,

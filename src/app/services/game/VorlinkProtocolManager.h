@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/services/Base64.h"
 #include "app/services/UserSettingsData.h"
 #include "app/services/game/GameServiceSeams.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
@@ -105,9 +106,5 @@ private:
     Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend_;
     VorlinkProtocolServices services_;
 };
-
-// Standard Base64 of bytes, and back (false for text that is not Base64).
-[[nodiscard]] std::string ToBase64(const std::string& bytes);
-[[nodiscard]] bool FromBase64(const std::string& text, std::string& bytes);
 
 }  // namespace Corvalis::Services
