@@ -80,12 +80,14 @@ public:
     Platform::Handle<Platform::Graphics::ParentConstraint> positionConstraint;
 
     [[nodiscard]] Characters::CharacterView* GetCharacterView() const noexcept { return characterView.Get(); }
+    // The view's callback for each new model: the breadth-first bone search
+    // under the model's animator node (the model itself without an animator).
+    void OnModelInstantiated(Platform::GameObject& model);
 
 protected:
     void Start() override;
 
 private:
-    void OnModelInstantiated(Platform::GameObject& model);
 
     Platform::Handle<Characters::CharacterView> characterView;
     Platform::Subscription modelSubscription;
