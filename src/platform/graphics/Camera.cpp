@@ -42,4 +42,19 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
     return node != nullptr ? Add(node->WorldPosition(), node->WorldRotation().Rotate(local)) : local;
 }
 
+void Camera::AddCommandBuffer(Graphics::CameraEvent event, Graphics::CommandBufferPtr buffer) {
+    if (buffer != nullptr) commandBuffers_[event].push_back(std::move(buffer));
+}
+
+void Camera::RemoveCommandBuffer(Graphics::CameraEvent event, const Graphics::CommandBufferPtr& buffer) {
+    auto it = commandBuffers_.find(event);
+    if (it == commandBuffers_.end()) return;
+    std::erase(it->second, buffer);
+}
+
+std::vector<Graphics::CommandBufferPtr> Camera::GetCommandBuffers(Graphics::CameraEvent event) const {
+    auto it = commandBuffers_.find(event);
+    return it == commandBuffers_.end() ? std::vector<Graphics::CommandBufferPtr>{} : it->second;
+}
+
 }  // namespace Platform

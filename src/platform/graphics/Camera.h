@@ -2,6 +2,11 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Vector.h"
+#include "platform/graphics/CommandBuffer.h"
+
+#include <map>
+#include <memory>
+#include <vector>
 
 namespace Platform {
 
@@ -32,7 +37,25 @@ public:
     [[nodiscard]] Vector3 WorldToViewportPoint(const Vector3& world) const;
     [[nodiscard]] Vector3 ViewportToWorldPoint(const Vector3& viewport) const;
 
+    // The texture the camera draws into; null: the screen. Shared with
+    // whoever shows it.
+    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& TargetTexture() const noexcept { return targetTexture_; }
+    void SetTargetTexture(std::shared_ptr<Graphics::RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    // Whether the camera draws into a texture of its own even without a target texture.
+    [[nodiscard]] bool ForceIntoRenderTexture() const noexcept { return forceIntoRenderTexture_; }
+    void SetForceIntoRenderTexture(bool value) noexcept { forceIntoRenderTexture_ = value; }
+
+    // Command lists run at a point of the camera's drawing, in the order
+    // attached. Shared with whoever recorded them; attaching one twice runs it twice.
+    void AddCommandBuffer(Graphics::CameraEvent event, Graphics::CommandBufferPtr buffer);
+    // Detaches every attachment of `buffer` at `event`; nothing when none.
+    void RemoveCommandBuffer(Graphics::CameraEvent event, const Graphics::CommandBufferPtr& buffer);
+    [[nodiscard]] std::vector<Graphics::CommandBufferPtr> GetCommandBuffers(Graphics::CameraEvent event) const;
+
 private:
+    std::shared_ptr<Graphics::RenderTexture> targetTexture_;
+    bool forceIntoRenderTexture_ = false;
+    std::map<Graphics::CameraEvent, std::vector<Graphics::CommandBufferPtr>> commandBuffers_;
     bool orthographic_ = true;
     float orthographicSize_ = 5;
     float aspect_ = 0;  // 0: the screen's

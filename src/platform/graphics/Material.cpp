@@ -45,6 +45,16 @@ void Material::SetColor(int propertyId, Color color) {
     ++writes_;
 }
 
+float Material::GetFloat(int propertyId) const {
+    auto it = floats_.find(propertyId);
+    return it == floats_.end() ? 0.0f : it->second;
+}
+
+void Material::SetFloat(int propertyId, float value) {
+    floats_[propertyId] = value;
+    ++writes_;
+}
+
 const Color* MaterialPropertyBlock::GetColor(int propertyId) const {
     auto it = colors_.find(propertyId);
     return it == colors_.end() ? nullptr : &it->second;

@@ -47,6 +47,9 @@ public:
     [[nodiscard]] Color MainColor() const { return GetColor(Shader::PropertyToID(ColorName)); }
     void SetMainColor(Color color) { SetColor(Shader::PropertyToID(ColorName), color); }
     [[nodiscard]] bool HasColor(int propertyId) const { return colors_.contains(propertyId); }
+    // Float properties; an unset one reads 0.
+    [[nodiscard]] float GetFloat(int propertyId) const;
+    void SetFloat(int propertyId, float value);
     // Counts every write, so that a test can tell a shared material was left alone.
     [[nodiscard]] int WriteCount() const noexcept { return writes_; }
 
@@ -54,6 +57,7 @@ private:
     std::string name_;
     std::map<int, TextureSlot> textures_;
     std::map<int, Color> colors_;
+    std::map<int, float> floats_;
     int writes_ = 0;
 };
 

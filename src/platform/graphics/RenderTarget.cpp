@@ -46,8 +46,8 @@ RenderTexture::RenderTexture(std::int32_t width, std::int32_t height, std::int32
         throw ArgumentException("A render texture of " + std::to_string(width) + " x " +
                                 std::to_string(height) + " cannot be made");
     }
-    if (depthBits != 0 && depthBits != 16 && depthBits != 24) {
-        throw ArgumentException("A render texture's depth buffer has 0, 16 or 24 bits, not " +
+    if (depthBits != 0 && depthBits != 16 && depthBits != 24 && depthBits != 32) {
+        throw ArgumentException("A render texture's depth buffer has 0, 16, 24 or 32 bits, not " +
                                 std::to_string(depthBits));
     }
     pixels_.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);

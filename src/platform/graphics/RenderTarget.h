@@ -25,7 +25,7 @@ struct Rect {
 // (the source's alpha decides how much of what is there stays). Main thread.
 class RenderTexture {
 public:
-    // A negative size or a depth other than 0, 16 or 24 bits throws
+    // A negative size or a depth other than 0, 16, 24 or 32 bits throws
     // Platform::ArgumentException.
     RenderTexture(std::int32_t width, std::int32_t height, std::int32_t depthBits = 0,
                   TextureFormat format = TextureFormat::ARGB32);

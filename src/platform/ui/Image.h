@@ -8,6 +8,8 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Material.h"
+#include "platform/graphics/RenderTarget.h"
 
 namespace Platform {
 
@@ -24,9 +26,20 @@ private:
 
 using SpritePtr = std::shared_ptr<const Sprite>;
 
+// What every interface graphic has: the material it draws with (none: the
+// interface's default). Main thread only.
+class Graphic : public Component {
+public:
+    [[nodiscard]] const Graphics::MaterialPtr& GetMaterial() const noexcept { return material_; }
+    void SetMaterial(Graphics::MaterialPtr material) { material_ = std::move(material); }
+
+private:
+    Graphics::MaterialPtr material_;
+};
+
 // An interface picture: a sprite (none shows a plain rectangle) tinted by a
 // colour (white by default). Headless: it holds what drawing would read. Main thread only.
-class Image : public Component {
+class Image : public Graphic {
 public:
     [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
     void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
@@ -36,6 +49,17 @@ public:
 private:
     SpritePtr sprite_;
     Graphics::Color color_{1, 1, 1, 1};
+};
+
+// An interface picture of a texture as it is (a render target's, such as
+// a camera's); none shows nothing. Main thread only.
+class RawImage : public Graphic {
+public:
+    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& GetTexture() const noexcept { return texture_; }
+    void SetTexture(std::shared_ptr<Graphics::RenderTexture> texture) { texture_ = std::move(texture); }
+
+private:
+    std::shared_ptr<Graphics::RenderTexture> texture_;
 };
 
 // A 0-to-1 slider (the interface's fill bar). Values outside are clamped on
