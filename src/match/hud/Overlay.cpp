@@ -1,0 +1,160 @@
+#include "match/hud/Overlay.h"
+
+#include <vector>
+
+#include "platform/animation/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/graphics/Camera.h"
+#include "platform/text/TextComponents.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Screen.h"
+#include "ui/UIManagerBase.h"
+
+namespace Corvalis::Match {
+
+namespace {
+
+void SetActive(const Platform::Handle<Platform::GameObject>& node, bool active) {
+    if (Platform::GameObject* n = node.Get()) n->SetActive(active);
+}
+
+// The canvas that holds `node`, searched from the node up.
+Platform::Canvas* CanvasOf(Platform::GameObject* node) {
+    for (; node != nullptr; node = node->Parent()) {
+        if (auto* canvas = node->GetComponent<Platform::Canvas>()) return canvas;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- UIManagerOverlayExit -----------------------------------------------
+
+UIManagerOverlayExit::UIManagerOverlayExit(Orvex::UI::UIManagerBase& uiManager, int overlayLayer)
+    : manager(&uiManager), layer(overlayLayer) {}
+
+Platform::Task<void> UIManagerOverlayExit::ExitTopOfOverlayLayerAsync() {
+    Orvex::UI::UIManagerBase* uiManager = manager.Get();
+    if (uiManager == nullptr) co_return;
+    auto exit = uiManager->ExitTop({layer});
+    co_await exit;
+}
+
+// ---- OverlaySpeechBubble ------------------------------------------------
+
+void OverlaySpeechBubble::Awake() {
+    if (animator.Get() == nullptr) {
+        animator = Platform::Handle<Platform::Animator>(GetGameObject()->GetComponentInChildren<Platform::Animator>(true));
+    }
+    if (Platform::Animator* a = animator.Get()) a->SetTrigger(IntroTrigger);
+}
+
+Platform::Enumerator OverlaySpeechBubble::HideEnumerator() {
+    if (Platform::Animator* a = animator.Get()) a->SetTrigger(OutroTrigger);
+    Platform::Handle<OverlaySpeechBubble> self(this);
+    while (OverlaySpeechBubble* bubble = self.Get()) {
+        if (bubble->isHidden) co_return;
+        co_yield nullptr;
+    }
+}
+
+// ---- Overlay ------------------------------------------------------------
+
+Platform::Task<void> Overlay::SetupAsync(OverlayInfo options) {
+    Setup(std::move(options));
+    return Platform::Task<void>::CompletedTask();
+}
+
+void Overlay::Setup(OverlayInfo options) {
+    isExiting = false;
+    info = std::move(options);
+    if (dismissTimer.IsValid()) StopCoroutine(dismissTimer);
+    dismissTimer = {};
+    for (Platform::RaycastTarget* catcher : GetGameObject()->GetComponentsInChildren<Platform::RaycastTarget>(true)) {
+        catcher->SetEnabled(info->BlocksRaycast);
+    }
+    ShowOverlay();
+}
+
+void Overlay::ShowOverlay() {
+    const OverlayInfo& options = *info;
+    if (Platform::RectTransform* bubble = speechBubble.Get()) bubble->sizeDelta.x = options.MaxBubbleWidth;
+    PositionBubble();
+    if (Platform::TextComponentBase* body = bodyText.Get()) {
+        if (Platform::GameObject* parent = body->GetGameObject()->Parent()) parent->SetActive(!options.BodyText.empty());
+        body->SetText(options.BodyText);
+    }
+    using Direction = OverlayInfo::ArrowDirection;
+    SetActive(topBubbleArrow, options.BubbleArrowDirection == Direction::Up);
+    SetActive(rightBubbleArrow, options.BubbleArrowDirection == Direction::Right);
+    SetActive(bottomBubbleArrow, options.BubbleArrowDirection == Direction::Down);
+    SetActive(leftBubbleArrow, options.BubbleArrowDirection == Direction::Left);
+    if (options.IsInteractable) {
+        if (Platform::TextComponentBase* close = closeText.Get()) close->SetText(options.CloseText);
+    }
+    if (options.DismissDelay > 0) {
+        dismissTimer = StartCoroutine(DismissAfter(Platform::Handle<Overlay>(this), options.DismissDelay));
+    }
+}
+
+Platform::Enumerator Overlay::DismissAfter(Platform::Handle<Overlay> overlay, float seconds) {
+    co_yield Platform::WaitForSeconds{seconds};
+    if (Overlay* self = overlay.Get()) {
+        self->dismissTimer = {};
+        self->ExitIfNotAlready();
+    }
+}
+
+void Overlay::PositionBubble() {
+    if (!info) return;
+    Platform::RectTransform* bubble = speechBubble.Get();
+    if (bubble == nullptr) return;
+    Platform::GameObject* target = info->TargetTransform.Get();
+    Platform::Vector3 point{};
+    if (target != nullptr) {
+        if (const auto* rect = target->GetComponent<Platform::RectTransform>()) {
+            const Platform::Rect local = rect->LocalRect();
+            point = target->TransformPoint({local.x + local.width / 2, local.y + local.height / 2, 0});
+        } else {
+            point = target->WorldPosition();
+        }
+    }
+    point.x += info->PositionOffset.x;
+    point.y += info->PositionOffset.y;
+    Platform::Camera* camera = nullptr;
+    if (target != nullptr) {
+        if (Platform::Canvas* canvas = CanvasOf(target)) camera = canvas->WorldCamera();
+    } else {
+        camera = Platform::Camera::Main();
+    }
+    if (camera == nullptr) return;
+    const Platform::Vector3 viewport = camera->WorldToViewportPoint(point);
+    bubble->anchoredPosition = {viewport.x * static_cast<float>(Platform::Screen::Width()),
+                                viewport.y * static_cast<float>(Platform::Screen::Height())};
+}
+
+void Overlay::LateUpdate() { PositionBubble(); }
+
+void Overlay::ExitIfNotAlready() {
+    if (isExiting) return;
+    isExiting = true;
+    StartCoroutine(ExitEnumerator());
+}
+
+void Overlay::OnPointerDown(const Platform::PointerEventData&) {
+    if (info && info->IsInteractable) ExitIfNotAlready();
+}
+
+Platform::Enumerator Overlay::ExitEnumerator() {
+    ++exitCount;
+    info.reset();
+    const Platform::Handle<Overlay> self(this);
+    if (OverlaySpeechBubble* bubble = overlaySpeechBubble.Get()) co_yield bubble->HideEnumerator();
+    Overlay* overlay = self.Get();
+    if (overlay == nullptr || overlay->windowExit == nullptr) co_return;
+    auto exit = overlay->windowExit->ExitTopOfOverlayLayerAsync();
+    co_yield exit;
+}
+
+}  // namespace Corvalis::Match
