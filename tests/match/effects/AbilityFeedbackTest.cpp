@@ -6,7 +6,12 @@
 #include "characters/view/CharacterView.h"
 #include "match/hud/AbilityFeedback.h"
 #include "match/hud/CourtFeedback.h"
+#include "core/events/GlobalEventDispatcher.h"
 #include "platform/animation/Animator.h"
+#include "platform/assets/DataAssetRegistry.h"
+#include "platform/engine/Prefab.h"
+#include "simulation/abilities/AbilityData.h"
+#include "simulation/rules/GlobalEvents.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/actions/Actions.h"
@@ -65,6 +70,40 @@ TEST_F(Feedback, SwitchingToTheCurrentHandlerDoesNothingAndAbilityEventsSwitchTh
     auto ownAbility = std::make_shared<AbilitySystem::AbilityState>(0, 0, 1);
     driver.GameEvents().Publish(Events::AbilityDisabled(ownAbility));
     EXPECT_EQ(feedback->CurrentHandler(), normal);
+}
+
+TEST_F(Feedback, EachMatchStateMakesANewHandlerFromTheAbilitysTemplate) {
+    AbilitySystem::RegisterAbilityDataAssetTypes();
+    ASSERT_TRUE(Platform::Assets::DataAssetRegistry::AddCollectionText(
+        std::string(R"({"identifier": ")") + AbilitySystem::AbilityDataCollection::BundledIdentifier +
+            R"(", "collectionType": "AbilityDataCollection", "items": [{"identifier": "a0", "name": "Speed",
+               "type": "AbilityData", "data": {"AbilityId": )" +
+            std::to_string(Current().PlayerOne.AbilityState()->AbilityId) +
+            R"(, "Feedback": "Test/speed_feedback"}}]})",
+        AbilitySystem::AbilityDataCollection::BundledIdentifier));
+    Platform::Prefab::Register("Test/speed_feedback", [](GameObject& root) {
+        root.AddComponent<SpeedFeedbackHandler>()->StartedFeedback = Platform::Prefab::CreateChild(root, "Started")
+            ->AddComponent<Platform::Graphics::EffectsPlayer>();
+    });
+    GameObject* node = GameObject::Create("Player0");
+    auto* feedback = node->AddComponent<AbilityFeedback>();
+    auto* normal = MakeHandler<DefaultFeedbackHandler>("default");
+    feedback->defaultFeedbackHandler = normal;
+
+    namespace Global = ::Events::Global::GlobalEvents;
+    Orvex::Core::GlobalEventDispatcher::Publish(Global::MatchStateCreated{});
+    AAbilityFeedbackHandler* first = feedback->AbilityHandler();
+    ASSERT_NE(dynamic_cast<SpeedFeedbackHandler*>(first), nullptr);
+    EXPECT_EQ(feedback->CurrentHandler(), normal);
+    Orvex::Core::GlobalEventDispatcher::Publish(Global::MatchStateCreated{});
+    AAbilityFeedbackHandler* second = feedback->AbilityHandler();
+    ASSERT_NE(second, first);
+    EXPECT_EQ(node->GetComponentsInChildren<SpeedFeedbackHandler>().size(), 2u);  // the earlier one stays
+
+    driver.GameEvents().Publish(Events::AbilityEnabled(Current().PlayerOne.AbilityState()));
+    EXPECT_EQ(feedback->CurrentHandler(), second);
+    EXPECT_EQ(second->StartedFeedback->PlayCount(), 1);
+    Platform::Prefab::Unregister("Test/speed_feedback");
 }
 
 TEST_F(Feedback, GuidelineOpponentHitPlaysOnlyForTheLocalPlayersHandler) {
