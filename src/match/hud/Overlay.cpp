@@ -4,6 +4,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/graphics/Camera.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Canvas.h"
@@ -135,6 +136,25 @@ void Overlay::PositionBubble() {
 }
 
 void Overlay::LateUpdate() { PositionBubble(); }
+
+void Overlay::BuildTemplate(Platform::GameObject& root) {
+    using Platform::Prefab;
+    root.AddComponent<Platform::Canvas>();
+    root.AddComponent<Platform::CanvasGroup>();
+    auto* overlay = root.AddComponent<Overlay>();
+    Prefab::CreateChild(root, "Blocker")->AddComponent<Platform::RaycastTarget>()->SetRaycastTarget(true);
+    Platform::GameObject* bubble = Prefab::CreateChild(root, "Speech Bubble");
+    overlay->speechBubble = bubble->AddComponent<Platform::RectTransform>();
+    bubble->AddComponent<Platform::Animator>();
+    overlay->overlaySpeechBubble = bubble->AddComponent<OverlaySpeechBubble>();
+    Platform::GameObject* body = Prefab::CreateChild(*bubble, "Body");
+    overlay->bodyText = Prefab::CreateChild(*body, "Body Text")->AddComponent<Platform::UiText>("");
+    overlay->closeText = Prefab::CreateChild(*bubble, "Close Text")->AddComponent<Platform::UiText>("");
+    overlay->topBubbleArrow = Prefab::CreateChild(*bubble, "Top Arrow");
+    overlay->rightBubbleArrow = Prefab::CreateChild(*bubble, "Right Arrow");
+    overlay->bottomBubbleArrow = Prefab::CreateChild(*bubble, "Bottom Arrow");
+    overlay->leftBubbleArrow = Prefab::CreateChild(*bubble, "Left Arrow");
+}
 
 void Overlay::ExitIfNotAlready() {
     if (isExiting) return;

@@ -135,6 +135,13 @@ public:
     // The back button is taken and does nothing.
     [[nodiscard]] bool TryCustomBackButtonBehaviour() override { return true; }
 
+    // The window's template: on `root` a canvas, a canvas group and the
+    // overlay; a full-screen touch catcher; the bubble (rectangle, animator,
+    // OverlaySpeechBubble) with the body text under its own node, the close
+    // text and the four arrows. The exit seam is left to whoever installs
+    // the window.
+    static void BuildTemplate(Platform::GameObject& root);
+
     [[nodiscard]] const std::optional<OverlayInfo>& Info() const noexcept { return info; }
     [[nodiscard]] bool IsExiting() const noexcept { return isExiting; }
     // How many exits started (through the guard or by the tutorial).

@@ -14,6 +14,7 @@
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/ActionInputs.h"
+#include "simulation/phases/RallyPhases.h"
 #include "simulation/actions/Actions.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -181,6 +182,40 @@ TEST_F(Feedback, TheLandingIsScheduledAtTheJumpsStartFromItsDurations) {
     Frames(2);
     ASSERT_EQ(effects.Plays("player.landed"), 1);
     EXPECT_NEAR(effects.times.back() - start, landing, 0.021f);
+}
+
+TEST_F(Feedback, ServeAndTurnEffectsFollowTheOwnPlayer) {
+    auto* handler = MakeHandler<DefaultFeedbackHandler>("player");
+    handler->PlayerId = 1;
+    handler->ServedFeedback = effects.Make("player.served");
+    handler->DirectionChangedFeedback = effects.Make("player.turned");
+    handler->GetGameObject()->SetWorldPosition({-5, 2, 1});
+    auto serving = std::make_shared<::Gameplay::Phases::Serving>();
+    auto playing = std::make_shared<::Gameplay::Phases::Playing>();
+
+    struct Step {
+        int withBall;
+        std::shared_ptr<::Gameplay::Phases::AGamePhase> from, to;
+        std::vector<std::string> expected;
+    };
+    for (const Step& step : {Step{0, playing, serving, {}},                     // the other player serves
+                             Step{1, playing, serving, {"player.served play"}},  // this one serves
+                             Step{1, serving, playing, {"player.served stop"}}}) {
+        effects.entries.clear();
+        Current().PlayerIdWithBall = step.withBall;
+        Current().GamePhase = step.to;
+        handler->OnPhaseChanged(Events::PhaseChanged(step.from));
+        EXPECT_EQ(effects.entries, step.expected);
+    }
+
+    effects.entries.clear();
+    handler->OnPlayerDirectionChanged(Events::PlayerDirectionChanged(0));
+    handler->OnPlayerDirectionChanged(Events::PlayerDirectionChanged(1));
+    EXPECT_EQ(effects.entries, (std::vector<std::string>{"player.turned play"}));
+    const Platform::Vector3 at = handler->DirectionChangedFeedback->GetGameObject()->WorldPosition();
+    EXPECT_FLOAT_EQ(at.x, -5);
+    EXPECT_FLOAT_EQ(at.y, WorldBoundaries::BottomLimit.ToFloat());
+    EXPECT_FLOAT_EQ(at.z, 1);
 }
 
 TEST_F(Feedback, TwoLandingsWithoutAHitShowOneImpactOfTheLastHit) {

@@ -5,6 +5,7 @@
 #include "match/hud/Overlay.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/graphics/Camera.h"
 #include "platform/tasks/Task.h"
 #include "platform/text/TextComponents.h"
@@ -217,6 +218,33 @@ TEST_F(OverlayWindow, AMovingTargetIsFollowedEachFrameUntilTheExit) {
     overlay->Setup(OverlayInfo{});
     EXPECT_NEAR(overlay->speechBubble->anchoredPosition.x, 500, 1e-2f);
     EXPECT_NEAR(overlay->speechBubble->anchoredPosition.y, 250, 1e-2f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OverlayWindow, TheTemplateMakesAWorkingWindow) {
+    Platform::Prefab::Register("Overlay", &Overlay::BuildTemplate);
+    GameObject* original = Platform::Prefab::LoadTemplate("Overlay");
+    GameObject* copy = Platform::Prefab::Instantiate(original, nullptr);
+    Platform::Object::DestroyImmediate(original);
+    auto* window = copy->GetComponent<Overlay>();
+    ASSERT_NE(window->canvas(), nullptr);
+    window->windowExit = &windowExit;
+    OverlayInfo info;
+    info.BodyText = "Hit!";
+    info.BubbleArrowDirection = Direction::Down;
+    info.BlocksRaycast = false;
+    window->Setup(info);
+    EXPECT_FALSE(copy->GetComponentInChildren<Platform::RaycastTarget>(true)->IsEnabled());
+    EXPECT_TRUE(window->bottomBubbleArrow->ActiveSelf());
+    EXPECT_EQ(window->bodyText->GetText(), "Hit!");
+    window->OnPointerDown({});
+    window->overlaySpeechBubble->OnOutroAnimationCompleted();
+    Frames(2);
+    EXPECT_EQ(windowExit.exits, 1);
+    Platform::Prefab::Unregister("Overlay");
 }
 
 }  // namespace
