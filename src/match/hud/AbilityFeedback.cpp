@@ -200,10 +200,18 @@ void AbilityFeedback::OnMatchStateCreated() {
     const GameState& state = driver->GetCurrentGameStateReadonly();
     const auto& ability = GameStateExtensions::GetPlayerStateReadonly(state, playerId).AbilityState();
     auto* collection = AbilitySystem::AbilityData::Values();
+    abilityData = nullptr;
+    // Each created match state makes a new handler; earlier ones stay where they are.
+    abilityFeedbackHandler = {};
     if (ability != nullptr && collection != nullptr) {
-        abilityData = &collection->GetAbilityData(ability->AbilityId);
-        // Each created match state makes a new handler; earlier ones stay.
-        abilityFeedbackHandler = {};
+        try {
+            abilityData = &collection->GetAbilityData(ability->AbilityId);
+        } catch (const std::exception& error) {
+            // An ability without data has no effects of its own; the default set still plays.
+            Platform::Log::Exception(error);
+        }
+    }
+    if (abilityData != nullptr) {
         if (Platform::GameObject* handlerTemplate = Platform::Prefab::LoadTemplate(abilityData->Feedback)) {
             Platform::GameObject* copy = Platform::Prefab::Instantiate(handlerTemplate, GetGameObject());
             Platform::Object::DestroyImmediate(handlerTemplate);
