@@ -6,6 +6,9 @@
 #include "characters/view/CharacterView.h"
 #include "match/hud/AbilityFeedback.h"
 #include "match/hud/CourtFeedback.h"
+#include "match/hud/FeedbackStep.h"
+#include "platform/engine/Engine.h"
+#include "support/CoreFixture.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/DataAssetRegistry.h"
@@ -290,6 +293,29 @@ TEST_F(Feedback, TheBoneIsFoundBreadthFirstAndAMissingBoneLeavesTheConstraintEmp
     bone->boneName = "Hand";
     bone->OnModelInstantiated(*model);
     EXPECT_EQ(constraint->Source(), shallowHand);
+}
+
+// The sound step needs the framework's runtime for the sound-event player.
+class SoundStep : public CorvaTest::CoreTest {};
+
+TEST_F(SoundStep, TriggersItsEventAtFullVolumeFromTheStart) {
+    auto* event = GetEngine().CreateAsset<Orvex::Audio::AudioEvent>("swing");
+    event->VolumeModifier = 0.3f;
+    event->NormalizedPlaybackPosition = 0.7f;
+    GameObject* node = GameObject::Create("Swing Effect");
+    auto* player = node->AddComponent<Platform::Graphics::EffectsPlayer>();
+    player->initialDelay = 0.1f;
+    auto* sound = node->AddComponent<ZQAudioFeedback>();
+    sound->audioEvent = event;
+    sound->AttachTo(*player);
+    Frames(1);
+    player->Play();
+    EXPECT_FLOAT_EQ(event->VolumeModifier, 0.3f);  // not before the player's delay
+    Frames(4);
+    EXPECT_FLOAT_EQ(event->VolumeModifier, 0.3f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(event->VolumeModifier, 1);
+    EXPECT_FLOAT_EQ(event->NormalizedPlaybackPosition, 0);
 }
 
 }  // namespace
