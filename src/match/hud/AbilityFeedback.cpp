@@ -69,15 +69,17 @@ bool AAbilityFeedbackHandler::IsOwn(const GameEvents::ActionTriggered& event) co
 void AAbilityFeedbackHandler::OnStarted() { Play(StartedFeedback); }
 
 void AAbilityFeedbackHandler::OnStopped() {
-    for (const EffectPlayerHandle* player : {&StartedFeedback, &ServedFeedback, &SwungFeedback,
-                                             &DirectionChangedFeedback, &JumpedFeedback, &LandedFeedback,
-                                             &BallHitFeedback, &JumpSmashedFeedback}) {
+    for (const EffectPlayerHandle* player :
+         {&StartedFeedback, &ServedFeedback, &SwungFeedback, &DirectionChangedFeedback, &JumpedFeedback,
+          &LandedFeedback, &BallHitFeedback, &JumpSmashedFeedback}) {
         Stop(*player);
     }
     Play(StoppedFeedback);
 }
 
-void AAbilityFeedbackHandler::OnBallGroundCollided(const GameEvents::BallGroundCollided&) { Stop(BallHitFeedback); }
+void AAbilityFeedbackHandler::OnBallGroundCollided(const GameEvents::BallGroundCollided&) {
+    Stop(BallHitFeedback);
+}
 
 void AAbilityFeedbackHandler::OnPlayerDirectionChanged(const GameEvents::PlayerDirectionChanged& event) {
     if (event.PlayerId != PlayerId) return;
@@ -161,7 +163,8 @@ void GuidelineFeedbackHandler::OnStopped() {
 
 void JumpSmashFeedbackHandler::OnActionTriggered(const GameEvents::ActionTriggered& event) {
     AAbilityFeedbackHandler::OnActionTriggered(event);
-    if (event.Action != nullptr && IsOwn(event) && IsJumpSmash(event.Action.get())) Play(JumpSmashUsedFeedback);
+    if (event.Action != nullptr && IsOwn(event) && IsJumpSmash(event.Action.get()))
+        Play(JumpSmashUsedFeedback);
 }
 
 void JumpSmashFeedbackHandler::OnStopped() {
@@ -191,7 +194,8 @@ void AbilityFeedback::Awake() {
 void AbilityFeedback::OnDestroy() {
     if (!globalSubscribed) return;
     globalSubscribed = false;
-    Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<::Events::Global::GlobalEvents::MatchStateCreated>(this);
+    Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<::Events::Global::GlobalEvents::MatchStateCreated>(
+        this);
 }
 
 void AbilityFeedback::OnMatchStateCreated() {
@@ -218,8 +222,8 @@ void AbilityFeedback::OnMatchStateCreated() {
             abilityFeedbackHandler = Platform::Handle<AAbilityFeedbackHandler>(
                 copy->GetComponentInChildren<AAbilityFeedbackHandler>(true));
         } else {
-            Platform::Log::Warning("No feedback handler template \"" + abilityData->Feedback + "\" for ability " +
-                                   std::to_string(abilityData->AbilityId));
+            Platform::Log::Warning("No feedback handler template \"" + abilityData->Feedback +
+                                   "\" for ability " + std::to_string(abilityData->AbilityId));
         }
     }
     SetHandler(defaultFeedbackHandler.Get());

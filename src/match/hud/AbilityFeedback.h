@@ -135,7 +135,9 @@ public:
     void SetHandler(AAbilityFeedbackHandler* handler);
 
     [[nodiscard]] AAbilityFeedbackHandler* CurrentHandler() const noexcept { return feedbackHandler.Get(); }
-    [[nodiscard]] AAbilityFeedbackHandler* AbilityHandler() const noexcept { return abilityFeedbackHandler.Get(); }
+    [[nodiscard]] AAbilityFeedbackHandler* AbilityHandler() const noexcept {
+        return abilityFeedbackHandler.Get();
+    }
     [[nodiscard]] const AbilitySystem::AbilityData* Ability() const noexcept { return abilityData; }
 
 protected:

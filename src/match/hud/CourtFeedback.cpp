@@ -42,8 +42,9 @@ void TornelFeedback::OnEnable() {
     events.AddSubscriber<GameEvents::ActionTriggered>(
         [this](const GameEvents::ActionTriggered& event) {
             groundImpactFeedbacks.clear();
-            groundImpactFeedbacks.push_back(IsExactlySmashAbility(event.Action.get()) ? smashAbilityHitImpactFeedback
-                                                                                       : defaultHitImpactFeedback);
+            groundImpactFeedbacks.push_back(IsExactlySmashAbility(event.Action.get())
+                                                ? smashAbilityHitImpactFeedback
+                                                : defaultHitImpactFeedback);
         },
         this);
     events.AddSubscriber<GameEvents::BallGroundCollided>(

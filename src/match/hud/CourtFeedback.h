@@ -30,7 +30,9 @@ public:
     EffectPlayerHandle defaultHitImpactFeedback;
     EffectPlayerHandle smashAbilityHitImpactFeedback;
 
-    [[nodiscard]] const std::vector<EffectPlayerHandle>& QueuedImpacts() const noexcept { return groundImpactFeedbacks; }
+    [[nodiscard]] const std::vector<EffectPlayerHandle>& QueuedImpacts() const noexcept {
+        return groundImpactFeedbacks;
+    }
 
 protected:
     void OnEnable() override;
@@ -88,7 +90,6 @@ protected:
     void Start() override;
 
 private:
-
     Platform::Handle<Characters::CharacterView> characterView;
     Platform::Subscription modelSubscription;
 };

@@ -54,7 +54,8 @@ Handler* FillHandler(Handler* handler, GameObject& node) {
 
 template <class Handler>
 void RegisterHandler(const char* key) {
-    Platform::Prefab::Register(key, [](GameObject& root) { FillHandler(root.AddComponent<Handler>(), root); });
+    Platform::Prefab::Register(key,
+                               [](GameObject& root) { FillHandler(root.AddComponent<Handler>(), root); });
 }
 
 // A template object kept under an inactive holder below `root`: it never

@@ -46,7 +46,8 @@ Platform::Task<void> UIManagerOverlayExit::ExitTopOfOverlayLayerAsync() {
 
 void OverlaySpeechBubble::Awake() {
     if (animator.Get() == nullptr) {
-        animator = Platform::Handle<Platform::Animator>(GetGameObject()->GetComponentInChildren<Platform::Animator>(true));
+        animator = Platform::Handle<Platform::Animator>(
+            GetGameObject()->GetComponentInChildren<Platform::Animator>(true));
     }
     if (Platform::Animator* a = animator.Get()) a->SetTrigger(IntroTrigger);
 }
@@ -72,7 +73,8 @@ void Overlay::Setup(OverlayInfo options) {
     info = std::move(options);
     if (dismissTimer.IsValid()) StopCoroutine(dismissTimer);
     dismissTimer = {};
-    for (Platform::RaycastTarget* catcher : GetGameObject()->GetComponentsInChildren<Platform::RaycastTarget>(true)) {
+    for (Platform::RaycastTarget* catcher :
+         GetGameObject()->GetComponentsInChildren<Platform::RaycastTarget>(true)) {
         catcher->SetEnabled(info->BlocksRaycast);
     }
     ShowOverlay();
@@ -83,7 +85,8 @@ void Overlay::ShowOverlay() {
     if (Platform::RectTransform* bubble = speechBubble.Get()) bubble->sizeDelta.x = options.MaxBubbleWidth;
     PositionBubble();
     if (Platform::TextComponentBase* body = bodyText.Get()) {
-        if (Platform::GameObject* parent = body->GetGameObject()->Parent()) parent->SetActive(!options.BodyText.empty());
+        if (Platform::GameObject* parent = body->GetGameObject()->Parent())
+            parent->SetActive(!options.BodyText.empty());
         body->SetText(options.BodyText);
     }
     using Direction = OverlayInfo::ArrowDirection;

@@ -78,7 +78,8 @@ void FeatherClone::LateUpdate() {
     const auto& ball = gameState->BallState;
     GetGameObject()->SetWorldPosition({ball.Position.X().ToFloat(), ball.Position.Y().ToFloat(), 0});
     if (Platform::GameObject* graphics = graphicsContainer.Get()) {
-        const float angle = std::atan2(ball.Velocity.Y().ToFloat(), ball.Velocity.X().ToFloat()) * RadiansToDegrees;
+        const float angle =
+            std::atan2(ball.Velocity.Y().ToFloat(), ball.Velocity.X().ToFloat()) * RadiansToDegrees;
         graphics->SetLocalEulerAngles({0, 0, angle});
     }
 }
@@ -90,20 +91,18 @@ void FeatherClone::Die() {
     Platform::Handle<Platform::Graphics::SkinnedMeshRenderer> renderer = mesh;
     Platform::Handle<Platform::GameObject> node(GetGameObject());
     const int colorId = Platform::Graphics::Shader::PropertyToID(Platform::Graphics::Material::ColorName);
-    Platform::Tween::To(*GetGameObject(), 1.0f, 0.0f, dieFadeDuration,
-                        [renderer, colorId](float alpha) {
-                            auto* r = renderer.Get();
-                            if (r == nullptr) return;
-                            Platform::Graphics::Color color = r->ShownColor(colorId);
-                            color.a = alpha;
-                            Platform::Graphics::MaterialPropertyBlock block;
-                            r->GetPropertyBlock(block);
-                            block.SetColor(colorId, color);
-                            r->SetPropertyBlock(block);
-                        })
-        ->OnComplete([node] {
-            if (Platform::GameObject* n = node.Get()) Platform::Object::Destroy(n);
-        });
+    Platform::Tween::To(*GetGameObject(), 1.0f, 0.0f, dieFadeDuration, [renderer, colorId](float alpha) {
+        auto* r = renderer.Get();
+        if (r == nullptr) return;
+        Platform::Graphics::Color color = r->ShownColor(colorId);
+        color.a = alpha;
+        Platform::Graphics::MaterialPropertyBlock block;
+        r->GetPropertyBlock(block);
+        block.SetColor(colorId, color);
+        r->SetPropertyBlock(block);
+    })->OnComplete([node] {
+        if (Platform::GameObject* n = node.Get()) Platform::Object::Destroy(n);
+    });
 }
 
 // ---- CloneFeatherFeedback -----------------------------------------------

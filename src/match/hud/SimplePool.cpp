@@ -53,8 +53,8 @@ bool Remove(std::vector<Platform::Handle<PoolMember>>& list, const PoolMember& m
 
 std::string PoolName(const std::string& templateName, std::int32_t nextId, std::int32_t initial,
                      std::int32_t created) {
-    return templateName + " Pool - Size: " + std::to_string(nextId) + " - [" + std::to_string(initial) + " -> " +
-           std::to_string(created) + "]";
+    return templateName + " Pool - Size: " + std::to_string(nextId) + " - [" + std::to_string(initial) +
+           " -> " + std::to_string(created) + "]";
 }
 
 }  // namespace
@@ -106,7 +106,8 @@ void PoolMember::OnDestroy() {
 
 // ---- Pool ---------------------------------------------------------------
 
-void Pool::Initialize(Platform::GameObject* templateObject, std::int32_t initialQty, bool allowDestroyingCopies) {
+void Pool::Initialize(Platform::GameObject* templateObject, std::int32_t initialQty,
+                      bool allowDestroyingCopies) {
     template_ = Platform::Handle<Platform::GameObject>(templateObject);
     templateId = templateObject != nullptr ? templateObject->InstanceId() : 0;
     allowDestroying = allowDestroyingCopies;
@@ -213,8 +214,9 @@ void Pool::DespawnAll() {
     for (const auto& handle : inUse) {
         if (PoolMember* member = handle.Get()) Despawn(*member);
     }
-    active.erase(std::remove_if(active.begin(), active.end(), [](const auto& h) { return h.Get() == nullptr; }),
-                 active.end());
+    active.erase(
+        std::remove_if(active.begin(), active.end(), [](const auto& h) { return h.Get() == nullptr; }),
+        active.end());
 }
 
 void Pool::Destroy() {
@@ -284,13 +286,15 @@ Pool* SimplePool::GetOrCreatePool(Platform::GameObject* templateObject) {
     auto* pool = node->AddComponent<Pool>();
     RegisterPool(*pool, templateObject->InstanceId());
     const SimplePoolSettings* settings = SimplePoolSettings::Instance();
-    const std::int32_t size = settings != nullptr ? settings->defaultPoolSize : SimplePoolSettings::DefaultPoolSize;
+    const std::int32_t size =
+        settings != nullptr ? settings->defaultPoolSize : SimplePoolSettings::DefaultPoolSize;
     const bool allow = settings != nullptr && settings->allowDestructionOfPooledItems;
     pool->Initialize(templateObject, size, allow);
     return pool;
 }
 
-Platform::GameObject* SimplePool::Spawn(Platform::GameObject* templateObject, const Platform::Vector3& position,
+Platform::GameObject* SimplePool::Spawn(Platform::GameObject* templateObject,
+                                        const Platform::Vector3& position,
                                         const Platform::Quaternion& rotation) {
     Pool* pool = GetOrCreatePool(templateObject);
     if (pool == nullptr) return nullptr;
@@ -324,7 +328,8 @@ void SimplePool::OnBeforeSceneUnload(const Platform::Scene* scene) {
 }
 
 void SimplePool::RegisterPoolMember(PoolMember& member) {
-    State().instanceToPoolMember[member.GetGameObject()->InstanceId()] = Platform::Handle<PoolMember>(&member);
+    State().instanceToPoolMember[member.GetGameObject()->InstanceId()] =
+        Platform::Handle<PoolMember>(&member);
 }
 
 void SimplePool::UnregisterPoolMember(PoolMember& member) {

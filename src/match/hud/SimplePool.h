@@ -75,7 +75,8 @@ public:
 class PoolMember final : public Platform::Component {
 public:
     static constexpr const char* DestroyedWhilePooledFormat =
-        "Object {0} been destroyed while is still in the pool, use SimplePool.Despawn or SimplePool.DestroyPool "
+        "Object {0} been destroyed while is still in the pool, use SimplePool.Despawn or "
+        "SimplePool.DestroyPool "
         "instead";
 
     // Gives the copy back to its pool, or destroys it when it has none.
@@ -152,7 +153,9 @@ public:
     [[nodiscard]] std::size_t InactiveCount() const noexcept { return inactive.size(); }
     [[nodiscard]] std::size_t ActiveCount() const noexcept { return active.size(); }
     // The copies in use, oldest first (destroyed ones read as null).
-    [[nodiscard]] const std::vector<Platform::Handle<PoolMember>>& ActiveMembers() const noexcept { return active; }
+    [[nodiscard]] const std::vector<Platform::Handle<PoolMember>>& ActiveMembers() const noexcept {
+        return active;
+    }
 
 protected:
     void OnDestroy() override;
@@ -195,7 +198,8 @@ public:
     static Pool* GetOrCreatePool(Platform::GameObject* templateObject);
     [[nodiscard]] static Pool* FindPool(const Platform::GameObject* templateObject);
     // A copy of the template from its pool (made when missing).
-    static Platform::GameObject* Spawn(Platform::GameObject* templateObject, const Platform::Vector3& position,
+    static Platform::GameObject* Spawn(Platform::GameObject* templateObject,
+                                       const Platform::Vector3& position,
                                        const Platform::Quaternion& rotation);
     // Gives a copy back to its pool; an object that is no copy is destroyed.
     static void Despawn(Platform::GameObject* instance);

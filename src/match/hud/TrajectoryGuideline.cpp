@@ -35,7 +35,8 @@ void GuidelineFeedback::OnPlay() {
     if (s.BallState.LastPlayerIdToTouch == 0) return;
     ClearFeedback();
     ::BallState b = s.BallState.DeepCopy();
-    const float netTop = Simulation::WorldBoundaries::Net::GetTopCenterPosition(s.NetWallHeight).Y().ToFloat();
+    const float netTop =
+        Simulation::WorldBoundaries::Net::GetTopCenterPosition(s.NetWallHeight).Y().ToFloat();
     Platform::GameObject* original = spriteTemplate.Get();
     for (int i = 0; i < MaxDots; ++i) {
         const float startX = b.Position.X().ToFloat();

@@ -34,7 +34,9 @@ public:
     // Destroys every dot still alive and forgets them.
     void ClearFeedback();
 
-    [[nodiscard]] const std::vector<Platform::Handle<Platform::GameObject>>& Sprites() const noexcept { return sprites; }
+    [[nodiscard]] const std::vector<Platform::Handle<Platform::GameObject>>& Sprites() const noexcept {
+        return sprites;
+    }
 
 private:
     std::vector<Platform::Handle<Platform::GameObject>> sprites;

@@ -26,7 +26,9 @@ std::int32_t RoundHalfToEven(float value) { return static_cast<std::int32_t>(std
 
 }  // namespace
 
-BlurController* BlurController::Existing() { return Orvex::Core::SingletonEngineObjectHelper<BlurController>::Current(); }
+BlurController* BlurController::Existing() {
+    return Orvex::Core::SingletonEngineObjectHelper<BlurController>::Current();
+}
 
 void BlurController::OnAwake() {
     Platform::Camera* camera = Platform::Camera::Main();
@@ -40,7 +42,8 @@ void BlurController::Activate(bool blurAll, bool isInstant) {
 }
 
 void BlurController::Deactivate(bool isInstant) {
-    if (blurCallStack.empty()) throw Platform::InvalidOperationException("Deactivate without a matching Activate.");
+    if (blurCallStack.empty())
+        throw Platform::InvalidOperationException("Deactivate without a matching Activate.");
     blurCallStack.pop_back();
     SetActive(false, isInstant);
 }
@@ -56,7 +59,8 @@ void BlurController::SetActive(bool activate, bool isInstant) {
     fade = StartCoroutine(Fade(Platform::Handle<BlurController>(this), activate ? 1.0f : 0.0f, duration));
 }
 
-Platform::Enumerator BlurController::Fade(Platform::Handle<BlurController> self, float target, float duration) {
+Platform::Enumerator BlurController::Fade(Platform::Handle<BlurController> self, float target,
+                                          float duration) {
     float passed = 0;
     while (passed <= duration) {
         BlurController* blur = self.Get();
@@ -96,13 +100,16 @@ void BlurController::Build() {
     if (camera != nullptr) camera->SetForceIntoRenderTexture(fixFlippedCamera);
     blurCommandBuffer = std::make_shared<Platform::Graphics::CommandBuffer>(CommandBufferName);
     blurMaterial = std::make_shared<Platform::Graphics::Material>(blurShader);
-    startingResolution = {RoundHalfToEven(resolutionScaling * static_cast<float>(Platform::Screen::Width())),
-                          RoundHalfToEven(resolutionScaling * static_cast<float>(Platform::Screen::Height()))};
+    startingResolution = {
+        RoundHalfToEven(resolutionScaling * static_cast<float>(Platform::Screen::Width())),
+        RoundHalfToEven(resolutionScaling * static_cast<float>(Platform::Screen::Height()))};
 
     auto& commands = *blurCommandBuffer;
     const RenderTargetIdentifier cameraTarget = RenderTargetIdentifier::CameraTarget();
     commands.SetGlobalTexture(Shader::PropertyToID(OriginalTextureProperty), cameraTarget);
-    auto level = [](std::int32_t i) { return RenderTargetIdentifier::Temporary(Shader::PropertyToID(LevelName(i))); };
+    auto level = [](std::int32_t i) {
+        return RenderTargetIdentifier::Temporary(Shader::PropertyToID(LevelName(i)));
+    };
     std::int32_t width = startingResolution.first;
     std::int32_t height = startingResolution.second;
     commands.GetTemporaryRT(Shader::PropertyToID(LevelName(0)), width, height, 0,
@@ -148,7 +155,8 @@ void BlurController::Remove() {
 
 void CanvasBlurController::Start() {
     canvas = Platform::Handle<Platform::Canvas>(GetGameObject()->GetComponent<Platform::Canvas>());
-    if (Platform::Canvas* c = canvas.Get()) originCamera = Platform::Handle<Platform::Camera>(c->WorldCamera());
+    if (Platform::Canvas* c = canvas.Get())
+        originCamera = Platform::Handle<Platform::Camera>(c->WorldCamera());
     Apply();
     if (BlurController* blur = BlurController::Existing()) {
         Platform::Handle<CanvasBlurController> self(this);

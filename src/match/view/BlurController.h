@@ -38,7 +38,8 @@ public:
     static constexpr const char* LevelNameFormat = "currentDestination_{0}";
     static constexpr int DownSamplePass = 0;
     static constexpr int UpSamplePass = 1;
-    static constexpr Platform::Graphics::CameraEvent AttachPoint = Platform::Graphics::CameraEvent::AfterForwardAlpha;
+    static constexpr Platform::Graphics::CameraEvent AttachPoint =
+        Platform::Graphics::CameraEvent::AfterForwardAlpha;
 
     // Set in the scene.
     std::string blurShader = "Hidden/Blur";
@@ -62,7 +63,9 @@ public:
     // Enabled with requests.
     [[nodiscard]] bool IsActive() const noexcept { return IsEnabled() && !blurCallStack.empty(); }
     // The top request's value; false without requests.
-    [[nodiscard]] bool ShouldBlurEverything() const noexcept { return !blurCallStack.empty() && blurCallStack.back(); }
+    [[nodiscard]] bool ShouldBlurEverything() const noexcept {
+        return !blurCallStack.empty() && blurCallStack.back();
+    }
     [[nodiscard]] Platform::Camera* ExclusionCamera() const noexcept { return exclusionCamera.Get(); }
     // Raised on every push and pop, after the stack changed.
     [[nodiscard]] Platform::Subscription OnBlurStackUpdatedEvent(std::function<void()> handler) {
@@ -70,9 +73,15 @@ public:
     }
 
     [[nodiscard]] std::size_t RequestCount() const noexcept { return blurCallStack.size(); }
-    [[nodiscard]] const Platform::Graphics::CommandBufferPtr& BlurCommandBuffer() const noexcept { return blurCommandBuffer; }
-    [[nodiscard]] const Platform::Graphics::MaterialPtr& BlurMaterial() const noexcept { return blurMaterial; }
-    [[nodiscard]] std::pair<std::int32_t, std::int32_t> StartingResolution() const noexcept { return startingResolution; }
+    [[nodiscard]] const Platform::Graphics::CommandBufferPtr& BlurCommandBuffer() const noexcept {
+        return blurCommandBuffer;
+    }
+    [[nodiscard]] const Platform::Graphics::MaterialPtr& BlurMaterial() const noexcept {
+        return blurMaterial;
+    }
+    [[nodiscard]] std::pair<std::int32_t, std::int32_t> StartingResolution() const noexcept {
+        return startingResolution;
+    }
     // The intensity the material shows; 0 without a material.
     [[nodiscard]] float Intensity() const;
 

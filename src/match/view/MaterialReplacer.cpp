@@ -59,10 +59,12 @@ void MaterialReplacer::ResetTargets() {
     if (isMaterialApplied) RevertMaterial();
     graphicsData.clear();
     for (auto* renderer : Gather<Platform::Graphics::Renderer>()) {
-        graphicsData.push_back({nullptr, Platform::Handle<Platform::Graphics::Renderer>(renderer), renderer->SharedMaterial()});
+        graphicsData.push_back(
+            {nullptr, Platform::Handle<Platform::Graphics::Renderer>(renderer), renderer->SharedMaterial()});
     }
     for (auto* graphic : Gather<Platform::Graphic>()) {
-        graphicsData.push_back({Platform::Handle<Platform::Graphic>(graphic), nullptr, graphic->GetMaterial()});
+        graphicsData.push_back(
+            {Platform::Handle<Platform::Graphic>(graphic), nullptr, graphic->GetMaterial()});
     }
 }
 

@@ -56,7 +56,9 @@ protected:
     void Awake() override;
 
 private:
-    [[nodiscard]] bool IsApplicable() const noexcept { return materialToApply != nullptr && !graphicsData.empty(); }
+    [[nodiscard]] bool IsApplicable() const noexcept {
+        return materialToApply != nullptr && !graphicsData.empty();
+    }
     template <class T>
     [[nodiscard]] std::vector<T*> Gather() const;
     static void Set(const GraphicsData& entry, const Platform::Graphics::MaterialPtr& material);

@@ -9,11 +9,13 @@
 namespace Corvalis::Match {
 
 void CameraTargetTextureProvider::Awake() {
-    if (camera.Get() == nullptr) camera = Platform::Handle<Platform::Camera>(GetGameObject()->GetComponent<Platform::Camera>());
+    if (camera.Get() == nullptr)
+        camera = Platform::Handle<Platform::Camera>(GetGameObject()->GetComponent<Platform::Camera>());
     Platform::Camera* target = camera.Get();
     if (target == nullptr) return;
     target->SetTargetTexture(std::make_shared<Platform::Graphics::RenderTexture>(
-        Platform::Screen::Width(), Platform::Screen::Height(), DepthBits, Platform::Graphics::TextureFormat::RGBA32));
+        Platform::Screen::Width(), Platform::Screen::Height(), DepthBits,
+        Platform::Graphics::TextureFormat::RGBA32));
 }
 
 std::shared_ptr<Platform::Graphics::RenderTexture> CameraTargetTextureProvider::GetTexture() {

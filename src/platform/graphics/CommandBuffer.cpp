@@ -10,8 +10,8 @@ void CommandBuffer::SetGlobalTexture(int nameId, RenderTargetIdentifier texture)
     commands_.push_back(std::move(command));
 }
 
-void CommandBuffer::GetTemporaryRT(int nameId, std::int32_t width, std::int32_t height, std::int32_t depthBits,
-                                   Graphics::FilterMode filter) {
+void CommandBuffer::GetTemporaryRT(int nameId, std::int32_t width, std::int32_t height,
+                                   std::int32_t depthBits, Graphics::FilterMode filter) {
     Command command;
     command.type = CommandType::GetTemporaryRT;
     command.nameId = nameId;
@@ -26,8 +26,8 @@ void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier d
     Blit(std::move(source), std::move(destination), nullptr, -1);
 }
 
-void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination, MaterialPtr material,
-                         int pass) {
+void CommandBuffer::Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination,
+                         MaterialPtr material, int pass) {
     Command command;
     command.type = CommandType::Blit;
     command.source = std::move(source);

@@ -11,7 +11,12 @@
 namespace Platform::Graphics {
 
 // Where in a camera's drawing an attached command list runs.
-enum class CameraEvent { BeforeForwardOpaque = 0, AfterForwardOpaque = 1, AfterForwardAlpha = 2, AfterEverything = 3 };
+enum class CameraEvent {
+    BeforeForwardOpaque = 0,
+    AfterForwardOpaque = 1,
+    AfterForwardAlpha = 2,
+    AfterEverything = 3
+};
 
 // How a render target samples between pixels.
 enum class FilterMode { Point = 0, Bilinear = 1, Trilinear = 2 };
@@ -26,7 +31,9 @@ struct RenderTargetIdentifier {
     std::shared_ptr<RenderTexture> texture;
 
     [[nodiscard]] static RenderTargetIdentifier CameraTarget() { return {}; }
-    [[nodiscard]] static RenderTargetIdentifier Temporary(int nameId) { return {Kind::Temporary, nameId, nullptr}; }
+    [[nodiscard]] static RenderTargetIdentifier Temporary(int nameId) {
+        return {Kind::Temporary, nameId, nullptr};
+    }
     [[nodiscard]] static RenderTargetIdentifier Of(std::shared_ptr<RenderTexture> texture) {
         return {Kind::Texture, 0, std::move(texture)};
     }
@@ -70,7 +77,8 @@ public:
     // A plain copy.
     void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination);
     // A copy through `material`'s pass `pass`.
-    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination, MaterialPtr material, int pass);
+    void Blit(RenderTargetIdentifier source, RenderTargetIdentifier destination, MaterialPtr material,
+              int pass);
     void ReleaseTemporaryRT(int nameId);
     // Drops every command.
     void Clear() noexcept { commands_.clear(); }

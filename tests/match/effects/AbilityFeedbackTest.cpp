@@ -4,23 +4,23 @@
 
 #include "EffectsTestSupport.h"
 #include "characters/view/CharacterView.h"
+#include "core/events/GlobalEventDispatcher.h"
 #include "match/hud/AbilityFeedback.h"
 #include "match/hud/CourtFeedback.h"
 #include "match/hud/FeedbackStep.h"
-#include "platform/engine/Engine.h"
-#include "support/CoreFixture.h"
-#include "core/events/GlobalEventDispatcher.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/DataAssetRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Prefab.h"
 #include "simulation/abilities/AbilityData.h"
-#include "simulation/rules/GlobalEvents.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/ActionInputs.h"
-#include "simulation/phases/RallyPhases.h"
 #include "simulation/actions/Actions.h"
+#include "simulation/phases/RallyPhases.h"
 #include "simulation/rules/GameEvents.h"
+#include "simulation/rules/GlobalEvents.h"
 #include "simulation/state/WorldBoundaries.h"
+#include "support/CoreFixture.h"
 
 namespace {
 
@@ -46,7 +46,8 @@ protected:
     }
 
     Events::ActionTriggered Hit(std::shared_ptr<AAction> action, int playerId) {
-        return Events::ActionTriggered(std::move(action), playerId == 0 ? Current().PlayerOne : Current().PlayerTwo);
+        return Events::ActionTriggered(std::move(action),
+                                       playerId == 0 ? Current().PlayerOne : Current().PlayerTwo);
     }
 };
 
@@ -65,7 +66,7 @@ TEST_F(Feedback, SwitchingToTheCurrentHandlerDoesNothingAndAbilityEventsSwitchTh
     feedback->SetHandler(speed);
     EXPECT_EQ(speed->PlayerId, 0);
     EXPECT_EQ(effects.entries, (std::vector<std::string>{"default.started stop", "default.stopped play",
-                                                        "speed.started play"}));
+                                                         "speed.started play"}));
 
     // The ability of the other player leaves this one's handler alone.
     auto otherAbility = std::make_shared<AbilitySystem::AbilityState>(1, 0, 1);
@@ -86,8 +87,8 @@ TEST_F(Feedback, EachMatchStateMakesANewHandlerFromTheAbilitysTemplate) {
             R"(, "Feedback": "Test/speed_feedback"}}]})",
         AbilitySystem::AbilityDataCollection::BundledIdentifier));
     Platform::Prefab::Register("Test/speed_feedback", [](GameObject& root) {
-        root.AddComponent<SpeedFeedbackHandler>()->StartedFeedback = Platform::Prefab::CreateChild(root, "Started")
-            ->AddComponent<Platform::Graphics::EffectsPlayer>();
+        root.AddComponent<SpeedFeedbackHandler>()->StartedFeedback =
+            Platform::Prefab::CreateChild(root, "Started")->AddComponent<Platform::Graphics::EffectsPlayer>();
     });
     GameObject* node = GameObject::Create("Player0");
     auto* feedback = node->AddComponent<AbilityFeedback>();
@@ -201,7 +202,7 @@ TEST_F(Feedback, ServeAndTurnEffectsFollowTheOwnPlayer) {
         std::shared_ptr<::Gameplay::Phases::AGamePhase> from, to;
         std::vector<std::string> expected;
     };
-    for (const Step& step : {Step{0, playing, serving, {}},                     // the other player serves
+    for (const Step& step : {Step{0, playing, serving, {}},                      // the other player serves
                              Step{1, playing, serving, {"player.served play"}},  // this one serves
                              Step{1, serving, playing, {"player.served stop"}}}) {
         effects.entries.clear();
@@ -262,8 +263,9 @@ TEST_F(Feedback, ShuttleHitEffectsFollowTheKindOfShot) {
     driver.GameEvents().Publish(Hit(std::make_shared<AbilityAction>(), 0));  // no ball-hit effect
     driver.GameEvents().Publish(Events::BallNetCollided(true, {}));
     driver.GameEvents().Publish(Events::BallGroundCollided());
-    EXPECT_EQ(effects.entries, (std::vector<std::string>{"default play", "default stop", "smash play", "smash stop",
-                                                        "ability play", "net play", "ability stop"}));
+    EXPECT_EQ(effects.entries,
+              (std::vector<std::string>{"default play", "default stop", "smash play", "smash stop",
+                                        "ability play", "net play", "ability stop"}));
 }
 
 TEST_F(Feedback, TheBoneIsFoundBreadthFirstAndAMissingBoneLeavesTheConstraintEmpty) {

@@ -146,7 +146,8 @@ TEST_F(Blur, LevelsHalveFromTheScaledScreen) {
 
     // The whole list of the last build, in order.
     const auto level = [](int i) {
-        return RenderTargetIdentifier::Temporary(Shader::PropertyToID("currentDestination_" + std::to_string(i)));
+        return RenderTargetIdentifier::Temporary(
+            Shader::PropertyToID("currentDestination_" + std::to_string(i)));
     };
     const auto camera = RenderTargetIdentifier::CameraTarget();
     const auto& commands = blur->BlurCommandBuffer()->Commands();
@@ -159,9 +160,9 @@ TEST_F(Blur, LevelsHalveFromTheScaledScreen) {
         RenderTargetIdentifier from, to;
         int pass;
     };
-    for (const Copy& copy : {Copy{2, camera, level(0), 0}, Copy{4, level(0), level(1), 0},
-                             Copy{6, level(1), level(2), 0}, Copy{7, level(2), level(1), 1},
-                             Copy{9, level(1), level(0), 1}, Copy{11, level(0), camera, -1}}) {
+    for (const Copy& copy :
+         {Copy{2, camera, level(0), 0}, Copy{4, level(0), level(1), 0}, Copy{6, level(1), level(2), 0},
+          Copy{7, level(2), level(1), 1}, Copy{9, level(1), level(0), 1}, Copy{11, level(0), camera, -1}}) {
         SCOPED_TRACE(copy.index);
         EXPECT_EQ(commands[copy.index].type, CommandBuffer::CommandType::Blit);
         EXPECT_EQ(commands[copy.index].source, copy.from);

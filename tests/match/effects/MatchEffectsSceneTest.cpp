@@ -10,8 +10,8 @@
 #include "match/hud/ShuttleClones.h"
 #include "match/hud/TrajectoryGuideline.h"
 #include "match/view/BallView.h"
-#include "match/view/GameView.h"
 #include "match/view/FieldPropertiesLoader.h"
+#include "match/view/GameView.h"
 #include "match/view/MatchViewScene.h"
 #include "match/view/PlayerView.h"
 #include "platform/engine/Engine.h"
@@ -65,8 +65,8 @@ TEST_F(EffectsScene, PlayersShuttleAndCourtCarryTheirEffects) {
     auto* court = view->fieldPropertiesLoader->GetGameObject()->GetComponent<TornelFeedback>();
     ASSERT_NE(court, nullptr);
 
-    driver.GameEvents().Publish(
-        Events::ActionTriggered(std::make_shared<Corvalis::Simulation::ClearSmashAction>(), Current().PlayerOne));
+    driver.GameEvents().Publish(Events::ActionTriggered(
+        std::make_shared<Corvalis::Simulation::ClearSmashAction>(), Current().PlayerOne));
     driver.GameEvents().Publish(Events::BallGroundCollided());
     EXPECT_EQ(ball->smashHitFeedback->PlayCount(), 1);
     EXPECT_EQ(court->defaultHitImpactFeedback->PlayCount(), 1);
@@ -79,7 +79,9 @@ TEST_F(EffectsScene, AbilityTemplatesMakeTheirHandlerKinds) {
     };
     for (const Case& c :
          {Case{MatchEffectsScene::SpeedHandlerKey,
-               [](const AAbilityFeedbackHandler* h) { return dynamic_cast<const SpeedFeedbackHandler*>(h) != nullptr; }},
+               [](const AAbilityFeedbackHandler* h) {
+                   return dynamic_cast<const SpeedFeedbackHandler*>(h) != nullptr;
+               }},
           Case{MatchEffectsScene::SmashHandlerKey,
                [](const AAbilityFeedbackHandler* h) {
                    return dynamic_cast<const JumpSmashFeedbackHandler*>(h) != nullptr;
@@ -88,13 +90,16 @@ TEST_F(EffectsScene, AbilityTemplatesMakeTheirHandlerKinds) {
                [](const AAbilityFeedbackHandler* h) {
                    const auto* clone = dynamic_cast<const CloneFeedbackHandler*>(h);
                    return clone != nullptr &&
-                          clone->ClonedFeedback->GetGameObject()->GetComponent<CloneFeatherFeedback>() != nullptr;
+                          clone->ClonedFeedback->GetGameObject()->GetComponent<CloneFeatherFeedback>() !=
+                              nullptr;
                }},
-          Case{MatchEffectsScene::GuidelineHandlerKey, [](const AAbilityFeedbackHandler* h) {
-                   const auto* guideline = dynamic_cast<const GuidelineFeedbackHandler*>(h);
-                   return guideline != nullptr &&
-                          guideline->OpponentHitFeedback->GetGameObject()->GetComponent<GuidelineFeedback>() != nullptr;
-               }}}) {
+          Case{
+              MatchEffectsScene::GuidelineHandlerKey, [](const AAbilityFeedbackHandler* h) {
+                  const auto* guideline = dynamic_cast<const GuidelineFeedbackHandler*>(h);
+                  return guideline != nullptr &&
+                         guideline->OpponentHitFeedback->GetGameObject()->GetComponent<GuidelineFeedback>() !=
+                             nullptr;
+              }}}) {
         SCOPED_TRACE(c.key);
         GameObject* original = Platform::Prefab::LoadTemplate(c.key);
         ASSERT_NE(original, nullptr);

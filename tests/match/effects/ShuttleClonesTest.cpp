@@ -52,9 +52,8 @@ protected:
             clone->mesh = mesh;
             clone->trail = trail;
         });
-        Platform::Prefab::Register("Dot", [](GameObject& root) {
-            root.AddComponent<Platform::Graphics::EffectsPlayer>();
-        });
+        Platform::Prefab::Register(
+            "Dot", [](GameObject& root) { root.AddComponent<Platform::Graphics::EffectsPlayer>(); });
         GameObject* shuttle = GameObject::Create("Shuttle");
         ballView = shuttle->AddComponent<BallView>();
         GameObject* model = GameObject::Create("Model");
@@ -103,8 +102,8 @@ TEST_F(Clones, SecondCloneLeavesAtLeastFiveDegreesFromTheFirst) {
     struct Case {
         float a1, a2, expected;
     };
-    for (const Case c : {Case{12, 14, 17}, Case{12, 11, 7}, Case{12, -15, -15}, Case{-12, -14, -17},
-                         Case{12, 18, 18}}) {
+    for (const Case c :
+         {Case{12, 14, 17}, Case{12, 11, 7}, Case{12, -15, -15}, Case{-12, -14, -17}, Case{12, 18, 18}}) {
         SCOPED_TRACE(testing::Message() << c.a1 << ", " << c.a2);
         const auto second = CloneFeatherFeedback::CorrectSecondFeather(c.a1, c.a2, 0.123f);
         EXPECT_FLOAT_EQ(second.angle, c.expected);
@@ -208,7 +207,9 @@ protected:
         ball.LastPlayerIdToTouch = hitter;
     }
     [[nodiscard]] static float NetTop(const GameState& state) {
-        return Corvalis::Simulation::WorldBoundaries::Net::GetTopCenterPosition(state.NetWallHeight).Y().ToFloat();
+        return Corvalis::Simulation::WorldBoundaries::Net::GetTopCenterPosition(state.NetWallHeight)
+            .Y()
+            .ToFloat();
     }
 };
 

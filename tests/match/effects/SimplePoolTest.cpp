@@ -29,7 +29,8 @@ public:
     void OnSpawn() override { Calls().push_back("spawn " + Name()); }
     void OnDespawn() override {
         const PoolMember* member = GetGameObject()->Parent()->GetComponent<PoolMember>();
-        Calls().push_back("despawn " + Name() + (member != nullptr && member->IsFirstSpawn() ? " first" : ""));
+        Calls().push_back("despawn " + Name() +
+                          (member != nullptr && member->IsFirstSpawn() ? " first" : ""));
     }
 
 private:
@@ -154,7 +155,8 @@ TEST_F(SimplePoolTest, SceneUnloadDespawnsOnlyCopiesInThatScene) {
 
 TEST_F(SimplePoolTest, DestroyingAPooledCopyFromOutsideIsAnErrorUnlessAllowed) {
     const std::string error =
-        "Object Dot (1) been destroyed while is still in the pool, use SimplePool.Despawn or SimplePool.DestroyPool "
+        "Object Dot (1) been destroyed while is still in the pool, use SimplePool.Despawn or "
+        "SimplePool.DestroyPool "
         "instead";
     Pool* strict = MakePool("Dot", 2);
     GameObject* copy = strict->GetGameObject()->Children().front();
