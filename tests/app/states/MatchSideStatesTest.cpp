@@ -3,12 +3,11 @@
 // fakes of the windows and services around them: the whole road from the
 // play request to the main menu, the refused entries, the results state's
 // two events, the unload's wait for a claim and the developer shortcuts.
-#include "app/states/MatchSideStates.h"
-
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
 #include "app/install/SceneLoader.h"
+#include "app/states/MatchSideStates.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
@@ -29,9 +28,9 @@ namespace S = Corvalis::States;
 namespace M = Corvalis::Match;
 namespace Network = Orvex::Corvalis::Events::Network;
 namespace MatchEvents = Orvex::Corvalis::Events::Match;
+using Corvalis::States::GameWindow;
 using CorvaTest::AppCallLog;
 using CorvaTest::LobbyAnswers;
-using Corvalis::States::GameWindow;
 using Orvex::Core::GlobalEventDispatcher;
 using Orvex::StatesManager::StateEventArgs;
 using Orvex::StatesManager::ZQStatesManager;
@@ -259,15 +258,28 @@ TEST_F(MatchSideStates, TheRoadFromThePlayRequestToTheMainMenu) {
     ASSERT_TRUE(FramesUntil([&] { return IsActive<FakeMainMenuState>(); }, 10));
     EXPECT_FALSE(app.windows.loadingShown);
 
-    EXPECT_EQ(calls.entries,
-              (std::vector<std::string>{
-                  "windows.ReplaceTop MatchMaking", "enter MatchmakingState", "camera.ResetCamera",
-                  "matchmaking.Enter tier1", "windows.ExitTop MatchMaking", "camera.ZoomOut",
-                  "windows.ReplaceTop Match", "sound.matchstart", "tutorial.TryStartTutorial", "enter MatchState",
-                  "event.Started", "claims.UpdateLastRewardToken won end", "claims.TryToClaimReward",
-                  "enter MatchResultState", "windows.ReplaceTop MatchResult", "camera.ZoomOut instant",
-                  "windows.ExitTop MatchResult", "windows.DestroyAllCachedUIInstances", "windows.ShowLoading",
-                  "enter MatchUnloadState", "windows.HideLoading", "enter FakeMainMenuState"}));
+    EXPECT_EQ(calls.entries, (std::vector<std::string>{"windows.ReplaceTop MatchMaking",
+                                                       "enter MatchmakingState",
+                                                       "camera.ResetCamera",
+                                                       "matchmaking.Enter tier1",
+                                                       "windows.ExitTop MatchMaking",
+                                                       "camera.ZoomOut",
+                                                       "windows.ReplaceTop Match",
+                                                       "sound.matchstart",
+                                                       "tutorial.TryStartTutorial",
+                                                       "enter MatchState",
+                                                       "event.Started",
+                                                       "claims.UpdateLastRewardToken won end",
+                                                       "claims.TryToClaimReward",
+                                                       "enter MatchResultState",
+                                                       "windows.ReplaceTop MatchResult",
+                                                       "camera.ZoomOut instant",
+                                                       "windows.ExitTop MatchResult",
+                                                       "windows.DestroyAllCachedUIInstances",
+                                                       "windows.ShowLoading",
+                                                       "enter MatchUnloadState",
+                                                       "windows.HideLoading",
+                                                       "enter FakeMainMenuState"}));
 }
 
 TEST_F(MatchSideStates, RefusedEntriesEndInTheUnloadAndTheMainMenu) {
@@ -310,7 +322,8 @@ TEST_F(MatchSideStates, OtherTokenOrUnableToCollectLeavesForTheMainMenu) {
         EXPECT_EQ(calls.Count("enter MatchUnloadState"), 1);
         Collected("token-1");
         Frames(3);
-        EXPECT_FALSE(calls.Contains("windows.ReplaceTop MatchResult")) << "no subscription outlives the first event";
+        EXPECT_FALSE(calls.Contains("windows.ReplaceTop MatchResult"))
+            << "no subscription outlives the first event";
     }
 }
 

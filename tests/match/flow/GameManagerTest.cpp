@@ -2,8 +2,6 @@
 // clock and fakes of the application above it: the road into matchmaking,
 // refused entries, the player's cancel, the once-per-match road to the main
 // menu with its interstitial gate, rematches and a match without a tier card.
-#include "match/flow/GameManager.h"
-
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
@@ -11,6 +9,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "match/driver/MatchManager.h"
+#include "match/flow/GameManager.h"
 #include "platform/engine/Application.h"
 #include "platform/input/Input.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -44,8 +43,11 @@ protected:
         driver = M::MatchManager::Instance();
         game = GameManager::Instance();
         game->Construct(seams.Services());
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchMakingCancelled>(
-            [this](const Events::Global::GlobalEvents::MatchMakingCancelled&) { calls.Add("event.MatchMakingCancelled"); }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchMakingCancelled>(
+                [this](const Events::Global::GlobalEvents::MatchMakingCancelled&) {
+                    calls.Add("event.MatchMakingCancelled");
+                }));
         subscriptions.push_back(
             GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::UserSettings::WinStreakUpdate>(
                 [this](const Orvex::Corvalis::Events::UserSettings::WinStreakUpdate& e) {
@@ -100,7 +102,8 @@ TEST_F(MatchFlow, StartEntersMatchmakingOnlyAfterTheStateIsActiveAndTheDriverPre
     ASSERT_TRUE(FramesUntil([&] { return calls.Contains("event.Started"); }, 400));
     driver->EndMatch(false, true);
     Frames(200);
-    EXPECT_EQ(seams.states.requested, (std::vector<MatchFlowState>{MatchFlowState::Matchmaking, MatchFlowState::MatchResult}));
+    EXPECT_EQ(seams.states.requested,
+              (std::vector<MatchFlowState>{MatchFlowState::Matchmaking, MatchFlowState::MatchResult}));
     EXPECT_TRUE(calls.Contains("event.WinStreakUpdate tier1"));
     ASSERT_NE(game->NormalMatchFlowRoutine(), nullptr);
     EXPECT_TRUE(game->NormalMatchFlowRoutine()->IsCompleted());
@@ -126,9 +129,9 @@ TEST_F(MatchFlow, RefusedEntriesGoThroughTheUnloadOnce) {
         EXPECT_EQ(calls.entries.front(), "states.TransitionTo Matchmaking");
         std::vector<std::string> afterEntry(calls.entries.begin() + calls.IndexOf("matchmaking.Enter tier1"),
                                             calls.entries.end());
-        EXPECT_EQ(afterEntry, (std::vector<std::string>{"matchmaking.Enter tier1", "windows.ShowLoadingSplash",
-                                                        "windows.ExitTop MatchMaking",
-                                                        "states.TransitionTo MatchUnload"}));
+        EXPECT_EQ(afterEntry, (std::vector<std::string>{
+                                  "matchmaking.Enter tier1", "windows.ShowLoadingSplash",
+                                  "windows.ExitTop MatchMaking", "states.TransitionTo MatchUnload"}));
         EXPECT_EQ(seams.states.Count(MatchFlowState::MatchUnload), 1);
         EXPECT_TRUE(driver->IsForcedExit());
         EXPECT_FALSE(calls.Contains("event.WinStreakUpdate tier1"));

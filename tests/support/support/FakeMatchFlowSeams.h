@@ -22,9 +22,12 @@ namespace CorvaTest {
 
 [[nodiscard]] inline std::string FlowStateName(Corvalis::Match::MatchFlowState state) {
     switch (state) {
-        case Corvalis::Match::MatchFlowState::Matchmaking: return "Matchmaking";
-        case Corvalis::Match::MatchFlowState::MatchResult: return "MatchResult";
-        case Corvalis::Match::MatchFlowState::MatchUnload: return "MatchUnload";
+        case Corvalis::Match::MatchFlowState::Matchmaking:
+            return "Matchmaking";
+        case Corvalis::Match::MatchFlowState::MatchResult:
+            return "MatchResult";
+        case Corvalis::Match::MatchFlowState::MatchUnload:
+            return "MatchUnload";
     }
     return "";
 }
@@ -155,7 +158,9 @@ public:
 class FakeAdsServiceLocator final : public Corvalis::Match::IAdsServiceLocator {
 public:
     Corvalis::Match::IInterstitialAdsManager* interstitials = nullptr;
-    Corvalis::Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return interstitials; }
+    Corvalis::Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override {
+        return interstitials;
+    }
 };
 
 class FakeRatePopupService final : public Corvalis::Match::IRatePopupService, public LoggingFake {
