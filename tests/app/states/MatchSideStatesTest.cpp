@@ -405,6 +405,17 @@ TEST_F(MatchSideStates, ResultExitClosesTheResultWindowThenDropsTheCache) {
                                         "windows.DestroyAllCachedUIInstances"}));
 }
 
+// Without a main menu to go to, the unload says so instead of leaving the
+// player on the loading window without a word.
+TEST_F(MatchSideStates, UnloadWithoutAMainMenuStateLogsAnError) {
+    S::MatchUnloadState::ResetMainMenuState();
+    manager->TransitionTo<S::MatchUnloadState>();
+    ASSERT_TRUE(FramesUntil([&] { return IsActive<S::MatchUnloadState>(); }, 10));
+    const auto errors = log.Texts(Platform::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(S::MatchUnloadState::MissingMainMenuError), std::string::npos) << errors[0];
+}
+
 // The replay window is asked for without waiting: the state is active while
 // the window still opens.
 TEST_F(MatchSideStates, ReplayStateDoesNotWaitForItsWindow) {
