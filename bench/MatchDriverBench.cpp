@@ -1,5 +1,5 @@
 // The match driver's cost: one seeded bot match played through MatchManager
-// in its scene (no game view: the match's views are not built yet), the bot
+// in its scene with the HUD (no game view), the bot
 // against the headless match's scripted player, both on the headless match's
 // avatar and the bot at the headless match's difficulty, beside the headless
 // match host on the same seed, in the same run. Both step five fixed steps per
@@ -31,6 +31,7 @@
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/MatchHudScene.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -164,6 +165,7 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
         matchServices.Avatars = &avatars;
         M::MatchServices::Install(matchServices);
         M::MatchScene::Register();
+        M::MatchHudScene::Register();  // the match scene with its HUD
         engine.LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
         engine.RunFrame(FrameSeconds);
         M::MatchManager* driver = M::MatchManager::Instance();

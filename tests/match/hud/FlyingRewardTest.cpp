@@ -6,6 +6,7 @@
 
 #include "core/audio/AudioManager.h"
 #include "core/events/EventDispatcher.h"
+#include "match/hud/HUDAnimationController.h"
 #include "match/hud/HUDPanel.h"
 #include "match/results/FlyingReward.h"
 #include "match/results/FlyingRewardsAnimator.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/graphics/Effects.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "support/CoreFixture.h"
 #include "support/FakeHudServices.h"
@@ -224,6 +226,81 @@ TEST_F(RewardAnimator, UnknownIdOrMissingCounterAnimatesNothing) {
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(parent->ChildCount(), 0u);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "[FlyingRewardsAnimator] The HUD panel has no counter for \"xp\"."));
+}
+
+// ---- the results HUD ------------------------------------------------------------
+
+class ResultsHud : public RewardAnimator {
+protected:
+    ResultsHud() {
+        collection.items.push_back(item);  // "coin"
+        collection.items.push_back(item);
+        collection.items.back().Id = "xp";
+        GameObject* node = GameObject::Create("Results HUD");
+        node->SetActive(false);
+        hud = node->AddComponent<HUDAnimationController>();
+        hud->currencyAnimation = Platform::Handle<FlyingRewardBehaviour>(Flight("Coins Flight"));
+        hud->xpAnimation = Platform::Handle<FlyingRewardBehaviour>(Flight("Xp Flight"));
+        hud->plusCoinsButton = Platform::Handle<Platform::Button>(GameObject::Create("+Coins")->AddComponent<Platform::Button>());
+        hud->plusGemsButton = Platform::Handle<Platform::Button>(GameObject::Create("+Gems")->AddComponent<Platform::Button>());
+        hud->characterProfile = &profile;
+        hud->matchResultWindow = &window;
+    }
+    FlyingRewardBehaviour* Flight(const char* name) {
+        auto* behaviour = GameObject::Create(name)->AddComponent<FlyingRewardBehaviour>();
+        behaviour->StartTransform = Platform::Handle<GameObject>(start);
+        behaviour->EndTransform = Platform::Handle<GameObject>(end);
+        return behaviour;
+    }
+    [[nodiscard]] bool PlusShown() const {
+        return hud->plusCoinsButton.Get()->GetGameObject()->ActiveSelf() &&
+               hud->plusGemsButton.Get()->GetGameObject()->ActiveSelf();
+    }
+
+    CorvaTest::FakeMatchResultWindow window;
+    CorvaTest::FakeCharacterProfileButton profile;
+    HUDAnimationController* hud = nullptr;
+};
+
+TEST_F(ResultsHud, CoinsFlyOnceAndRefreshTheCountersWhenTheyLand) {
+    hud->GetGameObject()->SetActive(true);
+    EXPECT_FALSE(PlusShown());
+    hud->GetGameObject()->SendMessage("StartCurrencyAnimation");
+    EXPECT_TRUE(AudioEvents::coinspopupEvent()->IsPlaying());
+    EXPECT_TRUE(AudioEvents::coinsflyingEvent()->IsPlaying());
+    const float t0 = Platform::Time::GameTime();
+    EXPECT_NEAR(TimeWhen([&] { return currencyUpdates > 0; }) - t0, 1.0f, 0.021f);
+    EXPECT_TRUE(AudioEvents::coinscollectEvent()->IsPlaying());
+    EXPECT_EQ(arguments, 0u);
+    window.playedCurrency = true;
+    hud->StartCurrencyAnimation();
+    Frames(100);
+    EXPECT_EQ(currencyUpdates, 1);
+}
+
+TEST_F(ResultsHud, LoserExperienceFliesAtThePanelsEntryThenTheLevelBarAndPlusButtons) {
+    hud->GetGameObject()->SetActive(true);
+    window.winner = true;
+    hud->OnPanelEnterAnimationFinished();  // a winner's waits for the results window
+    EXPECT_FALSE(AudioEvents::xpflyingEvent()->IsPlaying());
+    window.winner = false;
+    hud->OnPanelEnterAnimationFinished();
+    EXPECT_TRUE(AudioEvents::xpflyingEvent()->IsPlaying());
+    TimeWhen([&] { return !profile.updates.empty(); });
+    EXPECT_EQ(profile.updates, std::vector<bool>{false});
+    EXPECT_TRUE(PlusShown());
+    EXPECT_TRUE(AudioEvents::xpcollectEvent()->IsPlaying());
+}
+
+TEST_F(ResultsHud, PlayedExperienceRefreshesAtOnceAndKeepsThePlusButtons) {
+    window.playedXp = true;
+    hud->GetGameObject()->SetActive(true);
+    EXPECT_TRUE(PlusShown());
+    hud->StartXpAnimation();
+    EXPECT_EQ(profile.updates, std::vector<bool>{true});
+    EXPECT_FALSE(AudioEvents::xpflyingEvent()->IsPlaying());
+    hud->GetGameObject()->SendMessage("onPackAppearAnimationStarting");
+    EXPECT_TRUE(AudioEvents::matchendpackEvent()->IsPlaying());
 }
 
 }  // namespace
