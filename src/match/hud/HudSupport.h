@@ -30,13 +30,23 @@ public:
 
     template <class T, class F>
     void Add(Events::Game::KRNGameEventDispatcher& events, F callback) {
+        if (tokens.empty()) Remember();
         tokens.push_back(events.Dispatcher().Subscribe<T>(std::move(callback)));
     }
     void Reset() noexcept { tokens.clear(); }
     [[nodiscard]] bool Empty() const noexcept { return tokens.empty(); }
+    // True when a driver exists and these tokens are not on its queue (none
+    // yet, or made on a driver that has since been replaced).
+    [[nodiscard]] bool NeedSubscribing() const;
 
 private:
+    void Remember();
+
     std::vector<Platform::Subscription> tokens;
+    // The driver the tokens were made on: its queue's address and, for a
+    // driver that is an engine object, its never reused instance id.
+    const void* queue = nullptr;
+    std::uint64_t driverId = 0;
 };
 
 // The match driver's PlayerId (the local player's side); 0 without a driver.

@@ -73,7 +73,10 @@ void InfoBoard::Start() {
 
 void InfoBoard::Update() {
     GameplayMessageHandler::Update();
-    if (tokens.Empty()) Subscribe();
+    if (tokens.NeedSubscribing()) {
+        tokens.Reset();
+        Subscribe();
+    }
 }
 
 void InfoBoard::OnDestroy() { tokens.Reset(); }
@@ -137,7 +140,10 @@ void EndMatchBanner::Start() {
 
 void EndMatchBanner::Update() {
     GameplayMessageHandler::Update();
-    if (tokens.Empty()) Subscribe();
+    if (tokens.NeedSubscribing()) {
+        tokens.Reset();
+        Subscribe();
+    }
 }
 
 void EndMatchBanner::OnDestroy() { tokens.Reset(); }

@@ -25,7 +25,10 @@ void ScoreDisplayDriver::OnEnable() { Subscribe(); }
 void ScoreDisplayDriver::OnDisable() { tokens.Reset(); }
 
 void ScoreDisplayDriver::Update() {
-    if (tokens.Empty()) Subscribe();
+    if (tokens.NeedSubscribing()) {
+        tokens.Reset();
+        Subscribe();
+    }
 }
 
 void ScoreDisplayDriver::Subscribe() {

@@ -17,7 +17,8 @@ class ScoreText;
 // - the match's end: ResetScore after GameSettings::GameEndDuration seconds
 //   of game time (a routine of this component, stopped with it).
 // It subscribes on the current match driver's event queue while enabled (and
-// at the first frame a driver exists), through owned tokens. The display is
+// again at the first frame of a new driver, since the window may outlive a
+// match scene), through owned tokens. The display is
 // borrowed and held weakly. Main thread.
 class ScoreDisplayDriver final : public Platform::Component {
 public:

@@ -61,7 +61,10 @@ void SetPresenter::OnEnable() { Subscribe(); }
 void SetPresenter::OnDisable() { tokens.Reset(); }
 
 void SetPresenter::Update() {
-    if (tokens.Empty()) Subscribe();
+    if (tokens.NeedSubscribing()) {
+        tokens.Reset();
+        Subscribe();
+    }
 }
 
 void SetPresenter::Subscribe() {

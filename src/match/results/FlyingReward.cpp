@@ -138,7 +138,7 @@ void FlyingRewardBehaviour::Setup(const FlyingRewardCollectionItem& flyingReward
 void FlyingRewardBehaviour::StartAnimation(std::function<void()> callback) {
     GameObject* start = StartTransform.Get();
     GameObject* end = EndTransform.Get();
-    if (start == nullptr || end == nullptr || flyingRewardTemplate.Get() == nullptr) {
+    if (start == nullptr || end == nullptr || flyingRewardTemplate.Get() == nullptr || numberOfObjects <= 0) {
         // Nothing can fly: the animation is over at once.
         if (callback) callback();
         OnAnimationEndEvent.Raise();
@@ -188,8 +188,10 @@ void FlyingRewardBehaviour::AddIcon(Platform::TweenSequence& timeline, const Vec
     const Vector3 startWorld = StartTransform.Get()->WorldPosition();
     const float dx = endWorld.x - startWorld.x;
     const float dy = endWorld.y - startWorld.y;
+    // A speed of 0 or less (settings whose random part can reach the base
+    // speed) would never arrive: such an icon arrives at once.
     const float speed = flyingVelocity + Platform::Random::Range(-randomVelocityDelta, randomVelocityDelta);
-    const float flight = std::sqrt(dx * dx + dy * dy) / speed;
+    const float flight = speed > 0 ? std::sqrt(dx * dx + dy * dy) / speed : 0.0f;
     smallerFlyingDuration = std::min(smallerFlyingDuration, flight);
     const float arrival = setupDuration + flight;
 

@@ -96,7 +96,9 @@ private:
 // OnAnimationEndEvent, so listeners may hear it twice. Icons are children of
 // this node and go with it; landing effects are removed by the shared
 // routine runner even after this behaviour is gone. Counters and the
-// shortest flight carry over from run to run. Main thread.
+// shortest flight carry over from run to run. With nothing to fly (no icon
+// template, no start or end node, no icons) the callback runs and the end
+// event is raised within StartAnimation. Main thread.
 class FlyingRewardBehaviour final : public Platform::Component {
 public:
     void Setup(const FlyingRewardCollectionItem& flyingReward, Platform::GameObject* startTransform,

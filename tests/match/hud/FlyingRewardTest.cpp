@@ -140,6 +140,33 @@ TEST_F(FlyingRewards, WithoutEffectTemplatesTheCallbackStillRunsAndNothingWaits)
     EXPECT_EQ(end->ChildCount(), 0u);
 }
 
+TEST_F(FlyingRewards, SettingsThatCannotFlyStillEnd) {
+    struct Case {
+        const char* name;
+        int icons;
+        float velocity;
+        float arrival;  // seconds after the start; 0: within StartAnimation
+    };
+    const Case cases[] = {
+        {"no icons", 0, 20, 0},
+        {"no speed: the icons arrive when they have spread", 6, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        item.FlyingRewardAnimationSettings.NumberOfObjects = c.icons;
+        item.FlyingRewardAnimationSettings.FlyingVelocity = c.velocity;
+        FlyingRewardBehaviour* behaviour = MakeBehaviour();
+        int ends = 0;
+        auto token = behaviour->SubscribeAnimationEnd([&] { ++ends; });
+        const float t0 = Platform::Time::GameTime();
+        float arrived = -1;
+        behaviour->StartAnimation([&] { arrived = Platform::Time::GameTime() - t0; });
+        TimeWhen([&] { return ends > 0; });
+        EXPECT_NEAR(arrived, c.arrival, 0.021f);
+        EXPECT_GE(ends, 1);
+    }
+}
+
 TEST_F(FlyingRewards, ControllerDestroysItsBehaviourOnceAtTheFirstEnd) {
     item.LandingObjectTemplate = Platform::Handle<GameObject>(Template("Test/LongLanding", 1.0f));
     auto* controller = GameObject::Create("Controller")->AddComponent<FlyingRewardsController>();

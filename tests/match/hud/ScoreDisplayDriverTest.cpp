@@ -83,6 +83,20 @@ TEST_F(ScoreDisplay, MatchEndResetsTheScoresAfterTheEndDuration) {
     EXPECT_EQ(Opponent(), "0");
 }
 
+TEST_F(ScoreDisplay, FollowsANewDriverWhenTheWindowOutlivesTheMatchScene) {
+    {
+        CorvaTest::FakeMatchDriver next;  // the next match scene's driver
+        next.Prepare(CorvaTest::MakeMatchState());
+        Frames(1);
+        next.GameEvents().Enqueue(std::make_shared<GameEvents::ScoreChanged>(Point(0), 7));
+        next.GameEvents().OnUpdate(next.LastKeyFrame());
+        EXPECT_EQ(Triggers(ScoreText::TriggerPlayer), 1);
+        EXPECT_EQ(score->ScoreToUpdate(), 7);
+    }
+    Frames(1);
+    EXPECT_EQ(Triggers(ScoreText::TriggerPlayer), 1);
+}
+
 TEST_F(ScoreDisplay, WindowGoneTakesTheDisplayAndItsSubscriptionsWithIt) {
     Platform::Handle<ScoreText> held(score);
     Platform::Object::Destroy(window);
