@@ -1,5 +1,5 @@
 // The match driver's cost: one seeded bot match played through MatchManager
-// in its scene with the HUD (no game view), the bot
+// in its scene with the HUD (argument 1) or without (0), no game view, the bot
 // against the headless match's scripted player, both on the headless match's
 // avatar and the bot at the headless match's difficulty, beside the headless
 // match host on the same seed, in the same run. Both step five fixed steps per
@@ -165,7 +165,9 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
         matchServices.Avatars = &avatars;
         M::MatchServices::Install(matchServices);
         M::MatchScene::Register();
-        M::MatchHudScene::Register();  // the match scene with its HUD
+        // Argument 1: the match scene with its HUD; 0: the driver's node alone.
+        M::MatchHudScene::Register();
+        if (benchState.range(0) == 0) M::MatchScene::AddPart("hud", nullptr);
         engine.LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
         engine.RunFrame(FrameSeconds);
         M::MatchManager* driver = M::MatchManager::Instance();
@@ -221,7 +223,7 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
     std::error_code error;
     std::filesystem::remove_all(data, error);
 }
-BENCHMARK(BM_MatchManagerMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchManagerMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
