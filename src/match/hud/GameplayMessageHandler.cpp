@@ -13,13 +13,16 @@
 namespace Corvalis::Match {
 
 void GameplayMessageHandler::Start() {
-    animator = Platform::Handle<Platform::Animator>(GetGameObject()->GetComponentInChildren<Platform::Animator>(true));
+    animator = Platform::Handle<Platform::Animator>(
+        GetGameObject()->GetComponentInChildren<Platform::Animator>(true));
     HideText();
 }
 
 void GameplayMessageHandler::Update() {
     Platform::GameObject* banner = floatingText.Get();
-    if (banner != nullptr && banner->ActiveSelf() && Platform::Time::UnscaledTime() >= stopShowingTime) HideText();
+    if (banner != nullptr && banner->ActiveSelf() && Platform::Time::UnscaledTime() >= stopShowingTime) {
+        HideText();
+    }
 }
 
 void GameplayMessageHandler::ShowInGameMessage(const InGameMessage* message, std::int32_t priority,
@@ -45,7 +48,9 @@ bool GameplayMessageHandler::CanDisplayNewMessage(std::int32_t priority) const {
     return !HasOngoingDisplay() || lastPriority < priority;
 }
 
-bool GameplayMessageHandler::HasOngoingDisplay() const { return Platform::Time::UnscaledTime() < stopShowingTime; }
+bool GameplayMessageHandler::HasOngoingDisplay() const {
+    return Platform::Time::UnscaledTime() < stopShowingTime;
+}
 
 void GameplayMessageHandler::HideText() {
     if (auto* text = header.Get()) text->SetText("");

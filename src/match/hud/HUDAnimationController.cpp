@@ -67,9 +67,13 @@ void HUDAnimationController::UpdateLevelHUD() {
     ShowPlusButtons(true);
 }
 
-void HUDAnimationController::OnPanelCoinsWidgetStartAnimation() { PlaySound(AudioEvents::matchendreward1Event()); }
+void HUDAnimationController::OnPanelCoinsWidgetStartAnimation() {
+    PlaySound(AudioEvents::matchendreward1Event());
+}
 
-void HUDAnimationController::OnPanelXPWidgetStartAnimation() { PlaySound(AudioEvents::matchendreward2Event()); }
+void HUDAnimationController::OnPanelXPWidgetStartAnimation() {
+    PlaySound(AudioEvents::matchendreward2Event());
+}
 
 void HUDAnimationController::onPackAppearAnimationStarting() { PlaySound(AudioEvents::matchendpackEvent()); }
 

@@ -72,7 +72,8 @@ void HUDSpeechBubble::OnPointerClick() {
 bool HUDSpeechBubble::IsClosing() const { return closingRoutine != nullptr && closingRoutine->IsRunning(); }
 
 void HUDSpeechBubble::StartClosing(float delay) {
-    closingRoutine = RoutineRunner::StartRoutine(CloseRoutine(Platform::Handle<HUDSpeechBubble>(this), delay));
+    closingRoutine =
+        RoutineRunner::StartRoutine(CloseRoutine(Platform::Handle<HUDSpeechBubble>(this), delay));
 }
 
 void HUDSpeechBubble::StopClosing() {

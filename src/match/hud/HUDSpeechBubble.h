@@ -80,7 +80,8 @@ private:
     void StartClosing(float delay);
     void StopClosing();
     void SetTrigger(const char* trigger);
-    [[nodiscard]] static Platform::Enumerator CloseRoutine(Platform::Handle<HUDSpeechBubble> self, float delay);
+    [[nodiscard]] static Platform::Enumerator CloseRoutine(Platform::Handle<HUDSpeechBubble> self,
+                                                           float delay);
 
     bool isActive = false;
     bool canInteract = false;

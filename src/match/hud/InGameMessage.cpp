@@ -1,7 +1,6 @@
 #include "match/hud/InGameMessage.h"
 
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/DataAssetReading.h"
@@ -25,11 +24,15 @@ T* CachedCollection(const char* identifier) {
 }  // namespace
 
 void InGameMessageColorGroup::ReadData(const nlohmann::json& data) {
-    if (auto it = data.find("edgeColor"); it != data.end()) edgeColor = Platform::Assets::ReadColor(*it, "edgeColor");
+    if (auto it = data.find("edgeColor"); it != data.end()) {
+        edgeColor = Platform::Assets::ReadColor(*it, "edgeColor");
+    }
     if (auto it = data.find("messageColor"); it != data.end()) {
         messageColor = Platform::Assets::ReadColor(*it, "messageColor");
     }
-    if (auto it = data.find("glowColor"); it != data.end()) glowColor = Platform::Assets::ReadColor(*it, "glowColor");
+    if (auto it = data.find("glowColor"); it != data.end()) {
+        glowColor = Platform::Assets::ReadColor(*it, "glowColor");
+    }
 }
 
 InGameMessageColorGroupCollection* InGameMessageColorGroupCollection::Values() {
@@ -48,10 +51,11 @@ InGameMessageCollection* InGameMessage::Values() {
     return CachedCollection<InGameMessageCollection>(InGameMessageCollection::CollectionIdentifier);
 }
 
-#define CORVA_FIXED_MESSAGE(Name)                                                                       \
-    InGameMessage* InGameMessage::Name() {                                                              \
-        static FixedDataAsset<InGameMessage> item(InGameMessageCollection::CollectionIdentifier, Name##Identifier); \
-        return item.Get();                                                                              \
+#define CORVA_FIXED_MESSAGE(Name)                                                                \
+    InGameMessage* InGameMessage::Name() {                                                       \
+        static FixedDataAsset<InGameMessage> item(InGameMessageCollection::CollectionIdentifier, \
+                                                  Name##Identifier);                             \
+        return item.Get();                                                                       \
     }
 CORVA_FIXED_MESSAGE(Foul)
 CORVA_FIXED_MESSAGE(SetPoint)

@@ -90,7 +90,8 @@ class InGameMessageIndirectReference : public Platform::Assets::DataAssetIndirec
 public:
     InGameMessageIndirectReference() = default;
     explicit InGameMessageIndirectReference(std::string itemIdentifier)
-        : DataAssetIndirectReference(InGameMessageCollection::CollectionIdentifier, std::move(itemIdentifier)) {}
+        : DataAssetIndirectReference(InGameMessageCollection::CollectionIdentifier,
+                                     std::move(itemIdentifier)) {}
 };
 
 template <class T>

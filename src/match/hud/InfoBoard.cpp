@@ -42,7 +42,8 @@ InGameMessage* PointMessage(const ::GameState& state) {
     player.Score += 1;
     if (!setEnd->IsSatisfied(copy)) return nullptr;
     player.SetScore += 1;
-    return matchEnd != nullptr && matchEnd->IsSatisfied(copy) ? InGameMessage::MatchPoint() : InGameMessage::SetPoint();
+    return matchEnd != nullptr && matchEnd->IsSatisfied(copy) ? InGameMessage::MatchPoint()
+                                                              : InGameMessage::SetPoint();
 }
 
 }  // namespace
@@ -124,7 +125,8 @@ void MatchRuleBanner::Start() {
         Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::GameViewReady>(
             [self](const Orvex::Corvalis::Events::Match::GameViewReady&) {
                 if (MatchRuleBanner* banner = self.Get()) {
-                    banner->ShowInGameMessage(InGameMessage::MatchRule(), 0, std::to_string(GameSettings::maxScore));
+                    banner->ShowInGameMessage(InGameMessage::MatchRule(), 0,
+                                              std::to_string(GameSettings::maxScore));
                 }
             });
 }
@@ -156,7 +158,8 @@ void EndMatchBanner::Subscribe() {
         EndMatchBanner* banner = self.Get();
         if (banner == nullptr) return;
         const bool won = LocalPlayerId() == event.WinnerId;
-        const std::string text = Orvex::Localization::LocalizationService::GetLocalizedText(won ? YouWinKey : OpponentWinsKey);
+        const std::string text =
+            Orvex::Localization::LocalizationService::GetLocalizedText(won ? YouWinKey : OpponentWinsKey);
         PlaySound(won ? AudioEvents::matchendwinEvent() : AudioEvents::matchendloseEvent());
         banner->ResetAnimation();
         banner->SetFloatingText(text, Priority, static_cast<float>(GameSettings::GameEndDuration));

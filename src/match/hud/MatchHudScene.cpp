@@ -116,10 +116,12 @@ void MatchHudScene::Build(Platform::Scene&) {
     auto* infoBoard = BuildBanner<InfoBoard>(hud, "Info Board");
     GameObject* panelNode = Child(infoBoard->GetGameObject(), "Message Panel");
     auto* messagePanel = panelNode->AddComponent<InGameMessagePanel>();
-    messagePanel->edgeImage = Platform::Handle<Platform::Image>(Child(panelNode, "Edge")->AddComponent<Platform::Image>());
+    messagePanel->edgeImage =
+        Platform::Handle<Platform::Image>(Child(panelNode, "Edge")->AddComponent<Platform::Image>());
     messagePanel->backgroundImage =
         Platform::Handle<Platform::Image>(Child(panelNode, "Background")->AddComponent<Platform::Image>());
-    messagePanel->glowImage = Platform::Handle<Platform::Image>(Child(panelNode, "Glow")->AddComponent<Platform::Image>());
+    messagePanel->glowImage =
+        Platform::Handle<Platform::Image>(Child(panelNode, "Glow")->AddComponent<Platform::Image>());
     infoBoard->inGameMessagePanel = Platform::Handle<InGameMessagePanel>(messagePanel);
     BuildBanner<MatchRuleBanner>(hud, "Rule Banner");
     BuildBanner<EndMatchBanner>(hud, "End Banner");
@@ -127,7 +129,8 @@ void MatchHudScene::Build(Platform::Scene&) {
     GameObject* bubbleNode = Child(hud, "Info Bubble");
     bubbleNode->AddComponent<Platform::Button>();
     auto* bubble = bubbleNode->AddComponent<HUDSpeechBubble>();
-    bubble->bubbleAnimator = Platform::Handle<Platform::Animator>(bubbleNode->AddComponent<Platform::Animator>());
+    bubble->bubbleAnimator =
+        Platform::Handle<Platform::Animator>(bubbleNode->AddComponent<Platform::Animator>());
     bubble->container = Platform::Handle<GameObject>(Child(bubbleNode, "Container"));
     bubble->bodyText = Platform::Handle<Platform::TextComponentBase>(Text(bubble->container.Get(), "Body"));
     bubble->closeText = Platform::Handle<Platform::TextComponentBase>(Text(bubble->container.Get(), "Close"));

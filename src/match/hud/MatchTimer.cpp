@@ -22,7 +22,8 @@ std::string MatchTimer::FormatTime(std::int32_t seconds) {
     if (seconds < 60) {
         std::snprintf(text, sizeof text, "%02d", static_cast<int>(seconds));
     } else {
-        std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60), static_cast<int>(seconds % 60));
+        std::snprintf(text, sizeof text, "%d:%02d", static_cast<int>(seconds / 60),
+                      static_cast<int>(seconds % 60));
     }
     return text;
 }
@@ -64,8 +65,8 @@ void MatchTimer::StartFlash() {
     KillTweens();
     if (auto* text = timer.Get()) {
         Platform::Handle<Platform::TextComponentBase> target(text);
-        Platform::Tween* tween = Platform::Tween::To(*text->GetGameObject(), startColor, CriticalColor, FlashSeconds,
-                                                     [target](Platform::Graphics::Color color) {
+        Platform::Tween* tween = Platform::Tween::To(*text->GetGameObject(), startColor, CriticalColor,
+                                                     FlashSeconds, [target](Platform::Graphics::Color color) {
                                                          if (auto* t = target.Get()) t->SetColor(color);
                                                      });
         tween->SetLoops(-1, Platform::LoopType::Yoyo);

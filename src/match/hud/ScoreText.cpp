@@ -22,7 +22,9 @@ void ScoreText::Start() {
 }
 
 Platform::Animator* ScoreText::FindAnimator() {
-    if (animator.Get() == nullptr) animator = Platform::Handle<Platform::Animator>(GetComponent<Platform::Animator>());
+    if (animator.Get() == nullptr) {
+        animator = Platform::Handle<Platform::Animator>(GetComponent<Platform::Animator>());
+    }
     return animator.Get();
 }
 

@@ -35,12 +35,15 @@ const ::GameState* CurrentFrame() {
 
 // The ability's name, icon and charges on a panel.
 void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
-                 const Platform::Handle<Platform::Image>& icon, const Platform::Handle<Platform::TextComponentBase>& charges,
-                 std::int32_t abilityId, std::int32_t chargeCount) {
+                 const Platform::Handle<Platform::Image>& icon,
+                 const Platform::Handle<Platform::TextComponentBase>& charges, std::int32_t abilityId,
+                 std::int32_t chargeCount) {
     const ::AbilitySystem::AbilityDataCollection* collection = ::AbilitySystem::AbilityData::Values();
     if (collection == nullptr) return;
     const ::AbilitySystem::AbilityData& data = collection->GetAbilityData(abilityId);
-    if (auto* text = name.Get()) text->SetText(Orvex::Localization::LocalizationService::GetLocalizedText(data.DisplayNameTag));
+    if (auto* text = name.Get()) {
+        text->SetText(Orvex::Localization::LocalizationService::GetLocalizedText(data.DisplayNameTag));
+    }
     if (auto* image = icon.Get()) image->SetSprite(std::make_shared<const Platform::Sprite>(data.Icon));
     Write(charges, chargeCount);
 }
@@ -97,30 +100,35 @@ void SetBreakSnackAnimation::Start() {
     auto* events = MatchEventTokens::CurrentQueue();
     if (events == nullptr) return;
     Platform::Handle<SetBreakSnackAnimation> self(this);
-    tokens.Add<GameEvents::ConsumableSnackUsed>(*events, [self](const GameEvents::ConsumableSnackUsed& event) {
-        SetBreakSnackAnimation* panel = self.Get();
-        if (panel == nullptr || event.State == nullptr || event.State->PlayerId != panel->playerId) return;
-        // The count this event carries, written when its own snack lands.
-        const std::int32_t charges = event.State->NumberOfCharges;
-        auto show = [self, charges] {
-            if (SetBreakSnackAnimation* shown = self.Get()) Write(shown->skillCharges, charges);
-        };
-        FlyingRewardBehaviour* behaviour = panel->rewardBehaviour.Get();
-        const FlyingRewardCollectionItem* look = FlyingRewardsCollection::GetRewardById(event.ConsumableId);
-        if (behaviour == nullptr || look == nullptr) {
-            show();
-            return;
-        }
-        behaviour->Setup(*look);
-        behaviour->StartAnimation(show);
-    });
+    tokens.Add<GameEvents::ConsumableSnackUsed>(
+        *events, [self](const GameEvents::ConsumableSnackUsed& event) {
+            SetBreakSnackAnimation* panel = self.Get();
+            if (panel == nullptr || event.State == nullptr || event.State->PlayerId != panel->playerId) {
+                return;
+            }
+            // The count this event carries, written when its own snack lands.
+            const std::int32_t charges = event.State->NumberOfCharges;
+            auto show = [self, charges] {
+                if (SetBreakSnackAnimation* shown = self.Get()) Write(shown->skillCharges, charges);
+            };
+            FlyingRewardBehaviour* behaviour = panel->rewardBehaviour.Get();
+            const FlyingRewardCollectionItem* look =
+                FlyingRewardsCollection::GetRewardById(event.ConsumableId);
+            if (behaviour == nullptr || look == nullptr) {
+                show();
+                return;
+            }
+            behaviour->Setup(*look);
+            behaviour->StartAnimation(show);
+        });
 }
 
 void SetBreakSnackAnimation::OnDestroy() { tokens.Reset(); }
 
 // ---- animator state behaviours --------------------------------------------------
 
-void MenuAnimationsBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&, int) {
+void MenuAnimationsBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&,
+                                           int) {
     animator.SetInteger(MenuAnimationIndex, 0);
     ++repetitionCount;
     const std::int32_t repetitions = Platform::Random::Range(minRepetitions, maxRepetitions);
@@ -130,7 +138,8 @@ void MenuAnimationsBehaviour::OnStateEnter(Platform::Animator& animator, const P
     }
 }
 
-void ServeSmashAnimationBehaviour::OnStateExit(Platform::Animator& animator, const Platform::AnimatorStateInfo&, int) {
+void ServeSmashAnimationBehaviour::OnStateExit(Platform::Animator& animator,
+                                               const Platform::AnimatorStateInfo&, int) {
     animator.SetBool(IsServing, false);
 }
 

@@ -36,7 +36,9 @@ void SpeechBubble::Awake() {
 }
 
 Platform::Animator* SpeechBubble::BubbleAnimator() {
-    if (animator.Get() == nullptr) animator = Platform::Handle<Platform::Animator>(GetComponent<Platform::Animator>());
+    if (animator.Get() == nullptr) {
+        animator = Platform::Handle<Platform::Animator>(GetComponent<Platform::Animator>());
+    }
     return animator.Get();
 }
 
@@ -45,7 +47,9 @@ void SpeechBubble::ShowBubble(float showTime) {
     if (Platform::Animator* bubbleAnimator = BubbleAnimator()) bubbleAnimator->Play(AppearState);
     if (closeRoutine.IsValid()) StopCoroutine(closeRoutine);
     closeRoutine = {};
-    if (showTime > 0) closeRoutine = StartCoroutine(CloseAfter(Platform::Handle<SpeechBubble>(this), showTime));
+    if (showTime > 0) {
+        closeRoutine = StartCoroutine(CloseAfter(Platform::Handle<SpeechBubble>(this), showTime));
+    }
 }
 
 void SpeechBubble::ShowBubbleDelayed(float delay, float showTime) {

@@ -24,8 +24,8 @@ void UITouchCounterColorChanger::TweenTo(std::int32_t loops, bool thenHold) {
     Platform::Image* picture = image.Get();
     if (picture == nullptr) return;
     Platform::Handle<Platform::Image> target(picture);
-    Platform::Tween* tween = Platform::Tween::To(*GetGameObject(), picture->GetColor(), criticalColor, duration,
-                                                 [target](Platform::Graphics::Color color) {
+    Platform::Tween* tween = Platform::Tween::To(*GetGameObject(), picture->GetColor(), criticalColor,
+                                                 duration, [target](Platform::Graphics::Color color) {
                                                      if (auto* i = target.Get()) i->SetColor(color);
                                                  });
     tween->SetEase(Ease).SetLoops(loops, LoopType);

@@ -51,10 +51,13 @@ Platform::Enumerator DestroyLandingEffect(Platform::Handle<GameObject> effect,
 
 const FlyingRewardCollectionItem* FlyingRewardsCollection::GetRewardById(const std::string& id) {
     IFlyingRewardsCollection* collection = Installed();
-    return collection != nullptr ? collection->GetRewardById(id) : BundledFlyingRewards::Instance().GetRewardById(id);
+    return collection != nullptr ? collection->GetRewardById(id)
+                                 : BundledFlyingRewards::Instance().GetRewardById(id);
 }
 
-void FlyingRewardsCollection::Install(IFlyingRewardsCollection* collection) noexcept { Installed() = collection; }
+void FlyingRewardsCollection::Install(IFlyingRewardsCollection* collection) noexcept {
+    Installed() = collection;
+}
 
 BundledFlyingRewards& BundledFlyingRewards::Instance() {
     static BundledFlyingRewards bundled;
@@ -74,7 +77,8 @@ const FlyingRewardCollectionItem* BundledFlyingRewards::GetRewardById(const std:
             });
             return Platform::Handle<GameObject>(root);
         };
-        for (const char* kind : {"coin", "gem", "xp", ConsumableService::SetBreakSnackId, ConsumableService::SetBreakDrinkId}) {
+        for (const char* kind :
+             {"coin", "gem", "xp", ConsumableService::SetBreakSnackId, ConsumableService::SetBreakDrinkId}) {
             const std::string name = kind;
             FlyingRewardCollectionItem item;
             item.Id = name;
@@ -83,10 +87,12 @@ const FlyingRewardCollectionItem* BundledFlyingRewards::GetRewardById(const std:
                 Platform::Prefab::MakeTemplate(iconKey, [iconKey](GameObject* parent) {
                     GameObject* node = GameObject::Create(iconKey);
                     node->SetParent(parent);
-                    node->AddComponent<Platform::Image>()->SetSprite(std::make_shared<const Platform::Sprite>(iconKey));
+                    node->AddComponent<Platform::Image>()->SetSprite(
+                        std::make_shared<const Platform::Sprite>(iconKey));
                     return node;
                 }));
-            item.OnDestroyAnimationTemplate = effect("FlyingRewards/" + name + "_burst", OnDestroyEffectSeconds);
+            item.OnDestroyAnimationTemplate =
+                effect("FlyingRewards/" + name + "_burst", OnDestroyEffectSeconds);
             item.LandingObjectTemplate = effect("FlyingRewards/" + name + "_landing", LandingEffectSeconds);
             items.push_back(std::move(item));
         }
@@ -102,7 +108,8 @@ const FlyingRewardCollectionItem* BundledFlyingRewards::GetRewardById(const std:
 float FlyingRewardBehaviour::EffectDuration(const GameObject* effectTemplate) {
     if (effectTemplate == nullptr) return 0;
     float longest = 0;
-    for (const Platform::Graphics::ParticleSystem* system : effectTemplate->GetComponentsInChildren<Platform::Graphics::ParticleSystem>(true)) {
+    for (const Platform::Graphics::ParticleSystem* system :
+         effectTemplate->GetComponentsInChildren<Platform::Graphics::ParticleSystem>(true)) {
         longest = std::max(longest, system->main.duration);
     }
     return longest;
@@ -120,7 +127,9 @@ void FlyingRewardBehaviour::Setup(const FlyingRewardCollectionItem& flyingReward
     if (flyingReward.OnDestroyAnimationTemplate.Get() != nullptr) {
         onDestroyAnimationTemplate = flyingReward.OnDestroyAnimationTemplate;
     }
-    if (flyingReward.LandingObjectTemplate.Get() != nullptr) landingObjectTemplate = flyingReward.LandingObjectTemplate;
+    if (flyingReward.LandingObjectTemplate.Get() != nullptr) {
+        landingObjectTemplate = flyingReward.LandingObjectTemplate;
+    }
     const FlyingRewardAnimationSettings& settings = flyingReward.FlyingRewardAnimationSettings;
     numberOfObjects = settings.NumberOfObjects;
     maximumNumberOfLandingObjects = settings.MaximumNumberOfLandingObjects;
@@ -131,8 +140,12 @@ void FlyingRewardBehaviour::Setup(const FlyingRewardCollectionItem& flyingReward
     scaleMultiplier = settings.ScaleMultiplier;
     randomDistributionRadius = settings.RandomDistributionRadius;
     if (const GameObject* icon = flyingRewardTemplate.Get()) objectsScale = icon->LocalScale();
-    if (GameObject* effect = onDestroyAnimationTemplate.Get()) onDestroyAnimationDuration = EffectDuration(effect);
-    if (GameObject* effect = landingObjectTemplate.Get()) landingObjectAnimationDuration = EffectDuration(effect);
+    if (GameObject* effect = onDestroyAnimationTemplate.Get()) {
+        onDestroyAnimationDuration = EffectDuration(effect);
+    }
+    if (GameObject* effect = landingObjectTemplate.Get()) {
+        landingObjectAnimationDuration = EffectDuration(effect);
+    }
 }
 
 void FlyingRewardBehaviour::StartAnimation(std::function<void()> callback) {
@@ -145,7 +158,8 @@ void FlyingRewardBehaviour::StartAnimation(std::function<void()> callback) {
         return;
     }
     // A run still playing goes on beside the new one.
-    std::erase_if(sequences, [](const Platform::Handle<Platform::TweenSequence>& s) { return s.Get() == nullptr; });
+    std::erase_if(sequences,
+                  [](const Platform::Handle<Platform::TweenSequence>& s) { return s.Get() == nullptr; });
     Platform::TweenSequence* timeline = Platform::TweenSequence::Create(*GetGameObject());
     sequences.emplace_back(timeline);
     const Vector3 endWorld = end->WorldPosition();
@@ -196,22 +210,22 @@ void FlyingRewardBehaviour::AddIcon(Platform::TweenSequence& timeline, const Vec
     const float arrival = setupDuration + flight;
 
     timeline.Insert(0, *Platform::Tween::Start(*icon, setupDuration, [=](float s) {
-        resize(Platform::Lerp(Vector3{0, 0, 0}, scale, s));
-        place(Platform::Lerp(p, spread, s));
-    }));
+                        resize(Platform::Lerp(Vector3{0, 0, 0}, scale, s));
+                        place(Platform::Lerp(p, spread, s));
+                    }));
     timeline.Insert(setupDuration, Platform::Tween::Start(*icon, flight, [=](float s) {
                                        place(Platform::Lerp(spread, target, s));
                                    })->SetEase(Platform::Ease::InQuad));
-    timeline.Insert(arrival,
-                    *Platform::Tween::Start(*icon, scaleDuration, [=](float s) { resize(Platform::Lerp(scale, top, s)); }));
-    Platform::Handle<FlyingRewardBehaviour> owner(this);
-    timeline.Insert(arrival + scaleDuration,
-                    Platform::Tween::Start(*icon, scaleDuration, [=](float s) {
-                        resize(Platform::Lerp(top, Vector3{0, 0, 0}, s));
-                    })->OnComplete([node, owner] {
-                        if (GameObject* n = node.Get()) Platform::Object::Destroy(n);
-                        if (FlyingRewardBehaviour* behaviour = owner.Get()) behaviour->LandingStep();
+    timeline.Insert(arrival, *Platform::Tween::Start(*icon, scaleDuration, [=](float s) {
+                        resize(Platform::Lerp(scale, top, s));
                     }));
+    Platform::Handle<FlyingRewardBehaviour> owner(this);
+    timeline.Insert(arrival + scaleDuration, Platform::Tween::Start(*icon, scaleDuration, [=](float s) {
+                                                 resize(Platform::Lerp(top, Vector3{0, 0, 0}, s));
+                                             })->OnComplete([node, owner] {
+        if (GameObject* n = node.Get()) Platform::Object::Destroy(n);
+        if (FlyingRewardBehaviour* behaviour = owner.Get()) behaviour->LandingStep();
+    }));
 }
 
 void FlyingRewardBehaviour::OnFirstArrival(const std::function<void()>& callback) {
@@ -233,8 +247,8 @@ void FlyingRewardBehaviour::LandingStep() {
     effect->SetWorldPosition(end->WorldPosition());
     ++numberOfLandingObjectsInstantiated;
     Platform::Handle<FlyingRewardBehaviour> self(this);
-    Orvex::Framework::Routines::RoutineRunner::StartRoutine(
-        DestroyLandingEffect(Platform::Handle<GameObject>(effect), self, landingObjectAnimationDuration, [self] {
+    Orvex::Framework::Routines::RoutineRunner::StartRoutine(DestroyLandingEffect(
+        Platform::Handle<GameObject>(effect), self, landingObjectAnimationDuration, [self] {
             if (FlyingRewardBehaviour* behaviour = self.Get()) ++behaviour->numberOfLandingObjectsDestroyed;
         }));
 }

@@ -25,11 +25,11 @@ namespace Corvalis::Match {
 struct FlyingRewardAnimationSettings {
     std::int32_t NumberOfObjects = 6;
     std::int32_t MaximumNumberOfLandingObjects = 2;
-    float SetupDuration = 0.5f;       // seconds: icons grow from nothing and spread
-    float FlyingVelocity = 20.0f;     // units per second
-    float RandomVelocityDelta = 6.0f; // the speed varies uniformly by up to this either way
-    float ScaleDuration = 0.1f;       // seconds of each half of the arrival pulse
-    float ScaleMultiplier = 1.3f;     // icon size at the top of the pulse, times its template size
+    float SetupDuration = 0.5f;        // seconds: icons grow from nothing and spread
+    float FlyingVelocity = 20.0f;      // units per second
+    float RandomVelocityDelta = 6.0f;  // the speed varies uniformly by up to this either way
+    float ScaleDuration = 0.1f;        // seconds of each half of the arrival pulse
+    float ScaleMultiplier = 1.3f;      // icon size at the top of the pulse, times its template size
     Platform::Vector2 RandomDistributionRadius{6, 6};  // half-extents of the spread around the start
 };
 
@@ -113,11 +113,17 @@ public:
     Platform::Handle<Platform::GameObject> StartTransform;
     Platform::Handle<Platform::GameObject> EndTransform;
 
-    [[nodiscard]] std::int32_t LandingObjectsInstantiated() const noexcept { return numberOfLandingObjectsInstantiated; }
-    [[nodiscard]] std::int32_t LandingObjectsDestroyed() const noexcept { return numberOfLandingObjectsDestroyed; }
+    [[nodiscard]] std::int32_t LandingObjectsInstantiated() const noexcept {
+        return numberOfLandingObjectsInstantiated;
+    }
+    [[nodiscard]] std::int32_t LandingObjectsDestroyed() const noexcept {
+        return numberOfLandingObjectsDestroyed;
+    }
     [[nodiscard]] float SmallerFlyingDuration() const noexcept { return smallerFlyingDuration; }
     [[nodiscard]] float OnDestroyAnimationDuration() const noexcept { return onDestroyAnimationDuration; }
-    [[nodiscard]] float LandingObjectAnimationDuration() const noexcept { return landingObjectAnimationDuration; }
+    [[nodiscard]] float LandingObjectAnimationDuration() const noexcept {
+        return landingObjectAnimationDuration;
+    }
     // The effect shown at the target since the first arrival; null when none.
     [[nodiscard]] Platform::GameObject* OnDestroyEffect() const noexcept { return onDestroyEffect.Get(); }
 

@@ -16,9 +16,9 @@ namespace Corvalis::Match {
 
 using Platform::GameObject;
 
-void FlyingRewardsController::Animate(const FlyingRewardCollectionItem& flyingReward, GameObject* parentTransform,
-                                      GameObject* startTransform, GameObject* endTransform,
-                                      std::function<void()> animationStartCallback,
+void FlyingRewardsController::Animate(const FlyingRewardCollectionItem& flyingReward,
+                                      GameObject* parentTransform, GameObject* startTransform,
+                                      GameObject* endTransform, std::function<void()> animationStartCallback,
                                       std::function<void()> animationEndCallback) {
     GameObject* node = nullptr;
     if (const GameObject* behaviourTemplate = flyingRewardBehaviourTemplate.Get()) {
@@ -81,13 +81,15 @@ void FlyingRewardsAnimator::AnimateReward(const std::string& rewardId, GameObjec
 }
 
 void FlyingRewardsAnimator::AnimateReward(const std::string& rewardId, GameObject* parentTransform,
-                                          GameObject* startTransform, std::function<void()> animationStartCallback,
+                                          GameObject* startTransform,
+                                          std::function<void()> animationStartCallback,
                                           std::function<void()> animationEndCallback) {
     const FlyingRewardCollectionItem* item = FlyingRewardsCollection::GetRewardById(rewardId);
     if (item == nullptr) return;
     HUDPanel* panel = Platform::Engine::Current().FindObjectOfType<HUDPanel>();
     if (panel == nullptr) {
-        Platform::Log::Warning("[FlyingRewardsAnimator] No HUD panel is loaded: \"" + rewardId + "\" does not fly.");
+        Platform::Log::Warning("[FlyingRewardsAnimator] No HUD panel is loaded: \"" + rewardId +
+                               "\" does not fly.");
         return;
     }
     GameObject* end = nullptr;
@@ -99,23 +101,25 @@ void FlyingRewardsAnimator::AnimateReward(const std::string& rewardId, GameObjec
         end = panel->TargetXp.Get();
     }
     if (end == nullptr) {
-        Platform::Log::Warning("[FlyingRewardsAnimator] The HUD panel has no counter for \"" + rewardId + "\".");
+        Platform::Log::Warning("[FlyingRewardsAnimator] The HUD panel has no counter for \"" + rewardId +
+                               "\".");
         return;
     }
     Animate(*item, parentTransform, startTransform, end, std::move(animationStartCallback),
             std::move(animationEndCallback));
 }
 
-void FlyingRewardsAnimator::Animate(const FlyingRewardCollectionItem& flyingReward, GameObject* parentTransform,
-                                    GameObject* startTransform, GameObject* endTransform,
-                                    std::function<void()> animationStartCallback,
+void FlyingRewardsAnimator::Animate(const FlyingRewardCollectionItem& flyingReward,
+                                    GameObject* parentTransform, GameObject* startTransform,
+                                    GameObject* endTransform, std::function<void()> animationStartCallback,
                                     std::function<void()> animationEndCallback) {
     Controller()->Animate(flyingReward, parentTransform, startTransform, endTransform,
                           std::move(animationStartCallback), std::move(animationEndCallback));
 }
 
 void FlyingRewardsAnimator::UpdateCurrencyHud() {
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(CurrencyUpdateEventId, Orvex::Core::ObjectArray{});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(CurrencyUpdateEventId,
+                                                             Orvex::Core::ObjectArray{});
 }
 
 }  // namespace Corvalis::Match

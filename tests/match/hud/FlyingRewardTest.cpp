@@ -32,8 +32,11 @@ GameObject* Template(const std::string& key, float seconds = 0) {
     return Platform::Prefab::MakeTemplate(key, [key, seconds](GameObject* parent) {
         GameObject* node = GameObject::Create(key);
         node->SetParent(parent);
-        if (seconds > 0) node->AddComponent<Platform::Graphics::ParticleSystem>()->main.duration = seconds;
-        else node->AddComponent<Platform::Image>();
+        if (seconds > 0) {
+            node->AddComponent<Platform::Graphics::ParticleSystem>()->main.duration = seconds;
+        } else {
+            node->AddComponent<Platform::Image>();
+        }
         return node;
     });
 }
@@ -83,14 +86,15 @@ TEST_F(FlyingRewards, IconsFlyPulseAndVanishOnTheTimeline) {
     EXPECT_FLOAT_EQ(behaviour->SmallerFlyingDuration(), 0.5f);  // 10 units at 20 per second
     float largest = 0;
     float largestAt = -1;
-    const float gone = TimeWhen([&] {
+    const auto watch = [&] {
         const float scale = icon.Get() != nullptr ? icon.Get()->LocalScale().x : 0;
         if (scale > largest) {
             largest = scale;
             largestAt = Platform::Time::GameTime() - t0;
         }
         return node->ChildCount() == 0;
-    }) - t0;
+    };
+    const float gone = TimeWhen(watch) - t0;
     EXPECT_NEAR(arrived, 1.0f, 0.021f);
     EXPECT_NEAR(largest, 1.3f, 0.01f);
     EXPECT_NEAR(largestAt, 1.1f, 0.021f);
@@ -173,10 +177,12 @@ TEST_F(FlyingRewards, ControllerDestroysItsBehaviourOnceAtTheFirstEnd) {
     GameObject* parent = GameObject::Create("Parent");
     int starts = 0;
     int landed = 0;
-    controller->Animate(item, parent, start, end, [&] { ++starts; }, [&] { ++landed; });
+    controller->Animate(
+        item, parent, start, end, [&] { ++starts; }, [&] { ++landed; });
     EXPECT_EQ(starts, 1);
     ASSERT_EQ(parent->ChildCount(), 1u);
-    Platform::Handle<FlyingRewardBehaviour> behaviour(parent->Children().front()->GetComponent<FlyingRewardBehaviour>());
+    Platform::Handle<FlyingRewardBehaviour> behaviour(
+        parent->Children().front()->GetComponent<FlyingRewardBehaviour>());
     int ends = 0;
     auto token = behaviour.Get()->SubscribeAnimationEnd([&] { ++ends; });
     // The sequence ends at 1.2 s + the burst's 0.5 s, before the landing effects are gone.
@@ -245,14 +251,17 @@ TEST_F(RewardAnimator, UnknownIdOrMissingCounterAnimatesNothing) {
     FlyingRewardsAnimator* animator = FlyingRewardsAnimator::Instance();
     GameObject* parent = GameObject::Create("Window");
     int calls = 0;
-    animator->AnimateReward("ticket", parent, start, [&] { ++calls; }, [&] { ++calls; });
+    animator->AnimateReward(
+        "ticket", parent, start, [&] { ++calls; }, [&] { ++calls; });
     collection.items.push_back(item);
     collection.items.back().Id = "xp";  // the panel has no experience counter
-    animator->AnimateReward("xp", parent, start, [&] { ++calls; }, [&] { ++calls; });
+    animator->AnimateReward(
+        "xp", parent, start, [&] { ++calls; }, [&] { ++calls; });
     Frames(100);
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(parent->ChildCount(), 0u);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "[FlyingRewardsAnimator] The HUD panel has no counter for \"xp\"."));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             "[FlyingRewardsAnimator] The HUD panel has no counter for \"xp\"."));
 }
 
 // ---- the results HUD ------------------------------------------------------------
@@ -268,8 +277,10 @@ protected:
         hud = node->AddComponent<HUDAnimationController>();
         hud->currencyAnimation = Platform::Handle<FlyingRewardBehaviour>(Flight("Coins Flight"));
         hud->xpAnimation = Platform::Handle<FlyingRewardBehaviour>(Flight("Xp Flight"));
-        hud->plusCoinsButton = Platform::Handle<Platform::Button>(GameObject::Create("+Coins")->AddComponent<Platform::Button>());
-        hud->plusGemsButton = Platform::Handle<Platform::Button>(GameObject::Create("+Gems")->AddComponent<Platform::Button>());
+        hud->plusCoinsButton = Platform::Handle<Platform::Button>(
+            GameObject::Create("+Coins")->AddComponent<Platform::Button>());
+        hud->plusGemsButton =
+            Platform::Handle<Platform::Button>(GameObject::Create("+Gems")->AddComponent<Platform::Button>());
         hud->characterProfile = &profile;
         hud->matchResultWindow = &window;
     }

@@ -56,7 +56,8 @@ protected:
         Platform::Assets::DataAssetRegistry::AddDataFile(folder + "InGameMessageColorGroupCollection.json");
         board = Make<InfoBoard>("Info Board");
         auto* panel = board->GetGameObject()->AddComponent<InGameMessagePanel>();
-        panel->edgeImage = Platform::Handle<Platform::Image>(GameObject::Create("Edge")->AddComponent<Platform::Image>());
+        panel->edgeImage =
+            Platform::Handle<Platform::Image>(GameObject::Create("Edge")->AddComponent<Platform::Image>());
         board->inGameMessagePanel = Platform::Handle<InGameMessagePanel>(panel);
         end = Make<EndMatchBanner>("End Banner");
         rule = Make<MatchRuleBanner>("Rule Banner");
@@ -70,11 +71,14 @@ protected:
         GameObject* floating = GameObject::Create("Floating");
         floating->SetParent(node);
         auto* banner = node->AddComponent<Banner>();
-        banner->header = Platform::Handle<Platform::TextComponentBase>(floating->AddComponent<Platform::RichText>());
+        banner->header =
+            Platform::Handle<Platform::TextComponentBase>(floating->AddComponent<Platform::RichText>());
         banner->floatingText = Platform::Handle<GameObject>(floating);
         return banner;
     }
-    static bool Shown(const GameplayMessageHandler* banner) { return banner->floatingText.Get()->ActiveSelf(); }
+    static bool Shown(const GameplayMessageHandler* banner) {
+        return banner->floatingText.Get()->ActiveSelf();
+    }
     // The phase change into a new rally, at these scores.
     void NewRally(int p1, int p2, int p1Sets = 0, int p2Sets = 0) {
         State().PlayerOne.Score = p1;

@@ -35,7 +35,8 @@ protected:
     static Gameplay::Controllers::ScoreInfo Point(int playerId, bool foul = false) {
         Gameplay::Controllers::ScoreInfo info;
         info.ScorePlayerId = playerId;
-        info.ScoreType = foul ? Gameplay::Controllers::ScoreType::Foul : Gameplay::Controllers::ScoreType::Point;
+        info.ScoreType =
+            foul ? Gameplay::Controllers::ScoreType::Foul : Gameplay::Controllers::ScoreType::Point;
         return info;
     }
 

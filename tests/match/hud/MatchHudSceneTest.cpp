@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "MatchTestSupport.h"
 #include "HeadlessMatch.h"
+#include "MatchTestSupport.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "match/driver/MatchManager.h"
@@ -44,8 +44,8 @@ protected:
         driver = M::MatchManager::Instance();
         window = Platform::GameObject::Create("Match Window");
         score = M::MatchHudScene::AttachScoreDisplay(*window);
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<MatchEvents::Ended>(
-            [this](const MatchEvents::Ended& e) {
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([this](const MatchEvents::Ended& e) {
                 ++ended;
                 won = e.LocalPlayerWon;
             }));
@@ -99,7 +99,8 @@ TEST_F(HudInAMatch, FollowsAWholeBotMatch) {
     EXPECT_TRUE(clockShown);
     EXPECT_GE(messages, 1);
     Frames(2);
-    EXPECT_EQ(endBanner->HeaderText(), won ? M::EndMatchBanner::YouWinKey : M::EndMatchBanner::OpponentWinsKey);
+    EXPECT_EQ(endBanner->HeaderText(),
+              won ? M::EndMatchBanner::YouWinKey : M::EndMatchBanner::OpponentWinsKey);
     const GameState& final = driver->GetLastGameStateReadonly();
     EXPECT_EQ(sets->p1SetCounter.Get()->GetText(), std::to_string(final.PlayerOne.SetScore));
     EXPECT_EQ(sets->p2SetCounter.Get()->GetText(), std::to_string(final.PlayerTwo.SetScore));

@@ -49,9 +49,9 @@ TEST_F(MatchClock, ShowsTheWholeSecondsLeftTakenUpAndNeverBelowZero) {
         const char* shown;
     };
     const Case cases[] = {
-        {60, 0.0, "1:00"},   {60, 0.5, "1:00"},   {60, 0.99, "1:00"}, {60, 1.0, "59"},  {60, 51.0, "09"},
-        {60, 51.5, "09"},    {60, 51.99, "09"},   {60, 52.0, "08"},   {60, 59.5, "01"}, {60, 60.0, "00"},
-        {60, 75.0, "00"},    {600, 0.0, "10:00"}, {600, 534.2, "1:06"}, {5, 0.0, "05"},  {5, 4.01, "01"},
+        {60, 0.0, "1:00"},   {60, 0.5, "1:00"},   {60, 0.99, "1:00"},   {60, 1.0, "59"},  {60, 51.0, "09"},
+        {60, 51.5, "09"},    {60, 51.99, "09"},   {60, 52.0, "08"},     {60, 59.5, "01"}, {60, 60.0, "00"},
+        {60, 75.0, "00"},    {600, 0.0, "10:00"}, {600, 534.2, "1:06"}, {5, 0.0, "05"},   {5, 4.01, "01"},
         {720, 0.0, "12:00"}, {65, 0.0, "1:05"},
     };
     MatchTimer* clock = MakeClock();
@@ -90,7 +90,7 @@ TEST_F(MatchClock, FlashesFromTheCriticalSecondPastTheEnd) {
     EXPECT_EQ(text->GetColor(), White);
     Elapsed(3.0);  // 9 left
     ASSERT_TRUE(clock->IsFlashing());
-    Frames(1);  // the tween's first step
+    Frames(1);   // the tween's first step
     Frames(17);  // 0.34 s: red nearly reached
     EXPECT_GT(1.0f - text->GetColor().g, 0.9f);
     EXPECT_EQ(text->GetColor().r, 1.0f);

@@ -27,7 +27,9 @@ namespace Phases = Gameplay::Phases;
 
 namespace {
 
-Platform::RichText* Text(const char* name) { return GameObject::Create(name)->AddComponent<Platform::RichText>(); }
+Platform::RichText* Text(const char* name) {
+    return GameObject::Create(name)->AddComponent<Platform::RichText>();
+}
 
 class SetViews : public HudTest::HudMatchTest {};
 
@@ -60,8 +62,8 @@ TEST_F(SetViews, SetCountersChangeOnlyAtASetEnd) {
 TEST_F(SetViews, EachSnackShowsItsOwnChargesWhenItLands) {
     FlyingRewardCollectionItem snack;
     snack.Id = "CommonEnergySnack";
-    snack.FlyingRewardTemplate = Platform::Handle<GameObject>(Platform::Prefab::MakeTemplate(
-        "Test/Snack", [](GameObject* parent) {
+    snack.FlyingRewardTemplate =
+        Platform::Handle<GameObject>(Platform::Prefab::MakeTemplate("Test/Snack", [](GameObject* parent) {
             GameObject* node = GameObject::Create("Snack");
             node->SetParent(parent);
             return node;
@@ -83,7 +85,8 @@ TEST_F(SetViews, EachSnackShowsItsOwnChargesWhenItLands) {
     auto used = [&](int playerId, int charges) {
         auto ability = std::make_shared<AbilitySystem::AbilityState>(playerId, 0, 1);
         ability->NumberOfCharges = charges;
-        Deliver<GameEvents::ConsumableSnackUsed>(0, playerId, "CommonEnergySnack", "Common", charges - 1, ability);
+        Deliver<GameEvents::ConsumableSnackUsed>(0, playerId, "CommonEnergySnack", "Common", charges - 1,
+                                                 ability);
     };
     const std::string before = panel->skillCharges.Get()->GetText();
     used(1, 3);
@@ -108,7 +111,8 @@ TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
     auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
     info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
     info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
-    info->skillIcon = Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
+    info->skillIcon =
+        Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
     CorvaTest::AvatarValues values;
     values.abilityId = 0;
     values.abilityCharges = 3;

@@ -28,7 +28,8 @@ protected:
         button = node->AddComponent<Platform::Button>();
         bubble = node->AddComponent<HUDSpeechBubble>();
         bubble->bubbleAnimator = Platform::Handle<Animator>(node->AddComponent<Animator>());
-        bubble->bodyText = Platform::Handle<Platform::TextComponentBase>(node->AddComponent<Platform::RichText>());
+        bubble->bodyText =
+            Platform::Handle<Platform::TextComponentBase>(node->AddComponent<Platform::RichText>());
         Frames(1);
     }
     [[nodiscard]] int Triggers(const char* name) const {
@@ -72,7 +73,8 @@ TEST_F(InfoBubble, TieBreakBubbleIgnoresTapsAndGoesAfterThreeSecondsOfRealTimePl
     bubble->ActivateSpeechBubbleWithNextPointWins();
     EXPECT_TRUE(bubble->IsInNextPointWins());
     EXPECT_EQ(bubble->bodyText.Get()->GetText(), "Next point wins!");
-    EXPECT_TRUE(bubble->bubbleAnimator.Get()->IsTriggerSet(Animator::StringToHash(HUDSpeechBubble::TriggerIntro)));
+    EXPECT_TRUE(
+        bubble->bubbleAnimator.Get()->IsTriggerSet(Animator::StringToHash(HUDSpeechBubble::TriggerIntro)));
     Frames(100);
     button->Click();
     Frames(48);  // 2.96 s
@@ -94,9 +96,9 @@ TEST_F(InfoBubble, ShowingAgainReplacesTheCloseAndTheOutroCallbackRunsOnce) {
     auto info = Info(3);
     info.OutroCallback = [&] { ++outros; };
     bubble->Activate(info);
-    Frames(100);  // 2 s
+    Frames(100);                // 2 s
     bubble->Activate(Info(3));  // restarts the intro and drops the first callback
-    Frames(100);  // 4 s: the first close would have run at 3 s
+    Frames(100);                // 4 s: the first close would have run at 3 s
     EXPECT_TRUE(bubble->IsActive());
     Frames(51);
     EXPECT_FALSE(bubble->IsActive());
@@ -129,7 +131,9 @@ protected:
         const std::string* state = bubble->GetComponent<Animator>()->CurrentState();
         return state != nullptr ? *state : "";
     }
-    static std::size_t Played(SpeechBubble* bubble) { return bubble->GetComponent<Animator>()->PlayedStates().size(); }
+    static std::size_t Played(SpeechBubble* bubble) {
+        return bubble->GetComponent<Animator>()->PlayedStates().size();
+    }
 };
 
 TEST_F(HintBubbles, ShowingOneClosesOnlyTheOthersStillAppearing) {

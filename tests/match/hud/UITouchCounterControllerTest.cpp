@@ -19,16 +19,17 @@ class TouchCounters : public CorvaTest::SimulationTest {
 protected:
     TouchCounters() {
         Corvalis::Simulation::GameSettings::MaxTouchesAllowed = 1;
-        GameObject* markerTemplate = Platform::Prefab::MakeTemplate("Test/TouchCounter", [](GameObject* parent) {
-            GameObject* node = GameObject::Create("Marker");
-            node->SetParent(parent);
-            auto* image = node->AddComponent<Platform::Image>();
-            auto* changer = node->AddComponent<UITouchCounterColorChanger>();
-            changer->image = Platform::Handle<Platform::Image>(image);
-            changer->activeColor = Active;
-            changer->criticalColor = Critical;
-            return node;
-        });
+        GameObject* markerTemplate =
+            Platform::Prefab::MakeTemplate("Test/TouchCounter", [](GameObject* parent) {
+                GameObject* node = GameObject::Create("Marker");
+                node->SetParent(parent);
+                auto* image = node->AddComponent<Platform::Image>();
+                auto* changer = node->AddComponent<UITouchCounterColorChanger>();
+                changer->image = Platform::Handle<Platform::Image>(image);
+                changer->activeColor = Active;
+                changer->criticalColor = Critical;
+                return node;
+            });
         GameObject* node = GameObject::Create("Touch Counters");
         row = GameObject::Create("Row");
         controller = node->AddComponent<UITouchCounterController>();

@@ -63,7 +63,8 @@ public:
     FakeFlyingRewardsCollection(const FakeFlyingRewardsCollection&) = delete;
     FakeFlyingRewardsCollection& operator=(const FakeFlyingRewardsCollection&) = delete;
 
-    [[nodiscard]] const Corvalis::Match::FlyingRewardCollectionItem* GetRewardById(const std::string& id) override {
+    [[nodiscard]] const Corvalis::Match::FlyingRewardCollectionItem* GetRewardById(
+        const std::string& id) override {
         for (const auto& item : items) {
             if (item.Id == id) return &item;
         }
