@@ -5,25 +5,17 @@
 
 namespace Corvalis::Match {
 
-namespace {
-
-std::uint64_t DriverId(Simulation::IMatchDriver* driver) {
-    const auto* object = dynamic_cast<const Platform::Object*>(driver);
-    return object != nullptr ? object->InstanceId() : 0;
-}
-
-}  // namespace
-
 void MatchEventTokens::Remember() {
-    auto* driver = Simulation::IMatchDriver::Current();
-    queue = driver != nullptr ? &driver->GameEvents() : nullptr;
-    driverId = DriverId(driver);
+    driver = Simulation::IMatchDriver::Current();
+    auto* object = dynamic_cast<Platform::Object*>(Simulation::IMatchDriver::Current());
+    driverObject = Platform::Handle<Platform::Object>(object);
+    driverIsObject = object != nullptr;
 }
 
 bool MatchEventTokens::NeedSubscribing() const {
-    auto* driver = Simulation::IMatchDriver::Current();
-    if (driver == nullptr) return false;
-    return tokens.empty() || queue != &driver->GameEvents() || driverId != DriverId(driver);
+    const auto* current = Simulation::IMatchDriver::Current();
+    if (current == nullptr) return false;
+    return tokens.empty() || current != driver || (driverIsObject && driverObject.Get() == nullptr);
 }
 
 std::int32_t LocalPlayerId() {

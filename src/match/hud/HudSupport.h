@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Object.h"
 #include "platform/util/EventSource.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/IMatchDriver.h"
@@ -43,10 +44,11 @@ private:
     void Remember();
 
     std::vector<Platform::Subscription> tokens;
-    // The driver the tokens were made on: its queue's address and, for a
-    // driver that is an engine object, its never reused instance id.
-    const void* queue = nullptr;
-    std::uint64_t driverId = 0;
+    // The driver the tokens were made on, and a weak handle to it when it is
+    // an engine object (a new driver at the same address reads as another).
+    const Simulation::IMatchDriver* driver = nullptr;
+    Platform::Handle<Platform::Object> driverObject;
+    bool driverIsObject = false;
 };
 
 // The match driver's PlayerId (the local player's side); 0 without a driver.
