@@ -1,5 +1,5 @@
 // The match driver's cost: one seeded bot match played through MatchManager
-// in its scene (no game view: the match's views are not built yet), the bot
+// in its scene with the HUD (argument 1) or without (0), no game view, the bot
 // against the headless match's scripted player, both on the headless match's
 // avatar and the bot at the headless match's difficulty, beside the headless
 // match host on the same seed, in the same run. Both step five fixed steps per
@@ -31,6 +31,7 @@
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/MatchHudScene.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -164,6 +165,9 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
         matchServices.Avatars = &avatars;
         M::MatchServices::Install(matchServices);
         M::MatchScene::Register();
+        // Argument 1: the match scene with its HUD; 0: the driver's node alone.
+        M::MatchHudScene::Register();
+        if (benchState.range(0) == 0) M::MatchScene::AddPart("hud", nullptr);
         engine.LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
         engine.RunFrame(FrameSeconds);
         M::MatchManager* driver = M::MatchManager::Instance();
@@ -219,7 +223,7 @@ void BM_MatchManagerMatch(benchmark::State& benchState) {
     std::error_code error;
     std::filesystem::remove_all(data, error);
 }
-BENCHMARK(BM_MatchManagerMatch)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MatchManagerMatch)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -843,6 +843,73 @@ def match_view_assets():
             collection("BrelmontCameraSettings", "5b3e0c1f2a8d4e67b9c0d1e2f3a4b5c6", "BrelmontCameraSetting", cameras)]
 
 
+
+# ---------------------------------------------------------------------------
+# Match HUD: the in-game message catalogue (banner texts, colours, seconds)
+# and the texts the HUD shows. Messages name their texts by localization key;
+# a "{0}" in a text takes the banner's argument.
+
+HUD_MESSAGE_BASE = "b4a7e3c0d1f24e5a9c6b8d7e0f1a2c"
+HUD_COLOR_GROUPS = [
+    # suffix, name, edge, message, glow
+    ("31", "Warning", [0.55, 0.05, 0.05, 1], [0.85, 0.15, 0.1, 1], [1, 0.4, 0.3, 0.8]),
+    ("32", "Highlight", [0.6, 0.4, 0.0, 1], [0.95, 0.7, 0.1, 1], [1, 0.9, 0.4, 0.8]),
+    ("33", "Info", [0.05, 0.2, 0.5, 1], [0.1, 0.4, 0.85, 1], [0.4, 0.7, 1, 0.8]),
+    ("34", "Victory", [0.1, 0.45, 0.1, 1], [0.2, 0.75, 0.25, 1], [0.5, 1, 0.5, 0.8]),
+]
+HUD_MESSAGES = [
+    # suffix, name, text key, colour group suffix, seconds
+    ("01", "Foul", "match_message_foul", "31", 1.5),
+    ("02", "SetPoint", "match_message_set_point", "32", 2.0),
+    ("03", "MatchPoint", "match_message_match_point", "32", 2.0),
+    ("04", "SetBreak", "match_message_set_break", "33", 1.0),
+    ("05", "SetN", "match_message_set_n", "33", 2.0),
+    ("06", "MatchRule", "match_message_match_rule", "33", 3.0),
+    ("07", "OpponentWins", "match_infoboard_opponent_wins", "31", 4.0),
+    ("08", "YouWin", "match_infoboard_you_win", "34", 4.0),
+]
+HUD_TEXTS = {
+    "match_message_foul": ["Foul!", "Faute !", "Foul!", "¡Falta!", "Fallo!", "Falta!", "ファウル！"],
+    "match_message_set_point": ["Set point", "Balle de set", "Satzball", "Punto de set", "Set point",
+                                "Set point", "セットポイント"],
+    "match_message_match_point": ["Match point", "Balle de match", "Matchball", "Punto de partido",
+                                  "Match point", "Match point", "マッチポイント"],
+    "match_message_set_break": ["Set break", "Pause", "Satzpause", "Descanso", "Pausa", "Intervalo",
+                                "セット間休憩"],
+    "match_message_set_n": ["Set {0}", "Set {0}", "Satz {0}", "Set {0}", "Set {0}", "Set {0}", "セット{0}"],
+    "match_message_match_rule": ["First to {0} points", "Premier à {0} points", "Wer zuerst {0} Punkte hat",
+                                 "El primero a {0} puntos", "Il primo a {0} punti", "Quem fizer {0} pontos primeiro",
+                                 "{0}ポイント先取"],
+    "match_infoboard_you_win": ["You win!", "Victoire !", "Gewonnen!", "¡Has ganado!", "Hai vinto!",
+                                "Você venceu!", "勝利！"],
+    "match_infoboard_opponent_wins": ["Opponent wins", "L'adversaire gagne", "Der Gegner gewinnt",
+                                      "Gana el rival", "Vince l'avversario", "O adversário venceu", "相手の勝利"],
+    "tie_break_info": ["Tie break: the next point wins!", "Tie-break : le prochain point gagne !",
+                       "Tiebreak: Der nächste Punkt entscheidet!", "Desempate: ¡el próximo punto gana!",
+                       "Tie-break: il prossimo punto vince!", "Desempate: o próximo ponto vence!",
+                       "タイブレーク：次のポイントで勝敗決定！"],
+    "no_charges_left": ["No charges left", "Plus de charges", "Keine Ladungen mehr", "Sin cargas",
+                        "Nessuna carica rimasta", "Sem cargas", "チャージがありません"],
+}
+
+
+def hud_assets():
+    groups = {"identifier": HUD_MESSAGE_BASE + "30", "name": "InGameMessageColorGroupCollection",
+              "collectionType": "InGameMessageColorGroupCollection", "itemType": "InGameMessageColorGroup",
+              "items": [{"identifier": HUD_MESSAGE_BASE + suffix, "name": name,
+                         "data": {"edgeColor": edge, "messageColor": message, "glowColor": glow}}
+                        for suffix, name, edge, message, glow in HUD_COLOR_GROUPS]}
+    group_ids = {suffix for suffix, *_ in HUD_COLOR_GROUPS}
+    items = []
+    for suffix, name, key, group, seconds in HUD_MESSAGES:
+        assert group in group_ids and key in HUD_TEXTS, name
+        items.append({"identifier": HUD_MESSAGE_BASE + suffix, "name": name,
+                      "data": {"messageText": key, "colorGroup": HUD_MESSAGE_BASE + group, "duration": seconds}})
+    messages = {"identifier": HUD_MESSAGE_BASE + "00", "name": "InGameMessageCollection",
+                "collectionType": "InGameMessageCollection", "itemType": "InGameMessage", "items": items}
+    return [("InGameMessageColorGroupCollection", groups), ("InGameMessageCollection", messages)]
+
+
 def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
@@ -860,7 +927,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + [
+    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),
@@ -1105,6 +1172,8 @@ def language_texts(tables):
     codes = [row["language_code"] for row in tables["Languages"]]
     assert codes == LANGUAGE_CODES, codes
     texts = dict(TEXTS)
+    assert not set(HUD_TEXTS) & set(texts)
+    texts.update(HUD_TEXTS)
     for message, (title, body) in NOTIFICATION_TEXTS.items():
         texts[message + "_title"] = list(title)
         texts[message + "_body"] = list(body)

@@ -82,7 +82,9 @@ void ResetEverything() {
 
 }  // namespace
 
-SimulationTest::SimulationTest() {
+SimulationTest::SimulationTest() : SimulationTest(nullptr) {}
+
+SimulationTest::SimulationTest(const std::function<void()>& beforeBoot) : EngineTest(beforeBoot) {
     ResetEverything();
     Corvalis::Simulation::IMatchConstantsSource::Install(
         &Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());

@@ -14,6 +14,7 @@
 #include "match/bots/BotMatcher.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/InGameMessage.h"
 #include "match/relay/RelayEvents.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
@@ -120,6 +121,11 @@ bool MatchManager::IsTutorial() const {
 
 std::uint32_t MatchManager::LocalPlayerTotalMatches() const {
     return ProfileOf(PlayerProfileManager()).TotalMatches();
+}
+
+float MatchManager::SetBreakMessageDuration() const {
+    const InGameMessage* message = InGameMessage::SetBreak();
+    return message != nullptr ? message->duration : DefaultSetBreakMessageDuration;
 }
 
 std::unique_ptr<::Gameplay::Phases::ISetBreakBot> MatchManager::CreateSetBreakBot() {

@@ -46,7 +46,8 @@ public:
     static constexpr float cameraZoomDelay = 0.35f;
     static constexpr float matchEndDelayDuration = 2.0f;
     static constexpr std::int32_t MaxHistoryFrames = 600;
-    // Seconds the set-break message shows until the in-game messages exist.
+    // Seconds the set-break message shows when the message catalogue has no
+    // set-break message.
     static constexpr float DefaultSetBreakMessageDuration = 1.0f;
     static constexpr const char* MissingTierCardWarning =
         "Opponent Profile not loaded, matchInfo.CorvaTierCardData is null";
@@ -98,7 +99,8 @@ public:
 
     // ISetBreakContext
     [[nodiscard]] std::uint32_t LocalPlayerTotalMatches() const override;
-    [[nodiscard]] float SetBreakMessageDuration() const override { return DefaultSetBreakMessageDuration; }
+    // The set-break message's duration in the in-game message catalogue.
+    [[nodiscard]] float SetBreakMessageDuration() const override;
     [[nodiscard]] std::unique_ptr<::Gameplay::Phases::ISetBreakBot> CreateSetBreakBot() override;
 
     bool IsPlaying = false;

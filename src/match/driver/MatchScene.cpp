@@ -3,6 +3,7 @@
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/PlayerInputController.h"
+#include "match/hud/InGameMessage.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "simulation/bots/BotConfigurator.h"
@@ -45,6 +46,7 @@ void MatchScene::AddPart(const std::string& name, ScenePart part) {
 
 void MatchScene::Register() {
     RegisterGameModeTypes();
+    RegisterInGameMessageTypes();
     Platform::Engine::RegisterScene(SceneName, &MatchScene::Build);
 }
 

@@ -16,8 +16,17 @@ std::map<KeyCode, std::int64_t>& DownFrames() {
     return frames;
 }
 
+// Pointer button → the frame in which it went down; reset like the keys.
+std::map<int, std::int64_t>& ButtonDownFrames() {
+    static std::map<int, std::int64_t> frames;
+    return frames;
+}
+
 const bool resetRegistered = [] {
-    Engine::RegisterTeardownHook([] { DownFrames().clear(); });
+    Engine::RegisterTeardownHook([] {
+        DownFrames().clear();
+        ButtonDownFrames().clear();
+    });
     return true;
 }();
 
@@ -36,6 +45,21 @@ void Input::PressKey(KeyCode key) {
     Engine& engine = Engine::Current();
     std::int64_t frame = engine.Clock().frameCount;
     DownFrames()[key] = engine.IsInFrame() ? frame : frame + 1;
+}
+
+bool Input::GetMouseButtonDown(int button) {
+    (void)resetRegistered;
+    Engine* engine = Engine::TryCurrent();
+    if (engine == nullptr) return false;
+    auto it = ButtonDownFrames().find(button);
+    return it != ButtonDownFrames().end() && it->second == engine->Clock().frameCount;
+}
+
+void Input::PressMouseButton(int button) {
+    (void)resetRegistered;
+    Engine& engine = Engine::Current();
+    std::int64_t frame = engine.Clock().frameCount;
+    ButtonDownFrames()[button] = engine.IsInFrame() ? frame : frame + 1;
 }
 
 namespace {

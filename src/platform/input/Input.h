@@ -18,6 +18,12 @@ public:
     // frame, a press during a frame for that frame. Needs a live engine.
     static void PressKey(KeyCode key);
 
+    // The pointer: button 0 is the primary pointer (the first touch on a
+    // phone, the left mouse button on a desktop). True during the frame in
+    // which the button went down; PressMouseButton reports it as PressKey does.
+    [[nodiscard]] static bool GetMouseButtonDown(int button);
+    static void PressMouseButton(int button);
+
     // Whether several touches are followed at once (off at start).
     [[nodiscard]] static bool MultiTouchEnabled() noexcept;
     static void SetMultiTouchEnabled(bool enabled) noexcept;

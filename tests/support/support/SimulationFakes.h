@@ -206,6 +206,8 @@ public:
 class SimulationTest : public EngineTest {
 protected:
     SimulationTest();
+    // `beforeBoot` as for EngineTest (the framework's runtime hooks, for one).
+    explicit SimulationTest(const std::function<void()>& beforeBoot);
     ~SimulationTest() override;
     void TearDown() override;
 
