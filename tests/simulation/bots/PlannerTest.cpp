@@ -89,9 +89,10 @@ public:
 protected:
     PredictionResult Predict(PredictInfo& info, const Corvalis::Configuration::BotsSetting&) override {
         GameState& state = info.GameState;
-        seen.push_back({state.BallState.Position, state.BallState.Velocity, state.BallState.LastPlayerIdToTouch,
-                        state.BallTouchedGround, state.PlayerOne.Position, state.PlayerOne.Velocity,
-                        state.PlayerTwo.Position, state.PlayerTwo.Velocity});
+        seen.push_back({state.BallState.Position, state.BallState.Velocity,
+                        state.BallState.LastPlayerIdToTouch, state.BallTouchedGround,
+                        state.PlayerOne.Position, state.PlayerOne.Velocity, state.PlayerTwo.Position,
+                        state.PlayerTwo.Velocity});
         if (scribble) {
             state.BallState.Position.Set(3, 3);
             state.BallState.Velocity.Set(-9, 9);
@@ -346,8 +347,8 @@ TEST_F(PlannerTest, WhatAStrategysTestWritesReachesNeitherTheNextFramesNorTheFli
         ScribblingStrategy scribbler(true);
         ScribblingStrategy other(false);
         const APredictionStrategy::PlanningScope planning;
-        for (ScribblingStrategy* strategy : scribblerFirst ? std::vector{&scribbler, &other}
-                                                           : std::vector{&other, &scribbler}) {
+        for (ScribblingStrategy* strategy :
+             scribblerFirst ? std::vector{&scribbler, &other} : std::vector{&other, &scribbler}) {
             ASSERT_EQ(strategy->Evaluate(1, row), PredictionResult::Inconclusive);
         }
         EXPECT_EQ(scribbler.seen, clean.seen);
