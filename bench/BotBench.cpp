@@ -3,8 +3,9 @@
 //   player, content loaded once): the goal is at least 5,000 times real time
 //   at 50 frames per second (counter x_realtime); no baseline;
 // - the planner's 150-frame shuttle look-ahead (one strategy's evaluation
-//   that never finds a plan: the state copied once, then the shuttle stepped
-//   with its contacts and each examined frame refreshed). Its baseline,
+//   that never finds a plan, of the newest frame of a history as a match's
+//   bot plans from it: the state copied once, then the shuttle stepped with
+//   its contacts and each examined frame refreshed). Its baseline,
 //   BM_RawShuttleLoop150, is the same flight written as a plain loop on raw
 //   64-bit integers with the constants converted once: drag above the
 //   minimum speed (squared speeds compared, no square root), gravity,
@@ -85,6 +86,12 @@ public:
         Install(this);
         states = std::make_unique<Corvalis::Simulation::StatesManager>(
             state, std::make_unique<Corvalis::Simulation::GameController>(state, events), 600, events);
+        // A match's newest frame is a slot the history filled with its
+        // per-frame copy (slot 0 holds the initial state as a plain copy,
+        // which a match never plans from): the planner reads such a slot.
+        states->CopyStateToFrame(1, states->GetState(0));
+        states->LastKeyFrame = 1;
+        states->CurrentKeyFrame = 1;
     }
     ~BenchDriver() override {
         states.reset();

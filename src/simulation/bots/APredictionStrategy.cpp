@@ -34,13 +34,10 @@ struct TrackFrame {
 namespace {
 
 // Within one planning step the match state does not change, and every
-// strategy's look-ahead starts from the same state: the first strategy's
-// copy of the state and its shuttle frames serve the others.
+// strategy's look-ahead starts from the same state: the shuttle frames the
+// first strategy simulates serve the others.
 struct SharedLookAhead {
     std::uint64_t Planning = 0;
-    GameState State;
-    BallState StartShuttle;
-    bool StartTouchedGround = false;
     std::vector<TrackFrame> Frames;
 };
 
@@ -60,8 +57,6 @@ APredictionStrategy::PlanningScope::~PlanningScope() { activePlanning = 0; }
 void APredictionStrategy::ReleaseSharedLookAhead() {
     SharedLookAhead& shared = Shared();
     shared.Planning = 0;
-    shared.State = GameState();
-    shared.StartShuttle = BallState();
     shared.Frames.clear();
 }
 
@@ -74,42 +69,33 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     // A result that every examined frame would give needs no look-ahead.
     if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings)) return *known;
 
-    struct Cleanup {
-        APredictionStrategy& self;
-        ~Cleanup() { self.infoSource = nullptr; }
-    } cleanup{*this};
     imaginedContacts = 0;
-    infoSource = nullptr;
     SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
-    GameState* state = &predictionState;
-    if (shared != nullptr) {
-        state = &shared->State;
-        if (shared->Planning != activePlanning) {
-            current.DeepCopyTo(shared->State);
-            shared->StartShuttle = shared->State.BallState;
-            shared->StartTouchedGround = shared->State.BallTouchedGround;
-            shared->Frames.clear();
-            shared->Planning = activePlanning;
-        } else {
-            shared->StartShuttle.CopyAllButAttributesTo(shared->State.BallState);
-            shared->State.BallTouchedGround = shared->StartTouchedGround;
-        }
-    } else {
-        current.DeepCopyTo(predictionState);
+    if (shared != nullptr && shared->Planning != activePlanning) {
+        shared->Frames.clear();
+        shared->Planning = activePlanning;
     }
-    GameState& s = *state;
+    // The examined frames live in the info's own state, which is also the
+    // state the shuttle advances in: one copy of the match state per
+    // evaluation, refilled in place from evaluation to evaluation.
+    GameState& s = predictInfo.GameState;
+    current.DeepCopyTo(s);
     evaluationStartTime = Platform::Time::GameTime();
     evaluationFixedDeltaTime = GameSettings::FixedDeltaTime().ToFloat();
     BeginShuttleSteps(s);
     OnEvaluationStarted();
     const std::int32_t i0 = driver->LastKeyFrame();
-    PredictionResult result = EvaluateForFrame(s, playerId, i0, i0, botSettings);
+    // Taken before the first frame's test, which may write the shuttle and
+    // the players of the examined frame.
+    const FrameStart start = FrameStartOf(s);
+    Flight flight = FlightOf(s.BallState);
+    PredictionResult result = ExamineFrame(playerId, i0, i0, botSettings);
     if (result == PredictionResult::Success) return result;
     // The shuttle advances in flight; the state's shuttle only receives it,
     // once per frame, for the strategy's hooks.
-    Flight flight = FlightOf(s.BallState);
     for (std::int32_t i = 1; i < LookAheadFrames; ++i) {
         const std::size_t index = static_cast<std::size_t>(i - 1);
+        RestoreFrameStart(start, s);
         if (shared != nullptr && index < shared->Frames.size()) {
             const TrackFrame& frame = shared->Frames[index];
             ReplayFrame(frame, s);
@@ -121,7 +107,7 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
             if (shared != nullptr) shared->Frames.push_back(RecordFrame(s));
         }
         if (IsSurelyInconclusive(s, playerId, i)) continue;
-        result = EvaluateFlightFrame(s, flight, playerId, i0 + i, i0, botSettings);
+        result = ExamineFrame(playerId, i0 + i, i0, botSettings);
         if (result == PredictionResult::Break || result == PredictionResult::Success) return result;
     }
     return PredictionResult::Inconclusive;
@@ -145,45 +131,33 @@ void APredictionStrategy::ReplayFrame(const TrackFrame& frame, GameState& gameSt
     // The frame's contacts were queued once, by the strategy that simulated it.
 }
 
-void APredictionStrategy::CopyFrameIntoInfo(const GameState& gameState, const Flight& flight) {
-    GameState& target = predictInfo.GameState;
-    if (infoSource != &gameState) {
-        // A deep copy into the info's own modifier storage, refilled in place
-        // from evaluation to evaluation: sharing the lists instead would also
-        // keep the evaluation's copy of the state from being refilled in place.
-        gameState.DeepCopyTo(target);
-        infoSource = &gameState;
-        return;
-    }
-    // Only the shuttle has moved since the last copy; the strategies write
-    // the shuttle and the players' positions of the examined frame. The
-    // vectors are set by component (their length is computed again when
-    // asked); the shuttle's come from the flight, not read back from the
-    // state they were just stored in.
-    const auto copy = [](const FixedVector2& from, FixedVector2& to) { to.Set(from.X(), from.Y()); };
-    target.BallState.Position.Set(flight.X, flight.Y);
-    target.BallState.Velocity.Set(flight.VX, flight.VY);
-    target.BallState.LastPlayerIdToTouch = gameState.BallState.LastPlayerIdToTouch;
-    target.BallTouchedGround = gameState.BallTouchedGround;
-    copy(gameState.PlayerOne.Position, target.PlayerOne.Position);
-    copy(gameState.PlayerOne.Velocity, target.PlayerOne.Velocity);
-    copy(gameState.PlayerTwo.Position, target.PlayerTwo.Position);
-    copy(gameState.PlayerTwo.Velocity, target.PlayerTwo.Velocity);
+APredictionStrategy::FrameStart APredictionStrategy::FrameStartOf(const GameState& gameState) noexcept {
+    return {gameState.PlayerOne.Position, gameState.PlayerOne.Velocity, gameState.PlayerTwo.Position,
+            gameState.PlayerTwo.Velocity, gameState.BallState.LastPlayerIdToTouch};
+}
+
+void APredictionStrategy::RestoreFrameStart(const FrameStart& start, GameState& gameState) noexcept {
+    // Set by component: a vector's length is computed again when asked.
+    const auto restore = [](const FixedVector2& from, FixedVector2& to) { to.Set(from.X(), from.Y()); };
+    restore(start.PlayerOnePosition, gameState.PlayerOne.Position);
+    restore(start.PlayerOneVelocity, gameState.PlayerOne.Velocity);
+    restore(start.PlayerTwoPosition, gameState.PlayerTwo.Position);
+    restore(start.PlayerTwoVelocity, gameState.PlayerTwo.Velocity);
+    gameState.BallState.LastPlayerIdToTouch = start.LastPlayerIdToTouch;
 }
 
 PredictionResult APredictionStrategy::EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
                                                        std::int32_t predictedFrame, std::int32_t initialFrame,
                                                        const Configuration::BotsSetting& botSettings) {
-    return EvaluateFlightFrame(gameState, FlightOf(gameState.BallState), playerId, predictedFrame, initialFrame,
-                               botSettings);
+    // A deep copy into the info's own modifier storage, refilled in place.
+    if (&gameState != &predictInfo.GameState) gameState.DeepCopyTo(predictInfo.GameState);
+    return ExamineFrame(playerId, predictedFrame, initialFrame, botSettings);
 }
 
-PredictionResult APredictionStrategy::EvaluateFlightFrame(const GameState& gameState, const Flight& flight,
-                                                          std::int32_t playerId, std::int32_t predictedFrame,
-                                                          std::int32_t initialFrame,
-                                                          const Configuration::BotsSetting& botSettings) {
+PredictionResult APredictionStrategy::ExamineFrame(std::int32_t playerId, std::int32_t predictedFrame,
+                                                   std::int32_t initialFrame,
+                                                   const Configuration::BotsSetting& botSettings) {
     Reset();
-    CopyFrameIntoInfo(gameState, flight);
     predictInfo.PlayerId = playerId;
     predictInfo.PredictedFrame = predictedFrame;
     predictInfo.InitialFrame = initialFrame;
@@ -330,7 +304,11 @@ float APredictionStrategy::ClampDegreeFromZeroTo360(float angle) { return std::f
 PredictionResult APredictionStrategy::PredictLanding(GameState& gameState) {
     if (ShuttleConstants::Current().Gravity > ZRFloat::Zero) return PredictionResult::Break;
     BallState& shuttle = gameState.BallState;
-    lastLandingBallState = shuttle;  // the attributes are the shuttle's for the whole flight
+    // The attributes are the shuttle's for the whole flight. A deep copy, into
+    // lists of its own refilled in place: sharing the shuttle's lists would
+    // keep the examined frame's state from being refilled in place by the
+    // next evaluation.
+    shuttle.DeepCopyTo(lastLandingBallState);
     for (std::int32_t frame = 0; shuttle.BottomEdge() > WorldBoundaries::BottomLimit; ++frame) {
         if (frame >= LookAheadFrames) return PredictionResult::Inconclusive;
         shuttle.CopyAllButAttributesTo(lastLandingBallState);

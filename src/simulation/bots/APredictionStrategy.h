@@ -20,9 +20,13 @@ struct ActionSettings;
 
 // The base of the look-ahead strategies: the prediction loop, the walk to a
 // target, the aim points, the landing test and the generation of the plan's
-// keys. Each evaluation copies the match's current state once and then
-// advances only the shuttle, frame by frame, up to 149 frames ahead; the
-// first frame where the strategy's Predict succeeds (or breaks) ends it.
+// keys. Each evaluation copies the match's current state once, into the
+// examined frame's state, and then advances only the shuttle there, frame by
+// frame, up to 149 frames ahead; the first frame where the strategy's Predict
+// succeeds (or breaks) ends it. Each frame starts again from the players'
+// positions and velocities and the shuttle's last toucher of the start, so
+// what a strategy's test writes there (the player's position, the shuttle's
+// velocity and position) reaches neither the later frames nor the flight.
 //
 // The look-ahead resolves the shuttle's contacts as the match does but
 // queues no event and touches no event object: an imagined frame never
@@ -39,8 +43,8 @@ public:
     // One planning step of the bot (PredictionBotController::PredictActions):
     // while a scope lives the match state stands still, so the strategies'
     // look-aheads share one copy of the state and one track of the shuttle,
-    // each frame simulated once. Outside a scope every evaluation copies and
-    // simulates for itself.
+    // each frame simulated once. Outside a scope every evaluation simulates
+    // for itself.
     class PlanningScope {
     public:
         PlanningScope() noexcept;
@@ -55,9 +59,8 @@ public:
     [[nodiscard]] PredictionResult Evaluate(std::int32_t playerId,
                                             const Configuration::BotsSetting& botSettings) override;
     // Reset, then predictInfo becomes the examined frame of gameState, then
-    // Predict. This, SimulateFrame and the refresh of the examined frame are
-    // inlined into the look-ahead's loop (no call per frame but the
-    // strategy's hooks).
+    // Predict. The look-ahead's loop inlines its own steps (no call per frame
+    // but the strategy's hooks).
     [[clang::always_inline]] PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
                                                                std::int32_t predictedFrame, std::int32_t initialFrame,
                                                                const Configuration::BotsSetting& botSettings);
@@ -170,13 +173,21 @@ private:
     // shuttle, overwritten, serves the net's contacts when the shuttle is
     // near the net.
     [[clang::always_inline]] void StepFlight(Flight& flight, GameState& gameState);
-    // EvaluateForFrame where flight is gameState's shuttle, just stored
-    // there: the examined frame takes the shuttle from flight.
-    [[clang::always_inline]] PredictionResult EvaluateFlightFrame(const GameState& gameState, const Flight& flight,
-                                                                  std::int32_t playerId, std::int32_t predictedFrame,
-                                                                  std::int32_t initialFrame,
-                                                                  const Configuration::BotsSetting& botSettings);
-    [[clang::always_inline]] void CopyFrameIntoInfo(const GameState& gameState, const Flight& flight);
+    // Reset, then Predict on predictInfo's state as it is.
+    [[clang::always_inline]] PredictionResult ExamineFrame(std::int32_t playerId, std::int32_t predictedFrame,
+                                                           std::int32_t initialFrame,
+                                                           const Configuration::BotsSetting& botSettings);
+    // What every examined frame of one look-ahead starts from besides the
+    // flight (only the shuttle moves).
+    struct FrameStart {
+        FixedVector2 PlayerOnePosition;
+        FixedVector2 PlayerOneVelocity;
+        FixedVector2 PlayerTwoPosition;
+        FixedVector2 PlayerTwoVelocity;
+        std::int32_t LastPlayerIdToTouch = 0;
+    };
+    [[nodiscard]] static FrameStart FrameStartOf(const GameState& gameState) noexcept;
+    [[clang::always_inline]] static void RestoreFrameStart(const FrameStart& start, GameState& gameState) noexcept;
     [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
 
@@ -191,14 +202,8 @@ private:
         ZRFloat Radius;
         ZRFloat NetTopY;
     } step;
-    // The evaluation's copy of the match state, reused between evaluations.
-    GameState predictionState;
     // The shuttle before the landing test's last step.
     BallState lastLandingBallState;
-    // The state predictInfo was last copied from in this evaluation: between
-    // its frames only the shuttle moves, so the next frame refreshes only
-    // what the look-ahead and the strategies change.
-    const GameState* infoSource = nullptr;
 };
 
 }  // namespace Corvalis::Simulation

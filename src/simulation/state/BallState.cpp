@@ -35,12 +35,6 @@ void BallState::DeepCopyTo(BallState& target) const {
     Attribute::DeepCopyGroup(Attributes(), target.Attributes());
 }
 
-void BallState::CopyAllButAttributesTo(BallState& target) const noexcept {
-    target.Position = Position;
-    target.Velocity = Velocity;
-    target.LastPlayerIdToTouch = LastPlayerIdToTouch;
-}
-
 std::array<const BallState::Attribute*, BallState::AttributeCount> BallState::Attributes() const noexcept {
     return {&Scale, &Mass, &PushForce, &PushDuration};
 }

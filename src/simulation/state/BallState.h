@@ -36,8 +36,13 @@ public:
     // Makes `target` a deep copy of this record, reusing target's own
     // modifier lists when its attributes own them together (no allocation).
     void DeepCopyTo(BallState& target) const;
-    // Every field but the 4 attributes, as a plain copy.
-    void CopyAllButAttributesTo(BallState& target) const noexcept;
+    // Every field but the 4 attributes, as a plain copy. Inline: the frame's
+    // deep copy builds it with its own instructions.
+    [[gnu::always_inline]] void CopyAllButAttributesTo(BallState& target) const noexcept {
+        target.Position = Position;
+        target.Velocity = Velocity;
+        target.LastPlayerIdToTouch = LastPlayerIdToTouch;
+    }
 
     static constexpr std::size_t AttributeCount = 4;
     // Scale, Mass, PushForce, PushDuration.

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "platform/util/WideCopies.h"
 #include "simulation/math/RandomGenerator.h"
 #include "simulation/rules/AGamePhase.h"
 #include "simulation/rules/GameEndConditions.h"
@@ -147,10 +148,16 @@ GameState GameState::DeepCopy() const {
     return copy;
 }
 
-void GameState::DeepCopyTo(GameState& target) const {
+CORVA_WIDE_COPIES void GameState::DeepCopyTo(GameState& target) const {
     // A slot of the history was last written a lap ago: its table is far from
     // the cache by now, and the group copy below reads it first.
     target.PlayerOne.BackwardsSpeed.PrefetchTable();
+    // All 33 attributes as one group: a frame of the history then owns one
+    // modifier table, refilled in place at each lap. First, as they span the
+    // record from its first lines to its last: their writes bring the
+    // target's lines in, in order, before the reference compares below read
+    // them.
+    Attribute::DeepCopyGroup<FrameAttributes>(*this, target);
     PlayerOne.CopyAllButAttributesTo(target.PlayerOne);
     PlayerTwo.CopyAllButAttributesTo(target.PlayerTwo);
     BallState.CopyAllButAttributesTo(target.BallState);
@@ -160,7 +167,4 @@ void GameState::DeepCopyTo(GameState& target) const {
     target.MatchDuration = MatchDuration;
     AssignShared(target.GamePhase, GamePhase);
     AssignShared(target.RandomGenerator, RandomGenerator);
-    // All 33 attributes as one group: a frame of the history then owns one
-    // modifier table, refilled in place at each lap.
-    Attribute::DeepCopyGroup<FrameAttributes>(*this, target);
 }

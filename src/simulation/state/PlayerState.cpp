@@ -17,16 +17,6 @@ using Corvalis::Simulation::WorldBoundaries;
 using Orvex::Tornel::Physics::FixedVector2;
 using Orvex::Tornel::Physics::ZRFloat;
 
-namespace {
-
-template <class T>
-void AssignShared(std::shared_ptr<T>& target, const std::shared_ptr<T>& source) noexcept {
-    // Frames mostly refer to the same objects: skip the reference count then.
-    if (target != source) target = source;
-}
-
-}  // namespace
-
 std::array<const PlayerState::Attribute*, PlayerState::AttributeCount> PlayerState::Attributes()
     const noexcept {
     return {&BackwardsSpeed,
@@ -215,23 +205,6 @@ PlayerState PlayerState::DeepCopy() const {
 void PlayerState::DeepCopyTo(PlayerState& target) const {
     CopyAllButAttributesTo(target);
     Attribute::DeepCopyGroup(Attributes(), target.Attributes());
-}
-
-void PlayerState::CopyAllButAttributesTo(PlayerState& target) const noexcept {
-    AssignShared(target.LastTriggeredAction, LastTriggeredAction);
-    AssignShared(target.CurrentActionInput, CurrentActionInput);
-    AssignShared(target.setup, setup);
-    target.IsActionInputLocked = IsActionInputLocked;
-    target.IsLeftDown = IsLeftDown;
-    target.IsRightDown = IsRightDown;
-    target.Position = Position;
-    target.Velocity = Velocity;
-    target.Id = Id;
-    target.Score = Score;
-    target.SetScore = SetScore;
-    target.MovementBlockedUntilTime = MovementBlockedUntilTime;
-    target.NextActionBlockedUntilTime = NextActionBlockedUntilTime;
-    target.isMovementInputLocked = isMovementInputLocked;
 }
 
 ZRFloat PlayerStateExtension::GetSpeedTowardsDirection(const PlayerState& playerState,

@@ -110,8 +110,29 @@ public:
     // Makes `target` a deep copy of this record, reusing target's own
     // modifier lists when its attributes own them together (no allocation).
     void DeepCopyTo(PlayerState& target) const;
-    // Every field but the 14 attributes, as a plain copy.
-    void CopyAllButAttributesTo(PlayerState& target) const noexcept;
+    // Every field but the 14 attributes, as a plain copy. Inline: the frame's
+    // deep copy builds it with its own instructions.
+    [[gnu::always_inline]] void CopyAllButAttributesTo(PlayerState& target) const noexcept {
+        // Frames mostly refer to the same objects: the reference counts are
+        // left alone then.
+        const auto assignShared = [](auto& to, const auto& from) noexcept {
+            if (to != from) to = from;
+        };
+        assignShared(target.LastTriggeredAction, LastTriggeredAction);
+        assignShared(target.CurrentActionInput, CurrentActionInput);
+        assignShared(target.setup, setup);
+        target.IsActionInputLocked = IsActionInputLocked;
+        target.IsLeftDown = IsLeftDown;
+        target.IsRightDown = IsRightDown;
+        target.Position = Position;
+        target.Velocity = Velocity;
+        target.Id = Id;
+        target.Score = Score;
+        target.SetScore = SetScore;
+        target.MovementBlockedUntilTime = MovementBlockedUntilTime;
+        target.NextActionBlockedUntilTime = NextActionBlockedUntilTime;
+        target.isMovementInputLocked = isMovementInputLocked;
+    }
 
     static constexpr std::size_t AttributeCount = 14;
     // The 14 attributes in field order.

@@ -28,7 +28,7 @@ StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<Game
             "A state history keeps at least one frame besides the newest.");
     }
     if (gameController == nullptr) throw Platform::ArgumentNullException("gameController");
-    History.resize(static_cast<std::size_t>(maxHistory) + 1);
+    SizeRing(maxHistory);
     History[0] = initialState;
 }
 
@@ -46,7 +46,7 @@ StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<Game
     // The ring's slots are blank: they read as the default states of a new ring.
     History = std::move(stateRing.slots);
     stateRing.slots.clear();
-    History.resize(static_cast<std::size_t>(maxHistory) + 1);
+    SizeRing(maxHistory);
     History[0] = initialState;
     stateRing.inUse = true;
     ring = &stateRing;
@@ -63,10 +63,19 @@ StatesManager::~StatesManager() {
     ring->inUse = false;
 }
 
+void StatesManager::SizeRing(std::int32_t maxHistory) {
+    const std::uint64_t size = static_cast<std::uint64_t>(maxHistory) + 1;
+    History.resize(size);
+    slotReciprocal = ~std::uint64_t{0} / size + 1;
+}
+
 std::size_t StatesManager::SlotOf(std::int32_t frameId) const {
     if (frameId < 0) ThrowOutOfRange(frameId);
-    // Frames and the ring's length fit 32 bits, whose division is the cheaper one.
-    return static_cast<std::uint32_t>(frameId) % static_cast<std::uint32_t>(History.size());
+    // frameId mod size without a division: frames and the ring's length fit
+    // 32 bits, for which the fraction frameId / size, kept in 64 bits, gives
+    // the remainder exactly when multiplied back by size.
+    const std::uint64_t fraction = slotReciprocal * static_cast<std::uint32_t>(frameId);
+    return static_cast<std::size_t>((static_cast<unsigned __int128>(fraction) * History.size()) >> 64);
 }
 
 GameState& StatesManager::GetState(std::int32_t frameId) { return History[SlotOf(frameId)]; }

@@ -119,8 +119,13 @@ private:
     [[nodiscard]] std::int32_t LowestHeldFrame() const noexcept;
     void ThrowOutOfRange(std::int32_t frameId) const;
 
+    // Sizes History to maxHistory + 1 slots and takes the divisor's reciprocal.
+    void SizeRing(std::int32_t maxHistory);
+
     bool isRollbackEnabled = false;
     std::vector<GameState> History;
+    // 2^64 / History.size(), rounded up: SlotOf's remainder by multiplication.
+    std::uint64_t slotReciprocal = 0;
     StateRing* ring = nullptr;
     Events::Game::KRNGameEventDispatcher& gameEvents;
     std::unique_ptr<GameController> gameController;

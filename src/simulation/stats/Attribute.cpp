@@ -82,8 +82,16 @@ void Attribute::ModifierTable::ShiftListsAfter(std::size_t i, std::int64_t delta
 
 void Attribute::RefillLists(const ModifierTable& source, ModifierTable& target) {
     // One copy of the flat storage (which keeps its capacity from lap to lap),
-    // then the ranges of the lists that are not empty on either side.
-    target.Modifiers = source.Modifiers;
+    // then the ranges of the lists that are not empty on either side. A slot
+    // mostly held as many modifiers a lap ago: they are overwritten in place.
+    const std::size_t count = source.Modifiers.size();
+    if (target.Modifiers.size() == count) {
+        AttributeModifier* to = target.Modifiers.data();
+        const AttributeModifier* from = source.Modifiers.data();
+        for (std::size_t i = 0; i < count; ++i) to[i] = from[i];
+    } else {
+        target.Modifiers = source.Modifiers;
+    }
     for (std::uint64_t lists = source.NonEmpty | target.NonEmpty; lists != 0; lists &= lists - 1) {
         const std::size_t i = static_cast<std::size_t>(std::countr_zero(lists));
         target.Ranges[i] = source.Ranges[i];
@@ -92,7 +100,12 @@ void Attribute::RefillLists(const ModifierTable& source, ModifierTable& target) 
 }
 
 void Attribute::PrefetchLists(const ModifierTable& table, std::uint64_t lists) noexcept {
-    if (lists != 0) __builtin_prefetch(table.Modifiers.data(), 1);
+    if (lists == 0) return;
+    __builtin_prefetch(table.Modifiers.data(), 1);
+    // The first and the last range the refill writes: a frame's few modified
+    // attributes keep theirs within a line or two.
+    __builtin_prefetch(table.Ranges.data() + std::countr_zero(lists), 1);
+    __builtin_prefetch(table.Ranges.data() + (63 - std::countl_zero(lists)), 1);
 }
 
 void Attribute::TakeListCopy(std::span<const AttributeModifier> modifiers) {

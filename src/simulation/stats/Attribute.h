@@ -183,9 +183,10 @@ public:
     //   static void ForEach(const Record& source, Record& target, F f): f(s, t) per attribute, in order.
     // When each side's attributes are the members of one table, the check
     // costs a few reads whatever the count, only the lists that hold a
-    // modifier on either side are touched, and nothing is allocated.
+    // modifier on either side are touched, and nothing is allocated. Always
+    // inlined, so that it is built with the caller's instructions.
     template <class Group, class Record>
-    static void DeepCopyGroup(const Record& source, Record& target) {
+    [[gnu::always_inline]] static void DeepCopyGroup(const Record& source, Record& target) {
         static_assert(Group::Count <= MaxGroupSize);
         const Attribute& sourceFirst = Group::First(source);
         Attribute& targetFirst = Group::First(target);

@@ -72,6 +72,44 @@ protected:
     }
 };
 
+// A look-ahead strategy that records the examined frames and, with scribble,
+// then writes over what a strategy's test may write there.
+class ScribblingStrategy final : public APredictionStrategy {
+public:
+    struct Seen {
+        FixedVector2 shuttlePosition, shuttleVelocity;
+        std::int32_t lastToucher;
+        bool touchedGround;
+        FixedVector2 onePosition, oneVelocity, twoPosition, twoVelocity;
+        bool operator==(const Seen&) const = default;
+    };
+    explicit ScribblingStrategy(bool scribble) : scribble(scribble) {}
+    std::vector<Seen> seen;
+
+protected:
+    PredictionResult Predict(PredictInfo& info, const Corvalis::Configuration::BotsSetting&) override {
+        GameState& state = info.GameState;
+        seen.push_back({state.BallState.Position, state.BallState.Velocity,
+                        state.BallState.LastPlayerIdToTouch, state.BallTouchedGround,
+                        state.PlayerOne.Position, state.PlayerOne.Velocity, state.PlayerTwo.Position,
+                        state.PlayerTwo.Velocity});
+        if (scribble) {
+            state.BallState.Position.Set(3, 3);
+            state.BallState.Velocity.Set(-9, 9);
+            state.BallState.LastPlayerIdToTouch = 1;
+            state.BallTouchedGround = !state.BallTouchedGround;
+            state.PlayerOne.Position.Set(-1, 2);
+            state.PlayerOne.Velocity.Set(4, 4);
+            state.PlayerTwo.Position.Set(1, 2);
+            state.PlayerTwo.Velocity.Set(-4, 4);
+        }
+        return PredictionResult::Inconclusive;
+    }
+
+private:
+    bool scribble;
+};
+
 class PlannerTest : public CorvaTest::BotTest {
 protected:
     PlannerTest() {
@@ -277,6 +315,48 @@ TEST_F(PlannerTest, TheLookAheadsShuttleMovesExactlyAsTheMatchsShuttle) {
         ASSERT_FALSE(matchEvents.QueuedEvents().empty());
         EXPECT_EQ(static_cast<std::size_t>(strategy.ImaginedContacts() - before), matchEvents.QueuedEvents().size());
     }
+}
+
+// The examined frames share one state with the look-ahead's shuttle: what a
+// strategy's test writes there reaches neither the next frames nor the
+// flight, whether the strategy simulates the frames or replays another's.
+TEST_F(PlannerTest, WhatAStrategysTestWritesReachesNeitherTheNextFramesNorTheFlight) {
+    UseBotRow(2);
+    // Into the net wall, then down to the floor: both kinds of contact.
+    Current().BallState.Position.Set(-2, -2.5);
+    Current().BallState.Velocity.Set(6, 0.5);
+    Current().BallState.LastPlayerIdToTouch = 0;
+    const GameState before = Current();
+    const auto& row = driver->botState->Settings();
+    ScribblingStrategy clean(false);
+    ASSERT_EQ(clean.Evaluate(1, row), PredictionResult::Inconclusive);
+    ASSERT_EQ(clean.seen.size(), 150u);
+    EXPECT_GT(clean.ImaginedContacts(), 1);
+    EXPECT_NE(clean.seen[40].shuttlePosition, clean.seen[0].shuttlePosition);
+
+    ScribblingStrategy alone(true);
+    ASSERT_EQ(alone.Evaluate(1, row), PredictionResult::Inconclusive);
+    EXPECT_EQ(alone.seen, clean.seen) << "simulating for itself";
+    EXPECT_EQ(alone.ImaginedContacts(), clean.ImaginedContacts());
+    alone.seen.clear();
+    ASSERT_EQ(alone.Evaluate(1, row), PredictionResult::Inconclusive);
+    EXPECT_EQ(alone.seen, clean.seen) << "the next evaluation";
+
+    for (const bool scribblerFirst : {true, false}) {
+        SCOPED_TRACE(scribblerFirst ? "the scribbler simulates" : "the scribbler replays");
+        ScribblingStrategy scribbler(true);
+        ScribblingStrategy other(false);
+        const APredictionStrategy::PlanningScope planning;
+        for (ScribblingStrategy* strategy :
+             scribblerFirst ? std::vector{&scribbler, &other} : std::vector{&other, &scribbler}) {
+            ASSERT_EQ(strategy->Evaluate(1, row), PredictionResult::Inconclusive);
+        }
+        EXPECT_EQ(scribbler.seen, clean.seen);
+        EXPECT_EQ(other.seen, clean.seen);
+    }
+    EXPECT_EQ(Current().BallState.Position, before.BallState.Position) << "the match's state is left alone";
+    EXPECT_EQ(Current().BallState.Velocity, before.BallState.Velocity);
+    EXPECT_EQ(Current().PlayerOne.Position, before.PlayerOne.Position);
 }
 
 // A tuning value changed between two evaluations: the next look-ahead

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -130,6 +131,29 @@ TEST_F(StatesManagerTest, FramesBelowZeroAreRefusedWhileTheRingIsYoung) {
     EXPECT_EQ(OutOfRangeText(history, -1), "Frame -1 is out of history range. Must be [0, 5].");
     EXPECT_THROW((void)history.GetState(-1), Platform::ArgumentOutOfRangeException);
     EXPECT_NO_THROW((void)history.GetGameStateReadonly(0));
+}
+
+TEST_F(StatesManagerTest, AFramesSlotIsItsNumberModuloTheRingsLength) {
+    struct Case {
+        std::int32_t maxHistory;
+        std::vector<std::int32_t> frames;
+    };
+    const std::int32_t top = std::numeric_limits<std::int32_t>::max();
+    const std::vector<Case> cases = {
+        {1, {0, 1, 2, 3, top - 1, top}},
+        {2, {0, 2, 3, 5, 6, top - 2, top - 1, top}},
+        {600, {0, 600, 601, 602, 1201, 1202, 601 * 3572343, 601 * 3572343 - 1, top - 601, top}},
+        {999, {0, 999, 1000, 1001, 1000 * 2147483 - 1, 1000 * 2147483, top}},
+    };
+    for (const Case& c : cases) {
+        StatesManager& history = Prepare(c.maxHistory);
+        const std::int64_t length = static_cast<std::int64_t>(c.maxHistory) + 1;
+        const GameState* first = &history.GetState(0);
+        for (const std::int32_t frame : c.frames) {
+            EXPECT_EQ(&history.GetState(frame) - first, frame % length)
+                << "frame " << frame << " in a ring of " << length;
+        }
+    }
 }
 
 TEST_F(StatesManagerTest, AFrameRunsItsPartsInOrderOnTheNextSlot) {
