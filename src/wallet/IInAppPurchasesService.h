@@ -156,6 +156,9 @@ public:
     [[nodiscard]] virtual std::string PriceStringForProduct(const std::string& productId) = 0;
     [[nodiscard]] virtual double PriceForProduct(const std::string& productId) = 0;
     [[nodiscard]] virtual std::string CurrencyCodeForProduct(const std::string& productId) = 0;
+    // Asks the store to refresh its product and purchase data; nothing is
+    // answered (what changes arrives through the events above). Main thread.
+    virtual void ForceUpdate() = 0;
 };
 
 // The purchase service for code that is not injected, set at start-up and

@@ -84,6 +84,15 @@ public:
         ++opened;
         return pending.GetTask();
     }
+    // The prize road opens updates only.
+    Platform::Task<void> Open(std::string, const google::protobuf::Message&) override {
+        ADD_FAILURE() << "the prize road opened a wallet message";
+        return Platform::Task<void>::CompletedTask();
+    }
+    Platform::Task<void> Open(Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>) override {
+        ADD_FAILURE() << "the prize road opened a value collection";
+        return Platform::Task<void>::CompletedTask();
+    }
     int opened = 0;
     // Never completed: the claim must not wait for the views.
     Platform::TaskCompletionSource<void> pending;

@@ -6,9 +6,9 @@
 #include <string>
 #include <utility>
 
+#include "app/services/IQbxViewContainer.h"
 #include "app/services/game/GameServiceSeams.h"
 #include "platform/tasks/Task.h"
-#include "rewards/prizeroad/IQbxViewContainer.h"
 #include "rewards/prizeroad/PrizeRoadNetworkManager.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 

@@ -75,6 +75,8 @@ public:
     [[nodiscard]] std::string CurrencyCodeForProduct(const std::string& productId) override {
         return currencyCodes[productId];
     }
+    // Counted in forceUpdates.
+    void ForceUpdate() override { ++forceUpdates; }
 
     // Completes the held registration.
     void FinishRegistration(bool success);
@@ -108,6 +110,7 @@ public:
 
     std::vector<RegisterCall> registerCalls;
     std::vector<PurchaseCall> purchaseCalls;
+    int forceUpdates = 0;
 
 private:
     std::optional<PurchaseCall> TakeOpen(const std::string& productId);
