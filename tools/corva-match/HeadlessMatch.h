@@ -103,8 +103,16 @@ private:
 // One match on a host of its own over options.ContentRoot.
 [[nodiscard]] MatchResult PlayHeadlessMatch(const MatchOptions& options);
 
-// The result as text lines, or as one JSON document.
+// The tier's bot difficulty at a win streak of 0: the difficulty of its row
+// with the lowest upper limit of 0 or more (std::runtime_error "The tier
+// '<tier>' has no bot difficulty." without one). Reads the configuration.
+[[nodiscard]] std::string DifficultyOfTier(const std::string& tier);
+
+// The result as text lines, or as one JSON document; `extraMembers` (JSON
+// members without the braces) is appended after the result's own members.
 [[nodiscard]] std::string FormatText(const MatchResult& result);
-[[nodiscard]] std::string FormatJson(const MatchResult& result);
+[[nodiscard]] std::string FormatJson(const MatchResult& result, const std::string& extraMembers = {});
+// A JSON string literal of `text` (quotes and backslashes escaped).
+[[nodiscard]] std::string JsonQuoted(const std::string& text);
 
 }  // namespace Corvalis::Tools

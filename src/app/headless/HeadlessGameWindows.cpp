@@ -59,6 +59,12 @@ bool HeadlessGameWindows::IsMatchWindowOpen() const {
     return Window::Match().IsOpen() || Window::TutorialMatch().IsOpen();
 }
 
+Platform::Task<void> HeadlessGameWindows::ShowLoadingSplashAsync() { return LoadingWindow::ShowSplashAsync(); }
+
+Platform::Task<void> HeadlessGameWindows::ExitTopOfMatchMakingLayerAsync() {
+    return ExitTopAsync(States::GameWindow::MatchMaking);
+}
+
 Platform::Task<void> HeadlessGameWindows::ShowLoadingWindowAsync() { return LoadingWindow::ShowAsync(); }
 
 Platform::Task<void> HeadlessGameWindows::HideLoadingWindowAsync() { return LoadingWindow::HideAsync(); }

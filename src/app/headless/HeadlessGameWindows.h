@@ -6,6 +6,7 @@
 #include "app/states/AppStateSeams.h"
 #include "characters/PresentationServices.h"
 #include "match/driver/MatchSeams.h"
+#include "match/flow/MatchFlowSeams.h"
 #include "platform/tasks/Task.h"
 #include "simulation/rules/ISetBreakWindows.h"
 
@@ -20,6 +21,7 @@ namespace Corvalis::Headless {
 // entry's shortcut and its task is the window manager's.
 class HeadlessGameWindows final : public States::IGameWindows,
                                   public Match::IMatchWindows,
+                                  public Match::IMatchFlowWindows,
                                   public Characters::IWindowNavigation {
 public:
     // IGameWindows
@@ -37,6 +39,11 @@ public:
 
     // IMatchWindows: "Match" or "TutorialMatch" is open.
     [[nodiscard]] bool IsMatchWindowOpen() const override;
+
+    // IMatchFlowWindows: the loading splash without text, and the top of the
+    // matchmaking window's layer closed.
+    [[nodiscard]] Platform::Task<void> ShowLoadingSplashAsync() override;
+    [[nodiscard]] Platform::Task<void> ExitTopOfMatchMakingLayerAsync() override;
 
     // IWindowNavigation: the loading overlay without text, and the main menu
     // in place of the top full-screen window (not waited for).

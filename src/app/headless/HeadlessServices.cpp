@@ -14,7 +14,17 @@ Platform::Task<bool> HeadlessAccountDeletion::ShowAccountDeletionWarningPopupIfS
     return Platform::Task<bool>::FromResult(false);
 }
 
+Platform::Task<void> HeadlessQbxViewContainer::Open(std::string, const google::protobuf::Message&) {
+    ++opened;
+    return Platform::Task<void>::CompletedTask();
+}
+
 Platform::Task<void> HeadlessQbxViewContainer::Open(Orvex::Qbx::QbxUpdate) {
+    ++opened;
+    return Platform::Task<void>::CompletedTask();
+}
+
+Platform::Task<void> HeadlessQbxViewContainer::Open(Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>) {
     ++opened;
     return Platform::Task<void>::CompletedTask();
 }

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "app/states/AppStateSeams.h"
-#include "rewards/prizeroad/IQbxViewContainer.h"
+#include "match/flow/MatchFlowSeams.h"
+#include "app/services/IQbxViewContainer.h"
 #include "wallet/IInAppPurchasesService.h"
 
 // Stand-ins of the services that the application states and the main-menu
@@ -28,10 +29,12 @@ private:
     int attempts = 0;
 };
 
-// The ad stack's preloading without an ad network (issues 56, 57 and 59):
-// the requests are counted, no ad ever loads.
-class HeadlessAdPreloader final : public States::IAdPreloader {
+// The ad stack without an ad network (issues 56, 57 and 59): the preload
+// requests are counted, no ad ever loads, and there is no interstitial ads
+// manager, so the match flow never shows an interstitial.
+class HeadlessAdStack final : public States::IAdPreloader, public Match::IAdsServiceLocator {
 public:
+    [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return nullptr; }
     void PreloadInterstitial() override { ++interstitials; }
     void PreloadProgressiveRewardedVideo() override { ++rewardedVideos; }
     [[nodiscard]] int InterstitialPreloads() const noexcept { return interstitials; }
@@ -54,10 +57,15 @@ private:
 };
 
 // The rate-the-app service that never asks (issues 68 and 59).
-class HeadlessRatePrompt final : public States::IRatePrompt {
+class HeadlessRatePrompt final : public States::IRatePrompt, public Match::IRatePopupService {
 public:
+    void Initialize() override { ++initializations; }
     [[nodiscard]] bool CanShowRatePopup() override { return false; }
     void ShowRatePopup() override {}
+    [[nodiscard]] int Initializations() const noexcept { return initializations; }
+
+private:
+    int initializations = 0;
 };
 
 // The account-deletion flow with nothing scheduled (issues 61 and 38): no
@@ -82,11 +90,15 @@ private:
     std::vector<std::string> menus;
 };
 
-// The wallet's view container with no views (issue 37 brings them): an
-// update opens nothing and its task completes at once.
+// The wallet's view container with no views (issue 37 brings them): every
+// call opens nothing and its task completes at once.
 class HeadlessQbxViewContainer final : public Orvex::Qbx::IQbxViewContainer {
 public:
+    [[nodiscard]] Platform::Task<void> Open(std::string qbxOpaqueData,
+                                            const google::protobuf::Message& message) override;
     [[nodiscard]] Platform::Task<void> Open(Orvex::Qbx::QbxUpdate update) override;
+    [[nodiscard]] Platform::Task<void> Open(
+        Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> changes) override;
     [[nodiscard]] int Opened() const noexcept { return opened; }
 
 private:
@@ -95,7 +107,8 @@ private:
 
 // The store with nothing to sell (issue 55): registering succeeds with no
 // product, no product is registered, a purchase is not allowed and raises no
-// outcome, prices are empty. The events are never raised.
+// outcome, prices are empty. The events are never raised; a refresh of the
+// store's data is only counted.
 class HeadlessInAppPurchasesService final : public Orvex::InAppPurchasing::IInAppPurchasesService {
 public:
     [[nodiscard]] Platform::Subscription OnPurchaseComplete(
@@ -120,6 +133,11 @@ public:
     [[nodiscard]] std::string PriceStringForProduct(const std::string& productId) override;
     [[nodiscard]] double PriceForProduct(const std::string& productId) override;
     [[nodiscard]] std::string CurrencyCodeForProduct(const std::string& productId) override;
+    void ForceUpdate() override { ++refreshes; }
+    [[nodiscard]] int Refreshes() const noexcept { return refreshes; }
+
+private:
+    int refreshes = 0;
 };
 
 }  // namespace Corvalis::Headless

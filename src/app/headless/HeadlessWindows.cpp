@@ -1,8 +1,16 @@
 #include "app/headless/HeadlessWindows.h"
 
 #include "app/headless/GameUIManager.h"
+#include "app/states/MatchState.h"
+#include "app/states/menu/MainMenuFlowController.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/runtime/SingletonEngineObjectHelper.h"
+#include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
+#include "match/flow/GameManager.h"
+#include "match/view/CameraManager.h"
+#include "match/view/CameraZoom.h"
 #include "platform/engine/Time.h"
 #include "platform/util/Exceptions.h"
 
@@ -18,7 +26,64 @@ GameUIManager& Manager() {
 
 Platform::Task<void> Drop(Platform::Task<bool> request) { co_await request; }
 
+Platform::Task<void> EnterThenStartMainMenuFlow(Platform::Task<void> entering) {
+    co_await entering;
+    if (auto* flow = States::MainMenuFlowController::Instance()) static_cast<void>(flow->DefaultFlowRoutine());
+}
+
 }  // namespace
+
+Platform::Task<void> MainMenuWindow::OnUIEnter() { return EnterThenStartMainMenuFlow(PlainWindow::OnUIEnter()); }
+
+void MainMenuWindow::Start() {
+    PlainWindow::Start();
+    if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
+}
+
+Platform::Task<void> MatchMakingWindow::OnUIEnter() {
+    opponentFound = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::OpponentFound>(
+        [this](const Orvex::Corvalis::Events::Match::OpponentFound&) { OnOpponentFound(); });
+    return PlainWindow::OnUIEnter();
+}
+
+Platform::Task<void> MatchMakingWindow::OnUIExit(bool fromTopOfStack) {
+    opponentFound.Reset();
+    return PlainWindow::OnUIExit(fromTopOfStack);
+}
+
+void MatchMakingWindow::OnOpponentFound() {
+    if (transition.IsValid() && !transition.IsDone()) return;
+    transition = StartCoroutine(TransitionRoutine(Platform::Handle<MatchMakingWindow>(this)));
+}
+
+Platform::Enumerator MatchMakingWindow::TransitionRoutine(Platform::Handle<MatchMakingWindow> window) {
+    if (auto* camera = Orvex::Core::SingletonEngineObjectHelper<Match::CameraManager>::Current()) {
+        if (camera->cameraZoom != nullptr) camera->cameraZoom->ZoomIn(true, nullptr);
+    }
+    co_yield Platform::WaitForSeconds{TransitionDelaySeconds};
+    if (window == nullptr) co_return;
+    if (auto* states = window->zqStatesManager()) states->TransitionTo<States::MatchState>();
+}
+
+void MatchMakingWindow::ForceCancelMatchmaking() {
+    if (transition.IsValid()) StopCoroutine(transition);
+    transition = Platform::Coroutine();
+    if (auto* driver = Match::MatchManager::Instance()) driver->EndMatch(true, false);
+}
+
+void MatchMakingWindow::Cancel() {
+    if (auto* flow = Match::GameManager::Instance()) flow->CancelStartMatch();
+    ForceCancelMatchmaking();
+}
+
+void MatchMakingWindow::BackButton() {
+    if (auto* driver = Match::MatchManager::Instance()) driver->CancelMatchMaking();
+}
+
+bool MatchMakingWindow::TryCustomBackButtonBehaviour() {
+    BackButton();
+    return true;
+}
 
 Platform::Task<void> LoadingWindow::ShowAsync(std::string text) { return Show(std::move(text), false); }
 

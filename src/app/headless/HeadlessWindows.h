@@ -6,7 +6,10 @@
 #include <string>
 
 #include "core/events/EventRecords.h"
+#include "platform/routines/Coroutine.h"
+#include "platform/routines/Enumerator.h"
 #include "platform/tasks/Task.h"
+#include "platform/util/EventSource.h"
 #include "ui/UICanvasBasedUIComponent.h"
 
 // The windows of the headless game: each does only what the application
@@ -19,9 +22,48 @@ namespace Corvalis::Headless {
 // A full-screen window without behaviour of its own: open or not open.
 class PlainWindow : public Orvex::UI::UIFoundationComponent {};
 
-class MainMenuWindow final : public PlainWindow {};
+// The main menu: at its first start it starts the menu music; each time it
+// is entered, once its own entry is done, it starts the main-menu entry
+// sequence without awaiting it (MainMenuFlowController).
+class MainMenuWindow final : public PlainWindow {
+public:
+    [[nodiscard]] Platform::Task<void> OnUIEnter() override;
+
+protected:
+    void Start() override;
+};
+
 class TierSelectorWindow final : public PlainWindow {};
-class MatchMakingWindow final : public PlainWindow {};
+
+// The matchmaking window. Once the opponent is shown (Match.OpponentFound
+// while the window is open) its transition routine zooms the match camera in
+// at once, waits TransitionDelaySeconds and queues the transition to
+// MatchState. Its forced cancel stops that routine and ends the match at once
+// through the driver, without a win-streak update; its cancel control first
+// tells the match flow that the player cancelled; its back control cancels
+// matchmaking through the driver.
+class MatchMakingWindow final : public PlainWindow {
+public:
+    static constexpr float TransitionDelaySeconds = 1.25f;
+
+    [[nodiscard]] Platform::Task<void> OnUIEnter() override;
+    [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;
+
+    void ForceCancelMatchmaking();
+    // The cancel control: GameManager.CancelStartMatch, then the forced cancel.
+    void Cancel();
+    // The back control: MatchManager.CancelMatchMaking.
+    void BackButton();
+    [[nodiscard]] bool TryCustomBackButtonBehaviour() override;
+
+private:
+    [[nodiscard]] static Platform::Enumerator TransitionRoutine(Platform::Handle<MatchMakingWindow> window);
+    void OnOpponentFound();
+
+    Platform::Subscription opponentFound;
+    Platform::Coroutine transition;
+};
+
 class MatchWindow final : public PlainWindow {};
 class TutorialMatchWindow final : public PlainWindow {};
 class SetBreakWindow final : public PlainWindow {};

@@ -1,4 +1,4 @@
-#include "app/headless/OfflineMatchmaking.h"
+#include "app/headless/OfflineServices.h"
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -48,6 +48,13 @@ Services::MatchStatistics HeadlessMatchStatisticsTracker::Current() const {
     Services::MatchStatistics statistics;
     statistics.MatchDuration = durationSeconds;
     return statistics;
+}
+
+Platform::Task<Platform::Http::HttpResponse> OfflineHttpClient::SendAsync(Platform::Http::HttpRequest request) {
+    requested.push_back(request.url);
+    Platform::Http::HttpResponse response;
+    response.error = Platform::Http::HttpError::Connection;
+    return Platform::Task<Platform::Http::HttpResponse>::FromResult(std::move(response));
 }
 
 }  // namespace Corvalis::Headless

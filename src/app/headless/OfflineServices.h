@@ -8,11 +8,13 @@
 
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "net/transport/Object.h"
+#include "platform/http/HttpClient.h"
 #include "platform/util/EventSource.h"
 
-// The backend's side of a bot match for headless programs, without a
-// network: the matchmaking entry always grants a bot match, and the match's
-// statistics come from the match itself. Main thread.
+// The network's side of a bot match for headless programs, without a
+// network: the matchmaking entry always grants a bot match, the match's
+// statistics come from the match itself and no HTTP request leaves the
+// machine. Main thread.
 namespace Corvalis::Headless {
 
 // Enters matchmaking as a backend with room for every player would: the task
@@ -54,6 +56,17 @@ public:
 private:
     std::int32_t durationSeconds = 0;
     Platform::Subscription durationSubscription;
+};
+
+// An HTTP client without a network: every request fails at once as a
+// refused connection (HttpError::Connection), and its address is kept.
+class OfflineHttpClient final : public Platform::Http::IHttpClient {
+public:
+    [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendAsync(Platform::Http::HttpRequest request) override;
+    [[nodiscard]] const std::vector<std::string>& Requested() const noexcept { return requested; }
+
+private:
+    std::vector<std::string> requested;
 };
 
 }  // namespace Corvalis::Headless
