@@ -309,7 +309,8 @@ void MatchManager::OnGameEnded(std::int32_t winnerId) {
 void MatchManager::ReceivedEndMatchMessage() { EndMatch(false, true); }
 
 void MatchManager::EndMatch(bool forceInstantExit, bool hasUpdateStreak) {
-    if (hasUpdateStreak) {
+    // A match without a tier (no tier card) has no streak to update.
+    if (hasUpdateStreak && tierId.has_value()) {
         GlobalEventDispatcher::Publish(
             Orvex::Corvalis::Events::UserSettings::WinStreakUpdate(tierId.value_or(""), isLocalPlayerWinner));
     }

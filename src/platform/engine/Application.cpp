@@ -18,6 +18,8 @@ void Application::SetPlatform(RuntimePlatform platform) { AppOf().platform = pla
 bool Application::IsEditor() { return AppOf().isEditor; }
 bool Application::IsDevelopmentBuild() { return AppOf().isDevelopmentBuild; }
 void Application::SetDevelopmentBuild(bool development) { AppOf().isDevelopmentBuild = development; }
+int Application::TargetFrameRate() { return AppOf().targetFrameRate; }
+void Application::SetTargetFrameRate(int framesPerSecond) { AppOf().targetFrameRate = framesPerSecond; }
 bool Application::IsFocused() { return AppOf().isFocused; }
 bool Application::RunInBackground() { return AppOf().runInBackground; }
 void Application::SetRunInBackground(bool run) { AppOf().runInBackground = run; }

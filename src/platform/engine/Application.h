@@ -24,6 +24,8 @@ public:
     [[nodiscard]] static bool IsEditor();
     [[nodiscard]] static bool IsDevelopmentBuild();
     static void SetDevelopmentBuild(bool development);
+    [[nodiscard]] static int TargetFrameRate();
+    static void SetTargetFrameRate(int framesPerSecond);
     [[nodiscard]] static bool IsFocused();
     [[nodiscard]] static bool RunInBackground();
     static void SetRunInBackground(bool run);

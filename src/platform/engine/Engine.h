@@ -57,6 +57,9 @@ struct ApplicationInfo {
     std::string identifier = "com.corva.game";
     RuntimePlatform platform = RuntimePlatform::LinuxPlayer;
     bool isDevelopmentBuild = false;
+    // The frame rate the game asks for; -1: the platform's default. The
+    // manual clock ignores it (tests and programs choose their frame time).
+    int targetFrameRate = -1;
     bool isEditor = false;
     bool isFocused = true;
     bool isPaused = false;
