@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -89,7 +90,8 @@ public:
     std::vector<std::string> loadingTexts;
     bool holdLoading = false;
 
-    // The soft-upgrade popup's callbacks while it is open.
+    // The soft-upgrade popup's callbacks while it is open; the popup is the
+    // generic popup (open on its layer until closed).
     std::function<void()> softUpgradeConfirm;
     std::function<void()> softUpgradeClose;
     bool softUpgradeOpen = false;
@@ -171,6 +173,7 @@ public:
         Log("windows.EnterSoftUpgradePopup");
         ++softUpgradeShows;
         softUpgradeOpen = true;
+        Open(Window::GenericPopup);
         softUpgradeConfirm = std::move(confirm);
         softUpgradeClose = std::move(onClose);
         return Platform::Task<void>::CompletedTask();
@@ -181,10 +184,18 @@ public:
     }
     // The player leaves the popup.
     void CloseSoftUpgradePopup() {
+        if (softUpgradeOpen) Close(Window::GenericPopup);
         softUpgradeOpen = false;
         auto onClose = std::exchange(softUpgradeClose, {});
         softUpgradeConfirm = {};
         if (onClose) onClose();
+    }
+
+    // Closes `window` at once, wherever it sits on its layer's stack.
+    void Close(Window window) {
+        auto& stack = stacks[LayerOf(window)];
+        auto it = std::find(stack.rbegin(), stack.rend(), window);
+        if (it != stack.rend()) stack.erase(std::next(it).base());
     }
 
     // Completes the held operations (of `window`, or all); returns how many.
