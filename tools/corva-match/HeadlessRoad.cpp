@@ -12,7 +12,8 @@
 #include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
-#include "app/headless/HeadlessStateTable.h"
+#include "app/headless/HeadlessApplication.h"
+#include "app/states/MatchSideStates.h"
 #include "app/headless/OfflineServices.h"
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
@@ -22,6 +23,7 @@
 #include "app/tables/GameContent.h"
 #include "app/tables/GameTables.h"
 #include "characters/CharacterData.h"
+#include "characters/CharacterManager.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
@@ -50,6 +52,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
+#include "simulation/bots/BotState.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -173,13 +176,6 @@ public:
     }
 };
 
-// The session a connection would open; the headless road never opens one.
-class NoSessionCredentials final : public Services::ISessionCredentials {
-public:
-    vorlink::user_proto::CreateSessionRequest CreateSessionRequestInstance() override { return {}; }
-    void StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) override {}
-};
-
 // The streak at which the bot matcher picks `difficulty` for `tier`: one
 // above that row's upper limit.
 std::int32_t StreakForDifficulty(const std::string& tier, const std::string& difficulty) {
@@ -276,7 +272,9 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
     {
         Platform::Engine engine;
         engine.App().persistentDataPath = data.path.string();
+        engine.App().version = H::HeadlessApplication::ClientVersion;
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
+        Orvex::Persistence::LocalPersistenceService::RegisterLoadHook();
         engine.Boot();
         Platform::XorShiftRandom random(options.Seed);
         engine.SetRandomSource(&random);
@@ -306,8 +304,6 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         result.BotDifficulty = options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier) : options.BotDifficulty;
 
         // The player, signed in, and no network.
-        H::OfflineHttpClient http;
-        Orvex::Utility::ImageFetcher::SetHttpClient(&http);
         HeadlessPlayer player;
         player.settings[options.Tier + "_streak"] =
             std::to_string(StreakForDifficulty(options.Tier, result.BotDifficulty));
@@ -316,97 +312,40 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         characterServices.UserSettings = &player;
         characterServices.PlayerProfile = &player;
         C::CharacterServices::Install(characterServices);
+        // The player plays the collection's default character, and says so (the
+        // reward claim records it; an entry without one is never claimed).
+        if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
+            player.settings[Services::RewardTokenClaimManager::CharacterIdSetting] = character->ProductId();
+        }
         auto user = std::make_shared<Orvex::User::UserData>();
         user->UserId = PlayerId;
         Orvex::User::UserService::SetUserData(user);
 
-        // The headless windows on the game's window manager and the stand-ins.
-        H::HeadlessGameWindows windows;
-        H::HeadlessSetBreakWindows setBreakWindows;
-        H::HeadlessTutorialStarter tutorials;
-        H::HeadlessAdStack ads;
-        H::HeadlessLevelUpManager levelUps;
-        H::HeadlessRatePrompt ratePrompt;
-        H::HeadlessAccountDeletion accountDeletion;
-        H::HeadlessPromotionEvents promotions;
-        H::HeadlessQbxViewContainer qbxViews;
-        H::HeadlessInAppPurchasesService store;
-        H::OfflineMatchmakingEntry matchmaking;
-        H::HeadlessMatchStatisticsTracker statistics;
+        // The application around the match, from the main menu on.
         PlayedTierCards tierCards(options.Tier);
-        ::Gameplay::Phases::ISetBreakWindows::Install(&setBreakWindows);
-        C::PresentationServices presentation;
-        presentation.Windows = &windows;
-        C::PresentationServices::Install(presentation);
         M::MatchServices matchServices;
-        matchServices.Windows = &windows;
         matchServices.TierCards = &tierCards;
-        matchServices.ProfileManager = &player;
         M::MatchServices::Install(matchServices);
-
-        // The application's container and state machine, the window manager.
-        Platform::DiContainer container;
-        Platform::GameObject* statesNode = Platform::GameObject::Create("ZQStatesManager");
-        Platform::Engine::Current().DontDestroyOnLoad(statesNode);
-        auto* statesManager = statesNode->AddComponent<Orvex::StatesManager::ZQStatesManager>();
-        container.Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(statesManager).AsSingle();
-        H::GameUIManager::Create(container);
-
-        // The reward claims: stored in the saved record, never sent.
-        auto comm = Orvex::Net::VorlinkComm::CreateVorlinkComm("tcp://127.0.0.1:9", nullptr,
-                                                               Orvex::Net::BackendReadStreamTimeoutInMilliseconds);
-        NoSessionCredentials credentials;
-        Services::GameNetworkServices networkServices;
-        networkServices.Credentials = &credentials;
-        Services::GameNetworkServicesManager backend(comm, nullptr, networkServices);
-        Platform::GameObject* claimsNode = Platform::GameObject::Create("RewardTokenClaimManager");
-        Platform::Engine::Current().DontDestroyOnLoad(claimsNode);
-        claimsNode->AddComponent<Services::RewardTokenClaimConstantTimeCounter>();
-        auto* claims = claimsNode->AddComponent<Services::RewardTokenClaimManager>();
-        claims->Construct(backend, {nullptr, &statistics, &player, {}});
-
-        // The main-menu flow.
-        States::MainMenuFlowServices menuServices;
-        menuServices.LevelUpManager = &levelUps;
-        menuServices.PlayerProfileManager = &player;
-        menuServices.AccountDeletion = &accountDeletion;
-        menuServices.QbxViewContainer = &qbxViews;
-        menuServices.Windows = &windows;
-        menuServices.Tutorials = &tutorials;
-        menuServices.RatePrompt = &ratePrompt;
-        menuServices.PromotionEvents = &promotions;
-        States::MainMenuFlowController::Instance()->Construct(menuServices);
-
-        // The scenes: the match scene with its views, the game scene.
         M::MatchViewScene::Register();
+        H::HeadlessApplication application(player, &player);
         auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
         assets.Release(assets.InitializeCatalog(M::MatchViewScene::TemplateCatalog()));
-        M::GameScene::Register();
-        engine.LoadScene(M::GameScene::SceneName, Platform::LoadSceneMode::Additive);
-        engine.RunFrame(FrameSeconds);
-        M::GameManager* gameManager = M::GameManager::Instance();
-        if (gameManager == nullptr) throw std::runtime_error("The game scene has no game manager.");
-
-        // The states as the game installer registers them, MainMenuState first.
-        H::HeadlessStateTable stateTable(container, *statesManager,
-                                              {&windows, &tutorials, &ads, &player, &store});
-        M::GameManagerServices flowServices;
-        flowServices.States = &stateTable.FlowStates();
-        flowServices.Matchmaking = &matchmaking;
-        flowServices.Windows = &windows;
-        flowServices.Ads = &ads;
-        flowServices.RatePopup = &ratePrompt;
-        gameManager->Construct(flowServices);
-        gameManager->SetMatchScene(Orvex::Core::SceneReference(M::MatchScene::SceneName));
-        gameManager->Initialize();
-        statesManager->AddEnterEventListener(&road, [&road](const Orvex::StatesManager::StateEventArgs& args,
-                                                            Orvex::StatesManager::ZQStatesManager&) {
-            if (args.State != nullptr) road.States.push_back(Orvex::StatesManager::StateTypes::NameOf(typeid(*args.State)));
-        });
-        stateTable.Start();
+        application.Start();
+        // After the start: initialising the machine drops its listeners.
+        application.States().AddEnterEventListener(
+            &road, [&road](const Orvex::StatesManager::StateEventArgs& args, Orvex::StatesManager::ZQStatesManager&) {
+                if (args.State != nullptr) {
+                    road.States.push_back(Orvex::StatesManager::StateTypes::NameOf(typeid(*args.State)));
+                }
+            });
+        M::GameManager* gameManager = application.GameManager();
+        const auto resultRecorded = [&application] {
+            return dynamic_cast<States::MatchResultState*>(application.States().GetActiveState()) != nullptr;
+        };
 
         // The main menu, until its entry sequence has ended.
-        if (!engine.RunFramesUntil([&] { return !promotions.Menus().empty(); }, RoadFrames, FrameSeconds)) {
+        if (!engine.RunFramesUntil([&] { return !application.Promotions.Menus().empty(); }, RoadFrames,
+                                   FrameSeconds)) {
             throw std::runtime_error("The main menu did not come up.");
         }
 
@@ -439,7 +378,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
                     overLimit = true;
                     return true;
                 }
-                return stateTable.ResultRecorded();
+                return resultRecorded();
             },
             frameBudget, FrameSeconds);
         if (!result.Ended) {
@@ -448,28 +387,25 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         }
         (void)overLimit;
         result.Mode = GeneralParameters::GameMode().Value();
-        if (const M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->CurrentBotState()) {
+        if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->CurrentBotState()) {
             result.BotDifficulty = driver->CurrentBotState()->Data().Difficulty;
             result.BotRowId = driver->CurrentBotState()->Settings().Id();
         }
-        if (stateTable.ResultRecorded()) {
+        if (resultRecorded()) {
             for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
-                if (stored.RewardToken == claims->CurrentToken()) road.Outcome = OutcomeName(stored.Outcome);
+                if (stored.RewardToken == application.Claims().CurrentToken()) road.Outcome = OutcomeName(stored.Outcome);
             }
         }
 
         steps = Platform::Subscription();
         created = Platform::Subscription();
         recorder.Detach();
-        statesManager->RemoveEnterEventListener(&road);
+        application.States().RemoveEnterEventListener(&road);
         records.SyncPendingChanges();
         records.WaitForRunningSyncs();
         Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
         records.WaitForRunningSyncs();
-        Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
         M::MatchServices::Reset();
-        C::PresentationServices::Reset();
-        ::Gameplay::Phases::ISetBreakWindows::Install(nullptr);
         C::CharacterServices::Reset();
         CorvaStats::IStatsEnvironment::Install(nullptr);
         Orvex::User::UserService::SetUserData(nullptr);

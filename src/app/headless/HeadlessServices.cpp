@@ -29,6 +29,32 @@ Platform::Task<void> HeadlessQbxViewContainer::Open(Orvex::Qbx::ValueCollection<
     return Platform::Task<void>::CompletedTask();
 }
 
+namespace Qbx = Orvex::Qbx;
+
+Platform::Subscription HeadlessWallet::OnChanged(Qbx::OnWalletChangedEventHandler) { return {}; }
+
+Qbx::ValuePtr<Qbx::IProductPropertyValue> HeadlessWallet::GetValue(const Qbx::ProductPtr&,
+                                                                   const Qbx::PropertyPtr&) const {
+    return nullptr;
+}
+
+Qbx::ValueCollection<Qbx::IProductPropertyValue> HeadlessWallet::GetValues(const Qbx::ProductPtr&,
+                                                                          const Qbx::PropertyPtr&) const {
+    return {};
+}
+
+Qbx::ValuePtr<Qbx::IProductPropertyValue> HeadlessWallet::GetAmountValue(const Qbx::ProductPtr&) const {
+    return nullptr;
+}
+
+Qbx::ValueCollection<Qbx::IProductPropertyValue> HeadlessWallet::GetAmountValues() const {
+    return GetValues(nullptr, nullptr);
+}
+
+bool HeadlessWallet::CanAfford(const Qbx::ValueCollection<Qbx::IProductPropertyValue>* costValues) const {
+    return costValues != nullptr && costValues->empty();
+}
+
 // Nothing is ever raised, so a subscription has nothing to undo.
 Platform::Subscription HeadlessInAppPurchasesService::OnPurchaseComplete(
     InAppPurchasing::OnPurchaseCompleteEventHandler) {

@@ -9,6 +9,7 @@
 #include "match/flow/MatchFlowSeams.h"
 #include "app/services/IQbxViewContainer.h"
 #include "wallet/IInAppPurchasesService.h"
+#include "wallet/IWallet.h"
 
 // Stand-ins of the services that the application states and the main-menu
 // flow reach through their seams, for headless programs: each does the least
@@ -103,6 +104,23 @@ public:
 
 private:
     int opened = 0;
+};
+
+// The wallet of a player who holds nothing (issue 55 brings the wallet's
+// service): every read is empty, only an empty cost is affordable, nothing
+// ever changes.
+class HeadlessWallet final : public Orvex::Qbx::IWallet {
+public:
+    [[nodiscard]] Platform::Subscription OnChanged(Orvex::Qbx::OnWalletChangedEventHandler handler) override;
+    [[nodiscard]] Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetValue(
+        const Orvex::Qbx::ProductPtr& product, const Orvex::Qbx::PropertyPtr& property) const override;
+    [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetValues(
+        const Orvex::Qbx::ProductPtr& productFilter, const Orvex::Qbx::PropertyPtr& propertyFilter) const override;
+    [[nodiscard]] Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetAmountValue(
+        const Orvex::Qbx::ProductPtr& product) const override;
+    [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetAmountValues() const override;
+    [[nodiscard]] bool CanAfford(
+        const Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>* costValues) const override;
 };
 
 // The store with nothing to sell (issue 55): registering succeeds with no

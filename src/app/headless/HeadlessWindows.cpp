@@ -1,7 +1,7 @@
 #include "app/headless/HeadlessWindows.h"
 
 #include "app/headless/GameUIManager.h"
-#include "app/states/MatchState.h"
+#include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
