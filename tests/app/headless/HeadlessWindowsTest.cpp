@@ -8,9 +8,14 @@
 #include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
+#include "app/states/MatchSideStates.h"
 #include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/di/DiContainer.h"
+#include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
 
 namespace {
@@ -173,6 +178,86 @@ TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager
     // The manager's answer counts once the replace is done.
     Await(windows.ExitTopAsync(GameWindow::Match));
     EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
+}
+
+// The state the application waits in while the matchmaking window is up.
+class WaitingState final : public Orvex::StatesManager::ZQState {
+public:
+    using ZQState::ZQState;
+};
+
+// Makes the two states of the matchmaking tests; the match state with the
+// game's default seams and no windows.
+class TwoStates final : public Orvex::StatesManager::IZQStatesInstantiator {
+public:
+    explicit TwoStates(Orvex::StatesManager::ZQStatesManager& manager) : manager(manager) {}
+    Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType type) override {
+        if (type == typeid(WaitingState)) made.push_back(std::make_unique<WaitingState>(manager));
+        if (type == typeid(Corvalis::States::MatchState)) {
+            made.push_back(std::make_unique<Corvalis::States::MatchState>(
+                manager, Corvalis::States::MatchStateServices::Defaults()));
+        }
+        return made.back().get();
+    }
+
+private:
+    Orvex::StatesManager::ZQStatesManager& manager;
+    std::vector<std::unique_ptr<Orvex::StatesManager::ZQState>> made;
+};
+
+// The matchmaking window over a state machine waiting in WaitingState.
+class MatchMakingWindowTest : public HeadlessUI {
+protected:
+    MatchMakingWindowTest()
+        : states(*Platform::GameObject::Create("ZQStatesManager")->AddComponent<Orvex::StatesManager::ZQStatesManager>()),
+          instantiator(states) {
+        container.Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(&states).AsSingle();
+        setup.RegisterState<WaitingState>(true);
+        setup.RegisterState<Corvalis::States::MatchState>();
+        states.Initialize(&instantiator, &setup);
+        Await(windows.ReplaceTopAsync(GameWindow::MatchMaking));
+        window = manager.GetInstanceFromType<MatchMakingWindow>();
+    }
+    [[nodiscard]] bool InMatchState() const {
+        return dynamic_cast<Corvalis::States::MatchState*>(states.GetActiveState()) != nullptr;
+    }
+    static void OpponentFound() {
+        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OpponentFound{});
+    }
+
+    Orvex::StatesManager::ZQStatesManager& states;
+    TwoStates instantiator;
+    Orvex::StatesManager::ZQStatesManagerSetup setup;
+    MatchMakingWindow* window = nullptr;
+};
+
+TEST_F(MatchMakingWindowTest, OpponentShownLeadsToTheMatchStateAfterTheTransitionDelay) {
+    ASSERT_NE(window, nullptr);
+    Frames(50);
+    EXPECT_FALSE(InMatchState()) << "no opponent, no transition";
+    OpponentFound();
+    Frames(60);  // 1.2 s
+    EXPECT_FALSE(InMatchState());
+    EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
+    ASSERT_TRUE(FramesUntil([&] { return InMatchState(); }, 10));
+    // A second opponent shown once the window has gone starts nothing.
+    Await(windows.ExitTopAsync(GameWindow::MatchMaking));
+    OpponentFound();
+    Frames(100);
+    EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
+}
+
+TEST_F(MatchMakingWindowTest, ForcedCancelStopsTheTransitionAndEndsTheMatchThroughTheDriver) {
+    ASSERT_NE(window, nullptr);
+    Platform::GameObject::Create("MatchManager")->AddComponent<Corvalis::Match::MatchManager>();
+    Frames(1);
+    OpponentFound();
+    Frames(30);
+    window->ForceCancelMatchmaking();
+    Frames(100);
+    EXPECT_FALSE(InMatchState()) << "the transition was stopped";
+    EXPECT_EQ(flow.toMainMenu, 1) << "the driver's forced end takes the main-menu road";
+    EXPECT_EQ(flow.toResults, 0);
 }
 
 TEST(HeadlessSetBreakWindows, WithoutAWindowManagerTheLastReplaceIsOpen) {
