@@ -91,22 +91,6 @@ private:
     std::unique_ptr<CorvaStats::SkillStats> skill;
 };
 
-// The stat records' display data (none headless) and the backwards-speed modifier.
-class HeadlessStatsEnvironment final : public CorvaStats::IStatsEnvironment {
-public:
-    [[nodiscard]] std::string DisplayNameKey(CorvaStats::StatKind) const override { return {}; }
-    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(CorvaStats::StatKind) const override { return nullptr; }
-    [[nodiscard]] std::optional<CorvaStats::CharacterStatsDisplayValue> LastCharacterStatsDisplayValue() const override {
-        return std::nullopt;
-    }
-    [[nodiscard]] std::optional<CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue() const override {
-        return std::nullopt;
-    }
-    [[nodiscard]] float BackwardsMoveSpeedModifier() const override {
-        return Orvex::Corvalis::Debug::MovementParameters::BackwardsMoveSpeedModifier().Value();
-    }
-};
-
 // The match driver of the headless match: the state history, the event
 // queue, the bot state, and the set break's context (the bot's set-break
 // controller over the match's consumables).
@@ -298,6 +282,22 @@ void ScriptedPlayer::AddInput(StatesManager& states) {
         if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
 }
 
+
+std::string HeadlessStatsEnvironment::DisplayNameKey(CorvaStats::StatKind) const { return {}; }
+
+Platform::Handle<Platform::Asset> HeadlessStatsEnvironment::Icon(CorvaStats::StatKind) const { return nullptr; }
+
+std::optional<CorvaStats::CharacterStatsDisplayValue> HeadlessStatsEnvironment::LastCharacterStatsDisplayValue() const {
+    return std::nullopt;
+}
+
+std::optional<CorvaStats::EquipmentVisualStatsValue> HeadlessStatsEnvironment::LastEquipmentVisualStatsValue() const {
+    return std::nullopt;
+}
+
+float HeadlessStatsEnvironment::BackwardsMoveSpeedModifier() const {
+    return Orvex::Corvalis::Debug::MovementParameters::BackwardsMoveSpeedModifier().Value();
+}
 
 std::shared_ptr<const CorvaStats::ICorvaAvatar> MakeContentAvatar() {
     const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();

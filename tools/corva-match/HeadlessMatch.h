@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "simulation/stats/IStatsEnvironment.h"
 
 namespace Corvalis::Simulation {
 class StatesManager;
@@ -93,6 +96,19 @@ public:
 private:
     struct Environment;
     std::unique_ptr<Environment> environment;
+};
+
+// The stat records' display data (none headless) and the backwards-speed
+// modifier of the match tuning.
+class HeadlessStatsEnvironment final : public Orvex::Corvalis::CorvaStats::IStatsEnvironment {
+public:
+    [[nodiscard]] std::string DisplayNameKey(Orvex::Corvalis::CorvaStats::StatKind kind) const override;
+    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(Orvex::Corvalis::CorvaStats::StatKind kind) const override;
+    [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::CharacterStatsDisplayValue>
+    LastCharacterStatsDisplayValue() const override;
+    [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue()
+        const override;
+    [[nodiscard]] float BackwardsMoveSpeedModifier() const override;
 };
 
 // The avatar both headless players play: the first character's bundled base

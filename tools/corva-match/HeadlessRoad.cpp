@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -161,21 +162,6 @@ public:
     std::shared_ptr<const Configuration::TierInfoEntity> row;
 };
 
-class RoadStatsEnvironment final : public CorvaStats::IStatsEnvironment {
-public:
-    std::string DisplayNameKey(CorvaStats::StatKind) const override { return {}; }
-    Platform::Handle<Platform::Asset> Icon(CorvaStats::StatKind) const override { return nullptr; }
-    std::optional<CorvaStats::CharacterStatsDisplayValue> LastCharacterStatsDisplayValue() const override {
-        return std::nullopt;
-    }
-    std::optional<CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue() const override {
-        return std::nullopt;
-    }
-    float BackwardsMoveSpeedModifier() const override {
-        return Orvex::Corvalis::Debug::MovementParameters::BackwardsMoveSpeedModifier().Value();
-    }
-};
-
 // The streak at which the bot matcher picks `difficulty` for `tier`: one
 // above that row's upper limit.
 std::int32_t StreakForDifficulty(const std::string& tier, const std::string& difficulty) {
@@ -198,6 +184,19 @@ const char* OutcomeName(Services::BotMatchOutcome outcome) {
     }
     return "";
 }
+
+// Runs its action when it goes, so that a road that fails half-way leaves no
+// seam pointing at its objects.
+class OnExit {
+public:
+    explicit OnExit(std::function<void()> action) : action(std::move(action)) {}
+    ~OnExit() { action(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    std::function<void()> action;
+};
 
 void ResetMatchState() {
     Simulation::ResetMatchConstants();
@@ -269,6 +268,12 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
     MatchResult& result = road.Match;
     result.Tier = options.Tier;
     ResetMatchState();
+    const OnExit resetProcessState([] {
+        ConfigurationService::Setup(nullptr);
+        Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
+        Simulation::IMatchConstantsSource::Install(nullptr);
+        ResetMatchState();
+    });
     {
         Platform::Engine engine;
         engine.App().persistentDataPath = data.path.string();
@@ -280,6 +285,12 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         engine.SetRandomSource(&random);
         Orvex::Persistence::LocalPersistenceService records;
         Orvex::Persistence::PersistenceService::SetImplementation(&records);
+        const OnExit storeRecords([&records] {
+            records.SyncPendingChanges();
+            records.WaitForRunningSyncs();
+            Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
+            records.WaitForRunningSyncs();
+        });
 
         // The bundled content: tables, registries, data assets, the tuning.
         C::Characters::ResetForTests();
@@ -293,8 +304,15 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         Platform::Assets::DataAssetRegistry::AddDataFolder(content / "DataAssets");
         Platform::Resources::AddDataFolder((content / "Resources").string());
         if (!C::Characters::Load() || !C::Equipments::Load()) throw std::runtime_error("The collection did not load.");
-        RoadStatsEnvironment stats;
+        HeadlessStatsEnvironment stats;
         CorvaStats::IStatsEnvironment::Install(&stats);
+        const OnExit removeSeams([&engine] {
+            M::MatchServices::Reset();
+            C::CharacterServices::Reset();
+            CorvaStats::IStatsEnvironment::Install(nullptr);
+            Orvex::User::UserService::SetUserData(nullptr);
+            engine.SetRandomSource(nullptr);
+        });
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
         if (ConfigurationService::Get<Configuration::GameplayTierSettings>() == nullptr ||
@@ -369,23 +387,18 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         gameManager->StartMatch(M::GameMode::NormalMode(), card);
 
         const int frameBudget = options.FrameLimit / 5 + RoadFrames;
-        bool overLimit = false;
         engine.RunFramesUntil(
             [&] {
                 const M::MatchManager* driver = M::MatchManager::Instance();
-                if (!result.Ended && driver != nullptr && driver->StateManager() != nullptr &&
-                    driver->LastKeyFrame() >= options.FrameLimit) {
-                    overLimit = true;
-                    return true;
-                }
-                return resultRecorded();
+                const bool overLimit = !result.Ended && driver != nullptr && driver->StateManager() != nullptr &&
+                                       driver->LastKeyFrame() >= options.FrameLimit;
+                return overLimit || resultRecorded();
             },
             frameBudget, FrameSeconds);
         if (!result.Ended) {
             const M::MatchManager* driver = M::MatchManager::Instance();
             result.Frames = driver != nullptr && driver->StateManager() != nullptr ? driver->LastKeyFrame() : 0;
         }
-        (void)overLimit;
         result.Mode = GeneralParameters::GameMode().Value();
         if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->CurrentBotState()) {
             result.BotDifficulty = driver->CurrentBotState()->Data().Difficulty;
@@ -401,20 +414,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         created = Platform::Subscription();
         recorder.Detach();
         application.States().RemoveEnterEventListener(&road);
-        records.SyncPendingChanges();
-        records.WaitForRunningSyncs();
-        Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
-        records.WaitForRunningSyncs();
-        M::MatchServices::Reset();
-        C::CharacterServices::Reset();
-        CorvaStats::IStatsEnvironment::Install(nullptr);
-        Orvex::User::UserService::SetUserData(nullptr);
-        engine.SetRandomSource(nullptr);
     }
-    ConfigurationService::Setup(nullptr);
-    Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
-    Simulation::IMatchConstantsSource::Install(nullptr);
-    ResetMatchState();
     return road;
 }
 
