@@ -99,8 +99,12 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     Orvex::Qbx::Wallet::SetImplementation(&Wallet);
 
     credentials = std::make_unique<NoSessionCredentials>();
+    // Over sockets without a network: the system's socket factory would load
+    // its trust store for a connection that is never opened.
+    Orvex::Net::VorlinkCommPlatform offline;
+    offline.SocketFactory = std::make_shared<OfflineSocketFactory>();
     comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(ClosedEndpoint, nullptr,
-                                                      Orvex::Net::BackendReadStreamTimeoutInMilliseconds);
+                                                      Orvex::Net::BackendReadStreamTimeoutInMilliseconds, offline);
     Services::GameNetworkServices networkServices;
     networkServices.Credentials = credentials.get();
     backend = std::make_unique<Services::GameNetworkServicesManager>(comm, nullptr, networkServices);

@@ -57,4 +57,8 @@ Platform::Task<Platform::Http::HttpResponse> OfflineHttpClient::SendAsync(Platfo
     return Platform::Task<Platform::Http::HttpResponse>::FromResult(std::move(response));
 }
 
+std::shared_ptr<Platform::Net::ISocket> OfflineSocketFactory::CreateSocket() {
+    throw Platform::Net::SocketException(Platform::Net::SocketError::ConnectionRefused, NoNetworkMessage);
+}
+
 }  // namespace Corvalis::Headless

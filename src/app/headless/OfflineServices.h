@@ -9,6 +9,7 @@
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "net/transport/Object.h"
 #include "platform/http/HttpClient.h"
+#include "platform/net/ISocket.h"
 #include "platform/util/EventSource.h"
 
 // The network's side of a bot match for headless programs, without a
@@ -67,6 +68,14 @@ public:
 
 private:
     std::vector<std::string> requested;
+};
+
+// Sockets without a network: there is none to give, so every request fails
+// with SocketError::ConnectionRefused ("No network: the program runs offline.").
+class OfflineSocketFactory final : public Platform::Net::ISocketFactory {
+public:
+    static constexpr const char* NoNetworkMessage = "No network: the program runs offline.";
+    [[nodiscard]] std::shared_ptr<Platform::Net::ISocket> CreateSocket() override;
 };
 
 }  // namespace Corvalis::Headless
