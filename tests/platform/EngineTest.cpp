@@ -234,6 +234,52 @@ TEST_F(EngineScenes, AdditiveLoadAndUnload) {
 
 TEST_F(EngineScenes, UnknownSceneIsAnArgumentError) {
     EXPECT_THROW(GetEngine().LoadScene("Nowhere"), ArgumentException);
+    EXPECT_THROW(static_cast<void>(GetEngine().LoadSceneAsync("Nowhere")), ArgumentException);
+    EXPECT_THROW(static_cast<void>(GetEngine().UnloadSceneAsync("Menu")), ArgumentException);
+}
+
+// An asynchronous operation is carried out at the start of the first frame
+// after its request, before that frame's Start calls; one requested inside a
+// frame waits for the next. A second unload of one scene completes as well.
+TEST_F(EngineScenes, AsynchronousOperationsCompleteOnALaterFrame) {
+    struct Starter : Component {
+        std::vector<std::string>* seen = nullptr;
+        void Start() override { seen->push_back("start@" + std::to_string(Time::FrameCount())); }
+    };
+    std::vector<std::string> seen;
+    Engine::RegisterScene("Lobby", [&seen](Scene&) {
+        seen.push_back("built@" + std::to_string(Time::FrameCount()));
+        GameObject::Create("lobby-root")->AddComponent<Starter>()->seen = &seen;
+    });
+    GetEngine().LoadScene("Menu");
+    SceneOperation load = GetEngine().LoadSceneAsync("Lobby", LoadSceneMode::Additive);
+    EXPECT_FALSE(load.IsDone());
+    EXPECT_EQ(GetEngine().GetSceneByName("Lobby"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(load.IsDone());
+    const std::string frame = std::to_string(GetEngine().Clock().frameCount);
+    EXPECT_EQ(seen, (std::vector<std::string>{"built@" + frame, "start@" + frame}));
+    EXPECT_EQ(GetEngine().ActiveScene()->Name(), "Menu");
+
+    struct Unloader : Component {
+        std::vector<SceneOperation> operations;
+        void Update() override {
+            if (operations.empty()) {
+                operations.push_back(Engine::Current().UnloadSceneAsync("Lobby"));
+                operations.push_back(Engine::Current().UnloadSceneAsync("Lobby"));
+            }
+        }
+    };
+    auto* unloader = GameObject::Create("unloader")->AddComponent<Unloader>();
+    Frames(1);
+    ASSERT_EQ(unloader->operations.size(), 2u);
+    EXPECT_FALSE(unloader->operations[0].IsDone()) << "requested inside the frame: done in the next";
+    EXPECT_NE(GetEngine().GetSceneByName("Lobby"), nullptr);
+    Frames(1);
+    EXPECT_TRUE(unloader->operations[0].IsDone());
+    EXPECT_TRUE(unloader->operations[1].IsDone());
+    EXPECT_EQ(GetEngine().GetSceneByName("Lobby"), nullptr);
+    EXPECT_EQ(GetEngine().PendingSceneOperationCount(), 0u);
 }
 
 // ---- clocks ----------------------------------------------------------------------

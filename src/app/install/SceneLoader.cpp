@@ -6,7 +6,8 @@
 
 namespace Corvalis::Install {
 
-Platform::Enumerator SceneLoader::LoadSceneRoutine(Orvex::Core::SceneReference scene, Platform::LoadSceneMode mode) {
+Platform::Enumerator SceneLoader::LoadSceneRoutine(Orvex::Core::SceneReference scene,
+                                                   Platform::LoadSceneMode mode) {
     co_yield LoadSceneAsyncEnumerator(std::move(scene), mode);
 }
 
@@ -28,7 +29,8 @@ Platform::Enumerator SceneLoader::UnloadSceneAsyncEnumerator(Orvex::Core::SceneR
 
 bool SceneLoader::IsSceneLoaded(const Orvex::Core::SceneReference& scene) {
     auto loaded = GetLoadedScenes();
-    return std::any_of(loaded.begin(), loaded.end(), [&scene](Platform::Scene* s) { return scene.Equals(s); });
+    return std::any_of(loaded.begin(), loaded.end(),
+                       [&scene](Platform::Scene* s) { return scene.Equals(s); });
 }
 
 std::vector<Platform::Scene*> SceneLoader::GetLoadedScenes() {

@@ -147,7 +147,8 @@ void MatchResultState::OnRewardCollected(const Network::OnMatchRewardCollectedEv
         return;
     }
     Unsubscribe();
-    if (services_.Windows != nullptr) static_cast<void>(services_.Windows->ReplaceTopWithMatchResultAsync(event));
+    if (services_.Windows != nullptr)
+        static_cast<void>(services_.Windows->ReplaceTopWithMatchResultAsync(event));
 }
 
 void MatchResultState::LeaveForMainMenu() {
@@ -192,11 +193,13 @@ Platform::Task<void> MatchUnloadState::OnStateEnter() {
         Platform::Task<void> loading = services_.Windows->ShowLoadingAsync();
         co_await loading;
     }
-    Platform::Task<void> unload = RunRoutineAsync(Install::SceneLoader::UnloadSceneRoutine(CurrentMatchScene()));
+    Platform::Task<void> unload =
+        RunRoutineAsync(Install::SceneLoader::UnloadSceneRoutine(CurrentMatchScene()));
     co_await unload;
     IRewardTokenClaims* claims = services_.Claims;
     if (claims->IsAwaitingResponse()) {
-        Platform::Task<void> answered = RunRoutineAsync(WaitWhileRoutine([claims] { return claims->IsAwaitingResponse(); }));
+        Platform::Task<void> answered =
+            RunRoutineAsync(WaitWhileRoutine([claims] { return claims->IsAwaitingResponse(); }));
         co_await answered;
     }
     if (!MainMenuState().has_value()) {
@@ -222,7 +225,8 @@ MatchReplayState::MatchReplayState(ZQStatesManager& manager, MatchStateServices 
     : ZQState(manager), services_(services) {}
 
 Platform::Task<void> MatchReplayState::OnStateEnter() {
-    if (services_.Windows != nullptr) static_cast<void>(services_.Windows->ReplaceTopAsync(GameWindow::Replay));
+    if (services_.Windows != nullptr)
+        static_cast<void>(services_.Windows->ReplaceTopAsync(GameWindow::Replay));
     return Platform::Task<void>::CompletedTask();
 }
 
@@ -236,8 +240,9 @@ InstantGameplayState::InstantGameplayState(ZQStatesManager& manager, MatchStateS
 
 Platform::Task<void> InstantGameplayState::OnStateEnter() {
     std::shared_ptr<const Match::CorvaTierCardData> card =
-        services_.TierCards != nullptr ? services_.TierCards->GetTierCardData(DevTools::DebugMenuOptions::PlayOnTier)
-                                       : nullptr;
+        services_.TierCards != nullptr
+            ? services_.TierCards->GetTierCardData(DevTools::DebugMenuOptions::PlayOnTier)
+            : nullptr;
     if (card == nullptr || card->TierInfoEntity == nullptr) {
         Platform::Log::Warning(MissingTierCardWarning);
         co_return;
@@ -269,7 +274,9 @@ Platform::Task<void> InstantGameplayState::OnStateEnter() {
     statesManager.TransitionTo<MatchmakingState>();
 }
 
-Platform::Task<void> InstantGameplayState::SetLevel(std::int32_t) { return Platform::Task<void>::CompletedTask(); }
+Platform::Task<void> InstantGameplayState::SetLevel(std::int32_t) {
+    return Platform::Task<void>::CompletedTask();
+}
 
 Platform::Task<void> InstantGameplayState::AddMissingCoins(std::int64_t) {
     return Platform::Task<void>::CompletedTask();

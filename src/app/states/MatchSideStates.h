@@ -135,7 +135,8 @@ private:
 // complete at once.
 class InstantGameplayState final : public Orvex::StatesManager::ZQState {
 public:
-    static constexpr const char* MissingTierCardWarning = "InstantGameplayState: no tier card at the chosen index.";
+    static constexpr const char* MissingTierCardWarning =
+        "InstantGameplayState: no tier card at the chosen index.";
 
     explicit InstantGameplayState(Platform::DiContainer& container);
     InstantGameplayState(Orvex::StatesManager::ZQStatesManager& manager, MatchStateServices services);

@@ -47,7 +47,8 @@ public:
 class SceneMatchCamera final : public IMatchCamera {
 public:
     void ResetCamera() override {
-        if (auto* camera = Platform::Engine::Current().FindObjectOfType<Match::CameraManager>()) camera->ResetCamera();
+        if (auto* camera = Platform::Engine::Current().FindObjectOfType<Match::CameraManager>())
+            camera->ResetCamera();
     }
     void ZoomOut(bool isInstant, std::function<void()> onComplete) override {
         Match::CameraZoom* zoom = nullptr;
@@ -140,18 +141,27 @@ MatchStateServices MatchStateServices::FromContainer(Platform::DiContainer& cont
 
 void MatchFlowStates::TransitionTo(Match::MatchFlowState state) {
     switch (state) {
-        case Match::MatchFlowState::Matchmaking: manager_.TransitionTo<MatchmakingState>(); break;
-        case Match::MatchFlowState::MatchResult: manager_.TransitionTo<MatchResultState>(); break;
-        case Match::MatchFlowState::MatchUnload: manager_.TransitionTo<MatchUnloadState>(); break;
+        case Match::MatchFlowState::Matchmaking:
+            manager_.TransitionTo<MatchmakingState>();
+            break;
+        case Match::MatchFlowState::MatchResult:
+            manager_.TransitionTo<MatchResultState>();
+            break;
+        case Match::MatchFlowState::MatchUnload:
+            manager_.TransitionTo<MatchUnloadState>();
+            break;
     }
 }
 
 bool MatchFlowStates::IsActive(Match::MatchFlowState state) const {
     Orvex::StatesManager::ZQState* active = manager_.GetActiveState();
     switch (state) {
-        case Match::MatchFlowState::Matchmaking: return dynamic_cast<MatchmakingState*>(active) != nullptr;
-        case Match::MatchFlowState::MatchResult: return dynamic_cast<MatchResultState*>(active) != nullptr;
-        case Match::MatchFlowState::MatchUnload: return dynamic_cast<MatchUnloadState*>(active) != nullptr;
+        case Match::MatchFlowState::Matchmaking:
+            return dynamic_cast<MatchmakingState*>(active) != nullptr;
+        case Match::MatchFlowState::MatchResult:
+            return dynamic_cast<MatchResultState*>(active) != nullptr;
+        case Match::MatchFlowState::MatchUnload:
+            return dynamic_cast<MatchUnloadState*>(active) != nullptr;
     }
     return false;
 }

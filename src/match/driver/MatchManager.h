@@ -59,6 +59,8 @@ public:
     // Shows the opponent and starts play.
     [[nodiscard]] static Platform::Enumerator HandleBotMatchTokenReceivedRoutine(
         Platform::Handle<MatchManager> driver);
+    // With hasUpdateStreak, publishes the win-streak update of the match's
+    // tier first; a match without a tier (no tier card) has no streak to update.
     void EndMatch(bool forceInstantExit, bool hasUpdateStreak);
     void CancelMatchMaking();
     void ReceivedEndMatchMessage();

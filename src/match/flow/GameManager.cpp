@@ -5,10 +5,10 @@
 
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
+#include "app/tables/GameTables.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
-#include "app/tables/GameTables.h"
 #include "duvessa_user.pb.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchScene.h"
@@ -43,7 +43,9 @@ GameManager::GameManager() : matchScene(MatchScene::SceneName) {}
 
 GameManager::~GameManager() = default;
 
-void GameManager::Inject(Platform::DiContainer& container) { Construct(GameManagerServices::FromContainer(container)); }
+void GameManager::Inject(Platform::DiContainer& container) {
+    Construct(GameManagerServices::FromContainer(container));
+}
 
 void GameManager::Awake() {
     SceneBoundSingletonBehaviour<GameManager>::Awake();
@@ -87,15 +89,16 @@ void GameManager::StartMatchFlow(bool isRematch) {
     matchInfo.IsRematch = isRematch;
     // One flow at a time: a second request replaces the running one.
     RoutineRunner::StopAndClear(normalMatchFlowRoutine);
-    normalMatchFlowRoutine = RoutineRunner::StartRoutine(MatchFlowRoutine(Platform::Handle<GameManager>(this)));
+    normalMatchFlowRoutine =
+        RoutineRunner::StartRoutine(MatchFlowRoutine(Platform::Handle<GameManager>(this)));
 }
 
 Platform::Enumerator GameManager::MatchFlowRoutine(Platform::Handle<GameManager> self) {
     if (self == nullptr) co_return;
     if (self->services_.States != nullptr) self->services_.States->TransitionTo(MatchFlowState::Matchmaking);
     co_yield Platform::WaitUntil([self] {
-        return self == nullptr ||
-               (self->services_.States != nullptr && self->services_.States->IsActive(MatchFlowState::Matchmaking));
+        return self == nullptr || (self->services_.States != nullptr &&
+                                   self->services_.States->IsActive(MatchFlowState::Matchmaking));
     });
     if (self == nullptr) co_return;
     MatchManager* driver = MatchManager::Instance();
@@ -175,7 +178,8 @@ void GameManager::TransitionMatchToMainMenu() {
         if (std::exchange(*done, true)) return;
         if (self != nullptr) self->ContinueToMatchUnload();
     });
-    if (auto* audio = Orvex::Audio::AudioManager::Instance()) audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
+    if (auto* audio = Orvex::Audio::AudioManager::Instance())
+        audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
 }
 
 void GameManager::ContinueToMatchUnload() {

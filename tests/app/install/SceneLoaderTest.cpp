@@ -1,10 +1,9 @@
-#include "app/install/SceneLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "app/install/SceneLoader.h"
 #include "core/runtime/RoutineRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/util/Exceptions.h"
@@ -20,12 +19,10 @@ using Platform::LoadSceneMode;
 class SceneLoaderTest : public CorvaTest::CoreTest {
 protected:
     SceneLoaderTest() {
-        Platform::Engine::RegisterScene("Scenes/LoaderA", [](Platform::Scene&) {
-            Platform::Engine::Current().CreateGameObject("A");
-        });
-        Platform::Engine::RegisterScene("Scenes/LoaderB", [](Platform::Scene&) {
-            Platform::Engine::Current().CreateGameObject("B");
-        });
+        Platform::Engine::RegisterScene(
+            "Scenes/LoaderA", [](Platform::Scene&) { Platform::Engine::Current().CreateGameObject("A"); });
+        Platform::Engine::RegisterScene(
+            "Scenes/LoaderB", [](Platform::Scene&) { Platform::Engine::Current().CreateGameObject("B"); });
     }
     [[nodiscard]] std::vector<std::string> LoadedNames() const {
         std::vector<std::string> names;
@@ -83,7 +80,8 @@ TEST_F(SceneLoaderTest, RoutinesCannotBeResetAndUnknownScenesThrow) {
     auto unload = SceneLoader::UnloadSceneAsyncEnumerator(a);
     EXPECT_THROW(unload.Reset(), Platform::NotSupportedException);
 
-    auto unknown = SceneLoader::LoadSceneAsyncEnumerator(SceneReference("Scenes/Nowhere"), LoadSceneMode::Additive);
+    auto unknown =
+        SceneLoader::LoadSceneAsyncEnumerator(SceneReference("Scenes/Nowhere"), LoadSceneMode::Additive);
     EXPECT_THROW(unknown.MoveNext(), Platform::ArgumentException);
 }
 

@@ -140,7 +140,8 @@ public:
     [[nodiscard]] bool IsOpen(Window window) const override {
         if (window == Window::LoadingWindow) return loadingShown;
         auto it = stacks.find(LayerOf(window));
-        return it != stacks.end() && std::find(it->second.begin(), it->second.end(), window) != it->second.end();
+        return it != stacks.end() &&
+               std::find(it->second.begin(), it->second.end(), window) != it->second.end();
     }
     void DestroyAllCachedUIInstances() override {
         ++destroyCachedCalls;
