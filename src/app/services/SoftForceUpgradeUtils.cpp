@@ -46,7 +46,8 @@ Platform::Task<void> SoftForceUpgradeUtils::TrySoftUpgradeRoutine(States::IGameW
     const Orvex::Configuration::Text& incentivized =
         Configuration::MinClientVersions::Android()->IncentivizedVersion();
     if (!incentivized.has_value()) {
-        throw Platform::FormatException("The row \"ANDROID\" of MinClientVersions has no incentivized_version.");
+        throw Platform::FormatException(
+            "The row \"ANDROID\" of MinClientVersions has no incentivized_version.");
     }
     if (!IsVersionLower(Platform::Application::Version(), *incentivized) ||
         SaveData::SessionData().HasSeenSoftUpgrade()) {
@@ -58,7 +59,8 @@ Platform::Task<void> SoftForceUpgradeUtils::TrySoftUpgradeRoutine(States::IGameW
     while (windows.IsOpen(States::GameWindow::GenericPopup)) co_await Platform::Tasks::Yield();
 }
 
-bool SoftForceUpgradeUtils::IsVersionLower(std::string_view localVersion, std::string_view incentivizedVersion) {
+bool SoftForceUpgradeUtils::IsVersionLower(std::string_view localVersion,
+                                           std::string_view incentivizedVersion) {
     std::size_t local = 0;
     std::size_t incentivized = 0;
     while (local <= localVersion.size() && incentivized <= incentivizedVersion.size()) {

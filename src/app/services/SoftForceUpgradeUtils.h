@@ -34,7 +34,8 @@ public:
     // parts without a difference (parts beyond the shorter one are not
     // read). Platform::FormatException for a compared part that is empty,
     // not decimal or beyond 64 bits.
-    [[nodiscard]] static bool IsVersionLower(std::string_view localVersion, std::string_view incentivizedVersion);
+    [[nodiscard]] static bool IsVersionLower(std::string_view localVersion,
+                                             std::string_view incentivizedVersion);
 
     // Opens the game's store page through the platform's browser; a failure
     // to open it is logged.

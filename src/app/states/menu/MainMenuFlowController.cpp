@@ -25,7 +25,8 @@ namespace {
 template <class T>
 T& Need(T* service, const char* name) {
     if (service == nullptr) {
-        throw Platform::InvalidOperationException(std::string("[MainMenuFlowController] No ") + name + " was given.");
+        throw Platform::InvalidOperationException(std::string("[MainMenuFlowController] No ") + name +
+                                                  " was given.");
     }
     return *service;
 }
@@ -78,20 +79,22 @@ Platform::Task<void> MainMenuFlowController::RunEntrySequence(Self self) {
     Platform::Task<void> deletion = RunAccountDeletion(self);
     co_await deletion;
     if (!self) co_return;
-    Platform::Task<void> softUpgrade =
-        Services::SoftForceUpgradeUtils::TrySoftUpgradeRoutine(Need(self->services_.Windows, "window registry"));
+    Platform::Task<void> softUpgrade = Services::SoftForceUpgradeUtils::TrySoftUpgradeRoutine(
+        Need(self->services_.Windows, "window registry"));
     co_await softUpgrade;
     if (!self) co_return;
     if (!Need(self->services_.Tutorials, "tutorial manager").TryStartTutorial()) self->TriggerLevelUp();
 }
 
-Platform::Task<void> MainMenuFlowController::TryShowAccountDeletion() { return RunAccountDeletion(Self(this)); }
+Platform::Task<void> MainMenuFlowController::TryShowAccountDeletion() {
+    return RunAccountDeletion(Self(this));
+}
 
 Platform::Task<void> MainMenuFlowController::RunAccountDeletion(Self self) {
     if (!self || !self->canShowDeletionWarning) co_return;
     IGameWindows& windows = Need(self->services_.Windows, "window registry");
-    Platform::Task<bool> warning =
-        Need(self->services_.AccountDeletion, "account deletion").ShowAccountDeletionWarningPopupIfScheduled();
+    Platform::Task<bool> warning = Need(self->services_.AccountDeletion, "account deletion")
+                                       .ShowAccountDeletionWarningPopupIfScheduled();
     const bool shown = co_await warning;
     if (!self) co_return;
     self->canShowDeletionWarning = false;
@@ -103,10 +106,12 @@ Platform::Task<void> MainMenuFlowController::RunAccountDeletion(Self self) {
 }
 
 void MainMenuFlowController::TriggerLevelUp() {
-    const std::uint32_t level = Need(services_.PlayerProfileManager, "player profile manager").PlayerProfile().Level;
-    Need(services_.LevelUpManager, "level-up manager").TriggerAnimationIfAvailable(level, [self = Self(this)] {
-        if (self) self->OnLevelUpClose();
-    });
+    const std::uint32_t level =
+        Need(services_.PlayerProfileManager, "player profile manager").PlayerProfile().Level;
+    Need(services_.LevelUpManager, "level-up manager")
+        .TriggerAnimationIfAvailable(level, [self = Self(this)] {
+            if (self) self->OnLevelUpClose();
+        });
 }
 
 void MainMenuFlowController::OnLevelUpClose() { static_cast<void>(RunAfterLevelUp(Self(this))); }
@@ -132,7 +137,8 @@ Platform::Task<void> MainMenuFlowController::RunAfterLevelUp(Self self) {
 Platform::Task<void> MainMenuFlowController::ProcessPendingItens() { return RunPendingItems(Self(this)); }
 
 Platform::Task<void> MainMenuFlowController::RunPendingItems(Self self) {
-    Orvex::Qbx::IQbxViewContainer& container = Need(self->services_.QbxViewContainer, "wallet view container");
+    Orvex::Qbx::IQbxViewContainer& container =
+        Need(self->services_.QbxViewContainer, "wallet view container");
     Platform::Task<void> packs = OpenPendingOfType(container, GachaProductType);
     co_await packs;
     if (!self) co_return;

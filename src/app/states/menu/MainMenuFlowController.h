@@ -58,7 +58,8 @@ public:
     static constexpr const char* GachaProductType = "gacha";
     static constexpr const char* GachaCardProductType = "gacha_card";
     static constexpr float MusicFadeSeconds = 1;
-    static constexpr const char* FailureText = "[MainMenuFlowController] The main-menu entry sequence failed: ";
+    static constexpr const char* FailureText =
+        "[MainMenuFlowController] The main-menu entry sequence failed: ";
 
     // Every service must be given; a missing one fails the sequence when the
     // step that needs it runs.
@@ -98,7 +99,8 @@ private:
     static Platform::Task<void> RunAccountDeletion(Self self);
     static Platform::Task<void> RunAfterLevelUp(Self self);
     static Platform::Task<void> RunPendingItems(Self self);
-    static Platform::Task<void> OpenPendingOfType(Orvex::Qbx::IQbxViewContainer& container, const char* productType);
+    static Platform::Task<void> OpenPendingOfType(Orvex::Qbx::IQbxViewContainer& container,
+                                                  const char* productType);
     static void LogFailure(std::exception_ptr error);
 
     void OnGachaOpeningFinished();

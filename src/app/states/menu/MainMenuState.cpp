@@ -15,7 +15,8 @@ MainMenuState::MainMenuState(Orvex::StatesManager::ZQStatesManager& manager) : Z
 MainMenuState::MainMenuState(Platform::DiContainer& container)
     : MainMenuState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 
-void MainMenuState::Construct(Match::IPlayerProfileManager& playerProfileManager, IAdPreloader& adsServiceLocator,
+void MainMenuState::Construct(Match::IPlayerProfileManager& playerProfileManager,
+                              IAdPreloader& adsServiceLocator,
                               Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService,
                               IGameWindows& windows) {
     playerProfileManager_ = &playerProfileManager;
@@ -31,7 +32,8 @@ void MainMenuState::Inject(Platform::DiContainer& container) {
 }
 
 Platform::Task<void> MainMenuState::OnStateEnter() {
-    if (windows_ == nullptr) throw Platform::InvalidOperationException(LogPrefix() + "entered before Construct.");
+    if (windows_ == nullptr)
+        throw Platform::InvalidOperationException(LogPrefix() + "entered before Construct.");
     Platform::Task<void> replacing = windows_->ReplaceTopAsync(GameWindow::MainMenu);
     co_await replacing;
     Platform::Task<void> hiding = windows_->HideLoadingAsync();

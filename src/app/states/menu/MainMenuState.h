@@ -33,7 +33,8 @@ public:
 
     // The services are borrowed and outlive the state.
     void Construct(Match::IPlayerProfileManager& playerProfileManager, IAdPreloader& adsServiceLocator,
-                   Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService, IGameWindows& windows);
+                   Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService,
+                   IGameWindows& windows);
     void Inject(Platform::DiContainer& container);
 
 protected:

@@ -16,9 +16,10 @@ TierSelectorState::TierSelectorState(Platform::DiContainer& container)
 Platform::Task<void> TierSelectorState::OnStateEnter() {
     // Not awaited: the state is entered as soon as the replacement is asked
     // for. A failed replacement is logged rather than lost.
-    static_cast<void>(windows_.ReplaceTopAsync(GameWindow::TierSelector).ContinueWith([](const Platform::Task<void>& replaced) {
-        if (replaced.IsFaulted()) Platform::Log::Exception(replaced.Exception());
-    }));
+    static_cast<void>(windows_.ReplaceTopAsync(GameWindow::TierSelector)
+                          .ContinueWith([](const Platform::Task<void>& replaced) {
+                              if (replaced.IsFaulted()) Platform::Log::Exception(replaced.Exception());
+                          }));
     return Platform::Task<void>::CompletedTask();
 }
 

@@ -61,9 +61,9 @@ TEST_F(MainMenuFlow, PendingLevelUpWindowComesFirstThenPacksCardsAndTheMenuTrigg
     seams.levelUp.animationPending = true;
     views.hold = true;
     Enter();
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"accountDeletion.ShowWarningIfScheduled",
-                                                 "tutorial.TryStartTutorial",
-                                                 "levelUp.TriggerAnimationIfAvailable 7"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"accountDeletion.ShowWarningIfScheduled", "tutorial.TryStartTutorial",
+                                        "levelUp.TriggerAnimationIfAvailable 7"}));
     Frames(5);
     EXPECT_EQ(Calls().size(), 3u) << "nothing follows while the level-up window is open";
 
@@ -77,10 +77,10 @@ TEST_F(MainMenuFlow, PendingLevelUpWindowComesFirstThenPacksCardsAndTheMenuTrigg
     EXPECT_TRUE(seams.promotion.menuEnters.empty());
     views.Release();
     Frames(1);
-    EXPECT_EQ(Calls(), (std::vector<std::string>{"accountDeletion.ShowWarningIfScheduled",
-                                                 "tutorial.TryStartTutorial",
-                                                 "levelUp.TriggerAnimationIfAvailable 7", "rate.CanShowRatePopup",
-                                                 PacksOpened, CardsOpened, "promotion.OnMenuStateEnter MAIN_MENU"}));
+    EXPECT_EQ(Calls(),
+              (std::vector<std::string>{"accountDeletion.ShowWarningIfScheduled", "tutorial.TryStartTutorial",
+                                        "levelUp.TriggerAnimationIfAvailable 7", "rate.CanShowRatePopup",
+                                        PacksOpened, CardsOpened, "promotion.OnMenuStateEnter MAIN_MENU"}));
 }
 
 TEST_F(MainMenuFlow, ShownRatePromptEndsThePassAndTheNextEntryOffersThePendingItems) {
@@ -205,7 +205,8 @@ protected:
         settings.musicSources = Orvex::Audio::AudioSourcePool(AudioSourcePoolType::Music, 2);
         settings.soundEffectSources = Orvex::Audio::AudioSourcePool(AudioSourcePoolType::SoundEffect, 2);
         settings.sampleDictionary = list->Dictionary();
-        audio = Platform::GameObject::Create("Audio")->AddComponent<Orvex::Audio::AudioManager>(std::move(settings));
+        audio = Platform::GameObject::Create("Audio")->AddComponent<Orvex::Audio::AudioManager>(
+            std::move(settings));
     }
     [[nodiscard]] float MusicVolume() const { return audio->Pool(AudioSourcePoolType::Music)->Volume(); }
 

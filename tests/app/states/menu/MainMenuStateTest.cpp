@@ -71,9 +71,12 @@ TEST_F(MenuStates, MainMenuWindowOpensThenTheLoadingHidesThenAdsAndStoreAreRefre
             seams.log.Clear();
             manager->TransitionTo<MainMenuState>();
         }
-        ASSERT_TRUE(FramesUntil([&] { return Active(typeid(MainMenuState)) && manager->InternalState() ==
-                                                                                 ZQStatesManager::InternalStates::Idle; },
-                                10));
+        ASSERT_TRUE(FramesUntil(
+            [&] {
+                return Active(typeid(MainMenuState)) &&
+                       manager->InternalState() == ZQStatesManager::InternalStates::Idle;
+            },
+            10));
         std::vector<std::string> expected = {"windows.ReplaceTop MainMenu", "windows.HideLoading"};
         if (c.rewardedVideoPreloads > 0) expected.push_back("ads.PreloadProgressiveRewardedVideo");
         EXPECT_EQ(seams.log.entries, expected);
@@ -90,9 +93,12 @@ TEST_F(MenuStates, TierSelectorEntryCompletesWithoutWaitingForItsWindow) {
     ASSERT_TRUE(FramesUntil([&] { return Active(typeid(MainMenuState)); }, 10));
     seams.windows.hold = {GameWindow::TierSelector};
     manager->TransitionTo<TierSelectorState>();
-    ASSERT_TRUE(FramesUntil([&] { return Active(typeid(TierSelectorState)) && manager->InternalState() ==
-                                                                                 ZQStatesManager::InternalStates::Idle; },
-                            10));
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            return Active(typeid(TierSelectorState)) &&
+                   manager->InternalState() == ZQStatesManager::InternalStates::Idle;
+        },
+        10));
     EXPECT_EQ(seams.windows.HeldCount(), 1u) << "the window is still on its way";
     EXPECT_EQ(seams.log.entries.back(), "windows.ReplaceTop TierSelector");
     seams.windows.Release();

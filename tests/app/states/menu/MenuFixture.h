@@ -51,7 +51,8 @@ public:
         log_.Add("views.Open update");
         return Platform::Task<void>::CompletedTask();
     }
-    Platform::Task<void> Open(Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> changes) override {
+    Platform::Task<void> Open(
+        Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> changes) override {
         std::string entry = "views.Open";
         for (const auto& value : changes) {
             entry += " " + *value->Product()->Type() + ":" + value->Product()->Name() + "=" +
@@ -87,10 +88,12 @@ protected:
     MenuTest() {
         Orvex::Qbx::RegisterQbxTables();
         const std::filesystem::path products = Tables() / "table_qbx.products.json";
-        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()), {}};
-        text.insert(text.rfind(']'),
-                    ",{\"name\": \"card_of_pack\", \"type\": \"gacha_card\", \"external_product_identifier\": null, "
-                    "\"analytics_tag\": \"card_of_pack\", \"value_in_units\": 0}\n");
+        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()),
+                         {}};
+        text.insert(
+            text.rfind(']'),
+            ",{\"name\": \"card_of_pack\", \"type\": \"gacha_card\", \"external_product_identifier\": null, "
+            "\"analytics_tag\": \"card_of_pack\", \"value_in_units\": 0}\n");
         Write("table_qbx.products.json", text);
         Orvex::Persistence::PersistenceService::SetImplementation(&storage);
         auto user = std::make_shared<Orvex::User::UserData>();

@@ -20,6 +20,7 @@ TEST(SoftForceUpgradeUtils, IsVersionLowerComparesTheInstalledPartsAsNumbers) {
         const char* incentivized;
         bool lower;
     } cases[] = {
+        // clang-format off
         {"1.4.2", "1.5.0", true},
         {"1.10.0", "1.9.9", false},  // numbers, not texts
         {"1.9.0", "1.10.0", true},
@@ -30,6 +31,7 @@ TEST(SoftForceUpgradeUtils, IsVersionLowerComparesTheInstalledPartsAsNumbers) {
         {"1.2.4", "1.2.3", false},
         {"3", "12.0", true},
         {"1.4.beta", "1.5.0", true},  // decided before the odd part is read
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.local) + " < " + c.incentivized);
@@ -42,12 +44,8 @@ TEST(SoftForceUpgradeUtils, IsVersionLowerRejectsAComparedPartThatIsNotADecimalI
         const char* local;
         const char* incentivized;
     } cases[] = {
-        {"1.a.0", "1.2.0"},
-        {"1.2.0", "1.x"},
-        {"1..2", "1.3.0"},
-        {"", "1.0"},
-        {"1.2 ", "1.2.0"},
-        {"99999999999999999999", "1.0"},
+        {"1.a.0", "1.2.0"}, {"1.2.0", "1.x"},  {"1..2", "1.3.0"},
+        {"", "1.0"},        {"1.2 ", "1.2.0"}, {"99999999999999999999", "1.0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.local) + " < " + c.incentivized);
@@ -114,8 +112,9 @@ TEST_F(SoftUpgrade, NonNumericVersionFailsTheRoutineWithoutThePopup) {
 TEST_F(SoftUpgrade, StorePageThatCannotOpenIsLogged) {
     browser.result = false;
     SoftForceUpgradeUtils::GoToStore();
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "[SoftForceUpgradeUtils] The store page could not be opened: " +
-                                                              std::string(SoftForceUpgradeUtils::StorePageUrl())));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             "[SoftForceUpgradeUtils] The store page could not be opened: " +
+                                 std::string(SoftForceUpgradeUtils::StorePageUrl())));
 }
 
 }  // namespace
