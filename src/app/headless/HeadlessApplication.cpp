@@ -86,18 +86,6 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
 
     uiManager = Platform::Handle<GameUIManager>(&GameUIManager::Create(container));
 
-    ::Gameplay::Phases::ISetBreakWindows::Install(&SetBreakWindows);
-    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
-    presentation.Windows = &Windows;
-    Characters::PresentationServices::Install(presentation);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = &Windows;
-    matchServices.ProfileManager = &profiles;
-    Match::MatchServices::Install(matchServices);
-    Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
-    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
-    Orvex::Qbx::Wallet::SetImplementation(&Wallet);
-
     credentials = std::make_unique<NoSessionCredentials>();
     // Over sockets without a network: the system's socket factory would load
     // its trust store for a connection that is never opened.
@@ -115,6 +103,19 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     claims->Construct(*backend, {nullptr, &Statistics, userSettings, {}});
 
     States::MainMenuFlowController::Instance()->Inject(container);
+
+    // The process-wide seams last, once nothing here can fail any more.
+    ::Gameplay::Phases::ISetBreakWindows::Install(&SetBreakWindows);
+    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
+    presentation.Windows = &Windows;
+    Characters::PresentationServices::Install(presentation);
+    Match::MatchServices matchServices = Match::MatchServices::Current();
+    matchServices.Windows = &Windows;
+    matchServices.ProfileManager = &profiles;
+    Match::MatchServices::Install(matchServices);
+    Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
+    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
+    Orvex::Qbx::Wallet::SetImplementation(&Wallet);
 }
 
 HeadlessApplication::~HeadlessApplication() {
