@@ -91,22 +91,6 @@ private:
     std::unique_ptr<CorvaStats::SkillStats> skill;
 };
 
-// The stat records' display data (none headless) and the backwards-speed modifier.
-class HeadlessStatsEnvironment final : public CorvaStats::IStatsEnvironment {
-public:
-    [[nodiscard]] std::string DisplayNameKey(CorvaStats::StatKind) const override { return {}; }
-    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(CorvaStats::StatKind) const override { return nullptr; }
-    [[nodiscard]] std::optional<CorvaStats::CharacterStatsDisplayValue> LastCharacterStatsDisplayValue() const override {
-        return std::nullopt;
-    }
-    [[nodiscard]] std::optional<CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue() const override {
-        return std::nullopt;
-    }
-    [[nodiscard]] float BackwardsMoveSpeedModifier() const override {
-        return Orvex::Corvalis::Debug::MovementParameters::BackwardsMoveSpeedModifier().Value();
-    }
-};
-
 // The match driver of the headless match: the state history, the event
 // queue, the bot state, and the set break's context (the bot's set-break
 // controller over the match's consumables).
@@ -180,6 +164,8 @@ public:
     }
 };
 
+}  // namespace
+
 std::string DifficultyOfTier(const std::string& tier) {
     const auto table = ConfigurationService::Get<Configuration::BotTierWinStreaks>();
     std::string best;
@@ -197,6 +183,8 @@ std::string DifficultyOfTier(const std::string& tier) {
     if (best.empty()) throw std::runtime_error("The tier '" + tier + "' has no bot difficulty.");
     return best;
 }
+
+namespace {
 
 void ApplyTierRules(const std::string& tier) {
     const auto table = ConfigurationService::Get<Configuration::GameplayTierSettings>();
@@ -222,14 +210,6 @@ GameState MakeInitialState(const std::shared_ptr<const CorvaStats::ICorvaAvatar>
     return state;
 }
 
-std::string Quoted(const std::string& text) {
-    std::string out = "\"";
-    for (const char c : text) {
-        if (c == '"' || c == '\\') out += '\\';
-        out += c;
-    }
-    return out + "\"";
-}
 
 // The tuning values a match sets besides the bot's mirrored row (which every
 // bot state writes anew): the tier's rules and the game mode, as the content
@@ -302,6 +282,22 @@ void ScriptedPlayer::AddInput(StatesManager& states) {
         if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
 }
 
+
+std::string HeadlessStatsEnvironment::DisplayNameKey(CorvaStats::StatKind) const { return {}; }
+
+Platform::Handle<Platform::Asset> HeadlessStatsEnvironment::Icon(CorvaStats::StatKind) const { return nullptr; }
+
+std::optional<CorvaStats::CharacterStatsDisplayValue> HeadlessStatsEnvironment::LastCharacterStatsDisplayValue() const {
+    return std::nullopt;
+}
+
+std::optional<CorvaStats::EquipmentVisualStatsValue> HeadlessStatsEnvironment::LastEquipmentVisualStatsValue() const {
+    return std::nullopt;
+}
+
+float HeadlessStatsEnvironment::BackwardsMoveSpeedModifier() const {
+    return Orvex::Corvalis::Debug::MovementParameters::BackwardsMoveSpeedModifier().Value();
+}
 
 std::shared_ptr<const CorvaStats::ICorvaAvatar> MakeContentAvatar() {
     const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();
@@ -445,15 +441,24 @@ std::string FormatText(const MatchResult& result) {
     return out.str();
 }
 
-std::string FormatJson(const MatchResult& result) {
+std::string JsonQuoted(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c;
+    }
+    return out + "\"";
+}
+
+std::string FormatJson(const MatchResult& result, const std::string& extraMembers) {
     std::ostringstream out;
-    out << "{\"tier\":" << Quoted(result.Tier) << ",\"mode\":" << Quoted(result.Mode)
-        << ",\"botDifficulty\":" << Quoted(result.BotDifficulty) << ",\"botRowId\":" << result.BotRowId
+    out << "{\"tier\":" << JsonQuoted(result.Tier) << ",\"mode\":" << JsonQuoted(result.Mode)
+        << ",\"botDifficulty\":" << JsonQuoted(result.BotDifficulty) << ",\"botRowId\":" << result.BotRowId
         << ",\"points\":[";
     for (std::size_t i = 0; i < result.Points.size(); ++i) {
         const PointRecord& point = result.Points[i];
         out << (i == 0 ? "" : ",") << "{\"frame\":" << point.Frame << ",\"scorer\":" << point.Scorer
-            << ",\"how\":" << Quoted(point.How) << ",\"score\":[" << point.Score0 << "," << point.Score1 << "]}";
+            << ",\"how\":" << JsonQuoted(point.How) << ",\"score\":[" << point.Score0 << "," << point.Score1 << "]}";
     }
     out << "],\"sets\":[";
     for (std::size_t i = 0; i < result.Sets.size(); ++i) {
@@ -461,7 +466,7 @@ std::string FormatJson(const MatchResult& result) {
     }
     out << "],\"setScore\":[" << result.SetScore0 << "," << result.SetScore1 << "],\"ended\":"
         << (result.Ended ? "true" : "false") << ",\"winner\":" << result.Winner << ",\"frames\":" << result.Frames
-        << "}\n";
+        << (extraMembers.empty() ? "" : ",") << extraMembers << "}\n";
     return out.str();
 }
 

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "simulation/stats/IStatsEnvironment.h"
 
 namespace Corvalis::Simulation {
 class StatesManager;
@@ -95,6 +98,19 @@ private:
     std::unique_ptr<Environment> environment;
 };
 
+// The stat records' display data (none headless) and the backwards-speed
+// modifier of the match tuning.
+class HeadlessStatsEnvironment final : public Orvex::Corvalis::CorvaStats::IStatsEnvironment {
+public:
+    [[nodiscard]] std::string DisplayNameKey(Orvex::Corvalis::CorvaStats::StatKind kind) const override;
+    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(Orvex::Corvalis::CorvaStats::StatKind kind) const override;
+    [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::CharacterStatsDisplayValue>
+    LastCharacterStatsDisplayValue() const override;
+    [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue()
+        const override;
+    [[nodiscard]] float BackwardsMoveSpeedModifier() const override;
+};
+
 // The avatar both headless players play: the first character's bundled base
 // stats at level 1 (the configuration service's CharacterStatsBaseValues;
 // std::runtime_error "No character base stats." without rows).
@@ -103,8 +119,16 @@ private:
 // One match on a host of its own over options.ContentRoot.
 [[nodiscard]] MatchResult PlayHeadlessMatch(const MatchOptions& options);
 
-// The result as text lines, or as one JSON document.
+// The tier's bot difficulty at a win streak of 0: the difficulty of its row
+// with the lowest upper limit of 0 or more (std::runtime_error "The tier
+// '<tier>' has no bot difficulty." without one). Reads the configuration.
+[[nodiscard]] std::string DifficultyOfTier(const std::string& tier);
+
+// The result as text lines, or as one JSON document; `extraMembers` (JSON
+// members without the braces) is appended after the result's own members.
 [[nodiscard]] std::string FormatText(const MatchResult& result);
-[[nodiscard]] std::string FormatJson(const MatchResult& result);
+[[nodiscard]] std::string FormatJson(const MatchResult& result, const std::string& extraMembers = {});
+// A JSON string literal of `text` (quotes and backslashes escaped).
+[[nodiscard]] std::string JsonQuoted(const std::string& text);
 
 }  // namespace Corvalis::Tools

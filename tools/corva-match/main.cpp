@@ -1,7 +1,10 @@
-// corva-match: plays one whole match headless from the bundled content and
-// prints every point and the final set scores. The same options give the
-// same output byte for byte. Exits 1 when the match does not end within the
-// frame limit, 2 on bad options or content.
+// corva-match: plays one whole match headless from the bundled content,
+// through the application's road (main menu, matchmaking, the match, its
+// results), and prints every point, the final set scores, the application
+// states entered and the outcome recorded for the match's reward. The same
+// options give the same output byte for byte. Exits 1 when the match does
+// not end within the frame limit (or its outcome is not recorded), 2 on bad
+// options or content.
 #include <charconv>
 #include <cstdio>
 #include <exception>
@@ -9,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "HeadlessMatch.h"
+#include "HeadlessRoad.h"
 
 namespace {
 
@@ -63,10 +66,10 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        const Corvalis::Tools::MatchResult result = Corvalis::Tools::PlayHeadlessMatch(options);
+        const Corvalis::Tools::RoadResult result = Corvalis::Tools::PlayThroughRoad(options);
         std::cout << (json ? Corvalis::Tools::FormatJson(result) : Corvalis::Tools::FormatText(result));
         std::cout.flush();
-        return result.Ended ? 0 : 1;
+        return result.Match.Ended && !result.Outcome.empty() ? 0 : 1;
     } catch (const std::exception& failure) {
         std::cerr << "corva-match: " << failure.what() << "\n";
         return 2;

@@ -1,0 +1,85 @@
+// corva-match's whole road, as the program plays it (a fresh engine, the
+// bundled content, the main menu, matchmaking, the match with its views,
+// the results state), beside the headless match host's match on the same
+// seed, in the same run. Counters: frames (the match's simulated frames),
+// ns_per_frame (wall time per simulated frame) and x_real_time (the match's
+// simulated seconds, frames x the fixed step, per wall-clock second). The
+// goals: the road at most 1.2 times the host's time per frame, and at least
+// 5,000 times real time.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+#include "HeadlessMatch.h"
+#include "HeadlessRoad.h"
+
+namespace {
+
+constexpr std::int32_t Seed = 11;
+constexpr double FixedStepSeconds = 0.02;
+
+Corvalis::Tools::MatchOptions Options() {
+    Corvalis::Tools::MatchOptions options;
+    options.Seed = Seed;
+    options.ContentRoot = CORVA_CONTENT_DIR;
+    return options;
+}
+
+void Report(benchmark::State& state, double frames, double seconds) {
+    const double iterations = static_cast<double>(state.iterations());
+    state.counters["frames"] = frames / iterations;
+    state.counters["ns_per_frame"] = seconds * 1e9 / frames;
+    state.counters["x_real_time"] = frames * FixedStepSeconds / seconds;
+}
+
+void BM_HeadlessHostMatch(benchmark::State& state) {
+    Corvalis::Tools::HeadlessMatchHost host(CORVA_CONTENT_DIR);
+    const Corvalis::Tools::MatchOptions options = Options();
+    double frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = host.Play(options);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!result.Ended) state.SkipWithError("the match did not end");
+        frames += result.Frames;
+    }
+    Report(state, frames, seconds);
+}
+BENCHMARK(BM_HeadlessHostMatch)->Unit(benchmark::kMillisecond);
+
+// The old corva-match: a host of its own over the content for each match.
+void BM_HeadlessMatchProgram(benchmark::State& state) {
+    const Corvalis::Tools::MatchOptions options = Options();
+    double frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto result = Corvalis::Tools::PlayHeadlessMatch(options);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!result.Ended) state.SkipWithError("the match did not end");
+        frames += result.Frames;
+    }
+    Report(state, frames, seconds);
+}
+BENCHMARK(BM_HeadlessMatchProgram)->Unit(benchmark::kMillisecond);
+
+void BM_CorvaMatchRoad(benchmark::State& state) {
+    const Corvalis::Tools::MatchOptions options = Options();
+    double frames = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const auto road = Corvalis::Tools::PlayThroughRoad(options);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (!road.Match.Ended || road.Outcome.empty()) state.SkipWithError("the road did not reach the results");
+        frames += road.Match.Frames;
+    }
+    Report(state, frames, seconds);
+}
+BENCHMARK(BM_CorvaMatchRoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,131 @@
+#include "app/headless/GameUIManager.h"
+
+#include <map>
+#include <mutex>
+
+#include "app/headless/HeadlessWindows.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/Providers.h"
+#include "platform/assets/ResourceLocation.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/util/Exceptions.h"
+#include "ui/UIAddressedTemplateLoader.h"
+#include "ui/UIContainerInstantiator.h"
+
+namespace Corvalis::Headless {
+
+namespace {
+
+using Orvex::UI::UICachingMode;
+using Orvex::UI::UIType;
+
+constexpr const char* TemplatePrefix = "HeadlessWindows.";
+constexpr const char* SetBreakIdentifier = "SetBreak";
+
+template <class T>
+void AddWindow(Platform::GameObject& root) {
+    root.AddComponent<T>();
+}
+
+template <class T>
+Window::Registration Registered(std::string identifier, GameUILayers layer,
+                           UICachingMode mode = UICachingMode::NoCaching) {
+    return {std::move(identifier), UIType::Of<T>(), layer, mode, &AddWindow<T>};
+}
+
+std::string Name(States::GameWindow window) { return std::string(States::GameWindowName(window)); }
+
+}  // namespace
+
+const std::vector<Window::Registration>& Window::Registrations() {
+    using States::GameWindow;
+    static const std::vector<Registration> registrations = {
+        Registered<MainMenuWindow>(Name(GameWindow::MainMenu), GameUILayers::Window, UICachingMode::CacheInstance),
+        Registered<TierSelectorWindow>(Name(GameWindow::TierSelector), GameUILayers::Window),
+        Registered<MatchMakingWindow>(Name(GameWindow::MatchMaking), GameUILayers::Window),
+        Registered<MatchWindow>(Name(GameWindow::Match), GameUILayers::Window),
+        Registered<TutorialMatchWindow>(Name(GameWindow::TutorialMatch), GameUILayers::Window),
+        Registered<SetBreakWindow>(SetBreakIdentifier, GameUILayers::Window),
+        Registered<MatchResultWindow>(Name(GameWindow::MatchResult), GameUILayers::Window),
+        Registered<ReplayWindow>(Name(GameWindow::Replay), GameUILayers::Window),
+        Registered<Headless::GenericPopup>(Name(GameWindow::GenericPopup), GameUILayers::Popup),
+        Registered<Headless::AccountDeletionPopup>(Name(GameWindow::AccountDeletionPopup), GameUILayers::Popup),
+        Registered<Headless::LoadingWindow>(Name(GameWindow::LoadingWindow), GameUILayers::Loading),
+    };
+    return registrations;
+}
+
+const GameWindowItem& Window::Entry(States::GameWindow window) { return Find(Name(window)); }
+
+const GameWindowItem& Window::SetBreak() { return Find(SetBreakIdentifier); }
+
+const GameWindowItem& Window::Find(const std::string& identifier) {
+    // The entries of the running engine; an entry of an engine that has gone reads null.
+    static std::map<std::string, Platform::Handle<GameWindowItem>> entries;
+    Platform::Handle<GameWindowItem>& entry = entries[identifier];
+    if (entry == nullptr) {
+        const Registration* found = nullptr;
+        for (const Registration& registration : Registrations()) {
+            if (registration.Identifier == identifier) found = &registration;
+        }
+        if (found == nullptr) throw Platform::ArgumentException("No window " + identifier + " in the registry.");
+        auto* item = Platform::Engine::Current().CreateAsset<GameWindowItem>("Window." + identifier);
+        item->templateType = found->Type.FullName();
+        item->layer = found->Layer;
+        item->cachingMode = found->CachingMode;
+        entry = Platform::Handle<GameWindowItem>(item);
+    }
+    return *entry.Get();
+}
+
+std::shared_ptr<Platform::Assets::ContentCatalogData> GameUIManager::TemplateCatalog() {
+    using Platform::Assets::NodeTemplate;
+    using Platform::Assets::NodeTemplateProvider;
+    using Platform::Assets::ResourceLocation;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        for (const Window::Registration& registration : Window::Registrations()) {
+            auto addWindow = registration.AddWindow;
+            const std::string name = registration.Type.ShortName();
+            Platform::Assets::NodeTemplates::Register(
+                TemplatePrefix + name, [addWindow, name](Platform::GameObject* parent) {
+                    Platform::GameObject* root = Platform::GameObject::Create(name);
+                    root->SetParent(parent);
+                    root->AddComponent<Platform::Canvas>();
+                    root->AddComponent<Platform::CanvasGroup>();
+                    addWindow(*root);
+                    return root;
+                });
+        }
+    });
+    auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
+    for (const Window::Registration& registration : Window::Registrations()) {
+        // The template loader's key: the window type's short name (no template id is set).
+        const std::string key = registration.Type.ShortName();
+        catalog->AddEntry({key}, std::make_shared<ResourceLocation>(key, TemplatePrefix + key, NodeTemplateProvider::Id,
+                                                                    NodeTemplate::TypeName));
+    }
+    return catalog;
+}
+
+GameUIManager& GameUIManager::Create(Platform::DiContainer& container) {
+    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+    if (!assets.IsInitialized()) assets.Release(assets.InitializeAsync());
+    assets.Release(assets.InitializeCatalog(TemplateCatalog()));
+
+    Platform::GameObject* node = Platform::GameObject::Create(NodeName);
+    Platform::Engine::Current().DontDestroyOnLoad(node);
+    auto* manager = node->AddComponent<GameUIManager>();
+    auto setup = std::make_shared<Setup>();
+    for (const Window::Registration& registration : Window::Registrations()) {
+        setup->RegisterUI(registration.Type, registration.Layer, 0, registration.CachingMode, std::nullopt, {});
+    }
+    manager->Initialize(std::make_shared<Orvex::UI::UIAddressedTemplateLoader>(),
+                        std::make_shared<Orvex::UI::UIContainerInstantiator>(container), setup);
+    return *manager;
+}
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/states/AppStateSeams.h"
+#include "ui/UIManager.h"
+#include "ui/WindowCollectionItem.h"
+
+// The game's window manager as headless programs need it: its layers and
+// groups, the manager itself and the registry entries of the windows the
+// application states open. Only what the states and the match flow ask for
+// is here; the game's own window manager and registry (issue 43) replace it.
+namespace Platform {
+class DiContainer;
+class GameObject;
+}  // namespace Platform
+namespace Platform::Assets {
+class ContentCatalogData;
+}
+
+namespace Corvalis::Headless {
+
+// The screen layers, bottom to top: the full-screen windows (menus and the
+// match), the popups over them and the loading overlay over everything.
+enum class GameUILayers {
+    Window = 0,
+    Popup = 1,
+    Loading = 2,
+};
+
+// The groups that can be preloaded or purged together.
+enum class GameUIGroups {
+    Menus = 0,
+    Match = 1,
+};
+
+// The game's window manager: the UI manager over the game's layers and
+// groups, on the node "MainUIManager".
+class GameUIManager final : public Orvex::UI::UIManager<GameUILayers, GameUIGroups> {
+public:
+    static constexpr const char* NodeName = "MainUIManager";
+
+    // Registers the object templates of every window of the registry (once
+    // per process) and gives the catalog that addresses them by the windows'
+    // short names; the caller installs it in the asset system before the
+    // first window opens.
+    [[nodiscard]] static std::shared_ptr<Platform::Assets::ContentCatalogData> TemplateCatalog();
+    // Makes the manager on its own node (kept across scene loads), registers
+    // every window of the registry and initialises it with the addressed
+    // template loader and the container instantiator over `container`, which
+    // outlives the manager. Main thread, with an engine running.
+    static GameUIManager& Create(Platform::DiContainer& container);
+};
+
+using GameWindowItem = Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroups>;
+
+// The window registry: one entry per window, looked up by its fixed
+// identifier. The entries are data assets of the running engine, made at the
+// first lookup in that engine (and made again in a later engine). Main thread.
+class Window {
+public:
+    // One window of the registry: its fixed identifier, its class, layer and
+    // caching mode, and how its object template adds the window component.
+    struct Registration {
+        std::string Identifier;
+        Orvex::UI::UIType Type;
+        GameUILayers Layer = GameUILayers::Window;
+        Orvex::UI::UICachingMode CachingMode = Orvex::UI::UICachingMode::NoCaching;
+        void (*AddWindow)(Platform::GameObject& root) = nullptr;
+    };
+
+    Window() = delete;
+
+    // Every window of the registry, in a fixed order.
+    [[nodiscard]] static const std::vector<Registration>& Registrations();
+
+    [[nodiscard]] static const GameWindowItem& MatchMaking() { return Entry(States::GameWindow::MatchMaking); }
+    [[nodiscard]] static const GameWindowItem& Match() { return Entry(States::GameWindow::Match); }
+    [[nodiscard]] static const GameWindowItem& TutorialMatch() { return Entry(States::GameWindow::TutorialMatch); }
+    [[nodiscard]] static const GameWindowItem& MatchResult() { return Entry(States::GameWindow::MatchResult); }
+    [[nodiscard]] static const GameWindowItem& Replay() { return Entry(States::GameWindow::Replay); }
+    [[nodiscard]] static const GameWindowItem& LoadingWindow() { return Entry(States::GameWindow::LoadingWindow); }
+    [[nodiscard]] static const GameWindowItem& GenericPopup() { return Entry(States::GameWindow::GenericPopup); }
+    [[nodiscard]] static const GameWindowItem& MainMenu() { return Entry(States::GameWindow::MainMenu); }
+    [[nodiscard]] static const GameWindowItem& TierSelector() { return Entry(States::GameWindow::TierSelector); }
+    [[nodiscard]] static const GameWindowItem& AccountDeletionPopup() {
+        return Entry(States::GameWindow::AccountDeletionPopup);
+    }
+    // The set break's window, beside the match window on its layer.
+    [[nodiscard]] static const GameWindowItem& SetBreak();
+
+    [[nodiscard]] static const GameWindowItem& Entry(States::GameWindow window);
+
+private:
+    [[nodiscard]] static const GameWindowItem& Find(const std::string& identifier);
+};
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,181 @@
+#include "app/headless/HeadlessApplication.h"
+
+#include "app/services/game/GameNetworkServicesManager.h"
+#include "app/services/game/RewardTokenClaimManager.h"
+#include "app/states/MatchSideStates.h"
+#include "app/states/MatchStateSeams.h"
+#include "app/states/menu/MainMenuFlowController.h"
+#include "app/states/menu/MainMenuState.h"
+#include "app/states/menu/TierSelectorState.h"
+#include "characters/PresentationServices.h"
+#include "core/states/ZQStatesManager.h"
+#include "core/util/ImageFetcher.h"
+#include "core/util/SceneReference.h"
+#include "match/driver/MatchScene.h"
+#include "match/driver/MatchSeams.h"
+#include "match/flow/GameManager.h"
+#include "net/backend/VorlinkComm.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/util/Exceptions.h"
+#include "simulation/rules/ISetBreakWindows.h"
+#include "wallet/IInAppPurchasesService.h"
+#include "wallet/QbxHolders.h"
+
+namespace Corvalis::Headless {
+
+namespace {
+
+using Orvex::StatesManager::ZQStatesCachingMode;
+using Orvex::StatesManager::ZQStatesManager;
+
+// The address of a backend connection that is made and never opened.
+constexpr const char* ClosedEndpoint = "tcp://127.0.0.1:9";
+
+// The session a connection would open.
+class NoSessionCredentials final : public Services::ISessionCredentials {
+public:
+    vorlink::user_proto::CreateSessionRequest CreateSessionRequestInstance() override { return {}; }
+    void StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) override {}
+};
+
+Platform::GameObject* PersistentNode(const char* name) {
+    Platform::GameObject* node = Platform::GameObject::Create(name);
+    Platform::Engine::Current().DontDestroyOnLoad(node);
+    return node;
+}
+
+}  // namespace
+
+// Makes the states through the container; the main-menu state, which the
+// container makes without its services, then takes them from the container.
+class HeadlessApplication::StateInstantiator final : public Orvex::StatesManager::IZQStatesInstantiator {
+public:
+    explicit StateInstantiator(Platform::DiContainer& container) : container(container), inner(container) {}
+    Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType stateType) override {
+        Orvex::StatesManager::ZQState* state = inner.Instantiate(stateType);
+        if (auto* menu = dynamic_cast<States::MainMenuState*>(state)) menu->Inject(container);
+        return state;
+    }
+
+private:
+    Platform::DiContainer& container;
+    Orvex::StatesManager::ZQStatesContainerInstantiator inner;
+};
+
+HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles, Characters::IUserSettings* userSettings) {
+    states = Platform::Handle<ZQStatesManager>(PersistentNode("ZQStatesManager")->AddComponent<ZQStatesManager>());
+    flowStates = std::make_unique<States::MatchFlowStates>(*states.Get());
+
+    container.Bind<ZQStatesManager>().FromInstance(states.Get()).AsSingle();
+    container.Bind<States::IGameWindows>().FromInstance(&Windows).AsSingle();
+    container.Bind<Match::IMatchFlowWindows>().FromInstance(&Windows).AsSingle();
+    container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();
+    container.Bind<States::IAdPreloader>().FromInstance(&Ads).AsSingle();
+    container.Bind<Match::IAdsServiceLocator>().FromInstance(&Ads).AsSingle();
+    container.Bind<States::ILevelUpManager>().FromInstance(&LevelUps).AsSingle();
+    container.Bind<States::IRatePrompt>().FromInstance(&RatePrompt).AsSingle();
+    container.Bind<Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
+    container.Bind<States::IAccountDeletion>().FromInstance(&AccountDeletion).AsSingle();
+    container.Bind<States::IPromotionEvents>().FromInstance(&Promotions).AsSingle();
+    container.Bind<Orvex::Qbx::IQbxViewContainer>().FromInstance(&QbxViews).AsSingle();
+    container.Bind<Orvex::InAppPurchasing::IInAppPurchasesService>().FromInstance(&Store).AsSingle();
+    container.Bind<Services::IMatchmakingEntry>().FromInstance(&Matchmaking).AsSingle();
+    container.Bind<Match::IMatchFlowStates>().FromInstance(flowStates.get()).AsSingle();
+    container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
+
+    uiManager = Platform::Handle<GameUIManager>(&GameUIManager::Create(container));
+
+    credentials = std::make_unique<NoSessionCredentials>();
+    // Over sockets without a network: the system's socket factory would load
+    // its trust store for a connection that is never opened.
+    Orvex::Net::VorlinkCommPlatform offline;
+    offline.SocketFactory = std::make_shared<OfflineSocketFactory>();
+    comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(ClosedEndpoint, nullptr,
+                                                      Orvex::Net::BackendReadStreamTimeoutInMilliseconds, offline);
+    Services::GameNetworkServices networkServices;
+    networkServices.Credentials = credentials.get();
+    backend = std::make_unique<Services::GameNetworkServicesManager>(comm, nullptr, networkServices);
+    Platform::GameObject* claimsNode = PersistentNode("RewardTokenClaimManager");
+    claimsNode->AddComponent<Services::RewardTokenClaimConstantTimeCounter>();
+    claims = Platform::Handle<Services::RewardTokenClaimManager>(
+        claimsNode->AddComponent<Services::RewardTokenClaimManager>());
+    claims->Construct(*backend, {nullptr, &Statistics, userSettings, {}});
+
+    States::MainMenuFlowController::Instance()->Inject(container);
+
+    // The process-wide seams last, once nothing here can fail any more.
+    ::Gameplay::Phases::ISetBreakWindows::Install(&SetBreakWindows);
+    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
+    presentation.Windows = &Windows;
+    Characters::PresentationServices::Install(presentation);
+    Match::MatchServices matchServices = Match::MatchServices::Current();
+    matchServices.Windows = &Windows;
+    matchServices.ProfileManager = &profiles;
+    Match::MatchServices::Install(matchServices);
+    Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
+    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
+    Orvex::Qbx::Wallet::SetImplementation(&Wallet);
+}
+
+HeadlessApplication::~HeadlessApplication() {
+    Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
+    if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
+    Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
+    Match::MatchServices matchServices = Match::MatchServices::Current();
+    matchServices.Windows = nullptr;
+    matchServices.ProfileManager = nullptr;
+    Match::MatchServices::Install(matchServices);
+    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
+    presentation.Windows = nullptr;
+    Characters::PresentationServices::Install(presentation);
+    if (::Gameplay::Phases::ISetBreakWindows::Current() == &SetBreakWindows) {
+        ::Gameplay::Phases::ISetBreakWindows::Install(nullptr);
+    }
+    States::MatchUnloadState::ResetMainMenuState();
+    // The nodes go with the engine; what they borrow from here must not outlive this object.
+    if (auto* claimManager = claims.Get()) Platform::Object::Destroy(claimManager->GetGameObject());
+    if (auto* manager = states.Get()) Platform::Object::Destroy(manager->GetGameObject());
+    if (auto* manager = uiManager.Get()) Platform::Object::Destroy(manager->GetGameObject());
+    if (Platform::Engine* engine = Platform::Engine::TryCurrent()) engine->RunFrame(0);
+}
+
+void HeadlessApplication::Start() {
+    Match::GameScene::Register();
+    Platform::Engine& engine = Platform::Engine::Current();
+    engine.LoadScene(Match::GameScene::SceneName, Platform::LoadSceneMode::Additive);
+    Match::GameManager* manager = Match::GameManager::Instance();
+    if (manager == nullptr) {
+        engine.RunFrame(0);
+        manager = Match::GameManager::Instance();
+    }
+    if (manager == nullptr) throw Platform::InvalidOperationException("The game scene has no game manager.");
+    manager->Inject(container);
+    manager->SetMatchScene(Orvex::Core::SceneReference(Match::MatchScene::SceneName));
+    manager->Initialize();
+
+    using namespace States;
+    States::MatchUnloadState::SetMainMenuState<MainMenuState>();
+    stateSetup = std::make_unique<Orvex::StatesManager::ZQStatesContainerManagerSetup>(container);
+    const ZQStatesCachingMode keep = ZQStatesCachingMode::KeepInstanceAfterExit;
+    stateSetup->RegisterState<MainMenuState>(true, keep);
+    stateSetup->RegisterState<InstantGameplayState>(false, keep);
+    stateSetup->RegisterState<MatchmakingState>(false, keep);
+    stateSetup->RegisterState<MatchState>(false, keep);
+    stateSetup->RegisterState<MatchUnloadState>(false, keep);
+    stateSetup->RegisterState<MatchResultState>(false, keep);
+    stateSetup->RegisterState<TierSelectorState>(false, keep);
+    stateSetup->RegisterState<MatchReplayState>(false, keep);
+    stateInstantiator = std::make_unique<StateInstantiator>(container);
+    states->Initialize(stateInstantiator.get(), stateSetup.get());
+}
+
+Orvex::StatesManager::ZQStatesManager& HeadlessApplication::States() const { return *states.Get(); }
+
+GameUIManager& HeadlessApplication::UIManager() const { return *uiManager.Get(); }
+
+Match::GameManager* HeadlessApplication::GameManager() const { return Match::GameManager::Instance(); }
+
+Services::RewardTokenClaimManager& HeadlessApplication::Claims() const { return *claims.Get(); }
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,105 @@
+#pragma once
+
+#include <memory>
+
+#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessServices.h"
+#include "app/headless/OfflineServices.h"
+#include "core/states/ZQStatesManagerSetup.h"
+#include "platform/di/DiContainer.h"
+
+namespace Corvalis::Characters {
+class IUserSettings;
+}
+namespace Corvalis::Match {
+class GameManager;
+class IPlayerProfileManager;
+}  // namespace Corvalis::Match
+namespace Corvalis::Services {
+class GameNetworkServicesManager;
+class RewardTokenClaimManager;
+}  // namespace Corvalis::Services
+namespace Corvalis::States {
+class MatchFlowStates;
+}
+namespace Orvex::Net {
+class VorlinkComm;
+}
+namespace Orvex::StatesManager {
+class ZQStatesManager;
+}
+
+namespace Corvalis::Headless {
+
+// The application around a bot match as a headless program assembles it,
+// in place of the game installer (issue 40): the application's container
+// with every stand-in of this folder bound to the seam it fills, the
+// application-state machine with the match-side and main-menu states as the
+// game installer registers them (MainMenuState the initial one, every state
+// kept after exit), the game's window manager with the headless windows, the
+// reward-token claim manager over a backend connection that is never opened
+// (claims are stored in the saved record and never sent), the main-menu flow
+// and the game scene's match flow injected from the container, and the
+// match driver's, the set break's and the characters' window seams, the
+// wallet (empty) and the store.
+//
+// Needs a booted engine (the records, the content and the collection's
+// services in place) and lives inside it: make it after the engine, destroy
+// it before the engine goes. The profile manager and the user settings are
+// borrowed and outlive it. One at a time; main thread.
+class HeadlessApplication {
+public:
+    // The application version of a headless program: the version the bundled
+    // content was made for, so that no upgrade is offered.
+    static constexpr const char* ClientVersion = "1.0.0";
+
+    HeadlessApplication(Match::IPlayerProfileManager& profiles, Characters::IUserSettings* userSettings);
+    ~HeadlessApplication();
+    HeadlessApplication(const HeadlessApplication&) = delete;
+    HeadlessApplication& operator=(const HeadlessApplication&) = delete;
+
+    // Loads the game scene (the game manager, injected and initialised, its
+    // match scene "Match"), then registers the states and starts the state
+    // machine, which enters the main menu over the next frames.
+    void Start();
+
+    [[nodiscard]] Platform::DiContainer& Container() noexcept { return container; }
+    [[nodiscard]] Orvex::StatesManager::ZQStatesManager& States() const;
+    [[nodiscard]] GameUIManager& UIManager() const;
+    // Null before Start and once the game scene has gone.
+    [[nodiscard]] Match::GameManager* GameManager() const;
+    [[nodiscard]] Services::RewardTokenClaimManager& Claims() const;
+
+    // The stand-ins, for the program and its tests to read.
+    HeadlessGameWindows Windows;
+    HeadlessSetBreakWindows SetBreakWindows;
+    HeadlessTutorialStarter Tutorials;
+    HeadlessAdStack Ads;
+    HeadlessLevelUpManager LevelUps;
+    HeadlessRatePrompt RatePrompt;
+    HeadlessAccountDeletion AccountDeletion;
+    HeadlessPromotionEvents Promotions;
+    HeadlessQbxViewContainer QbxViews;
+    HeadlessInAppPurchasesService Store;
+    HeadlessWallet Wallet;
+    OfflineMatchmakingEntry Matchmaking;
+    HeadlessMatchStatisticsTracker Statistics;
+    OfflineHttpClient Http;
+
+private:
+    class StateInstantiator;
+
+    Platform::DiContainer container;
+    Platform::Handle<Orvex::StatesManager::ZQStatesManager> states;
+    Platform::Handle<GameUIManager> uiManager;
+    Platform::Handle<Services::RewardTokenClaimManager> claims;
+    std::unique_ptr<States::MatchFlowStates> flowStates;
+    std::unique_ptr<Services::ISessionCredentials> credentials;
+    std::shared_ptr<Orvex::Net::VorlinkComm> comm;
+    std::unique_ptr<Services::GameNetworkServicesManager> backend;
+    std::unique_ptr<Orvex::StatesManager::ZQStatesContainerManagerSetup> stateSetup;
+    std::unique_ptr<StateInstantiator> stateInstantiator;
+};
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,161 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/states/AppStateSeams.h"
+#include "match/flow/MatchFlowSeams.h"
+#include "app/services/IQbxViewContainer.h"
+#include "wallet/IInAppPurchasesService.h"
+#include "wallet/IWallet.h"
+
+// Stand-ins of the services that the application states and the main-menu
+// flow reach through their seams, for headless programs: each does the least
+// real thing (nothing to start, to show or to sell) and counts what it was
+// asked, so that a program or a test can tell the road it took. Main thread.
+namespace Corvalis::Headless {
+
+// The tutorial manager without tutorials (issue 65): nothing is ever started.
+class HeadlessTutorialStarter final : public States::ITutorialStarter {
+public:
+    bool TryStartTutorial() override {
+        ++attempts;
+        return false;
+    }
+    [[nodiscard]] int Attempts() const noexcept { return attempts; }
+
+private:
+    int attempts = 0;
+};
+
+// The ad stack without an ad network (issues 56, 57 and 59): the preload
+// requests are counted, no ad ever loads, and there is no interstitial ads
+// manager, so the match flow never shows an interstitial.
+class HeadlessAdStack final : public States::IAdPreloader, public Match::IAdsServiceLocator {
+public:
+    [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return nullptr; }
+    void PreloadInterstitial() override { ++interstitials; }
+    void PreloadProgressiveRewardedVideo() override { ++rewardedVideos; }
+    [[nodiscard]] int InterstitialPreloads() const noexcept { return interstitials; }
+    [[nodiscard]] int RewardedVideoPreloads() const noexcept { return rewardedVideos; }
+
+private:
+    int interstitials = 0;
+    int rewardedVideos = 0;
+};
+
+// The level-up manager with no pending animation (issues 47 and 38): the
+// close callback runs at once.
+class HeadlessLevelUpManager final : public States::ILevelUpManager {
+public:
+    void TriggerAnimationIfAvailable(std::uint32_t level, std::function<void()> onClose) override;
+    [[nodiscard]] const std::vector<std::uint32_t>& Levels() const noexcept { return levels; }
+
+private:
+    std::vector<std::uint32_t> levels;
+};
+
+// The rate-the-app service that never asks (issues 68 and 59).
+class HeadlessRatePrompt final : public States::IRatePrompt, public Match::IRatePopupService {
+public:
+    void Initialize() override { ++initializations; }
+    [[nodiscard]] bool CanShowRatePopup() override { return false; }
+    void ShowRatePopup() override {}
+    [[nodiscard]] int Initializations() const noexcept { return initializations; }
+
+private:
+    int initializations = 0;
+};
+
+// The account-deletion flow with nothing scheduled (issues 61 and 38): no
+// popup, the task yields false at once.
+class HeadlessAccountDeletion final : public States::IAccountDeletion {
+public:
+    [[nodiscard]] Platform::Task<bool> ShowAccountDeletionWarningPopupIfScheduled() override;
+    [[nodiscard]] int Checks() const noexcept { return checks; }
+
+private:
+    int checks = 0;
+};
+
+// The promotion engine's events delegate without campaigns (issues 58 and
+// 48): it records the menus entered, in order.
+class HeadlessPromotionEvents final : public States::IPromotionEvents {
+public:
+    void OnMenuStateEnter(const std::string& menuName) override { menus.push_back(menuName); }
+    [[nodiscard]] const std::vector<std::string>& Menus() const noexcept { return menus; }
+
+private:
+    std::vector<std::string> menus;
+};
+
+// The wallet's view container with no views (issue 37 brings them): every
+// call opens nothing and its task completes at once.
+class HeadlessQbxViewContainer final : public Orvex::Qbx::IQbxViewContainer {
+public:
+    [[nodiscard]] Platform::Task<void> Open(std::string qbxOpaqueData,
+                                            const google::protobuf::Message& message) override;
+    [[nodiscard]] Platform::Task<void> Open(Orvex::Qbx::QbxUpdate update) override;
+    [[nodiscard]] Platform::Task<void> Open(
+        Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> changes) override;
+    [[nodiscard]] int Opened() const noexcept { return opened; }
+
+private:
+    int opened = 0;
+};
+
+// The wallet of a player who holds nothing (issue 55 brings the wallet's
+// service): every read is empty, only an empty cost is affordable, nothing
+// ever changes.
+class HeadlessWallet final : public Orvex::Qbx::IWallet {
+public:
+    [[nodiscard]] Platform::Subscription OnChanged(Orvex::Qbx::OnWalletChangedEventHandler handler) override;
+    [[nodiscard]] Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetValue(
+        const Orvex::Qbx::ProductPtr& product, const Orvex::Qbx::PropertyPtr& property) const override;
+    [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetValues(
+        const Orvex::Qbx::ProductPtr& productFilter, const Orvex::Qbx::PropertyPtr& propertyFilter) const override;
+    [[nodiscard]] Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetAmountValue(
+        const Orvex::Qbx::ProductPtr& product) const override;
+    [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetAmountValues() const override;
+    [[nodiscard]] bool CanAfford(
+        const Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>* costValues) const override;
+};
+
+// The store with nothing to sell (issue 55): registering succeeds with no
+// product, no product is registered, a purchase is not allowed and raises no
+// outcome, prices are empty. The events are never raised; a refresh of the
+// store's data is only counted.
+class HeadlessInAppPurchasesService final : public Orvex::InAppPurchasing::IInAppPurchasesService {
+public:
+    [[nodiscard]] Platform::Subscription OnPurchaseComplete(
+        Orvex::InAppPurchasing::OnPurchaseCompleteEventHandler handler) override;
+    [[nodiscard]] Platform::Subscription OnPurchaseFailed(
+        Orvex::InAppPurchasing::OnPurchaseFailedEventHandler handler) override;
+    [[nodiscard]] Platform::Subscription OnPurchaseCancelled(
+        Orvex::InAppPurchasing::OnPurchaseCancelledEventHandler handler) override;
+    [[nodiscard]] Platform::Subscription OnPurchaseRestored(
+        Orvex::InAppPurchasing::OnPurchaseRestoredEventHandler handler) override;
+    [[nodiscard]] Platform::Subscription OnExternalProcessingRequest(
+        Orvex::InAppPurchasing::OnExternalProcessingRequestEventHandler handler) override;
+
+    [[nodiscard]] Platform::Task<Orvex::InAppPurchasing::RegisterOperationResult> RegisterProducts(
+        Orvex::InAppPurchasing::ProductIds consumableProductIds,
+        Orvex::InAppPurchasing::ProductIds nonConsumableProductIds,
+        Orvex::InAppPurchasing::ProductIds subscriptionProductIds) override;
+    [[nodiscard]] bool IsProductRegistered(const std::string& productId) override;
+    [[nodiscard]] Orvex::InAppPurchasing::PurchaseRequestResult PurchaseProduct(
+        const std::string& productId, const std::optional<std::string>& applicationUsername,
+        const std::string& userData) override;
+    [[nodiscard]] std::string PriceStringForProduct(const std::string& productId) override;
+    [[nodiscard]] double PriceForProduct(const std::string& productId) override;
+    [[nodiscard]] std::string CurrencyCodeForProduct(const std::string& productId) override;
+    void ForceUpdate() override { ++refreshes; }
+    [[nodiscard]] int Refreshes() const noexcept { return refreshes; }
+
+private:
+    int refreshes = 0;
+};
+
+}  // namespace Corvalis::Headless

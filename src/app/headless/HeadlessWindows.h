@@ -1,0 +1,188 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "core/events/EventRecords.h"
+#include "platform/routines/Coroutine.h"
+#include "platform/routines/Enumerator.h"
+#include "platform/tasks/Task.h"
+#include "platform/util/EventSource.h"
+#include "ui/UICanvasBasedUIComponent.h"
+
+// The windows of the headless game: each does only what the application
+// states, the match flow and the match driver rely on, and shows nothing.
+// Every one is a canvas window that knows the application's states manager
+// (filled when the window is copied through the container instantiator).
+// The game's own windows (issues 40 and 43) replace them. Main thread.
+namespace Corvalis::Headless {
+
+// A full-screen window without behaviour of its own: open or not open.
+class PlainWindow : public Orvex::UI::UIFoundationComponent {};
+
+// The main menu: at its first start it starts the menu music; each time it
+// is entered, once its own entry is done, it starts the main-menu entry
+// sequence without awaiting it (MainMenuFlowController).
+class MainMenuWindow final : public PlainWindow {
+public:
+    [[nodiscard]] Platform::Task<void> OnUIEnter() override;
+
+protected:
+    void Start() override;
+};
+
+class TierSelectorWindow final : public PlainWindow {};
+
+// The matchmaking window. Once the opponent is shown (Match.OpponentFound
+// while the window is open) its transition routine zooms the match camera in
+// at once, waits TransitionDelaySeconds and queues the transition to
+// MatchState. Its forced cancel stops that routine and ends the match at once
+// through the driver, without a win-streak update; its cancel control first
+// tells the match flow that the player cancelled; its back control cancels
+// matchmaking through the driver.
+class MatchMakingWindow final : public PlainWindow {
+public:
+    static constexpr float TransitionDelaySeconds = 1.25f;
+
+    [[nodiscard]] Platform::Task<void> OnUIEnter() override;
+    [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;
+
+    void ForceCancelMatchmaking();
+    // The cancel control: GameManager.CancelStartMatch, then the forced cancel.
+    void Cancel();
+    // The back control: MatchManager.CancelMatchMaking.
+    void BackButton();
+    [[nodiscard]] bool TryCustomBackButtonBehaviour() override;
+
+private:
+    [[nodiscard]] static Platform::Enumerator TransitionRoutine(Platform::Handle<MatchMakingWindow> window);
+    void OnOpponentFound();
+
+    Platform::Subscription opponentFound;
+    Platform::Coroutine transition;
+};
+
+class MatchWindow final : public PlainWindow {};
+class TutorialMatchWindow final : public PlainWindow {};
+class SetBreakWindow final : public PlainWindow {};
+class ReplayWindow final : public PlainWindow {};
+
+// The loading overlay, in its plain or splash form, with its text. The
+// static operations queue their request on the game's window manager, so a
+// show and a hide take effect in the order they were asked for; each task
+// completes once the manager has carried its request out.
+class LoadingWindow final : public Orvex::UI::UIFoundationComponent {
+public:
+    [[nodiscard]] static Platform::Task<void> ShowAsync(std::string text = {});
+    [[nodiscard]] static Platform::Task<void> ShowSplashAsync(std::string text = {});
+    [[nodiscard]] static Platform::Task<void> HideAsync();
+
+    [[nodiscard]] const std::string& Text() const noexcept { return text; }
+    [[nodiscard]] bool IsSplash() const noexcept { return splash; }
+
+private:
+    [[nodiscard]] static Platform::Task<void> Show(std::string text, bool splash);
+
+    std::string text;
+    bool splash = false;
+};
+
+// A popup that a headless player answers at once: on the first frame after
+// it has entered, Press runs its answer, then the popup asks the window
+// manager to close it. Pressing happens once.
+class NextFramePopup : public Orvex::UI::UIFoundationComponent {
+public:
+    [[nodiscard]] Platform::Task<void> OnUIEnter() override;
+    [[nodiscard]] bool IsPressed() const noexcept { return pressed; }
+
+protected:
+    void Update() override;
+    // The popup's answer; runs before the popup is closed.
+    virtual void Press() = 0;
+
+private:
+    std::optional<std::int64_t> enteredFrame;
+    bool pressed = false;
+};
+
+// What a generic popup shows (localization keys) and does: its button runs
+// Confirm; leaving the popup, whichever way, runs OnClose once.
+struct GenericPopupInfo {
+    std::string Title;
+    std::string Body;
+    std::string Button;
+    std::function<void()> Confirm;
+    std::function<void()> OnClose;
+};
+
+// The generic popup, confirmed by its button on the first frame after it entered.
+class GenericPopup final : public NextFramePopup {
+public:
+    void Setup(GenericPopupInfo popupInfo) {
+        info = std::move(popupInfo);
+        closed = false;
+    }
+    [[nodiscard]] const GenericPopupInfo& Info() const noexcept { return info; }
+    [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;
+
+protected:
+    void Press() override;
+
+private:
+    GenericPopupInfo info;
+    bool closed = false;
+};
+
+// The standard generic popups.
+class GenericPopupUtils {
+public:
+    static constexpr const char* SoftUpgradeTitle = "SOFT_UPGRADE_TITTLE";
+    static constexpr const char* SoftUpgradeBody = "SOFT_UPGRADE_BODY";
+    static constexpr const char* SoftForceUpgradeButton = "SOFT_FORCE_UPGRADE_BUTTON";
+
+    GenericPopupUtils() = delete;
+
+    // Replaces the top popup with the soft-upgrade popup; its button runs
+    // `confirm`; leaving it runs `onClose` when given. Completes once it is open.
+    [[nodiscard]] static Platform::Task<void> EnterSoftUpgradePopup(std::function<void()> confirm,
+                                                                    std::function<void()> onClose = {});
+};
+
+// The account-deletion warning; a headless player dismisses it with its
+// cancel button (the account is kept) on the first frame after it entered.
+class AccountDeletionPopup final : public NextFramePopup {
+public:
+    std::function<void()> OnDeleteCallback;
+    std::function<void()> OnCancelDeleteCallback;
+
+protected:
+    void Press() override;
+};
+
+// The match result window, set up from the collected reward before it
+// enters. Its back control takes the match flow's road to the main menu.
+class MatchResultWindow final : public Orvex::UI::UIFoundationComponent {
+public:
+    void Setup(const Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent& reward);
+    [[nodiscard]] const std::optional<Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent>& Reward()
+        const noexcept {
+        return reward;
+    }
+    // The match driver's answer for the match just played; false without a driver.
+    [[nodiscard]] bool IsLocalPlayerWinner() const;
+    // The back control: the flow's TransitionMatchToMainMenu (nothing without a flow).
+    void Back();
+    [[nodiscard]] bool TryCustomBackButtonBehaviour() override;
+
+    // The results' experience and currency animations were shown; a
+    // headless window has none to show, so they stay false.
+    bool HasPlayedXPAnimations = false;
+    bool HasPlayedCurrencyAnimations = false;
+
+private:
+    std::optional<Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent> reward;
+};
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,301 @@
+#include "app/headless/HeadlessWindows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessServices.h"
+#include "app/states/MatchSideStates.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/driver/MatchManager.h"
+#include "match/driver/MatchSeams.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/GameObject.h"
+#include "support/CoreFixture.h"
+
+namespace {
+
+using namespace Corvalis::Headless;
+using Corvalis::States::GameWindow;
+using PhaseWindow = ::Gameplay::Phases::MatchWindow;
+
+class RecordingFlow final : public Corvalis::Match::IMatchFlow {
+public:
+    int toResults = 0;
+    int toMainMenu = 0;
+    void TransitionToMatchResults() override { ++toResults; }
+    void TransitionMatchToMainMenu() override { ++toMainMenu; }
+};
+
+// The game's window manager with the headless windows, on the manual clock.
+class HeadlessUI : public CorvaTest::CoreTest {
+protected:
+    HeadlessUI() : manager(GameUIManager::Create(container)) {
+        Corvalis::Match::MatchServices services;
+        services.Flow = &flow;
+        Corvalis::Match::MatchServices::Install(services);
+    }
+    void TearDown() override {
+        Corvalis::Match::MatchServices::Reset();
+        CoreTest::TearDown();
+    }
+
+    template <class R>
+    void Await(const Platform::Task<R>& task) {
+        ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }, 100));
+        task.GetResult();
+    }
+    void Settle() {
+        ASSERT_TRUE(FramesUntil(
+            [&] { return manager.InternalState() == GameUIManager::State::Idle && manager.QueuedCommandCount() == 0; },
+            100));
+    }
+    [[nodiscard]] std::vector<Orvex::UI::UIType> Open(GameUILayers layer) const {
+        return manager.GetActiveTypesOnLayer(layer);
+    }
+
+    Platform::DiContainer container;
+    GameUIManager& manager;
+    RecordingFlow flow;
+    HeadlessGameWindows windows;
+};
+
+using Orvex::UI::UIType;
+
+TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
+    struct Case {
+        GameWindow window;
+        UIType type;
+        GameUILayers layer;
+    };
+    const Case cases[] = {
+        {GameWindow::MainMenu, UIType::Of<MainMenuWindow>(), GameUILayers::Window},
+        {GameWindow::MatchMaking, UIType::Of<MatchMakingWindow>(), GameUILayers::Window},
+        {GameWindow::Match, UIType::Of<MatchWindow>(), GameUILayers::Window},
+        {GameWindow::Replay, UIType::Of<ReplayWindow>(), GameUILayers::Window},
+        {GameWindow::TierSelector, UIType::Of<TierSelectorWindow>(), GameUILayers::Window},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(Corvalis::States::GameWindowName(c.window)));
+        Await(windows.ReplaceTopAsync(c.window));
+        EXPECT_TRUE(windows.IsOpen(c.window));
+        EXPECT_EQ(Open(c.layer), std::vector<UIType>{c.type}) << "the top of the layer was replaced";
+    }
+    EXPECT_FALSE(windows.IsMatchWindowOpen());
+    Await(windows.ReplaceTopAsync(GameWindow::TutorialMatch));
+    EXPECT_TRUE(windows.IsMatchWindowOpen());
+    Await(windows.ExitTopAsync(GameWindow::Match));
+    EXPECT_TRUE(Open(GameUILayers::Window).empty()) << "the entry's layer lost its top, whichever window it was";
+}
+
+TEST_F(HeadlessUI, LoadingRequestsTakeEffectInTheOrderAsked) {
+    // Asked in one frame: the hide comes after the show and wins.
+    auto shown = windows.ShowLoadingSplashAsync("LOADING");
+    auto hidden = windows.HideLoadingAsync();
+    Await(hidden);
+    EXPECT_TRUE(shown.IsCompletedSuccessfully());
+    EXPECT_FALSE(windows.IsOpen(GameWindow::LoadingWindow));
+
+    Await(windows.ShowLoadingSplashAsync("SPLASH"));
+    auto* loading = manager.GetInstanceFromType<LoadingWindow>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->IsSplash());
+    EXPECT_EQ(loading->Text(), "SPLASH");
+    // Showing it again while it is up changes its form in place.
+    Await(windows.ShowLoadingWindowAsync());
+    EXPECT_EQ(manager.GetInstanceFromType<LoadingWindow>(), loading);
+    EXPECT_FALSE(loading->IsSplash());
+    EXPECT_EQ(loading->Text(), "");
+    Await(windows.HideLoadingWindowAsync());
+    EXPECT_FALSE(windows.IsOpen(GameWindow::LoadingWindow));
+}
+
+TEST_F(HeadlessUI, SoftUpgradePopupIsConfirmedOnTheNextFrameThenClosed) {
+    std::vector<std::string> calls;
+    auto entered = windows.EnterSoftUpgradePopupAsync([&] { calls.push_back("confirm"); },
+                                                      [&] { calls.push_back("close"); });
+    Await(entered);
+    auto* popup = manager.GetInstanceFromType<GenericPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Info().Title, "SOFT_UPGRADE_TITTLE");
+    EXPECT_EQ(popup->Info().Body, "SOFT_UPGRADE_BODY");
+    EXPECT_EQ(popup->Info().Button, "SOFT_FORCE_UPGRADE_BUTTON");
+    EXPECT_TRUE(calls.empty()) << "open, not yet answered";
+    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::GenericPopup); }, 10));
+    Settle();
+    EXPECT_EQ(calls, (std::vector<std::string>{"confirm", "close"}));
+}
+
+TEST_F(HeadlessUI, AccountDeletionPopupIsDismissedWithoutDeleting) {
+    int deletes = 0;
+    int cancels = 0;
+    auto entered = GameWindowItem::EnterAsyncWithParameters<AccountDeletionPopup>([&](AccountDeletionPopup* popup) {
+        popup->OnDeleteCallback = [&] { ++deletes; };
+        popup->OnCancelDeleteCallback = [&] { ++cancels; };
+        return Platform::Task<void>::CompletedTask();
+    });
+    Await(entered);
+    EXPECT_TRUE(windows.IsOpen(GameWindow::AccountDeletionPopup));
+    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::AccountDeletionPopup); }, 10));
+    EXPECT_EQ(deletes, 0);
+    EXPECT_EQ(cancels, 1);
+}
+
+TEST_F(HeadlessUI, ResultWindowIsSetUpBeforeItEntersAndGoesBackThroughTheFlow) {
+    Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent reward;
+    reward.RewardToken = "dG9rZW4=";
+    reward.DeltaXp = 40;
+    Await(windows.ReplaceTopWithMatchResultAsync(reward));
+    auto* results = manager.GetInstanceFromType<MatchResultWindow>();
+    ASSERT_NE(results, nullptr);
+    ASSERT_TRUE(results->Reward().has_value());
+    EXPECT_EQ(results->Reward()->RewardToken, "dG9rZW4=");
+    EXPECT_EQ(results->Reward()->DeltaXp, 40u);
+    EXPECT_FALSE(results->IsLocalPlayerWinner()) << "no match driver";
+    EXPECT_TRUE(results->TryCustomBackButtonBehaviour());
+    EXPECT_EQ(flow.toMainMenu, 1);
+    EXPECT_EQ(flow.toResults, 0);
+}
+
+TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager) {
+    HeadlessSetBreakWindows setBreak;
+    Await(windows.ReplaceTopAsync(GameWindow::Match));
+    EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::Match));
+    setBreak.ReplaceTop(PhaseWindow::SetBreak);
+    EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::SetBreak)) << "ready at once";
+    EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
+    Settle();
+    EXPECT_EQ(Open(GameUILayers::Window), std::vector<UIType>{UIType::Of<SetBreakWindow>()});
+    setBreak.ReplaceTop(PhaseWindow::Match);
+    EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::Match));
+    Settle();
+    EXPECT_TRUE(windows.IsMatchWindowOpen());
+    // The manager's answer counts once the replace is done.
+    Await(windows.ExitTopAsync(GameWindow::Match));
+    EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
+}
+
+// The state the application waits in while the matchmaking window is up.
+class WaitingState final : public Orvex::StatesManager::ZQState {
+public:
+    using ZQState::ZQState;
+};
+
+// Makes the two states of the matchmaking tests; the match state with the
+// game's default seams and no windows.
+class TwoStates final : public Orvex::StatesManager::IZQStatesInstantiator {
+public:
+    explicit TwoStates(Orvex::StatesManager::ZQStatesManager& manager) : manager(manager) {}
+    Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType type) override {
+        if (type == typeid(WaitingState)) made.push_back(std::make_unique<WaitingState>(manager));
+        if (type == typeid(Corvalis::States::MatchState)) {
+            made.push_back(std::make_unique<Corvalis::States::MatchState>(
+                manager, Corvalis::States::MatchStateServices::Defaults()));
+        }
+        return made.back().get();
+    }
+
+private:
+    Orvex::StatesManager::ZQStatesManager& manager;
+    std::vector<std::unique_ptr<Orvex::StatesManager::ZQState>> made;
+};
+
+// The matchmaking window over a state machine waiting in WaitingState.
+class MatchMakingWindowTest : public HeadlessUI {
+protected:
+    MatchMakingWindowTest()
+        : states(*Platform::GameObject::Create("ZQStatesManager")->AddComponent<Orvex::StatesManager::ZQStatesManager>()),
+          instantiator(states) {
+        container.Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(&states).AsSingle();
+        setup.RegisterState<WaitingState>(true);
+        setup.RegisterState<Corvalis::States::MatchState>();
+        states.Initialize(&instantiator, &setup);
+        Await(windows.ReplaceTopAsync(GameWindow::MatchMaking));
+        window = manager.GetInstanceFromType<MatchMakingWindow>();
+    }
+    [[nodiscard]] bool InMatchState() const {
+        return dynamic_cast<Corvalis::States::MatchState*>(states.GetActiveState()) != nullptr;
+    }
+    static void OpponentFound() {
+        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OpponentFound{});
+    }
+
+    Orvex::StatesManager::ZQStatesManager& states;
+    TwoStates instantiator;
+    Orvex::StatesManager::ZQStatesManagerSetup setup;
+    MatchMakingWindow* window = nullptr;
+};
+
+TEST_F(MatchMakingWindowTest, OpponentShownLeadsToTheMatchStateAfterTheTransitionDelay) {
+    ASSERT_NE(window, nullptr);
+    Frames(50);
+    EXPECT_FALSE(InMatchState()) << "no opponent, no transition";
+    OpponentFound();
+    Frames(60);  // 1.2 s
+    EXPECT_FALSE(InMatchState());
+    EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
+    ASSERT_TRUE(FramesUntil([&] { return InMatchState(); }, 10));
+    // A second opponent shown once the window has gone starts nothing.
+    Await(windows.ExitTopAsync(GameWindow::MatchMaking));
+    OpponentFound();
+    Frames(100);
+    EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
+}
+
+TEST_F(MatchMakingWindowTest, ForcedCancelStopsTheTransitionAndEndsTheMatchThroughTheDriver) {
+    ASSERT_NE(window, nullptr);
+    Platform::GameObject::Create("MatchManager")->AddComponent<Corvalis::Match::MatchManager>();
+    Frames(1);
+    OpponentFound();
+    Frames(30);
+    window->ForceCancelMatchmaking();
+    Frames(100);
+    EXPECT_FALSE(InMatchState()) << "the transition was stopped";
+    EXPECT_EQ(flow.toMainMenu, 1) << "the driver's forced end takes the main-menu road";
+    EXPECT_EQ(flow.toResults, 0);
+}
+
+TEST(HeadlessSetBreakWindows, WithoutAWindowManagerTheLastReplaceIsOpen) {
+    HeadlessSetBreakWindows setBreak;
+    EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
+    setBreak.ReplaceTop(PhaseWindow::SetBreak);
+    EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::SetBreak));
+    EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
+}
+
+TEST(HeadlessServices, NothingPendingNothingShownNothingSold) {
+    HeadlessLevelUpManager levelUp;
+    int closed = 0;
+    levelUp.TriggerAnimationIfAvailable(7, [&] { ++closed; });
+    EXPECT_EQ(closed, 1) << "no pending animation: the close callback runs at once";
+    EXPECT_EQ(levelUp.Levels(), std::vector<std::uint32_t>{7});
+
+    HeadlessAccountDeletion deletion;
+    auto shown = deletion.ShowAccountDeletionWarningPopupIfScheduled();
+    ASSERT_TRUE(shown.IsCompletedSuccessfully());
+    EXPECT_FALSE(shown.GetResult());
+
+    HeadlessRatePrompt rate;
+    EXPECT_FALSE(rate.CanShowRatePopup());
+    HeadlessTutorialStarter tutorial;
+    EXPECT_FALSE(tutorial.TryStartTutorial());
+
+    HeadlessInAppPurchasesService store;
+    auto registered = store.RegisterProducts(std::vector<std::string>{"coins_100"}, std::nullopt, std::nullopt);
+    ASSERT_TRUE(registered.IsCompletedSuccessfully());
+    EXPECT_TRUE(registered.GetResult().Success());
+    EXPECT_TRUE(registered.GetResult().ConsumableProductIds.empty()) << "nothing to sell";
+    EXPECT_FALSE(store.IsProductRegistered("coins_100"));
+    EXPECT_EQ(store.PurchaseProduct("coins_100", std::nullopt, "payload"),
+              Orvex::InAppPurchasing::PurchaseRequestResult::NotAllowed);
+
+    HeadlessQbxViewContainer views;
+    EXPECT_TRUE(views.Open(Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt)).IsCompletedSuccessfully());
+}
+
+}  // namespace

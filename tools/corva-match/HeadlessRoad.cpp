@@ -1,0 +1,436 @@
+#include "HeadlessRoad.h"
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <unistd.h>
+
+#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessServices.h"
+#include "app/headless/HeadlessApplication.h"
+#include "app/states/MatchSideStates.h"
+#include "app/headless/OfflineServices.h"
+#include "app/services/SaveData.h"
+#include "app/services/UserProfileData.h"
+#include "app/services/game/RewardTokenClaimManager.h"
+#include "app/states/menu/MainMenuFlowController.h"
+#include "app/tables/DataAssets.h"
+#include "app/tables/GameContent.h"
+#include "app/tables/GameTables.h"
+#include "characters/CharacterData.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterServices.h"
+#include "characters/CollectionCatalogues.h"
+#include "characters/Equipment.h"
+#include "characters/PresentationServices.h"
+#include "characters/view/TierCardVisual.h"
+#include "core/config/ConfigurationService.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/persistence/LocalPersistenceService.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/UserData.h"
+#include "core/persistence/UserService.h"
+#include "core/runtime/CoreRuntime.h"
+#include "core/states/ZQStatesManager.h"
+#include "core/util/ImageFetcher.h"
+#include "match/driver/GameMode.h"
+#include "match/driver/MatchInfo.h"
+#include "match/driver/MatchManager.h"
+#include "match/driver/MatchSeams.h"
+#include "match/flow/GameManager.h"
+#include "match/view/MatchViewScene.h"
+#include "platform/assets/DataAssetRegistry.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Resources.h"
+#include "platform/engine/Time.h"
+#include "simulation/bots/BotState.h"
+#include "simulation/bots/StrategySelector.h"
+#include "simulation/rules/GameEvents.h"
+#include "simulation/rules/GlobalEvents.h"
+#include "simulation/rules/ISetBreakWindows.h"
+#include "simulation/state/IMatchConstantsSource.h"
+#include "simulation/state/MatchConstants.h"
+#include "simulation/state/StatesManager.h"
+#include "simulation/stats/IStatsEnvironment.h"
+#include "simulation/tuning/ConfigReader.h"
+#include "simulation/tuning/GameplayConfigurationTables.h"
+#include "simulation/tuning/IGameplayConfiguration.h"
+#include "simulation/tuning/ParameterSets.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
+
+namespace Corvalis::Tools {
+
+namespace {
+
+namespace C = Corvalis::Characters;
+namespace H = Corvalis::Headless;
+namespace M = Corvalis::Match;
+namespace CorvaStats = Orvex::Corvalis::CorvaStats;
+namespace MatchEvents = Orvex::Corvalis::Events::Match;
+namespace GameEvents = Events::Game::GameEvents;
+using Orvex::Configuration::ConfigurationService;
+using Orvex::Core::GlobalEventDispatcher;
+using Orvex::Corvalis::Debug::GeneralParameters;
+using Orvex::Corvalis::Debug::OptionValue;
+
+// Five fixed steps per frame, as the headless match steps.
+constexpr double FrameSeconds = 0.1;
+// Frames the road may take besides the match's own steps (menus, matchmaking,
+// the end of the match and the results state), before it counts as stalled.
+constexpr int RoadFrames = 2000;
+constexpr const char* PlayerId = "headless-player";
+// Matches the headless player has played: as many as the headless match's
+// driver reports, so that set breaks are played.
+constexpr std::uint32_t TotalMatchesPlayed = 1000;
+
+// A fresh folder under the system's temporary folder, removed with
+// everything in it when the run ends.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        static std::atomic<int> counter{0};
+        const std::string name = "corva-match-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        path = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(path);
+        std::filesystem::create_directories(path);
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    std::filesystem::path path;
+};
+
+// The headless player: level 1, a seasoned player who holds nothing and has
+// every price at hand, with user settings in memory (a new player's win
+// streaks, the tier's streak set to pick the bot's difficulty).
+class HeadlessPlayer final : public C::ICollectionWallet,
+                             public C::IUserSettings,
+                             public C::IPlayerProfile,
+                             public M::IPlayerProfileManager {
+public:
+    HeadlessPlayer() {
+        profile.Level = 1;
+        profile.SetTotalMatches(TotalMatchesPlayed);
+    }
+
+    std::int64_t GetProductPropertyValueInWallet(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetTransactionProperty(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override { return 0; }
+    bool HasEnoughCurrency(const std::string&) const override { return true; }
+    void SendNotEnoughCurrencyEvent(const std::string&, std::int64_t) override {}
+    std::string GetUserSetting(const std::string& id) override {
+        auto it = settings.find(id);
+        return it == settings.end() ? std::string() : it->second;
+    }
+    void SetUserSetting(const std::string& id, const std::string& value, bool) override { settings[id] = value; }
+    void StoreSettingsOnServer() override {}
+    std::uint32_t LastUnlockedItemTierLevel(C::TabID) override { return 0; }
+    bool HasTierBeenPlayed(const std::string& tierId) override { return GetUserSetting(tierId + "_played") == "1"; }
+    std::uint32_t Level() override { return profile.Level; }
+    Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
+
+    std::map<std::string, std::string> settings = {{"last_streak_update_time", "empty"},
+                                                   {"current_streak_daily_decrease", "0"}};
+
+private:
+    Services::LocalPlayerProfileData profile;
+};
+
+// The tier the match is played on is the highest the player has unlocked.
+class PlayedTierCards final : public M::ITierCardLoader {
+public:
+    explicit PlayedTierCards(std::string tier)
+        : tier(std::move(tier)), row(Configuration::ReadRow<Configuration::TierInfo>(this->tier)) {}
+    std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier() const override { return row; }
+    bool OnlyHasTier1Unlocked() const override { return tier == "tier1"; }
+
+    std::string tier;
+    std::shared_ptr<const Configuration::TierInfoEntity> row;
+};
+
+// The streak at which the bot matcher picks `difficulty` for `tier`: one
+// above that row's upper limit.
+std::int32_t StreakForDifficulty(const std::string& tier, const std::string& difficulty) {
+    const auto table = ConfigurationService::Get<Configuration::BotTierWinStreaks>();
+    if (table != nullptr) {
+        for (const auto& entry : *table) {
+            const auto& row = *entry.Row;
+            if (row.TierId() == tier && row.Difficulty() == difficulty) return row.WinStreakUpperLimit() + 1;
+        }
+    }
+    throw std::runtime_error("The tier '" + tier + "' has no bot difficulty '" + difficulty + "'.");
+}
+
+const char* OutcomeName(Services::BotMatchOutcome outcome) {
+    switch (outcome) {
+        case Services::BotMatchOutcome::Win: return "Win";
+        case Services::BotMatchOutcome::Loss: return "Loss";
+        case Services::BotMatchOutcome::PlayerLeft: return "PlayerLeft";
+        case Services::BotMatchOutcome::Draw: return "Draw";
+    }
+    return "";
+}
+
+// Runs its action when it goes, so that a road that fails half-way leaves no
+// seam pointing at its objects.
+class OnExit {
+public:
+    explicit OnExit(std::function<void()> action) : action(std::move(action)) {}
+    ~OnExit() { action(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    std::function<void()> action;
+};
+
+void ResetMatchState() {
+    Simulation::ResetMatchConstants();
+    Orvex::Corvalis::Debug::ResetTuning();
+    Simulation::StrategySelector::ClearCache();
+}
+
+// The match's lines as the headless match writes them, read from the
+// driver's game events: every point, every set, the end.
+class MatchRecorder {
+public:
+    explicit MatchRecorder(MatchResult& result) : result(result) {}
+    MatchRecorder(const MatchRecorder&) = delete;
+    MatchRecorder& operator=(const MatchRecorder&) = delete;
+    ~MatchRecorder() { Detach(); }
+
+    void Attach(M::MatchManager& matchDriver) {
+        if (driver != nullptr) return;
+        driver = &matchDriver;
+        Events::Game::KRNGameEventDispatcher& events = matchDriver.GameEvents();
+        events.AddSubscriber<GameEvents::ScoreChanged>(
+            [this](const GameEvents::ScoreChanged& event) {
+                const GameState* state = event.GameState();
+                if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+                result.Points.push_back({event.KeyFrame, event.ScorePlayerId(), event.IsFoul() ? "foul" : "point",
+                                         state->PlayerOne.Score, state->PlayerTwo.Score});
+            },
+            this);
+        events.AddSubscriber<GameEvents::SetEnded>(
+            [this](const GameEvents::SetEnded& event) {
+                result.Sets.push_back({event.PlayerScore, event.OpponentScore});
+            },
+            this);
+        events.AddSubscriber<GameEvents::GameEnded>(
+            [this](const GameEvents::GameEnded& event) {
+                result.Ended = true;
+                result.Winner = event.WinnerId;
+                result.Frames = event.KeyFrame;
+                const GameState* state = event.GameState();
+                if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+                result.SetScore0 = state->PlayerOne.SetScore;
+                result.SetScore1 = state->PlayerTwo.SetScore;
+            },
+            this);
+    }
+    void Detach() {
+        if (driver == nullptr) return;
+        if (M::MatchManager::Instance() == driver) {
+            Events::Game::KRNGameEventDispatcher& events = driver->GameEvents();
+            events.RemoveSubscriber<GameEvents::ScoreChanged>(this);
+            events.RemoveSubscriber<GameEvents::SetEnded>(this);
+            events.RemoveSubscriber<GameEvents::GameEnded>(this);
+        }
+        driver = nullptr;
+    }
+
+private:
+    MatchResult& result;
+    M::MatchManager* driver = nullptr;
+};
+
+}  // namespace
+
+RoadResult PlayThroughRoad(const MatchOptions& options) {
+    const std::filesystem::path content =
+        options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
+    TemporaryFolder data;
+    RoadResult road;
+    MatchResult& result = road.Match;
+    result.Tier = options.Tier;
+    ResetMatchState();
+    const OnExit resetProcessState([] {
+        ConfigurationService::Setup(nullptr);
+        Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
+        Simulation::IMatchConstantsSource::Install(nullptr);
+        ResetMatchState();
+    });
+    {
+        Platform::Engine engine;
+        engine.App().persistentDataPath = data.path.string();
+        engine.App().version = H::HeadlessApplication::ClientVersion;
+        Orvex::Core::CoreRuntime::RegisterLoadHooks();
+        Orvex::Persistence::LocalPersistenceService::RegisterLoadHook();
+        engine.Boot();
+        Platform::XorShiftRandom random(options.Seed);
+        engine.SetRandomSource(&random);
+        Orvex::Persistence::LocalPersistenceService records;
+        Orvex::Persistence::PersistenceService::SetImplementation(&records);
+        const OnExit storeRecords([&records] {
+            records.SyncPendingChanges();
+            records.WaitForRunningSyncs();
+            Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
+            records.WaitForRunningSyncs();
+        });
+
+        // The bundled content: tables, registries, data assets, the tuning.
+        C::Characters::ResetForTests();
+        C::Equipments::ResetForTests();
+        C::CharacterRarities::ResetForTests();
+        C::RegisterCharacterDataAssetTypes();
+        C::RegisterTierCardVisualTypes();
+        Configuration::RegisterGameTables();
+        Configuration::RegisterDataAssetTypes();
+        Configuration::GameContent::InstallConfiguration(content);
+        Platform::Assets::DataAssetRegistry::AddDataFolder(content / "DataAssets");
+        Platform::Resources::AddDataFolder((content / "Resources").string());
+        if (!C::Characters::Load() || !C::Equipments::Load()) throw std::runtime_error("The collection did not load.");
+        HeadlessStatsEnvironment stats;
+        CorvaStats::IStatsEnvironment::Install(&stats);
+        const OnExit removeSeams([&engine] {
+            M::MatchServices::Reset();
+            C::CharacterServices::Reset();
+            CorvaStats::IStatsEnvironment::Install(nullptr);
+            Orvex::User::UserService::SetUserData(nullptr);
+            engine.SetRandomSource(nullptr);
+        });
+        Orvex::Corvalis::Debug::InstallGameTuningSources();
+        Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
+        if (ConfigurationService::Get<Configuration::GameplayTierSettings>() == nullptr ||
+            ConfigurationService::Get<Configuration::GameplayTierSettings>()->Find(options.Tier) == nullptr) {
+            throw std::runtime_error("Unknown tier '" + options.Tier + "'.");
+        }
+        result.BotDifficulty = options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier) : options.BotDifficulty;
+
+        // The player, signed in, and no network.
+        HeadlessPlayer player;
+        player.settings[options.Tier + "_streak"] =
+            std::to_string(StreakForDifficulty(options.Tier, result.BotDifficulty));
+        C::CharacterServices characterServices;
+        characterServices.Wallet = &player;
+        characterServices.UserSettings = &player;
+        characterServices.PlayerProfile = &player;
+        C::CharacterServices::Install(characterServices);
+        // The player plays the collection's default character, and says so (the
+        // reward claim records it; an entry without one is never claimed).
+        if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
+            player.settings[Services::RewardTokenClaimManager::CharacterIdSetting] = character->ProductId();
+        }
+        auto user = std::make_shared<Orvex::User::UserData>();
+        user->UserId = PlayerId;
+        Orvex::User::UserService::SetUserData(user);
+
+        // The application around the match, from the main menu on.
+        PlayedTierCards tierCards(options.Tier);
+        M::MatchServices matchServices;
+        matchServices.TierCards = &tierCards;
+        M::MatchServices::Install(matchServices);
+        M::MatchViewScene::Register();
+        H::HeadlessApplication application(player, &player);
+        auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+        assets.Release(assets.InitializeCatalog(M::MatchViewScene::TemplateCatalog()));
+        application.Start();
+        // After the start: initialising the machine drops its listeners.
+        application.States().AddEnterEventListener(
+            &road, [&road](const Orvex::StatesManager::StateEventArgs& args, Orvex::StatesManager::ZQStatesManager&) {
+                if (args.State != nullptr) {
+                    road.States.push_back(Orvex::StatesManager::StateTypes::NameOf(typeid(*args.State)));
+                }
+            });
+        M::GameManager* gameManager = application.GameManager();
+        const auto resultRecorded = [&application] {
+            return dynamic_cast<States::MatchResultState*>(application.States().GetActiveState()) != nullptr;
+        };
+
+        // The main menu, until its entry sequence has ended.
+        if (!engine.RunFramesUntil([&] { return !application.Promotions.Menus().empty(); }, RoadFrames,
+                                   FrameSeconds)) {
+            throw std::runtime_error("The main menu did not come up.");
+        }
+
+        // The match: the play request, then the match driver's events.
+        MatchRecorder recorder(result);
+        ScriptedPlayer scripted;
+        Platform::Subscription created = GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
+            [&](const Events::Global::GlobalEvents::MatchStateCreated&) {
+                if (!options.Mode.empty()) GeneralParameters::GameMode().SetValue(OptionValue(options.Mode));
+                if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
+            });
+        Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
+            [&](const MatchEvents::FixedUpdateStarting&) {
+                if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->StateManager()) {
+                    scripted.AddInput(*driver->StateManager());
+                }
+            });
+        auto card = std::make_shared<M::CorvaTierCardData>();
+        card->TierInfoEntity = tierCards.row;
+        card->GameplayTierSetting = Configuration::ReadRow<Configuration::GameplayTierSettings>(options.Tier);
+        gameManager->StartMatch(M::GameMode::NormalMode(), card);
+
+        const int frameBudget = options.FrameLimit / 5 + RoadFrames;
+        engine.RunFramesUntil(
+            [&] {
+                const M::MatchManager* driver = M::MatchManager::Instance();
+                const bool overLimit = !result.Ended && driver != nullptr && driver->StateManager() != nullptr &&
+                                       driver->LastKeyFrame() >= options.FrameLimit;
+                return overLimit || resultRecorded();
+            },
+            frameBudget, FrameSeconds);
+        if (!result.Ended) {
+            const M::MatchManager* driver = M::MatchManager::Instance();
+            result.Frames = driver != nullptr && driver->StateManager() != nullptr ? driver->LastKeyFrame() : 0;
+        }
+        result.Mode = GeneralParameters::GameMode().Value();
+        if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->CurrentBotState()) {
+            result.BotDifficulty = driver->CurrentBotState()->Data().Difficulty;
+            result.BotRowId = driver->CurrentBotState()->Settings().Id();
+        }
+        if (resultRecorded()) {
+            for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
+                if (stored.RewardToken == application.Claims().CurrentToken()) road.Outcome = OutcomeName(stored.Outcome);
+            }
+        }
+
+        steps = Platform::Subscription();
+        created = Platform::Subscription();
+        recorder.Detach();
+        application.States().RemoveEnterEventListener(&road);
+    }
+    return road;
+}
+
+std::string FormatText(const RoadResult& road) {
+    std::string text = FormatText(road.Match);
+    for (const std::string& state : road.States) text += "state " + state + "\n";
+    if (!road.Outcome.empty()) text += "outcome " + road.Outcome + "\n";
+    return text;
+}
+
+std::string FormatJson(const RoadResult& road) {
+    std::ostringstream members;
+    members << "\"states\":[";
+    for (std::size_t i = 0; i < road.States.size(); ++i) members << (i == 0 ? "" : ",") << JsonQuoted(road.States[i]);
+    members << "],\"outcome\":" << (road.Outcome.empty() ? std::string("null") : JsonQuoted(road.Outcome));
+    return FormatJson(road.Match, members.str());
+}
+
+}  // namespace Corvalis::Tools

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "HeadlessMatch.h"
+
+namespace Corvalis::Tools {
+
+// A bot match played through the application's road: the application states
+// from the main menu through matchmaking, the match and its results, the
+// match flow, the real match driver with its views and camera, the game's
+// window manager with the headless windows, and the headless stand-ins of
+// the services not built yet.
+struct RoadResult {
+    // The match as the headless match reports it.
+    MatchResult Match;
+    // The application states entered, in order, by their type names.
+    std::vector<std::string> States;
+    // The outcome the results state recorded for the match's reward token
+    // ("Win", "Loss", "PlayerLeft" or "Draw"); empty when none was recorded.
+    std::string Outcome;
+};
+
+// Plays one match through the road on a fresh engine of its own: the
+// bundled content (options.ContentRoot, or the default root), the records in
+// a temporary data folder removed afterwards, the engine's random numbers
+// from options.Seed, and no network (matchmaking grants a bot match offline
+// and the reward claim is never sent). The manual clock runs at a fixed frame
+// time as fast as it can and the run stops once the results state has
+// recorded the outcome, or when the match passes options.FrameLimit frames,
+// or when the road stalls. Player 0 is the scripted player, its keys handed
+// to the match driver; the bot plays player 1. options.BotDifficulty names
+// one of the tier's difficulties (empty: the tier's difficulty at a win
+// streak of 0, as the headless match picks it); std::runtime_error for a
+// difficulty the tier does not have or an unknown tier. The same options give
+// the same result. One road at a time, on the calling thread.
+[[nodiscard]] RoadResult PlayThroughRoad(const MatchOptions& options);
+
+// The match's lines, then "state <Name>" for each state entered and
+// "outcome <Outcome>"; or the match's JSON document with "states" and
+// "outcome" added.
+[[nodiscard]] std::string FormatText(const RoadResult& result);
+[[nodiscard]] std::string FormatJson(const RoadResult& result);
+
+}  // namespace Corvalis::Tools
