@@ -173,6 +173,7 @@ void Engine::RunFrame(double realSeconds) {
     clock_.deltaTime = clock_.frameDeltaTime;
     ++clock_.frameCount;
 
+    RunSceneOperations();
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
@@ -598,6 +599,43 @@ Scene* Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
     buildingScene_ = previous;
     SafeCall([&] { sceneLoadedEvent_.Raise(scene, mode); });
     return scene;
+}
+
+SceneOperation Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+    if (!IsSceneRegistered(name)) {
+        throw ArgumentException("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+    }
+    auto state = std::make_shared<SceneOperation::State>();
+    sceneOperations_.push_back({true, name, mode, clock_.frameCount, state});
+    return SceneOperation(std::move(state));
+}
+
+SceneOperation Engine::UnloadSceneAsync(const std::string& name) {
+    if (GetSceneByName(name) == nullptr) throw ArgumentException("Scene to unload is invalid");
+    auto state = std::make_shared<SceneOperation::State>();
+    sceneOperations_.push_back({false, name, LoadSceneMode::Single, clock_.frameCount, state});
+    return SceneOperation(std::move(state));
+}
+
+void Engine::RunSceneOperations() {
+    // Operations requested during this pass wait for the next frame.
+    std::vector<PendingSceneOperation> due;
+    for (auto it = sceneOperations_.begin(); it != sceneOperations_.end();) {
+        if (it->requestFrame < clock_.frameCount) {
+            due.push_back(std::move(*it));
+            it = sceneOperations_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& operation : due) {
+        if (operation.load) {
+            SafeCall([&] { LoadScene(operation.name, operation.mode); });
+        } else {
+            UnloadScene(operation.name);
+        }
+        operation.state->done = true;
+    }
 }
 
 bool Engine::UnloadScene(const std::string& name) {

@@ -206,6 +206,14 @@ public:
     Scene* LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     // Unloads a loaded scene at once; its nodes are destroyed. False when not loaded.
     bool UnloadScene(const std::string& name);
+    // The asynchronous forms: the load or unload happens at the start of the
+    // next frame (see SceneOperation). A load throws ArgumentException for an
+    // unknown name at once; an unload throws ArgumentException when the scene
+    // is not loaded at the time of the call. Two unloads of one scene both
+    // complete; the second finds nothing left to unload.
+    SceneOperation LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+    SceneOperation UnloadSceneAsync(const std::string& name);
+    [[nodiscard]] std::size_t PendingSceneOperationCount() const noexcept { return sceneOperations_.size(); }
     [[nodiscard]] Scene* GetSceneByName(const std::string& name) const;
     [[nodiscard]] Scene* ActiveScene() const noexcept { return activeScene_; }
     void SetActiveScene(Scene* scene);
@@ -261,6 +269,7 @@ private:
     void DestroyNode(GameObject& node, bool detach);
     void DestroyComponent(Component& component, bool detach);
     void DestroyScene(Scene& scene);
+    void RunSceneOperations();
     std::unique_ptr<GameObject> DetachNode(GameObject& node);
 
     void RunPendingStarts();
@@ -297,6 +306,14 @@ private:
     std::vector<std::unique_ptr<Scene>> scenes_;
     Scene* activeScene_ = nullptr;
     Scene* buildingScene_ = nullptr;
+    struct PendingSceneOperation {
+        bool load;
+        std::string name;
+        LoadSceneMode mode;
+        std::int64_t requestFrame;
+        std::shared_ptr<SceneOperation::State> state;
+    };
+    std::vector<PendingSceneOperation> sceneOperations_;  // in request order
     std::vector<std::unique_ptr<Asset>> assets_;
     std::vector<Component*> components_;  // creation order; null once destroyed, compacted each frame
     std::vector<Component*> pendingStarts_;
