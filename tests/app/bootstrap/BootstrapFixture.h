@@ -185,9 +185,11 @@ protected:
         WriteResource("BuildEnvironmentRouter",
                       R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Production","settings":[)" + list +
                           "]}}");
-        if (!folderAdded_) Platform::Resources::AddDataFolder(resourceFolder_.Path());
-        folderAdded_ = true;
+        Platform::Resources::AddDataFolder(resourceFolder_.Path());
     }
+
+    // Before the router's first use: no router resource any more.
+    void RemoveRouter() { Platform::Resources::Unregister("BuildEnvironmentRouter"); }
 
     static void Write(const std::filesystem::path& path, const std::string& text) {
         std::filesystem::create_directories(path.parent_path());
@@ -213,7 +215,6 @@ private:
     }
 
     CorvaTest::TempDir resourceFolder_;
-    bool folderAdded_ = false;
     std::vector<std::string> resources_;
 };
 
