@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "app/content/ContentMetricEvents.h"
-#include "app/tables/ConfigurationLoadedEvent.h"
+#include "core/events/EventRecords.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/TableRuntimeInfo.h"

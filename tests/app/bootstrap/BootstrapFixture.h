@@ -12,7 +12,7 @@
 
 #include "ContentFixture.h"
 #include "app/content/ContentMetricEvents.h"
-#include "app/tables/ConfigurationLoadedEvent.h"
+#include "core/events/EventRecords.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/Table.h"
 #include "core/config/TableRuntimeInfo.h"
