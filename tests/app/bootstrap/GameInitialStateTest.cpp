@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TablesFixture.h"
+#include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/LandscapeScreenOrientation.h"
 #include "app/services/CorvaLocalization.h"
 #include "app/services/SaveData.h"
@@ -106,17 +107,20 @@ protected:
 
     // Starts the machine on the environment selector; false when the
     // connecting state was not reached.
-    bool StartApplication(const std::string& version, bool waitForConnecting = true) {
+    bool StartApplication(const std::string& version, bool waitForConnecting = true,
+                          Corvalis::Match::IPlayerProfileManager* profileManager = nullptr,
+                          ISplashWindow* splashWindow = nullptr) {
         Platform::Application::SetVersion(version);
         runs.push_back(std::make_unique<Run>());
         Run& run = *runs.back();
         auto* node = Platform::GameObject::Create("MainStatesManager");
         run.manager = node->AddComponent<SM::ZQStatesManager>();
         run.container.Bind<SM::ZQStatesManager>().FromInstance(run.manager);
-        run.container.Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(&profile);
+        run.container.Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(
+            profileManager != nullptr ? profileManager : &profile);
         run.container.Bind<ILevelUpManager>().FromInstance(&seams.levelUp);
         run.container.Bind<IAccountDeletion>().FromInstance(&seams.accountDeletion);
-        run.container.Bind<ISplashWindow>().FromInstance(&splash);
+        run.container.Bind<ISplashWindow>().FromInstance(splashWindow != nullptr ? splashWindow : &splash);
         run.setup = std::make_unique<SM::ZQStatesContainerManagerSetup>(run.container);
         run.setup->RegisterState<Selector>(true, SM::ZQStatesCachingMode::DiscardInstanceAfterExit);
         run.setup->RegisterState<Initial>(false, SM::ZQStatesCachingMode::DiscardInstanceAfterExit);
@@ -206,6 +210,16 @@ TEST_F(StartupStates, TheAppVersionRecordFollowsAFreshInstallAndAnUpdate) {
         EXPECT_EQ(stored["lastAppVersion"], start.last);
     }
     EXPECT_EQ(calls.Count("event.GameInitialized localised"), 4) << "once per start";
+}
+
+TEST_F(StartupStates, TheHeadlessStandInsCarryTheChainToTheConnection) {
+    Corvalis::Headless::HeadlessPlayerProfileManager profileManager;
+    Corvalis::Headless::HeadlessSplashWindow splashWindow;
+    ASSERT_TRUE(StartApplication("1.0.0", true, &profileManager, &splashWindow));
+    EXPECT_TRUE(profileManager.IsInitialized());
+    EXPECT_EQ(profileManager.PlayerProfile().XP, 0u);
+    EXPECT_EQ(splashWindow.Shows(), 1);
+    EXPECT_EQ(calls.Count("event.GameInitialized localised"), 1);
 }
 
 TEST_F(StartupStates, LandscapeOrientationFollowsTheDeviceOnlyBetweenTheLandscapeSides) {
