@@ -170,6 +170,7 @@ TEST_F(Containers, IfNotBoundKeepsTheFirstBindingAndIgnoresTheSecond) {
     DiContainer container;
     FakeClock own;
     own.now = 9;
+    created.clear();
     container.Bind<IClock>().FromInstance(&own);
     container.BindIfNotBound<IClock>().To<FakeClock>().AsSingle().NonLazy();
     container.BindIfNotBound<Scheduler>().AsSingle();

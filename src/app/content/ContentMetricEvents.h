@@ -28,8 +28,9 @@ struct ConfigurationRestoreEvent {
     // The versions as decimal text; the table name and the reason cut to
     // MaxTextLength characters; an empty or absent reason is "none", an
     // absent table name stays absent.
-    ConfigurationRestoreEvent(std::int32_t faultyContentVersion, std::int32_t fallbackContentVersion, bool success,
-                              const std::optional<std::string>& tableName, const std::optional<std::string>& reason);
+    ConfigurationRestoreEvent(std::int32_t faultyContentVersion, std::int32_t fallbackContentVersion,
+                              bool success, const std::optional<std::string>& tableName,
+                              const std::optional<std::string>& reason);
 
     std::string FaultyContentVersion;
     std::string FallbackContentVersion;

@@ -30,7 +30,8 @@ bool IsWellFormedAbsoluteUri(const std::string& text) {
     if (std::isalpha(static_cast<unsigned char>(text[0])) == 0) return false;
     for (std::size_t i = 1; i < schemeEnd; ++i) {
         char c = text[i];
-        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '+' && c != '-' && c != '.') return false;
+        if (std::isalnum(static_cast<unsigned char>(c)) == 0 && c != '+' && c != '-' && c != '.')
+            return false;
     }
     std::size_t hostStart = schemeEnd + 3;
     std::size_t hostEnd = text.find_first_of("/?#", hostStart);
@@ -112,8 +113,8 @@ void DatadogManager::Awake() {
     auto* environmentSettings = router != nullptr ? router->Settings() : nullptr;
     environment_ = environmentSettings != nullptr ? environmentSettings->DisplayName() : std::string();
     if (!reporterFactory_) return;
-    auto reporter = reporterFactory_(MetricsReporterSettings{settings_.Endpoint, settings_.AppId, appVersion_,
-                                                             environment_, platform_, std::nullopt, {}});
+    auto reporter = reporterFactory_(MetricsReporterSettings{
+        settings_.Endpoint, settings_.AppId, appVersion_, environment_, platform_, std::nullopt, {}});
     if (reporter == nullptr) return;
     reporter->Start();
     reporter_ = std::move(reporter);
@@ -143,7 +144,8 @@ void DatadogManager::OnDestroy() {
 void DatadogManager::Send(const Metric& metric) {
     if (reporter_ == nullptr) return;
     // Posted, not awaited; a post that fails is dropped by the reporter.
-    Platform::Task<bool> sent = reporter_->SendEvent(metric.type, metric.name, metric.value, metric.tags, 1.0f);
+    Platform::Task<bool> sent =
+        reporter_->SendEvent(metric.type, metric.name, metric.value, metric.tags, 1.0f);
     (void)sent;
 }
 

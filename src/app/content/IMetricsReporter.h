@@ -52,6 +52,7 @@ public:
 
 // Makes a reporter; may throw when it refuses the settings (an application
 // version without three dot-separated numbers, an empty argument).
-using MetricsReporterFactory = std::function<std::unique_ptr<IMetricsReporter>(const MetricsReporterSettings&)>;
+using MetricsReporterFactory =
+    std::function<std::unique_ptr<IMetricsReporter>(const MetricsReporterSettings&)>;
 
 }  // namespace Corvalis::Content

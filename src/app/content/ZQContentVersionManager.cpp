@@ -4,12 +4,12 @@
 #include <typeinfo>
 
 #include "app/content/ContentMetricEvents.h"
-#include "core/events/EventRecords.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/TableRuntimeInfo.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/environment/ZQAddressedAssets.h"
+#include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "net/backend/IProtoNetworkHandler.h"
@@ -82,7 +82,8 @@ std::string Joined(const std::vector<std::string>& parts, const std::string& sep
 
 // The content layer's listener and the backend's version callback: forwards
 // to the manager while it lives (calls arrive on the main thread).
-class ZQContentVersionManager::Listener final : public Orvex::AddressedAssets::IGlobalAddressedAssetsListener {
+class ZQContentVersionManager::Listener final
+    : public Orvex::AddressedAssets::IGlobalAddressedAssetsListener {
 public:
     explicit Listener(ZQContentVersionManager* owner) : owner(owner) {}
     void OnInitialized(std::int32_t currentContentVersion, bool) override {
@@ -107,7 +108,9 @@ public:
 
 ZQContentVersionManager::ZQContentVersionManager(ZQContentProjectSettings settings,
                                                  Orvex::Net::IProtoNetworkHandler* backendClient)
-    : settings_(std::move(settings)), listener_(std::make_shared<Listener>(this)), backendClient_(backendClient) {
+    : settings_(std::move(settings)),
+      listener_(std::make_shared<Listener>(this)),
+      backendClient_(backendClient) {
     if (backendClient_ != nullptr) {
         std::weak_ptr<Listener> weak = listener_;
         backendClient_->RegisterToNewContentVersion([weak](std::int32_t version) {
@@ -147,7 +150,8 @@ void ZQContentVersionManager::SaveFailedContentVersion(std::int32_t version) {
 }
 
 std::int32_t ZQContentVersionManager::GetLastFailedContentVersion() const {
-    return Platform::PlayerPrefs::GetInt(FailedVersionPreferencePrefix + Platform::Application::Version(), -1);
+    return Platform::PlayerPrefs::GetInt(FailedVersionPreferencePrefix + Platform::Application::Version(),
+                                         -1);
 }
 
 // ---- initialisation ------------------------------------------------------------
@@ -164,10 +168,13 @@ void ZQContentVersionManager::UpdateSettings() {
 Platform::Task<void> ZQContentVersionManager::InitializeAsync() {
     try {
         auto* router = Orvex::Core::BuildEnvironmentRouter::Instance();
-        if (router == nullptr) throw Platform::InvalidOperationException("BuildEnvironment Settings not found.");
-        environmentChanged_ = router->AddOnEnvironmentChanged([this](Orvex::Core::BuildEnvironment) { UpdateSettings(); });
+        if (router == nullptr)
+            throw Platform::InvalidOperationException("BuildEnvironment Settings not found.");
+        environmentChanged_ =
+            router->AddOnEnvironmentChanged([this](Orvex::Core::BuildEnvironment) { UpdateSettings(); });
         auto* settings = router->Settings();
-        if (settings == nullptr) throw Platform::InvalidOperationException("BuildEnvironment Settings not found.");
+        if (settings == nullptr)
+            throw Platform::InvalidOperationException("BuildEnvironment Settings not found.");
         Orvex::AddressedAssets::InitializationSettings initialization;
         initialization.LatestPolling = false;
         initialization.SetEventListener(listener_);
@@ -191,10 +198,11 @@ void ZQContentVersionManager::OnInitialized(std::int32_t currentContentVersion) 
     Info("Initialized: Content Version " + std::to_string(currentContentVersion));
 }
 
-void ZQContentVersionManager::OnFinishedCheckingForUpdates(bool newContentAvailable, std::int32_t newContentVersion) {
+void ZQContentVersionManager::OnFinishedCheckingForUpdates(bool newContentAvailable,
+                                                           std::int32_t newContentVersion) {
     if (newContentAvailable) {
-        Info("New content version detected: " + std::to_string(newContentVersion) + "\nRequesting keys or labels: " +
-             Joined(settings_.keysOrLabelsToDownloadOnBackground, ", "));
+        Info("New content version detected: " + std::to_string(newContentVersion) +
+             "\nRequesting keys or labels: " + Joined(settings_.keysOrLabelsToDownloadOnBackground, ", "));
     }
     latestContentVersion_ = newContentVersion;
 }
@@ -216,7 +224,8 @@ void ZQContentVersionManager::OnNewContentInstalled(std::int32_t installedConten
 
 // ---- downloads -------------------------------------------------------------------
 
-Platform::Task<std::optional<ContentDownloadOperationResult>> ZQContentVersionManager::DownloadAndApplyConfiguration() {
+Platform::Task<std::optional<ContentDownloadOperationResult>>
+ZQContentVersionManager::DownloadAndApplyConfiguration() {
     const double start = GameClockSeconds();
     if (latestContentVersion_ < 0) {
         Error("Failed to download new configuration. Invalid latest content version!");
@@ -233,7 +242,8 @@ Platform::Task<std::optional<ContentDownloadOperationResult>> ZQContentVersionMa
               Quoted(Platform::Application::Version()) + ". Skipping this content version.");
         co_return std::nullopt;
     }
-    Platform::Task<std::optional<ContentDownloadOperationResult>> downloading = DownloadCatalog(latestContentVersion_);
+    Platform::Task<std::optional<ContentDownloadOperationResult>> downloading =
+        DownloadCatalog(latestContentVersion_);
     std::optional<ContentDownloadOperationResult> result = co_await downloading;
     if (!result.has_value() || !result->Success()) co_return result;
     Platform::Task<bool> applying = InstallCatalogAndReloadConfiguration(*result, start);
@@ -251,8 +261,9 @@ Platform::Task<std::optional<ContentDownloadOperationResult>> ZQContentVersionMa
     downloadedAssets_.clear();
     std::exception_ptr failure;
     try {
-        Platform::Task<ContentDownloadOperationResult> downloading = ZQAddressedAssets::DownloadCatalogContentAsync(
-            contentVersion, settings_.keysOrLabelsToDownloadOnBackground, {});
+        Platform::Task<ContentDownloadOperationResult> downloading =
+            ZQAddressedAssets::DownloadCatalogContentAsync(contentVersion,
+                                                           settings_.keysOrLabelsToDownloadOnBackground, {});
         ContentDownloadOperationResult result = co_await downloading;
         if (!result.Success()) {
             GlobalEventDispatcher::Publish(ConfigurationDownloadFailureEvent{
@@ -263,17 +274,25 @@ Platform::Task<std::optional<ContentDownloadOperationResult>> ZQContentVersionMa
         failure = std::current_exception();
     }
     LogException(failure);
-    GlobalEventDispatcher::Publish(ConfigurationDownloadFailureEvent{ZQAddressedAssets::CurrentContentVersion(),
-                                                                     contentVersion, TypeNameOf(failure)});
+    GlobalEventDispatcher::Publish(ConfigurationDownloadFailureEvent{
+        ZQAddressedAssets::CurrentContentVersion(), contentVersion, TypeNameOf(failure)});
     co_return std::nullopt;
 }
 
 // ---- install and restore ---------------------------------------------------------
 
-Platform::Task<bool> ZQContentVersionManager::InstallCatalogAndReloadConfiguration(ContentDownloadOperationResult result,
-                                                                                   double startTimestamp) {
+Platform::Task<bool> ZQContentVersionManager::InstallCatalogAndReloadConfiguration(
+    ContentDownloadOperationResult result, double startTimestamp) {
     const std::int32_t previousVersion = ZQAddressedAssets::CurrentContentVersion();
     if (!CheckConfigurationKeys(result)) co_return false;
+    if (!pendingUpdatesReadyToInstall_ && result.Success()) {
+        // The layer's finish report has not reached this manager (it is not
+        // the layer's listener, or the report is still on its way): the
+        // result at hand is the content to install, so that an update is
+        // never reported applied while the old content stays.
+        latestContentDownloadOperationResult_ = result;
+        pendingUpdatesReadyToInstall_ = true;
+    }
     Platform::Task<void> installing = InstallPendingUpdates();
     co_await installing;
     std::exception_ptr failure;
@@ -286,9 +305,9 @@ Platform::Task<bool> ZQContentVersionManager::InstallCatalogAndReloadConfigurati
     }
     if (!failure) {
         GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent{});
-        GlobalEventDispatcher::Publish(ConfigurationUpdateEvent{static_cast<float>(GameClockSeconds() - startTimestamp),
-                                                                previousVersion, ZQAddressedAssets::CurrentContentVersion(),
-                                                                result.Count, result.Size});
+        GlobalEventDispatcher::Publish(
+            ConfigurationUpdateEvent{static_cast<float>(GameClockSeconds() - startTimestamp), previousVersion,
+                                     ZQAddressedAssets::CurrentContentVersion(), result.Count, result.Size});
         co_return true;
     }
     LogException(failure);
@@ -314,7 +333,8 @@ bool ZQContentVersionManager::CheckConfigurationKeys(const ContentDownloadOperat
 Platform::Task<void> ZQContentVersionManager::InstallPendingUpdates() {
     if (!pendingUpdatesReadyToInstall_) {
         Write(Platform::LogLevel::Warning,
-              "InstallPendingUpdates called when there is no pending updates. \nIgnored, but this shouldn't happen. "
+              "InstallPendingUpdates called when there is no pending updates. \nIgnored, but this shouldn't "
+              "happen. "
               "Check PendingUpdatesReadyToInstall first.");
         co_return;
     }
@@ -324,11 +344,13 @@ Platform::Task<void> ZQContentVersionManager::InstallPendingUpdates() {
     co_await installing;
 }
 
-Platform::Task<void> ZQContentVersionManager::RestoreLastConfigurationAppliedSuccessfully(std::exception_ptr error) {
+Platform::Task<void> ZQContentVersionManager::RestoreLastConfigurationAppliedSuccessfully(
+    std::exception_ptr error) {
     const std::int32_t current = ZQAddressedAssets::CurrentContentVersion();
     std::int32_t target = GetLastContentVersionAppliedSuccessfully();
     if (target == current) target = ZQAddressedAssets::BundledContentVersion();
-    Info("Initiating configuration restore.. From content version " + Quoted(current) + " to " + Quoted(target));
+    Info("Initiating configuration restore.. From content version " + Quoted(current) + " to " +
+         Quoted(target));
     const std::int32_t faulty = current;
     bool success = true;
     std::exception_ptr restoreFailure;
@@ -345,7 +367,8 @@ Platform::Task<void> ZQContentVersionManager::RestoreLastConfigurationAppliedSuc
     GlobalEventDispatcher::Publish(
         ConfigurationRestoreEvent(faulty, target, success, TableNameOf(error), TypeNameOf(error)));
     if (restoreFailure) std::rethrow_exception(restoreFailure);
-    Info("Configuration restored successfully to version " + Quoted(ZQAddressedAssets::CurrentContentVersion()));
+    Info("Configuration restored successfully to version " +
+         Quoted(ZQAddressedAssets::CurrentContentVersion()));
 }
 
 }  // namespace Corvalis::Content

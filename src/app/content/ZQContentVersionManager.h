@@ -52,14 +52,17 @@ public:
     // Keeps the settings and registers with the backend client (borrowed,
     // may be null; it outlives the manager) for the version announced in
     // each session response.
-    ZQContentVersionManager(ZQContentProjectSettings settings, Orvex::Net::IProtoNetworkHandler* backendClient);
+    ZQContentVersionManager(ZQContentProjectSettings settings,
+                            Orvex::Net::IProtoNetworkHandler* backendClient);
     ~ZQContentVersionManager();
     ZQContentVersionManager(const ZQContentVersionManager&) = delete;
     ZQContentVersionManager& operator=(const ZQContentVersionManager&) = delete;
 
     // The newest content version known; negative: unknown.
     [[nodiscard]] std::int32_t LatestContentVersion() const noexcept { return latestContentVersion_; }
-    [[nodiscard]] const std::vector<std::string>& DownloadedAssets() const noexcept { return downloadedAssets_; }
+    [[nodiscard]] const std::vector<std::string>& DownloadedAssets() const noexcept {
+        return downloadedAssets_;
+    }
     [[nodiscard]] bool PendingUpdatesReadyToInstall() const noexcept { return pendingUpdatesReadyToInstall_; }
 
     // Initialises the content layer for the selected build environment and
@@ -75,8 +78,8 @@ public:
     // when the reload failed) when the result did not apply.
     [[nodiscard]] Platform::Task<bool> InstallCatalogAndReloadConfiguration(
         Orvex::AddressedAssets::ContentDownloadOperationResult result, double startTimestamp);
-    [[nodiscard]] Platform::Task<std::optional<Orvex::AddressedAssets::ContentDownloadOperationResult>> DownloadCatalog(
-        std::int32_t contentVersion);
+    [[nodiscard]] Platform::Task<std::optional<Orvex::AddressedAssets::ContentDownloadOperationResult>>
+    DownloadCatalog(std::int32_t contentVersion);
     [[nodiscard]] Platform::Task<void> InstallPendingUpdates();
     // Goes back to the last version applied under this application version
     // (the shipped one when none is remembered or when that is the current
@@ -86,7 +89,8 @@ public:
     // Whether the downloaded catalog holds the key of every configuration
     // table; at the first missing one, logs it, publishes the mismatch record
     // and answers false.
-    [[nodiscard]] bool CheckConfigurationKeys(const Orvex::AddressedAssets::ContentDownloadOperationResult& result);
+    [[nodiscard]] bool CheckConfigurationKeys(
+        const Orvex::AddressedAssets::ContentDownloadOperationResult& result);
 
     void SaveSuccessfullyAppliedContentVersion(std::int32_t version);
     [[nodiscard]] std::int32_t GetLastContentVersionAppliedSuccessfully() const;

@@ -8,8 +8,8 @@ namespace Corvalis::Install {
 void BootstrapSceneLoader::Awake() {
     for (const Orvex::Core::SceneReference& scene : scenesToLoadAtStartup_) {
         if (SceneLoader::IsSceneLoaded(scene)) continue;
-        if (Orvex::Framework::Routines::RoutineRunner::StartRoutine(SceneLoader::LoadSceneRoutine(scene, Platform::LoadSceneMode::Additive)) !=
-            nullptr) {
+        if (Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+                SceneLoader::LoadSceneRoutine(scene, Platform::LoadSceneMode::Additive)) != nullptr) {
             ++startedLoads_;
         }
     }

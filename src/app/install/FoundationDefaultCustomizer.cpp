@@ -5,8 +5,10 @@
 
 namespace Corvalis::Install {
 
-std::shared_ptr<Orvex::Configuration::IConfigurationLoader> FoundationDefaultCustomizer::CreateConfigLoader() {
-    auto reader = std::make_shared<Orvex::Configuration::AddressedAssetReader>(Content::ConfigurationsBasePath);
+std::shared_ptr<Orvex::Configuration::IConfigurationLoader>
+FoundationDefaultCustomizer::CreateConfigLoader() {
+    auto reader =
+        std::make_shared<Orvex::Configuration::AddressedAssetReader>(Content::ConfigurationsBasePath);
     return std::make_shared<Orvex::Configuration::JsonConfigurationLoader>(std::move(reader));
 }
 

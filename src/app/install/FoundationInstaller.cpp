@@ -25,8 +25,8 @@ namespace Corvalis::Install {
 using Platform::DiContainer;
 namespace Qbx = Orvex::Qbx;
 
-FoundationInstallerBase::FoundationInstallerBase(DiContainer& container,
-                                                 std::shared_ptr<Content::ZQContentProjectSettings> contentProjectSettings)
+FoundationInstallerBase::FoundationInstallerBase(
+    DiContainer& container, std::shared_ptr<Content::ZQContentProjectSettings> contentProjectSettings)
     : container_(container), contentProjectSettings_(std::move(contentProjectSettings)) {}
 
 FoundationInstallerBase::~FoundationInstallerBase() = default;
@@ -36,7 +36,9 @@ void FoundationInstallerBase::InstallAndBuild() {
     container_.ResolveRoots();
 }
 
-void FoundationInstallerBase::RegisterUnobservedTaskFailureHandler() { InstallUnobservedTaskFailureHandler(); }
+void FoundationInstallerBase::RegisterUnobservedTaskFailureHandler() {
+    InstallUnobservedTaskFailureHandler();
+}
 
 void FoundationInstallerBase::BindContentProjectSettings() {
     if (contentProjectSettings_ == nullptr) {
@@ -63,18 +65,22 @@ void FoundationInstallerBase::ConstructAndBindNetworkServices() {
     const std::string& endpoint = settings->NetworkSettings().vorlinkEndpoint;
     if (endpoint.empty()) throw Platform::AssertionException(VorlinkEndPointNotSetMessage);
     std::shared_ptr<Orvex::Net::VorlinkComm> comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(
-        endpoint, CreateExtensionDeserializer(), Orvex::Net::BackendReadStreamTimeoutInMilliseconds, NetworkPlatform());
+        endpoint, CreateExtensionDeserializer(), Orvex::Net::BackendReadStreamTimeoutInMilliseconds,
+        NetworkPlatform());
     container_.Bind<Orvex::Net::VorlinkComm, Orvex::Net::IProtoNetworkHandler>().FromInstance(comm);
 }
 
 void FoundationInstallerBase::ConstructAndBindUserService() {
-    auto* userService = Platform::Engine::Current().CreateAsset<Orvex::User::DefaultUserService>("DefaultUserService");
+    auto* userService =
+        Platform::Engine::Current().CreateAsset<Orvex::User::DefaultUserService>("DefaultUserService");
     userService->SetSelfAsImplementation();
     container_.Bind<Orvex::User::IUserService>().FromInstance(userService);
 }
 
 void FoundationInstallerBase::BindPersistenceService() {
-    container_.Bind<Orvex::Persistence::IPersistenceService>().To<Orvex::Persistence::LocalPersistenceService>().AsSingle();
+    container_.Bind<Orvex::Persistence::IPersistenceService>()
+        .To<Orvex::Persistence::LocalPersistenceService>()
+        .AsSingle();
 }
 
 void FoundationInstallerBase::BindInAppPurchasesService() {
@@ -89,12 +95,14 @@ void FoundationInstallerBase::ConstructAndBindQBX() {
     c.Bind<Qbx::IWallet>().FromResolve<Qbx::IExternalWallet>();
     c.Bind<Qbx::IExternalWallet>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<Qbx::DefaultExternalWallet>(&d.Resolve<Qbx::IQbxDataModelEntityProvider>());
+            return std::make_shared<Qbx::DefaultExternalWallet>(
+                &d.Resolve<Qbx::IQbxDataModelEntityProvider>());
         })
         .AsSingle();
     c.Bind<Qbx::IBundleDictionaryHandler>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<Qbx::DefaultBundleDictionaryHandler>(&d.Resolve<Qbx::IQbxDataModelEntityProvider>());
+            return std::make_shared<Qbx::DefaultBundleDictionaryHandler>(
+                &d.Resolve<Qbx::IQbxDataModelEntityProvider>());
         })
         .AsSingle();
     c.Bind<Qbx::IQbxFunctionsHandler>().To<Qbx::DefaultQbxFunctionsHandler>().AsSingle();
@@ -126,7 +134,8 @@ void FoundationInstallerBase::ConstructAndBindQBX() {
         .FromMethod([](DiContainer& d) {
             return std::make_shared<Qbx::DefaultQbxService>(
                 &d.Resolve<Qbx::IQbxDataModelEntityProvider>(), &d.Resolve<Qbx::IQbxServiceBackend>(),
-                &d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(), &d.Resolve<Orvex::User::IUserService>());
+                &d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(),
+                &d.Resolve<Orvex::User::IUserService>());
         })
         .AsSingle();
 }
@@ -138,8 +147,9 @@ void FoundationInstallerBase::BindDefaultCustomizerIfNotBound() {
 void FoundationInstallerBase::BindContentVersionManagerIfNotBound() {
     container_.BindIfNotBound<Content::ZQContentVersionManager>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<Content::ZQContentVersionManager>(d.Resolve<Content::ZQContentProjectSettings>(),
-                                                                       &d.Resolve<Orvex::Net::IProtoNetworkHandler>());
+            return std::make_shared<Content::ZQContentVersionManager>(
+                d.Resolve<Content::ZQContentProjectSettings>(),
+                &d.Resolve<Orvex::Net::IProtoNetworkHandler>());
         })
         .AsSingle()
         .NonLazy();

@@ -77,14 +77,14 @@ protected:
     [[nodiscard]] virtual Orvex::Net::VorlinkCommPlatform NetworkPlatform() { return {}; }
 
     // ---- the steps, in InstallBindings order ---------------------------------
-    void RegisterUnobservedTaskFailureHandler();                // 1
-    void BindContentProjectSettings();                          // 2
-    void ConstructAndBindStatesManager();                       // 3
-    void ConstructAndBindUserService();                         // 5
-    void BindPersistenceService();                              // 6
-    void BindInAppPurchasesService();                           // 7
-    void BindDefaultCustomizerIfNotBound();                     // 11
-    void BindContentVersionManagerIfNotBound();                 // 12
+    void RegisterUnobservedTaskFailureHandler();  // 1
+    void BindContentProjectSettings();            // 2
+    void ConstructAndBindStatesManager();         // 3
+    void ConstructAndBindUserService();           // 5
+    void BindPersistenceService();                // 6
+    void BindInAppPurchasesService();             // 7
+    void BindDefaultCustomizerIfNotBound();       // 11
+    void BindContentVersionManagerIfNotBound();   // 12
 
     [[nodiscard]] Platform::DiContainer& Container() noexcept { return container_; }
 
@@ -147,8 +147,9 @@ public:
 protected:
     virtual void RegisterUIs(UISetup& setup) = 0;
     [[nodiscard]] virtual UIManagerInitializationComponents CreateUIManagerInitializationComponents() {
-        return UIManagerInitializationComponents(std::make_shared<Orvex::UI::UIContainerInstantiator>(Container()),
-                                                 std::make_shared<Orvex::UI::UIAddressedTemplateLoader>());
+        return UIManagerInitializationComponents(
+            std::make_shared<Orvex::UI::UIContainerInstantiator>(Container()),
+            std::make_shared<Orvex::UI::UIAddressedTemplateLoader>());
     }
 
     void ConstructAndBindUIManager() {

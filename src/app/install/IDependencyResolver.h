@@ -20,7 +20,8 @@ public:
     template <class T>
     T& Resolve() {
         void* resolved = ResolveUntyped(std::type_index(typeid(T)));
-        if (resolved == nullptr) throw Platform::DiException("Unable to resolve type " + Platform::TypeName<T>() + ".");
+        if (resolved == nullptr)
+            throw Platform::DiException("Unable to resolve type " + Platform::TypeName<T>() + ".");
         return *static_cast<T*>(resolved);
     }
 };

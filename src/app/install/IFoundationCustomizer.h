@@ -13,7 +13,8 @@ class IFoundationCustomizer {
 public:
     virtual ~IFoundationCustomizer() = default;
     // A new loader; called once, on the main thread, by the initialising state.
-    [[nodiscard]] virtual std::shared_ptr<Orvex::Configuration::IConfigurationLoader> CreateConfigLoader() = 0;
+    [[nodiscard]] virtual std::shared_ptr<Orvex::Configuration::IConfigurationLoader>
+    CreateConfigLoader() = 0;
 };
 
 // The JSON loader reading the table files as addressed text assets under

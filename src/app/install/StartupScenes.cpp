@@ -11,11 +11,12 @@
 namespace Corvalis::Install {
 
 void RegisterStartupScenes(StartupScenesSettings settings) {
-    Platform::Engine::RegisterScene(FirstSceneName, [scenes = settings.scenesToLoadAtStartup](Platform::Scene&) {
-        Platform::GameObject* node = Platform::Engine::Current().CreateGameObject("Bootstrap");
-        node->AddComponent<LandscapeScreenOrientation>();
-        node->AddComponent<BootstrapSceneLoader>(scenes);
-    });
+    Platform::Engine::RegisterScene(
+        FirstSceneName, [scenes = settings.scenesToLoadAtStartup](Platform::Scene&) {
+            Platform::GameObject* node = Platform::Engine::Current().CreateGameObject("Bootstrap");
+            node->AddComponent<LandscapeScreenOrientation>();
+            node->AddComponent<BootstrapSceneLoader>(scenes);
+        });
     Platform::Engine::RegisterScene(StartupSceneName, [settings = std::move(settings)](Platform::Scene&) {
         Platform::Engine& engine = Platform::Engine::Current();
         engine.CreateGameObject("CorvaLocalization")->AddComponent<Services::CorvaLocalization>();

@@ -15,7 +15,8 @@ inline constexpr const char* StartupSceneName = "Scenes/Startup";
 // What the scenes are set up with (the editor's values of the components).
 struct StartupScenesSettings {
     // The scenes the first scene's bootstrap loads.
-    std::vector<Orvex::Core::SceneReference> scenesToLoadAtStartup{Orvex::Core::SceneReference(StartupSceneName)};
+    std::vector<Orvex::Core::SceneReference> scenesToLoadAtStartup{
+        Orvex::Core::SceneReference(StartupSceneName)};
     Content::DatadogManager::Settings metrics{Content::DatadogManager::DefaultEndpoint, "corva"};
     // Makes the metrics reporter; null: the metrics manager has no intake
     // client and reports nothing.

@@ -12,7 +12,8 @@ namespace Corvalis::Install {
 namespace {
 
 const bool teardownRegistered = [] {
-    Platform::Engine::RegisterTeardownHook([] { Platform::TaskScheduler::SetUnobservedTaskExceptionHandler(nullptr); });
+    Platform::Engine::RegisterTeardownHook(
+        [] { Platform::TaskScheduler::SetUnobservedTaskExceptionHandler(nullptr); });
     return true;
 }();
 

@@ -12,11 +12,11 @@
 
 #include "ContentFixture.h"
 #include "app/content/ContentMetricEvents.h"
-#include "core/events/EventRecords.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/Table.h"
 #include "core/config/TableRuntimeInfo.h"
 #include "core/environment/BuildEnvironmentRouter.h"
+#include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "net/backend/IProtoNetworkHandler.h"
 #include "platform/assets/Providers.h"
@@ -88,22 +88,26 @@ public:
     PublishedRecords() {
         using namespace Corvalis::Content;
         using Orvex::Core::GlobalEventDispatcher;
-        subscriptions_.push_back(GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent>(
+        subscriptions_.push_back(GlobalEventDispatcher::Subscribe<
+                                 Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent>(
             [this](const auto&) { lines.push_back("loaded"); }));
-        subscriptions_.push_back(GlobalEventDispatcher::Subscribe<ConfigurationUpdateEvent>([this](const ConfigurationUpdateEvent& e) {
-            updates.push_back(e);
-            lines.push_back("update " + std::to_string(e.PreviousVersion) + "->" + std::to_string(e.NextVersion) +
-                            " files " + std::to_string(e.FilesDownloaded));
-        }));
-        subscriptions_.push_back(GlobalEventDispatcher::Subscribe<ConfigurationRestoreEvent>([this](const ConfigurationRestoreEvent& e) {
-            restores.push_back(e);
-            lines.push_back("restore " + e.FaultyContentVersion + "->" + e.FallbackContentVersion + " " + e.Success +
-                            " " + e.Reason + " " + e.FaultyTableName.value_or("<none>"));
-        }));
+        subscriptions_.push_back(GlobalEventDispatcher::Subscribe<ConfigurationUpdateEvent>(
+            [this](const ConfigurationUpdateEvent& e) {
+                updates.push_back(e);
+                lines.push_back("update " + std::to_string(e.PreviousVersion) + "->" +
+                                std::to_string(e.NextVersion) + " files " +
+                                std::to_string(e.FilesDownloaded));
+            }));
+        subscriptions_.push_back(GlobalEventDispatcher::Subscribe<ConfigurationRestoreEvent>(
+            [this](const ConfigurationRestoreEvent& e) {
+                restores.push_back(e);
+                lines.push_back("restore " + e.FaultyContentVersion + "->" + e.FallbackContentVersion + " " +
+                                e.Success + " " + e.Reason + " " + e.FaultyTableName.value_or("<none>"));
+            }));
         subscriptions_.push_back(GlobalEventDispatcher::Subscribe<DownloadedConfigurationKeyMismatchEvent>(
             [this](const DownloadedConfigurationKeyMismatchEvent& e) {
-                lines.push_back("mismatch " + e.missingKey + " " + std::to_string(e.currentContentVersion) + " " +
-                                std::to_string(e.targetContentVersion));
+                lines.push_back("mismatch " + e.missingKey + " " + std::to_string(e.currentContentVersion) +
+                                " " + std::to_string(e.targetContentVersion));
             }));
         subscriptions_.push_back(GlobalEventDispatcher::Subscribe<ConfigurationDownloadFailureEvent>(
             [this](const ConfigurationDownloadFailureEvent& e) {
@@ -143,10 +147,13 @@ protected:
     void WriteBuild(const std::map<std::string, std::string>& files) {
         std::vector<std::pair<std::string, std::string>> assets(files.begin(), files.end());
         Write(build.Path() / "Linux" / "configs.bundle", CorvaTest::BundleJson(assets));
-        std::vector<CorvaTest::CatalogEntry> entries{
-            {{"configs_bundle"}, "{RuntimePath}/Linux/configs.bundle", Platform::Assets::AssetBundleProvider::Id, "AssetBundle"}};
+        std::vector<CorvaTest::CatalogEntry> entries{{{"configs_bundle"},
+                                                      "{RuntimePath}/Linux/configs.bundle",
+                                                      Platform::Assets::AssetBundleProvider::Id,
+                                                      "AssetBundle"}};
         for (const auto& [key, text] : files) {
-            entries.push_back({{key, "config"}, key, Platform::Assets::BundledAssetProvider::Id, "TextAsset", {0}});
+            entries.push_back(
+                {{key, "config"}, key, Platform::Assets::BundledAssetProvider::Id, "TextAsset", {0}});
         }
         Write(build.Path() / "catalog.json", CorvaTest::CatalogJson(entries, "build"));
     }
@@ -163,7 +170,8 @@ protected:
                                                       {},
                                                       static_cast<std::int64_t>(bundle.size())}};
         for (const auto& [key, text] : files) {
-            entries.push_back({{key, "config"}, key, Platform::Assets::BundledAssetProvider::Id, "TextAsset", {0}});
+            entries.push_back(
+                {{key, "config"}, key, Platform::Assets::BundledAssetProvider::Id, "TextAsset", {0}});
         }
         ServeCatalog(version, entries);
     }
@@ -175,16 +183,18 @@ protected:
         const char* names[] = {"Development", "Testing", "Staging", "Production"};
         std::string list;
         for (const char* name : names) {
-            WriteResource(std::string("Boot") + name + "Settings",
-                          R"({"type":"BuildEnvironmentSettings","data":{"displayName":"Production",)"
-                          R"("dataStorageEndPoint":")" + server.BaseUrl() + R"(","networkSettings":{"vorlinkEndpoint":")" +
-                              vorlinkEndpoint +
-                              R"("},"contentProfile":{"identifier":"corva","generationVersion":"g3","contentVersion":12}}})");
+            WriteResource(
+                std::string("Boot") + name + "Settings",
+                R"({"type":"BuildEnvironmentSettings","data":{"displayName":"Production",)"
+                R"("dataStorageEndPoint":")" +
+                    server.BaseUrl() + R"(","networkSettings":{"vorlinkEndpoint":")" + vorlinkEndpoint +
+                    R"("},"contentProfile":{"identifier":"corva","generationVersion":"g3","contentVersion":12}}})");
             list += std::string(list.empty() ? "" : ",") + "\"Boot" + name + "Settings\"";
         }
-        WriteResource("BuildEnvironmentRouter",
-                      R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Production","settings":[)" + list +
-                          "]}}");
+        WriteResource(
+            "BuildEnvironmentRouter",
+            R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Production","settings":[)" +
+                list + "]}}");
         Platform::Resources::AddDataFolder(resourceFolder_.Path());
     }
 

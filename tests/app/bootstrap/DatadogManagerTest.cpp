@@ -1,8 +1,7 @@
-#include "app/content/DatadogManager.h"
-
 #include <gtest/gtest.h>
 
 #include "BootstrapFixture.h"
+#include "app/content/DatadogManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/util/DeviceInfo.h"
 #include "platform/engine/GameObject.h"
@@ -16,10 +15,12 @@ namespace {
 
 class Metrics : public BootstrapTest::BootstrapContentTest {
 protected:
-    DatadogManager* Create(std::string appId, std::string endpoint = "https://metrics.example/client_metrics") {
+    DatadogManager* Create(std::string appId,
+                           std::string endpoint = "https://metrics.example/client_metrics") {
         auto* node = Platform::GameObject::Create("Metrics");
-        return node->AddComponent<DatadogManager>(DatadogManager::Settings{std::move(endpoint), std::move(appId)},
-                                                  FakeMetricsReporter::Factory(record));
+        return node->AddComponent<DatadogManager>(
+            DatadogManager::Settings{std::move(endpoint), std::move(appId)},
+            FakeMetricsReporter::Factory(record));
     }
 
     std::shared_ptr<FakeMetricsReporter::Record> record = std::make_shared<FakeMetricsReporter::Record>();
@@ -37,55 +38,88 @@ TEST_F(Metrics, EachRecordBecomesItsMetricsWithTagsInOrder) {
     Create("corva");
     const std::vector<MetricCase> cases{
         {"an applied update: a counter, then the time in ms (62.5 rounds to even)",
-         [] { GlobalEventDispatcher::Publish(ConfigurationUpdateEvent{0.0625f, 12, 15, 3, 4096}); },
+         [] {
+             GlobalEventDispatcher::Publish(ConfigurationUpdateEvent{0.0625f, 12, 15, 3, 4096});
+         },
          {{MetricType::Counter, "config_download", 1,
-           Tags{{"type", "client"}, {"previous_version", "12"}, {"next_version", "15"}, {"resource_type", "na"},
+           Tags{{"type", "client"},
+                {"previous_version", "12"},
+                {"next_version", "15"},
+                {"resource_type", "na"},
                 {"operation", "applied"}}},
           {MetricType::Histogram, "config_download_time", 62,
-           Tags{{"type", "client"}, {"previous_version", "12"}, {"next_version", "15"}, {"resource_type", "na"},
-                {"files_downloaded", "3"}, {"size", "4096"}}}}},
+           Tags{{"type", "client"},
+                {"previous_version", "12"},
+                {"next_version", "15"},
+                {"resource_type", "na"},
+                {"files_downloaded", "3"},
+                {"size", "4096"}}}}},
         {"187.5 ms rounds up to the even 188",
-         [] { GlobalEventDispatcher::Publish(ConfigurationUpdateEvent{0.1875f, 1, 2, 0, 0}); },
+         [] {
+             GlobalEventDispatcher::Publish(ConfigurationUpdateEvent{0.1875f, 1, 2, 0, 0});
+         },
          {{MetricType::Counter, "config_download", 1,
-           Tags{{"type", "client"}, {"previous_version", "1"}, {"next_version", "2"}, {"resource_type", "na"},
+           Tags{{"type", "client"},
+                {"previous_version", "1"},
+                {"next_version", "2"},
+                {"resource_type", "na"},
                 {"operation", "applied"}}},
           {MetricType::Histogram, "config_download_time", 188,
-           Tags{{"type", "client"}, {"previous_version", "1"}, {"next_version", "2"}, {"resource_type", "na"},
-                {"files_downloaded", "0"}, {"size", "0"}}}}},
+           Tags{{"type", "client"},
+                {"previous_version", "1"},
+                {"next_version", "2"},
+                {"resource_type", "na"},
+                {"files_downloaded", "0"},
+                {"size", "0"}}}}},
         {"a restore of a failure that named no table, with a long reason",
          [] {
-             GlobalEventDispatcher::Publish(
-                 ConfigurationRestoreEvent(16, 15, false, std::nullopt, std::string("CatalogInstallExceptionWithDetail")));
+             GlobalEventDispatcher::Publish(ConfigurationRestoreEvent(
+                 16, 15, false, std::nullopt, std::string("CatalogInstallExceptionWithDetail")));
          },
          {{MetricType::Counter, "config_restore", 1,
-           Tags{{"faulty_content_version", "16"}, {"fallback_content_version", "15"},
-                {"reason", "CatalogInstallExcept"}, {"success", "False"}, {"faulty_table_name", std::nullopt}}}}},
+           Tags{{"faulty_content_version", "16"},
+                {"fallback_content_version", "15"},
+                {"reason", "CatalogInstallExcept"},
+                {"success", "False"},
+                {"faulty_table_name", std::nullopt}}}}},
         {"a restore with a table name and an empty reason",
          [] {
-             GlobalEventDispatcher::Publish(ConfigurationRestoreEvent(-3, 12, true, std::string("Arena"), std::string()));
+             GlobalEventDispatcher::Publish(
+                 ConfigurationRestoreEvent(-3, 12, true, std::string("Arena"), std::string()));
          },
          {{MetricType::Counter, "config_restore", 1,
-           Tags{{"faulty_content_version", "-3"}, {"fallback_content_version", "12"}, {"reason", "none"},
-                {"success", "True"}, {"faulty_table_name", "Arena"}}}}},
+           Tags{{"faulty_content_version", "-3"},
+                {"fallback_content_version", "12"},
+                {"reason", "none"},
+                {"success", "True"},
+                {"faulty_table_name", "Arena"}}}}},
         {"a key mismatch: the key cut to 20 characters",
          [] {
              GlobalEventDispatcher::Publish(
                  DownloadedConfigurationKeyMismatchEvent{"Configurations/table_Arena.json", 12, 15});
          },
          {{MetricType::Counter, "config_key_mismatch", 1,
-           Tags{{"missing_key", "Configurations/table"}, {"current_content_version", "12"},
+           Tags{{"missing_key", "Configurations/table"},
+                {"current_content_version", "12"},
                 {"target_content_version", "15"}}}}},
         {"a download failure: the reason cut to 20 characters",
          [] {
-             GlobalEventDispatcher::Publish(ConfigurationDownloadFailureEvent{12, 15, "HttpRequestExceptionTimeout"});
+             GlobalEventDispatcher::Publish(
+                 ConfigurationDownloadFailureEvent{12, 15, "HttpRequestExceptionTimeout"});
          },
          {{MetricType::Counter, "config_download_failure", 1,
-           Tags{{"current_content_version", "12"}, {"target_content_version", "15"}, {"reason", "HttpRequestException"}}}}},
+           Tags{{"current_content_version", "12"},
+                {"target_content_version", "15"},
+                {"reason", "HttpRequestException"}}}}},
         {"a login of 1.5 s that succeeded",
-         [] { GlobalEventDispatcher::Publish(LoginUpdateEvent{"guest", true, 1.5f}); },
+         [] {
+             GlobalEventDispatcher::Publish(LoginUpdateEvent{"guest", true, 1.5f});
+         },
          {{MetricType::Histogram, "login", 1500, Tags{{"realm", "guest"}, {"result", "ok"}}}}},
         {"a login that failed",
-         [] { GlobalEventDispatcher::Publish(LoginUpdateEvent{"facebook", false, 0.25f}); },
+         [] {
+             GlobalEventDispatcher::Publish(LoginUpdateEvent{"facebook", false, 0.25f});
+         },
          {{MetricType::Histogram, "login", 250, Tags{{"realm", "facebook"}, {"result", "nok"}}}}},
     };
     for (const auto& c : cases) {

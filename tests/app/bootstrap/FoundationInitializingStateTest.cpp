@@ -1,5 +1,3 @@
-#include "app/states/startup/FoundationInitializingState.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include "BootstrapFixture.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/IFoundationCustomizer.h"
+#include "app/states/startup/FoundationInitializingState.h"
 #include "core/config/AddressedAssetReader.h"
 #include "core/config/JsonConfigurationLoader.h"
 #include "core/persistence/UserService.h"
@@ -68,10 +67,14 @@ public:
         if (Fails(fileName)) return Platform::Task<std::optional<std::string>>::FromResult(std::nullopt);
         return inner_.ReadFileAsTextAsync(fileName);
     }
-    bool CanLoadSynchronously(const std::string& fileName) override { return inner_.CanLoadSynchronously(fileName); }
+    bool CanLoadSynchronously(const std::string& fileName) override {
+        return inner_.CanLoadSynchronously(fileName);
+    }
 
 private:
-    bool Fails(const std::string& fileName) { return fileName == "table_Arena.json" && failures_.fetch_sub(1) > 0; }
+    bool Fails(const std::string& fileName) {
+        return fileName == "table_Arena.json" && failures_.fetch_sub(1) > 0;
+    }
     Orvex::Configuration::AddressedAssetReader inner_{Corvalis::Content::ConfigurationsBasePath};
     std::atomic<int> failures_;
 };
@@ -80,7 +83,8 @@ class FlakyCustomizer final : public Corvalis::Install::IFoundationCustomizer {
 public:
     explicit FlakyCustomizer(int failures) : failures_(failures) {}
     std::shared_ptr<Orvex::Configuration::IConfigurationLoader> CreateConfigLoader() override {
-        return std::make_shared<Orvex::Configuration::JsonConfigurationLoader>(std::make_shared<FlakyReader>(failures_));
+        return std::make_shared<Orvex::Configuration::JsonConfigurationLoader>(
+            std::make_shared<FlakyReader>(failures_));
     }
 
 private:
@@ -117,7 +121,8 @@ protected:
         container.Bind<Corvalis::Content::ZQContentVersionManager>()
             .FromMethod([](DiContainer& c) {
                 return std::make_shared<Corvalis::Content::ZQContentVersionManager>(
-                    Corvalis::Content::ZQContentProjectSettings{{"config"}}, &c.Resolve<Orvex::Net::IProtoNetworkHandler>());
+                    Corvalis::Content::ZQContentProjectSettings{{"config"}},
+                    &c.Resolve<Orvex::Net::IProtoNetworkHandler>());
             })
             .AsSingle();
         container.Bind<Orvex::User::IUserService>().FromInstance(&userService);
@@ -127,10 +132,12 @@ protected:
             .AsSingle();
         container.Bind<Orvex::Qbx::IWallet>()
             .FromMethod([](DiContainer& c) {
-                return std::make_shared<Orvex::Qbx::DefaultExternalWallet>(&c.Resolve<Orvex::Qbx::IQbxDataModelEntityProvider>());
+                return std::make_shared<Orvex::Qbx::DefaultExternalWallet>(
+                    &c.Resolve<Orvex::Qbx::IQbxDataModelEntityProvider>());
             })
             .AsSingle();
-        container.Bind<Orvex::Qbx::IQbxServiceBackend, Orvex::Qbx::IQbxServiceRemoteBackend>().FromInstance(&wallet);
+        container.Bind<Orvex::Qbx::IQbxServiceBackend, Orvex::Qbx::IQbxServiceRemoteBackend>().FromInstance(
+            &wallet);
         container.Bind<Orvex::Qbx::IQbxService>()
             .FromMethod([this](DiContainer& c) {
                 return std::make_shared<Orvex::Qbx::DefaultQbxService>(
@@ -200,7 +207,9 @@ TEST_F(InitializingState, AFailingPreloadIsLoggedOnceRestoredOnceAndTheChainGoes
     EXPECT_EQ(nextStateEnters, 1);
     const auto errors = log.Texts(Platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("Failed to load configuration with catalog content version 12! \n Exception : ", 0), 0u)
+    EXPECT_EQ(
+        errors[0].rfind("Failed to load configuration with catalog content version 12! \n Exception : ", 0),
+        0u)
         << errors[0];
     ASSERT_EQ(records.restores.size(), 1u);
     EXPECT_EQ(records.restores[0].FaultyContentVersion, "12");

@@ -1,5 +1,3 @@
-#include "app/install/FoundationInstaller.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -7,6 +5,7 @@
 #include "BootstrapFixture.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/BootstrapSceneLoader.h"
+#include "app/install/FoundationInstaller.h"
 #include "app/install/IFoundationCustomizer.h"
 #include "app/install/UnobservedTaskFailures.h"
 #include "core/persistence/IPersistenceService.h"
@@ -32,7 +31,8 @@ int firstStateEnters = 0;
 
 class FirstState final : public Orvex::StatesManager::ZQState {
 public:
-    explicit FirstState(DiContainer& container) : ZQState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    explicit FirstState(DiContainer& container)
+        : ZQState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 
 protected:
     Platform::Task<void> OnStateEnter() override {
@@ -43,7 +43,9 @@ protected:
 
 class OwnCustomizer final : public IFoundationCustomizer {
 public:
-    std::shared_ptr<Orvex::Configuration::IConfigurationLoader> CreateConfigLoader() override { return nullptr; }
+    std::shared_ptr<Orvex::Configuration::IConfigurationLoader> CreateConfigLoader() override {
+        return nullptr;
+    }
 };
 
 // The foundation's contracts in the order the installer binds them.
@@ -81,14 +83,16 @@ protected:
     }
     void RegisterStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) override {
         Record("RegisterStates");
-        setup.RegisterState<FirstState>(true, Orvex::StatesManager::ZQStatesCachingMode::DiscardInstanceAfterExit);
+        setup.RegisterState<FirstState>(true,
+                                        Orvex::StatesManager::ZQStatesCachingMode::DiscardInstanceAfterExit);
     }
     void RegisterUIs(UISetup&) override { Record("RegisterUIs"); }
     UIManagerInitializationComponents CreateUIManagerInitializationComponents() override {
         Record("CreateUIManagerInitializationComponents");
         return FoundationInstaller::CreateUIManagerInitializationComponents();
     }
-    std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer> CreateExtensionDeserializer() override {
+    std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer> CreateExtensionDeserializer()
+        override {
         Record("CreateExtensionDeserializer");
         return nullptr;
     }
@@ -110,7 +114,8 @@ protected:
         BootstrapContentTest::TearDown();
     }
     std::unique_ptr<TestInstaller> MakeInstaller() {
-        return std::make_unique<TestInstaller>(container, std::make_shared<Corvalis::Content::ZQContentProjectSettings>());
+        return std::make_unique<TestInstaller>(
+            container, std::make_shared<Corvalis::Content::ZQContentProjectSettings>());
     }
     static std::string AssertionOf(TestInstaller& installer) {
         try {
@@ -137,7 +142,8 @@ TEST_F(RootInstaller, BindsTheTwelveStepsInOrderAndStartsTheInitialStateOnTheFir
     EXPECT_EQ(BoundFlags(container), "1111111111");
     // The content version manager is non-lazy: the build made it.
     EXPECT_NE(container.TryResolve<Corvalis::Content::ZQContentVersionManager>(), nullptr);
-    EXPECT_NE(dynamic_cast<FoundationDefaultCustomizer*>(&container.Resolve<IFoundationCustomizer>()), nullptr);
+    EXPECT_NE(dynamic_cast<FoundationDefaultCustomizer*>(&container.Resolve<IFoundationCustomizer>()),
+              nullptr);
     EXPECT_EQ(Orvex::User::UserService::Implementation(), &container.Resolve<Orvex::User::IUserService>());
 
     EXPECT_EQ(firstStateEnters, 0);
@@ -164,13 +170,15 @@ TEST_F(RootInstaller, TheBackendTheWalletAndItsBackendEachHaveOneInstanceUnderTw
               &container.Resolve<Orvex::Net::IProtoNetworkHandler>());
     EXPECT_EQ(static_cast<Orvex::Qbx::IWallet*>(&container.Resolve<Orvex::Qbx::IExternalWallet>()),
               &container.Resolve<Orvex::Qbx::IWallet>());
-    EXPECT_EQ(static_cast<Orvex::Qbx::IQbxServiceBackend*>(&container.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>()),
+    EXPECT_EQ(static_cast<Orvex::Qbx::IQbxServiceBackend*>(
+                  &container.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>()),
               &container.Resolve<Orvex::Qbx::IQbxServiceBackend>());
     EXPECT_EQ(&container.Resolve<Orvex::Qbx::IQbxService>(), &container.Resolve<Orvex::Qbx::IQbxService>());
     // The purchase service is made once, when the wallet service first needs it.
-    EXPECT_EQ(std::count_if(installer->hooks.begin(), installer->hooks.end(),
-                            [](const std::string& h) { return h.rfind("CreateInAppPurchasesService", 0) == 0; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(installer->hooks.begin(), installer->hooks.end(),
+                      [](const std::string& h) { return h.rfind("CreateInAppPurchasesService", 0) == 0; }),
+        1);
 }
 
 TEST_F(RootInstaller, AGamesOwnCustomiserAndContentVersionManagerAreKept) {
@@ -233,18 +241,16 @@ TEST_F(RootInstaller, EveryRegisteredStateIsANewObjectAtEachResolve) {
 class Bootstrap : public CorvaTest::CoreTest {
 protected:
     Bootstrap() {
-        Platform::Engine::RegisterScene("Scenes/BootUi", [](Platform::Scene&) {
-            Platform::Engine::Current().CreateGameObject("Ui");
-        });
+        Platform::Engine::RegisterScene(
+            "Scenes/BootUi", [](Platform::Scene&) { Platform::Engine::Current().CreateGameObject("Ui"); });
         Platform::Engine::RegisterScene("Scenes/BootAudio", [](Platform::Scene&) {
             Platform::Engine::Current().CreateGameObject("Audio");
         });
     }
     BootstrapSceneLoader* CreateBootstrap() {
         auto* node = Platform::GameObject::Create("Bootstrap");
-        return node->AddComponent<BootstrapSceneLoader>(
-            std::vector<Orvex::Core::SceneReference>{Orvex::Core::SceneReference("Scenes/BootUi"),
-                                                     Orvex::Core::SceneReference("Scenes/BootAudio")});
+        return node->AddComponent<BootstrapSceneLoader>(std::vector<Orvex::Core::SceneReference>{
+            Orvex::Core::SceneReference("Scenes/BootUi"), Orvex::Core::SceneReference("Scenes/BootAudio")});
     }
     int Loaded(const std::string& name) {
         int count = 0;
@@ -278,7 +284,8 @@ TEST_F(Bootstrap, AnUnobservedTaskFailureIsLoggedAndRaisedOnTheNextFrame) {
     ExpectLoggedExceptions();
     InstallUnobservedTaskFailureHandler();
     {
-        auto lost = Platform::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("nobody awaited me")));
+        auto lost = Platform::Task<void>::FromException(
+            std::make_exception_ptr(std::runtime_error("nobody awaited me")));
     }
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Exception, "nobody awaited me"));
     try {
@@ -291,7 +298,8 @@ TEST_F(Bootstrap, AnUnobservedTaskFailureIsLoggedAndRaisedOnTheNextFrame) {
 
     // Found on a worker: handed to the main thread, raised on the frame after.
     std::thread worker([] {
-        auto lost = Platform::Task<void>::FromException(std::make_exception_ptr(std::runtime_error("lost on a worker")));
+        auto lost = Platform::Task<void>::FromException(
+            std::make_exception_ptr(std::runtime_error("lost on a worker")));
     });
     worker.join();
     EXPECT_NO_THROW(Frames(1));

@@ -1,5 +1,3 @@
-#include "app/states/startup/GameInitialState.h"
-
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -9,6 +7,7 @@
 #include "app/install/LandscapeScreenOrientation.h"
 #include "app/services/CorvaLocalization.h"
 #include "app/services/SaveData.h"
+#include "app/states/startup/GameInitialState.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -75,12 +74,15 @@ protected:
         system.Manager().AddProvider(std::make_shared<EnglishTextProvider>());
         auto locations = std::make_shared<Platform::Assets::ResourceLocationMap>("startup-tests");
         locations->Add("en_text", std::make_shared<Platform::Assets::ResourceLocation>(
-                                      "en_text", "en_text", EnglishTextProvider::Id, Platform::Assets::TextAsset::TypeName));
+                                      "en_text", "en_text", EnglishTextProvider::Id,
+                                      Platform::Assets::TextAsset::TypeName));
         system.AddResourceLocator(locations);
         Platform::Engine::RegisterScene("Scenes/StartupStates", [this](Platform::Scene&) {
             auto* node = Platform::Engine::Current().CreateGameObject("Localization");
             node->AddComponent<Corvalis::Services::CorvaLocalization>();
-            auto* badges = Platform::Engine::Current().CreateGameObject("Badges")->AddComponent<CorvaTest::FakeNotificationManager>();
+            auto* badges = Platform::Engine::Current()
+                               .CreateGameObject("Badges")
+                               ->AddComponent<CorvaTest::FakeNotificationManager>();
             badges->log = &calls;
         });
         GetEngine().LoadScene("Scenes/StartupStates", Platform::LoadSceneMode::Additive);
@@ -88,12 +90,13 @@ protected:
         seams.levelUp.log = &calls;
         splash.log = &calls;
         profile.log = &calls;
-        initialized = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Game::OnGameInitializedEvent>(
-            [this](const auto&) {
-                calls.Add(std::string("event.GameInitialized ") +
-                          (Orvex::Localization::LocalizationService::GetLocalizedText("play") == "Play" ? "localised"
-                                                                                                       : "not localised"));
-            });
+        initialized = Orvex::Core::GlobalEventDispatcher::Subscribe<
+            Orvex::Corvalis::Events::Game::OnGameInitializedEvent>([this](const auto&) {
+            calls.Add(std::string("event.GameInitialized ") +
+                      (Orvex::Localization::LocalizationService::GetLocalizedText("play") == "Play"
+                           ? "localised"
+                           : "not localised"));
+        });
     }
     void TearDown() override {
         initialized.Reset();
@@ -129,7 +132,8 @@ protected:
         run.manager->Initialize(run.instantiator.get(), run.setup.get());
         if (!waitForConnecting) return false;
         const int before = calls.Count("connecting.Enter");
-        return CorvaTest::PumpFramesUntil(GetEngine(), [&] { return calls.Count("connecting.Enter") > before; });
+        return CorvaTest::PumpFramesUntil(GetEngine(),
+                                          [&] { return calls.Count("connecting.Enter") > before; });
     }
 
     // The app-version record as stored.
@@ -158,7 +162,8 @@ TEST_F(StartupStates, TheLocalStartUpRunsInOrderAndAnnouncesItselfOnceBeforeTheC
     splash.hold = true;
     EXPECT_FALSE(StartApplication("1.0.0", false));
     Frames(5);
-    EXPECT_EQ(calls.entries, std::vector<std::string>{"splash.ReplaceTop"}) << "everything waits for the splash";
+    EXPECT_EQ(calls.entries, std::vector<std::string>{"splash.ReplaceTop"})
+        << "everything waits for the splash";
     splash.Open();
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return calls.Contains("connecting.Enter"); }));
     Frames(3);
@@ -172,7 +177,8 @@ TEST_F(StartupStates, TheLocalStartUpRunsInOrderAndAnnouncesItselfOnceBeforeTheC
                                  "connecting.Enter",
                              }));
     EXPECT_EQ(Platform::Screen::SleepTimeoutSeconds(), Platform::SleepTimeout::NeverSleep);
-    EXPECT_EQ(runs.back()->manager->ActiveStateType(), std::optional<SM::StateType>(typeid(ConnectingStandIn)));
+    EXPECT_EQ(runs.back()->manager->ActiveStateType(),
+              std::optional<SM::StateType>(typeid(ConnectingStandIn)));
 }
 
 TEST_F(StartupStates, TheAppVersionRecordFollowsAFreshInstallAndAnUpdate) {
@@ -223,7 +229,8 @@ TEST_F(StartupStates, TheHeadlessStandInsCarryTheChainToTheConnection) {
 }
 
 TEST_F(StartupStates, LandscapeOrientationFollowsTheDeviceOnlyBetweenTheLandscapeSides) {
-    Platform::GameObject::Create("Orientation")->AddComponent<Corvalis::Install::LandscapeScreenOrientation>();
+    Platform::GameObject::Create("Orientation")
+        ->AddComponent<Corvalis::Install::LandscapeScreenOrientation>();
     EXPECT_EQ(Platform::Screen::Orientation(), Platform::ScreenOrientation::AutoRotation);
     EXPECT_FALSE(Platform::Screen::AutorotateToPortrait());
     EXPECT_FALSE(Platform::Screen::AutorotateToPortraitUpsideDown());

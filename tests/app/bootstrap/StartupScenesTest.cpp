@@ -1,9 +1,8 @@
-#include "app/install/StartupScenes.h"
-
 #include <gtest/gtest.h>
 
 #include "app/content/DatadogManager.h"
 #include "app/install/BootstrapSceneLoader.h"
+#include "app/install/StartupScenes.h"
 #include "app/services/CacheCleanerManager.h"
 #include "app/services/CorvaLocalization.h"
 #include "app/services/WinStreakUpdater.h"
@@ -36,7 +35,8 @@ TEST_F(StartupScenes, TheFirstSceneLoadsTheStartUpSceneWithItsPersistentComponen
     EXPECT_TRUE(metrics->IsReporting());
     EXPECT_EQ(record->made.size(), 1u);
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::RewardTokenClaimManager>(), nullptr);
-    EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::RewardTokenClaimExponentialTimeCounter>(), nullptr);
+    EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::RewardTokenClaimExponentialTimeCounter>(),
+              nullptr);
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::WinStreakUpdater>(), nullptr);
     EXPECT_NE(GetEngine().FindObjectOfType<Corvalis::Services::CacheCleanerManager>(), nullptr);
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());

@@ -1,8 +1,7 @@
-#include "app/content/ZQContentVersionManager.h"
-
 #include <gtest/gtest.h>
 
 #include "BootstrapFixture.h"
+#include "app/content/ZQContentVersionManager.h"
 #include "app/install/IFoundationCustomizer.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/config/ConfigurationService.h"
@@ -60,7 +59,8 @@ TEST_F(ContentVersions, WithoutAnAnnouncedVersionNothingIsDownloaded) {
     Start();
     EXPECT_EQ(manager->LatestContentVersion(), -1);
     EXPECT_EQ(Apply(), std::nullopt);
-    EXPECT_TRUE(Logged(LogLevel::Error, "Failed to download new configuration. Invalid latest content version!"));
+    EXPECT_TRUE(
+        Logged(LogLevel::Error, "Failed to download new configuration. Invalid latest content version!"));
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_TRUE(records.lines.empty());
 }
@@ -70,8 +70,9 @@ TEST_F(ContentVersions, TheRunningVersionIsNotDownloadedAgain) {
     backend.Announce(12);
     EXPECT_TRUE(Logged(LogLevel::Info, "New content version detected: 12"));
     EXPECT_EQ(Apply(), std::nullopt);
-    EXPECT_TRUE(Logged(LogLevel::Info,
-                       "Nothing new to download. The current content version is the same as the latest (12)"));
+    EXPECT_TRUE(
+        Logged(LogLevel::Info,
+               "Nothing new to download. The current content version is the same as the latest (12)"));
     EXPECT_TRUE(server.Requests().empty());
 }
 
@@ -104,9 +105,10 @@ TEST_F(ContentVersions, AVersionThatFailedUnderThisApplicationVersionIsSkippedUn
     manager->SaveFailedContentVersion(15);
     backend.Announce(15);
     EXPECT_EQ(Apply(), std::nullopt);
-    EXPECT_TRUE(Logged(LogLevel::Error,
-                       "The content version \"15\" failed to load in previous runs with the current application binary "
-                       "version \"1.2.0\". Skipping this content version."));
+    EXPECT_TRUE(Logged(
+        LogLevel::Error,
+        "The content version \"15\" failed to load in previous runs with the current application binary "
+        "version \"1.2.0\". Skipping this content version."));
     EXPECT_TRUE(server.Requests().empty());
 
     // A new application binary starts with no remembered versions.
@@ -118,7 +120,8 @@ TEST_F(ContentVersions, AVersionThatFailedUnderThisApplicationVersionIsSkippedUn
     EXPECT_EQ(manager->GetLastContentVersionAppliedSuccessfully(), 15);
     Platform::Application::SetVersion("1.2.0");
     EXPECT_EQ(manager->GetLastFailedContentVersion(), 15);
-    EXPECT_EQ(manager->GetLastContentVersionAppliedSuccessfully(), 12) << "none remembered: the shipped version";
+    EXPECT_EQ(manager->GetLastContentVersionAppliedSuccessfully(), 12)
+        << "none remembered: the shipped version";
 }
 
 TEST_F(ContentVersions, ACatalogWithoutATableFileIsReportedRememberedAsFailedAndNotInstalled) {
@@ -132,7 +135,8 @@ TEST_F(ContentVersions, ACatalogWithoutATableFileIsReportedRememberedAsFailedAnd
     EXPECT_EQ(manager->GetLastFailedContentVersion(), 15);
     EXPECT_EQ(records.lines, (std::vector<std::string>{"mismatch Configurations/table_Arena.json 12 15"}));
     EXPECT_TRUE(Logged(LogLevel::Error,
-                       "Missing Configuration key \"Configurations/table_Arena.json\" in new downloaded catalog version 15"));
+                       "Missing Configuration key \"Configurations/table_Arena.json\" in new downloaded "
+                       "catalog version 15"));
     EXPECT_TRUE(manager->PendingUpdatesReadyToInstall()) << "the download waits; nothing installed it";
 }
 
@@ -153,7 +157,8 @@ TEST_F(ContentVersions, APreloadFailureAfterAnInstallRestoresTheLastAppliedVersi
     EXPECT_EQ(manager->GetLastContentVersionAppliedSuccessfully(), 15);
     EXPECT_EQ(records.lines, (std::vector<std::string>{"restore 16->15 True TableLoadingExceptio Arena"}));
     EXPECT_TRUE(Logged(LogLevel::Error, "Failed to preload configuration files from content version \"16\""));
-    EXPECT_TRUE(Logged(LogLevel::Info, "Initiating configuration restore.. From content version \"16\" to \"15\""));
+    EXPECT_TRUE(
+        Logged(LogLevel::Info, "Initiating configuration restore.. From content version \"16\" to \"15\""));
     EXPECT_TRUE(Logged(LogLevel::Info, "Configuration restored successfully to version \"15\""));
 }
 
@@ -163,13 +168,14 @@ TEST_F(ContentVersions, ARestoreFromTheLastAppliedVersionItselfGoesToTheShippedV
     backend.Announce(15);
     ASSERT_TRUE(Apply().has_value());
     records.lines.clear();
-    auto restore = manager->RestoreLastConfigurationAppliedSuccessfully(
-        std::make_exception_ptr(Orvex::Configuration::TableLoadingException("AVeryLongTableNameOfTheGame", "broken")));
+    auto restore = manager->RestoreLastConfigurationAppliedSuccessfully(std::make_exception_ptr(
+        Orvex::Configuration::TableLoadingException("AVeryLongTableNameOfTheGame", "broken")));
     Await(restore);
     ASSERT_TRUE(restore.IsCompletedSuccessfully());
     EXPECT_EQ(ZQAddressedAssets::CurrentContentVersion(), 12);
     EXPECT_EQ(NameInTable<TierTable>(), "bronze");
-    EXPECT_EQ(records.lines, (std::vector<std::string>{"restore 15->12 True TableLoadingExceptio AVeryLongTableNameOf"}));
+    EXPECT_EQ(records.lines,
+              (std::vector<std::string>{"restore 15->12 True TableLoadingExceptio AVeryLongTableNameOf"}));
 }
 
 TEST_F(ContentVersions, ARestoreWithNothingRememberedGoesToTheShippedVersion) {
@@ -215,14 +221,32 @@ TEST_F(ContentVersions, ADownloadThatFailsIsReportedAndNothingIsRemembered) {
     EXPECT_EQ(ZQAddressedAssets::CurrentContentVersion(), 12);
 }
 
+TEST_F(ContentVersions, AResultTheManagerWasNotToldOfIsInstalledNotReportedAsApplied) {
+    Start();
+    ServeGood(15);
+    auto download = ZQAddressedAssets::DownloadCatalogContentAsync(15, {"config"});
+    Await(download);
+    ASSERT_TRUE(download.GetResult().Success());
+    // A second manager: the layer reports downloads to the first one only.
+    ZQContentVersionManager other(Corvalis::Content::ZQContentProjectSettings{{"config"}}, nullptr);
+    ASSERT_FALSE(other.PendingUpdatesReadyToInstall());
+    auto applied = other.InstallCatalogAndReloadConfiguration(download.GetResult(), 0);
+    Await(applied);
+    ASSERT_TRUE(applied.IsCompletedSuccessfully());
+    EXPECT_TRUE(applied.GetResult());
+    EXPECT_EQ(ZQAddressedAssets::CurrentContentVersion(), 15);
+    EXPECT_EQ(NameInTable<TierTable>(), "v15");
+}
+
 TEST_F(ContentVersions, InstallingWithNothingDownloadedOnlyWarns) {
     Start();
     auto install = manager->InstallPendingUpdates();
     Await(install);
     EXPECT_TRUE(install.IsCompletedSuccessfully());
-    EXPECT_TRUE(Logged(LogLevel::Warning,
-                       "InstallPendingUpdates called when there is no pending updates. \nIgnored, but this shouldn't "
-                       "happen. Check PendingUpdatesReadyToInstall first."));
+    EXPECT_TRUE(
+        Logged(LogLevel::Warning,
+               "InstallPendingUpdates called when there is no pending updates. \nIgnored, but this shouldn't "
+               "happen. Check PendingUpdatesReadyToInstall first."));
 }
 
 }  // namespace

@@ -53,7 +53,8 @@ public:
         record_->running = false;
     }
     Platform::Task<bool> SendEvent(Corvalis::Content::MetricType type, const std::string& name, double value,
-                                   std::vector<Corvalis::Content::DataDogTag> tags, float sampleRate) override {
+                                   std::vector<Corvalis::Content::DataDogTag> tags,
+                                   float sampleRate) override {
         if (!record_->running) return Platform::Task<bool>::FromResult(false);
         record_->sent.push_back(Sent{type, name, value, std::move(tags), sampleRate});
         return Platform::Task<bool>::FromResult(true);

@@ -31,13 +31,17 @@ private:
 
 class FakePlayerProfileManager final : public Corvalis::Match::IPlayerProfileManager, public LoggingFake {
 public:
-    Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override { throw std::logic_error("no profile here"); }
+    Corvalis::Services::LocalPlayerProfileData& PlayerProfile() override {
+        throw std::logic_error("no profile here");
+    }
     void Initialize() override { Log("profile.Initialize"); }
 };
 
 class FakeABTestService final : public Corvalis::Services::IABTestService, public LoggingFake {
 public:
-    void SetUserGroups(const std::vector<std::pair<std::string, std::string>>&) override { Log("abTests.SetUserGroups"); }
+    void SetUserGroups(const std::vector<std::pair<std::string, std::string>>&) override {
+        Log("abTests.SetUserGroups");
+    }
     void RegisterConfigurationABTestPlugin() override { Log("abTests.RegisterConfigurationABTestPlugin"); }
 };
 

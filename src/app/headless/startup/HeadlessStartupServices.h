@@ -27,10 +27,14 @@ private:
 // No A/B tests: the groups are kept, no configuration plug-in rewrites rows.
 class HeadlessABTestService final : public Services::IABTestService {
 public:
-    void SetUserGroups(const std::vector<std::pair<std::string, std::string>>& pairs) override { groups_ = pairs; }
+    void SetUserGroups(const std::vector<std::pair<std::string, std::string>>& pairs) override {
+        groups_ = pairs;
+    }
     void RegisterConfigurationABTestPlugin() override { pluginRegistrations_ += 1; }
 
-    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Groups() const noexcept { return groups_; }
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Groups() const noexcept {
+        return groups_;
+    }
     [[nodiscard]] int PluginRegistrations() const noexcept { return pluginRegistrations_; }
 
 private:

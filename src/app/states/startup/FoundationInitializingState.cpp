@@ -58,10 +58,12 @@ Platform::Task<void> FoundationInitializingStateBase::OnStateEnter() {
         preloadFailure = std::current_exception();
     }
     if (preloadFailure) {
-        Platform::Log::Error("Failed to load configuration with catalog content version " +
-                             std::to_string(Orvex::AddressedAssets::ZQAddressedAssets::CurrentContentVersion()) +
-                             "! \n Exception : " + Platform::Log::DescribeException(preloadFailure));
-        Platform::Task<void> restoring = contentVersionManager_.RestoreLastConfigurationAppliedSuccessfully(preloadFailure);
+        Platform::Log::Error(
+            "Failed to load configuration with catalog content version " +
+            std::to_string(Orvex::AddressedAssets::ZQAddressedAssets::CurrentContentVersion()) +
+            "! \n Exception : " + Platform::Log::DescribeException(preloadFailure));
+        Platform::Task<void> restoring =
+            contentVersionManager_.RestoreLastConfigurationAppliedSuccessfully(preloadFailure);
         co_await restoring;
     }
 
@@ -70,9 +72,11 @@ Platform::Task<void> FoundationInitializingStateBase::OnStateEnter() {
     Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&entityProvider_);
     Orvex::Qbx::Wallet::SetImplementation(&wallet_);
     Orvex::Qbx::QbxService::SetImplementation(&qbxService_);
-    if (statsEnvironment_ != nullptr) Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(statsEnvironment_);
+    if (statsEnvironment_ != nullptr)
+        Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(statsEnvironment_);
 
-    if (auto* remote = Services::RemoteWalletBackend(&qbxServiceBackend_); remote != nullptr && vorlinkComm_ != nullptr) {
+    if (auto* remote = Services::RemoteWalletBackend(&qbxServiceBackend_);
+        remote != nullptr && vorlinkComm_ != nullptr) {
         ConnectWalletToBackend(vorlinkComm_, *remote);
     }
 

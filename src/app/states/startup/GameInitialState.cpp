@@ -38,7 +38,8 @@ Platform::Task<void> GameInitialStateBase::OnStateEnter() {
 
     Services::CorvaLocalization* localization = Services::CorvaLocalization::Instance();
     if (localization == nullptr) {
-        throw Platform::InvalidOperationException("No CorvaLocalization is loaded to start the localisation.");
+        throw Platform::InvalidOperationException(
+            "No CorvaLocalization is loaded to start the localisation.");
     }
     Platform::Task<void> localizing = RunRoutineAsTask(localization->InitializeEnumerator(), localization);
     co_await localizing;

@@ -33,7 +33,8 @@ Platform::Enumerator Step(Platform::Enumerator body, Platform::TaskCompletionSou
 Platform::Task<void> RunRoutineAsTask(Platform::Enumerator body, Platform::Component* owner) {
     Platform::TaskCompletionSource<void> done;
     Platform::Task<void> task = done.GetTask();
-    auto routine = Orvex::Framework::Routines::RoutineRunner::StartRoutine(Step(std::move(body), done), owner);
+    auto routine =
+        Orvex::Framework::Routines::RoutineRunner::StartRoutine(Step(std::move(body), done), owner);
     if (routine == nullptr) done.TrySetCanceled();
     return task;
 }

@@ -13,6 +13,7 @@ namespace Corvalis::States {
 // task of its end: succeeded when the body ends, faulted with what the body
 // throws, cancelled when the routine is stopped first (its owner destroyed
 // or deactivated) or cannot start (the application is quitting). Main thread.
-[[nodiscard]] Platform::Task<void> RunRoutineAsTask(Platform::Enumerator body, Platform::Component* owner = nullptr);
+[[nodiscard]] Platform::Task<void> RunRoutineAsTask(Platform::Enumerator body,
+                                                    Platform::Component* owner = nullptr);
 
 }  // namespace Corvalis::States
