@@ -17,6 +17,7 @@
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/RecordingRemoteWallet.h"
+#include "support/SimulationFakes.h"
 #include "support/TestBackend.h"
 #include "vorlink_user.pb.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
@@ -147,6 +148,8 @@ protected:
         container.Bind<Corvalis::Install::IFoundationCustomizer>().FromInstance(
             std::make_shared<FlakyCustomizer>(preloadFailures));
         container.Bind<Corvalis::Services::IABTestService>().FromInstance(&abTests);
+        Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(nullptr);
+        container.Bind<Orvex::Corvalis::CorvaStats::IStatsEnvironment>().FromInstance(&stats);
         abTests.log = &calls;
 
         setup = std::make_unique<SM::ZQStatesContainerManagerSetup>(container);
@@ -185,6 +188,7 @@ protected:
     CapturingRemoteWallet wallet;
     CorvaTest::FakeABTestService abTests;
     CorvaTest::AppCallLog calls;
+    CorvaTest::FakeStatsEnvironment stats;
 };
 
 TEST_F(InitializingState, BringsTheDataServicesUpThenMovesOn) {
@@ -198,6 +202,7 @@ TEST_F(InitializingState, BringsTheDataServicesUpThenMovesOn) {
     EXPECT_EQ(Orvex::Qbx::Wallet::Implementation(), &container.Resolve<Orvex::Qbx::IWallet>());
     EXPECT_EQ(Orvex::Qbx::QbxDataModelEntityProvider::Implementation(),
               &container.Resolve<Orvex::Qbx::IQbxDataModelEntityProvider>());
+    EXPECT_EQ(&Orvex::Corvalis::CorvaStats::IStatsEnvironment::Current(), &stats);
     EXPECT_TRUE(records.restores.empty());
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
 }
