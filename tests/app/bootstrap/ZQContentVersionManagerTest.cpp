@@ -36,8 +36,10 @@ protected:
     }
     void TearDown() override {
         manager.reset();
-        ConfigurationService::ClearEntireCache();
-        ConfigurationService::Setup(nullptr);
+        if (ConfigurationService::Loader() != nullptr) {
+            ConfigurationService::ClearEntireCache();
+            ConfigurationService::Setup(nullptr);
+        }
         BootstrapContentTest::TearDown();
     }
 
@@ -236,6 +238,29 @@ TEST_F(ContentVersions, AResultTheManagerWasNotToldOfIsInstalledNotReportedAsApp
     EXPECT_TRUE(applied.GetResult());
     EXPECT_EQ(ZQAddressedAssets::CurrentContentVersion(), 15);
     EXPECT_EQ(NameInTable<TierTable>(), "v15");
+}
+
+TEST_F(ContentVersions, AnInitialisationFailureIsLoggedAndReachesTheCaller) {
+    RemoveRouter();
+    ZQContentVersionManager lonely(Corvalis::Content::ZQContentProjectSettings{{"config"}}, &backend);
+    auto init = lonely.InitializeAsync();
+    Await(init);
+    EXPECT_TRUE(init.IsFaulted());
+    EXPECT_TRUE(Logged(LogLevel::Error, "ZQAddressedAssets initialization failed: BuildEnvironment Settings not found."));
+}
+
+TEST_F(ContentVersions, ADownloadErrorIsLoggedAndReportedByItsTypeName) {
+    ExpectLoggedExceptions();
+    // Not initialised: the content layer refuses the download.
+    ZQContentVersionManager early(Corvalis::Content::ZQContentProjectSettings{{"config"}}, &backend);
+    backend.Announce(15);
+    auto apply = early.DownloadAndApplyConfiguration();
+    Await(apply);
+    ASSERT_TRUE(apply.IsCompletedSuccessfully()) << "a download error does not reach the caller";
+    EXPECT_EQ(apply.GetResult(), std::nullopt);
+    EXPECT_EQ(records.lines, (std::vector<std::string>{"download_failure 0 15 AddressedAssetsNotInitializedException"}));
+    EXPECT_TRUE(Logged(LogLevel::Exception, "Please Initialize ZQAddressedAssets Before Any API Calls"));
+    EXPECT_EQ(early.GetLastFailedContentVersion(), -1);
 }
 
 TEST_F(ContentVersions, InstallingWithNothingDownloadedOnlyWarns) {
