@@ -194,3 +194,19 @@ TEST_F(Metrics, AnInvalidSettingDisablesEveryMetric) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Metrics, AReporterThatRefusesItsSettingsFailsTheCreationAndSendsNothing) {
+    ExpectLoggedExceptions();
+    record->refuseWith = "'appVersion' is not initialized correctly";
+    Platform::Application::SetVersion("1.4");
+    // The engine logs a failure of a component's creation.
+    DatadogManager* manager = Create("corva");
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Exception, "'appVersion' is not initialized correctly"));
+    EXPECT_FALSE(manager->IsReporting());
+    GlobalEventDispatcher::Publish(LoginUpdateEvent{"guest", true, 1});
+    EXPECT_TRUE(record->sent.empty());
+}
+
+}  // namespace
