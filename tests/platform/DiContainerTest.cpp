@@ -151,3 +151,45 @@ TEST_F(Containers, ComponentBindingAndTreeInjection) {
     Object::DestroyImmediate(bound.GetGameObject());
     EXPECT_THROW(container.Resolve<InjectedComponent>(), DiException);
 }
+
+TEST_F(Containers, AnAliasResolvesTheOtherContractsOneInstanceWhicheverIsBoundFirst) {
+    DiContainer container;
+    // The alias is bound before its target, as a root installer binds the
+    // wallet under its short contract first.
+    container.Bind<IClockReset>().FromResolve<FakeClock>();
+    container.Bind<IClock, FakeClock>().To<FakeClock>().AsSingle();
+    IClockReset& viaAlias = container.Resolve<IClockReset>();
+    IClock& direct = container.Resolve<IClock>();
+    EXPECT_EQ(static_cast<FakeClock*>(&viaAlias), static_cast<FakeClock*>(&direct));
+    EXPECT_EQ(&viaAlias, &container.Resolve<IClockReset>());
+    EXPECT_EQ(created, (std::vector<std::string>{"clock"}));
+    // The alias owns nothing: the target is destroyed once, with its binding.
+}
+
+TEST_F(Containers, IfNotBoundKeepsTheFirstBindingAndIgnoresTheSecond) {
+    DiContainer container;
+    FakeClock own;
+    own.now = 9;
+    created.clear();
+    container.Bind<IClock>().FromInstance(&own);
+    container.BindIfNotBound<IClock>().To<FakeClock>().AsSingle().NonLazy();
+    container.BindIfNotBound<Scheduler>().AsSingle();
+    container.ResolveRoots();
+    EXPECT_EQ(&container.Resolve<IClock>(), &own);
+    EXPECT_TRUE(created.empty()) << "the skipped binding made nothing, not even at ResolveRoots";
+    EXPECT_EQ(&container.Resolve<Scheduler>().clock, &own);
+}
+
+TEST_F(Containers, AQueuedInstanceIsInjectedAtResolveRootsBeforeNonLazyInstances) {
+    DiContainer container;
+    Greeter built;
+    container.QueueForInject(built);
+    container.Bind<IClock>().To<FakeClock>().AsSingle();
+    container.Bind<Scheduler>().AsSingle().NonLazy();
+    EXPECT_EQ(built.clock, nullptr) << "binding order allows the dependency to be bound later";
+    container.ResolveRoots();
+    EXPECT_EQ(built.clock, &container.Resolve<IClock>());
+    EXPECT_EQ(created, (std::vector<std::string>{"clock", "scheduler"}));
+    container.ResolveRoots();  // a second build injects nothing again
+    EXPECT_EQ(created.size(), 2u);
+}

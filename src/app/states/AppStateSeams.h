@@ -101,6 +101,9 @@ class ILevelUpManager {
 public:
     virtual ~ILevelUpManager() = default;
     virtual void TriggerAnimationIfAvailable(std::uint32_t level, std::function<void()> onClose) = 0;
+    // Subscribes the manager to profile updates; called once by the start-up,
+    // before the connection. The default subscribes to nothing.
+    virtual void Initialize() {}
 };
 
 // The game's rate-the-app service.
@@ -117,6 +120,10 @@ class IAccountDeletion {
 public:
     virtual ~IAccountDeletion() = default;
     [[nodiscard]] virtual Platform::Task<bool> ShowAccountDeletionWarningPopupIfScheduled() = 0;
+    // When a stored account-deletion deadline has passed: deletes it and
+    // drops the local user. Called once by the start-up, after the saved
+    // record is loaded. The default has no deadline to check.
+    virtual void CleanLocalUserIfAccountDeletionDeadlineSurpassed() {}
 };
 
 // The promotion engine's events delegate.

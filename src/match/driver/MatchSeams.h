@@ -80,6 +80,10 @@ class IPlayerProfileManager {
 public:
     virtual ~IPlayerProfileManager() = default;
     [[nodiscard]] virtual Services::LocalPlayerProfileData& PlayerProfile() = 0;
+    // Creates the local player's profile and subscribes the manager to its
+    // backend and social events; called once by the start-up, before the
+    // connection. The default keeps the profile it already holds.
+    virtual void Initialize() {}
 };
 
 // The pending-purchase handler's skip list of the default success handling.

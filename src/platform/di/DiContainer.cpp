@@ -33,11 +33,16 @@ void* DiContainer::Provide(Binding& binding) {
     binding.resolving = false;
     void* raw = made.get();
     if (binding.lifetime == BindingLifetime::Single) binding.instance = made;
-    owned_.push_back(std::move(made));
+    if (!binding.alias) owned_.push_back(std::move(made));
     return raw;
 }
 
 void DiContainer::ResolveRoots() {
+    while (!injectQueue_.empty()) {
+        auto queued = std::move(injectQueue_);
+        injectQueue_.clear();
+        for (auto& inject : queued) inject(*this);
+    }
     auto bindings = bindings_;
     for (auto& binding : bindings) {
         if (binding->nonLazy) Provide(*binding);

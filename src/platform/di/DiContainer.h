@@ -55,6 +55,7 @@ class DiContainer {
         bool nonLazy = false;
         bool resolving = false;
         bool isComponent = false;
+        bool alias = false;  // FromResolve: the instance belongs to another binding
         Handle<Object> component;
         std::shared_ptr<void> instance;
     };
@@ -88,6 +89,20 @@ public:
             if (!instance) throw ArgumentNullException("instance");
             binding_->factory = [instance](DiContainer&) -> std::shared_ptr<void> { return instance; };
             binding_->lifetime = BindingLifetime::Single;
+            SetCasts<T>();
+            return *this;
+        }
+        // An alias: each resolve of the contracts resolves T, bound on its own
+        // (possibly later), and hands out that instance; T's binding decides
+        // its lifetime and owns it.
+        template <class T>
+        BindingBuilder& FromResolve() {
+            static_assert((std::is_base_of_v<Contracts, T> && ...), "T must implement every contract");
+            binding_->factory = [](DiContainer& c) -> std::shared_ptr<void> {
+                return std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<void*>(&c.template Resolve<T>()));
+            };
+            binding_->lifetime = BindingLifetime::Transient;
+            binding_->alias = true;
             SetCasts<T>();
             return *this;
         }
@@ -182,6 +197,27 @@ public:
         return builder;
     }
 
+    // Binds the contracts unless one of them is bound already: then the
+    // builder configures a binding that is never registered, and the
+    // existing binding stays.
+    template <class... Contracts>
+    BindingBuilder<Contracts...> BindIfNotBound() {
+        static_assert(sizeof...(Contracts) > 0, "Bind needs at least one contract");
+        if ((HasBinding<Contracts>() || ...)) return BindingBuilder<Contracts...>(std::make_shared<Binding>());
+        return Bind<Contracts...>();
+    }
+
+    // Queues an object built elsewhere (not by the container) for its
+    // Inject(DiContainer&) call, made by the next ResolveRoots before any
+    // non-lazy instance is created, in queueing order. The caller keeps the
+    // object alive until then.
+    template <class T>
+    void QueueForInject(T& instance) {
+        static_assert(requires(T& t, DiContainer& c) { t.Inject(c); }, "T needs Inject(DiContainer&)");
+        T* target = &instance;
+        injectQueue_.push_back([target](DiContainer& c) { target->Inject(c); });
+    }
+
     template <class T>
     [[nodiscard]] bool HasBinding() const {
         return contracts_.count(std::type_index(typeid(T))) != 0;
@@ -212,7 +248,8 @@ public:
     }
     [[nodiscard]] bool HasBinding(std::type_index contract) const { return contracts_.count(contract) != 0; }
 
-    // Creates every NonLazy binding's instance, in binding order.
+    // Runs the queued injections, then creates every NonLazy binding's
+    // instance, in binding order.
     void ResolveRoots();
 
     // Makes a T (owned by the container) with its dependencies.
@@ -248,6 +285,7 @@ private:
     std::unordered_map<std::type_index, std::shared_ptr<Binding>> contracts_;
     std::vector<std::shared_ptr<Binding>> bindings_;
     std::vector<std::shared_ptr<void>> owned_;  // creation order
+    std::vector<std::function<void(DiContainer&)>> injectQueue_;
 };
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
@@ -153,6 +154,12 @@ void Engine::RunFrame(double realSeconds) {
     if (hasQuit_) return;
     if (!IsMainThread()) throw InvalidOperationException("Frames run on the main thread only.");
     if (inFrame_) throw InvalidOperationException("RunFrame cannot be called from inside a frame.");
+    std::exception_ptr raised;
+    {
+        std::lock_guard lock(raisedMutex_);
+        raised = std::exchange(raised_, nullptr);
+    }
+    if (raised) std::rethrow_exception(raised);
     inFrame_ = true;
 
     double unscaled = std::max(realSeconds, 0.0);
@@ -182,6 +189,12 @@ void Engine::RunFrame(double realSeconds) {
     ProcessDestroys();
     CompactRegistries();
     inFrame_ = false;
+}
+
+void Engine::RaiseOnNextFrame(std::exception_ptr error) {
+    if (!error) return;
+    std::lock_guard lock(raisedMutex_);
+    if (!raised_) raised_ = std::move(error);
 }
 
 void Engine::RunFrames(int count, double realSeconds) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -139,6 +140,11 @@ public:
     // run afterwards do nothing.
     void Quit();
     [[nodiscard]] bool IsQuitting() const noexcept { return quitting_; }
+    // Makes the next RunFrame throw `error` before it does anything else, so
+    // that a failure found off the frame loop (a task nobody awaited) ends
+    // the run the way a failure inside it would. Any thread; a second error
+    // before that frame replaces nothing: the first one is thrown.
+    void RaiseOnNextFrame(std::exception_ptr error);
     [[nodiscard]] bool HasQuit() const noexcept { return hasQuit_; }
     [[nodiscard]] Subscription OnQuitting(std::function<void()> handler) { return quittingEvent_.Subscribe(std::move(handler)); }
     [[nodiscard]] Subscription OnFocusChanged(std::function<void(bool)> handler) {
@@ -324,6 +330,8 @@ private:
     std::uint64_t timerOrder_ = 0;
 
     std::shared_ptr<MainThreadSynchronizationContext> mainContext_;
+    std::mutex raisedMutex_;
+    std::exception_ptr raised_;  // thrown by the next RunFrame
     std::shared_ptr<SynchronizationContext> previousContext_;
     std::unique_ptr<IRandomSource> ownRandom_;
     IRandomSource* randomOverride_ = nullptr;

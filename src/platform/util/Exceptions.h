@@ -13,6 +13,13 @@ public:
     using std::logic_error::logic_error;
 };
 
+// A start-up precondition that does not hold (a settings object missing, an
+// endpoint not set): the installation stops with the check's message.
+class AssertionException : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+};
+
 class NotSupportedException : public std::logic_error {
 public:
     NotSupportedException() : std::logic_error("Specified method is not supported.") {}

@@ -310,6 +310,7 @@ public:
         animationPending = false;
         pendingClose = std::move(onClose);
     }
+    void Initialize() override { Log("levelUp.Initialize"); }
     [[nodiscard]] bool WindowOpen() const noexcept { return static_cast<bool>(pendingClose); }
     void CloseLevelUpWindow() {
         auto onClose = std::exchange(pendingClose, {});
@@ -353,6 +354,9 @@ public:
         if (autoClose) return Platform::Task<bool>::FromResult(true);
         popups_.emplace_back();
         return popups_.back().GetTask();
+    }
+    void CleanLocalUserIfAccountDeletionDeadlineSurpassed() override {
+        Log("accountDeletion.CleanLocalUserIfDeadlineSurpassed");
     }
     [[nodiscard]] bool PopupOpen() const noexcept { return !popups_.empty(); }
     void ClosePopup() {

@@ -38,6 +38,10 @@ class IABTestService {
 public:
     virtual ~IABTestService() = default;
     virtual void SetUserGroups(const std::vector<std::pair<std::string, std::string>>& pairs) = 0;
+    // Registers, once, the configuration plug-in that rewrites table rows per
+    // test group; called by the start-up before the first table preload. A
+    // second call does nothing. The default has no plug-in to register.
+    virtual void RegisterConfigurationABTestPlugin() {}
 };
 
 // The privacy manager: set up with the session's user id and privacy token.

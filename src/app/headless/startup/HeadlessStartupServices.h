@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/services/UserProfileData.h"
+#include "app/services/game/GameServiceSeams.h"
+#include "app/states/startup/StartupSeams.h"
+#include "match/driver/MatchSeams.h"
+#include "ui/widgets/InGameNotificationManager.h"
+
+// Stand-ins of the start-up's later subsystems for headless programs: each
+// does the least its callers rely on. Main thread.
+namespace Corvalis::Headless {
+
+// No splash art to show: open at once.
+class HeadlessSplashWindow final : public States::ISplashWindow {
+public:
+    [[nodiscard]] Platform::Task<void> ReplaceTopWithSplashAsync() override;
+    [[nodiscard]] int Shows() const noexcept { return shows_; }
+
+private:
+    int shows_ = 0;
+};
+
+// No A/B tests: the groups are kept, no configuration plug-in rewrites rows.
+class HeadlessABTestService final : public Services::IABTestService {
+public:
+    void SetUserGroups(const std::vector<std::pair<std::string, std::string>>& pairs) override {
+        groups_ = pairs;
+    }
+    void RegisterConfigurationABTestPlugin() override { pluginRegistrations_ += 1; }
+
+    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Groups() const noexcept {
+        return groups_;
+    }
+    [[nodiscard]] int PluginRegistrations() const noexcept { return pluginRegistrations_; }
+
+private:
+    std::vector<std::pair<std::string, std::string>> groups_;
+    int pluginRegistrations_ = 0;
+};
+
+// The local player's profile, made by Initialize (level 1 before any backend
+// profile arrives) and kept for the run.
+class HeadlessPlayerProfileManager final : public Match::IPlayerProfileManager {
+public:
+    [[nodiscard]] Services::LocalPlayerProfileData& PlayerProfile() override { return profile_; }
+    void Initialize() override { initialized_ = true; }
+    [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
+
+private:
+    Services::LocalPlayerProfileData profile_;
+    bool initialized_ = false;
+};
+
+// The badge manager without badges: nothing is ever lit.
+class HeadlessNotificationManager final : public Orvex::UI::InGameNotificationManager {
+public:
+    void Initialize() override { initialized_ = true; }
+    void ValidateNotifications() override {}
+    [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
+
+protected:
+    [[nodiscard]] bool UpdateNotificationOnStart() const override { return false; }
+
+private:
+    bool initialized_ = false;
+};
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,33 @@
+#include "app/install/StartupScenes.h"
+
+#include "app/install/BootstrapSceneLoader.h"
+#include "app/install/LandscapeScreenOrientation.h"
+#include "app/services/CacheCleanerManager.h"
+#include "app/services/CorvaLocalization.h"
+#include "app/services/WinStreakUpdater.h"
+#include "app/services/game/RewardTokenClaimManager.h"
+#include "platform/engine/Engine.h"
+
+namespace Corvalis::Install {
+
+void RegisterStartupScenes(StartupScenesSettings settings) {
+    Platform::Engine::RegisterScene(
+        FirstSceneName, [scenes = settings.scenesToLoadAtStartup](Platform::Scene&) {
+            Platform::GameObject* node = Platform::Engine::Current().CreateGameObject("Bootstrap");
+            node->AddComponent<LandscapeScreenOrientation>();
+            node->AddComponent<BootstrapSceneLoader>(scenes);
+        });
+    Platform::Engine::RegisterScene(StartupSceneName, [settings = std::move(settings)](Platform::Scene&) {
+        Platform::Engine& engine = Platform::Engine::Current();
+        engine.CreateGameObject("CorvaLocalization")->AddComponent<Services::CorvaLocalization>();
+        engine.CreateGameObject("DatadogManager")
+            ->AddComponent<Content::DatadogManager>(settings.metrics, settings.metricsReporterFactory);
+        Platform::GameObject* claims = engine.CreateGameObject("RewardTokenClaimManager");
+        auto* timer = claims->AddComponent<Services::RewardTokenClaimExponentialTimeCounter>();
+        claims->AddComponent<Services::RewardTokenClaimManager>()->SetTimeCounter(timer);
+        engine.CreateGameObject("WinStreakUpdater")->AddComponent<Services::WinStreakUpdater>();
+        engine.CreateGameObject("CacheCleanerManager")->AddComponent<Services::CacheCleanerManager>();
+    });
+}
+
+}  // namespace Corvalis::Install
