@@ -89,7 +89,8 @@ void AbilityBarPresenter::Refresh(const AbilitySystem::AbilityState& state) {
     if (auto* b = bar.Get()) b->SetInstant(state.NormalizedProgress().ToFloat());
     if (auto* text = stateText.Get()) {
         const bool quiet = state.NumberOfCharges > 0 || state.IsActive;
-        text->SetText(quiet ? std::string() : Orvex::Localization::LocalizationService::GetLocalizedText(NoChargesKey));
+        text->SetText(quiet ? std::string()
+                            : Orvex::Localization::LocalizationService::GetLocalizedText(NoChargesKey));
     }
 }
 
@@ -133,7 +134,9 @@ void AbilityChargesPresenter::Refresh() {
 
 // ---- icon -------------------------------------------------------------------
 
-void AbilityIconPresenter::Awake() { icon = Platform::Handle<Platform::Image>(GetComponent<Platform::Image>()); }
+void AbilityIconPresenter::Awake() {
+    icon = Platform::Handle<Platform::Image>(GetComponent<Platform::Image>());
+}
 
 void AbilityIconPresenter::Start() {
     const Driver* driver = Driver::Current();

@@ -65,9 +65,11 @@ void AMovementButton::Start() {
     subscribed = true;
     auto& events = driver->GameEvents();
     events.AddSubscriber<Events::AbilityEnabled>(
-        [this](const Events::AbilityEnabled& event) { OnSpeedAbility(event.AbilityState.get(), true); }, this);
+        [this](const Events::AbilityEnabled& event) { OnSpeedAbility(event.AbilityState.get(), true); },
+        this);
     events.AddSubscriber<Events::AbilityDisabled>(
-        [this](const Events::AbilityDisabled& event) { OnSpeedAbility(event.AbilityState.get(), false); }, this);
+        [this](const Events::AbilityDisabled& event) { OnSpeedAbility(event.AbilityState.get(), false); },
+        this);
 }
 
 void AMovementButton::OnDestroy() {
@@ -159,7 +161,8 @@ void AbilityActionButton::Refresh() {
     const GameState* state = CurrentState();
     if (state == nullptr) return;
     const AbilitySystem::AbilityState* playerOne = state->PlayerOne.AbilityState().get();
-    if (playerOne != nullptr && playerOne->BarState.IsMaximum() && !playerOne->IsActive) OnCharged(*playerOne);
+    if (playerOne != nullptr && playerOne->BarState.IsMaximum() && !playerOne->IsActive)
+        OnCharged(*playerOne);
 }
 
 void AbilityActionButton::OnCharged(const AbilitySystem::AbilityState& state) {

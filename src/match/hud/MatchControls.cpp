@@ -41,9 +41,12 @@ T* MakeButton(GameObject& parent, const std::string& name) {
 
 ProgressBar* MakeBar(GameObject& node) {
     auto* bar = node.AddComponent<ProgressBar>();
-    bar->delayedBar = Platform::Handle<Platform::Image>(Child(node, "Delayed")->AddComponent<Platform::Image>());
-    bar->foregroundBar = Platform::Handle<Platform::Image>(Child(node, "Fill")->AddComponent<Platform::Image>());
-    bar->text = Platform::Handle<Platform::TextComponentBase>(Child(node, "Value")->AddComponent<Platform::UiText>());
+    bar->delayedBar =
+        Platform::Handle<Platform::Image>(Child(node, "Delayed")->AddComponent<Platform::Image>());
+    bar->foregroundBar =
+        Platform::Handle<Platform::Image>(Child(node, "Fill")->AddComponent<Platform::Image>());
+    bar->text =
+        Platform::Handle<Platform::TextComponentBase>(Child(node, "Value")->AddComponent<Platform::UiText>());
     return bar;
 }
 
@@ -81,7 +84,8 @@ MatchControls MatchControls::Attach(GameObject& windowNode) {
     MakeButton<LeftButton>(*controls, "LeftButton");
     MakeButton<RightButton>(*controls, "RightButton");
     for (AMovementButton* movement : controls->GetComponentsInChildren<AMovementButton>(true)) {
-        for (Platform::Image* image : movement->GetGameObject()->GetComponentsInChildren<Platform::Image>(true)) {
+        for (Platform::Image* image :
+             movement->GetGameObject()->GetComponentsInChildren<Platform::Image>(true)) {
             movement->imagesToColor.emplace_back(image);
         }
     }

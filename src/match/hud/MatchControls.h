@@ -64,6 +64,7 @@ struct SetBreakControls {
 
 // The matchmaking window's cancel button under `windowNode`; `window` is
 // borrowed and must outlive the button (null: only the match flow cancels).
-CancelMatchMakingOnClick* AttachMatchMakingCancel(Platform::GameObject& windowNode, IMatchMakingWindow* window);
+CancelMatchMakingOnClick* AttachMatchMakingCancel(Platform::GameObject& windowNode,
+                                                  IMatchMakingWindow* window);
 
 }  // namespace Corvalis::Match

@@ -46,7 +46,8 @@ void ProgressBar::Update() {
 }
 
 void ProgressBar::ShowText() {
-    if (auto* label = text.Get()) label->SetText(std::to_string(static_cast<int>(std::lround(ShownNumber()))));
+    if (auto* label = text.Get())
+        label->SetText(std::to_string(static_cast<int>(std::lround(ShownNumber()))));
 }
 
 }  // namespace Corvalis::Match

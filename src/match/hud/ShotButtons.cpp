@@ -52,7 +52,8 @@ void JumpActionButton::OnDestroy() {
 void JumpActionButton::Refresh() {
     const Driver* driver = Driver::Current();
     if (driver == nullptr || driver->StateManager() == nullptr) return;
-    const AbilitySystem::AbilityState* state = driver->GetCurrentGameStateReadonly().PlayerOne.AbilityState().get();
+    const AbilitySystem::AbilityState* state =
+        driver->GetCurrentGameStateReadonly().PlayerOne.AbilityState().get();
     if (state == nullptr) return;
     OnSmashAbility(state, state->IsActive);
 }

@@ -71,7 +71,8 @@ void StaminaPresenter::OnEnable() {
             if (ignoreListeners || event.State == nullptr || event.State->PlayerId != playerId) return;
             RefreshColor(*event.State);
             if (playerId != 0 || event.State->Effect == nullptr) return;
-            if (auto* sound = AudioEvents::FindByEffectKey(event.State->Effect->GetAudio())) sound->Trigger(1, 0);
+            if (auto* sound = AudioEvents::FindByEffectKey(event.State->Effect->GetAudio()))
+                sound->Trigger(1, 0);
         },
         this);
 }
@@ -133,7 +134,8 @@ void StaminaPresenter::ChangeHolderBardWidth(float newWidth) {
     if (holder == nullptr) return;
     float parentWidth = 0;
     if (Platform::GameObject* parent = holder->GetGameObject()->Parent()) {
-        if (auto* parentRect = parent->GetComponent<Platform::RectTransform>()) parentWidth = parentRect->LocalRect().width;
+        if (auto* parentRect = parent->GetComponent<Platform::RectTransform>())
+            parentWidth = parentRect->LocalRect().width;
     }
     holder->sizeDelta.x = newWidth - (holder->anchorMax.x - holder->anchorMin.x) * parentWidth;
 }
@@ -152,7 +154,8 @@ void SetBreakDrinkAnimation::OnEnable() {
         [this](const Events::ConsumableDrinkUsed& event) {
             if (event.PlayerId != playerId) return;
             FlyingRewardBehaviour* flight = rewardBehaviour.Get();
-            const FlyingRewardCollectionItem* item = FlyingRewardsCollection::GetRewardById(event.ConsumableId);
+            const FlyingRewardCollectionItem* item =
+                FlyingRewardsCollection::GetRewardById(event.ConsumableId);
             std::shared_ptr<StaminaSystem::StaminaState> state = event.State;
             Platform::Handle<StaminaPresenter> presenter = staminaPresenter;
             const auto arrived = [presenter, state] {
@@ -171,7 +174,8 @@ void SetBreakDrinkAnimation::OnEnable() {
 void SetBreakDrinkAnimation::OnDisable() {
     if (!subscribed) return;
     subscribed = false;
-    if (Driver* driver = Driver::Current()) driver->GameEvents().RemoveSubscriber<Events::ConsumableDrinkUsed>(this);
+    if (Driver* driver = Driver::Current())
+        driver->GameEvents().RemoveSubscriber<Events::ConsumableDrinkUsed>(this);
 }
 
 // ---- comparison ---------------------------------------------------------------

@@ -56,7 +56,9 @@ private:
 // a camera's); none shows nothing. Main thread only.
 class RawImage : public Graphic {
 public:
-    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& GetTexture() const noexcept { return texture_; }
+    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& GetTexture() const noexcept {
+        return texture_;
+    }
     void SetTexture(std::shared_ptr<Graphics::RenderTexture> texture) { texture_ = std::move(texture); }
 
 private:

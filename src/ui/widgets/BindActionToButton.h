@@ -77,7 +77,8 @@ public:
     void Highlight(bool highlight);
     void Deemphasize();
 
-    [[nodiscard]] const std::vector<Platform::Handle<Platform::CanvasRenderer>>& CanvasRenderers() const noexcept {
+    [[nodiscard]] const std::vector<Platform::Handle<Platform::CanvasRenderer>>& CanvasRenderers()
+        const noexcept {
         return canvasRenderers;
     }
 

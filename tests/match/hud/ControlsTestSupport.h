@@ -24,14 +24,17 @@ protected:
     static constexpr int SmashId = 1;
 
     MatchControlsTest() {
-        controller = Platform::GameObject::Create("Input")->AddComponent<Corvalis::Match::PlayerInputController>();
+        controller =
+            Platform::GameObject::Create("Input")->AddComponent<Corvalis::Match::PlayerInputController>();
         AbilitySystem::RegisterAbilityDataAssetTypes();
         const std::string id = AbilitySystem::AbilityDataCollection::BundledIdentifier;
         Platform::Assets::DataAssetRegistry::AddCollectionText(
             R"({"identifier": ")" + id + R"(", "collectionType": "AbilityDataCollection", "items": [
-                {"identifier": ")" + AbilitySystem::AbilityData::SpeedAbilityIdentifier +
+                {"identifier": ")" +
+                AbilitySystem::AbilityData::SpeedAbilityIdentifier +
                 R"(", "name": "Speed", "type": "AbilityData", "data": {"AbilityId": 0}},
-                {"identifier": ")" + AbilitySystem::AbilityData::SmashAbilityIdentifier +
+                {"identifier": ")" +
+                AbilitySystem::AbilityData::SmashAbilityIdentifier +
                 R"(", "name": "Smash", "type": "AbilityData", "data": {"AbilityId": 1}}]})",
             id);
     }

@@ -55,8 +55,8 @@ TEST_F(Attached, MatchWindowControlsDrivePlayerZeroByPointerEvents) {
 
     std::vector<std::string> keys;
     controller->KeySink = [&](const std::shared_ptr<InputKey>& key) {
-        keys.push_back(std::string(key->Left ? "L" : "") + (key->Right ? "R" : "") + (key->ClearShot ? "C" : "") +
-                       (key->Ability ? "A" : ""));
+        keys.push_back(std::string(key->Left ? "L" : "") + (key->Right ? "R" : "") +
+                       (key->ClearShot ? "C" : "") + (key->Ability ? "A" : ""));
     };
     finger.PressOn(controls.Left->GetGameObject());
     controller->OnFixedUpdateStarting(Current(), 0);

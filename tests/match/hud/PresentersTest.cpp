@@ -91,8 +91,8 @@ protected:
         presenter->playerId = playerId;
         presenter->animator = Platform::Handle<Platform::Animator>(node->AddComponent<Platform::Animator>());
         presenter->bar = Platform::Handle<ProgressBar>(MakeBar(node));
-        presenter->stateText =
-            Platform::Handle<Platform::TextComponentBase>(GameObject::Create("Text")->AddComponent<Platform::UiText>());
+        presenter->stateText = Platform::Handle<Platform::TextComponentBase>(
+            GameObject::Create("Text")->AddComponent<Platform::UiText>());
         Frames(1);
         return presenter;
     }

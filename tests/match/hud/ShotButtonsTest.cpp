@@ -8,10 +8,10 @@
 #include "ControlsTestSupport.h"
 #include "devtools/options/DebugMenuOptions.h"
 #include "devtools/options/DeveloperSettings.h"
-#include "simulation/tuning/DebugCategory.h"
 #include "match/hud/ShotButtons.h"
 #include "platform/text/TextComponents.h"
 #include "simulation/rules/GameEvents.h"
+#include "simulation/tuning/DebugCategory.h"
 #include "simulation/tuning/ParameterSets.h"
 
 namespace {

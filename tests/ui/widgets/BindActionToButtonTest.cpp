@@ -12,8 +12,8 @@
 
 namespace {
 
-using Platform::Graphics::Color;
 using Orvex::UI::BindActionToButton;
+using Platform::Graphics::Color;
 
 const Color Pressed{0.5f, 0, 0, 1};
 const Color Normal{1, 1, 1, 1};
@@ -22,7 +22,8 @@ const Color Disabled{0.2f, 0.2f, 0.2f, 0.5f};
 // Records every hook and every click-side effect in one log.
 class RecordingButton final : public BindActionToButton {
 public:
-    explicit RecordingButton(std::vector<std::string>& log, bool continuous) : log(log), continuous(continuous) {}
+    explicit RecordingButton(std::vector<std::string>& log, bool continuous)
+        : log(log), continuous(continuous) {}
     [[nodiscard]] bool Continuous() const override { return continuous; }
     void OnEnter() override { log.push_back("enter"); }
     void OnExit() override { log.push_back("exit"); }
@@ -85,7 +86,8 @@ TEST_F(ButtonBase, TapRunsDownUpThenListenersSoundEventAndClickInOrder) {
     finger.Tap(*node);
     EXPECT_EQ(log, (std::vector<std::string>{"enter", "exit", "listener", "sound", "event", "click"}));
     Frames(1);
-    EXPECT_TRUE(Platform::Input::GetMouseButtonDown(0)) << "the down is the primary pointer's for the next frame";
+    EXPECT_TRUE(Platform::Input::GetMouseButtonDown(0))
+        << "the down is the primary pointer's for the next frame";
     Frames(1);
     EXPECT_FALSE(Platform::Input::GetMouseButtonDown(0));
     button->playAudioOnClick = false;
