@@ -1,16 +1,16 @@
 #pragma once
 
-#include "platform/engine/Component.h"
+#include "ui/widgets/BindActionToButton.h"
 
 namespace Corvalis::Services {
 
 // The erase-all-local-data action of its button: the persistent data folder,
 // the cached downloaded content and the player preferences go, then the
-// application quits. The button that calls OnClick comes with the game's
-// windows.
-class ClearDataOnClick : public Platform::Component {
+// application quits. A plain clickable button: a click plays the click
+// sound and runs OnClick.
+class ClearDataOnClick : public Orvex::UI::OnClickButton {
 public:
-    virtual void OnClick();
+    void OnClick() override;
 };
 
 }  // namespace Corvalis::Services

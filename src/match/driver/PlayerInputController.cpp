@@ -6,6 +6,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchManager.h"
 #include "simulation/state/GameState.h"
+#include "simulation/state/IMatchDriver.h"
 #include "simulation/state/PlayerState.h"
 
 namespace Corvalis::Match {
@@ -14,12 +15,27 @@ namespace {
 using Orvex::Tornel::Physics::ZRFloat;
 }
 
-void AActionButton::Touch(std::int32_t lastKeyFrame) {
-    bufferWindow = Utility::ZRFloatRange(ZRFloat(lastKeyFrame), ZRFloat(lastKeyFrame + BufferFrames()));
-    if (PlayerInputController* controller = PlayerInputController::Instance()) controller->BufferInput(*this);
+void AActionButton::Awake() {
+    BindActionToButton::Awake();
+    inputController = Platform::Handle<PlayerInputController>(PlayerInputController::Instance());
 }
 
-bool AActionButton::CanBePressed(const GameState& gameState) const {
+PlayerInputController* AActionButton::Controller() const {
+    if (PlayerInputController* captured = inputController.Get()) return captured;
+    return PlayerInputController::Instance();
+}
+
+void AActionButton::Touch(std::int32_t lastKeyFrame) {
+    bufferWindow = Utility::ZRFloatRange(ZRFloat(lastKeyFrame), ZRFloat(lastKeyFrame + BufferFrames()));
+    if (PlayerInputController* controller = Controller()) controller->BufferInput(*this);
+}
+
+void AActionButton::OnEnter() {
+    const Simulation::IMatchDriver* driver = Simulation::IMatchDriver::Current();
+    Touch(driver != nullptr ? driver->LastKeyFrame() : -1);
+}
+
+bool AActionButton::HasPressCondition(const GameState& gameState) const {
     return !gameState.PlayerOne.IsActionInputLocked;
 }
 
@@ -35,7 +51,7 @@ void PlayerInputController::OnFixedUpdateStarting(const GameState& gameState, st
     for (const Platform::Handle<AActionButton>& held : inputBuffer) {
         AActionButton* button = held.Get();
         if (button == nullptr || !button->BufferWindow().Contains(frame)) continue;
-        if (!button->CanBePressed(gameState)) continue;
+        if (!button->HasPressCondition(gameState)) continue;
         button->Press(*this);
         button->ClearBufferWindow();
         break;

@@ -10,6 +10,7 @@
 #include "platform/util/EventSource.h"
 #include "simulation/math/ZRFloatRange.h"
 #include "simulation/state/InputKey.h"
+#include "ui/widgets/BindActionToButton.h"
 
 class GameState;
 
@@ -17,12 +18,15 @@ namespace Corvalis::Match {
 
 class PlayerInputController;
 
-// The base of an on-screen action button as the input controller sees it: a
-// touch opens the button's buffer window over the coming key frames and
-// buffers it; the controller presses it at the first step inside the window
-// where CanBePressed holds. The window is a pair of key frames, both ends
-// included; a cleared window is [0, 0]. Main thread.
-class AActionButton : public Platform::Component {
+// The base of an on-screen shot button: a touch (pointer down) opens the
+// button's buffer window over the coming key frames and buffers it; the
+// controller presses it at the first step inside the window where
+// HasPressCondition holds. The window is a pair of key frames, both ends
+// included; a cleared window is [0, 0]. Not continuous; pointer up only
+// restores the normal look. The input controller is the scene's, taken when
+// the button is created (looked up at the touch when there was none then).
+// Main thread.
+class AActionButton : public Orvex::UI::BindActionToButton {
 public:
     static constexpr std::int32_t DefaultBufferFrames = 10;
 
@@ -36,14 +40,25 @@ public:
 
     // Whether the button may press in this state: player one's action input
     // is not locked.
-    [[nodiscard]] virtual bool CanBePressed(const GameState& gameState) const;
+    [[nodiscard]] virtual bool HasPressCondition(const GameState& gameState) const;
     // Sets the button's flag on the controller's key.
     virtual void Press(PlayerInputController& controller) = 0;
     [[nodiscard]] virtual std::int32_t BufferFrames() const { return DefaultBufferFrames; }
 
+    [[nodiscard]] bool Continuous() const override { return false; }
+    // Touch at the newest simulated frame (-1 before the match has a history).
+    void OnEnter() override;
+    void OnExit() override {}
+
+protected:
+    void Awake() override;
+    // The captured controller, else the scene's current one; may be null.
+    [[nodiscard]] PlayerInputController* Controller() const;
+
 private:
     Utility::ZRFloatRange bufferWindow{Utility::ZRFloatRange::ZRFloat::Zero,
                                        Utility::ZRFloatRange::ZRFloat::Zero};
+    Platform::Handle<PlayerInputController> inputController;
 };
 
 // Turns the local player's touches into one frame-stamped InputKey per
@@ -53,7 +68,7 @@ private:
 // event bus; at each such event (published by the driver before it steps):
 //  1. the buffered buttons are tried in buffering order; those whose window
 //     does not hold the event's key frame are skipped; the first one whose
-//     window holds it and whose CanBePressed(event state) holds presses, its
+//     window holds it and whose HasPressCondition(event state) holds presses, its
 //     window is cleared, and no other button is tried in this step;
 //  2. every buffered button whose window ended before the key frame goes;
 //  3. the key is stamped with the key frame and handed to the driver (when

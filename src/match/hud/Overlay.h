@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector.h"
+#include "platform/input/Pointer.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/routines/Enumerator.h"
 #include "platform/tasks/Task.h"
@@ -22,15 +23,6 @@ class UIManagerBase;
 }
 
 namespace Corvalis::Match {
-
-// Pointer input as a window takes it. The engine's input system (or a test)
-// calls it on the main thread, during a frame, for a touch that lands on the
-// window.
-class IPointerDownHandler {
-public:
-    virtual ~IPointerDownHandler() = default;
-    virtual void OnPointerDown(const Platform::PointerEventData& eventData) = 0;
-};
 
 // How the overlay leaves: the top window of the layer of the window
 // registry's "Overlay" entry is closed through the game's UI manager
@@ -105,7 +97,7 @@ private:
 // guarded exit that hides the bubble and then has the UI manager close the
 // top window of the overlay's layer. The back button does nothing while it
 // is on top. Main thread.
-class Overlay final : public Orvex::UI::UICanvasBasedUIComponent, public IPointerDownHandler {
+class Overlay final : public Orvex::UI::UICanvasBasedUIComponent, public Platform::IPointerDownHandler {
 public:
     // Set in the template.
     Platform::Handle<Platform::TextComponentBase> bodyText;

@@ -27,35 +27,38 @@ private:
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 // What every interface graphic has: the material it draws with (none: the
-// interface's default). Main thread only.
+// interface's default) and the colour that tints it (white by default).
+// Main thread only.
 class Graphic : public Component {
 public:
     [[nodiscard]] const Graphics::MaterialPtr& GetMaterial() const noexcept { return material_; }
     void SetMaterial(Graphics::MaterialPtr material) { material_ = std::move(material); }
-
-private:
-    Graphics::MaterialPtr material_;
-};
-
-// An interface picture: a sprite (none shows a plain rectangle) tinted by a
-// colour (white by default). Headless: it holds what drawing would read. Main thread only.
-class Image : public Graphic {
-public:
-    [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
-    void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
     [[nodiscard]] const Graphics::Color& GetColor() const noexcept { return color_; }
     void SetColor(const Graphics::Color& color) noexcept { color_ = color; }
 
 private:
-    SpritePtr sprite_;
+    Graphics::MaterialPtr material_;
     Graphics::Color color_{1, 1, 1, 1};
+};
+
+// An interface picture: a sprite (none shows a plain rectangle) tinted by
+// the graphic's colour. Headless: it holds what drawing would read. Main thread only.
+class Image : public Graphic {
+public:
+    [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
+    void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+
+private:
+    SpritePtr sprite_;
 };
 
 // An interface picture of a texture as it is (a render target's, such as
 // a camera's); none shows nothing. Main thread only.
 class RawImage : public Graphic {
 public:
-    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& GetTexture() const noexcept { return texture_; }
+    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& GetTexture() const noexcept {
+        return texture_;
+    }
     void SetTexture(std::shared_ptr<Graphics::RenderTexture> texture) { texture_ = std::move(texture); }
 
 private:
@@ -74,6 +77,21 @@ public:
 
 private:
     float value_ = 0;
+};
+
+// What draws one interface element on its canvas: the colour the element
+// is drawn with (white by default) and whether it is culled (not drawn;
+// nothing else changes). Main thread only.
+class CanvasRenderer : public Component {
+public:
+    [[nodiscard]] const Graphics::Color& GetColor() const noexcept { return color_; }
+    void SetColor(const Graphics::Color& color) noexcept { color_ = color; }
+    [[nodiscard]] bool Cull() const noexcept { return cull_; }
+    void SetCull(bool cull) noexcept { cull_ = cull; }
+
+private:
+    Graphics::Color color_{1, 1, 1, 1};
+    bool cull_ = false;
 };
 
 // An invisible interface graphic: while raycastTarget is on it swallows

@@ -8,17 +8,11 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Object.h"
+#include "platform/input/Pointer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/EventSource.h"
 
 namespace Platform {
-
-// What a pointer (finger) event carries.
-struct PointerEventData {
-    int pointerId = 0;   // 0 is the first finger down
-    Vector2 position{};  // on the screen, in pixels
-    Vector2 delta{};     // movement since the previous event, in canvas units
-};
 
 // The views of one item slot of a VirtualizedScrollView: one copy of the
 // item template, which the scroll view shows for one item at a time and

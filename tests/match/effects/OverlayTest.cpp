@@ -7,6 +7,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/graphics/Camera.h"
+#include "platform/input/Pointer.h"
 #include "platform/tasks/Task.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Canvas.h"
@@ -72,7 +73,8 @@ protected:
                 overlay->bottomBubbleArrow->ActiveSelf(), overlay->leftBubbleArrow->ActiveSelf()};
     }
 
-    void Touch() { overlay->OnPointerDown({}); }
+    // A finger on the overlay's window node, as the pointer input delivers it.
+    void Touch() { Platform::ScriptedPointer().Tap(*overlay->GetGameObject()); }
 
     FakeOverlayExit windowExit;
     Overlay* overlay = nullptr;
