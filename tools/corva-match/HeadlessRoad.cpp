@@ -35,10 +35,10 @@
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
+#include "core/persistence/VolatilePersistenceService.h"
 #include "core/runtime/CoreRuntime.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/ImageFetcher.h"
@@ -320,18 +320,13 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         engine.App().persistentDataPath = data.path.string();
         engine.App().version = H::HeadlessApplication::ClientVersion;
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
-        Orvex::Persistence::LocalPersistenceService::RegisterLoadHook();
         engine.Boot();
         Platform::XorShiftRandom random(options.Seed);
         engine.SetRandomSource(&random);
-        Orvex::Persistence::LocalPersistenceService records;
+        // The records live as long as the run and no longer: in memory.
+        Orvex::Persistence::VolatilePersistenceService records;
         Orvex::Persistence::PersistenceService::SetImplementation(&records);
-        const OnExit storeRecords([&records] {
-            records.SyncPendingChanges();
-            records.WaitForRunningSyncs();
-            Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
-            records.WaitForRunningSyncs();
-        });
+        const OnExit removeRecords([] { Orvex::Persistence::PersistenceService::SetImplementation(nullptr); });
 
         // The bundled content: tables, registries, data assets, the tuning.
         C::Characters::ResetForTests();
