@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,55 @@ TEST_F(EngineLifecycle, FindObjectsOfTypeHonoursInactive) {
     off->SetActive(false);
     EXPECT_EQ(GetEngine().FindObjectsOfType<Probe>().size(), 1u);
     EXPECT_EQ(GetEngine().FindObjectsOfType<Probe>(true).size(), 2u);
+}
+
+TEST_F(EngineLifecycle, ComponentInChildrenIsTheFirstOfTheDepthFirstList) {
+    // root (no probe) > a (inactive, probe) > a1 (probe); root > b > b1 (probe), b (probe)
+    auto* root = GameObject::Create("root");
+    auto* a = GameObject::Create("a");
+    a->SetParent(root);
+    auto* a1 = GameObject::Create("a1");
+    a1->SetParent(a);
+    auto* b = GameObject::Create("b");
+    b->SetParent(root);
+    auto* b1 = GameObject::Create("b1");
+    b1->SetParent(b);
+    a->AddComponent<Probe>(nullptr);
+    a1->AddComponent<Probe>(nullptr);
+    b1->AddComponent<Probe>(nullptr);
+    b->AddComponent<Probe>(nullptr);
+    a->SetActive(false);
+    for (GameObject* from : {root, a, b, b1}) {
+        for (bool inactive : {false, true}) {
+            SCOPED_TRACE(from->Name() + (inactive ? " with inactive" : ""));
+            const auto all = from->GetComponentsInChildren<Probe>(inactive);
+            EXPECT_EQ(from->GetComponentInChildren<Probe>(inactive), all.empty() ? nullptr : all.front());
+        }
+    }
+    EXPECT_EQ(root->GetComponentInChildren<Probe>()->GetGameObject(), b) << "the node's own before its children";
+    EXPECT_EQ(root->GetComponentInChildren<Probe>(true)->GetGameObject(), a);
+    EXPECT_EQ(a->GetComponentInChildren<Probe>(), nullptr);
+}
+
+// Each component keeps getting the hooks it has, frame after frame, whatever
+// hooks its neighbours lack.
+TEST_F(EngineLifecycle, HooksOfTheirOwnKeepRunningBesideComponentsWithout) {
+    struct LateOnly : Component {
+        int late = 0;
+        void LateUpdate() override { ++late; }
+    };
+    struct Bare : Component {};
+    auto* node = GameObject::Create("node");
+    node->AddComponent<Bare>();
+    auto* probe = node->AddComponent<Probe>(&calls);
+    auto* late = node->AddComponent<LateOnly>();
+    Frames(3);
+    auto* added = GameObject::Create("added")->AddComponent<LateOnly>();
+    Frames(4);
+    EXPECT_EQ(probe->fixedSteps, 7);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "node.Update"), 7);
+    EXPECT_EQ(late->late, 7);
+    EXPECT_EQ(added->late, 4);
 }
 
 TEST_F(EngineLifecycle, SendMessageReachesReceiversAndReportsMissingOnes) {

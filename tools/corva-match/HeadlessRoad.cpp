@@ -14,6 +14,7 @@
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/HeadlessApplication.h"
+#include "app/headless/HeadlessWindows.h"
 #include "app/states/MatchSideStates.h"
 #include "app/headless/OfflineServices.h"
 #include "app/services/SaveData.h"
@@ -34,10 +35,10 @@
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
+#include "core/persistence/VolatilePersistenceService.h"
 #include "core/runtime/CoreRuntime.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/ImageFetcher.h"
@@ -46,6 +47,9 @@
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
+#include "match/hud/MatchEffectsScene.h"
+#include "match/hud/MatchHudScene.h"
+#include "match/hud/ScoreText.h"
 #include "match/view/MatchViewScene.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/di/DiContainer.h"
@@ -53,6 +57,9 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/text/TextComponents.h"
+#include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
@@ -258,6 +265,40 @@ private:
     M::MatchManager* driver = nullptr;
 };
 
+// Reads the match window's score display, noting each change.
+class ShownScoreReader {
+public:
+    ShownScoreReader(H::GameUIManager& manager, std::vector<RoadResult::ShownScore>& shown)
+        : manager(manager), shown(shown) {}
+
+    void Read() {
+        M::ScoreText* score = display.Get();
+        if (score == nullptr) {
+            auto* window = manager.GetInstanceFromType<H::MatchWindow>();
+            if (window == nullptr) return;
+            score = window->GetGameObject()->GetComponentInChildren<M::ScoreText>(true);
+            if (score == nullptr) return;
+            display = Platform::Handle<M::ScoreText>(score);
+        }
+        const Platform::TextComponentBase* local = score->localScore.Get();
+        const Platform::TextComponentBase* opponent = score->opponentScore.Get();
+        const Platform::Animator* animator = score->GetComponent<Platform::Animator>();
+        if (local == nullptr || opponent == nullptr || animator == nullptr) return;
+        RoadResult::ShownScore now{local->GetText(), opponent->GetText(), score->ScoreToUpdate(),
+                                   animator->TriggerCount(LocalTrigger), animator->TriggerCount(OpponentTrigger)};
+        if (!shown.empty() && shown.back() == now) return;
+        shown.push_back(std::move(now));
+    }
+
+private:
+    static constexpr int LocalTrigger = Platform::Animator::StringToHash(M::ScoreText::TriggerPlayer);
+    static constexpr int OpponentTrigger = Platform::Animator::StringToHash(M::ScoreText::TriggerOpponent);
+
+    H::GameUIManager& manager;
+    std::vector<RoadResult::ShownScore>& shown;
+    Platform::Handle<M::ScoreText> display;
+};
+
 }  // namespace
 
 RoadResult PlayThroughRoad(const MatchOptions& options) {
@@ -279,18 +320,13 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         engine.App().persistentDataPath = data.path.string();
         engine.App().version = H::HeadlessApplication::ClientVersion;
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
-        Orvex::Persistence::LocalPersistenceService::RegisterLoadHook();
         engine.Boot();
         Platform::XorShiftRandom random(options.Seed);
         engine.SetRandomSource(&random);
-        Orvex::Persistence::LocalPersistenceService records;
+        // The records live as long as the run and no longer: in memory.
+        Orvex::Persistence::VolatilePersistenceService records;
         Orvex::Persistence::PersistenceService::SetImplementation(&records);
-        const OnExit storeRecords([&records] {
-            records.SyncPendingChanges();
-            records.WaitForRunningSyncs();
-            Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
-            records.WaitForRunningSyncs();
-        });
+        const OnExit removeRecords([] { Orvex::Persistence::PersistenceService::SetImplementation(nullptr); });
 
         // The bundled content: tables, registries, data assets, the tuning.
         C::Characters::ResetForTests();
@@ -300,6 +336,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         C::RegisterTierCardVisualTypes();
         Configuration::RegisterGameTables();
         Configuration::RegisterDataAssetTypes();
+        AbilitySystem::RegisterAbilityDataAssetTypes();
         Configuration::GameContent::InstallConfiguration(content);
         Platform::Assets::DataAssetRegistry::AddDataFolder(content / "DataAssets");
         Platform::Resources::AddDataFolder((content / "Resources").string());
@@ -345,6 +382,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         matchServices.TierCards = &tierCards;
         M::MatchServices::Install(matchServices);
         M::MatchViewScene::Register();
+        M::MatchHudScene::Register();
+        M::MatchEffectsScene::Register();
         H::HeadlessApplication application(player, &player);
         auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
         assets.Release(assets.InitializeCatalog(M::MatchViewScene::TemplateCatalog()));
@@ -375,11 +414,13 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
                 if (!options.Mode.empty()) GeneralParameters::GameMode().SetValue(OptionValue(options.Mode));
                 if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
             });
+        ShownScoreReader shownScores(application.UIManager(), road.ShownScores);
         Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
             [&](const MatchEvents::FixedUpdateStarting&) {
                 if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->StateManager()) {
                     scripted.AddInput(*driver->StateManager());
                 }
+                shownScores.Read();
             });
         auto card = std::make_shared<M::CorvaTierCardData>();
         card->TierInfoEntity = tierCards.row;

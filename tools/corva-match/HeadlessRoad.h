@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,19 @@ struct RoadResult {
     // The outcome the results state recorded for the match's reward token
     // ("Win", "Loss", "PlayerLeft" or "Draw"); empty when none was recorded.
     std::string Outcome;
+    // The match window's score display, read at the start of every fixed
+    // step and noted each time it changed.
+    struct ShownScore {
+        std::string Local;
+        std::string Opponent;
+        // The score its next animation writes.
+        std::int32_t Pending = 0;
+        // The score animations started on each side so far.
+        int LocalAnimations = 0;
+        int OpponentAnimations = 0;
+        bool operator==(const ShownScore&) const = default;
+    };
+    std::vector<ShownScore> ShownScores;
 };
 
 // Plays one match through the road on a fresh engine of its own: the

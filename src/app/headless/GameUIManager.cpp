@@ -5,6 +5,8 @@
 
 #include "app/headless/HeadlessWindows.h"
 #include "core/environment/ZQAddressedAssets.h"
+#include "match/hud/MatchHudScene.h"
+#include "match/hud/Overlay.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Providers.h"
 #include "platform/assets/ResourceLocation.h"
@@ -24,16 +26,33 @@ using Orvex::UI::UIType;
 
 constexpr const char* TemplatePrefix = "HeadlessWindows.";
 constexpr const char* SetBreakIdentifier = "SetBreak";
+constexpr const char* OverlayIdentifier = "Overlay";
 
 template <class T>
 void AddWindow(Platform::GameObject& root) {
+    root.AddComponent<Platform::Canvas>();
+    root.AddComponent<Platform::CanvasGroup>();
     root.AddComponent<T>();
+}
+
+// The match window shows the score.
+void AddMatchWindow(Platform::GameObject& root) {
+    AddWindow<MatchWindow>(root);
+    Match::MatchHudScene::AttachScoreDisplay(root);
+}
+
+// The overlay's own template, and the binding that gives it the window
+// manager's exit when the window is made.
+void AddOverlay(Platform::GameObject& root) {
+    Match::Overlay::BuildTemplate(root);
+    root.AddComponent<OverlayExitBinding>();
 }
 
 template <class T>
 Window::Registration Registered(std::string identifier, GameUILayers layer,
-                           UICachingMode mode = UICachingMode::NoCaching) {
-    return {std::move(identifier), UIType::Of<T>(), layer, mode, &AddWindow<T>};
+                                UICachingMode mode = UICachingMode::NoCaching,
+                                void (*addWindow)(Platform::GameObject&) = &AddWindow<T>) {
+    return {std::move(identifier), UIType::Of<T>(), layer, mode, addWindow};
 }
 
 std::string Name(States::GameWindow window) { return std::string(States::GameWindowName(window)); }
@@ -46,13 +65,15 @@ const std::vector<Window::Registration>& Window::Registrations() {
         Registered<MainMenuWindow>(Name(GameWindow::MainMenu), GameUILayers::Window, UICachingMode::CacheInstance),
         Registered<TierSelectorWindow>(Name(GameWindow::TierSelector), GameUILayers::Window),
         Registered<MatchMakingWindow>(Name(GameWindow::MatchMaking), GameUILayers::Window),
-        Registered<MatchWindow>(Name(GameWindow::Match), GameUILayers::Window),
+        Registered<MatchWindow>(Name(GameWindow::Match), GameUILayers::Window, UICachingMode::NoCaching,
+                                &AddMatchWindow),
         Registered<TutorialMatchWindow>(Name(GameWindow::TutorialMatch), GameUILayers::Window),
         Registered<SetBreakWindow>(SetBreakIdentifier, GameUILayers::Window),
         Registered<MatchResultWindow>(Name(GameWindow::MatchResult), GameUILayers::Window),
         Registered<ReplayWindow>(Name(GameWindow::Replay), GameUILayers::Window),
         Registered<Headless::GenericPopup>(Name(GameWindow::GenericPopup), GameUILayers::Popup),
         Registered<Headless::AccountDeletionPopup>(Name(GameWindow::AccountDeletionPopup), GameUILayers::Popup),
+        Registered<Match::Overlay>(OverlayIdentifier, GameUILayers::Overlay, UICachingMode::NoCaching, &AddOverlay),
         Registered<Headless::LoadingWindow>(Name(GameWindow::LoadingWindow), GameUILayers::Loading),
     };
     return registrations;
@@ -61,6 +82,8 @@ const std::vector<Window::Registration>& Window::Registrations() {
 const GameWindowItem& Window::Entry(States::GameWindow window) { return Find(Name(window)); }
 
 const GameWindowItem& Window::SetBreak() { return Find(SetBreakIdentifier); }
+
+const GameWindowItem& Window::Overlay() { return Find(OverlayIdentifier); }
 
 const GameWindowItem& Window::Find(const std::string& identifier) {
     // The entries of the running engine; an entry of an engine that has gone reads null.
@@ -94,8 +117,6 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> GameUIManager::TemplateCat
                 TemplatePrefix + name, [addWindow, name](Platform::GameObject* parent) {
                     Platform::GameObject* root = Platform::GameObject::Create(name);
                     root->SetParent(parent);
-                    root->AddComponent<Platform::Canvas>();
-                    root->AddComponent<Platform::CanvasGroup>();
                     addWindow(*root);
                     return root;
                 });

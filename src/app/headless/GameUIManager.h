@@ -24,11 +24,13 @@ class ContentCatalogData;
 namespace Corvalis::Headless {
 
 // The screen layers, bottom to top: the full-screen windows (menus and the
-// match), the popups over them and the loading overlay over everything.
+// match), the popups over them, the tutorial's overlay over the popups and
+// the loading overlay over everything.
 enum class GameUILayers {
     Window = 0,
     Popup = 1,
-    Loading = 2,
+    Overlay = 2,
+    Loading = 3,
 };
 
 // The groups that can be preloaded or purged together.
@@ -63,7 +65,8 @@ using GameWindowItem = Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroup
 class Window {
 public:
     // One window of the registry: its fixed identifier, its class, layer and
-    // caching mode, and how its object template adds the window component.
+    // caching mode, and how its object template fills the window's root node
+    // (its canvas, canvas group, window component and what hangs under it).
     struct Registration {
         std::string Identifier;
         Orvex::UI::UIType Type;
@@ -91,6 +94,8 @@ public:
     }
     // The set break's window, beside the match window on its layer.
     [[nodiscard]] static const GameWindowItem& SetBreak();
+    // The tutorial's overlay ("Window.Overlay"), alone on its layer.
+    [[nodiscard]] static const GameWindowItem& Overlay();
 
     [[nodiscard]] static const GameWindowItem& Entry(States::GameWindow window);
 

@@ -14,6 +14,7 @@
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
+#include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -47,22 +48,6 @@ Platform::GameObject* PersistentNode(const char* name) {
 
 }  // namespace
 
-// Makes the states through the container; the main-menu state, which the
-// container makes without its services, then takes them from the container.
-class HeadlessApplication::StateInstantiator final : public Orvex::StatesManager::IZQStatesInstantiator {
-public:
-    explicit StateInstantiator(Platform::DiContainer& container) : container(container), inner(container) {}
-    Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType stateType) override {
-        Orvex::StatesManager::ZQState* state = inner.Instantiate(stateType);
-        if (auto* menu = dynamic_cast<States::MainMenuState*>(state)) menu->Inject(container);
-        return state;
-    }
-
-private:
-    Platform::DiContainer& container;
-    Orvex::StatesManager::ZQStatesContainerInstantiator inner;
-};
-
 HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles, Characters::IUserSettings* userSettings) {
     states = Platform::Handle<ZQStatesManager>(PersistentNode("ZQStatesManager")->AddComponent<ZQStatesManager>());
     flowStates = std::make_unique<States::MatchFlowStates>(*states.Get());
@@ -85,6 +70,9 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
 
     uiManager = Platform::Handle<GameUIManager>(&GameUIManager::Create(container));
+    overlayExit = std::make_unique<Match::UIManagerOverlayExit>(*uiManager.Get(),
+                                                                static_cast<int>(GameUILayers::Overlay));
+    container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();
 
     credentials = std::make_unique<NoSessionCredentials>();
     // Over sockets without a network: the system's socket factory would load
@@ -166,7 +154,7 @@ void HeadlessApplication::Start() {
     stateSetup->RegisterState<MatchResultState>(false, keep);
     stateSetup->RegisterState<TierSelectorState>(false, keep);
     stateSetup->RegisterState<MatchReplayState>(false, keep);
-    stateInstantiator = std::make_unique<StateInstantiator>(container);
+    stateInstantiator = std::make_unique<Orvex::StatesManager::ZQStatesContainerInstantiator>(container);
     states->Initialize(stateInstantiator.get(), stateSetup.get());
 }
 

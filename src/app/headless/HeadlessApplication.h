@@ -15,6 +15,7 @@ class IUserSettings;
 namespace Corvalis::Match {
 class GameManager;
 class IPlayerProfileManager;
+class UIManagerOverlayExit;
 }  // namespace Corvalis::Match
 namespace Corvalis::Services {
 class GameNetworkServicesManager;
@@ -88,18 +89,18 @@ public:
     OfflineHttpClient Http;
 
 private:
-    class StateInstantiator;
-
     Platform::DiContainer container;
     Platform::Handle<Orvex::StatesManager::ZQStatesManager> states;
     Platform::Handle<GameUIManager> uiManager;
+    // The tutorial overlay's exit, on the window manager's overlay layer.
+    std::unique_ptr<Match::UIManagerOverlayExit> overlayExit;
     Platform::Handle<Services::RewardTokenClaimManager> claims;
     std::unique_ptr<States::MatchFlowStates> flowStates;
     std::unique_ptr<Services::ISessionCredentials> credentials;
     std::shared_ptr<Orvex::Net::VorlinkComm> comm;
     std::unique_ptr<Services::GameNetworkServicesManager> backend;
     std::unique_ptr<Orvex::StatesManager::ZQStatesContainerManagerSetup> stateSetup;
-    std::unique_ptr<StateInstantiator> stateInstantiator;
+    std::unique_ptr<Orvex::StatesManager::ZQStatesContainerInstantiator> stateInstantiator;
 };
 
 }  // namespace Corvalis::Headless

@@ -9,6 +9,7 @@
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
+#include "match/hud/Overlay.h"
 #include "match/view/CameraManager.h"
 #include "match/view/CameraZoom.h"
 #include "platform/engine/Time.h"
@@ -83,6 +84,12 @@ void MatchMakingWindow::BackButton() {
 bool MatchMakingWindow::TryCustomBackButtonBehaviour() {
     BackButton();
     return true;
+}
+
+void OverlayExitBinding::Inject(Platform::DiContainer& container) {
+    if (auto* overlay = GetGameObject()->GetComponent<Match::Overlay>()) {
+        overlay->windowExit = container.TryResolve<Match::IOverlayWindowExit>();
+    }
 }
 
 Platform::Task<void> LoadingWindow::ShowAsync(std::string text) { return Show(std::move(text), false); }

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/events/EventRecords.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/Component.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/routines/Enumerator.h"
 #include "platform/tasks/Task.h"
@@ -65,6 +67,14 @@ private:
 };
 
 class MatchWindow final : public PlainWindow {};
+
+// Beside the tutorial's overlay on its window: when the window is made
+// through the container instantiator, gives the overlay the container's
+// exit (Match::IOverlayWindowExit), which outlives the window.
+class OverlayExitBinding final : public Platform::Component, public Platform::IInjectable {
+public:
+    void Inject(Platform::DiContainer& container) override;
+};
 class TutorialMatchWindow final : public PlainWindow {};
 class SetBreakWindow final : public PlainWindow {};
 class ReplayWindow final : public PlainWindow {};

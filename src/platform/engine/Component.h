@@ -54,9 +54,12 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The per-step and per-frame hooks do nothing here; once the engine has
+    // seen that a component keeps one of them as it is here, it no longer
+    // calls that hook on it.
+    virtual void FixedUpdate() { keepsFixedUpdate_ = true; }
+    virtual void Update() { keepsUpdate_ = true; }
+    virtual void LateUpdate() { keepsLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool paused) { (void)paused; }
@@ -81,6 +84,10 @@ private:
     bool awakened_ = false;
     bool started_ = false;
     bool pendingStart_ = false;
+    // The hook is this class's own, which does nothing.
+    bool keepsFixedUpdate_ = false;
+    bool keepsUpdate_ = false;
+    bool keepsLateUpdate_ = false;
     std::size_t registryIndex_ = 0;  // position in the engine's component list
 };
 

@@ -177,11 +177,11 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    ForEachRunningComponent([](Component& c) { c.Update(); });
+    RunComponentHook(&Component::Update, &Component::keepsUpdate_);
     RunTimers();
     mainContext_->Drain();
     StepCoroutines(CoroutineState::WaitKind::NextFrame);
-    ForEachRunningComponent([](Component& c) { c.LateUpdate(); });
+    RunComponentHook(&Component::LateUpdate, &Component::keepsLateUpdate_);
     inEndOfFramePhase_ = true;
     StepCoroutines(CoroutineState::WaitKind::EndOfFrame);
     inEndOfFramePhase_ = false;
@@ -244,13 +244,12 @@ void Engine::RunPendingStarts() {
     }
 }
 
-template <class Hook>
-void Engine::ForEachRunningComponent(Hook&& hook) {
+void Engine::RunComponentHook(void (Component::*hook)(), bool Component::*keepsBaseHook) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (c == nullptr || !c->started_ || !c->enabledState_) continue;
-        SafeCall([&] { hook(*c); });
+        if (c == nullptr || !c->started_ || !c->enabledState_ || c->*keepsBaseHook) continue;
+        SafeCall([&] { (c->*hook)(); });
     }
 }
 
@@ -264,7 +263,7 @@ void Engine::RunFixedSteps() {
         clock_.inFixedTimeStep = true;
         clock_.time.store(clock_.fixedTime);
         clock_.deltaTime = static_cast<float>(step);
-        ForEachRunningComponent([](Component& c) { c.FixedUpdate(); });
+        RunComponentHook(&Component::FixedUpdate, &Component::keepsFixedUpdate_);
         StepCoroutines(CoroutineState::WaitKind::FixedUpdate);
         clock_.inFixedTimeStep = false;
     }

@@ -276,8 +276,9 @@ private:
     std::unique_ptr<GameObject> DetachNode(GameObject& node);
 
     void RunPendingStarts();
-    template <class Hook>
-    void ForEachRunningComponent(Hook&& hook);
+    // Runs one of the per-step or per-frame hooks on every running component
+    // that has one of its own.
+    void RunComponentHook(void (Component::*hook)(), bool Component::*keepsBaseHook);
     template <class Hook>
     void ForEachEnabledComponent(Hook&& hook);
     void RunFixedSteps();

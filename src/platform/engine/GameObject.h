@@ -129,10 +129,15 @@ public:
         CollectInChildren<T>(result, includeInactive);
         return result;
     }
+    // The first of GetComponentsInChildren, found without collecting the rest.
     template <class T>
     [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const {
-        auto all = GetComponentsInChildren<T>(includeInactive);
-        return all.empty() ? nullptr : all.front();
+        if (!includeInactive && !activeInHierarchy_) return nullptr;
+        if (T* own = GetComponent<T>()) return own;
+        for (const auto& child : children_) {
+            if (T* found = child->GetComponentInChildren<T>(includeInactive)) return found;
+        }
+        return nullptr;
     }
 
     [[nodiscard]] std::vector<Component*> Components() const;
@@ -151,7 +156,10 @@ private:
     template <class T>
     void CollectInChildren(std::vector<T*>& result, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
-        for (auto* c : GetComponents<T>()) result.push_back(c);
+        for (const auto& c : components_) {
+            if (!c->IsAlive()) continue;
+            if (auto* typed = dynamic_cast<T*>(c.get())) result.push_back(typed);
+        }
         for (const auto& child : children_) child->CollectInChildren<T>(result, includeInactive);
     }
 

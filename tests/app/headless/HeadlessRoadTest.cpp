@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,25 @@ TEST(HeadlessRoad, StatesComeInRoadOrderAndTheResultsStateRecordsTheOutcome) {
                         "outcome " + road.Outcome + "\n"),
               std::string::npos)
         << text;
+    // The match window's score display followed the points: each point
+    // started its scorer's score animation with the scorer's new score, and
+    // the texts started at "0".
+    ASSERT_FALSE(road.ShownScores.empty());
+    EXPECT_EQ(road.ShownScores.front().Local, "0");
+    EXPECT_EQ(road.ShownScores.front().Opponent, "0");
+    int localPoints = 0;
+    int opponentPoints = 0;
+    for (const auto& point : road.Match.Points) {
+        (point.Scorer == 0 ? localPoints : opponentPoints)++;
+        const std::int32_t scored = point.Scorer == 0 ? point.Score0 : point.Score1;
+        const bool shown = std::any_of(road.ShownScores.begin(), road.ShownScores.end(), [&](const auto& s) {
+            return s.LocalAnimations == localPoints && s.OpponentAnimations == opponentPoints && s.Pending == scored;
+        });
+        EXPECT_TRUE(shown) << "point at frame " << point.Frame;
+    }
+    EXPECT_GT(localPoints + opponentPoints, 0);
+    EXPECT_EQ(road.ShownScores.back().LocalAnimations, localPoints);
+    EXPECT_EQ(road.ShownScores.back().OpponentAnimations, opponentPoints);
     const std::string json = FormatJson(road);
     EXPECT_NE(json.find(",\"states\":[\"MainMenuState\",\"MatchmakingState\",\"MatchState\",\"MatchResultState\"],"
                         "\"outcome\":\"" + road.Outcome + "\"}\n"),

@@ -14,6 +14,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/Overlay.h"
+#include "match/hud/ScoreText.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
@@ -91,6 +93,43 @@ TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
     EXPECT_TRUE(windows.IsMatchWindowOpen());
     Await(windows.ExitTopAsync(GameWindow::Match));
     EXPECT_TRUE(Open(GameUILayers::Window).empty()) << "the entry's layer lost its top, whichever window it was";
+}
+
+TEST_F(HeadlessUI, MatchWindowCarriesTheScoreDisplay) {
+    Await(windows.ReplaceTopAsync(GameWindow::Match));
+    auto* window = manager.GetInstanceFromType<MatchWindow>();
+    ASSERT_NE(window, nullptr);
+    auto* score = window->GetGameObject()->GetComponentInChildren<Corvalis::Match::ScoreText>(true);
+    ASSERT_NE(score, nullptr);
+    EXPECT_NE(score->localScore.Get(), nullptr);
+    EXPECT_NE(score->opponentScore.Get(), nullptr);
+}
+
+// The overlay opens on its own layer with the container's exit, and its
+// close takes only that layer's top: the menu under it stays.
+TEST_F(HeadlessUI, OverlayEntryOpensAboveThePopupsAndClosesOnlyItsLayer) {
+    Corvalis::Match::UIManagerOverlayExit exit(manager, static_cast<int>(GameUILayers::Overlay));
+    container.Bind<Corvalis::Match::IOverlayWindowExit>().FromInstance(&exit).AsSingle();
+    EXPECT_EQ(Window::Overlay().Name(), "Window.Overlay");
+    EXPECT_GT(static_cast<int>(Window::Overlay().layer), static_cast<int>(GameUILayers::Popup));
+    EXPECT_LT(static_cast<int>(Window::Overlay().layer), static_cast<int>(GameUILayers::Loading));
+
+    Await(windows.ReplaceTopAsync(GameWindow::MainMenu));
+    Await(Window::Overlay().ReplaceTopAsync());
+    EXPECT_EQ(Open(GameUILayers::Overlay), std::vector<UIType>{UIType::Of<Corvalis::Match::Overlay>()});
+    auto* overlay = manager.GetInstanceFromType<Corvalis::Match::Overlay>();
+    ASSERT_NE(overlay, nullptr);
+    EXPECT_EQ(overlay->windowExit, &exit);
+
+    Corvalis::Match::OverlayInfo info;
+    info.BodyText = "TUTORIAL_BODY";
+    overlay->Setup(info);
+    overlay->OnPointerDown({});
+    ASSERT_TRUE(overlay->IsExiting());
+    overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
+    ASSERT_TRUE(FramesUntil([&] { return Open(GameUILayers::Overlay).empty(); }, 20));
+    Settle();
+    EXPECT_TRUE(windows.IsOpen(GameWindow::MainMenu));
 }
 
 TEST_F(HeadlessUI, LoadingRequestsTakeEffectInTheOrderAsked) {

@@ -13,7 +13,9 @@ namespace Corvalis::States {
 MainMenuState::MainMenuState(Orvex::StatesManager::ZQStatesManager& manager) : ZQState(manager) {}
 
 MainMenuState::MainMenuState(Platform::DiContainer& container)
-    : MainMenuState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    : MainMenuState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {
+    Inject(container);
+}
 
 void MainMenuState::Construct(Match::IPlayerProfileManager& playerProfileManager,
                               IAdPreloader& adsServiceLocator,

@@ -27,8 +27,8 @@ namespace Corvalis::States {
 class MainMenuState final : public Orvex::StatesManager::ZQState {
 public:
     explicit MainMenuState(Orvex::StatesManager::ZQStatesManager& manager);
-    // Made by the container, which has the state machine bound; Inject then
-    // takes the services from it.
+    // Made by the container, which has the state machine and the services
+    // bound: the services are taken from it at once.
     explicit MainMenuState(Platform::DiContainer& container);
 
     // The services are borrowed and outlive the state.
