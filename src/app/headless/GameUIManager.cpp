@@ -5,6 +5,8 @@
 
 #include "app/headless/HeadlessWindows.h"
 #include "core/environment/ZQAddressedAssets.h"
+#include "match/hud/MatchButtons.h"
+#include "match/hud/MatchControls.h"
 #include "match/hud/MatchHudScene.h"
 #include "match/hud/Overlay.h"
 #include "platform/assets/AssetTypes.h"
@@ -35,10 +37,30 @@ void AddWindow(Platform::GameObject& root) {
     root.AddComponent<T>();
 }
 
-// The match window shows the score.
+// The match window shows the score and carries the touch controls and the
+// presenters, so programs drive player 0 by pointer events on them.
 void AddMatchWindow(Platform::GameObject& root) {
     AddWindow<MatchWindow>(root);
     Match::MatchHudScene::AttachScoreDisplay(root);
+    Match::MatchControls::Attach(root);
+}
+
+void AddTutorialMatchWindow(Platform::GameObject& root) {
+    AddWindow<TutorialMatchWindow>(root);
+    Match::MatchControls::Attach(root);
+}
+
+void AddSetBreakWindow(Platform::GameObject& root) {
+    AddWindow<SetBreakWindow>(root);
+    Match::SetBreakControls::Attach(root);
+}
+
+// The matchmaking window's cancel control.
+void AddMatchMakingWindow(Platform::GameObject& root) {
+    root.AddComponent<Platform::Canvas>();
+    root.AddComponent<Platform::CanvasGroup>();
+    auto* window = root.AddComponent<MatchMakingWindow>();
+    Match::AttachMatchMakingCancel(root, window);
 }
 
 // The overlay's own template, and the binding that gives it the window
@@ -64,11 +86,14 @@ const std::vector<Window::Registration>& Window::Registrations() {
     static const std::vector<Registration> registrations = {
         Registered<MainMenuWindow>(Name(GameWindow::MainMenu), GameUILayers::Window, UICachingMode::CacheInstance),
         Registered<TierSelectorWindow>(Name(GameWindow::TierSelector), GameUILayers::Window),
-        Registered<MatchMakingWindow>(Name(GameWindow::MatchMaking), GameUILayers::Window),
+        Registered<MatchMakingWindow>(Name(GameWindow::MatchMaking), GameUILayers::Window,
+                                      UICachingMode::NoCaching, &AddMatchMakingWindow),
         Registered<MatchWindow>(Name(GameWindow::Match), GameUILayers::Window, UICachingMode::NoCaching,
                                 &AddMatchWindow),
-        Registered<TutorialMatchWindow>(Name(GameWindow::TutorialMatch), GameUILayers::Window),
-        Registered<SetBreakWindow>(SetBreakIdentifier, GameUILayers::Window),
+        Registered<TutorialMatchWindow>(Name(GameWindow::TutorialMatch), GameUILayers::Window,
+                                        UICachingMode::NoCaching, &AddTutorialMatchWindow),
+        Registered<SetBreakWindow>(SetBreakIdentifier, GameUILayers::Window, UICachingMode::NoCaching,
+                                   &AddSetBreakWindow),
         Registered<MatchResultWindow>(Name(GameWindow::MatchResult), GameUILayers::Window),
         Registered<ReplayWindow>(Name(GameWindow::Replay), GameUILayers::Window),
         Registered<Headless::GenericPopup>(Name(GameWindow::GenericPopup), GameUILayers::Popup),

@@ -20,6 +20,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/rules/ISetBreakWindows.h"
+#include "ui/widgets/BindActionToButton.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHolders.h"
 
@@ -104,9 +105,11 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
     Orvex::Qbx::Wallet::SetImplementation(&Wallet);
+    Orvex::UI::IButtonClickSound::Install(&ButtonSounds);
 }
 
 HeadlessApplication::~HeadlessApplication() {
+    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds) Orvex::UI::IButtonClickSound::Install(nullptr);
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
     if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
     Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);

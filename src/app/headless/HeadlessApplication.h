@@ -7,6 +7,7 @@
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
 #include "core/states/ZQStatesManagerSetup.h"
+#include "match/view/CatalogueSounds.h"
 #include "platform/di/DiContainer.h"
 
 namespace Corvalis::Characters {
@@ -87,6 +88,8 @@ public:
     OfflineMatchmakingEntry Matchmaking;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
+    // The buttons' click sound, from the sound-event catalogue.
+    Match::CatalogueSounds ButtonSounds;
 
 private:
     Platform::DiContainer container;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/events/EventRecords.h"
+#include "match/hud/MatchButtons.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/routines/Coroutine.h"
@@ -44,14 +45,14 @@ class TierSelectorWindow final : public PlainWindow {};
 // through the driver, without a win-streak update; its cancel control first
 // tells the match flow that the player cancelled; its back control cancels
 // matchmaking through the driver.
-class MatchMakingWindow final : public PlainWindow {
+class MatchMakingWindow final : public PlainWindow, public Match::IMatchMakingWindow {
 public:
     static constexpr float TransitionDelaySeconds = 1.25f;
 
     [[nodiscard]] Platform::Task<void> OnUIEnter() override;
     [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;
 
-    void ForceCancelMatchmaking();
+    void ForceCancelMatchmaking() override;
     // The cancel control: GameManager.CancelStartMatch, then the forced cancel.
     void Cancel();
     // The back control: MatchManager.CancelMatchMaking.

@@ -14,6 +14,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/MatchButtons.h"
+#include "match/hud/MatchControls.h"
 #include "match/hud/Overlay.h"
 #include "match/hud/ScoreText.h"
 #include "platform/di/DiContainer.h"
@@ -103,6 +105,29 @@ TEST_F(HeadlessUI, MatchWindowCarriesTheScoreDisplay) {
     ASSERT_NE(score, nullptr);
     EXPECT_NE(score->localScore.Get(), nullptr);
     EXPECT_NE(score->opponentScore.Get(), nullptr);
+}
+
+// The match windows carry the touch controls and presenters, the set-break
+// window its stamina bars and the matchmaking window its cancel button.
+TEST_F(HeadlessUI, MatchWindowsCarryTheirControls) {
+    Await(windows.ReplaceTopAsync(GameWindow::Match));
+    auto* match = manager.GetInstanceFromType<MatchWindow>();
+    ASSERT_NE(match, nullptr);
+    const auto controls = Corvalis::Match::MatchControls::Find(*match->GetGameObject());
+    EXPECT_NE(controls.Left, nullptr);
+    EXPECT_NE(controls.Right, nullptr);
+    EXPECT_NE(controls.Clear, nullptr);
+
+    Await(windows.ReplaceTopAsync(GameWindow::TutorialMatch));
+    auto* tutorial = manager.GetInstanceFromType<TutorialMatchWindow>();
+    ASSERT_NE(tutorial, nullptr);
+    EXPECT_NE(Corvalis::Match::MatchControls::Find(*tutorial->GetGameObject()).Left, nullptr);
+
+    Await(windows.ReplaceTopAsync(GameWindow::MatchMaking));
+    auto* matchMaking = manager.GetInstanceFromType<MatchMakingWindow>();
+    ASSERT_NE(matchMaking, nullptr);
+    EXPECT_NE(matchMaking->GetGameObject()->GetComponentInChildren<Corvalis::Match::CancelMatchMakingOnClick>(true),
+              nullptr);
 }
 
 // The overlay opens on its own layer with the container's exit, and its
