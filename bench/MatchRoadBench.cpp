@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <utility>
 
 #include "HeadlessMatch.h"
 #include "HeadlessRoad.h"
@@ -33,50 +34,48 @@ void Report(benchmark::State& state, double frames, double seconds) {
     state.counters["x_real_time"] = frames * FixedStepSeconds / seconds;
 }
 
-void BM_HeadlessHostMatch(benchmark::State& state) {
-    Corvalis::Tools::HeadlessMatchHost host(CORVA_CONTENT_DIR);
-    const Corvalis::Tools::MatchOptions options = Options();
+// Times `play` (one match a call; it gives whether the match ended and its
+// frames) over the benchmark's iterations.
+template <class Play>
+void TimeMatches(benchmark::State& state, const char* notEnded, Play&& play) {
     double frames = 0;
     double seconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        const auto result = host.Play(options);
+        const auto [ended, matchFrames] = play();
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!result.Ended) state.SkipWithError("the match did not end");
-        frames += result.Frames;
+        if (!ended) state.SkipWithError(notEnded);
+        frames += matchFrames;
     }
     Report(state, frames, seconds);
+}
+
+void BM_HeadlessHostMatch(benchmark::State& state) {
+    Corvalis::Tools::HeadlessMatchHost host(CORVA_CONTENT_DIR);
+    const Corvalis::Tools::MatchOptions options = Options();
+    TimeMatches(state, "the match did not end", [&] {
+        const auto result = host.Play(options);
+        return std::pair{result.Ended, static_cast<double>(result.Frames)};
+    });
 }
 BENCHMARK(BM_HeadlessHostMatch)->Unit(benchmark::kMillisecond);
 
 // The old corva-match: a host of its own over the content for each match.
 void BM_HeadlessMatchProgram(benchmark::State& state) {
     const Corvalis::Tools::MatchOptions options = Options();
-    double frames = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    TimeMatches(state, "the match did not end", [&] {
         const auto result = Corvalis::Tools::PlayHeadlessMatch(options);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!result.Ended) state.SkipWithError("the match did not end");
-        frames += result.Frames;
-    }
-    Report(state, frames, seconds);
+        return std::pair{result.Ended, static_cast<double>(result.Frames)};
+    });
 }
 BENCHMARK(BM_HeadlessMatchProgram)->Unit(benchmark::kMillisecond);
 
 void BM_CorvaMatchRoad(benchmark::State& state) {
     const Corvalis::Tools::MatchOptions options = Options();
-    double frames = 0;
-    double seconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
+    TimeMatches(state, "the road did not reach the results", [&] {
         const auto road = Corvalis::Tools::PlayThroughRoad(options);
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!road.Match.Ended || road.Outcome.empty()) state.SkipWithError("the road did not reach the results");
-        frames += road.Match.Frames;
-    }
-    Report(state, frames, seconds);
+        return std::pair{road.Match.Ended && !road.Outcome.empty(), static_cast<double>(road.Match.Frames)};
+    });
 }
 BENCHMARK(BM_CorvaMatchRoad)->Unit(benchmark::kMillisecond);
 

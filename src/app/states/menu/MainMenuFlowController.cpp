@@ -3,7 +3,7 @@
 #include <string>
 
 #include "app/services/IQbxViewContainer.h"
-#include "app/services/SoftForceUpgradeUtils.h"
+#include "app/states/menu/SoftForceUpgradeUtils.h"
 #include "app/services/UserProfileData.h"
 #include "core/audio/AudioEvent.h"
 #include "core/audio/AudioManager.h"

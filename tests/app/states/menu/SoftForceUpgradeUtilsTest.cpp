@@ -5,7 +5,7 @@
 
 #include "MenuFixture.h"
 #include "app/services/SaveData.h"
-#include "app/services/SoftForceUpgradeUtils.h"
+#include "app/states/menu/SoftForceUpgradeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/util/Exceptions.h"
 

@@ -1,4 +1,4 @@
-#include "app/services/SoftForceUpgradeUtils.h"
+#include "app/states/menu/SoftForceUpgradeUtils.h"
 
 #include <charconv>
 #include <cstdint>
