@@ -11,7 +11,12 @@
 
 #include "TablesFixture.h"
 #include "app/headless/HeadlessRewards.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "match/results/RewardCardDisplayCreator.h"
 #include "match/results/RewardsWindow.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/Providers.h"
+#include "platform/assets/ResourceLocation.h"
 #include "match/results/WalletChangeConversion.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -269,6 +274,40 @@ TEST_F(RewardsWindowTest, TapsOnTheButtonArePassedOnOnce) {
     window->button->Click();
     window->button->Click();
     EXPECT_EQ(controller->taps, 2);
+}
+
+// A display template without a RewardCardDisplay fails the creation and
+// leaves no instance behind; so does a key no catalog knows.
+TEST_F(RewardsWindowTest, ADisplayThatCannotShowACardFailsItsCreation) {
+    using Platform::Assets::NodeTemplate;
+    using Platform::Assets::NodeTemplateProvider;
+    Platform::Assets::NodeTemplates::Register("RewardsWindowTest.PlainCard", [](Platform::GameObject* parent) {
+        Platform::GameObject* root = Platform::GameObject::Create("PlainCard");
+        root->SetParent(parent);
+        return root;
+    });
+    auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
+    catalog->AddEntry({"PlainCard"},
+                      std::make_shared<Platform::Assets::ResourceLocation>(
+                          "PlainCard", "RewardsWindowTest.PlainCard", NodeTemplateProvider::Id, NodeTemplate::TypeName));
+    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+    assets.Release(assets.InitializeCatalog(catalog));
+
+    Platform::GameObject* holder = window->cardsHolder.Get();
+    for (const char* key : {"PlainCard", "no_such_display"}) {
+        SCOPED_TRACE(key);
+        Platform::Task<Platform::Handle<Platform::GameObject>> created =
+            Corvalis::Match::RewardCardDisplayCreator::CreateRewardCardDisplay(RewardCardData{}, key, holder);
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return created.IsCompleted(); }));
+        EXPECT_TRUE(created.IsFaulted());
+        static_cast<void>(created.Exception());
+        Frames(1);
+        EXPECT_EQ(holder->ChildCount(), 0u);
+    }
+    Platform::Task<Platform::Handle<Platform::GameObject>> plain =
+        Corvalis::Match::RewardCardDisplayCreator::CreateRewardCardDisplay(RewardCardData{}, "PlainCard", holder);
+    EXPECT_THROW(static_cast<void>(plain.GetResult()), Platform::InvalidOperationException);
+    Platform::Assets::NodeTemplates::Unregister("RewardsWindowTest.PlainCard");
 }
 
 }  // namespace
