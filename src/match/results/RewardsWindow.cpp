@@ -31,7 +31,8 @@ Platform::Task<void> RewardsWindow::SetupAsync(const ChangeContainer& changes,
 Platform::Task<void> RewardsWindow::SetupAsync(Changes changes, AnimationFinishCallback onAnimationFinish) {
     // A provider failure is the set-up's failed task, as for every later step.
     try {
-        std::vector<RewardCardData> cards = RewardCardProvider::GetRewardCardsFromProductsEarned(changes, NoGemCost);
+        std::vector<RewardCardData> cards =
+            RewardCardProvider::GetRewardCardsFromProductsEarned(changes, NoGemCost);
         return SetupAsync(std::move(cards), std::move(onAnimationFinish));
     } catch (...) {
         return Platform::Task<void>::FromException(std::current_exception());

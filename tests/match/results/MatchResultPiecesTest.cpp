@@ -66,7 +66,9 @@ protected:
         node->SetActive(true);
         return *panel;
     }
-    [[nodiscard]] bool Bool(const char* name) const { return animator->GetBool(Animator::StringToHash(name)); }
+    [[nodiscard]] bool Bool(const char* name) const {
+        return animator->GetBool(Animator::StringToHash(name));
+    }
     [[nodiscard]] int Entered() const {
         return animator->TriggerCount(Animator::StringToHash(MatchResultsGachaPanel::TriggerEnter));
     }
@@ -146,8 +148,9 @@ TEST_F(GachaPanel, AnAwardedPackWithoutAPictureKeepsTheImageAndWarns) {
         EXPECT_TRUE(Bool(MatchResultsGachaPanel::HasPack));
         EXPECT_FALSE(Bool(MatchResultsGachaPanel::SlotsFull));
         EXPECT_EQ(image->GetSprite(), nullptr);
-        EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, std::string("[MatchResultsGachaPanel] No visual set for the card pack \"") + id +
-                                 "\"."));
+        EXPECT_TRUE(log.Contains(
+            Platform::LogLevel::Warning,
+            std::string("[MatchResultsGachaPanel] No visual set for the card pack \"") + id + "\"."));
     }
 }
 
@@ -155,9 +158,11 @@ TEST_F(GachaPanel, TheSlotsFullBubbleShowsForTenSeconds) {
     MatchResultsGachaPanel& panel = Make(GachaLevel);
     Animator* bubbleAnimator = bubble->GetGameObject()->GetComponent<Animator>();
     panel.ShowBubble();
-    EXPECT_EQ(bubbleAnimator->CurrentStateHash(), Animator::StringToHash(Corvalis::Match::SpeechBubble::AppearState));
+    EXPECT_EQ(bubbleAnimator->CurrentStateHash(),
+              Animator::StringToHash(Corvalis::Match::SpeechBubble::AppearState));
     Frames(495);  // 9.9 s
-    EXPECT_EQ(bubbleAnimator->CurrentStateHash(), Animator::StringToHash(Corvalis::Match::SpeechBubble::AppearState));
+    EXPECT_EQ(bubbleAnimator->CurrentStateHash(),
+              Animator::StringToHash(Corvalis::Match::SpeechBubble::AppearState));
     Frames(10);
     EXPECT_EQ(bubbleAnimator->CurrentStateHash(),
               Animator::StringToHash(Corvalis::Match::SpeechBubble::DisappearState));
@@ -175,7 +180,8 @@ protected:
 TEST_F(BackButton, AClickLeavesTheMatchOnce) {
     auto* button = GameObject::Create("Back")->AddComponent<Corvalis::Match::ResultsScreenBackOnClick>();
     button->Click();  // no game manager yet
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "[ResultsScreenBackOnClick] No GameManager: the match cannot be left."));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             "[ResultsScreenBackOnClick] No GameManager: the match cannot be left."));
 
     auto* game = GameObject::Create("GameManager")->AddComponent<Corvalis::Match::GameManager>();
     game->Construct(seams.Services());

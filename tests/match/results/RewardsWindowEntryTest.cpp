@@ -31,7 +31,10 @@ protected:
     }
     void Settle() {
         ASSERT_TRUE(FramesUntil(
-            [&] { return manager.InternalState() == GameUIManager::State::Idle && manager.QueuedCommandCount() == 0; },
+            [&] {
+                return manager.InternalState() == GameUIManager::State::Idle &&
+                       manager.QueuedCommandCount() == 0;
+            },
             100));
     }
     static std::vector<RewardCardData> Cards(const std::vector<std::string>& products) {
@@ -89,9 +92,11 @@ TEST_F(RewardsWindowEntry, SetUpBeforeEntryRevealOnTapsAndCloseAfterTheLast) {
 TEST_F(RewardsWindowEntry, ALaterWindowReplacesTheEarlierOne) {
     std::vector<std::string> log;
     for (const char* name : {"first", "second"}) {
-        Platform::Task<void> opened = entry.ReplaceTopAsyncWithParameters([&log, name](RewardsWindow* window) {
-            return window->SetupAsync(Cards({name}), [&log, name] { log.push_back(std::string(name) + " exited"); });
-        });
+        Platform::Task<void> opened =
+            entry.ReplaceTopAsyncWithParameters([&log, name](RewardsWindow* window) {
+                return window->SetupAsync(Cards({name}),
+                                          [&log, name] { log.push_back(std::string(name) + " exited"); });
+            });
         ASSERT_TRUE(FramesUntil([&] { return opened.IsCompleted(); }, 100));
         opened.GetResult();
     }
