@@ -245,6 +245,16 @@ TEST_F(RewardsWindowTest, ReadyCardsAreShownAsGiven) {
     EXPECT_TRUE(window->CardDisplays()[0]->GetComponent<RewardCardDisplay>()->Shown().IsNew);
 }
 
+// A window gone before its displays exist fails its set-up instead of
+// reporting a window set up.
+TEST_F(RewardsWindowTest, AWindowDestroyedBeforeItsDisplaysFailsItsSetup) {
+    Platform::Object::DestroyImmediate(window->GetGameObject());
+    Platform::Task<void> setUp = window->SetupAsync(std::vector<RewardCardData>(1), nullptr);
+    ASSERT_TRUE(setUp.IsFaulted());
+    EXPECT_THROW(setUp.GetResult(), Platform::InvalidOperationException);
+    EXPECT_EQ(controller->initializeCount, 0);
+}
+
 // The exit runs the latest set-up's callback, on every exit; without one it
 // only exits.
 TEST_F(RewardsWindowTest, OnUIExitRunsTheLatestSetupsCallbackOnEveryExit) {
