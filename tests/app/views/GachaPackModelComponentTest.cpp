@@ -32,7 +32,7 @@ public:
     }
     Platform::Task<std::vector<Orvex::Gacha::RewardCardData>> GetMergedCardDataFromGachaPacksAsync(
         std::vector<std::string>) override {
-        return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult({});
+        return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(std::vector<Orvex::Gacha::RewardCardData>{});
     }
     Platform::Task<Platform::Handle<GameObject>> InstantiatePackTemplate(std::string reference,
                                                                          GameObject* parent) override {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ViewsFixture.h"
+#include "app/headless/HeadlessRewards.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewHandlers.h"
 #include "core/events/EventDispatcher.h"
@@ -21,14 +22,17 @@ using Corvalis::Views::CreateGameQbxViewHandlers;
 using Corvalis::Views::QbxViewContainer;
 
 // The game's handlers over the card-pack and rewards-window fakes, with the
-// reward-card provider's rule, counting "currency_updater" announcements.
+// reward-card provider's rule and the headless card display template,
+// counting "currency_updater" announcements.
 class QbxViewHandlersTest : public ViewsTest {
 protected:
     QbxViewHandlersTest()
         : views(CreateGameQbxViewHandlers({&gachaService, &rewardsWindow})),
           currencyUpdates(Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
               Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId,
-              [this](const std::string&, const Orvex::Core::ObjectArray&) { ++counterRefreshes; })) {}
+              [this](const std::string&, const Orvex::Core::ObjectArray&) { ++counterRefreshes; })) {
+        Corvalis::Headless::InstallRewardCardDisplayTemplate();
+    }
 
     // The cards the top rewards window was given, as "<product> <prefix><amount>".
     std::vector<std::string> TopCards() const {
