@@ -141,14 +141,16 @@ TEST_F(QbxViewHandlersTest, TheGameContainerHasTheHandlersInTheGameOrderAndItsRe
     container.Bind<Orvex::Gacha::ICorvaGachaService>().FromInstance(&gachaService);
     container.Bind<Corvalis::Match::IRewardsWindowEntry>().FromInstance(&rewardsWindow);
     container.Bind<Orvex::Qbx::IQbxServiceBackend>().FromInstance(&remote);
-    const auto game = CreateGameQbxViewContainer(container);
+    // Bound as the game installer binds it.
+    container.Bind<Orvex::Qbx::IQbxViewContainer>().FromMethod(&CreateGameQbxViewContainer).AsSingle();
+    auto& game = dynamic_cast<QbxViewContainer&>(container.Resolve<Orvex::Qbx::IQbxViewContainer>());
 
     std::vector<std::string> types;
-    for (const auto& handler : game->Handlers()) types.push_back(handler->Type());
+    for (const auto& handler : game.Handlers()) types.push_back(handler->Type());
     EXPECT_EQ(types, (std::vector<std::string>{"currency", "equipment", "character", "gacha", "gacha_card"}));
 
     const vorlink::user_proto::CreateSessionResponse carrier;
-    Await(game->Open(std::string("wallet"), carrier));
+    Await(game.Open(std::string("wallet"), carrier));
     EXPECT_EQ(remote.received.size(), 1u);
     EXPECT_EQ(TopCards(), (std::vector<std::string>{"gem +3"}));
 
