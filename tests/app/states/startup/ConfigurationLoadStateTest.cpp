@@ -45,7 +45,8 @@ protected:
     Platform::Subscription scenesLoaded;
 };
 
-class BundledConfigurationTest : public ConfigurationLoadStateTest, public ::testing::WithParamInterface<bool> {};
+class BundledConfigurationTest : public ConfigurationLoadStateTest,
+                                 public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BundledConfigurationTest, DecidesTheDownloadAloneAndTheRestRunsUnchanged) {
     ConfigurationLoadState::SetUseBundledConfiguration(GetParam());
@@ -63,7 +64,9 @@ TEST_P(BundledConfigurationTest, DecidesTheDownloadAloneAndTheRestRunsUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Configuration, BundledConfigurationTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Bundled" : "Newest"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Bundled" : "Newest";
+                         });
 
 TEST_F(ConfigurationLoadStateTest, ThePromotionStateFollowsTheSceneTheGameManagerAndTheRegistration) {
     Platform::Input::SetMultiTouchEnabled(true);
@@ -107,8 +110,9 @@ TEST_F(ConfigurationLoadStateTest, AReconnectWhoseUnloadIsStillPendingGetsARegis
     ASSERT_NE(Corvalis::Match::GameManager::Instance(), nullptr);
     const auto before = Corvalis::Match::GameManager::Instance()->InstanceId();
 
-    Orvex::Framework::Routines::RoutineRunner::StartRoutine(Corvalis::Install::SceneLoader::UnloadSceneRoutine(
-        Corvalis::Install::ConfigurationBucketLoader::Instance()->GameScene()));
+    Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+        Corvalis::Install::SceneLoader::UnloadSceneRoutine(
+            Corvalis::Install::ConfigurationBucketLoader::Instance()->GameScene()));
     ASSERT_TRUE(GetEngine().IsSceneUnloadPending(Corvalis::Match::GameScene::SceneName));
     Platform::Task<void> start = ConfigurationLoadState::SetupAndStartGame(*manager, container);
     ASSERT_TRUE(Pump([&] { return start.IsCompleted(); }));
@@ -128,7 +132,8 @@ struct FailingStep {
     void (*arrange)();
 };
 const FailingStep failingSteps[] = {
-    {"DataAssets", [] { Corvalis::Configuration::AssetLoader::Instance()->SetAssetList({"no-such-data-asset"}); }},
+    {"DataAssets",
+     [] { Corvalis::Configuration::AssetLoader::Instance()->SetAssetList({"no-such-data-asset"}); }},
     {"GameScene",
      [] {
          Corvalis::Install::ConfigurationBucketLoader::Instance()->SetGameScene(

@@ -81,15 +81,16 @@ public:
     bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
         return false;
     }
-    bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
+    bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&,
+                                    Orvex::Qbx::TransactionErrorPtr&) override {
         return false;
     }
     bool TryGetRealPriceStringForProduct(const std::string&, std::string& price) override {
         price.clear();
         return false;
     }
-    Platform::Task<Orvex::Qbx::QbxUpdate> StartTransaction(Orvex::Qbx::TransactionPtr,
-                                                           std::optional<Orvex::Qbx::AssociatedData>) override {
+    Platform::Task<Orvex::Qbx::QbxUpdate> StartTransaction(
+        Orvex::Qbx::TransactionPtr, std::optional<Orvex::Qbx::AssociatedData>) override {
         throw std::logic_error("no transactions in the start-up");
     }
     Platform::Task<Orvex::Qbx::RegisterResult> RegisterInAppSkus(
@@ -185,7 +186,8 @@ protected:
     void TearDown() override {
         if (HasFailure()) {
             for (const auto& entry : calls.entries) std::cerr << "  call: " << entry << "\n";
-            for (auto level : {Platform::LogLevel::Warning, Platform::LogLevel::Error, Platform::LogLevel::Exception})
+            for (auto level :
+                 {Platform::LogLevel::Warning, Platform::LogLevel::Error, Platform::LogLevel::Exception})
                 for (const auto& line : log.Texts(level)) std::cerr << "  log: " << line << "\n";
         }
         S::PromoSystemLoadState::ResetPromoSystemLoadState();
@@ -200,7 +202,8 @@ protected:
         Orvex::Qbx::QbxService::SetImplementation(nullptr);
         Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(nullptr);
         Corvalis::Services::SaveData::Instance().ClearCachedInfo();
-        for (const auto& name : {"BuildEnvironmentRouter", "ChainSettings"}) Platform::Resources::Unregister(name);
+        for (const auto& name : {"BuildEnvironmentRouter", "ChainSettings"})
+            Platform::Resources::Unregister(name);
         Orvex::User::UserService::SetImplementation(nullptr);
         Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
         TablesTest::TearDown();
@@ -226,8 +229,8 @@ protected:
     }
 
     void SetCardPackSwitch(bool on) {
-        Write("table_FeaturesSettings.json",
-              std::string(R"([{"id": "gacha", "is_active": )") + (on ? "true" : "false") + R"(, "min_level": 0}])");
+        Write("table_FeaturesSettings.json", std::string(R"([{"id": "gacha", "is_active": )") +
+                                                 (on ? "true" : "false") + R"(, "min_level": 0}])");
         Orvex::Configuration::ConfigurationService::ClearEntireCache();
     }
 
@@ -246,10 +249,10 @@ protected:
     template <class T>
     void Start() {
         manager->Initialize(&instantiator, &setup);
-        manager->AddEnterEventListener(this, [this](const Orvex::StatesManager::StateEventArgs& args,
-                                                    ZQStatesManager&) {
-            calls.Add("state " + Platform::ShortName(typeid(*args.State)));
-        });
+        manager->AddEnterEventListener(
+            this, [this](const Orvex::StatesManager::StateEventArgs& args, ZQStatesManager&) {
+                calls.Add("state " + Platform::ShortName(typeid(*args.State)));
+            });
         manager->TransitionTo<T>();
     }
     // Pumps frames until the machine has entered `T` `times` times in all.
@@ -267,9 +270,12 @@ protected:
     // Pumps zero-length frames for a while, for "nothing else happens" checks.
     void Settle() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        (void)CorvaTest::PumpFramesUntil(GetEngine(), [&] { return std::chrono::steady_clock::now() >= until; });
+        (void)CorvaTest::PumpFramesUntil(GetEngine(),
+                                         [&] { return std::chrono::steady_clock::now() >= until; });
     }
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
     // Whether a line of `level` ends with `text` (the states machine's lines
     // begin with its own prefix).
     [[nodiscard]] bool LoggedEnding(Platform::LogLevel level, const std::string& text) const {

@@ -45,16 +45,19 @@ TEST_F(ConnectingStateTest, AReturningPlayerIsSignedInDuringTheEnterStepWithoutT
     // configuration state's own.
     const int fetched = calls.IndexOf("profile.TryFetchFacebookProfile");
     ASSERT_GE(fetched, 0);
-    for (int i = 0; i < fetched; ++i) EXPECT_FALSE(calls.entries[i].starts_with("windows.")) << calls.entries[i];
+    for (int i = 0; i < fetched; ++i)
+        EXPECT_FALSE(calls.entries[i].starts_with("windows.")) << calls.entries[i];
     // The enter steps in order, then the successful login's steps.
-    const std::vector<std::string> order = {"tracking.ShowATTPopup", "social.Initialize", "social.CanAutoLogin",
-                                            "profile.TryFetchFacebookProfile", "state ConfigurationLoadState"};
+    const std::vector<std::string> order = {"tracking.ShowATTPopup", "social.Initialize",
+                                            "social.CanAutoLogin", "profile.TryFetchFacebookProfile",
+                                            "state ConfigurationLoadState"};
     for (std::size_t i = 1; i < order.size(); ++i)
         EXPECT_LT(calls.IndexOf(order[i - 1]), calls.IndexOf(order[i])) << order[i];
     EXPECT_EQ(social.applicationId, ApplicationId);
     EXPECT_EQ(social.loginPermissions, (std::vector<std::string>{"public_profile", "email"}));
-    EXPECT_NE(dynamic_cast<Corvalis::Services::CorvaSocialLoginErrorResolver*>(social.loginErrorResolver.get()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<Corvalis::Services::CorvaSocialLoginErrorResolver*>(social.loginErrorResolver.get()),
+        nullptr);
     EXPECT_EQ(S::AppleSignInService::Implementation(), &apple);
     EXPECT_FALSE(Corvalis::Services::SaveData::SessionData().HasSeenSoftUpgrade()) << "session flags reset";
     EXPECT_EQ(Received(user::FromClient::kCreateSessionRequest), 1);
@@ -71,7 +74,8 @@ TEST_F(ConnectingStateTest, AForcedLoginScreenShowsTheWindowDespiteStoredCredent
     Settle();
     EXPECT_TRUE(windows.IsOpen(GameWindow::Login));
     EXPECT_LT(calls.IndexOf("windows.ReplaceTop Login"), calls.IndexOf("windows.HideLoading"));
-    EXPECT_FALSE(Corvalis::Services::SaveData::SessionData().ForceLoginScreen()) << "cleared on the same entry";
+    EXPECT_FALSE(Corvalis::Services::SaveData::SessionData().ForceLoginScreen())
+        << "cleared on the same entry";
     EXPECT_EQ(backend->ConnectionCount(), 0) << "no session before the player logs in";
 
     CompleteLogin(false);
@@ -123,7 +127,8 @@ TEST_P(LoginMetricTest, CarriesTheRealmOrGuestAndTheOutcome) {
 INSTANTIATE_TEST_SUITE_P(Cases, LoginMetricTest, ::testing::ValuesIn(metricCases),
                          [](const ::testing::TestParamInfo<MetricCase>& info) {
                              std::string name = info.param.name;
-                             std::erase_if(name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
+                             std::erase_if(
+                                 name, [](char ch) { return !std::isalnum(static_cast<unsigned char>(ch)); });
                              return name;
                          });
 
@@ -197,7 +202,9 @@ TEST_P(CardPackSwitchTest, SendsTheSlotRequestOnlyWhenOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Switch, CardPackSwitchTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "On" : "Off"; });
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "On" : "Off";
+                         });
 
 TEST_F(ConnectingStateTest, ReconnectingEntersAFreshConnectingStateAndOnlyItAnswersTheWindow) {
     Start<ConnectingState>();
@@ -210,7 +217,8 @@ TEST_F(ConnectingStateTest, ReconnectingEntersAFreshConnectingStateAndOnlyItAnsw
     EXPECT_EQ(calls.Count("state ReconnectingState"), 1);
     ASSERT_TRUE(Pump([&] { return calls.Count("windows.HideLoading") == 2; }));
     EXPECT_NE(manager->GetActiveState(), first) << "a new object at each entry";
-    EXPECT_TRUE(LoggedEnding(Platform::LogLevel::Warning, "ConnectingState is already active. Transition ignored."));
+    EXPECT_TRUE(
+        LoggedEnding(Platform::LogLevel::Warning, "ConnectingState is already active. Transition ignored."));
 
     CompleteLogin(true);
     ASSERT_TRUE(Reached<ConfigurationLoadState>());
