@@ -64,6 +64,11 @@ TEST_F(ConnectingStateTest, AReturningPlayerIsSignedInDuringTheEnterStepWithoutT
     EXPECT_EQ(Received(user::FromClient::kGetUserProfileRequest), 1);
     EXPECT_EQ(Received(user::FromClient::kGacha), 1);
     EXPECT_TRUE(resolver.calls.empty());
+
+    // On through the configuration to the promotion load.
+    ASSERT_TRUE(Reached<S::PromoSystemLoadState>());
+    EXPECT_NE(Corvalis::Match::GameManager::Instance(), nullptr);
+    EXPECT_EQ(wallet.registrations, 1);
 }
 
 TEST_F(ConnectingStateTest, AForcedLoginScreenShowsTheWindowDespiteStoredCredentialsAndIsCleared) {
