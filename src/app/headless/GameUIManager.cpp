@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/headless/HeadlessLoginWindow.h"
 #include "app/headless/HeadlessRewards.h"
 #include "app/headless/HeadlessWindows.h"
 #include "core/environment/ZQAddressedAssets.h"
@@ -105,6 +106,7 @@ const std::vector<Window::Registration>& Window::Registrations() {
                                          &AddRewardsWindow),
         Registered<Match::Overlay>(OverlayIdentifier, GameUILayers::Overlay, UICachingMode::NoCaching, &AddOverlay),
         Registered<Headless::LoadingWindow>(Name(GameWindow::LoadingWindow), GameUILayers::Loading),
+        Registered<HeadlessLoginWindow>(Name(GameWindow::Login), GameUILayers::Window),
     };
     return registrations;
 }
