@@ -33,6 +33,16 @@ void Animator::AddState(const std::string& name,
 }
 
 void Animator::Play(const std::string& name) {
+    PlayState(name);
+    TakeDueTransitions();
+}
+
+void Animator::Play(int stateHash) {
+    PlayState(stateHash);
+    TakeDueTransitions();
+}
+
+void Animator::PlayState(const std::string& name) {
     if (states_.empty()) {
         // The controller's states are content the code does not see.
         Exit();
@@ -48,7 +58,7 @@ void Animator::Play(const std::string& name) {
     Enter(StringToHash(name), name);
 }
 
-void Animator::Play(int stateHash) {
+void Animator::PlayState(int stateHash) {
     auto state = states_.find(stateHash);
     if (state != states_.end()) {
         Enter(stateHash, state->second.name);
@@ -103,7 +113,7 @@ void Animator::AddEvent(const std::string& state, float atSeconds, std::string m
 }
 
 void Animator::ForceState(const std::string& name, float seconds) {
-    Play(name);
+    PlayState(name);
     if (currentHash_ != StringToHash(name)) return;
     stateSeconds_ = seconds;
     auto list = events_.find(currentHash_);
@@ -153,7 +163,7 @@ void Animator::TakeDueTransitions() {
         if (due->trigger != 0) ResetTrigger(due->trigger);
         const std::string to = due->to;
         const int before = currentHash_;
-        Play(to);
+        PlayState(to);
         if (currentHash_ == before && StringToHash(to) != before) return;  // an unknown state: logged by Play
     }
     Log::Error("Animator: more than 16 transitions due at once; the controller loops");

@@ -209,6 +209,9 @@ protected:
 
 private:
     void Enter(int hash, const std::string& name);
+    // Play without taking the transitions due afterwards.
+    void PlayState(const std::string& name);
+    void PlayState(int stateHash);
     void Advance(float deltaSeconds);
     void TakeDueTransitions();
 
