@@ -22,8 +22,11 @@ void Dropdown::ClearOptions() {
 
 void Dropdown::RefreshShownValue() {
     const OptionData* chosen =
-        options_.empty() ? nullptr : &options_[static_cast<std::size_t>(std::clamp(value_, 0, int(options_.size()) - 1))];
-    if (TextComponentBase* text = captionText.Get()) text->SetText(chosen != nullptr ? chosen->text : std::string());
+        options_.empty()
+            ? nullptr
+            : &options_[static_cast<std::size_t>(std::clamp(value_, 0, int(options_.size()) - 1))];
+    if (TextComponentBase* text = captionText.Get())
+        text->SetText(chosen != nullptr ? chosen->text : std::string());
     if (Image* image = captionImage.Get()) image->SetSprite(chosen != nullptr ? chosen->image : nullptr);
 }
 

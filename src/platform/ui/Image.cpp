@@ -11,7 +11,8 @@ CanvasRenderer& Graphic::GetCanvasRenderer() {
     return *node.AddComponent<CanvasRenderer>();
 }
 
-void Graphic::CrossFadeColor(const Graphics::Color& target, float seconds, bool ignoreTimeScale, bool useAlpha) {
+void Graphic::CrossFadeColor(const Graphics::Color& target, float seconds, bool ignoreTimeScale,
+                             bool useAlpha) {
     if (Tween* running = crossFade_.Get()) running->Kill(false);
     crossFade_.Reset();
     CanvasRenderer& renderer = GetCanvasRenderer();

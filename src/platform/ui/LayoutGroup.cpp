@@ -58,7 +58,8 @@ Vector2 HorizontalOrVerticalLayoutGroup::PreferredSize() const {
     if (count > 1) along += spacing * static_cast<float>(count - 1);
     const float horizontal = padding.left + padding.right;
     const float vertical = padding.top + padding.bottom;
-    return vertical_ ? Vector2{across + horizontal, along + vertical} : Vector2{along + horizontal, across + vertical};
+    return vertical_ ? Vector2{across + horizontal, along + vertical}
+                     : Vector2{along + horizontal, across + vertical};
 }
 
 }  // namespace Platform

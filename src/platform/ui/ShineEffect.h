@@ -11,10 +11,10 @@ namespace Platform {
 // settings are what drawing would read. Main thread only.
 class ShineEffect : public Component {
 public:
-    float width = 0.25f;      // of the band, as a share of the graphic
-    float brightness = 1;     // 0 to 1
+    float width = 0.25f;   // of the band, as a share of the graphic
+    float brightness = 1;  // 0 to 1
     float durationSeconds = 1;
-    float interval = 2;       // seconds between two sweeps
+    float interval = 2;  // seconds between two sweeps
 
     // Whether the shine shows: enabled on an active node.
     [[nodiscard]] bool IsShining() const noexcept { return IsActiveAndEnabled(); }

@@ -26,7 +26,8 @@ void Fade::FadeOutFromBlack(float duration, float delay) {
     Platform::GameObject& node = *shown->GetGameObject();
     Platform::Tween::KillAll(node, false);
     shown->SetColor(Black);
-    Platform::TweenSequence::Create(node)->AppendInterval(delay).Append(*ColorTween(node, *shown, Clear, duration));
+    Platform::TweenSequence::Create(node)->AppendInterval(delay).Append(
+        *ColorTween(node, *shown, Clear, duration));
 }
 
 void Fade::FadeIn(float duration) {

@@ -7,7 +7,8 @@ namespace Corvalis::UI {
 
 void PlayAnimationOnToggle::Awake() {
     if (!sequencePlayer) {
-        sequencePlayer = Platform::Handle<Platform::AnimationSequence>(GetComponent<Platform::AnimationSequence>());
+        sequencePlayer =
+            Platform::Handle<Platform::AnimationSequence>(GetComponent<Platform::AnimationSequence>());
     }
     valueChanged = OnValueChanged.Subscribe([this](bool isOn) {
         if ((isOn && playOnToggleOn) || (!isOn && playOnToggleOff)) Play();
@@ -25,9 +26,11 @@ void PlayAnimationOnToggle::Play() {
 
 void PlaySequenceOnPointerDown::Awake() {
     if (!sequencePlayer) {
-        sequencePlayer = Platform::Handle<Platform::AnimationSequence>(GetComponent<Platform::AnimationSequence>());
+        sequencePlayer =
+            Platform::Handle<Platform::AnimationSequence>(GetComponent<Platform::AnimationSequence>());
     }
-    if (!selectable) selectable = Platform::Handle<Platform::Selectable>(GetComponent<Platform::Selectable>());
+    if (!selectable)
+        selectable = Platform::Handle<Platform::Selectable>(GetComponent<Platform::Selectable>());
 }
 
 void PlaySequenceOnPointerDown::OnPointerDown(const Platform::PointerEventData&) {

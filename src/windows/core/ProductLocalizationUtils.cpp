@@ -10,7 +10,8 @@
 
 namespace Corvalis::UI {
 
-std::optional<std::string> ProductLocalizationUtils::GetLocalizedProductType(const Orvex::Qbx::IProduct& product) {
+std::optional<std::string> ProductLocalizationUtils::GetLocalizedProductType(
+    const Orvex::Qbx::IProduct& product) {
     const std::string& name = product.Name();
     if (name == "coin") return LocalizationKeys::PRODUCT_TYPE_COINS().Localize();
     if (name == "gem") return LocalizationKeys::GEMS().Localize();

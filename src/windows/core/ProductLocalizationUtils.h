@@ -22,7 +22,8 @@ public:
     // "character": "product_type_character"; "equipment":
     // "product_type_equipment"; "power": "product_type_power"; otherwise no
     // text.
-    [[nodiscard]] static std::optional<std::string> GetLocalizedProductType(const Orvex::Qbx::IProduct& product);
+    [[nodiscard]] static std::optional<std::string> GetLocalizedProductType(
+        const Orvex::Qbx::IProduct& product);
     // The localized text of "rarity_" + the rarity name in lower case
     // ("Legendary": "rarity_legendary").
     [[nodiscard]] static std::string GetLocalizedRarity(std::string_view rarityName);

@@ -11,7 +11,8 @@ IGameWindowCommands* installedCommands = nullptr;
 void IGameWindowCommands::Install(IGameWindowCommands* commands) noexcept { installedCommands = commands; }
 
 IGameWindowCommands& IGameWindowCommands::Current() {
-    if (installedCommands == nullptr) throw Platform::NullReferenceException("No game window manager exists.");
+    if (installedCommands == nullptr)
+        throw Platform::NullReferenceException("No game window manager exists.");
     return *installedCommands;
 }
 

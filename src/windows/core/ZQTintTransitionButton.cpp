@@ -7,11 +7,16 @@ namespace Corvalis::UI {
 
 Platform::Graphics::Color ZQTintTransitionButton::ColorOf(Platform::SelectionState state) const noexcept {
     switch (state) {
-        case Platform::SelectionState::Normal: return colors.normalColor;
-        case Platform::SelectionState::Highlighted: return colors.highlightedColor;
-        case Platform::SelectionState::Pressed: return colors.pressedColor;
-        case Platform::SelectionState::Selected: return colors.selectedColor;
-        case Platform::SelectionState::Disabled: return colors.disabledColor;
+        case Platform::SelectionState::Normal:
+            return colors.normalColor;
+        case Platform::SelectionState::Highlighted:
+            return colors.highlightedColor;
+        case Platform::SelectionState::Pressed:
+            return colors.pressedColor;
+        case Platform::SelectionState::Selected:
+            return colors.selectedColor;
+        case Platform::SelectionState::Disabled:
+            return colors.disabledColor;
     }
     return {0, 0, 0, 1};
 }

@@ -199,7 +199,8 @@ TEST_F(InterfaceControls, LayoutGroupsLineUpActiveChildrenAfterThePadding) {
     Frames(1);
     EXPECT_EQ(rows[0]->sizeDelta.x, 270.0f) << "the inner width";
     EXPECT_EQ(rows[0]->anchoredPosition, (Vector2{10 + 135, -(5 + 20)}));
-    EXPECT_EQ(rows[2]->anchoredPosition, (Vector2{10 + 135, -(5 + 40 + 4 + 15)})) << "the inactive row takes no place";
+    EXPECT_EQ(rows[2]->anchoredPosition, (Vector2{10 + 135, -(5 + 40 + 4 + 15)}))
+        << "the inactive row takes no place";
     EXPECT_EQ(column->PreferredSize(), (Vector2{270 + 30, 40 + 4 + 30 + 5}));
 
     auto* bar = GameObject::Create("Bar");

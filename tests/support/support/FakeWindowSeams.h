@@ -49,7 +49,8 @@ public:
 // FakeWindowCommands' to keep one order).
 class FakeWindowEntry final : public Corvalis::UI::IWindowEntry {
 public:
-    FakeWindowEntry(std::string name, std::vector<std::string>& journal) : name(std::move(name)), journal(journal) {}
+    FakeWindowEntry(std::string name, std::vector<std::string>& journal)
+        : name(std::move(name)), journal(journal) {}
 
     Platform::Task<void> ReplaceTopAsync() const override {
         journal.push_back(name + " replace-top");

@@ -40,7 +40,8 @@ public:
     template <class T>
     T* MakeButton() {
         auto* button = Platform::GameObject::Create("Button")->AddComponent<T>();
-        clickEvents.push_back(button->OnClickEvent().Subscribe([this] { commands.journal.push_back("event"); }));
+        clickEvents.push_back(
+            button->OnClickEvent().Subscribe([this] { commands.journal.push_back("event"); }));
         return button;
     }
     void Tap(Orvex::UI::BindActionToButton& button) { finger.Tap(*button.GetGameObject()); }
@@ -152,10 +153,9 @@ TEST_F(WindowButtons, EachFamilyMemberSendsItsCommandAfterTheBaseClick) {
 
 TEST_F(WindowButtons, CancelOpensItsWindowThenCancelsTheStartOfTheMatch) {
     auto* game = Platform::GameObject::Create("Game")->AddComponent<Corvalis::Match::GameManager>();
-    auto cancelled = Orvex::Core::GlobalEventDispatcher::Subscribe<
-        ::Events::Global::GlobalEvents::MatchMakingCancelled>([&](const auto&) {
-        commands.journal.push_back("matchmaking cancelled");
-    });
+    auto cancelled =
+        Orvex::Core::GlobalEventDispatcher::Subscribe< ::Events::Global::GlobalEvents::MatchMakingCancelled>(
+            [&](const auto&) { commands.journal.push_back("matchmaking cancelled"); });
     auto* button = MakeButton<CancelOnClick>();
     button->window = &shop;
     Tap(*button);
