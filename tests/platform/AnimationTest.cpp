@@ -208,24 +208,31 @@ TEST_F(AnimationTest, PunchShakesAboutTheStartAndEndsThere) {
     EXPECT_EQ(Platform::DefaultEase, Platform::Ease::OutQuad);
 }
 
-TEST_F(AnimationTest, KillAllCompletesOrStopsEveryTweenOfTheNode) {
+TEST_F(AnimationTest, KillTweensOfEndsOnlyTheTweensOfItsTarget) {
     auto* node = Platform::GameObject::Create("Panel");
     float value = 0;
+    float other = 0;
     int completed = 0;
-    Platform::Tween::To(*node, 0.0f, 10.0f, 1, [&](float v) { value = v; })->OnComplete([&] { ++completed; });
+    Platform::Tween::To(*node, 0.0f, 10.0f, 1, [&](float v) { value = v; })
+        ->SetTarget(node)
+        .OnComplete([&] { ++completed; });
+    Platform::Tween::To(*node, 0.0f, 1.0f, 1, [&](float v) { other = v; });  // another target's
     auto* inner = Platform::Tween::To(*node, 0.0f, 1.0f, 1, [](float) {});
-    Platform::TweenSequence::Create(*node)->AppendInterval(0.5f).Append(*inner).AppendCallback([&] { ++completed; });
+    Platform::TweenSequence::Create(*node)->SetTarget(node).AppendInterval(0.5f).Append(*inner).AppendCallback(
+        [&] { ++completed; });
     Platform::Engine::Current().RunFrames(5, 0.02);
-    EXPECT_EQ(Platform::Tween::KillAll(*node, true), 2) << "the sequence, and the tween outside it";
+    EXPECT_EQ(Platform::Tween::KillTweensOf(*node, true), 2) << "the sequence, and the tween outside it";
     EXPECT_EQ(value, 10.0f);
     EXPECT_EQ(completed, 2);
+    Platform::Engine::Current().RunFrames(5, 0.02);
+    EXPECT_NEAR(other, 0.2f, 1e-4) << "a tween of another target runs on";
 
-    Platform::Tween::To(*node, 0.0f, 10.0f, 1, [&](float v) { value = v; })->OnComplete([&] { ++completed; });
+    Platform::Tween::ScaleTo(*node, {2, 2, 2}, 1)->OnComplete([&] { ++completed; });
     Platform::Engine::Current().RunFrames(5, 0.02);
-    const float reached = value;
-    EXPECT_EQ(Platform::Tween::KillAll(*node, false), 1);
+    const Platform::Vector3 reached = node->LocalScale();
+    EXPECT_EQ(Platform::Tween::KillTweensOf(*node, false), 1) << "a node shortcut targets its node";
     Platform::Engine::Current().RunFrames(5, 0.02);
-    EXPECT_EQ(value, reached);
+    EXPECT_EQ(node->LocalScale(), reached);
     EXPECT_EQ(completed, 2);
 }
 

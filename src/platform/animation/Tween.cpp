@@ -83,16 +83,16 @@ Tween* Tween::To(GameObject& host, Graphics::Color from, Graphics::Color to, flo
 
 Tween* Tween::Move(GameObject& node, Vector3 target, float seconds) {
     Handle<GameObject> handle(&node);
-    return To(node, node.WorldPosition(), target, seconds, [handle](Vector3 v) {
-        if (GameObject* n = handle.Get()) n->SetWorldPosition(v);
-    });
+    return &To(node, node.WorldPosition(), target, seconds, [handle](Vector3 v) {
+                if (GameObject* n = handle.Get()) n->SetWorldPosition(v);
+            })->SetTarget(&node);
 }
 
 Tween* Tween::ScaleTo(GameObject& node, Vector3 target, float seconds) {
     Handle<GameObject> handle(&node);
-    return To(node, node.LocalScale(), target, seconds, [handle](Vector3 v) {
-        if (GameObject* n = handle.Get()) n->SetLocalScale(v);
-    });
+    return &To(node, node.LocalScale(), target, seconds, [handle](Vector3 v) {
+                if (GameObject* n = handle.Get()) n->SetLocalScale(v);
+            })->SetTarget(&node);
 }
 
 Tween* Tween::Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato, float elasticity,
@@ -139,21 +139,21 @@ Tween* Tween::Punch(GameObject& host, Vector3 start, Vector3 punch, float second
 
 Tween* Tween::PunchScale(GameObject& node, Vector3 punch, float seconds, int vibrato, float elasticity) {
     Handle<GameObject> handle(&node);
-    return Punch(node, node.LocalScale(), punch, seconds, vibrato, elasticity, [handle](Vector3 v) {
-        if (GameObject* n = handle.Get()) n->SetLocalScale(v);
-    });
+    return &Punch(node, node.LocalScale(), punch, seconds, vibrato, elasticity, [handle](Vector3 v) {
+                if (GameObject* n = handle.Get()) n->SetLocalScale(v);
+            })->SetTarget(&node);
 }
 
-int Tween::KillAll(GameObject& node, bool complete) {
+int Tween::KillTweensOf(GameObject& host, const void* target, bool complete) {
     int ended = 0;
     // Sequences first: they own the stepping of the tweens inside them.
-    for (TweenSequence* sequence : node.GetComponents<TweenSequence>()) {
-        if (!sequence->IsPlaying()) continue;
+    for (TweenSequence* sequence : host.GetComponents<TweenSequence>()) {
+        if (!sequence->IsPlaying() || sequence->Target() != target) continue;
         sequence->Kill(complete);
         ++ended;
     }
-    for (Tween* tween : node.GetComponents<Tween>()) {
-        if (!tween->IsPlaying() || tween->inSequence_) continue;
+    for (Tween* tween : host.GetComponents<Tween>()) {
+        if (!tween->IsPlaying() || tween->inSequence_ || tween->target_ != target) continue;
         tween->Kill(complete);
         ++ended;
     }

@@ -81,10 +81,13 @@ public:
     // The node's local scale punched from where it is now.
     static Tween* PunchScale(GameObject& node, Vector3 punch, float seconds, int vibrato = 10, float elasticity = 1);
 
-    // Ends every tween and tween sequence on `node` (the node's own tweens),
-    // completing them (end values and callbacks, in the call) or stopping them
-    // where they are. Returns how many it ended.
-    static int KillAll(GameObject& node, bool complete);
+    // Ends the tweens and tween sequences hosted on `host` whose target is
+    // `target`, completing them (end values and callbacks, in the call) or
+    // stopping them where they are. Returns how many it ended.
+    static int KillTweensOf(GameObject& host, const void* target, bool complete);
+    // The tweens of the node's own placement: those on the node targeting it
+    // (Move, ScaleTo and the punches target their node).
+    static int KillTweensOf(GameObject& node, bool complete) { return KillTweensOf(node, &node, complete); }
 
     Tween& SetEase(Ease ease) noexcept {
         ease_ = ease;
@@ -107,6 +110,12 @@ public:
         autoKill_ = autoKill;
         return *this;
     }
+    // What the tween moves, for KillTweensOf (not read otherwise; none by default).
+    Tween& SetTarget(const void* target) noexcept {
+        target_ = target;
+        return *this;
+    }
+    [[nodiscard]] const void* Target() const noexcept { return target_; }
 
     // See the class note; nothing when the tween has already ended.
     void Kill(bool complete = false);
@@ -134,6 +143,7 @@ private:
 
     Setter apply_;
     std::function<void()> onComplete_;
+    const void* target_ = nullptr;
     Ease ease_ = Ease::Linear;
     LoopType loopType_ = LoopType::Restart;
     int loops_ = 1;
@@ -171,6 +181,11 @@ public:
         loops_ = loops == 0 ? 1 : loops;
         return *this;
     }
+    TweenSequence& SetTarget(const void* target) noexcept {
+        target_ = target;
+        return *this;
+    }
+    [[nodiscard]] const void* Target() const noexcept { return target_; }
 
     void Kill(bool complete = false);
 
@@ -192,6 +207,7 @@ private:
 
     std::vector<Track> tracks_;
     std::function<void()> onComplete_;
+    const void* target_ = nullptr;
     float duration_ = 0;
     float elapsed_ = 0;
     int loops_ = 1;

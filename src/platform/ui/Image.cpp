@@ -27,7 +27,7 @@ void Graphic::CrossFadeColor(const Graphics::Color& target, float seconds, bool 
     Tween* fade = Tween::To(*GetGameObject(), from, to, seconds, [held](Graphics::Color color) {
         if (CanvasRenderer* r = held.Get()) r->SetColor(color);
     });
-    fade->SetUnscaled(ignoreTimeScale);
+    fade->SetUnscaled(ignoreTimeScale).SetTarget(&renderer);
     crossFade_ = Handle<Tween>(fade);
 }
 

@@ -15,7 +15,7 @@ void BounceOnClick::OnPointerDown(const Platform::PointerEventData&) {
     Platform::Button* target = button.Get();
     if (target == nullptr || !target->Interactable()) return;
     Platform::GameObject& node = *GetGameObject();
-    Platform::Tween::KillAll(node, true);
+    Platform::Tween::KillTweensOf(node, true);
     Platform::Tween::PunchScale(node, {0, PunchShare * startScale.y, 0}, PunchSeconds, PunchVibrato,
                                 PunchElasticity);
 }
@@ -25,6 +25,6 @@ void BounceOnClick::OnPointerUp(const Platform::PointerEventData&) {
     if (auto* sound = Orvex::UI::IButtonClickSound::Current()) sound->PlayClickSound();
 }
 
-void BounceOnClick::OnDestroy() { Platform::Tween::KillAll(*GetGameObject(), false); }
+void BounceOnClick::OnDestroy() { Platform::Tween::KillTweensOf(*GetGameObject(), false); }
 
 }  // namespace Corvalis::UI

@@ -14,7 +14,7 @@ Platform::Tween* ColorTween(Platform::GameObject& host, Platform::Image& image, 
         Platform::Tween::To(host, image.GetColor(), to, seconds, [held](Platform::Graphics::Color color) {
             if (Platform::Image* shown = held.Get()) shown->SetColor(color);
         });
-    tween->SetEase(Platform::DefaultEase);
+    tween->SetEase(Platform::DefaultEase).SetTarget(&image);
     return tween;
 }
 
@@ -24,9 +24,9 @@ void Fade::FadeOutFromBlack(float duration, float delay) {
     Platform::Image* shown = image.Get();
     if (shown == nullptr) return;
     Platform::GameObject& node = *shown->GetGameObject();
-    Platform::Tween::KillAll(node, false);
+    Platform::Tween::KillTweensOf(node, shown, false);
     shown->SetColor(Black);
-    Platform::TweenSequence::Create(node)->AppendInterval(delay).Append(
+    Platform::TweenSequence::Create(node)->SetTarget(shown).AppendInterval(delay).Append(
         *ColorTween(node, *shown, Clear, duration));
 }
 
@@ -34,7 +34,7 @@ void Fade::FadeIn(float duration) {
     Platform::Image* shown = image.Get();
     if (shown == nullptr) return;
     Platform::GameObject& node = *shown->GetGameObject();
-    Platform::Tween::KillAll(node, false);
+    Platform::Tween::KillTweensOf(node, shown, false);
     ColorTween(node, *shown, Black, duration);
 }
 

@@ -41,7 +41,7 @@ void PlaySequenceOnPointerDown::OnPointerDown(const Platform::PointerEventData&)
 
 void PlaySequenceOnPointerDown::OnDestroy() {
     if (auto* sequence = sequencePlayer.Get()) sequence->Stop();
-    Platform::Tween::KillAll(*GetGameObject(), true);
+    Platform::Tween::KillTweensOf(*GetGameObject(), true);
 }
 
 }  // namespace Corvalis::UI

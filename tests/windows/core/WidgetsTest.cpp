@@ -62,6 +62,8 @@ TEST_F(Widgets, BouncePunchesTheHeightAndAQuickSecondPressRestartsFromTheStartSc
     node->SetLocalScale({2, 3, 1});
     node->AddComponent<Platform::Button>();
     auto* bounce = node->AddComponent<BounceOnClick>();
+    auto* picture = node->AddComponent<Platform::Image>();
+    picture->CrossFadeColor({0, 0, 0, 1}, 1, false, true);  // a look's fade on the same node
     EXPECT_EQ(bounce->StartScale(), (Platform::Vector3{2, 3, 1}));
 
     finger.PressOn(node);
@@ -75,8 +77,12 @@ TEST_F(Widgets, BouncePunchesTheHeightAndAQuickSecondPressRestartsFromTheStartSc
     finger.PressOn(node);  // the first punch completes at once, the second starts from the start
     EXPECT_EQ(node->LocalScale(), (Platform::Vector3{2, 3, 1}));
     int playing = 0;
-    for (auto* tween : node->GetComponents<Platform::Tween>()) playing += tween->IsPlaying() ? 1 : 0;
+    for (auto* tween : node->GetComponents<Platform::Tween>()) {
+        playing += tween->IsPlaying() && tween->Target() == node ? 1 : 0;
+    }
     EXPECT_EQ(playing, 1);
+    EXPECT_LT(picture->GetCanvasRenderer().GetColor().r, 1.0f);
+    EXPECT_GT(picture->GetCanvasRenderer().GetColor().r, 0.0f) << "the bounce ends only the scale's tweens";
     Frames(5);
     EXPECT_NE(node->LocalScale().y, 3.0f);
     Frames(10);  // 0.3 s after the second press
