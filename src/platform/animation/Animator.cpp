@@ -1,6 +1,10 @@
 #include "platform/animation/Animator.h"
 
+#include <algorithm>
 #include <exception>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
@@ -29,6 +33,16 @@ void Animator::AddState(const std::string& name,
 }
 
 void Animator::Play(const std::string& name) {
+    PlayState(name);
+    TakeDueTransitions();
+}
+
+void Animator::Play(int stateHash) {
+    PlayState(stateHash);
+    TakeDueTransitions();
+}
+
+void Animator::PlayState(const std::string& name) {
     if (states_.empty()) {
         // The controller's states are content the code does not see.
         Exit();
@@ -44,7 +58,7 @@ void Animator::Play(const std::string& name) {
     Enter(StringToHash(name), name);
 }
 
-void Animator::Play(int stateHash) {
+void Animator::PlayState(int stateHash) {
     auto state = states_.find(stateHash);
     if (state != states_.end()) {
         Enter(stateHash, state->second.name);
@@ -71,6 +85,9 @@ void Animator::Enter(int hash, const std::string& name) {
 }
 
 void Animator::Exit() {
+    stateSeconds_ = 0;
+    firedEvents_ = 0;
+    ++entries_;
     const int hash = currentHash_;
     currentHash_ = 0;
     if (currentName_.empty()) return;
@@ -80,6 +97,76 @@ void Animator::Exit() {
     if (it == states_.end()) return;
     auto behaviours = it->second.behaviours;
     Tell(behaviours, [&](StateMachineBehaviour& b) { b.OnStateExit(*this, info, 0); });
+}
+
+void Animator::AddTransition(const std::string& from, const std::string& to, const std::string& trigger,
+                             float afterSeconds) {
+    transitions_.push_back(Transition{from.empty() ? 0 : StringToHash(from), to,
+                                      trigger.empty() ? 0 : StringToHash(trigger), afterSeconds});
+}
+
+void Animator::AddEvent(const std::string& state, float atSeconds, std::string method, MessageArgument argument) {
+    auto& list = events_[StringToHash(state)];
+    auto at = std::upper_bound(list.begin(), list.end(), atSeconds,
+                               [](float seconds, const Event& event) { return seconds < event.atSeconds; });
+    list.insert(at, Event{atSeconds, std::move(method), std::move(argument)});
+}
+
+void Animator::ForceState(const std::string& name, float seconds) {
+    PlayState(name);
+    if (currentHash_ != StringToHash(name)) return;
+    stateSeconds_ = seconds;
+    auto list = events_.find(currentHash_);
+    if (list != events_.end()) {
+        while (firedEvents_ < list->second.size() && list->second[firedEvents_].atSeconds < seconds) ++firedEvents_;
+    }
+    TakeDueTransitions();
+}
+
+void Animator::Update() { Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+
+void Animator::Advance(float deltaSeconds) {
+    if (currentHash_ == 0 || (transitions_.empty() && events_.empty())) return;
+    stateSeconds_ += deltaSeconds;
+    const std::uint64_t entry = entries_;
+    // By index and state id: a method may play another state or add events.
+    for (;;) {
+        auto list = events_.find(currentHash_);
+        if (list == events_.end() || firedEvents_ >= list->second.size()) break;
+        const Event& next = list->second[firedEvents_];
+        if (next.atSeconds > stateSeconds_) break;
+        ++firedEvents_;
+        const std::string method = next.method;
+        const MessageArgument argument = next.argument;
+        GetGameObject()->SendMessage(method, argument);
+        if (entries_ != entry) return;  // the method changed the state
+    }
+    TakeDueTransitions();
+}
+
+void Animator::TakeDueTransitions() {
+    // A chain of transitions that are all due at once ends here; a longer
+    // one is a loop of the controller's content.
+    constexpr int MaxChain = 16;
+    for (int step = 0; step < MaxChain; ++step) {
+        if (currentHash_ == 0) return;
+        const Transition* due = nullptr;
+        for (const Transition& transition : transitions_) {
+            if (transition.from != 0 && transition.from != currentHash_) continue;
+            if (transition.from == 0 && StringToHash(transition.to) == currentHash_) continue;
+            if (transition.trigger != 0 && !IsTriggerSet(transition.trigger)) continue;
+            if (stateSeconds_ < transition.afterSeconds) continue;
+            due = &transition;
+            break;
+        }
+        if (due == nullptr) return;
+        if (due->trigger != 0) ResetTrigger(due->trigger);
+        const std::string to = due->to;
+        const int before = currentHash_;
+        PlayState(to);
+        if (currentHash_ == before && StringToHash(to) != before) return;  // an unknown state: logged by Play
+    }
+    Log::Error("Animator: more than 16 transitions due at once; the controller loops");
 }
 
 int Animator::AddLayer(const std::string& name) {

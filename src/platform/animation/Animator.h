@@ -36,17 +36,28 @@ public:
     }
 };
 
-// A headless animation state machine of one layer. Nothing is animated and no
-// transition runs by itself: the animator keeps its controller's name, the
-// states code has played, its boolean parameters and which triggers are set,
-// so that code and tests can read what the animation would do.
+// A headless animation state machine of one layer. Nothing is animated: the
+// animator keeps its controller's name, the states code has played, its
+// parameters and which triggers are set, so that code and tests can read
+// what the animation would do.
 //
 // States and parameters are named by text or by their hashed ids
 // (StringToHash); both spellings reach the same entry. States added with
 // AddState carry behaviours that Play tells; an animator without added states
-// accepts any state (the controller is content the code does not see). What
-// an animation would call at its events (a method by name on the node) a test
-// sends with GameObject::SendMessage. Main thread only.
+// accepts any state (the controller is content the code does not see).
+//
+// The controller's content may add transitions and animation events to the
+// base layer. The current state's clock runs on the engine clock (scaled, or
+// unscaled with unscaledTime) in the animator's update once per frame, or by
+// Update(seconds); it restarts at every entry. A transition leaves its state
+// (or any state) for another once its trigger is set (or without trigger)
+// and the state has played its time (0: at once); a transition taken
+// consumes its trigger. A trigger transition without time is taken within
+// SetTrigger; every due transition also after each entry and clock step, the
+// first added first. An animation event sends its method by name to the
+// animator's node (GameObject::SendMessage) when the state's clock reaches
+// its time, once per entry. Without transitions and events the animator
+// changes state only when told. Main thread only.
 class Animator final : public Component {
 public:
     // The id of a parameter or state name: a fixed 32-bit hash of its text,
@@ -147,11 +158,12 @@ public:
     // The clip count of the layer's current state; 0 when the layer has none.
     [[nodiscard]] int GetCurrentAnimatorClipInfoCount(int layerIndex) const;
 
-    // Trigger parameters: set until reset or consumed by a transition (none here).
+    // Trigger parameters: set until reset or consumed by a transition.
     void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
     void SetTrigger(int id) {
         triggers_.insert(id);
         ++triggerCounts_[id];
+        TakeDueTransitions();
     }
     void ResetTrigger(int id) { triggers_.erase(id); }
     [[nodiscard]] bool IsTriggerSet(int id) const { return triggers_.count(id) != 0; }
@@ -166,19 +178,59 @@ public:
     void Rebind() noexcept { ++rebindCount_; }
     [[nodiscard]] int RebindCount() const noexcept { return rebindCount_; }
     // Evaluates the animation by `deltaSeconds` (0: poses the current frame
-    // within the call); counted, with the last step kept.
-    void Update(float deltaSeconds) noexcept {
+    // within the call): the state's clock, its events and transitions;
+    // counted, with the last step kept.
+    void Update(float deltaSeconds) {
         ++updateCount_;
         lastUpdateSeconds_ = deltaSeconds;
+        Advance(deltaSeconds);
     }
+
+    // The state clock runs on unscaled engine time (false: scaled).
+    bool unscaledTime = false;
+    // A transition from `from` (empty: from any other state) to `to` once
+    // `trigger` is set (empty: without trigger) and the state has played
+    // `afterSeconds`.
+    void AddTransition(const std::string& from, const std::string& to, const std::string& trigger,
+                       float afterSeconds = 0);
+    // An event: `method` (with `argument`) sent to the node when `state` has
+    // played `atSeconds`.
+    void AddEvent(const std::string& state, float atSeconds, std::string method, MessageArgument argument = {});
+    // For tests: enters `name` as Play does and sets its clock to `seconds`
+    // (events before that are skipped), then takes the transitions due.
+    void ForceState(const std::string& name, float seconds = 0);
+    // Seconds the current state has played since its entry.
+    [[nodiscard]] float StateSeconds() const noexcept { return stateSeconds_; }
     [[nodiscard]] int UpdateCount() const noexcept { return updateCount_; }
     [[nodiscard]] float LastUpdateSeconds() const noexcept { return lastUpdateSeconds_; }
 
 protected:
-    using Component::Update;
+    void Update() override;
 
 private:
     void Enter(int hash, const std::string& name);
+    // Play without taking the transitions due afterwards.
+    void PlayState(const std::string& name);
+    void PlayState(int stateHash);
+    void Advance(float deltaSeconds);
+    void TakeDueTransitions();
+
+    struct Transition {
+        int from = 0;  // 0: any state
+        std::string to;
+        int trigger = 0;  // 0: none
+        float afterSeconds = 0;
+    };
+    struct Event {
+        float atSeconds = 0;
+        std::string method;
+        MessageArgument argument;
+    };
+    std::vector<Transition> transitions_;
+    std::map<int, std::vector<Event>> events_;  // by state, in time order
+    float stateSeconds_ = 0;
+    std::size_t firedEvents_ = 0;  // of the current state's events, this entry
+    std::uint64_t entries_ = 0;
 
     struct State {
         std::string name;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -82,16 +83,81 @@ Tween* Tween::To(GameObject& host, Graphics::Color from, Graphics::Color to, flo
 
 Tween* Tween::Move(GameObject& node, Vector3 target, float seconds) {
     Handle<GameObject> handle(&node);
-    return To(node, node.WorldPosition(), target, seconds, [handle](Vector3 v) {
-        if (GameObject* n = handle.Get()) n->SetWorldPosition(v);
-    });
+    return &To(node, node.WorldPosition(), target, seconds, [handle](Vector3 v) {
+                if (GameObject* n = handle.Get()) n->SetWorldPosition(v);
+            })->SetTarget(&node);
 }
 
 Tween* Tween::ScaleTo(GameObject& node, Vector3 target, float seconds) {
     Handle<GameObject> handle(&node);
-    return To(node, node.LocalScale(), target, seconds, [handle](Vector3 v) {
-        if (GameObject* n = handle.Get()) n->SetLocalScale(v);
+    return &To(node, node.LocalScale(), target, seconds, [handle](Vector3 v) {
+                if (GameObject* n = handle.Get()) n->SetLocalScale(v);
+            })->SetTarget(&node);
+}
+
+Tween* Tween::Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato, float elasticity,
+                    std::function<void(Vector3)> setter) {
+    elasticity = std::clamp(elasticity, 0.0f, 1.0f);
+    const int swings = std::max(2, static_cast<int>(static_cast<float>(vibrato) * seconds));
+    const float magnitude = std::sqrt(punch.x * punch.x + punch.y * punch.y + punch.z * punch.z);
+    // The punch direction shortened to at most `length`.
+    auto clamped = [&](float length) {
+        return magnitude <= length || magnitude <= 0 ? punch : Scale(punch, length / magnitude);
+    };
+    std::vector<Vector3> offsets(static_cast<std::size_t>(swings));
+    std::vector<float> ends(static_cast<std::size_t>(swings));  // shares of the whole run
+    float strength = magnitude;
+    const float decay = magnitude / static_cast<float>(swings);
+    float weightSum = 0;
+    for (int i = 0; i < swings; ++i) weightSum += static_cast<float>(i + 1);
+    float end = 0;
+    for (int i = 0; i < swings; ++i) {
+        const auto index = static_cast<std::size_t>(i);
+        if (i == swings - 1) {
+            offsets[index] = {};
+        } else if (i == 0) {
+            offsets[index] = punch;
+        } else if (i % 2 != 0) {
+            offsets[index] = Scale(clamped(strength * elasticity), -1.0f);
+        } else {
+            offsets[index] = clamped(strength);
+        }
+        strength -= decay;
+        end += static_cast<float>(i + 1) / weightSum;
+        ends[index] = end;
+    }
+    ends.back() = 1.0f;
+    return Start(host, seconds, [=, setter = std::move(setter)](float share) {
+        std::size_t k = 0;
+        while (k + 1 < ends.size() && share > ends[k]) ++k;
+        const float begin = k == 0 ? 0.0f : ends[k - 1];
+        const float local = ends[k] > begin ? (share - begin) / (ends[k] - begin) : 1.0f;
+        const Vector3 from = k == 0 ? Vector3{} : offsets[k - 1];
+        setter(Add(start, Lerp(from, offsets[k], Evaluate(DefaultEase, local))));
     });
+}
+
+Tween* Tween::PunchScale(GameObject& node, Vector3 punch, float seconds, int vibrato, float elasticity) {
+    Handle<GameObject> handle(&node);
+    return &Punch(node, node.LocalScale(), punch, seconds, vibrato, elasticity, [handle](Vector3 v) {
+                if (GameObject* n = handle.Get()) n->SetLocalScale(v);
+            })->SetTarget(&node);
+}
+
+int Tween::KillTweensOf(GameObject& host, const void* target, bool complete) {
+    int ended = 0;
+    // Sequences first: they own the stepping of the tweens inside them.
+    for (TweenSequence* sequence : host.GetComponents<TweenSequence>()) {
+        if (!sequence->IsPlaying() || sequence->Target() != target) continue;
+        sequence->Kill(complete);
+        ++ended;
+    }
+    for (Tween* tween : host.GetComponents<Tween>()) {
+        if (!tween->IsPlaying() || tween->inSequence_ || tween->target_ != target) continue;
+        tween->Kill(complete);
+        ++ended;
+    }
+    return ended;
 }
 
 void Tween::Begin(float seconds, Setter apply) {

@@ -32,6 +32,11 @@ enum class Ease {
 // t is clamped to [0, 1] first; every curve gives 0 at 0 and 1 at 1.
 [[nodiscard]] float Evaluate(Ease ease, float t) noexcept;
 
+// The tweening library's default easing: the ease of a tween that names
+// none there, OutQuad (fast start, slow end). Tweens made here start Linear;
+// code that moves a value "with the default ease" sets DefaultEase.
+inline constexpr Ease DefaultEase = Ease::OutQuad;
+
 // How a looping tween starts its next loop.
 enum class LoopType {
     Restart,  // from the start value again
@@ -65,6 +70,24 @@ public:
     // Node shortcuts: the node's world position and local scale from where they are now.
     static Tween* Move(GameObject& node, Vector3 target, float seconds);
     static Tween* ScaleTo(GameObject& node, Vector3 target, float seconds);
+    // A punch: the value shakes about `start` and comes back to it. It
+    // first moves by `punch`, then swings back and forth with a strength
+    // that falls off to nothing, max(2, vibrato × seconds) swings in all
+    // (each later one longer), the backward swings at `elasticity` (0 to 1)
+    // of the forward ones; each swing eases with DefaultEase. It ends
+    // exactly at `start`.
+    static Tween* Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato, float elasticity,
+                        std::function<void(Vector3)> setter);
+    // The node's local scale punched from where it is now.
+    static Tween* PunchScale(GameObject& node, Vector3 punch, float seconds, int vibrato = 10, float elasticity = 1);
+
+    // Ends the tweens and tween sequences hosted on `host` whose target is
+    // `target`, completing them (end values and callbacks, in the call) or
+    // stopping them where they are. Returns how many it ended.
+    static int KillTweensOf(GameObject& host, const void* target, bool complete);
+    // The tweens of the node's own placement: those on the node targeting it
+    // (Move, ScaleTo and the punches target their node).
+    static int KillTweensOf(GameObject& node, bool complete) { return KillTweensOf(node, &node, complete); }
 
     Tween& SetEase(Ease ease) noexcept {
         ease_ = ease;
@@ -87,6 +110,12 @@ public:
         autoKill_ = autoKill;
         return *this;
     }
+    // What the tween moves, for KillTweensOf (not read otherwise; none by default).
+    Tween& SetTarget(const void* target) noexcept {
+        target_ = target;
+        return *this;
+    }
+    [[nodiscard]] const void* Target() const noexcept { return target_; }
 
     // See the class note; nothing when the tween has already ended.
     void Kill(bool complete = false);
@@ -114,6 +143,7 @@ private:
 
     Setter apply_;
     std::function<void()> onComplete_;
+    const void* target_ = nullptr;
     Ease ease_ = Ease::Linear;
     LoopType loopType_ = LoopType::Restart;
     int loops_ = 1;
@@ -151,6 +181,11 @@ public:
         loops_ = loops == 0 ? 1 : loops;
         return *this;
     }
+    TweenSequence& SetTarget(const void* target) noexcept {
+        target_ = target;
+        return *this;
+    }
+    [[nodiscard]] const void* Target() const noexcept { return target_; }
 
     void Kill(bool complete = false);
 
@@ -172,6 +207,7 @@ private:
 
     std::vector<Track> tracks_;
     std::function<void()> onComplete_;
+    const void* target_ = nullptr;
     float duration_ = 0;
     float elapsed_ = 0;
     int loops_ = 1;

@@ -15,6 +15,11 @@ struct Color {
     friend bool operator==(const Color&, const Color&) = default;
 };
 
+// Component-wise product with a factor, alpha included (a colour block's multiplier).
+[[nodiscard]] constexpr Color operator*(const Color& color, float factor) noexcept {
+    return {color.r * factor, color.g * factor, color.b * factor, color.a * factor};
+}
+
 // 32-bit ARGB pixel values: alpha in the top byte, then red, green, blue.
 [[nodiscard]] constexpr std::uint32_t Argb(std::uint8_t a, std::uint8_t r, std::uint8_t g,
                                            std::uint8_t b) noexcept {

@@ -6,6 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector.h"
 #include "platform/graphics/Camera.h"
+#include "platform/ui/Image.h"
 
 namespace Platform {
 
@@ -61,8 +62,9 @@ private:
     bool overrideSorting_ = false;
 };
 
-// Opacity and input control of a subtree.
-class CanvasGroup : public Component {
+// Opacity and input control of a subtree. As a raycast filter it lets
+// touches through to the graphics below it while it does not block raycasts.
+class CanvasGroup : public Component, public ICanvasRaycastFilter {
 public:
     // 0 (transparent) to 1 (opaque); values outside are clamped on write.
     [[nodiscard]] float Alpha() const noexcept { return alpha_; }
@@ -74,6 +76,8 @@ public:
     void SetBlocksRaycasts(bool value) noexcept { blocksRaycasts_ = value; }
     [[nodiscard]] bool IgnoreParentGroups() const noexcept { return ignoreParentGroups_; }
     void SetIgnoreParentGroups(bool value) noexcept { ignoreParentGroups_ = value; }
+
+    [[nodiscard]] bool IsRaycastLocationValid(Vector2) const override { return blocksRaycasts_; }
 
 private:
     float alpha_ = 1;
@@ -97,6 +101,9 @@ public:
     // The node's rectangle in its own space (the pivot at the origin), for a
     // parent rectangle of `parentSize` (the anchors' span adds to sizeDelta).
     [[nodiscard]] Rect LocalRect(Vector2 parentSize = {}) const noexcept;
+    // The rectangle's width and height under its parent node's rectangle
+    // (sized the same way up the tree; no parent rectangle: no span).
+    [[nodiscard]] Vector2 Size() const;
 };
 
 }  // namespace Platform

@@ -7,11 +7,25 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/Vector.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RenderTarget.h"
 
 namespace Platform {
+
+class CanvasRenderer;
+class Tween;
+
+// A component that decides whether a touch at a point may hit the
+// interface graphics of its node and of the nodes below it (a canvas group
+// that lets touches through, a shaped mask). `localPoint` is in the asking
+// graphic's own rectangle space. Main thread only.
+class ICanvasRaycastFilter {
+public:
+    virtual ~ICanvasRaycastFilter() = default;
+    [[nodiscard]] virtual bool IsRaycastLocationValid(Vector2 localPoint) const = 0;
+};
 
 // A picture the interface can show, named by its asset-addressing key.
 // Nothing is decoded headless; pictures are compared by identity or key.
@@ -27,8 +41,9 @@ private:
 using SpritePtr = std::shared_ptr<const Sprite>;
 
 // What every interface graphic has: the material it draws with (none: the
-// interface's default) and the colour that tints it (white by default).
-// Main thread only.
+// interface's default), the colour that tints it (white by default), the
+// canvas renderer of its node that draws it (whose colour multiplies the
+// graphic's), its hit test and its mesh. Main thread only.
 class Graphic : public Component {
 public:
     [[nodiscard]] const Graphics::MaterialPtr& GetMaterial() const noexcept { return material_; }
@@ -36,9 +51,26 @@ public:
     [[nodiscard]] const Graphics::Color& GetColor() const noexcept { return color_; }
     void SetColor(const Graphics::Color& color) noexcept { color_ = color; }
 
+    // The canvas renderer on the graphic's node, added when there is none.
+    CanvasRenderer& GetCanvasRenderer();
+    // Fades the canvas renderer's colour to `target` over `seconds` (at
+    // once for 0 or less) on the scaled clock, or the unscaled one with
+    // `ignoreTimeScale`; without `useAlpha` the renderer keeps its alpha.
+    // A fade still running is stopped where it is first. The fade is a
+    // tween on the graphic's node.
+    void CrossFadeColor(const Graphics::Color& target, float seconds, bool ignoreTimeScale, bool useAlpha);
+
+    // Whether a touch at `localPoint` (inside the graphic's rectangle, which
+    // the event system has tested) hits it: every active and enabled raycast
+    // filter on its node and the nodes above it accepts the point.
+    [[nodiscard]] virtual bool Raycast(Vector2 localPoint) const;
+    // The vertices the graphic gives its canvas renderer (a quad: 4).
+    [[nodiscard]] virtual int MeshVertexCount() const { return 4; }
+
 private:
     Graphics::MaterialPtr material_;
     Graphics::Color color_{1, 1, 1, 1};
+    Handle<Tween> crossFade_;
 };
 
 // An interface picture: a sprite (none shows a plain rectangle) tinted by
@@ -94,12 +126,22 @@ private:
     bool cull_ = false;
 };
 
-// An invisible interface graphic: while raycastTarget is on it swallows
-// every touch over its area (an input blocker). Main thread only.
-class RaycastTarget : public Component {
+// An invisible interface graphic that catches or blocks touches over its
+// area (an input blocker): while raycastTarget is on it swallows every touch
+// there. It draws nothing (its mesh is always empty). Its hit test accepts
+// every point of its rectangle, or, with respectRaycastFilters, answers as
+// any graphic does (the raycast filters on its node and above). Main thread only.
+class RaycastTarget : public Graphic {
 public:
+    bool respectRaycastFilters = false;
+
     [[nodiscard]] bool IsRaycastTarget() const noexcept { return raycastTarget_; }
     void SetRaycastTarget(bool value) noexcept { raycastTarget_ = value; }
+
+    [[nodiscard]] bool Raycast(Vector2 localPoint) const override {
+        return !respectRaycastFilters || Graphic::Raycast(localPoint);
+    }
+    [[nodiscard]] int MeshVertexCount() const override { return 0; }
 
 private:
     bool raycastTarget_ = false;

@@ -4,6 +4,7 @@
 
 #include "platform/engine/Object.h"
 #include "platform/graphics/Color.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/util/EventSource.h"
@@ -60,6 +61,8 @@ public:
     // button's own click listeners and the click sound, before OnClick.
     [[nodiscard]] Platform::EventSource<>& OnClickEvent() noexcept { return onClickEvent; }
 
+    // The keys bound to the button; none unless a button binds some.
+    [[nodiscard]] virtual std::vector<Platform::KeyCode> Keycodes() const { return {}; }
     [[nodiscard]] virtual bool Continuous() const = 0;
     virtual void OnEnter() = 0;
     virtual void OnExit() = 0;
