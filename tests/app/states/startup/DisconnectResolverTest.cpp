@@ -405,6 +405,22 @@ TEST_F(DisconnectResolverTest, AFailingPopupEndsTheResolutionWithOneLoggedError)
     EXPECT_FALSE(seams_.log.Contains("windows.ExitAll"));
 }
 
+TEST_F(DisconnectResolverTest, InjectedFromTheContainerItResetsThePromotionLoadStateOfTheGame) {
+    Platform::DiContainer services;
+    services.Bind<SM::ZQStatesManager>().FromInstance(manager);
+    services.Bind<Corvalis::Services::GameNetworkServicesManager>().FromInstance(connection.get());
+    services.Bind<Corvalis::States::ISocialServicesManager>().FromInstance(&social);
+    services.Bind<Corvalis::States::IGameWindows>().FromInstance(&seams_.windows);
+    services.Bind<Corvalis::States::IStandardPopups>().FromInstance(&popups);
+    resolver->Inject(services);
+    Close(Reason::PING_TIMEOUT);
+    popups.PressNewest();
+    ASSERT_TRUE(UntilConnecting());
+    EXPECT_FALSE(seams_.log.Contains("promo.Reset")) << "the promotion load state's own reset, not the test's";
+    ExpectInOrder(Log(), {"windows.ExitAll", "windows.DestroyAllCachedUIInstances", "windows.ShowLoading",
+                          "state ReconnectingState", "state ConnectingState"});
+}
+
 TEST(StandardPopupText, EachPopupHasItsKeysAndOnlyTheReconnectPopupIsCritical) {
     const struct {
         StandardPopup popup;
