@@ -102,7 +102,8 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
             if (!interval) return fail(bad);
             options.pingIntervalMs = *interval;
         } else if (flag == "--refuse-opens") {
-            const auto count = value == "all" ? std::optional<long>(RefuseEveryOpen) : Number(value, RefuseEveryOpen);
+            const auto count =
+                value == "all" ? std::optional<long>(RefuseEveryOpen) : Number(value, RefuseEveryOpen);
             if (!count) return fail(bad);
             options.refuseOpens = static_cast<int>(*count);
         } else if (flag == "--refuse-sessions") {
@@ -159,7 +160,8 @@ void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend
             static_cast<std::size_t>(options.claimRetries), CorvaTest::TestBackendGame::ClaimAnswer::Retry));
     }
     if (options.dropAfter) {
-        backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth, options.dropAfter->reason);
+        backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth,
+                          options.dropAfter->reason);
     }
 }
 

@@ -51,13 +51,14 @@ inline constexpr int RefuseEveryOpen = 1'000'000'000;
 // Parses the arguments after the program name. Gives none, with the reason in
 // `error`, for an unknown flag, a missing or bad value, or a --drop-reason
 // without --drop-after.
-[[nodiscard]] std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_view>& arguments,
-                                                                std::string defaultContent, std::string& error);
+[[nodiscard]] std::optional<BackendOptions> ParseBackendOptions(
+    const std::vector<std::string_view>& arguments, std::string defaultContent, std::string& error);
 
 [[nodiscard]] CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options);
 [[nodiscard]] CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options);
 // The scripted misbehaviours that act on a running backend and its game
 // script: refused opens, claim retries and the drop.
-void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend, CorvaTest::TestBackendGame& game);
+void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend,
+                  CorvaTest::TestBackendGame& game);
 
 }  // namespace CorvaBackend

@@ -29,7 +29,8 @@ std::int64_t CoinsIn(const std::string& walletBytes) {
     EXPECT_TRUE(message.ParseFromString(walletBytes));
     if (message.has_wallet_update()) {
         for (const auto& product : message.wallet_update().wallet_product_changes()) {
-            for (const auto& change : product.changes()) return static_cast<std::int64_t>(change.final_value());
+            for (const auto& change : product.changes())
+                return static_cast<std::int64_t>(change.final_value());
         }
     }
     return -1;
@@ -59,7 +60,7 @@ protected:
         return tokens.size() > before ? tokens.back() : std::string();
     }
     std::shared_ptr<const game::CollectBotMatchRewardResponse> Claim(const std::string& token,
-                                                                    game::BotMatchOutcome outcome) {
+                                                                     game::BotMatchOutcome outcome) {
         game::CollectBotMatchRewardRequest request;
         request.set_reward_token(token);
         request.set_outcome(outcome);
@@ -175,9 +176,9 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         EXPECT_EQ(error.empty(), c.valid);
     }
     std::string error;
-    const auto all = CorvaBackend::ParseBackendOptions({"--refuse-opens", "all", "--drop-after", "profile:2",
-                                                        "--drop-reason", "PING_TIMEOUT"},
-                                                       "content", error);
+    const auto all = CorvaBackend::ParseBackendOptions(
+        {"--refuse-opens", "all", "--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"}, "content",
+        error);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->refuseOpens, CorvaBackend::RefuseEveryOpen);
     ASSERT_TRUE(all->dropAfter);
@@ -191,7 +192,8 @@ TEST_F(TestBackendGameTest, RefusingEveryOpenSeesTheClientsFiveAttempts) {
     EXPECT_FALSE(Connect().first);
     EXPECT_EQ(LinesWith("connection refused"), VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
     EXPECT_FALSE(Connect().first) << "still refused on the next try";
-    EXPECT_EQ(LinesWith("connection refused"), 2 * VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
+    EXPECT_EQ(LinesWith("connection refused"),
+              2 * VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
     backend->RefuseConnections(0);
 }
 
