@@ -53,7 +53,12 @@ const char* const Usage =
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
     "message's full name>\" per request (\"connection I: no handler for <name>\" after one not served),\n"
     "\"connection I: connection error <REASON>\", \"connection I: closing\", \"connection I: <how it\n"
-    "closed>\"; problems on the standard error at exit (exit status 1 when there were any).\n";
+    "closed>\"; after a request of the game, what its answer did (no token is ever printed):\n"
+    "  connection I: session <user> [new ]coins=<n>   | connection I: session refused <REASON>\n"
+    "  connection I: lobby entry fee=<n> coins=<after> token granted | ...: lobby entry refused coins=<n>\n"
+    "  connection I: claim paid outcome=<OUTCOME> coins=<after> xp=<total> prize-road=<added>\n"
+    "  connection I: claim failure <REASON>            | connection I: claim retry (scripted)\n"
+    "problems go to the standard error at exit (exit status 1 when there were any).\n";
 
 std::string RequestOfKind(std::string_view kind) {
     if (kind == "session") return user::CreateSessionRequest::descriptor()->full_name();

@@ -299,6 +299,9 @@ public:
     // Receives a line for every connection, session, request and close, on
     // the thread that saw it (for a program's console). Null: none.
     void SetEventLog(std::function<void(const std::string& line)> eventLog);
+    // Hands `line` to the event log (nothing without one); scripts add their
+    // own lines this way. Any thread.
+    void LogEvent(const std::string& line) const;
 
 private:
     friend class BackendConnection;
@@ -315,7 +318,6 @@ private:
     // Counts a handled request; the drop to carry out when it is the one.
     [[nodiscard]] std::optional<Drop> CountForDrop(const std::string& requestFullName);
     void ReportProblem(std::string problem);
-    void LogEvent(const std::string& line) const;
 
     TestBackendOptions options_;
     std::shared_ptr<const TestPki> pki_;

@@ -84,6 +84,7 @@ protected:
 TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistentFromSessionToProfile) {
     CorvaTest::TestBackendRewards rewards;
     Start();
+    RecordRequests();
     game->SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
     ASSERT_TRUE(Connect().first);
     EXPECT_EQ(wallet.GetValues("guest-1"), (CorvaTest::TestBackendWallet::Values{{{"coin", "amount"}, 100}}))
@@ -117,15 +118,35 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     ASSERT_TRUE(read.Progression);
     EXPECT_EQ(read.Progression->FinalXp, 40u);
     EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 105);
+    // What the backend's log tells of it, without a token.
+    Settle();
+    std::lock_guard lock(linesMutex);
+    std::vector<std::string> script;
+    for (const std::string& line : lines) {
+        if (line.find(": session") != std::string::npos || line.find(": lobby") != std::string::npos ||
+            line.find(": claim") != std::string::npos) {
+            script.push_back(line);
+        }
+    }
+    EXPECT_EQ(script, (std::vector<std::string>{
+                          "connection 0: session guest-1 new coins=100",
+                          "connection 0: lobby entry fee=10 coins=90 token granted",
+                          "connection 0: claim paid outcome=WIN coins=110 xp=30 prize-road=10",
+                          "connection 0: lobby entry fee=10 coins=100 token granted",
+                          "connection 0: claim paid outcome=LOSS coins=105 xp=40 prize-road=3",
+                      }));
 }
 
 TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsItsCoins) {
     Start();
     Fund("guest-1", 7);
+    RecordRequests();
     ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(LinesWith("connection 0: session guest-1 new coins=7"), 1);
     EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 7) << "set before the account was made";
     const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
     EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
+    EXPECT_EQ(LinesWith("connection 0: lobby entry refused coins=7"), 1);
 
     Fund("guest-1", 100);
     const std::string token = PlayWithBot();
@@ -137,6 +158,7 @@ TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsI
     const auto answer = Claim(token, game::WIN);
     ASSERT_TRUE(answer && answer->has_failure());
     EXPECT_EQ(answer->failure().reason(), game::CollectBotMatchRewardResponse::Failure::INVALID);
+    EXPECT_EQ(LinesWith("connection 1: claim failure INVALID"), 1);
     EXPECT_EQ(game->XpOf("guest-2"), 0u);
 }
 
@@ -204,6 +226,7 @@ TEST_F(TestBackendGameTest, RefusedSessionsCarryTheirReason) {
     EXPECT_EQ(reason, user::ConnectionError::BAD_CLIENT_VERSION);
     EXPECT_TRUE(services->HasBadClientVersion());
     EXPECT_TRUE(game->GuestUsers().empty()) << "no account is made";
+    EXPECT_EQ(LinesWith("connection 0: session refused BAD_CLIENT_VERSION"), 1);
 }
 
 TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
@@ -215,6 +238,7 @@ TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
         ASSERT_TRUE(answer);
         EXPECT_TRUE(answer->has_retry()) << "claim " << i;
     }
+    EXPECT_EQ(LinesWith(": claim retry (scripted)"), 2);
     const auto paid = Claim(token, game::WIN);
     ASSERT_TRUE(paid && paid->has_success());
     EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 110);
