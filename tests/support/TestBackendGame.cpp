@@ -104,7 +104,8 @@ std::int64_t TestBackendGame::CoinsOf(const std::string& userId) const {
 }
 
 void TestBackendGame::Note(const BackendExchange& exchange, const std::string& text) const {
-    if (backend_ != nullptr) backend_->LogEvent("connection " + std::to_string(exchange.Connection().Index()) + ": " + text);
+    if (backend_ == nullptr) return;
+    backend_->LogEvent("connection " + std::to_string(exchange.Connection().Index()) + ": " + text);
 }
 
 void TestBackendGame::Serve(TestBackend& backend) {
