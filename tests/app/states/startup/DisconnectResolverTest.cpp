@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessWindows.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
 #include "app/services/SaveData.h"
@@ -444,6 +447,38 @@ TEST_F(DisconnectResolverTest, InjectedFromTheContainerItResetsThePromotionLoadS
         << "the promotion load state's own reset, not the test's";
     ExpectInOrder(Log(), {"windows.ExitAll", "windows.DestroyAllCachedUIInstances", "windows.ShowLoading",
                           "state ReconnectingState", "state ConnectingState"});
+}
+
+// Over the headless windows, a program goes through the reconnect popup by
+// itself: the popup is confirmed on the frame after it opened.
+class HeadlessDisconnectTest : public DisconnectResolverTest {
+protected:
+    HeadlessDisconnectTest() : ui(Corvalis::Headless::GameUIManager::Create(container)) {
+        Corvalis::States::DisconnectResolverServices services;
+        services.StatesManager = manager;
+        services.Connection = connection.get();
+        services.SocialServices = &social;
+        services.Windows = &windows;
+        services.Popups = &windows;
+        services.ResetPromoSystemLoadState = [] {};
+        resolver->Construct(services);
+    }
+    Corvalis::Headless::GameUIManager& ui;
+    Corvalis::Headless::HeadlessGameWindows windows;
+};
+
+TEST_F(HeadlessDisconnectTest, TheReconnectPopupIsConfirmedByItselfAndTheStartUpRunsAgainBehindTheLoading) {
+    auto menu = windows.ReplaceTopAsync(GameWindow::MainMenu);
+    ASSERT_TRUE(FramesUntil([&] { return menu.IsCompleted(); }, 20));
+    Close(Reason::PING_TIMEOUT);
+    ASSERT_TRUE(FramesUntil([&] { return windows.IsOpen(GameWindow::GenericPopup); }, 20));
+    EXPECT_EQ(ui.GetInstanceFromType<Corvalis::Headless::GenericPopup>()->Info().Body, "RECONNECT_INFO");
+    ASSERT_TRUE(UntilConnecting());
+    EXPECT_EQ(seams_.log.Count("event OnReconnect"), 1);
+    EXPECT_FALSE(windows.IsOpen(GameWindow::MainMenu));
+    EXPECT_FALSE(windows.IsOpen(GameWindow::GenericPopup));
+    EXPECT_TRUE(windows.IsOpen(GameWindow::LoadingWindow));
+    EXPECT_FALSE(Loaded(GameScenePath));
 }
 
 TEST(StandardPopupText, EachPopupHasItsKeysAndOnlyTheReconnectPopupIsCritical) {
