@@ -49,6 +49,8 @@ const char* const Usage =
     "                           slots, prize-road, lobby, claim, wallet\n"
     "  --drop-reason REASON     drop with a pushed ConnectionError of REASON (e.g. PING_TIMEOUT)\n"
     "                           instead of a clean close\n"
+    "  --drop-delay-ms N        drop N ms after that answer instead of at once (requests in between\n"
+    "                           are served)\n"
     "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\", then\n"
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
     "message's full name>\" per request (\"connection I: no handler for <name>\" after one not served),\n"
@@ -79,6 +81,7 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
     BackendOptions options;
     options.content = std::move(defaultContent);
     std::optional<ConnectionErrorReason> dropReason;
+    std::optional<long> dropDelayMs;
     auto fail = [&error](std::string text) -> std::optional<BackendOptions> {
         error = std::move(text);
         return std::nullopt;
@@ -132,14 +135,18 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         } else if (flag == "--drop-reason") {
             dropReason = Reason(value);
             if (!dropReason) return fail(bad);
+        } else if (flag == "--drop-delay-ms") {
+            dropDelayMs = Number(value, 86'400'000);
+            if (!dropDelayMs) return fail(bad);
         } else {
             return fail("unknown option " + std::string(flag));
         }
     }
-    if (dropReason) {
-        if (!options.dropAfter) return fail("--drop-reason needs --drop-after");
-        options.dropAfter->reason = dropReason;
+    if ((dropReason || dropDelayMs) && !options.dropAfter) {
+        return fail(std::string(dropReason ? "--drop-reason" : "--drop-delay-ms") + " needs --drop-after");
     }
+    if (dropReason) options.dropAfter->reason = dropReason;
+    if (dropDelayMs) options.dropAfter->delay = std::chrono::milliseconds(*dropDelayMs);
     return options;
 }
 
@@ -166,7 +173,7 @@ void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend
     }
     if (options.dropAfter) {
         backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth,
-                          options.dropAfter->reason);
+                          options.dropAfter->reason, options.dropAfter->delay);
     }
 }
 

@@ -285,12 +285,14 @@ public:
     void RefuseConnections(int count);
 
     // Once the `nth` (1-based, counted over the backend's life) request of
-    // `requestFullName` has been handled, its connection is dropped: with
-    // `reason`, a pushed connection error that ends the session; without, a
-    // clean close. Later requests of that name are served as usual. A new
-    // registration for the same name replaces the old one.
+    // `requestFullName` has been handled, its connection is dropped, at once
+    // or `delay` later (requests in between are served): with `reason`, a
+    // pushed connection error that ends the session; without, a clean close.
+    // Later requests of that name are served as usual. A new registration for
+    // the same name replaces the old one.
     void DropAfter(const std::string& requestFullName, int nth,
-                   std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt);
+                   std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt,
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
     // Problems seen while serving: frames or unions that did not decode,
     // handlers that threw, answers with no place in the server union.
@@ -313,6 +315,7 @@ private:
     struct Drop {
         int nth = 1;
         std::optional<vorlink::user_proto::ConnectionError::Reason> reason;
+        std::chrono::milliseconds delay{0};
         int seen = 0;
     };
     // Counts a handled request; the drop to carry out when it is the one.

@@ -184,6 +184,9 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         {{"--drop-after", "menu"}, false},
         {{"--drop-after", "claim", "--drop-reason", "PING_TIMEOUT"}, true},
         {{"--drop-reason", "PING_TIMEOUT"}, false},
+        {{"--drop-after", "lobby", "--drop-delay-ms", "1500"}, true},
+        {{"--drop-delay-ms", "1500"}, false},
+        {{"--drop-after", "lobby", "--drop-delay-ms", "soon"}, false},
         {{"--port", "65536"}, false},
         {{"--quiet", "--port", "0"}, true},
         {{"--frobnicate", "1"}, false},
@@ -279,6 +282,16 @@ TEST_F(DropAfterTest, ACleanCloseAfterTheNthProfileRequest) {
 TEST_F(DropAfterTest, APushedConnectionErrorAfterTheNthProfileRequest) {
     DropAfterTheSecondProfile({"--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"},
                               user::ConnectionError::PING_TIMEOUT);
+}
+
+TEST_F(DropAfterTest, ADelayedDropServesTheRequestsInBetween) {
+    StartWith({"--drop-after", "session", "--drop-delay-ms", "1000", "--drop-reason", "PING_TIMEOUT"});
+    ASSERT_TRUE(Connect().first);
+    const auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+    EXPECT_TRUE(profile && profile->has_success()) << "served before the drop";
+    EXPECT_TRUE(closings.empty());
+    ASSERT_TRUE(Pump([&] { return !closings.empty(); }));
+    EXPECT_EQ(closings, std::vector<std::int32_t>{user::ConnectionError::PING_TIMEOUT});
 }
 
 }  // namespace
