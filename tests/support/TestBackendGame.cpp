@@ -49,7 +49,40 @@ std::vector<game::CollectBotMatchRewardRequest> TestBackendGame::Claims() const 
 
 std::vector<std::string> TestBackendGame::IssuedTokens() const {
     std::lock_guard lock(mutex_);
-    return {issued_.begin(), issued_.end()};
+    std::vector<std::string> tokens;
+    for (const auto& [token, user] : issued_) tokens.push_back(token);
+    return tokens;
+}
+
+std::uint32_t TestBackendGame::XpOf(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = xp_.find(userId);
+    return found == xp_.end() ? 0 : found->second;
+}
+
+void TestBackendGame::SetPrizeRoad(PrizeRoad prizeRoad) {
+    std::lock_guard lock(mutex_);
+    prizeRoad_ = std::move(prizeRoad);
+}
+
+user::UserProfile TestBackendGame::ProfileOf(const std::string& userId) const {
+    user::UserProfile profile;
+    profile.set_id(userId);
+    profile.set_display_name(userId + "#0001");
+    user::KV& level = *profile.add_fields();
+    level.set_ns("progression");
+    level.set_key("level");
+    level.set_int_(1);
+    std::lock_guard lock(mutex_);
+    user::KV& xp = *profile.add_fields();
+    xp.set_ns("progression");
+    xp.set_key("xp");
+    const auto found = xp_.find(userId);
+    xp.set_int_(found == xp_.end() ? 0 : found->second);
+    if (const auto settings = settings_.find(userId); settings != settings_.end()) {
+        for (const auto& [key, value] : settings->second) AddKv(profile, "settings", key, value);
+    }
+    return profile;
 }
 
 std::vector<std::string> TestBackendGame::GuestUsers() const {
@@ -64,7 +97,19 @@ std::string TestBackendGame::UserOf(int connectionIndex) const {
     return found->second;
 }
 
+std::int64_t TestBackendGame::CoinsOf(const std::string& userId) const {
+    const TestBackendWallet::Values values = wallet_.GetValues(userId);
+    const auto found = values.find({options_.FeeProduct, options_.FeeProperty});
+    return found == values.end() ? 0 : found->second;
+}
+
+void TestBackendGame::Note(const BackendExchange& exchange, const std::string& text) const {
+    if (backend_ == nullptr) return;
+    backend_->LogEvent("connection " + std::to_string(exchange.Connection().Index()) + ": " + text);
+}
+
 void TestBackendGame::Serve(TestBackend& backend) {
+    backend_ = &backend;
     wallet_.Serve(backend);
     backend.On<user::CreateSessionRequest>(
         [this](const user::CreateSessionRequest& request, BackendExchange& exchange) {
@@ -74,15 +119,7 @@ void TestBackendGame::Serve(TestBackend& backend) {
         [this](const user::GetUserProfileRequest&, BackendExchange& exchange) {
             const std::string userId = UserOf(exchange.Connection().Index());
             user::GetUserProfileResponse response;
-            user::UserProfile& profile = *response.mutable_success();
-            profile.set_id(userId);
-            profile.set_display_name(userId + "#0001");
-            user::KV& level = *profile.add_fields();
-            level.set_ns("progression");
-            level.set_key("level");
-            level.set_int_(1);
-            std::lock_guard lock(mutex_);
-            for (const auto& [key, value] : settings_[userId]) AddKv(profile, "settings", key, value);
+            *response.mutable_success() = ProfileOf(userId);
             exchange.Reply(response);
         });
     backend.On<user::UpdateUserSettingsRequest>(
@@ -111,12 +148,21 @@ void TestBackendGame::Serve(TestBackend& backend) {
 void TestBackendGame::OnSession(const user::CreateSessionRequest& request, BackendExchange& exchange) {
     const user::AccountCredentials& credentials = request.account_credentials();
     user::CreateSessionResponse response;
+    if (options_.RefuseSessions) {
+        user::ConnectionError error;
+        error.set_reason(*options_.RefuseSessions);
+        exchange.Reply(error);
+        Note(exchange, "session refused " + user::ConnectionError::Reason_Name(*options_.RefuseSessions));
+        return;
+    }
     std::string userId;
+    bool newAccount = false;
     {
         std::lock_guard lock(mutex_);
         if (credentials.for_case() == user::AccountCredentials::kUserStore) {
             const std::string& token = credentials.user_store().auth_token();
             if (token.empty()) {
+                newAccount = true;
                 userId = "guest-" + std::to_string(guests_.size() + 1);
                 const std::string issued = "guest-token-" + std::to_string(guests_.size() + 1);
                 guests_.push_back(userId);
@@ -127,6 +173,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
             } else {
                 // A token of an earlier run of the backend: the account is
                 // made again under it, so a client's stored token keeps working.
+                newAccount = true;
                 userId = "guest-" + std::to_string(guests_.size() + 1);
                 guests_.push_back(userId);
                 guestTokens_[token] = userId;
@@ -138,7 +185,11 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         user::ConnectionError error;
         error.set_reason(user::ConnectionError::BAD_ACCOUNT_CREDENTIALS);
         exchange.Reply(error);
+        Note(exchange, "session refused BAD_ACCOUNT_CREDENTIALS");
         return;
+    }
+    if (newAccount && wallet_.GetValues(userId).empty()) {
+        wallet_.SetValues(userId, {{{options_.FeeProduct, options_.FeeProperty}, options_.StartingCoins}});
     }
     wallet_.BindConnection(exchange.Connection().Index(), userId);
     response.set_user_id(userId);
@@ -153,6 +204,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         named->set_version(*options_.ContentVersion);
     }
     exchange.Reply(response);
+    Note(exchange, "session " + userId + (newAccount ? " new" : "") + " coins=" + std::to_string(CoinsOf(userId)));
 }
 
 void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
@@ -163,6 +215,7 @@ void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
         lobbyGame::InsufficientFundsError refused;
         refused.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
         exchange.Reply(refused);
+        Note(exchange, "lobby entry refused coins=" + std::to_string(CoinsOf(userId)));
         return;
     }
     lobby::EnterLobbyResponse entered;
@@ -173,9 +226,11 @@ void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
     grant.set_reward_token(RandomToken());
     {
         std::lock_guard lock(mutex_);
-        issued_.insert(grant.reward_token());
+        issued_[grant.reward_token()] = userId;
     }
     exchange.Push(grant);
+    Note(exchange, "lobby entry fee=" + std::to_string(options_.MatchFee) + " coins=" +
+                       std::to_string(CoinsOf(userId)) + " token granted");
 }
 
 void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
@@ -190,7 +245,8 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             scripted = scripted_.front();
             scripted_.pop_front();
         } else {
-            known = issued_.contains(request.reward_token());
+            const auto found = issued_.find(request.reward_token());
+            known = found != issued_.end() && found->second == userId;
             claimedBefore = !claimed_.insert(request.reward_token()).second;
         }
     }
@@ -200,13 +256,17 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             case ClaimAnswer::Retry:
                 response.mutable_retry()->set_reason(
                     game::CollectBotMatchRewardResponse::Retry::SERVICE_UNAVAILABLE);
+                Note(exchange, "claim retry (scripted)");
                 break;
             case ClaimAnswer::Failure:
                 response.mutable_failure()->set_reason(game::CollectBotMatchRewardResponse::Failure::EXPIRED);
+                Note(exchange, "claim failure (scripted)");
                 break;
             case ClaimAnswer::NoCase:
+                Note(exchange, "claim without result (scripted)");
                 break;
             case ClaimAnswer::Silent:
+                Note(exchange, "claim unanswered (scripted)");
                 return;
         }
         exchange.Reply(response);
@@ -217,16 +277,38 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             known ? game::CollectBotMatchRewardResponse::Failure::ALREADY_COLLECTED
                   : game::CollectBotMatchRewardResponse::Failure::INVALID);
         exchange.Reply(response);
+        Note(exchange, "claim failure " + game::CollectBotMatchRewardResponse::Failure::Reason_Name(
+                                               response.failure().reason()));
         return;
     }
-    const std::int64_t reward =
-        request.outcome() == game::WIN ? options_.RewardForWin : options_.RewardOtherwise;
+    const bool won = request.outcome() == game::WIN;
+    const std::int64_t reward = won ? options_.RewardForWin : options_.RewardOtherwise;
+    const std::uint32_t xpGained = won ? options_.XpForWin : options_.XpOtherwise;
     auto* success = response.mutable_success();
     if (const auto change =
             wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, reward)) {
         success->set_qbx_opaque_data(change->SerializeAsString());
     }
+    PrizeRoad prizeRoad;
+    std::uint32_t xpTotal = 0;
+    {
+        std::lock_guard lock(mutex_);
+        xpTotal = xp_[userId] += xpGained;
+        prizeRoad = prizeRoad_;
+    }
+    user::UserProgressionUpdate progression;
+    *progression.mutable_user_profile_update() = ProfileOf(userId);
+    user::KV& delta = *progression.mutable_user_profile_update()->add_fields();
+    delta.set_ns("progression_delta");
+    delta.set_key("xp");
+    delta.set_int_(xpGained);
+    success->set_user_progression(progression.SerializeAsString());
+    const std::uint32_t roadPoints = won ? options_.PrizeRoadForWin : options_.PrizeRoadOtherwise;
+    if (prizeRoad) success->set_prize_road_opaque_data(prizeRoad(roadPoints));
     exchange.Reply(response);
+    Note(exchange, "claim paid outcome=" + game::BotMatchOutcome_Name(request.outcome()) +
+                       " coins=" + std::to_string(CoinsOf(userId)) + " xp=" + std::to_string(xpTotal) +
+                       " prize-road=" + std::to_string(prizeRoad ? roadPoints : 0));
 }
 
 }  // namespace CorvaTest
