@@ -910,6 +910,90 @@ def hud_assets():
     return [("InGameMessageColorGroupCollection", groups), ("InGameMessageCollection", messages)]
 
 
+# ---------------------------------------------------------------------------
+# The window registry: one entry per game window, in registration order, with
+# its class (full name), object-template id, layer and caching mode. The code
+# relies on these layers: Window for the shop, match result and characters
+# windows, WindowOverlay for matchmaking, Popup for the promotion popup,
+# Decorative for the match background. Full screens lie on Window,
+# WindowOverlay or Overlay, popups the back button closes on Popup, and the
+# loading window alone on Overlay (nothing else is pushed onto its layer).
+# The windows that run once per instance or add per set-up get a new
+# instance per showing (NoCaching).
+
+WINDOW_BASE = "9e1d4c7a2b6f4e08a5c30000000000"
+WINDOW_ENTRIES = [
+    # accessor, window class, layer, caching mode
+    ("AuthenticationPopup", "Corvalis::UI::AuthenticationPopup", "Popup", "NoCaching"),
+    ("ConnectionLost", "Corvalis::UI::ConnectionLostWindow", "Critical", "NoCaching"),
+    ("LanguagePopup", "Corvalis::UI::LanguagePopup", "Popup", "NoCaching"),
+    ("LoadingConfig", "Corvalis::UI::LoadingConfigWindow", "Window", "NoCaching"),
+    ("Profile", "Corvalis::UI::ProfileWindow", "Window", "CacheTemplate"),
+    ("Settings", "Corvalis::UI::SettingsPopup", "Popup", "CacheTemplate"),
+    ("LoadingWindow", "Corvalis::UI::LoadingWindow", "Overlay", "CacheInstance"),
+    ("Overlay", "Corvalis::Match::Overlay", "Tutorial", "NoCaching"),
+    ("GenericPopup", "Corvalis::UI::GenericPopup", "Popup", "CacheTemplate"),
+    ("GachaPremiumPackPopup", "Corvalis::UI::GachaPremiumPackPopup", "Popup", "NoCaching"),
+    ("Shop", "Corvalis::UI::ShopWindow", "Window", "CacheTemplate"),
+    ("CorvaSplashWindow", "Corvalis::UI::CorvaSplashArtWindow", "Window", "NoCaching"),
+    ("LoginConflictPopup", "Corvalis::UI::LoginConflictPopup", "Popup", "NoCaching"),
+    ("MatchMaking", "Corvalis::UI::MatchMakingWindow", "WindowOverlay", "NoCaching"),
+    ("LevelUp", "Corvalis::UI::LevelUpWindow", "WindowOverlay", "CacheTemplate"),
+    ("GachaOpenPack", "Corvalis::UI::GachaOpenPackWindow", "WindowOverlay", "NoCaching"),
+    ("EnvironmentSelector", "Corvalis::UI::EnvironmentSelectorWindow", "Window", "NoCaching"),
+    ("TierSelector", "Corvalis::UI::TierSelectorWindow", "Window", "CacheTemplate"),
+    ("MatchResult", "Corvalis::UI::MatchResultWindow", "Window", "CacheTemplate"),
+    ("Login", "Corvalis::UI::LoginWindow", "Window", "CacheTemplate"),
+    ("PromoPopup", "Corvalis::UI::PromoPopup", "Popup", "NoCaching"),
+    ("PurchaseComplete", "Corvalis::UI::PurchaseCompletePopup", "Popup", "NoCaching"),
+    ("RewardsWindow", "Corvalis::Match::RewardsWindow", "WindowOverlay", "NoCaching"),
+    ("Characters", "Corvalis::Characters::UI::CharactersWindow", "Window", "CacheTemplate"),
+    ("Replay", "Corvalis::UI::ReplayWindow", "Window", "NoCaching"),
+    ("PurchasePendingPopup", "Corvalis::UI::CorvaPendingPurchasePopup", "Popup", "NoCaching"),
+    ("Match", "Corvalis::UI::MatchWindow", "Window", "NoCaching"),
+    ("Fade", "Corvalis::UI::Fade", "Tutorial", "NoCaching"),
+    ("AccountDeletionPopup", "Corvalis::UI::AccountDeletionPopup", "Popup", "NoCaching"),
+    ("MainMenu", "Corvalis::UI::MainMenuWindow", "Window", "CacheInstance"),
+    ("GachaVictoryPackPopup", "Corvalis::UI::GachaVictoryPackPopup", "Popup", "NoCaching"),
+    ("GenericPopupWithScroll", "Corvalis::UI::GenericPopupWithScroll", "Popup", "CacheTemplate"),
+    ("MatchBackground", "Corvalis::UI::MatchBackgroundWindow", "Decorative", "NoCaching"),
+    ("TutorialMatch", "Corvalis::UI::TutorialMatchWindow", "Window", "NoCaching"),
+    ("SetBreak", "Corvalis::UI::SetBreakWindow", "Window", "NoCaching"),
+    ("CriticalGenericPopup", "Corvalis::UI::CriticalPopup", "Critical", "CacheTemplate"),
+    ("GachaWindowNoButtons", "Corvalis::UI::GachaPopupNoButtons", "Popup", "NoCaching"),
+]
+
+# The generic popup's skins: the keys of its four texts and optional button pictures.
+SKIN_BASE = "9e1d4c7a2b6f4e08a5c30000000002"
+SKINS = [
+    ("01", "AskPermission", {"TitleText": "targeted_ads_popup_title",
+                             "BodyText": "targeted_ads_popup_consent_description",
+                             "ConfirmButtonText": "allow_button", "CancelButtonText": "no_thanks_button"}),
+    ("02", "Revoke", {"TitleText": "targeted_ads_popup_title", "BodyText": "targeted_ads_popup_revoke_description",
+                      "ConfirmButtonText": "keep_button", "CancelButtonText": "revoke_button",
+                      "CancelButtonSprite": "Buttons/red"}),
+    ("03", "GenericError", {"TitleText": "generic_error_title", "BodyText": "generic_error_body",
+                            "ConfirmButtonText": "ok_button", "CancelButtonText": ""}),
+    ("04", "PreReview", {"TitleText": "pre_review_popup_title", "BodyText": "pre_review_popup_description",
+                         "ConfirmButtonText": "rate_us", "CancelButtonText": "no_thanks_button"}),
+]
+
+
+def window_assets():
+    entries = []
+    for index, (accessor, window_class, layer, caching) in enumerate(WINDOW_ENTRIES):
+        entries.append({"identifier": WINDOW_BASE + "%02x" % (index + 1), "name": accessor,
+                        "data": {"templateType": window_class, "templateGuid": "Windows/" + accessor,
+                                 "layer": layer, "cachingMode": caching}})
+    windows = {"identifier": WINDOW_BASE[:-1] + "100", "name": "Windows", "collectionType": "Windows",
+               "itemType": "Window", "items": entries}
+    skins = {"identifier": SKIN_BASE + "00", "name": "GenericPopupSkins", "collectionType": "GenericPopupSkins",
+             "itemType": "GenericPopupSkin",
+             "items": [{"identifier": SKIN_BASE + suffix, "name": name, "data": data}
+                       for suffix, name, data in SKINS]}
+    return [("Windows", windows), ("GenericPopupSkins", skins)]
+
+
 def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
@@ -927,7 +1011,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + [
+    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + window_assets() + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),

@@ -1,16 +1,20 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
 #include "core/runtime/TaskExtensions.h"
-#include "platform/engine/Asset.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "platform/routines/Enumerator.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/TypeName.h"
 #include "ui/UIComponent.h"
+#include "ui/EnumTraits.h"
 #include "ui/UIComponentFactory.h"
 #include "ui/UIExceptions.h"
 #include "ui/UIManager.h"
@@ -26,8 +30,16 @@ namespace Orvex::UI {
 // back the manager's tasks unchanged: failures are raised at the call or
 // through the task as the manager reports them. An entry keeps no state
 // beyond its four values. Main thread only.
+//
+// An entry is an item of a data-asset collection (found by its fixed
+// identifier); its item data reads
+//   {"templateType": "<class full name>", "templateGuid": "<template id>",
+//    "layer": "<layer member name>", "cachingMode": "<UICachingMode member name>"}
+// A layer or caching mode may also be given as its number; a name that is not
+// a member, or a number that names none, fails the item (the registry logs
+// it and leaves the item out).
 template <class TLayerEnum, class TUIGroupEnum>
-class WindowCollectionItem : public Platform::Asset {
+class WindowCollectionItem : public Platform::Assets::DataAssetItem {
 public:
     using Manager = UIManager<TLayerEnum, TUIGroupEnum>;
     // A set-up callback of window class T: called with the new window,
@@ -43,6 +55,15 @@ public:
     std::string templateGuid;  // the id the window's object template is stored under
     TLayerEnum layer{};
     UICachingMode cachingMode = UICachingMode::NoCaching;
+
+    void ReadData(const nlohmann::json& data) override {
+        if (auto member = data.find("templateType"); member != data.end()) templateType = member->get<std::string>();
+        if (auto member = data.find("templateGuid"); member != data.end()) templateGuid = member->get<std::string>();
+        if (auto member = data.find("layer"); member != data.end()) layer = ReadMember<TLayerEnum>(*member, "layer");
+        if (auto member = data.find("cachingMode"); member != data.end()) {
+            cachingMode = ReadMember<UICachingMode>(*member, "cachingMode");
+        }
+    }
 
     [[nodiscard]] TLayerEnum Layer() const noexcept { return layer; }
     [[nodiscard]] UICachingMode CachingMode() const noexcept { return cachingMode; }
@@ -97,6 +118,17 @@ public:
     }
 
 private:
+    template <class E>
+    static E ReadMember(const nlohmann::json& value, const char* member) {
+        for (E candidate : EnumTraits<E>::Values) {
+            if (value.is_string() ? EnumMemberName(candidate) == value.get<std::string>()
+                                  : value.is_number_integer() && static_cast<int>(candidate) == value.get<int>()) {
+                return candidate;
+            }
+        }
+        throw std::invalid_argument(std::string("no such ") + member + ": " + value.dump());
+    }
+
     static Manager& GetManager() {
         Manager* manager = Manager::Instance();
         if (manager == nullptr) {

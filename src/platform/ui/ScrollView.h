@@ -279,3 +279,15 @@ private:
 };
 
 }  // namespace Platform
+
+namespace Platform {
+
+// A plain scrolling area: its content's position along each axis as a
+// normalised value (0 bottom or left, 1 top or right). Main thread.
+class ScrollRect final : public Component {
+public:
+    float verticalNormalizedPosition = 1.0f;
+    float horizontalNormalizedPosition = 0.0f;
+};
+
+}  // namespace Platform

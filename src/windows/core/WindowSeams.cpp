@@ -19,3 +19,15 @@ IGameWindowCommands& IGameWindowCommands::Current() {
 IGameWindowCommands* IGameWindowCommands::Installed() noexcept { return installedCommands; }
 
 }  // namespace Corvalis::UI
+
+namespace Corvalis::UI {
+
+namespace {
+ITutorialRunningId* installedTutorial = nullptr;
+}
+
+void ITutorialRunningId::Install(ITutorialRunningId* tutorial) noexcept { installedTutorial = tutorial; }
+
+ITutorialRunningId* ITutorialRunningId::Installed() noexcept { return installedTutorial; }
+
+}  // namespace Corvalis::UI

@@ -53,3 +53,22 @@ public:
 };
 
 }  // namespace Corvalis::UI
+
+#include <string>
+
+namespace Corvalis::UI {
+
+// The tutorial's side that the back button asks: the id of the tutorial
+// that is running, empty when none is. The tutorial manager implements it;
+// tests install a fake. One is installed for the process (borrowed, alive
+// until replaced or reset); with none installed no tutorial runs. Main thread.
+class ITutorialRunningId {
+public:
+    virtual ~ITutorialRunningId() = default;
+    [[nodiscard]] virtual std::string RunningTutorialId() const = 0;
+
+    static void Install(ITutorialRunningId* tutorial) noexcept;
+    [[nodiscard]] static ITutorialRunningId* Installed() noexcept;
+};
+
+}  // namespace Corvalis::UI

@@ -66,4 +66,18 @@ private:
     std::vector<std::string>& journal;
 };
 
+// The tutorial's running id as a test sets it (empty: none runs).
+// Installed (borrowed) while it lives.
+class FakeTutorialRunningId final : public Corvalis::UI::ITutorialRunningId {
+public:
+    FakeTutorialRunningId() { Install(this); }
+    ~FakeTutorialRunningId() override { Install(nullptr); }
+    FakeTutorialRunningId(const FakeTutorialRunningId&) = delete;
+    FakeTutorialRunningId& operator=(const FakeTutorialRunningId&) = delete;
+
+    [[nodiscard]] std::string RunningTutorialId() const override { return runningId; }
+
+    std::string runningId;
+};
+
 }  // namespace CorvaTest
