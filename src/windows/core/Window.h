@@ -7,6 +7,7 @@
 #include "ui/UIManagerSetup.h"
 #include "ui/WindowCollectionItem.h"
 #include "windows/core/GameUILayers.h"
+#include "windows/core/WindowSeams.h"
 
 namespace Corvalis::UI {
 
@@ -27,9 +28,12 @@ public:
 // fixed identifier on first use and cached; a cached object that has been
 // destroyed (a later engine) counts as empty and is looked up again. An
 // accessor answers null when the collection or the item is unknown; nothing
-// is logged. Main thread.
-class Window final : public Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroups> {
+// is logged. An entry is also the widgets' IWindowEntry. Main thread.
+class Window final : public Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroups>, public IWindowEntry {
 public:
+    using WindowCollectionItem::EnterAsync;
+    using WindowCollectionItem::ReplaceTopAsync;
+
     static constexpr const char* TypeName = "Window";
     static constexpr const char* CollectionIdentifier = "9e1d4c7a2b6f4e08a5c3000000000100";
     static constexpr int EntryCount = 37;
@@ -91,6 +95,14 @@ public:
     [[nodiscard]] static Window* SetBreak();
     [[nodiscard]] static Window* CriticalGenericPopup();
     [[nodiscard]] static Window* GachaWindowNoButtons();
+
+    // IWindowEntry: the entry's own shortcuts.
+    [[nodiscard]] Platform::Task<void> ReplaceTopAsync() const override {
+        return WindowCollectionItem::ReplaceTopAsync();
+    }
+    [[nodiscard]] Platform::Task<void> EnterAsync(bool addToQueue) const override {
+        return WindowCollectionItem::EnterAsync(addToQueue);
+    }
 
     // The fixed identifier of the `index`-th named entry (0 to EntryCount-1,
     // in the accessors' order above).

@@ -11,7 +11,9 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Engine.h"
 #include "ui/EnumTraits.h"
+#include "windows/core/GameWindowCommands.h"
 #include "windows/core/GenericPopup.h"
+#include "windows/core/OpenWindowOnClick.h"
 #include "windows/core/IOnWindowEnterTriggerEvent.h"
 #include "windows/core/LoadingWindow.h"
 #include "WindowsCoreFixture.h"
@@ -243,4 +245,50 @@ TEST_F(WindowRegistry, AWindowAnnouncesItsEntryOnTheGlobalBus) {
     Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<Orvex::Corvalis::Events::Windows::OnWindowEnter>(
         &subscriber);
     EXPECT_EQ(heard, std::vector<IOnWindowEnterTriggerEvent*>{entered});
+}
+
+namespace {
+
+class TermsButton final : public Corvalis::UI::OpenGenericPopupOnClick {};
+
+class ButtonsThroughTheManager : public WindowsCoreTest {
+protected:
+    ButtonsThroughTheManager() { Corvalis::UI::IGameWindowCommands::Install(&commands); }
+    ~ButtonsThroughTheManager() override { Corvalis::UI::IGameWindowCommands::Install(nullptr); }
+
+    template <class T>
+    T* Button() {
+        auto* button = Platform::GameObject::Create(Platform::ShortTypeName<T>())->template AddComponent<T>();
+        button->playAudioOnClick = false;
+        return button;
+    }
+
+    Corvalis::UI::GameWindowCommands commands;
+};
+
+}  // namespace
+
+// The window buttons reach the registry and the game's manager: an entry
+// opens its window, the generic popup opens set up, a layer's top closes.
+TEST_F(ButtonsThroughTheManager, EntriesPopupsAndLayersAnswerTheButtons) {
+    auto* open = Button<Corvalis::UI::OpenWindowOnClick>();
+    open->window = Window::LoadingConfig();
+    open->replaceTop = true;
+    auto* terms = Button<TermsButton>();
+    auto info = std::make_shared<Corvalis::UI::GenericPopupInfo>();
+    info->TitleText = "Terms";
+    info->ConfirmCallback = [] {};
+    terms->popupInfo = info;
+    auto* close = Button<Corvalis::UI::CloseWindowOnLayerOnClick>();
+    close->uiLayer = GameUILayers::Popup;
+    Frames(1);
+
+    ASSERT_TRUE(ui.Click(open));
+    EXPECT_TRUE(Window::LoadingConfig()->IsOpen());
+    ASSERT_TRUE(ui.Click(terms));
+    ASSERT_TRUE(Window::GenericPopup()->IsOpen());
+    EXPECT_EQ(manager().GetInstanceFromType<Corvalis::UI::GenericPopup>()->title->GetText(), "Terms");
+    ASSERT_TRUE(ui.Click(close));
+    EXPECT_FALSE(Window::GenericPopup()->IsOpen());
+    EXPECT_TRUE(Window::LoadingConfig()->IsOpen());
 }

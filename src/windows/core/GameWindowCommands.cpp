@@ -1,0 +1,29 @@
+#include "windows/core/GameWindowCommands.h"
+
+#include "platform/util/Exceptions.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
+#include "windows/core/GenericPopupUtils.h"
+#include "windows/core/LoadingWindow.h"
+
+namespace Corvalis::UI {
+
+Platform::Task<void> GameWindowCommands::ExitTopAsync(GameUILayers layer) {
+    auto* manager = GameUIManager::Instance();
+    if (manager == nullptr) throw Platform::NullReferenceException("No GameUIManager exists.");
+    Platform::Task<Orvex::UI::UIComponentList> close = manager->ExitTopAsync({layer});
+    co_await close;
+}
+
+Platform::Task<void> GameWindowCommands::ReplaceTopWithGenericPopupAsync(std::shared_ptr<const GenericPopupInfo> info) {
+    if (info == nullptr) throw Platform::ArgumentNullException("info");
+    return GenericPopupUtils::ReplaceTopAsync(info->TitleText, info->BodyText, info->ConfirmButtonText,
+                                              info->CancelButtonText, info->ConfirmCallback, info->CancelCallback,
+                                              info->ExitCallback, info->StateToCloseOn);
+}
+
+Platform::Task<void> GameWindowCommands::ShowLoadingAsync() { return LoadingWindow::ShowAsync(); }
+
+Platform::Task<void> GameWindowCommands::HideLoadingAsync() { return LoadingWindow::HideAsync(); }
+
+}  // namespace Corvalis::UI
