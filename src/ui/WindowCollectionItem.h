@@ -1,11 +1,10 @@
 #pragma once
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
 #include <utility>
-
-#include <nlohmann/json.hpp>
 
 #include "core/runtime/TaskExtensions.h"
 #include "platform/assets/DataAssetRegistry.h"
@@ -13,8 +12,8 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/TypeName.h"
-#include "ui/UIComponent.h"
 #include "ui/EnumTraits.h"
+#include "ui/UIComponent.h"
 #include "ui/UIComponentFactory.h"
 #include "ui/UIExceptions.h"
 #include "ui/UIManager.h"
@@ -57,9 +56,12 @@ public:
     UICachingMode cachingMode = UICachingMode::NoCaching;
 
     void ReadData(const nlohmann::json& data) override {
-        if (auto member = data.find("templateType"); member != data.end()) templateType = member->get<std::string>();
-        if (auto member = data.find("templateGuid"); member != data.end()) templateGuid = member->get<std::string>();
-        if (auto member = data.find("layer"); member != data.end()) layer = ReadMember<TLayerEnum>(*member, "layer");
+        if (auto member = data.find("templateType"); member != data.end())
+            templateType = member->get<std::string>();
+        if (auto member = data.find("templateGuid"); member != data.end())
+            templateGuid = member->get<std::string>();
+        if (auto member = data.find("layer"); member != data.end())
+            layer = ReadMember<TLayerEnum>(*member, "layer");
         if (auto member = data.find("cachingMode"); member != data.end()) {
             cachingMode = ReadMember<UICachingMode>(*member, "cachingMode");
         }
@@ -90,7 +92,9 @@ public:
         return GetManager().template ReplaceTopAsync<T>();
     }
     // Closes whichever window is on top of the entry's layer, this entry's or not.
-    [[nodiscard]] Platform::Task<UIComponentList> ExitTopAsync() const { return GetManager().ExitTopAsync({layer}); }
+    [[nodiscard]] Platform::Task<UIComponentList> ExitTopAsync() const {
+        return GetManager().ExitTopAsync({layer});
+    }
 
     // ---- class-wide operations (the manager finds T's registration) -------
     template <class T>
@@ -99,14 +103,16 @@ public:
     }
     // Enters T with a set-up callback (none: a plain enter) under the 5 s limit.
     template <class T>
-    [[nodiscard]] static Platform::Task<void> EnterAsyncWithParameters(SetUp<T> callback, bool addToQueue = false) {
-        return Drop(GetManager().template EnterAsync<T>(Adapt<T>(std::move(callback)), SetUpTimeoutSeconds, false,
-                                                        addToQueue));
+    [[nodiscard]] static Platform::Task<void> EnterAsyncWithParameters(SetUp<T> callback,
+                                                                       bool addToQueue = false) {
+        return Drop(GetManager().template EnterAsync<T>(Adapt<T>(std::move(callback)), SetUpTimeoutSeconds,
+                                                        false, addToQueue));
     }
     template <class T>
     [[nodiscard]] static Platform::Task<void> ReplaceTopAsyncWithParameters(SetUp<T> callback) {
         if (!callback) throw Platform::ArgumentNullException("callback");
-        return Drop(GetManager().template ReplaceTopAsync<T>(Adapt<T>(std::move(callback)), SetUpTimeoutSeconds, false));
+        return Drop(GetManager().template ReplaceTopAsync<T>(Adapt<T>(std::move(callback)),
+                                                             SetUpTimeoutSeconds, false));
     }
     // The same replace-top as a per-frame routine: nothing starts before the
     // runner takes its first step; the routine then waits for the request and
@@ -121,8 +127,9 @@ private:
     template <class E>
     static E ReadMember(const nlohmann::json& value, const char* member) {
         for (E candidate : EnumTraits<E>::Values) {
-            if (value.is_string() ? EnumMemberName(candidate) == value.get<std::string>()
-                                  : value.is_number_integer() && static_cast<int>(candidate) == value.get<int>()) {
+            if (value.is_string()
+                    ? EnumMemberName(candidate) == value.get<std::string>()
+                    : value.is_number_integer() && static_cast<int>(candidate) == value.get<int>()) {
                 return candidate;
             }
         }
@@ -132,7 +139,8 @@ private:
     static Manager& GetManager() {
         Manager* manager = Manager::Instance();
         if (manager == nullptr) {
-            throw Platform::NullReferenceException("No UIManager of these layer and group enumerations exists.");
+            throw Platform::NullReferenceException(
+                "No UIManager of these layer and group enumerations exists.");
         }
         return *manager;
     }
@@ -146,7 +154,8 @@ private:
             if (window != nullptr) {
                 typed = dynamic_cast<T*>(window);
                 if (typed == nullptr) {
-                    throw InvalidCastException(Platform::DemangledName(typeid(*window)), Platform::TypeName<T>());
+                    throw InvalidCastException(Platform::DemangledName(typeid(*window)),
+                                               Platform::TypeName<T>());
                 }
             }
             return callback(typed);

@@ -15,11 +15,12 @@ Platform::Task<void> GameWindowCommands::ExitTopAsync(GameUILayers layer) {
     co_await close;
 }
 
-Platform::Task<void> GameWindowCommands::ReplaceTopWithGenericPopupAsync(std::shared_ptr<const GenericPopupInfo> info) {
+Platform::Task<void> GameWindowCommands::ReplaceTopWithGenericPopupAsync(
+    std::shared_ptr<const GenericPopupInfo> info) {
     if (info == nullptr) throw Platform::ArgumentNullException("info");
     return GenericPopupUtils::ReplaceTopAsync(info->TitleText, info->BodyText, info->ConfirmButtonText,
-                                              info->CancelButtonText, info->ConfirmCallback, info->CancelCallback,
-                                              info->ExitCallback, info->StateToCloseOn);
+                                              info->CancelButtonText, info->ConfirmCallback,
+                                              info->CancelCallback, info->ExitCallback, info->StateToCloseOn);
 }
 
 Platform::Task<void> GameWindowCommands::ShowLoadingAsync() { return LoadingWindow::ShowAsync(); }

@@ -43,8 +43,10 @@ T* BuildPopup(GameObject& root) {
     popup->body = Platform::Handle<Platform::TextComponentBase>(AddText(root, "Body"));
     Platform::Image* confirmImage = nullptr;
     Platform::Image* cancelImage = nullptr;
-    popup->confirmButton = Platform::Handle<Platform::Button>(AddButton(root, "ConfirmButton", true, &confirmImage));
-    popup->cancelButton = Platform::Handle<Platform::Button>(AddButton(root, "CancelButton", true, &cancelImage));
+    popup->confirmButton =
+        Platform::Handle<Platform::Button>(AddButton(root, "ConfirmButton", true, &confirmImage));
+    popup->cancelButton =
+        Platform::Handle<Platform::Button>(AddButton(root, "CancelButton", true, &cancelImage));
     popup->exitButton = Platform::Handle<Platform::Button>(AddButton(root, "ExitButton", false, nullptr));
     popup->confirmButtonImage = Platform::Handle<Platform::Image>(confirmImage);
     popup->cancelButtonImage = Platform::Handle<Platform::Image>(cancelImage);

@@ -1,8 +1,8 @@
 #include "windows/core/GenericPopup.h"
 
+#include "core/audio/AudioEvent.h"
 #include "core/localization/LocalizationService.h"
 #include "core/states/ZQStatesManager.h"
-#include "core/audio/AudioEvent.h"
 #include "match/view/AudioEvents.h"
 #include "match/view/BlurController.h"
 #include "platform/di/DiContainer.h"
@@ -76,7 +76,8 @@ void GenericPopup::SetupButton(Platform::Button* button, const std::string* text
         return;
     }
     if (text != nullptr) {
-        if (auto* label = button->GetGameObject()->GetComponentInChildren<Platform::TextComponentBase>(true)) {
+        if (auto* label =
+                button->GetGameObject()->GetComponentInChildren<Platform::TextComponentBase>(true)) {
             label->SetText(*text);
         }
     }
@@ -90,11 +91,11 @@ void GenericPopup::RegisterStateToCloseOn(std::optional<Orvex::StatesManager::St
     stateToCloseOn = state;
     if (!stateToCloseOn || manager == nullptr) return;
     Platform::Handle<GenericPopup> self(this);
-    manager->AddExitEventListener(*stateToCloseOn, this,
-                                  [self](const Orvex::StatesManager::StateEventArgs&,
-                                         Orvex::StatesManager::ZQStatesManager&) {
-                                      if (GenericPopup* popup = self.Get()) popup->OnStateToCloseOnExited();
-                                  });
+    manager->AddExitEventListener(
+        *stateToCloseOn, this,
+        [self](const Orvex::StatesManager::StateEventArgs&, Orvex::StatesManager::ZQStatesManager&) {
+            if (GenericPopup* popup = self.Get()) popup->OnStateToCloseOnExited();
+        });
 }
 
 void GenericPopup::OnStateToCloseOnExited() {

@@ -106,7 +106,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void SetupButton(Platform::Button* button, const std::string* text, const std::function<void()>& callback);
+    void SetupButton(Platform::Button* button, const std::string* text,
+                     const std::function<void()>& callback);
     void RegisterStateToCloseOn(std::optional<Orvex::StatesManager::StateType> state);
     // Closes the top window of the layer this popup's class is registered on.
     void OnStateToCloseOnExited();

@@ -47,13 +47,15 @@ void GenericPopupSkin::RegisterTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
         Platform::Assets::DataAssetRegistry::RegisterItemType<GenericPopupSkin>(TypeName);
-        Platform::Assets::DataAssetRegistry::RegisterCollectionType<GenericPopupSkins>(GenericPopupSkins::TypeName);
+        Platform::Assets::DataAssetRegistry::RegisterCollectionType<GenericPopupSkins>(
+            GenericPopupSkins::TypeName);
     });
 }
 
 GenericPopupSkins* GenericPopupSkin::Values() {
     if (GenericPopupSkins* cached = CachedValues().Get()) return cached;
-    GenericPopupSkins* found = Platform::Assets::DataAssetRegistry::FindCollection<GenericPopupSkins>(CollectionIdentifier);
+    GenericPopupSkins* found =
+        Platform::Assets::DataAssetRegistry::FindCollection<GenericPopupSkins>(CollectionIdentifier);
     CachedValues() = Platform::Handle<GenericPopupSkins>(found);
     return found;
 }

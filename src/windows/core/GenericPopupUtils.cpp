@@ -24,7 +24,8 @@ std::optional<GenericPopupUtils::StateType>& ConnectingStateSlot() {
 
 Window& GenericPopupEntry() {
     Window* entry = Window::GenericPopup();
-    if (entry == nullptr) throw Platform::NullReferenceException("Window.GenericPopup is not in the registry.");
+    if (entry == nullptr)
+        throw Platform::NullReferenceException("Window.GenericPopup is not in the registry.");
     return *entry;
 }
 
@@ -39,11 +40,14 @@ std::string Formatted(const Orvex::Localization::LocalizedKey& key, const std::s
     return key.FormatLocalized(args);
 }
 
-std::string LocalizedContent(const std::string& key) { return Orvex::Localization::LocalizedKey(key).Localize(); }
+std::string LocalizedContent(const std::string& key) {
+    return Orvex::Localization::LocalizedKey(key).Localize();
+}
 
 std::shared_ptr<const GenericPopupInfo> MakeInfo(std::string title, std::string body, std::string confirmText,
                                                  std::string cancelText, GenericPopupUtils::Action confirm,
-                                                 GenericPopupUtils::Action cancel, GenericPopupUtils::Action exit,
+                                                 GenericPopupUtils::Action cancel,
+                                                 GenericPopupUtils::Action exit,
                                                  std::optional<GenericPopupUtils::StateType> stateToCloseOn) {
     auto info = std::make_shared<GenericPopupInfo>();
     info->TitleText = std::move(title);
@@ -67,7 +71,8 @@ Window::SetUp<T> SetUpWith(std::shared_ptr<const GenericPopupInfo> info) {
 }
 
 Platform::Task<void> Replace(std::shared_ptr<const GenericPopupInfo> info) {
-    Platform::Task<void> open = Window::ReplaceTopAsyncWithParameters<GenericPopup>(SetUpWith<GenericPopup>(info));
+    Platform::Task<void> open =
+        Window::ReplaceTopAsyncWithParameters<GenericPopup>(SetUpWith<GenericPopup>(info));
     co_await open;
 }
 
@@ -79,18 +84,20 @@ Platform::Task<void> Push(std::shared_ptr<const GenericPopupInfo> info) {
 
 }  // namespace
 
-Platform::Task<void> GenericPopupUtils::ReplaceTopAsync(std::string title, std::string body, std::string confirmText,
-                                                        std::string cancelText, Action confirmCallback,
-                                                        Action cancelCallback, Action exitCallback,
+Platform::Task<void> GenericPopupUtils::ReplaceTopAsync(std::string title, std::string body,
+                                                        std::string confirmText, std::string cancelText,
+                                                        Action confirmCallback, Action cancelCallback,
+                                                        Action exitCallback,
                                                         std::optional<StateType> stateToCloseOn) {
     return Replace(MakeInfo(std::move(title), std::move(body), std::move(confirmText), std::move(cancelText),
                             std::move(confirmCallback), std::move(cancelCallback), std::move(exitCallback),
                             stateToCloseOn));
 }
 
-Platform::Task<void> GenericPopupUtils::EnterAsync(std::string title, std::string body, std::string confirmText,
-                                                   std::string cancelText, Action confirmCallback,
-                                                   Action cancelCallback, Action exitCallback,
+Platform::Task<void> GenericPopupUtils::EnterAsync(std::string title, std::string body,
+                                                   std::string confirmText, std::string cancelText,
+                                                   Action confirmCallback, Action cancelCallback,
+                                                   Action exitCallback,
                                                    std::optional<StateType> stateToCloseOn) {
     return Push(MakeInfo(std::move(title), std::move(body), std::move(confirmText), std::move(cancelText),
                          std::move(confirmCallback), std::move(cancelCallback), std::move(exitCallback),
@@ -112,21 +119,24 @@ Platform::Task<void> GenericPopupUtils::EnterGenericErrorPopup() {
 }
 
 Platform::Task<void> GenericPopupUtils::EnterGachaErrorPopup(Action confirmCallback, std::string errorCode) {
-    return ReplaceTopAsync(Localized(Keys::GACHA_ERROR_TITLE()), Formatted(Keys::GACHA_ERROR_BODY(), errorCode),
-                           Localized(Keys::OK_BUTTON()), {}, std::move(confirmCallback), {}, {}, std::nullopt);
-}
-
-Platform::Task<void> GenericPopupUtils::EnterFreeCoinsErrorPopup(Action confirmCallback, std::string errorCode) {
-    return ReplaceTopAsync(Localized(Keys::FREE_COINS_ERROR_TITLE()),
-                           Formatted(Keys::FREE_COINS_ERROR_BODY(), errorCode), Localized(Keys::OK_BUTTON()), {},
+    return ReplaceTopAsync(Localized(Keys::GACHA_ERROR_TITLE()),
+                           Formatted(Keys::GACHA_ERROR_BODY(), errorCode), Localized(Keys::OK_BUTTON()), {},
                            std::move(confirmCallback), {}, {}, std::nullopt);
 }
 
+Platform::Task<void> GenericPopupUtils::EnterFreeCoinsErrorPopup(Action confirmCallback,
+                                                                 std::string errorCode) {
+    return ReplaceTopAsync(Localized(Keys::FREE_COINS_ERROR_TITLE()),
+                           Formatted(Keys::FREE_COINS_ERROR_BODY(), errorCode), Localized(Keys::OK_BUTTON()),
+                           {}, std::move(confirmCallback), {}, {}, std::nullopt);
+}
+
 Platform::Task<void> GenericPopupUtils::EnterReconnectPopup(Action confirmCallback) {
-    std::shared_ptr<const GenericPopupInfo> info =
-        MakeInfo(Localized(Keys::RECONNECT_TITLE()), Localized(Keys::RECONNECT_INFO()),
-                 Localized(Keys::RECONNECT_BUTTON()), {}, std::move(confirmCallback), {}, {}, ConnectingState());
-    Platform::Task<void> open = Window::ReplaceTopAsyncWithParameters<CriticalPopup>(SetUpWith<CriticalPopup>(info));
+    std::shared_ptr<const GenericPopupInfo> info = MakeInfo(
+        Localized(Keys::RECONNECT_TITLE()), Localized(Keys::RECONNECT_INFO()),
+        Localized(Keys::RECONNECT_BUTTON()), {}, std::move(confirmCallback), {}, {}, ConnectingState());
+    Platform::Task<void> open =
+        Window::ReplaceTopAsyncWithParameters<CriticalPopup>(SetUpWith<CriticalPopup>(info));
     co_await open;
 }
 
@@ -143,30 +153,33 @@ Platform::Task<void> GenericPopupUtils::EnterUserInDeletionPopup() {
 Platform::Task<void> GenericPopupUtils::EnterUpgradeFailedPopUp(Action confirmCallback, Action exitCallback,
                                                                 std::string content) {
     return ReplaceTopAsync(Localized(Keys::NOT_ENOUGH_FUNDS()), LocalizedContent(content),
-                           Localized(Keys::OK_BUTTON()), {}, std::move(confirmCallback), {}, std::move(exitCallback),
-                           std::nullopt);
+                           Localized(Keys::OK_BUTTON()), {}, std::move(confirmCallback), {},
+                           std::move(exitCallback), std::nullopt);
 }
 
 Platform::Task<void> GenericPopupUtils::EnterNotEnoughCurrencyError(const std::string& productId) {
     const Orvex::Localization::LocalizedKey& body = productId == "coin"  ? Keys::NOT_ENOUGH_COINS_TITLE()
                                                     : productId == "gem" ? Keys::NOT_ENOUGH_GEMS_TITLE()
                                                                          : Keys::NOT_ENOUGH_FUNDS();
-    return ReplaceTopAsync(Localized(Keys::NOT_ENOUGH_FUNDS()), Localized(body), Localized(Keys::OK_BUTTON()), {},
-                           ExitPopupAction(), {}, {}, std::nullopt);
+    return ReplaceTopAsync(Localized(Keys::NOT_ENOUGH_FUNDS()), Localized(body), Localized(Keys::OK_BUTTON()),
+                           {}, ExitPopupAction(), {}, {}, std::nullopt);
 }
 
-Platform::Task<void> GenericPopupUtils::EnterSocialLoginErrorPopUpAsync(Action confirmCallback, Action exitCallback,
+Platform::Task<void> GenericPopupUtils::EnterSocialLoginErrorPopUpAsync(Action confirmCallback,
+                                                                        Action exitCallback,
                                                                         std::string content) {
-    return EnterAsync(Localized(Keys::LOGIN_ERROR()), LocalizedContent(content), Localized(Keys::OK_BUTTON()), {},
-                      std::move(confirmCallback), {}, std::move(exitCallback), std::nullopt);
+    return EnterAsync(Localized(Keys::LOGIN_ERROR()), LocalizedContent(content), Localized(Keys::OK_BUTTON()),
+                      {}, std::move(confirmCallback), {}, std::move(exitCallback), std::nullopt);
 }
 
 Platform::Task<void> GenericPopupUtils::EnterLoggedInElsewherePopup(Action confirmCallback) {
     return ReplaceTopAsync(Localized(Keys::RECONNECT_TITLE()), Localized(Keys::LOGIN_ELSEWHERE()),
-                           Localized(Keys::OK_BUTTON()), {}, std::move(confirmCallback), {}, {}, std::nullopt);
+                           Localized(Keys::OK_BUTTON()), {}, std::move(confirmCallback), {}, {},
+                           std::nullopt);
 }
 
-Platform::Task<void> GenericPopupUtils::EnterSoftUpgradePopup(Action confirmCallback, Action onCloseCallback) {
+Platform::Task<void> GenericPopupUtils::EnterSoftUpgradePopup(Action confirmCallback,
+                                                              Action onCloseCallback) {
     Action exit = [onClose = std::move(onCloseCallback)] {
         ExitPopup();
         if (onClose) onClose();
@@ -178,8 +191,8 @@ Platform::Task<void> GenericPopupUtils::EnterSoftUpgradePopup(Action confirmCall
 
 Platform::Task<void> GenericPopupUtils::EnterForceUpgradePopup(Action confirmCallback) {
     return ReplaceTopAsync(Localized(Keys::SOFT_UPGRADE_TITTLE()), Localized(Keys::FORCE_UPGRADE_BODY()),
-                           Localized(Keys::SOFT_FORCE_UPGRADE_BUTTON()), {}, std::move(confirmCallback), {}, {},
-                           std::nullopt);
+                           Localized(Keys::SOFT_FORCE_UPGRADE_BUTTON()), {}, std::move(confirmCallback), {},
+                           {}, std::nullopt);
 }
 
 Platform::Task<void> GenericPopupUtils::EnterShowAdFailedPopup() {
@@ -193,13 +206,17 @@ void GenericPopupUtils::EnterApplicationExitPopup() {
 }
 
 Platform::Task<void> GenericPopupUtils::EnterConfirmationPopup(std::string titleText, std::string bodyText,
-                                                               Action confirmCallback, Action cancelCallback) {
+                                                               Action confirmCallback,
+                                                               Action cancelCallback) {
     if (!cancelCallback) cancelCallback = ExitPopupAction();
-    return EnterAsync(std::move(titleText), std::move(bodyText), Localized(Keys::YES()), Localized(Keys::NO()),
-                      std::move(confirmCallback), std::move(cancelCallback), {}, std::nullopt);
+    return EnterAsync(std::move(titleText), std::move(bodyText), Localized(Keys::YES()),
+                      Localized(Keys::NO()), std::move(confirmCallback), std::move(cancelCallback), {},
+                      std::nullopt);
 }
 
-void GenericPopupUtils::SetConnectingState(std::optional<StateType> state) noexcept { ConnectingStateSlot() = state; }
+void GenericPopupUtils::SetConnectingState(std::optional<StateType> state) noexcept {
+    ConnectingStateSlot() = state;
+}
 
 std::optional<GenericPopupUtils::StateType> GenericPopupUtils::ConnectingState() noexcept {
     return ConnectingStateSlot();

@@ -45,14 +45,17 @@ public:
 
     // ---- the standard popups --------------------------------------------------
     [[nodiscard]] static Platform::Task<void> EnterGenericErrorPopup();
-    [[nodiscard]] static Platform::Task<void> EnterGachaErrorPopup(Action confirmCallback, std::string errorCode);
-    [[nodiscard]] static Platform::Task<void> EnterFreeCoinsErrorPopup(Action confirmCallback, std::string errorCode);
+    [[nodiscard]] static Platform::Task<void> EnterGachaErrorPopup(Action confirmCallback,
+                                                                   std::string errorCode);
+    [[nodiscard]] static Platform::Task<void> EnterFreeCoinsErrorPopup(Action confirmCallback,
+                                                                       std::string errorCode);
     // A critical popup that closes when the connecting state ends (see
     // SetConnectingState).
     [[nodiscard]] static Platform::Task<void> EnterReconnectPopup(Action confirmCallback);
     [[nodiscard]] static Platform::Task<void> EnterConnectionErrorPopup();
     [[nodiscard]] static Platform::Task<void> EnterUserInDeletionPopup();
-    [[nodiscard]] static Platform::Task<void> EnterUpgradeFailedPopUp(Action confirmCallback, Action exitCallback,
+    [[nodiscard]] static Platform::Task<void> EnterUpgradeFailedPopUp(Action confirmCallback,
+                                                                      Action exitCallback,
                                                                       std::string content);
     [[nodiscard]] static Platform::Task<void> EnterNotEnoughCurrencyError(const std::string& productId);
     [[nodiscard]] static Platform::Task<void> EnterSocialLoginErrorPopUpAsync(Action confirmCallback,
@@ -66,7 +69,8 @@ public:
     // The leave-the-game question: "yes" quits the application, "no" closes
     // it. Not awaited.
     static void EnterApplicationExitPopup();
-    [[nodiscard]] static Platform::Task<void> EnterConfirmationPopup(std::string titleText, std::string bodyText,
+    [[nodiscard]] static Platform::Task<void> EnterConfirmationPopup(std::string titleText,
+                                                                     std::string bodyText,
                                                                      Action confirmCallback,
                                                                      Action cancelCallback = {});
 

@@ -29,7 +29,8 @@ bool IsLoadingWindowOpen() {
 
 Window& LoadingWindowEntry() {
     Window* entry = Window::LoadingWindow();
-    if (entry == nullptr) throw Platform::NullReferenceException("Window.LoadingWindow is not in the registry.");
+    if (entry == nullptr)
+        throw Platform::NullReferenceException("Window.LoadingWindow is not in the registry.");
     return *entry;
 }
 
@@ -65,7 +66,8 @@ Platform::Task<void> LoadingWindow::HideAsync() {
 void LoadingWindow::HideAfterTimeout(float timeoutInSeconds, bool hasTimeoutMessage) {
     StopPendingHide();
     if (timeoutInSeconds <= 0) return;
-    HideWithTimeoutRoutine() = RoutineRunner::StartRoutine(HideWithTimeout(timeoutInSeconds, hasTimeoutMessage));
+    HideWithTimeoutRoutine() =
+        RoutineRunner::StartRoutine(HideWithTimeout(timeoutInSeconds, hasTimeoutMessage));
 }
 
 bool LoadingWindow::HasPendingHide() {
@@ -90,9 +92,11 @@ Platform::Enumerator LoadingWindow::HideWithTimeout(float timeoutInSeconds, bool
 }
 
 Platform::Task<void> LoadingWindow::SetupAsTask(const LoadingParameters& parameters) {
-    if (Platform::TextComponentBase* text = loadingText.Get()) text->SetText(FetchLoadingText(parameters.Text));
+    if (Platform::TextComponentBase* text = loadingText.Get())
+        text->SetText(FetchLoadingText(parameters.Text));
     if (Platform::Image* background = opaqueBackground.Get()) background->SetColor(parameters.Color);
-    if (Platform::GameObject* splash = splashBackground.Get()) splash->SetActive(parameters.UseSplashBackGround);
+    if (Platform::GameObject* splash = splashBackground.Get())
+        splash->SetActive(parameters.UseSplashBackGround);
     HideAfterTimeout(parameters.TimeoutInSeconds, parameters.HasTimeoutMessage);
     return Platform::Task<void>::CompletedTask();
 }

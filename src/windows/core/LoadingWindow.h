@@ -22,8 +22,8 @@ namespace Corvalis::UI {
 // What a show hands to the loading window's set-up.
 struct LoadingParameters {
     LoadingParameters() = default;
-    LoadingParameters(std::optional<std::string> text, Platform::Graphics::Color color, bool useSplashBackGround,
-                      float timeoutInSeconds, bool hasTimeoutMessage)
+    LoadingParameters(std::optional<std::string> text, Platform::Graphics::Color color,
+                      bool useSplashBackGround, float timeoutInSeconds, bool hasTimeoutMessage)
         : Text(std::move(text)),
           Color(color),
           UseSplashBackGround(useSplashBackGround),
@@ -33,7 +33,7 @@ struct LoadingParameters {
     std::optional<std::string> Text;  // none: the localized "loading_label"
     Platform::Graphics::Color Color;  // of the opaque background image
     bool UseSplashBackGround = false;
-    float TimeoutInSeconds = 0;  // 0 or less: no automatic hide
+    float TimeoutInSeconds = 0;      // 0 or less: no automatic hide
     bool HasTimeoutMessage = false;  // an automatic hide is followed by the generic error popup
 };
 
@@ -56,9 +56,11 @@ public:
     // layer (not queued) with the default colour, no splash and no time-out;
     // completes once it is open and set up. A window already open stays as
     // it is (the manager does not enter a class twice).
-    [[nodiscard]] static Platform::Task<void> ShowAsync(std::optional<std::string> loadingText = std::nullopt);
+    [[nodiscard]] static Platform::Task<void> ShowAsync(
+        std::optional<std::string> loadingText = std::nullopt);
     // The same over the splash background.
-    [[nodiscard]] static Platform::Task<void> ShowSplashAsync(std::optional<std::string> loadingText = std::nullopt);
+    [[nodiscard]] static Platform::Task<void> ShowSplashAsync(
+        std::optional<std::string> loadingText = std::nullopt);
     // Cancels the pending automatic hide; when a loading window is open,
     // closes the top of its entry's layer and completes with that close.
     [[nodiscard]] static Platform::Task<void> HideAsync();

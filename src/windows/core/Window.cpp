@@ -55,8 +55,8 @@ void Window::RegisterUIs(Setup& setup) {
         if (!type) {
             // The setup refuses an empty class, and one refusal would leave
             // every later window unregistered: the entry is left out instead.
-            Platform::Log::Warning("[Window] " + entry->Name() + " names no window class (" + entry->templateType +
-                                   "); it is not registered.");
+            Platform::Log::Warning("[Window] " + entry->Name() + " names no window class (" +
+                                   entry->templateType + "); it is not registered.");
             continue;
         }
         setup.RegisterUI(type, entry->layer, 0, entry->cachingMode, entry->templateGuid, {});

@@ -26,8 +26,8 @@ namespace CorvaTest {
 // windows as a player would. Register the entries (RegisterEntries) and any
 // test windows (Register<T>), then Initialize. Needs a live engine (an
 // EngineTest fixture); create it after the engine.
-class GameWindowHarness : public UIHarness<Corvalis::UI::GameUILayers, Corvalis::UI::GameUIGroups,
-                                           Corvalis::UI::GameUIManager> {
+class GameWindowHarness
+    : public UIHarness<Corvalis::UI::GameUILayers, Corvalis::UI::GameUIGroups, Corvalis::UI::GameUIManager> {
 public:
     explicit GameWindowHarness(const std::filesystem::path& contentDir) {
         Corvalis::UI::Window::RegisterTypes();

@@ -1,17 +1,16 @@
-#include "windows/core/BackButtonHandler.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "WindowsCoreFixture.h"
 #include "platform/engine/GameObject.h"
 #include "support/FakeWindowSeams.h"
 #include "ui/UIType.h"
+#include "windows/core/BackButtonHandler.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
-#include "WindowsCoreFixture.h"
 
 using Corvalis::UI::BackButtonHandler;
 using Corvalis::UI::GameUILayers;
@@ -38,6 +37,7 @@ public:
         auto open = replaceTop ? manager().ReplaceTopAsync<T>() : manager().EnterAsync<T>();
         ASSERT_TRUE(ui.Settle(open));
     }
+
 protected:
     template <class T>
     bool IsOpen() {
@@ -140,7 +140,8 @@ class ToggleButtonTest : public CorvaTest::CoreTest {};
 
 TEST_F(ToggleButtonTest, TwoPressesLeaveTheTargetAsItWas) {
     auto* target = Platform::GameObject::Create("Target");
-    auto* button = Platform::GameObject::Create("Toggle")->AddComponent<Corvalis::UI::ToggleActiveStateOnClick>();
+    auto* button =
+        Platform::GameObject::Create("Toggle")->AddComponent<Corvalis::UI::ToggleActiveStateOnClick>();
     button->targetObject = Platform::Handle<Platform::GameObject>(target);
     Frames(1);
     button->Click();

@@ -1,5 +1,3 @@
-#include "windows/core/GenericPopup.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,12 +5,13 @@
 #include <typeindex>
 #include <vector>
 
+#include "WindowsCoreFixture.h"
 #include "platform/engine/GameObject.h"
 #include "ui/UIType.h"
+#include "windows/core/GenericPopup.h"
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
-#include "WindowsCoreFixture.h"
 
 using Corvalis::UI::CollectionGenericPopupInfo;
 using Corvalis::UI::CriticalPopup;
@@ -37,20 +36,23 @@ std::string Label(const Platform::Handle<Platform::Button>& button) {
 
 class GenericPopupTest : public WindowsCoreTest {
 protected:
-    GenericPopupTest() : WindowsCoreTest({{"generic_error_title", "Oops"}, {"generic_error_body", "It broke"}}) {}
+    GenericPopupTest()
+        : WindowsCoreTest({{"generic_error_title", "Oops"}, {"generic_error_body", "It broke"}}) {}
 
     // Opens class T pushed onto its layer, set up with `info`; the new popup.
     template <class T = GenericPopup>
     T* Open(GenericPopupInfo info) {
         auto shared = std::make_shared<GenericPopupInfo>(std::move(info));
-        auto open = Window::EnterAsyncWithParameters<T>([shared](T* popup) { return popup->SetupAsync(*shared); });
+        auto open =
+            Window::EnterAsyncWithParameters<T>([shared](T* popup) { return popup->SetupAsync(*shared); });
         EXPECT_TRUE(ui.Settle(open));
         return Top<T>();
     }
     template <class T = GenericPopup>
     T* OpenSkinned(CollectionGenericPopupInfo info) {
         auto shared = std::make_shared<CollectionGenericPopupInfo>(std::move(info));
-        auto open = Window::EnterAsyncWithParameters<T>([shared](T* popup) { return popup->SetupAsync(*shared); });
+        auto open =
+            Window::EnterAsyncWithParameters<T>([shared](T* popup) { return popup->SetupAsync(*shared); });
         EXPECT_TRUE(ui.Settle(open));
         return Top<T>();
     }
@@ -226,7 +228,8 @@ TEST_F(GenericPopupTest, APopupOverAnotherPopupTintsItsInputBlocker) {
     GenericPopup* alone = Open(info);
     ASSERT_NE(alone, nullptr);
     Frames(1);
-    EXPECT_EQ(blockerColor(alone), (Platform::Graphics::Color{1, 1, 1, 1})) << "the only popup keeps its colour";
+    EXPECT_EQ(blockerColor(alone), (Platform::Graphics::Color{1, 1, 1, 1}))
+        << "the only popup keeps its colour";
     auto close = manager().ExitTopAsync({GameUILayers::Popup});
     ASSERT_TRUE(ui.Settle(close));
 
@@ -235,5 +238,6 @@ TEST_F(GenericPopupTest, APopupOverAnotherPopupTintsItsInputBlocker) {
     GenericPopup* over = Open(info);
     ASSERT_NE(over, nullptr);
     Frames(1);
-    EXPECT_EQ(blockerColor(over), Corvalis::UI::PopupInputBlockerColorController::DefaultOverlappingPopupColor);
+    EXPECT_EQ(blockerColor(over),
+              Corvalis::UI::PopupInputBlockerColorController::DefaultOverlappingPopupColor);
 }

@@ -1,16 +1,15 @@
-#include "windows/core/GenericPopupUtils.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <typeindex>
 
+#include "WindowsCoreFixture.h"
 #include "platform/util/ApplicationShell.h"
 #include "ui/UIType.h"
 #include "windows/core/GenericPopup.h"
+#include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
-#include "WindowsCoreFixture.h"
 
 using Corvalis::UI::CriticalPopup;
 using Corvalis::UI::GameUILayers;
@@ -32,7 +31,8 @@ std::string Label(const Platform::Handle<Platform::Button>& button) {
 class StandardPopups : public WindowsCoreTest {
 protected:
     StandardPopups()
-        : WindowsCoreTest({{"gacha_error_body", "Packs failed: {0}"}, {"free_coins_error_body", "Coins: {0"}}) {
+        : WindowsCoreTest(
+              {{"gacha_error_body", "Packs failed: {0}"}, {"free_coins_error_body", "Coins: {0"}}) {
         GenericPopupUtils::SetConnectingState(std::type_index(typeid(ConnectState)));
         Platform::ApplicationShell::SetCurrent(&shell);
     }
@@ -80,27 +80,36 @@ struct StandardCase {
 // state and what its confirm button does.
 TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
     auto count = [](StandardPopups& t) { return [&t] { ++t.confirms; }; };
-    auto exit = [](StandardPopups& t) { return [&t] { ++t.exits; GenericPopupUtils::ExitPopup(); }; };
+    auto exit = [](StandardPopups& t) {
+        return [&t] {
+            ++t.exits;
+            GenericPopupUtils::ExitPopup();
+        };
+    };
     const StandardCase cases[] = {
         {"generic error", [](StandardPopups&) { return GenericPopupUtils::EnterGenericErrorPopup(); }, false,
          GameUILayers::Popup, "generic_error_title", "generic_error_body", "ok_button", nullptr, false, false,
          Confirm::ClosesPopup},
         {"gacha error",
-         [count](StandardPopups& t) { return GenericPopupUtils::EnterGachaErrorPopup(count(t), "SlotLocked"); },
-         true, GameUILayers::Popup, "gacha_error_title", "Packs failed: SlotLocked", "ok_button", nullptr, false,
-         false, Confirm::RunsCallback},
+         [count](StandardPopups& t) {
+             return GenericPopupUtils::EnterGachaErrorPopup(count(t), "SlotLocked");
+         },
+         true, GameUILayers::Popup, "gacha_error_title", "Packs failed: SlotLocked", "ok_button", nullptr,
+         false, false, Confirm::RunsCallback},
         {"free coins error (a text that does not format shows as it is)",
-         [count](StandardPopups& t) { return GenericPopupUtils::EnterFreeCoinsErrorPopup(count(t), "Expired"); },
+         [count](StandardPopups& t) {
+             return GenericPopupUtils::EnterFreeCoinsErrorPopup(count(t), "Expired");
+         },
          true, GameUILayers::Popup, "free_coins_error_title", "Coins: {0", "ok_button", nullptr, false, false,
          Confirm::RunsCallback},
-        {"reconnect", [count](StandardPopups& t) { return GenericPopupUtils::EnterReconnectPopup(count(t)); }, true,
-         GameUILayers::Critical, "reconnect_title", "reconnect_info", "reconnect_button", nullptr, false, true,
-         Confirm::RunsCallback},
-        {"connection error", [](StandardPopups&) { return GenericPopupUtils::EnterConnectionErrorPopup(); }, true,
-         GameUILayers::Popup, "connection_failed", "please_try_again", "ok_button", nullptr, false, true,
-         Confirm::ClosesPopup},
-        {"user in deletion", [](StandardPopups&) { return GenericPopupUtils::EnterUserInDeletionPopup(); }, true,
-         GameUILayers::Popup, "login_error", "account_in_deletion", "ok_button", nullptr, false, false,
+        {"reconnect", [count](StandardPopups& t) { return GenericPopupUtils::EnterReconnectPopup(count(t)); },
+         true, GameUILayers::Critical, "reconnect_title", "reconnect_info", "reconnect_button", nullptr,
+         false, true, Confirm::RunsCallback},
+        {"connection error", [](StandardPopups&) { return GenericPopupUtils::EnterConnectionErrorPopup(); },
+         true, GameUILayers::Popup, "connection_failed", "please_try_again", "ok_button", nullptr, false,
+         true, Confirm::ClosesPopup},
+        {"user in deletion", [](StandardPopups&) { return GenericPopupUtils::EnterUserInDeletionPopup(); },
+         true, GameUILayers::Popup, "login_error", "account_in_deletion", "ok_button", nullptr, false, false,
          Confirm::ClosesPopup},
         {"upgrade failed",
          [count, exit](StandardPopups& t) {
@@ -108,11 +117,13 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
          },
          true, GameUILayers::Popup, "not_enough_funds", "not_upgradable", "ok_button", nullptr, true, false,
          Confirm::RunsCallback},
-        {"not enough coins", [](StandardPopups&) { return GenericPopupUtils::EnterNotEnoughCurrencyError("coin"); },
-         true, GameUILayers::Popup, "not_enough_funds", "not_enough_coins_title", "ok_button", nullptr, false, false,
-         Confirm::ClosesPopup},
-        {"not enough gems", [](StandardPopups&) { return GenericPopupUtils::EnterNotEnoughCurrencyError("gem"); },
-         true, GameUILayers::Popup, "not_enough_funds", "not_enough_gems_title", "ok_button", nullptr, false, false,
+        {"not enough coins",
+         [](StandardPopups&) { return GenericPopupUtils::EnterNotEnoughCurrencyError("coin"); }, true,
+         GameUILayers::Popup, "not_enough_funds", "not_enough_coins_title", "ok_button", nullptr, false,
+         false, Confirm::ClosesPopup},
+        {"not enough gems",
+         [](StandardPopups&) { return GenericPopupUtils::EnterNotEnoughCurrencyError("gem"); }, true,
+         GameUILayers::Popup, "not_enough_funds", "not_enough_gems_title", "ok_button", nullptr, false, false,
          Confirm::ClosesPopup},
         {"not enough of another product",
          [](StandardPopups&) { return GenericPopupUtils::EnterNotEnoughCurrencyError("energy"); }, true,
@@ -125,15 +136,17 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
          false, GameUILayers::Popup, "login_error", "login_cancel", "ok_button", nullptr, true, false,
          Confirm::RunsCallback},
         {"logged in elsewhere",
-         [count](StandardPopups& t) { return GenericPopupUtils::EnterLoggedInElsewherePopup(count(t)); }, true,
-         GameUILayers::Popup, "reconnect_title", "login_elsewhere", "ok_button", nullptr, false, false,
+         [count](StandardPopups& t) { return GenericPopupUtils::EnterLoggedInElsewherePopup(count(t)); },
+         true, GameUILayers::Popup, "reconnect_title", "login_elsewhere", "ok_button", nullptr, false, false,
          Confirm::RunsCallback},
-        {"soft upgrade", [count](StandardPopups& t) { return GenericPopupUtils::EnterSoftUpgradePopup(count(t)); },
-         true, GameUILayers::Popup, "soft_upgrade_tittle", "soft_upgrade_body", "soft_force_upgrade_button", nullptr,
-         true, false, Confirm::RunsCallback},
-        {"force upgrade", [count](StandardPopups& t) { return GenericPopupUtils::EnterForceUpgradePopup(count(t)); },
-         true, GameUILayers::Popup, "soft_upgrade_tittle", "force_upgrade_body", "soft_force_upgrade_button", nullptr,
-         false, false, Confirm::RunsCallback},
+        {"soft upgrade",
+         [count](StandardPopups& t) { return GenericPopupUtils::EnterSoftUpgradePopup(count(t)); }, true,
+         GameUILayers::Popup, "soft_upgrade_tittle", "soft_upgrade_body", "soft_force_upgrade_button",
+         nullptr, true, false, Confirm::RunsCallback},
+        {"force upgrade",
+         [count](StandardPopups& t) { return GenericPopupUtils::EnterForceUpgradePopup(count(t)); }, true,
+         GameUILayers::Popup, "soft_upgrade_tittle", "force_upgrade_body", "soft_force_upgrade_button",
+         nullptr, false, false, Confirm::RunsCallback},
         {"ad failed", [](StandardPopups&) { return GenericPopupUtils::EnterShowAdFailedPopup(); }, true,
          GameUILayers::Popup, "ad_not_found", "ad_unavailable_try_again", "ok_button", nullptr, false, false,
          Confirm::ClosesPopup},
@@ -145,7 +158,9 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
          false, GameUILayers::Popup, "exit", "leave_game_confirmation", "yes", "no", false, false,
          Confirm::QuitsApplication},
         {"confirmation",
-         [count](StandardPopups& t) { return GenericPopupUtils::EnterConfirmationPopup("Sure?", "Really", count(t)); },
+         [count](StandardPopups& t) {
+             return GenericPopupUtils::EnterConfirmationPopup("Sure?", "Really", count(t));
+         },
          false, GameUILayers::Popup, "Sure?", "Really", "yes", "no", false, false, Confirm::RunsCallback},
     };
     for (const StandardCase& c : cases) {
@@ -161,8 +176,8 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
         ASSERT_TRUE(ui.Settle(open));
         ASSERT_TRUE(ui.PumpUntilIdle());
 
-        const UIType underType = c.layer == GameUILayers::Critical ? UIType::Of<CriticalWindow>()
-                                                                    : UIType::Of<PopupWindow>();
+        const UIType underType =
+            c.layer == GameUILayers::Critical ? UIType::Of<CriticalWindow>() : UIType::Of<PopupWindow>();
         EXPECT_EQ(manager().IsUIOpen(underType), !c.replaces) << "replace or push";
         GenericPopup* popup = Top(c.layer);
         ASSERT_NE(popup, nullptr);
@@ -181,7 +196,8 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
         switch (c.confirm) {
             case Confirm::RunsCallback:
                 EXPECT_EQ(confirms, 1);
-                EXPECT_TRUE(held && manager().IsUIOpen(UIType::Of(*held.Get()))) << "the action leaves it open";
+                EXPECT_TRUE(held && manager().IsUIOpen(UIType::Of(*held.Get())))
+                    << "the action leaves it open";
                 break;
             case Confirm::ClosesPopup:
                 EXPECT_EQ(manager().GetTotalInstancesOfLayers({c.layer}), c.replaces ? 0 : 1);

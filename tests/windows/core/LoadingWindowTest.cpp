@@ -1,12 +1,11 @@
-#include "windows/core/LoadingWindow.h"
-
 #include <gtest/gtest.h>
 
+#include "WindowsCoreFixture.h"
 #include "platform/engine/Time.h"
 #include "ui/UIType.h"
 #include "windows/core/GenericPopup.h"
+#include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
-#include "WindowsCoreFixture.h"
 
 using Corvalis::UI::GenericPopup;
 using Corvalis::UI::LoadingWindow;
@@ -47,7 +46,8 @@ TEST_F(LoadingWindowTest, ShowsTheDefaultTextUnlessGivenOneAndTheSplashOnlyWhenA
         LoadingWindow* window = Shown();
         ASSERT_NE(window, nullptr);
         EXPECT_EQ(window->loadingText->GetText(), c.shown);
-        EXPECT_EQ(window->splashBackground->ActiveSelf(), c.splash) << "also on an instance that showed it before";
+        EXPECT_EQ(window->splashBackground->ActiveSelf(), c.splash)
+            << "also on an instance that showed it before";
         EXPECT_EQ(window->opaqueBackground->GetColor(), LoadingWindow::defaultBackgroundColor);
         auto hide = LoadingWindow::HideAsync();
         ASSERT_TRUE(ui.Settle(hide));

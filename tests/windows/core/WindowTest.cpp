@@ -1,5 +1,3 @@
-#include "windows/core/Window.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,16 +5,17 @@
 #include <string>
 #include <vector>
 
+#include "WindowsCoreFixture.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Engine.h"
 #include "ui/EnumTraits.h"
 #include "windows/core/GameWindowCommands.h"
 #include "windows/core/GenericPopup.h"
-#include "windows/core/OpenWindowOnClick.h"
 #include "windows/core/IOnWindowEnterTriggerEvent.h"
 #include "windows/core/LoadingWindow.h"
-#include "WindowsCoreFixture.h"
+#include "windows/core/OpenWindowOnClick.h"
+#include "windows/core/Window.h"
 
 using Corvalis::UI::GameUILayers;
 using Corvalis::UI::Window;
@@ -118,24 +117,24 @@ TEST_F(WindowRegistry, BundledEntriesKeepTheLayerAndCachingRules) {
     EXPECT_EQ(names.size(), 37u);
 
     const std::vector<std::pair<const char*, GameUILayers>> fixed = {
-        {"Shop", GameUILayers::Window},           {"MatchResult", GameUILayers::Window},
-        {"Characters", GameUILayers::Window},     {"MatchMaking", GameUILayers::WindowOverlay},
-        {"PromoPopup", GameUILayers::Popup},      {"MatchBackground", GameUILayers::Decorative},
+        {"Shop", GameUILayers::Window},       {"MatchResult", GameUILayers::Window},
+        {"Characters", GameUILayers::Window}, {"MatchMaking", GameUILayers::WindowOverlay},
+        {"PromoPopup", GameUILayers::Popup},  {"MatchBackground", GameUILayers::Decorative},
     };
     for (const auto& [name, layer] : fixed) EXPECT_EQ(Named_(name)->layer, layer) << name;
 
-    for (const char* name : {"MainMenu", "Login", "TierSelector", "Match", "TutorialMatch", "SetBreak", "Replay",
-                             "Profile", "CorvaSplashWindow", "EnvironmentSelector", "LoadingConfig", "LevelUp",
-                             "GachaOpenPack", "RewardsWindow"}) {
+    for (const char* name : {"MainMenu", "Login", "TierSelector", "Match", "TutorialMatch", "SetBreak",
+                             "Replay", "Profile", "CorvaSplashWindow", "EnvironmentSelector", "LoadingConfig",
+                             "LevelUp", "GachaOpenPack", "RewardsWindow"}) {
         const GameUILayers layer = Named_(name)->layer;
         EXPECT_TRUE(layer == GameUILayers::Window || layer == GameUILayers::WindowOverlay ||
                     layer == GameUILayers::Overlay)
             << name << " is a full screen";
     }
-    for (const char* name : {"GenericPopup", "GenericPopupWithScroll", "AuthenticationPopup", "LanguagePopup",
-                             "Settings", "LoginConflictPopup", "PurchaseComplete", "PurchasePendingPopup",
-                             "AccountDeletionPopup", "GachaPremiumPackPopup", "GachaVictoryPackPopup",
-                             "GachaWindowNoButtons"}) {
+    for (const char* name :
+         {"GenericPopup", "GenericPopupWithScroll", "AuthenticationPopup", "LanguagePopup", "Settings",
+          "LoginConflictPopup", "PurchaseComplete", "PurchasePendingPopup", "AccountDeletionPopup",
+          "GachaPremiumPackPopup", "GachaVictoryPackPopup", "GachaWindowNoButtons"}) {
         EXPECT_EQ(Named_(name)->layer, GameUILayers::Popup) << name << " is closed by the back button";
     }
     const GameUILayers loadingLayer = Window::LoadingWindow()->layer;
@@ -144,8 +143,9 @@ TEST_F(WindowRegistry, BundledEntriesKeepTheLayerAndCachingRules) {
             EXPECT_NE(entry->layer, loadingLayer) << entry->Name() << " shares the loading window's layer";
         }
     }
-    for (const char* name : {"MatchMaking", "SetBreak", "LanguagePopup", "GachaPremiumPackPopup",
-                             "GachaVictoryPackPopup", "GachaWindowNoButtons", "GachaOpenPack", "PurchaseComplete"}) {
+    for (const char* name :
+         {"MatchMaking", "SetBreak", "LanguagePopup", "GachaPremiumPackPopup", "GachaVictoryPackPopup",
+          "GachaWindowNoButtons", "GachaOpenPack", "PurchaseComplete"}) {
         EXPECT_EQ(Named_(name)->cachingMode, UICachingMode::NoCaching) << name << " needs a new instance";
     }
 }
@@ -167,8 +167,8 @@ TEST_F(WindowRegistry, RegistrationFollowsTheCollectionWithPriorityZeroAndNoGrou
     }
     EXPECT_EQ(setup.AllRegisteredTypes(), expected);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), unknown);
-    for (const char* name : {"GenericPopup", "GenericPopupWithScroll", "CriticalGenericPopup", "ConnectionLost",
-                             "LoadingWindow", "LoadingConfig"}) {
+    for (const char* name : {"GenericPopup", "GenericPopupWithScroll", "CriticalGenericPopup",
+                             "ConnectionLost", "LoadingWindow", "LoadingConfig"}) {
         SCOPED_TRACE(name);
         Window* entry = Named_(name);
         ASSERT_TRUE(entry->Type()) << "this library's class is known";
@@ -239,7 +239,9 @@ TEST_F(WindowRegistry, AWindowAnnouncesItsEntryOnTheGlobalBus) {
     std::vector<IOnWindowEnterTriggerEvent*> heard;
     int subscriber = 0;
     Orvex::Core::GlobalEventDispatcher::AddSubscriber<Orvex::Corvalis::Events::Windows::OnWindowEnter>(
-        [&](const Orvex::Corvalis::Events::Windows::OnWindowEnter& event) { heard.push_back(event.Window.Get()); },
+        [&](const Orvex::Corvalis::Events::Windows::OnWindowEnter& event) {
+            heard.push_back(event.Window.Get());
+        },
         &subscriber);
     entered->FireEvent();
     Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<Orvex::Corvalis::Events::Windows::OnWindowEnter>(

@@ -22,7 +22,8 @@ namespace WindowsCoreTests {
 // Application states for the windows to live in.
 class MenuState final : public Orvex::StatesManager::ZQState {
 public:
-    explicit MenuState(Platform::DiContainer& c) : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    explicit MenuState(Platform::DiContainer& c)
+        : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 };
 class ConnectState final : public Orvex::StatesManager::ZQState {
 public:
@@ -46,8 +47,7 @@ class WindowsCoreTest : public CorvaTest::CoreTest {
 protected:
     using Layers = Corvalis::UI::GameUILayers;
 
-    explicit WindowsCoreTest(std::map<std::string, std::string> texts = {})
-        : localization(std::move(texts)) {
+    explicit WindowsCoreTest(std::map<std::string, std::string> texts = {}) : localization(std::move(texts)) {
         states = Platform::GameObject::Create("MainStatesManager")
                      ->AddComponent<Orvex::StatesManager::ZQStatesManager>();
         ui.Container().Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(states);
