@@ -6,7 +6,9 @@
 
 #include "WindowsCoreFixture.h"
 #include "platform/util/ApplicationShell.h"
+#include "platform/util/Exceptions.h"
 #include "ui/UIType.h"
+#include "windows/core/GameWindowServices.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
@@ -16,6 +18,8 @@ using Corvalis::UI::GameUILayers;
 using Corvalis::UI::GenericPopup;
 using Corvalis::UI::GenericPopupUtils;
 using Orvex::UI::UIType;
+namespace Characters = Corvalis::Characters;
+namespace Match = Corvalis::Match;
 using namespace WindowsCoreTests;
 
 namespace {
@@ -249,4 +253,23 @@ TEST_F(StandardPopups, TheBackButtonCancelsTheExitQuestionButLeavesTheForceUpgra
     ASSERT_TRUE(ui.Settle(force));
     EXPECT_FALSE(Top(GameUILayers::Popup)->TryCustomBackButtonBehaviour()) << "the layer rule decides";
     EXPECT_EQ(stores, 0);
+}
+
+TEST_F(StandardPopups, TheLowerLibrariesSeamsReachThePopupsAndEntries) {
+    Corvalis::UI::GameWindowServices services;
+    Characters::IUpgradePopups& popups = services;
+    int confirmed = 0;
+    popups.EnterUpgradeFailedPopUp([&] { ++confirmed; }, [] { GenericPopupUtils::ExitPopup(); },
+                                   "cant_perform_upgrade");
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    GenericPopup* popup = Top(GameUILayers::Popup);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->body->GetText(), "cant_perform_upgrade");
+    ASSERT_TRUE(ui.Click(popup->exitButton.Get()));
+    EXPECT_FALSE(manager().IsUIOpen(UIType::Of<GenericPopup>()));
+
+    Match::IRewardsWindowEntry& rewards = services;
+    auto refused = rewards.ReplaceTopAsyncWithParameters({});
+    ASSERT_TRUE(refused.IsFaulted());
+    EXPECT_THROW(refused.GetResult(), Platform::ArgumentNullException);
 }

@@ -1,0 +1,48 @@
+#include "windows/core/GameWindowServices.h"
+
+#include "match/results/RewardsWindow.h"
+#include "platform/util/Exceptions.h"
+#include "windows/core/GenericPopupUtils.h"
+#include "windows/core/LoadingWindow.h"
+#include "windows/core/Window.h"
+
+namespace Corvalis::UI {
+
+namespace {
+
+Window& Entry(Window* entry, const char* name) {
+    if (entry == nullptr)
+        throw Platform::NullReferenceException(std::string(name) + " is not in the registry.");
+    return *entry;
+}
+
+}  // namespace
+
+void GameWindowServices::EnterUpgradeFailedPopUp(std::function<void()> confirmCallback,
+                                                 std::function<void()> exitCallback,
+                                                 const std::string& content) {
+    (void)GenericPopupUtils::EnterUpgradeFailedPopUp(std::move(confirmCallback), std::move(exitCallback),
+                                                     content);
+}
+
+void GameWindowServices::ExitTopPopup() { GenericPopupUtils::ExitPopup(); }
+
+Platform::Task<void> GameWindowServices::ShowLoadingWindowAsync() { return LoadingWindow::ShowAsync(); }
+
+Platform::Task<void> GameWindowServices::HideLoadingWindowAsync() { return LoadingWindow::HideAsync(); }
+
+void GameWindowServices::ReplaceTopWithMainMenu() {
+    (void)Entry(Window::MainMenu(), "Window.MainMenu").ReplaceTopAsync();
+}
+
+Platform::Task<void> GameWindowServices::ReplaceTopAsyncWithParameters(SetUp setUp) {
+    // A coroutine, so that a refusal (no entry, no set-up) is the task's failure.
+    (void)Entry(Window::RewardsWindow(), "Window.RewardsWindow");
+    Window::SetUp<Match::RewardsWindow> callback;
+    if (setUp) callback = std::move(setUp);
+    Platform::Task<void> open =
+        Window::ReplaceTopAsyncWithParameters<Match::RewardsWindow>(std::move(callback));
+    co_await open;
+}
+
+}  // namespace Corvalis::UI
