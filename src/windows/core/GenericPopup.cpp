@@ -60,6 +60,9 @@ Platform::Task<void> GenericPopup::SetupAsync(const CollectionGenericPopupInfo& 
 }
 
 void GenericPopup::Setup(const GenericPopupInfo& info) {
+    // The listeners of an earlier set-up go first, so that a popup set up
+    // again while open runs each action once per press.
+    buttonListeners.clear();
     if (Platform::TextComponentBase* text = title.Get()) text->SetText(info.TitleText);
     if (Platform::TextComponentBase* text = body.Get()) text->SetText(info.BodyText);
     SetupButton(confirmButton.Get(), &info.ConfirmButtonText, info.ConfirmCallback);

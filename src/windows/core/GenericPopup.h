@@ -55,7 +55,8 @@ struct CollectionGenericPopupInfo {
 // Its template wires `title`, `body`, the three buttons and the two main
 // buttons' images (see GameWindowTemplates). The states manager comes
 // through Construct, or from the container when the window is copied through
-// the container instantiator. Main thread.
+// the container instantiator. Main thread. It retires the headless stand-in
+// Corvalis::Headless::GenericPopup (and its GenericPopupInfo), distinct types.
 class GenericPopup : public Orvex::UI::UIFoundationComponent {
 public:
     static constexpr const char* SkinNotFoundFormat = "Skin not found on {0} skin list";
@@ -82,8 +83,8 @@ public:
     // button is touched.
     virtual Platform::Task<void> SetupAsync(const CollectionGenericPopupInfo& info);
     // Fills the texts and buttons; a button without action is hidden (and a
-    // hidden button is never shown again). Registers the closing state,
-    // replacing the registration of an earlier set-up.
+    // hidden button is never shown again). The button listeners and the
+    // closing-state registration replace those of an earlier set-up.
     virtual void Setup(const GenericPopupInfo& info);
 
     // The selected language's text for `key` (then the fallback language's,

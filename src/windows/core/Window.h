@@ -29,6 +29,8 @@ public:
 // destroyed (a later engine) counts as empty and is looked up again. An
 // accessor answers null when the collection or the item is unknown; nothing
 // is logged. An entry is also the widgets' IWindowEntry. Main thread.
+// This registry retires the headless stand-in Corvalis::Headless::Window,
+// a distinct type that the headless programs still use.
 class Window final : public Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroups>, public IWindowEntry {
 public:
     using WindowCollectionItem::EnterAsync;

@@ -137,6 +137,8 @@ TEST_F(GenericPopupTest, ExitRemovesTheButtonListenersAndASecondSetUpKeepsHidden
     popup->Setup(second);
     EXPECT_FALSE(Shown(popup->cancelButton)) << "set-up never shows a hidden button again";
     EXPECT_FALSE(Shown(popup->exitButton));
+    ASSERT_TRUE(ui.Click(popup->confirmButton.Get()));
+    EXPECT_EQ(confirms, 1) << "one action per press after a second set-up";
 
     Platform::Handle<Platform::Button> confirmButton = popup->confirmButton;
     auto close = manager().ExitTopAsync({GameUILayers::Popup});
