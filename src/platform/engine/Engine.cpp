@@ -224,7 +224,10 @@ void Engine::RunRealtime(const std::function<bool()>& keepRunning, double frameS
 }
 
 void Engine::RunPendingStarts() {
-    while (!pendingStarts_.empty()) {
+    // Components waiting in the list for their OnEnable can start only once
+    // one has been enabled since the last pass: until then a pass is skipped.
+    while (startsDue_ && !pendingStarts_.empty()) {
+        startsDue_ = false;
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);
         std::vector<Component*> deferred;
@@ -419,6 +422,7 @@ void Engine::ActivateComponent(Component& c) {
     if (!c.IsAlive() || c.IsDestroyRequested() || !c.enabled_ || c.enabledState_) return;
     if (c.gameObject_ == nullptr || !c.gameObject_->activeInHierarchy_) return;
     c.enabledState_ = true;
+    if (!c.started_) startsDue_ = true;
     SafeCall([&c] { c.OnEnable(); });
     if (!c.started_ && !c.pendingStart_) {
         c.pendingStart_ = true;

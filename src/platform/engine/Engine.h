@@ -332,6 +332,7 @@ private:
     std::array<std::vector<Component*>, HookKinds> hookLists_;
     bool registryHoles_ = false;  // a null in components_ or a hook list
     std::vector<Component*> pendingStarts_;
+    bool startsDue_ = false;  // a component not started yet was enabled since the last pass
     std::vector<Object*> pendingDestroys_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed objects, freed at the end of the frame
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;
