@@ -70,7 +70,7 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<Match::IMatchFlowStates>().FromInstance(flowStates.get()).AsSingle();
     container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
 
-    uiManager = Platform::Handle<GameUIManager>(&GameUIManager::Create(container));
+    uiManager = Platform::Handle<GameUIManager>(&CreateGameUIManager(container));
     overlayExit = std::make_unique<Match::UIManagerOverlayExit>(*uiManager.Get(),
                                                                 static_cast<int>(GameUILayers::Overlay));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();

@@ -1,0 +1,166 @@
+#include "app/install/GameInstaller.h"
+
+#include "app/services/IQbxViewContainer.h"
+#include "app/services/game/CreateSessionUtils.h"
+#include "app/services/game/GameNetworkServicesManager.h"
+#include "app/states/MatchSideStates.h"
+#include "app/states/menu/MainMenuState.h"
+#include "app/states/menu/TierSelectorState.h"
+#include "app/states/startup/FoundationInitializingState.h"
+#include "app/states/startup/GameInitialState.h"
+#include "app/states/startup/PendingStatesTmp.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/results/ConsumableService.h"
+#include "net/game/PelloranVorlinkExtension.h"
+#include "platform/engine/Engine.h"
+#include "platform/util/Exceptions.h"
+#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
+#include "rewards/prizeroad/PrizeRoadManager.h"
+#include "wallet/IQbxServiceBackend.h"
+
+namespace Corvalis::Install {
+
+namespace {
+
+using Orvex::StatesManager::ZQStatesCachingMode;
+using Platform::DiContainer;
+
+constexpr ZQStatesCachingMode Discard = ZQStatesCachingMode::DiscardInstanceAfterExit;
+constexpr ZQStatesCachingMode Keep = ZQStatesCachingMode::KeepInstanceAfterExit;
+
+// The container keeps the connection as a shared object.
+std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(DiContainer& container) {
+    Orvex::Net::VorlinkComm& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    return std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock());
+}
+
+}  // namespace
+
+DiContainer* GameInstaller::mainContainer = nullptr;
+
+GameInstaller::GameInstaller(DiContainer& container,
+                             std::shared_ptr<Content::ZQContentProjectSettings> contentProjectSettings,
+                             IGameInstallerHandOff& handOff)
+    : FoundationInstaller(container, std::move(contentProjectSettings)), handOff_(handOff) {}
+
+DiContainer& GameInstaller::MainContainer() {
+    if (mainContainer == nullptr) {
+        throw Platform::InvalidOperationException("The game installer has not stored its container yet.");
+    }
+    return *mainContainer;
+}
+
+void GameInstaller::RegisterStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) {
+    RegisterGameStates(setup, handOff_);
+}
+
+void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                       IGameInstallerHandOff& handOff) {
+    using namespace States;
+    using Connecting = ConnectingState;
+    using Initial = GameInitialState<Connecting>;
+    using Selector = EnvironmentSelectorState<Initial>;
+    setup.RegisterState<FoundationInitializingState<Selector>>(true, Discard);
+    setup.RegisterState<Selector>(false, Discard);
+    setup.RegisterState<Initial>(false, Discard);
+    setup.RegisterState<AdsInitialisationState>(false, Discard);
+    setup.RegisterState<Connecting>(false, Discard);
+    setup.RegisterState<ReconnectingState>(false, Discard);
+    setup.RegisterState<ConfigurationLoadState>(false, Discard);
+    setup.RegisterState<PromoSystemLoadState>(false, Discard);
+    setup.RegisterState<GdprState>(false, Keep);
+    setup.RegisterState<MainMenuState>(false, Keep);
+    setup.RegisterState<InstantGameplayState>(false, Keep);
+    setup.RegisterState<MatchmakingState>(false, Keep);
+    setup.RegisterState<MatchState>(false, Keep);
+    setup.RegisterState<MatchUnloadState>(false, Keep);
+    setup.RegisterState<MatchResultState>(false, Keep);
+    setup.RegisterState<TierSelectorState>(false, Keep);
+    setup.RegisterState<MatchReplayState>(false, Keep);
+    handOff.RegisterStandInState(TutorialMatchStateRow, setup, false, Keep);
+    // The unload state's way back.
+    MatchUnloadState::SetMainMenuState<MainMenuState>();
+}
+
+void GameInstaller::RegisterUIs(UISetup& setup) {
+    for (const GameWindowRegistration& entry : handOff_.WindowRegistry()) {
+        setup.RegisterUI(entry.Type, entry.Layer, 0, entry.CachingMode, entry.TemplateId, {});
+    }
+}
+
+std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
+GameInstaller::CreateExtensionDeserializer() {
+    return std::make_shared<PelloranVorlinkExtension>();
+}
+
+std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> GameInstaller::CreateInAppPurchasesService() {
+    return handOff_.CreateInAppPurchasesService();
+}
+
+Orvex::Net::VorlinkCommPlatform GameInstaller::NetworkPlatform() { return handOff_.NetworkPlatform(); }
+
+bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
+    DiContainer& c = Container();
+    switch (row.Number) {
+        case 2: {
+            auto binding = c.Bind<Services::ServerTimestampConverter>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 5: {
+            // The session's credentials follow the stored user record; the
+            // client's version and platform go with every session request.
+            c.BindIfNotBound<Services::ISessionCredentials>()
+                .FromMethod([](DiContainer&) {
+                    return std::make_shared<Services::CreateSessionUtils>(Platform::Engine::Current().App().version,
+                                                                          vorlink::user_proto::ANDROID);
+                })
+                .AsSingle();
+            auto binding = c.Bind<Services::GameNetworkServicesManager>().FromMethod([](DiContainer& d) {
+                Services::GameNetworkServices services;
+                services.Credentials = &d.Resolve<Services::ISessionCredentials>();
+                services.ABTests = d.TryResolve<Services::IABTestService>();
+                services.Gdpr = d.TryResolve<Services::IGdprManager>();
+                services.Requests.CardPacks = d.TryResolve<Services::ICardPackRewardParser>();
+                services.Requests.PrizeRoad = d.TryResolve<Orvex::PrizeRoad::PrizeRoadManager>();
+                return std::make_shared<Services::GameNetworkServicesManager>(
+                    SharedConnection(d), &d.Resolve<Orvex::Qbx::IQbxServiceBackend>(), services);
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 13: {
+            auto binding = c.Bind<Orvex::PromoSystem::DeliveryDelegate>()
+                               .To<Orvex::PromoSystemAddressedSupport::AddressedDeliveryDelegate>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 35: {
+            auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
+                               .To<Match::ConsumableService>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 37: {
+            auto binding = c.Bind<Orvex::PrizeRoad::PrizeRoadManager>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        default: return false;
+    }
+}
+
+void GameInstaller::InstallProjectContextBindings() {
+    DiContainer& c = Container();
+    for (const GameBindingRow& row : GameBindingRows) {
+        if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
+    }
+    handOff_.BindSeams(c);
+
+    mainContainer = &c;
+
+    c.Resolve<Services::GameNetworkServicesManager>().SetupCommSettings();
+    c.Resolve<Orvex::PrizeRoad::PrizeRoadManager>().Initialize(c);
+}
+
+}  // namespace Corvalis::Install
