@@ -1,7 +1,9 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 
+#include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
 #include "characters/PresentationServices.h"
+#include "core/environment/ZQAddressedAssets.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/ImageFetcher.h"
 #include "match/driver/MatchSeams.h"
@@ -104,6 +106,12 @@ HeadlessInstallerHandOff::CreateInAppPurchasesService() {
     return Store;
 }
 
+void HeadlessInstallerHandOff::InstallWindowTemplates() {
+    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+    if (!assets.IsInitialized()) assets.Release(assets.InitializeAsync());
+    assets.Release(assets.InitializeCatalog(GameWindowsTemplateCatalog()));
+}
+
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     auto& manager = container.Resolve<GameUIManager>();
     overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(GameUILayers::Overlay));
@@ -118,6 +126,7 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     Match::MatchServices::Install(matchServices);
     Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
     Orvex::UI::IButtonClickSound::Install(&ButtonSounds);
+    States::MainMenuFlowController::Instance()->Inject(container);
     processSeamsInstalled_ = true;
 }
 

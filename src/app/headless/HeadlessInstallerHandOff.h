@@ -54,6 +54,9 @@ public:
         override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
+    // Before the installer runs: puts the registry windows' object templates
+    // and their catalog in the asset system (initialising it when it is not).
+    static void InstallWindowTemplates();
     // Once the installer has built the container: the overlay's exit on the
     // window manager, the set break's, the characters' and the match's window
     // seams, the picture fetcher's HTTP client and the buttons' click sound.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "BootstrapFixture.h"
+#include "support/FramePump.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameInstaller.h"
 #include "app/services/game/GameNetworkServicesManager.h"
@@ -103,6 +104,7 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
 
 TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndTheMenuStateIsKept) {
     Install();
+    handOff.inner.InstallProcessSeams(container);
     auto& states = container.Resolve<SM::ZQStatesManager>();
     std::vector<std::string> entered;
     std::vector<SM::ZQState*> menus;
@@ -110,18 +112,19 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndTheMenuSt
         entered.push_back(SM::StateTypes::NameOf(typeid(*args.State)));
         if (dynamic_cast<Corvalis::States::MainMenuState*>(args.State) != nullptr) menus.push_back(args.State);
     });
-    Frames(1);
+    // Leaving and coming back to the main menu meets the same object. The
+    // transitions queue behind the initial state's entry.
+    states.TransitionTo<Corvalis::States::MainMenuState>();
+    states.TransitionTo<Corvalis::States::TierSelectorState>();
+    states.TransitionTo<Corvalis::States::MainMenuState>();
+    // The initialising state installs the content version from the loopback
+    // content storage and queues the next state behind those three; then the
+    // headless windows' templates join the installed content.
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return states.GetActiveState() != nullptr; }, 10));
+    Corvalis::Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return menus.size() >= 2; }, 10));
     ASSERT_FALSE(entered.empty());
     EXPECT_EQ(entered.front(), "FoundationInitializingState");
-
-    // Leaving and coming back to the main menu meets the same object; a
-    // discarded state is a new object at every resolve.
-    states.TransitionTo<Corvalis::States::MainMenuState>();
-    Frames(3);
-    states.TransitionTo<Corvalis::States::TierSelectorState>();
-    Frames(3);
-    states.TransitionTo<Corvalis::States::MainMenuState>();
-    Frames(3);
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0], menus[1]);
     states.RemoveEnterEventListener(&entered);

@@ -8,10 +8,7 @@ namespace Corvalis::States {
 class Name final : public Orvex::StatesManager::ZQState { \
 public: explicit Name(Platform::DiContainer& c) : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {} \
 protected: Platform::Task<void> OnStateEnter() override { return Platform::Task<void>::CompletedTask(); } };
-CORVA_TMP_STATE(AdsInitialisationState)
 CORVA_TMP_STATE(ConnectingState)
 CORVA_TMP_STATE(ReconnectingState)
 CORVA_TMP_STATE(ConfigurationLoadState)
-CORVA_TMP_STATE(PromoSystemLoadState)
-CORVA_TMP_STATE(GdprState)
 }
