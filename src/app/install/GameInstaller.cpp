@@ -10,7 +10,6 @@
 #include "app/states/startup/GameInitialState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/startup/AdsInitialisationState.h"
-#include "app/states/startup/PendingStatesTmp.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
