@@ -3,6 +3,7 @@
 #include <map>
 #include <mutex>
 
+#include "app/headless/HeadlessLoginWindow.h"
 #include "app/headless/HeadlessWindows.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "match/hud/MatchButtons.h"
@@ -100,6 +101,7 @@ const std::vector<Window::Registration>& Window::Registrations() {
         Registered<Headless::AccountDeletionPopup>(Name(GameWindow::AccountDeletionPopup), GameUILayers::Popup),
         Registered<Match::Overlay>(OverlayIdentifier, GameUILayers::Overlay, UICachingMode::NoCaching, &AddOverlay),
         Registered<Headless::LoadingWindow>(Name(GameWindow::LoadingWindow), GameUILayers::Loading),
+        Registered<HeadlessLoginWindow>(Name(GameWindow::Login), GameUILayers::Window),
     };
     return registrations;
 }

@@ -9,6 +9,21 @@ void HeadlessLevelUpManager::TriggerAnimationIfAvailable(std::uint32_t level, st
     if (onClose) onClose();
 }
 
+Platform::Task<void> HeadlessAdsManager::SendGetCyclicVideoAdsStateRequest() {
+    ++stateRequests_;
+    return Platform::Task<void>::CompletedTask();
+}
+
+HeadlessAdsManager& HeadlessAdStack::Manager(States::AdManagerType type) {
+    switch (type) {
+        case States::AdManagerType::ProgressiveAds: return progressive_;
+        case States::AdManagerType::GachaAcceleration: return gachaAcceleration_;
+        case States::AdManagerType::Interstitial: return interstitial_;
+        case States::AdManagerType::ExtraCard: break;
+    }
+    return extraCard_;
+}
+
 Platform::Task<bool> HeadlessAccountDeletion::ShowAccountDeletionWarningPopupIfScheduled() {
     ++checks;
     return Platform::Task<bool>::FromResult(false);

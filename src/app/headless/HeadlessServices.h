@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/states/AppStateSeams.h"
+#include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "app/services/IQbxViewContainer.h"
 #include "wallet/IInAppPurchasesService.h"
@@ -30,10 +31,41 @@ private:
     int attempts = 0;
 };
 
+// An ad manager without ads: initialising is counted, and its cycle-state
+// request (when it has cycles) completes at once.
+class HeadlessAdsManager final : public States::IAdsManager, private States::ICustomAdsStateResolver {
+public:
+    explicit HeadlessAdsManager(bool hasCycles) : hasCycles_(hasCycles) {}
+
+    void Initialize() override { ++initializations_; }
+    [[nodiscard]] States::ICustomAdsStateResolver* StateResolver() override { return hasCycles_ ? this : nullptr; }
+    [[nodiscard]] int Initializations() const noexcept { return initializations_; }
+    [[nodiscard]] int StateRequests() const noexcept { return stateRequests_; }
+
+private:
+    [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;
+
+    bool hasCycles_;
+    int initializations_ = 0;
+    int stateRequests_ = 0;
+};
+
+// The ad-mediation SDK stand-in: initialised as soon as it is set up.
+class HeadlessAdProvider final : public States::IAdProvider {
+public:
+    void Setup() override { ++setups_; }
+    [[nodiscard]] bool IsInitialized() const override { return setups_ > 0; }
+    [[nodiscard]] int Setups() const noexcept { return setups_; }
+
+private:
+    int setups_ = 0;
+};
+
 // The ad stack without an ad network (issues 56, 57 and 59): the preload
-// requests are counted, no ad ever loads, and there is no interstitial ads
-// manager, so the match flow never shows an interstitial.
-class HeadlessAdStack final : public States::IAdPreloader, public Match::IAdsServiceLocator {
+// requests are counted, no ad ever loads; the four managers only count their
+// initialisation. The match flow sees no interstitial ads manager, so it
+// never shows an interstitial.
+class HeadlessAdStack final : public States::IAdsServiceLocator, public Match::IAdsServiceLocator {
 public:
     [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return nullptr; }
     void PreloadInterstitial() override { ++interstitials; }
@@ -41,9 +73,20 @@ public:
     [[nodiscard]] int InterstitialPreloads() const noexcept { return interstitials; }
     [[nodiscard]] int RewardedVideoPreloads() const noexcept { return rewardedVideos; }
 
+    [[nodiscard]] HeadlessAdProvider& AdProvider() override { return provider_; }
+    [[nodiscard]] States::IAdsManager* GetAdManagerOrNull(States::AdManagerType type) override {
+        return &Manager(type);
+    }
+    [[nodiscard]] HeadlessAdsManager& Manager(States::AdManagerType type);
+
 private:
     int interstitials = 0;
     int rewardedVideos = 0;
+    HeadlessAdProvider provider_;
+    HeadlessAdsManager progressive_{true};
+    HeadlessAdsManager gachaAcceleration_{false};
+    HeadlessAdsManager interstitial_{false};
+    HeadlessAdsManager extraCard_{true};
 };
 
 // The level-up manager with no pending animation (issues 47 and 38): the

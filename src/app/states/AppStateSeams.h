@@ -29,6 +29,7 @@ enum class GameWindow {
     MainMenu,
     TierSelector,
     AccountDeletionPopup,
+    Login,
 };
 
 // The entry's name, as the window registry names it.
@@ -44,6 +45,7 @@ enum class GameWindow {
         case GameWindow::MainMenu: return "MainMenu";
         case GameWindow::TierSelector: return "TierSelector";
         case GameWindow::AccountDeletionPopup: return "AccountDeletionPopup";
+        case GameWindow::Login: return "Login";
     }
     return "";
 }

@@ -84,6 +84,9 @@ public:
     // backend and social events; called once by the start-up, before the
     // connection. The default keeps the profile it already holds.
     virtual void Initialize() {}
+    // When the player is logged in with the social network, requests the
+    // profile picture. The default fetches nothing.
+    virtual void TryFetchFacebookProfile() {}
 };
 
 // The pending-purchase handler's skip list of the default success handling.

@@ -616,6 +616,11 @@ SceneOperation Engine::UnloadSceneAsync(const std::string& name) {
     return SceneOperation(std::move(state));
 }
 
+bool Engine::IsSceneUnloadPending(const std::string& name) const noexcept {
+    return std::any_of(sceneOperations_.begin(), sceneOperations_.end(),
+                       [&name](const PendingSceneOperation& operation) { return !operation.load && operation.name == name; });
+}
+
 void Engine::RunSceneOperations() {
     // Operations requested during this pass wait for the next frame.
     std::vector<PendingSceneOperation> due;

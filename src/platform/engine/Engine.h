@@ -217,6 +217,9 @@ public:
     SceneOperation LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     SceneOperation UnloadSceneAsync(const std::string& name);
     [[nodiscard]] std::size_t PendingSceneOperationCount() const noexcept { return sceneOperations_.size(); }
+    // Whether an asynchronous unload of the scene is requested and not yet
+    // carried out.
+    [[nodiscard]] bool IsSceneUnloadPending(const std::string& name) const noexcept;
     [[nodiscard]] Scene* GetSceneByName(const std::string& name) const;
     [[nodiscard]] Scene* ActiveScene() const noexcept { return activeScene_; }
     void SetActiveScene(Scene* scene);

@@ -35,6 +35,7 @@ public:
         throw std::logic_error("no profile here");
     }
     void Initialize() override { Log("profile.Initialize"); }
+    void TryFetchFacebookProfile() override { Log("profile.TryFetchFacebookProfile"); }
 };
 
 class FakeABTestService final : public Corvalis::Services::IABTestService, public LoggingFake {

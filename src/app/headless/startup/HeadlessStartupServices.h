@@ -1,14 +1,20 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "app/services/UserProfileData.h"
 #include "app/services/game/GameServiceSeams.h"
+#include "app/states/startup/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
 #include "ui/widgets/InGameNotificationManager.h"
+
+namespace Orvex::Gacha {
+class GachaNetworkManager;
+}
 
 // Stand-ins of the start-up's later subsystems for headless programs: each
 // does the least its callers rely on. Main thread.
@@ -67,6 +73,87 @@ protected:
 
 private:
     bool initialized_ = false;
+};
+
+// Social sign-in without social networks: no SDK starts; the tokens live in
+// the stored user record (UserService). Auto-login is refused, and the
+// phone maker's token deleted, for a record of the phone maker's realm
+// without its alternate token (no device credential exists headless).
+class HeadlessSocialServicesManager final : public States::ISocialServicesManager {
+public:
+    [[nodiscard]] Platform::Task<void> Initialize(
+        std::string applicationId, std::vector<std::string> loginPermissions,
+        std::shared_ptr<Services::ILoginErrorResolver> loginErrorResolver) override;
+    [[nodiscard]] bool CanAutoLogin() override;
+    // Clears the realm's tokens in a copy of the record ("guest": the guest
+    // token; "facebook": the social token and its alternate; "apple": the
+    // alternate token) and stores it, or drops the record when no login
+    // token is left.
+    void DeleteUserTokenForCurrentRealm() override;
+    void LogoutAllServices() override { ++logouts_; }
+
+    [[nodiscard]] const std::string& ApplicationId() const noexcept { return applicationId_; }
+    [[nodiscard]] const std::vector<std::string>& LoginPermissions() const noexcept { return loginPermissions_; }
+    [[nodiscard]] const std::shared_ptr<Services::ILoginErrorResolver>& LoginErrorResolver() const noexcept {
+        return loginErrorResolver_;
+    }
+    [[nodiscard]] int Initializations() const noexcept { return initializations_; }
+    [[nodiscard]] int Logouts() const noexcept { return logouts_; }
+
+private:
+    std::string applicationId_;
+    std::vector<std::string> loginPermissions_;
+    std::shared_ptr<Services::ILoginErrorResolver> loginErrorResolver_;
+    int initializations_ = 0;
+    int logouts_ = 0;
+};
+
+// The login tokens of the stored user record.
+class HeadlessSocialUserDataManager final : public States::ISocialUserDataManager {
+public:
+    [[nodiscard]] bool HasAnyLoginToken() const override;
+};
+
+// No phone-maker sign-in on this platform.
+class HeadlessAppleSignInService final : public States::IAppleSignInService {};
+
+// No tracking prompt on this platform: the prompt is only counted.
+class HeadlessTrackingPrompt final : public States::ITrackingPrompt {
+public:
+    void ShowATTPopup() override { ++shows_; }
+    [[nodiscard]] int Shows() const noexcept { return shows_; }
+
+private:
+    int shows_ = 0;
+};
+
+// The slot request sent through the card-pack service's network manager
+// (borrowed; it outlives this object); the reply is dropped, as nothing
+// headless keeps the slot table.
+class HeadlessCardPackSlotRequests final : public States::ICardPackSlotRequests {
+public:
+    explicit HeadlessCardPackSlotRequests(Orvex::Gacha::GachaNetworkManager& network) : network_(network) {}
+    [[nodiscard]] Platform::Task<void> SendGetSlotsRequest() override;
+    [[nodiscard]] int Requests() const noexcept { return requests_; }
+
+private:
+    Orvex::Gacha::GachaNetworkManager& network_;
+    int requests_ = 0;
+};
+
+// The login popups over the headless generic popup: the login error opens on
+// top of the current window and is confirmed on the next frame; there is no
+// account-conflict popup headless (its request completes at once).
+class HeadlessLoginPopups final : public Services::ILoginPopups {
+public:
+    static constexpr const char* LoginErrorTitle = "LOGIN_ERROR";
+    static constexpr const char* OkButton = "OK_BUTTON";
+
+    [[nodiscard]] Platform::Task<void> EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
+                                                                       std::function<void()> exit,
+                                                                       std::string bodyKey) override;
+    void ExitTopOfPopupLayer() override;
+    [[nodiscard]] Platform::Task<void> ReplaceWithLoginConflictPopupAsync(Services::ConflictUserData data) override;
 };
 
 }  // namespace Corvalis::Headless

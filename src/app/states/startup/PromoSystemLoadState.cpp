@@ -1,6 +1,7 @@
 #include "app/states/startup/PromoSystemLoadState.h"
 
 #include <memory>
+#include <vector>
 
 #include "app/states/AppStateSeams.h"
 #include "app/states/privacy/GdprState.h"
@@ -19,12 +20,11 @@ namespace Corvalis::States {
 namespace {
 
 // The state shared by every object of the type: the object whose hooks are
-// installed, and the promotion engine the last object was made with (what a
-// reset reaches when no object has hooks). Main thread.
+// installed, and the live objects in the order they were made (a reset
+// without installed hooks reaches the engine of the newest). Main thread.
 struct SharedLoadState {
     PromoSystemLoadState* hooksOwner = nullptr;
-    Orvex::PromoSystem::IPromoEngineStartup* promoEngine = nullptr;
-    const PromoSystemLoadState* engineOwner = nullptr;
+    std::vector<PromoSystemLoadState*> live;
 };
 
 SharedLoadState& Shared() {
@@ -64,8 +64,7 @@ PromoSystemLoadState::PromoSystemLoadState(Orvex::StatesManager::ZQStatesManager
       pendingPurchaseHandler_(pendingPurchaseHandler),
       promoEngine_(promoEngine),
       delegates_(std::move(delegates)) {
-    Shared().promoEngine = &promoEngine_;
-    Shared().engineOwner = this;
+    Shared().live.push_back(this);
 }
 
 PromoSystemLoadState::PromoSystemLoadState(Platform::DiContainer& container)
@@ -76,10 +75,7 @@ PromoSystemLoadState::PromoSystemLoadState(Platform::DiContainer& container)
 
 PromoSystemLoadState::~PromoSystemLoadState() {
     if (Shared().hooksOwner == this) RemoveHooks();
-    if (Shared().engineOwner == this) {
-        Shared().promoEngine = nullptr;
-        Shared().engineOwner = nullptr;
-    }
+    std::erase(Shared().live, this);
 }
 
 void PromoSystemLoadState::OnUpdate() { promoEngine_.AdvanceClock(); }
@@ -88,8 +84,9 @@ void PromoSystemLoadState::OnApplicationPaused(bool paused) { promoEngine_.OnApp
 
 void PromoSystemLoadState::ResetPromoSystemLoadState() {
     SharedLoadState& shared = Shared();
-    Orvex::PromoSystem::IPromoEngineStartup* engine =
-        shared.hooksOwner != nullptr ? &shared.hooksOwner->promoEngine_ : shared.promoEngine;
+    PromoSystemLoadState* reached =
+        shared.hooksOwner != nullptr ? shared.hooksOwner : (shared.live.empty() ? nullptr : shared.live.back());
+    Orvex::PromoSystem::IPromoEngineStartup* engine = reached != nullptr ? &reached->promoEngine_ : nullptr;
     if (engine != nullptr && engine->IsInitialized()) engine->Reset();
     if (shared.hooksOwner != nullptr) shared.hooksOwner->RemoveHooks();
 }

@@ -1,0 +1,124 @@
+#include "app/headless/startup/HeadlessLoadServices.h"
+
+#include <any>
+#include <utility>
+
+#include "app/tables/Feature.h"
+#include "app/tables/KillSwitchChecker.h"
+#include "core/persistence/UserService.h"
+#include "platform/di/DiContainer.h"
+#include "platform/tasks/Tasks.h"
+#include "promo/engine/ActionDelegate.h"
+#include "promo/engine/AnalyticsDelegate.h"
+#include "promo/engine/DataAccessDelegate.h"
+
+namespace Corvalis::Headless {
+
+namespace PS = Orvex::PromoSystem;
+
+bool HeadlessExtraCardConditionValidator::IsFeatureEnabled() const {
+    using Configuration::Feature;
+    using Configuration::KillSwitchChecker;
+    return KillSwitchChecker::IsFeatureActive(Feature::ProgressiveAds()) &&
+           KillSwitchChecker::IsFeatureActive(Feature::Gacha());
+}
+
+void HeadlessDeliveryDelegate::RequestPromoConfiguration() { areConfigurationsLoaded = true; }
+
+void HeadlessDeliveryDelegate::LoadLayoutForOffer(const std::string&, const std::string&, const std::string&,
+                                                  PS::DisplayType, PS::LayoutLoadCompleted) {}
+
+void HeadlessDeliveryDelegate::LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded callback) {
+    if (callback) callback(std::any(PS::UpdatableLayoutDelegateDisplayTypes{}));
+}
+
+HeadlessPromoDelegates::HeadlessPromoDelegates()
+    : Action(std::make_shared<PS::ActionDelegate>()),
+      ProductInfo(std::make_shared<PS::ProductInfoDelegate>()),
+      DataAccess(std::make_shared<PS::DataAccessDelegate>()),
+      Delivery(std::make_shared<HeadlessDeliveryDelegate>()),
+      Layout(std::make_shared<PS::UpdatableLayoutDelegate>()),
+      Analytics(std::make_shared<PS::AnalyticsDelegate>()),
+      Localization(std::make_shared<PS::LocalizationServiceDelegate>()),
+      Events(std::make_shared<HeadlessEventsDelegate>()) {}
+
+void HeadlessPromoDelegates::Bind(Platform::DiContainer& container) const {
+    container.Bind<PS::ActionDelegate>().FromInstance(Action);
+    container.Bind<PS::ProductInfoDelegate>().FromInstance(ProductInfo);
+    container.Bind<PS::DataAccessDelegate>().FromInstance(DataAccess);
+    container.Bind<PS::DeliveryDelegate>().FromInstance(std::static_pointer_cast<PS::DeliveryDelegate>(Delivery));
+    container.Bind<PS::UpdatableLayoutDelegate>().FromInstance(Layout);
+    container.Bind<PS::AnalyticsDelegate>().FromInstance(Analytics);
+    container.Bind<PS::LocalizationDelegate>().FromInstance(Localization);
+    container.Bind<PS::EventsDelegate>().FromInstance(std::static_pointer_cast<PS::EventsDelegate>(Events));
+}
+
+namespace {
+
+// The popup instances: the account-deletion popup keeps what it was given.
+class HeadlessAccountDeletionPopup final : public States::IAccountDeletionPopup {
+public:
+    void ActivatePanel(States::AccountDeletionPanel panel, std::int32_t daysLeft) override {
+        this->panel = panel;
+        this->daysLeft = daysLeft;
+    }
+    void SetOnDeleteCallback(std::function<void()> callback) override { onDelete = std::move(callback); }
+    void SetOnCancelDeleteCallback(std::function<void()> callback) override { onCancel = std::move(callback); }
+
+    std::optional<States::AccountDeletionPanel> panel;
+    std::int32_t daysLeft = 0;
+    std::function<void()> onDelete;
+    std::function<void()> onCancel;
+};
+
+class HeadlessScrollPopup final : public States::IGenericPopupWithScroll {
+public:
+    Platform::Task<void> SetupAsync(const States::CollectionGenericPopupInfo& info) override {
+        this->info = info;
+        return Platform::Task<void>::CompletedTask();
+    }
+
+    States::CollectionGenericPopupInfo info;
+};
+
+// Presses the popup's confirm button in the next frame.
+Platform::Task<void> ConfirmNextFrame(std::shared_ptr<HeadlessScrollPopup> popup) {
+    co_await Platform::Tasks::Yield();
+    if (popup->info.ConfirmCallback) popup->info.ConfirmCallback();
+}
+
+}  // namespace
+
+Platform::Task<void> HeadlessPrivacyWindows::ReplaceTopWithAccountDeletionPopupAsync(
+    std::function<void(States::IAccountDeletionPopup&)> beforeEnter) {
+    HeadlessAccountDeletionPopup popup;
+    if (beforeEnter) beforeEnter(popup);
+    lastPanel_ = popup.panel;
+    lastDaysLeft_ = popup.daysLeft;
+    return Platform::Task<void>::CompletedTask();
+}
+
+Platform::Task<void> HeadlessPrivacyWindows::EnterGenericPopupWithScrollAsync(
+    std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) {
+    auto popup = std::make_shared<HeadlessScrollPopup>();
+    if (beforeEnter) {
+        Platform::Task<void> setup = beforeEnter(*popup);
+        co_await setup;
+    }
+    ++scrollPopupsOpened_;
+    ++scrollPopupsOpen_;
+    Platform::Task<void> confirming = ConfirmNextFrame(popup);
+    (void)confirming;
+}
+
+Platform::Task<void> HeadlessPrivacyWindows::ExitTopOfGenericPopupWithScrollLayerAsync() {
+    if (scrollPopupsOpen_ > 0) --scrollPopupsOpen_;
+    return Platform::Task<void>::CompletedTask();
+}
+
+void HeadlessSocialServicesPrivacy::DeleteUserData() {
+    ++deletions_;
+    Orvex::User::UserService::SetUserData(nullptr);
+}
+
+}  // namespace Corvalis::Headless

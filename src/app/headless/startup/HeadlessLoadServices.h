@@ -1,0 +1,140 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "app/states/privacy/PrivacySeams.h"
+#include "app/states/startup/PromoAdsSeams.h"
+#include "promo/engine/PromoDelegates.h"
+#include "promo/engine/startup/IPromoEngineStartup.h"
+
+namespace Platform {
+class DiContainer;
+}
+
+// Stand-ins of the subsystems the promotion load, consent and ads states
+// reach, for headless programs: each does the least its callers rely on and
+// counts what it was asked. Main thread.
+namespace Corvalis::Headless {
+
+// The pending-purchase handler with no purchases to watch (issue 55).
+class HeadlessPendingPurchaseHandler final : public States::IPendingPurchaseQbxUpdateHandler {
+public:
+    void RegisterToQbx() override { registered_ = true; }
+    void UnregisterFromQbx() override { registered_ = false; }
+    [[nodiscard]] bool IsRegistered() const noexcept { return registered_; }
+
+private:
+    bool registered_ = false;
+};
+
+// The extra-card video's rule, as the ad stack states it: on when both the
+// progressive-ads and the card-pack feature switches are.
+class HeadlessExtraCardConditionValidator final : public States::IExtraCardConditionValidator {
+public:
+    [[nodiscard]] bool IsFeatureEnabled() const override;
+};
+
+// The ad-impression reporter without an analytics service (issue 64).
+class HeadlessAdImpressionAnalytics final : public States::IAdImpressionAnalytics {
+public:
+    void RegisterEvents() override { ++registrations_; }
+    [[nodiscard]] int Registrations() const noexcept { return registrations_; }
+
+private:
+    int registrations_ = 0;
+};
+
+// Campaign delivery with no campaigns (issue 49 brings the game's): the
+// configuration is loaded as soon as it is asked for, every game asset asked
+// for is an empty display-type table, no layout ever loads.
+class HeadlessDeliveryDelegate final : public Orvex::PromoSystem::DeliveryDelegate {
+public:
+    void RequestPromoConfiguration() override;
+    void LoadLayoutForOffer(const std::string& campaignName, const std::string& offerName,
+                            const std::string& layoutName, Orvex::PromoSystem::DisplayType displayType,
+                            Orvex::PromoSystem::LayoutLoadCompleted onLayoutLoadCompleted) override;
+    void UnloadLayout(const std::string&, const std::string&) override {}
+    void UnloadConfiguration(const std::string&) override {}
+    void LoadGameAsset(const std::string& assetBundleName, const std::string& assetName,
+                       Orvex::PromoSystem::GameAssetLoaded callback) override;
+    void UnloadGameAsset(const std::string&, const std::string&) override {}
+};
+
+// The game's events hook without game events to forward.
+class HeadlessEventsDelegate final : public Orvex::PromoSystem::EventsDelegate {
+protected:
+    void Register() override {}
+    void Unregister() override {}
+};
+
+// The promotion engine's eight delegates: the engine's own base hooks for
+// action, product info, data access, analytics and localisation, the
+// stand-ins above for delivery and events, and the plain updatable layout.
+struct HeadlessPromoDelegates {
+    std::shared_ptr<Orvex::PromoSystem::ActionDelegate> Action;
+    std::shared_ptr<Orvex::PromoSystem::ProductInfoDelegate> ProductInfo;
+    std::shared_ptr<Orvex::PromoSystem::DataAccessDelegate> DataAccess;
+    std::shared_ptr<HeadlessDeliveryDelegate> Delivery;
+    std::shared_ptr<Orvex::PromoSystem::UpdatableLayoutDelegate> Layout;
+    std::shared_ptr<Orvex::PromoSystem::AnalyticsDelegate> Analytics;
+    std::shared_ptr<Orvex::PromoSystem::LocalizationDelegate> Localization;
+    std::shared_ptr<HeadlessEventsDelegate> Events;
+
+    HeadlessPromoDelegates();
+    // Binds each under its contract type, as the promotion load state
+    // resolves them.
+    void Bind(Platform::DiContainer& container) const;
+};
+
+// The consent record kept in memory for the run: asked once.
+class HeadlessGdprConsentRecord final : public States::IGdprConsentRecord {
+public:
+    [[nodiscard]] bool NeedsConsent() const override { return !consent_.has_value(); }
+    void RecordConsent(bool consent) override { consent_ = consent; }
+    [[nodiscard]] std::optional<bool> Consent() const noexcept { return consent_; }
+
+private:
+    std::optional<bool> consent_;
+};
+
+// The privacy popups without a screen (issue 46 and the consent popups'
+// issue bring them): each popup opens at once; a scrolling generic popup is
+// confirmed by itself in the next frame, so a program goes through the
+// consent question (accepting) without a player. The account-deletion popup
+// keeps its last panel and days for the program to read; its buttons are
+// never pressed.
+class HeadlessPrivacyWindows final : public States::IPrivacyWindows {
+public:
+    [[nodiscard]] Platform::Task<void> ReplaceTopWithAccountDeletionPopupAsync(
+        std::function<void(States::IAccountDeletionPopup&)> beforeEnter) override;
+    [[nodiscard]] Platform::Task<void> EnterGenericPopupWithScrollAsync(
+        std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) override;
+    [[nodiscard]] Platform::Task<void> ExitTopOfGenericPopupWithScrollLayerAsync() override;
+
+    [[nodiscard]] std::optional<States::AccountDeletionPanel> LastPanel() const noexcept { return lastPanel_; }
+    [[nodiscard]] std::int32_t LastDaysLeft() const noexcept { return lastDaysLeft_; }
+    [[nodiscard]] int ScrollPopupsOpened() const noexcept { return scrollPopupsOpened_; }
+    [[nodiscard]] int ScrollPopupsOpen() const noexcept { return scrollPopupsOpen_; }
+
+private:
+    std::optional<States::AccountDeletionPanel> lastPanel_;
+    std::int32_t lastDaysLeft_ = 0;
+    int scrollPopupsOpened_ = 0;
+    int scrollPopupsOpen_ = 0;
+};
+
+// The social services as the privacy implementations reach them: deleting
+// the user's data signs the user out; there is no social-network service.
+class HeadlessSocialServicesPrivacy final : public States::ISocialServicesPrivacy {
+public:
+    void DeleteUserData() override;
+    [[nodiscard]] States::ISocialNetworkConsent* FacebookService() override { return nullptr; }
+    [[nodiscard]] int Deletions() const noexcept { return deletions_; }
+
+private:
+    int deletions_ = 0;
+};
+
+}  // namespace Corvalis::Headless
