@@ -4,12 +4,14 @@
 #include <mutex>
 
 #include "app/headless/HeadlessLoginWindow.h"
+#include "app/headless/HeadlessRewards.h"
 #include "app/headless/HeadlessWindows.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "match/hud/MatchButtons.h"
 #include "match/hud/MatchControls.h"
 #include "match/hud/MatchHudScene.h"
 #include "match/hud/Overlay.h"
+#include "match/results/RewardsWindow.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Providers.h"
 #include "platform/assets/ResourceLocation.h"
@@ -30,6 +32,7 @@ using Orvex::UI::UIType;
 constexpr const char* TemplatePrefix = "HeadlessWindows.";
 constexpr const char* SetBreakIdentifier = "SetBreak";
 constexpr const char* OverlayIdentifier = "Overlay";
+constexpr const char* RewardsWindowIdentifier = "RewardsWindow";
 
 template <class T>
 void AddWindow(Platform::GameObject& root) {
@@ -99,6 +102,8 @@ const std::vector<Window::Registration>& Window::Registrations() {
         Registered<ReplayWindow>(Name(GameWindow::Replay), GameUILayers::Window),
         Registered<Headless::GenericPopup>(Name(GameWindow::GenericPopup), GameUILayers::Popup),
         Registered<Headless::AccountDeletionPopup>(Name(GameWindow::AccountDeletionPopup), GameUILayers::Popup),
+        Registered<Match::RewardsWindow>(RewardsWindowIdentifier, GameUILayers::Popup, UICachingMode::NoCaching,
+                                         &AddRewardsWindow),
         Registered<Match::Overlay>(OverlayIdentifier, GameUILayers::Overlay, UICachingMode::NoCaching, &AddOverlay),
         Registered<Headless::LoadingWindow>(Name(GameWindow::LoadingWindow), GameUILayers::Loading),
         Registered<HeadlessLoginWindow>(Name(GameWindow::Login), GameUILayers::Window),
@@ -119,6 +124,8 @@ const GameWindowItem& Window::Entry(States::GameWindow window) { return Find(Nam
 const GameWindowItem& Window::SetBreak() { return Find(SetBreakIdentifier); }
 
 const GameWindowItem& Window::Overlay() { return Find(OverlayIdentifier); }
+
+const GameWindowItem& Window::RewardsWindow() { return Find(RewardsWindowIdentifier); }
 
 const GameWindowItem& Window::Find(const std::string& identifier) {
     // The entries of the running engine; an entry of an engine that has gone reads null.

@@ -82,6 +82,8 @@ public:
     [[nodiscard]] static const GameWindowItem& SetBreak();
     // The tutorial's overlay ("Window.Overlay"), alone on its layer.
     [[nodiscard]] static const GameWindowItem& Overlay();
+    // The reward cards' window ("Window.RewardsWindow"), on the popup layer.
+    [[nodiscard]] static const GameWindowItem& RewardsWindow();
 
     [[nodiscard]] static const GameWindowItem& Entry(States::GameWindow window);
 

@@ -37,12 +37,14 @@ private:
     int propertyBlockWrites_ = 0;
 };
 
-// A sprite by its asset name (empty: none), tinted by a colour.
+// A sprite by its asset name (empty: none), tinted by a colour. Sprites are
+// drawn in rising `sortingOrder`: a higher order is drawn over a lower one.
 class SpriteRenderer : public Renderer {
 public:
     using Renderer::Renderer;
     std::string sprite;
     Color color{1, 1, 1, 1};
+    int sortingOrder = 0;
 };
 
 // A trail left behind a moving node: `time` is how long a point of the
