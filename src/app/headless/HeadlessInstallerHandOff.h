@@ -7,13 +7,19 @@
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
+#include "app/headless/HeadlessRewards.h"
+#include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameInstaller.h"
 #include "match/view/CatalogueSounds.h"
+#include "match/results/RewardsSeams.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 
 namespace Corvalis::Match {
 class UIManagerOverlayExit;
+}
+namespace Orvex::Gacha {
+class GachaNetworkManager;
 }
 
 namespace Corvalis::Headless {
@@ -27,6 +33,17 @@ public:
                                                                                           std::uint32_t) override {
         return nullptr;
     }
+};
+
+// The card-pack service without card-pack content (issue 45 brings it):
+// opening packs opens nothing and gives no cards; no pack model is made.
+class HeadlessGachaService final : public Orvex::Gacha::ICorvaGachaService {
+public:
+    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(std::vector<std::string> packIds) override;
+    [[nodiscard]] Platform::Task<std::vector<Orvex::Gacha::RewardCardData>> GetMergedCardDataFromGachaPacksAsync(
+        std::vector<std::string> packIds) override;
+    [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackTemplate(
+        std::string reference, Platform::GameObject* parent) override;
 };
 
 // What a headless program hands the game installer: the headless window
@@ -80,8 +97,21 @@ public:
     HeadlessRatePrompt RatePrompt;
     HeadlessAccountDeletion AccountDeletion;
     HeadlessPromotionEvents Promotions;
-    HeadlessQbxViewContainer QbxViews;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
+    HeadlessAppleSignInService AppleSignIn;
+    HeadlessSocialServicesManager SocialServices;
+    HeadlessSocialServicesPrivacy SocialServicesPrivacy;
+    HeadlessSocialUserDataManager SocialUserData;
+    HeadlessTrackingPrompt TrackingPrompt;
+    HeadlessLoginPopups LoginPopups;
+    HeadlessPendingPurchaseHandler PendingPurchases;
+    HeadlessPromoDelegates PromoDelegates;
+    HeadlessGdprConsentRecord ConsentRecord;
+    HeadlessPrivacyWindows PrivacyWindows;
+    HeadlessExtraCardConditionValidator ExtraCardCondition;
+    HeadlessAdImpressionAnalytics AdImpressions;
+    HeadlessGachaService Gacha;
+    HeadlessRewardsWindowEntry RewardsWindow;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
@@ -90,6 +120,8 @@ public:
 private:
     std::vector<int> standInRows_;
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
+    std::unique_ptr<Orvex::Gacha::GachaNetworkManager> gachaNetwork_;
+    std::unique_ptr<HeadlessCardPackSlotRequests> cardPackSlots_;
     bool processSeamsInstalled_ = false;
 };
 

@@ -1,6 +1,8 @@
 #include "app/install/GameInstaller.h"
 
 #include "app/services/IQbxViewContainer.h"
+#include "app/services/IUserAccountDeletionImplementation.h"
+#include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/CreateSessionUtils.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
@@ -9,8 +11,17 @@
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/states/startup/GameInitialState.h"
 #include "app/states/privacy/GdprState.h"
+#include "app/states/privacy/UserAccountDeletionImplementation.h"
+#include "app/states/privacy/UserPrivacyImplementation.h"
 #include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/ConfigurationLoadState.h"
+#include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/PromoSystemLoadState.h"
+#include "app/views/QbxMessageReceiver.h"
+#include "app/views/QbxViewContainer.h"
+#include "app/views/QbxViewHandlers.h"
+#include "match/results/RewardsSeams.h"
+#include "promo/engine/startup/IPromoEngineStartup.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "net/game/PelloranVorlinkExtension.h"
@@ -104,6 +115,11 @@ Orvex::Net::VorlinkCommPlatform GameInstaller::NetworkPlatform() { return handOf
 bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
     DiContainer& c = Container();
     switch (row.Number) {
+        case 1: {
+            auto binding = c.Bind<Views::QbxMessageReceiver>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 2: {
             auto binding = c.Bind<Services::ServerTimestampConverter>();
             ApplyLifetime(binding, row.Lifetime);
@@ -137,6 +153,18 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 20: {
+            auto binding =
+                c.Bind<Services::IUserPrivacyImplementation>().To<States::UserPrivacyImplementation>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 21: {
+            auto binding = c.Bind<Services::IUserAccountDeletionImplementation>()
+                               .To<States::UserAccountDeletionImplementation>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 35: {
             auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
                                .To<Match::ConsumableService>();
@@ -155,9 +183,22 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
 void GameInstaller::InstallProjectContextBindings() {
     DiContainer& c = Container();
     for (const GameBindingRow& row : GameBindingRows) {
+        if (row.Number == 38) break;
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    // The promotion engine the promotion load state starts.
+    c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>().To<Orvex::PromoSystem::PromoManagerStartup>().AsSingle();
+
+    // Row 38: the wallet view container over the game's view handlers, its
+    // own injected members filled when the container finishes building.
+    Views::GameQbxViewServices viewServices;
+    viewServices.GachaService = &c.Resolve<Orvex::Gacha::ICorvaGachaService>();
+    viewServices.RewardsWindow = &c.Resolve<Match::IRewardsWindowEntry>();
+    auto views = std::make_shared<Views::QbxViewContainer>(Views::CreateGameQbxViewHandlers(viewServices));
+    auto viewsBinding = c.Bind<Orvex::Qbx::IQbxViewContainer>().FromInstance(views);
+    ApplyLifetime(viewsBinding, GameBindingRows[37].Lifetime);
+    c.QueueForInject(*views);
 
     mainContainer = &c;
 

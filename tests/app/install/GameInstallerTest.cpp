@@ -4,6 +4,7 @@
 #include "support/FramePump.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameInstaller.h"
+#include "app/views/QbxViewContainer.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
@@ -37,7 +38,9 @@ public:
         inner.BindStandIn(row, container);
     }
     void BindSeams(DiContainer& container) override {
-        seamsBoundAfterRow38 = container.HasBinding<Orvex::Qbx::IQbxViewContainer>();
+        // After rows 1 to 37, before the view container of row 38 that needs them.
+        seamsBoundBetweenRows = container.HasBinding<Orvex::PrizeRoad::PrizeRoadManager>() &&
+                                !container.HasBinding<Orvex::Qbx::IQbxViewContainer>();
         inner.BindSeams(container);
     }
     std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> CreateInAppPurchasesService() override {
@@ -46,7 +49,7 @@ public:
 
     Corvalis::Headless::HeadlessInstallerHandOff inner;
     std::vector<int> stateRows;
-    bool seamsBoundAfterRow38 = false;
+    bool seamsBoundBetweenRows = false;
 };
 
 class GameInstallerTest : public BootstrapTest::BootstrapContentTest {
@@ -160,10 +163,10 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{2, 5, 13, 35, 37}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 13, 20, 21, 35, 37, 38}));
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
-    EXPECT_EQ(&container.Resolve<Orvex::Qbx::IQbxViewContainer>(), &handOff.inner.QbxViews);
-    EXPECT_TRUE(handOff.seamsBoundAfterRow38);
+    EXPECT_NE(dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()), nullptr);
+    EXPECT_TRUE(handOff.seamsBoundBetweenRows);
 }
 
 TEST_F(GameInstallerTest, EveryWindowIsRegisteredAtPriorityZeroWithoutGroups) {
