@@ -574,6 +574,13 @@ struct BackendConnectionThread {
         } catch (const std::exception& error) {
             backend.ReportProblem(Name() + ": the handler of " + name + " failed: " + error.what());
         }
+        if (const auto drop = backend.CountForDrop(name)) {
+            if (drop->reason) {
+                PushConnectionError(*drop->reason);
+            } else {
+                CloseCleanly();
+            }
+        }
     }
 
     // Takes every whole frame out of the inbox.
@@ -823,6 +830,19 @@ std::shared_ptr<BackendConnection> TestBackend::LatestConnection() const {
 }
 
 void TestBackend::RefuseConnections(int count) { connectionsToRefuse_.store(count); }
+
+void TestBackend::DropAfter(const std::string& requestFullName, int nth,
+                            std::optional<user::ConnectionError::Reason> reason) {
+    std::lock_guard lock(mutex_);
+    drops_[requestFullName] = Drop{nth, reason, 0};
+}
+
+std::optional<TestBackend::Drop> TestBackend::CountForDrop(const std::string& requestFullName) {
+    std::lock_guard lock(mutex_);
+    const auto found = drops_.find(requestFullName);
+    if (found == drops_.end() || ++found->second.seen != found->second.nth) return std::nullopt;
+    return found->second;
+}
 
 void TestBackend::LoseReachability() {
     unreachable_ = true;

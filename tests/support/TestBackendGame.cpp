@@ -49,7 +49,40 @@ std::vector<game::CollectBotMatchRewardRequest> TestBackendGame::Claims() const 
 
 std::vector<std::string> TestBackendGame::IssuedTokens() const {
     std::lock_guard lock(mutex_);
-    return {issued_.begin(), issued_.end()};
+    std::vector<std::string> tokens;
+    for (const auto& [token, user] : issued_) tokens.push_back(token);
+    return tokens;
+}
+
+std::uint32_t TestBackendGame::XpOf(const std::string& userId) const {
+    std::lock_guard lock(mutex_);
+    const auto found = xp_.find(userId);
+    return found == xp_.end() ? 0 : found->second;
+}
+
+void TestBackendGame::SetPrizeRoad(PrizeRoad prizeRoad) {
+    std::lock_guard lock(mutex_);
+    prizeRoad_ = std::move(prizeRoad);
+}
+
+user::UserProfile TestBackendGame::ProfileOf(const std::string& userId) const {
+    user::UserProfile profile;
+    profile.set_id(userId);
+    profile.set_display_name(userId + "#0001");
+    user::KV& level = *profile.add_fields();
+    level.set_ns("progression");
+    level.set_key("level");
+    level.set_int_(1);
+    std::lock_guard lock(mutex_);
+    user::KV& xp = *profile.add_fields();
+    xp.set_ns("progression");
+    xp.set_key("xp");
+    const auto found = xp_.find(userId);
+    xp.set_int_(found == xp_.end() ? 0 : found->second);
+    if (const auto settings = settings_.find(userId); settings != settings_.end()) {
+        for (const auto& [key, value] : settings->second) AddKv(profile, "settings", key, value);
+    }
+    return profile;
 }
 
 std::vector<std::string> TestBackendGame::GuestUsers() const {
@@ -74,15 +107,7 @@ void TestBackendGame::Serve(TestBackend& backend) {
         [this](const user::GetUserProfileRequest&, BackendExchange& exchange) {
             const std::string userId = UserOf(exchange.Connection().Index());
             user::GetUserProfileResponse response;
-            user::UserProfile& profile = *response.mutable_success();
-            profile.set_id(userId);
-            profile.set_display_name(userId + "#0001");
-            user::KV& level = *profile.add_fields();
-            level.set_ns("progression");
-            level.set_key("level");
-            level.set_int_(1);
-            std::lock_guard lock(mutex_);
-            for (const auto& [key, value] : settings_[userId]) AddKv(profile, "settings", key, value);
+            *response.mutable_success() = ProfileOf(userId);
             exchange.Reply(response);
         });
     backend.On<user::UpdateUserSettingsRequest>(
@@ -111,12 +136,20 @@ void TestBackendGame::Serve(TestBackend& backend) {
 void TestBackendGame::OnSession(const user::CreateSessionRequest& request, BackendExchange& exchange) {
     const user::AccountCredentials& credentials = request.account_credentials();
     user::CreateSessionResponse response;
+    if (options_.RefuseSessions) {
+        user::ConnectionError error;
+        error.set_reason(*options_.RefuseSessions);
+        exchange.Reply(error);
+        return;
+    }
     std::string userId;
+    bool newAccount = false;
     {
         std::lock_guard lock(mutex_);
         if (credentials.for_case() == user::AccountCredentials::kUserStore) {
             const std::string& token = credentials.user_store().auth_token();
             if (token.empty()) {
+                newAccount = true;
                 userId = "guest-" + std::to_string(guests_.size() + 1);
                 const std::string issued = "guest-token-" + std::to_string(guests_.size() + 1);
                 guests_.push_back(userId);
@@ -127,6 +160,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
             } else {
                 // A token of an earlier run of the backend: the account is
                 // made again under it, so a client's stored token keeps working.
+                newAccount = true;
                 userId = "guest-" + std::to_string(guests_.size() + 1);
                 guests_.push_back(userId);
                 guestTokens_[token] = userId;
@@ -139,6 +173,9 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         error.set_reason(user::ConnectionError::BAD_ACCOUNT_CREDENTIALS);
         exchange.Reply(error);
         return;
+    }
+    if (newAccount && wallet_.GetValues(userId).empty()) {
+        wallet_.SetValues(userId, {{{options_.FeeProduct, options_.FeeProperty}, options_.StartingCoins}});
     }
     wallet_.BindConnection(exchange.Connection().Index(), userId);
     response.set_user_id(userId);
@@ -173,7 +210,7 @@ void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
     grant.set_reward_token(RandomToken());
     {
         std::lock_guard lock(mutex_);
-        issued_.insert(grant.reward_token());
+        issued_[grant.reward_token()] = userId;
     }
     exchange.Push(grant);
 }
@@ -190,7 +227,8 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             scripted = scripted_.front();
             scripted_.pop_front();
         } else {
-            known = issued_.contains(request.reward_token());
+            const auto found = issued_.find(request.reward_token());
+            known = found != issued_.end() && found->second == userId;
             claimedBefore = !claimed_.insert(request.reward_token()).second;
         }
     }
@@ -219,12 +257,30 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
         exchange.Reply(response);
         return;
     }
-    const std::int64_t reward =
-        request.outcome() == game::WIN ? options_.RewardForWin : options_.RewardOtherwise;
+    const bool won = request.outcome() == game::WIN;
+    const std::int64_t reward = won ? options_.RewardForWin : options_.RewardOtherwise;
+    const std::uint32_t xpGained = won ? options_.XpForWin : options_.XpOtherwise;
     auto* success = response.mutable_success();
     if (const auto change =
             wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, reward)) {
         success->set_qbx_opaque_data(change->SerializeAsString());
+    }
+    PrizeRoad prizeRoad;
+    {
+        std::lock_guard lock(mutex_);
+        xp_[userId] += xpGained;
+        prizeRoad = prizeRoad_;
+    }
+    user::UserProgressionUpdate progression;
+    *progression.mutable_user_profile_update() = ProfileOf(userId);
+    user::KV& delta = *progression.mutable_user_profile_update()->add_fields();
+    delta.set_ns("progression_delta");
+    delta.set_key("xp");
+    delta.set_int_(xpGained);
+    success->set_user_progression(progression.SerializeAsString());
+    if (prizeRoad) {
+        success->set_prize_road_opaque_data(
+            prizeRoad(won ? options_.PrizeRoadForWin : options_.PrizeRoadOtherwise));
     }
     exchange.Reply(response);
 }

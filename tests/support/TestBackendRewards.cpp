@@ -17,6 +17,22 @@ TestBackendRewards::TestBackendRewards(Options options) : options_(std::move(opt
         slots_.push_back(slot);
     }
     claimed_.assign(options_.Tiers, false);
+    points_ = options_.Points;
+}
+
+std::string TestBackendRewards::AddPrizeRoadPoints(std::uint32_t points) {
+    std::lock_guard lock(mutex_);
+    points_ += points;
+    road::FromServer answer;
+    auto* success = answer.mutable_add_points_response()->mutable_success();
+    success->set_prize_road_id(prizeRoadId_);
+    success->set_points(points_);
+    return answer.SerializeAsString();
+}
+
+std::uint32_t TestBackendRewards::PrizeRoadPoints() const {
+    std::lock_guard lock(mutex_);
+    return points_;
 }
 
 std::uint64_t TestBackendRewards::ServerNow() const {
@@ -154,9 +170,10 @@ road::FromServer TestBackendRewards::AnswerPrizeRoad(const road::FromClient& req
     road::FromServer response;
     if (request.has_get_prize_road_request()) {
         auto* success = response.mutable_get_prize_road_response()->mutable_success();
-        success->set_prize_road_id(request.get_prize_road_request().prize_road_id());
+        prizeRoadId_ = request.get_prize_road_request().prize_road_id();
+        success->set_prize_road_id(prizeRoadId_);
         success->set_start_timestamp(now + options_.StartTimestampFromNow);
-        success->set_points(options_.Points);
+        success->set_points(points_);
         // Tiers listed last to first: the client places them by number.
         for (std::uint32_t tier = options_.Tiers; tier >= 1; --tier) {
             auto* prize = success->add_prizes();

@@ -4,7 +4,8 @@
 // port, then plays the game's backend (guest accounts, sessions, profile,
 // settings, matchmaking and reward claims, over a server-side wallet filled
 // from the bundled wallet tables) and pings the client until it gets SIGINT
-// or SIGTERM.
+// or SIGTERM. Options can make it misbehave as the end-to-end suites need
+// (see BackendOptions.h; --help lists them with the output lines).
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,79 +20,25 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "BackendOptions.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendGame.h"
 #include "support/TestBackendRewards.h"
 #include "support/TestBackendWallet.h"
 
-namespace {
-
-constexpr const char* Usage =
-    "usage: corva-backend [--port N] [--ca-file PATH] [--ping-interval-ms N] [--content DIR] [--quiet]\n"
-    "  --port N              listen on 127.0.0.1:N (default: any free port)\n"
-    "  --ca-file PATH        write the authority's certificate there (default: a file in the\n"
-    "                        temporary folder, removed at exit)\n"
-    "  --ping-interval-ms N  ping each session every N ms (default 5000, 0: never)\n"
-    "  --content DIR         the folder of the wallet tables (default: the bundled configurations)\n"
-    "  --quiet               print no line per connection, request and close\n";
-
-struct Arguments {
-    int port = 0;
-    std::optional<std::filesystem::path> caFile;
-    long pingIntervalMs = 5000;
-    std::string content = CORVA_BACKEND_CONTENT_DIR;
-    bool quiet = false;
-};
-
-std::optional<long> Number(std::string_view text, long max) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return std::nullopt;
-        value = value * 10 + (c - '0');
-    }
-    if (value > max) return std::nullopt;
-    return value;
-}
-
-std::optional<Arguments> Parse(int argc, char** argv) {
-    Arguments arguments;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view flag = argv[i];
-        if (flag == "--quiet") {
-            arguments.quiet = true;
-            continue;
-        }
-        if (i + 1 >= argc) return std::nullopt;
-        const std::string_view value = argv[++i];
-        if (flag == "--port") {
-            auto port = Number(value, 65535);
-            if (!port) return std::nullopt;
-            arguments.port = static_cast<int>(*port);
-        } else if (flag == "--ca-file") {
-            if (value.empty()) return std::nullopt;
-            arguments.caFile = std::filesystem::path(value);
-        } else if (flag == "--content") {
-            if (value.empty()) return std::nullopt;
-            arguments.content = std::string(value);
-        } else if (flag == "--ping-interval-ms") {
-            auto interval = Number(value, 86'400'000);
-            if (!interval) return std::nullopt;
-            arguments.pingIntervalMs = *interval;
-        } else {
-            return std::nullopt;
-        }
-    }
-    return arguments;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const std::optional<Arguments> arguments = Parse(argc, argv);
+    std::string error;
+    const std::vector<std::string_view> words(argv + 1, argv + argc);
+    if (words.size() == 1 && words[0] == "--help") {
+        std::cout << CorvaBackend::Usage;
+        return 0;
+    }
+    const std::optional<CorvaBackend::BackendOptions> arguments =
+        CorvaBackend::ParseBackendOptions(words, CORVA_BACKEND_CONTENT_DIR, error);
     if (!arguments) {
-        std::cerr << Usage;
+        std::cerr << "corva-backend: " << error << "\n" << CorvaBackend::Usage;
         return 2;
     }
 
@@ -109,16 +56,14 @@ int main(int argc, char** argv) {
     // Declared before the backend: its threads print until it is gone.
     std::mutex printing;
     try {
-        CorvaTest::TestBackendOptions options;
-        options.Port = static_cast<std::uint16_t>(arguments->port);
-        options.PingInterval = std::chrono::milliseconds(arguments->pingIntervalMs);
-        options.PingTimeout = options.PingInterval * 3;
         CorvaTest::TestBackendWallet wallet(arguments->content);
-        CorvaTest::TestBackendGame game(wallet);
+        CorvaTest::TestBackendGame game(wallet, CorvaBackend::GameOptionsOf(*arguments));
         CorvaTest::TestBackendRewards rewards;
-        CorvaTest::TestBackend backend(options);
+        game.SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
+        CorvaTest::TestBackend backend(CorvaBackend::TransportOptionsOf(*arguments));
         game.Serve(backend);
         rewards.Serve(backend);
+        CorvaBackend::ApplyScripts(*arguments, backend, game);
 
         std::ofstream out(caFile, std::ios::binary | std::ios::trunc);
         out << backend.CaCertificatePem();

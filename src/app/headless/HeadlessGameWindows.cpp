@@ -55,6 +55,19 @@ Platform::Task<void> HeadlessGameWindows::EnterSoftUpgradePopupAsync(std::functi
     return GenericPopupUtils::EnterSoftUpgradePopup(std::move(confirm), std::move(onClose));
 }
 
+Platform::Task<void> HeadlessGameWindows::ExitAllAsync() {
+    auto* manager = GameUIManager::Instance();
+    if (manager == nullptr) return Platform::Task<void>::CompletedTask();
+    return Drop(manager->ExitAllAsync());
+}
+
+Platform::Task<void> HeadlessGameWindows::EnterPopupAsync(States::StandardPopup popup,
+                                                          std::function<void()> buttonAction) {
+    const States::StandardPopupText text = States::StandardPopupTextOf(popup);
+    return GenericPopupUtils::EnterPopup(GenericPopupInfo{std::string(text.Title), std::string(text.Body),
+                                                          std::string(text.Button), std::move(buttonAction), {}});
+}
+
 bool HeadlessGameWindows::IsMatchWindowOpen() const {
     return Window::Match().IsOpen() || Window::TutorialMatch().IsOpen();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/states/AppStateSeams.h"
+#include "app/states/startup/StartupSeams.h"
 #include "characters/PresentationServices.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/MatchFlowSeams.h"
@@ -19,7 +20,13 @@ namespace Corvalis::Headless {
 // The game's windows as the application states, the match driver and the
 // characters' screens drive them: every request goes to the window registry
 // entry's shortcut and its task is the window manager's.
+//
+// As the standard popups (IStandardPopups): the generic popup with the
+// popup's keys, confirmed by a headless player on the next frame. The
+// headless registry has no critical layer: the reconnect popup goes on the
+// generic popup's layer like the others.
 class HeadlessGameWindows final : public States::IGameWindows,
+                                  public States::IStandardPopups,
                                   public Match::IMatchWindows,
                                   public Match::IMatchFlowWindows,
                                   public Characters::IWindowNavigation {
@@ -36,6 +43,11 @@ public:
     [[nodiscard]] Platform::Task<void> HideLoadingAsync() override;
     [[nodiscard]] Platform::Task<void> EnterSoftUpgradePopupAsync(std::function<void()> confirm,
                                                                   std::function<void()> onClose) override;
+    [[nodiscard]] Platform::Task<void> ExitAllAsync() override;
+
+    // IStandardPopups
+    [[nodiscard]] Platform::Task<void> EnterPopupAsync(States::StandardPopup popup,
+                                                       std::function<void()> buttonAction) override;
 
     // IMatchWindows: "Match" or "TutorialMatch" is open.
     [[nodiscard]] bool IsMatchWindowOpen() const override;

@@ -149,8 +149,11 @@ Platform::Task<void> GenericPopup::OnUIExit(bool fromTopOfStack) {
 
 Platform::Task<void> GenericPopupUtils::EnterSoftUpgradePopup(std::function<void()> confirm,
                                                               std::function<void()> onClose) {
-    GenericPopupInfo info{SoftUpgradeTitle, SoftUpgradeBody, SoftForceUpgradeButton, std::move(confirm),
-                          std::move(onClose)};
+    return EnterPopup(GenericPopupInfo{SoftUpgradeTitle, SoftUpgradeBody, SoftForceUpgradeButton, std::move(confirm),
+                                       std::move(onClose)});
+}
+
+Platform::Task<void> GenericPopupUtils::EnterPopup(GenericPopupInfo info) {
     GameWindowItem::SetUp<GenericPopup> setUp = [info = std::move(info)](GenericPopup* popup) {
         if (popup != nullptr) popup->Setup(info);
         return Platform::Task<void>::CompletedTask();

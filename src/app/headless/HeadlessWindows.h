@@ -159,6 +159,9 @@ public:
     // `confirm`; leaving it runs `onClose` when given. Completes once it is open.
     [[nodiscard]] static Platform::Task<void> EnterSoftUpgradePopup(std::function<void()> confirm,
                                                                     std::function<void()> onClose = {});
+    // Replaces the top popup with the generic popup set up from `info`;
+    // completes once it is open.
+    [[nodiscard]] static Platform::Task<void> EnterPopup(GenericPopupInfo info);
 };
 
 // The account-deletion warning; a headless player dismisses it with its

@@ -77,6 +77,10 @@ public:
     // leaving it closes it and runs `onClose` when given. Completes when open.
     [[nodiscard]] virtual Platform::Task<void> EnterSoftUpgradePopupAsync(std::function<void()> confirm,
                                                                           std::function<void()> onClose = {}) = 0;
+
+    // Closes every open window on every layer, each layer from the top down;
+    // completes once all have left.
+    [[nodiscard]] virtual Platform::Task<void> ExitAllAsync() = 0;
 };
 
 // The tutorial manager: starts the first due tutorial sequence when none is

@@ -195,6 +195,37 @@ TEST_F(HeadlessUI, SoftUpgradePopupIsConfirmedOnTheNextFrameThenClosed) {
     EXPECT_EQ(calls, (std::vector<std::string>{"confirm", "close"}));
 }
 
+TEST_F(HeadlessUI, StandardPopupsCarryTheirKeysAndAreConfirmedOnTheNextFrame) {
+    int reconnects = 0;
+    auto entered = windows.EnterPopupAsync(Corvalis::States::StandardPopup::Reconnect, [&] { ++reconnects; });
+    Await(entered);
+    auto* popup = manager.GetInstanceFromType<GenericPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->Info().Title, "RECONNECT_TITLE");
+    EXPECT_EQ(popup->Info().Body, "RECONNECT_INFO");
+    EXPECT_EQ(popup->Info().Button, "RECONNECT_BUTTON");
+    EXPECT_EQ(reconnects, 0) << "open, not yet answered";
+    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::GenericPopup); }, 10));
+    EXPECT_EQ(reconnects, 1);
+
+    // A popup whose button only closes it.
+    auto error = windows.EnterPopupAsync(Corvalis::States::StandardPopup::ConnectionError, {});
+    Await(error);
+    EXPECT_EQ(manager.GetInstanceFromType<GenericPopup>()->Info().Body, "PLEASE_TRY_AGAIN");
+    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::GenericPopup); }, 10));
+}
+
+TEST_F(HeadlessUI, ExitAllClosesEveryLayer) {
+    Await(windows.ReplaceTopAsync(GameWindow::MainMenu));
+    Await(windows.ShowLoadingAsync("wait"));
+    Settle();
+    ASSERT_TRUE(windows.IsOpen(GameWindow::MainMenu));
+    auto exited = windows.ExitAllAsync();
+    Await(exited);
+    EXPECT_FALSE(windows.IsOpen(GameWindow::MainMenu));
+    EXPECT_FALSE(windows.IsOpen(GameWindow::LoadingWindow));
+}
+
 TEST_F(HeadlessUI, AccountDeletionPopupIsDismissedWithoutDeleting) {
     int deletes = 0;
     int cancels = 0;

@@ -82,6 +82,7 @@ public:
     int replaceCalls = 0;
     int exitCalls = 0;
     int destroyCachedCalls = 0;
+    int exitAllCalls = 0;
     std::optional<Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent> matchResultSetup;
 
     // The loading overlay (shown by either form).
@@ -179,6 +180,24 @@ public:
         softUpgradeClose = std::move(onClose);
         return Platform::Task<void>::CompletedTask();
     }
+    // Closes every window of every layer (the loading overlay too); with
+    // holdAll the task waits for Release.
+    Platform::Task<void> ExitAllAsync() override {
+        ++exitAllCalls;
+        Log("windows.ExitAll");
+        auto closeAll = [this] {
+            stacks.clear();
+            loadingShown = false;
+            loadingSplash = false;
+        };
+        if (holdAll) {
+            held_.push_back({Window::LoadingWindow, std::move(closeAll), {}});
+            return held_.back().done.GetTask();
+        }
+        closeAll();
+        return Platform::Task<void>::CompletedTask();
+    }
+
     // The player presses the popup's button (it stays open).
     void PressSoftUpgradeConfirm() {
         if (softUpgradeConfirm) softUpgradeConfirm();

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <exception>
+#include <functional>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "app/services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
@@ -27,6 +31,52 @@ public:
 
 private:
     Platform::TaskCompletionSource<void> pending_;
+};
+
+// Records each popup ("popups.Enter Reconnect") with its button action; the
+// player presses the newest one's button with PressNewest. `fail` faults
+// the next opens with a runtime_error.
+class FakeStandardPopups final : public Corvalis::States::IStandardPopups, public LoggingFake {
+public:
+    using Popup = Corvalis::States::StandardPopup;
+    struct Opened {
+        Popup popup;
+        std::function<void()> action;
+    };
+    std::vector<Opened> opened;
+    bool fail = false;
+
+    Platform::Task<void> EnterPopupAsync(Popup popup, std::function<void()> buttonAction = {}) override {
+        Log("popups.Enter " + Name(popup));
+        if (fail) {
+            return Platform::Task<void>::FromException(
+                std::make_exception_ptr(std::runtime_error("popup " + Name(popup) + " failed")));
+        }
+        opened.push_back({popup, std::move(buttonAction)});
+        return Platform::Task<void>::CompletedTask();
+    }
+    // Runs the newest popup's button action (none: the button only closes it).
+    void PressNewest() {
+        if (opened.empty()) throw std::logic_error("no popup is open");
+        const std::function<void()> action = opened.back().action;
+        if (action) action();
+    }
+    [[nodiscard]] std::vector<Popup> Popups() const {
+        std::vector<Popup> popups;
+        for (const Opened& entry : opened) popups.push_back(entry.popup);
+        return popups;
+    }
+
+    [[nodiscard]] static std::string Name(Popup popup) {
+        switch (popup) {
+            case Popup::ConnectionError: return "ConnectionError";
+            case Popup::Reconnect: return "Reconnect";
+            case Popup::LoggedInElsewhere: return "LoggedInElsewhere";
+            case Popup::ForceUpgrade: return "ForceUpgrade";
+            case Popup::UserInDeletion: return "UserInDeletion";
+        }
+        return "";
+    }
 };
 
 class FakePlayerProfileManager final : public Corvalis::Match::IPlayerProfileManager, public LoggingFake {

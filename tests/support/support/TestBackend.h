@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -283,6 +284,14 @@ public:
     // before the TLS handshake, so the client's open fails.
     void RefuseConnections(int count);
 
+    // Once the `nth` (1-based, counted over the backend's life) request of
+    // `requestFullName` has been handled, its connection is dropped: with
+    // `reason`, a pushed connection error that ends the session; without, a
+    // clean close. Later requests of that name are served as usual. A new
+    // registration for the same name replaces the old one.
+    void DropAfter(const std::string& requestFullName, int nth,
+                   std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt);
+
     // Problems seen while serving: frames or unions that did not decode,
     // handlers that threw, answers with no place in the server union.
     [[nodiscard]] std::vector<std::string> Problems() const;
@@ -298,6 +307,13 @@ private:
 
     void AcceptLoop();
     [[nodiscard]] BackendHandler FindHandler(const std::string& requestFullName) const;
+    struct Drop {
+        int nth = 1;
+        std::optional<vorlink::user_proto::ConnectionError::Reason> reason;
+        int seen = 0;
+    };
+    // Counts a handled request; the drop to carry out when it is the one.
+    [[nodiscard]] std::optional<Drop> CountForDrop(const std::string& requestFullName);
     void ReportProblem(std::string problem);
     void LogEvent(const std::string& line) const;
 
@@ -313,6 +329,7 @@ private:
 
     mutable std::mutex mutex_;  // guards everything below
     std::map<std::string, BackendHandler> handlers_;
+    std::map<std::string, Drop> drops_;
     std::vector<std::shared_ptr<BackendConnection>> connections_;
     std::vector<std::string> problems_;
     std::function<void(const std::string&)> eventLog_;

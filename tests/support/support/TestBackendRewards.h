@@ -23,9 +23,10 @@ namespace CorvaTest {
 //   unlocking until the server time now + UnlockSeconds (another unlock in
 //   progress: another_unlock_in_progress); an open of an unlocked or
 //   finished unlocking slot frees it (success), otherwise slot_is_locked.
-// - Prize road: one road per id with Tiers tiers, Points points and a reset
-//   StartTimestamp; get answers it, a claim of a reachable unclaimed tier
-//   succeeds with ClaimDetails as its wallet bytes.
+// - Prize road: one road per id with Tiers tiers, Points points at start
+//   (raised by AddPrizeRoadPoints) and a reset StartTimestamp; get answers
+//   it, a claim of a reachable unclaimed tier succeeds with ClaimDetails as
+//   its wallet bytes.
 // - Daily deals: pushed by the test (PushDailyDeals).
 //
 // Handlers run on the backend's connection threads; every member is safe
@@ -70,6 +71,12 @@ public:
     static void PushGacha(BackendConnection& connection, const zr_gacha::proto::server_response& message);
     // Pushes a daily-deals answer on the connection, as the service does.
     static void PushDailyDeals(BackendConnection& connection, const zr_daily_deals::proto::FromServer& message);
+    // Adds `points` to the road and gives the add-points answer the service
+    // sends with a reward (the road's new total, under the id the client last
+    // asked for), encoded.
+    [[nodiscard]] std::string AddPrizeRoadPoints(std::uint32_t points);
+    [[nodiscard]] std::uint32_t PrizeRoadPoints() const;
+
     // The server clock's Unix seconds now.
     [[nodiscard]] std::uint64_t ServerNow() const;
 
@@ -83,6 +90,8 @@ private:
     mutable std::mutex mutex_;  // guards everything below
     std::vector<zr_gacha::proto::chest_slot> slots_;
     std::vector<bool> claimed_;
+    std::uint32_t points_ = 0;
+    std::string prizeRoadId_;
     std::function<bool(const zr_gacha::proto::client_request&)> gachaWithhold_;
     GachaScript gachaScript_;
     PrizeRoadScript prizeRoadScript_;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <string_view>
+
 #include "platform/tasks/Task.h"
 #include "vorlink_user.pb.h"
 
@@ -14,6 +17,47 @@ class ISplashWindow {
 public:
     virtual ~ISplashWindow() = default;
     [[nodiscard]] virtual Platform::Task<void> ReplaceTopWithSplashAsync() = 0;
+};
+
+// The game's standard popups of the disconnect road.
+enum class StandardPopup {
+    ConnectionError,    // the button closes it
+    Reconnect,          // on the critical layer; the button runs its action
+    LoggedInElsewhere,  // the button runs its action
+    ForceUpgrade,       // the button runs its action (the store page)
+    UserInDeletion,     // the button closes it
+};
+
+// A standard popup's localization keys, and whether it goes on the critical
+// layer above every other window.
+struct StandardPopupText {
+    std::string_view Title;
+    std::string_view Body;
+    std::string_view Button;
+    bool Critical = false;
+};
+
+[[nodiscard]] constexpr StandardPopupText StandardPopupTextOf(StandardPopup popup) noexcept {
+    switch (popup) {
+        case StandardPopup::ConnectionError: return {"CONNECTION_FAILED", "PLEASE_TRY_AGAIN", "OK_BUTTON", false};
+        case StandardPopup::Reconnect: return {"RECONNECT_TITLE", "RECONNECT_INFO", "RECONNECT_BUTTON", true};
+        case StandardPopup::LoggedInElsewhere: return {"RECONNECT_TITLE", "LOGIN_ELSEWHERE", "OK_BUTTON", false};
+        case StandardPopup::ForceUpgrade:
+            return {"SOFT_UPGRADE_TITTLE", "FORCE_UPGRADE_BODY", "SOFT_FORCE_UPGRADE_BUTTON", false};
+        case StandardPopup::UserInDeletion: return {"LOGIN_ERROR", "ACCOUNT_IN_DELETION", "OK_BUTTON", false};
+    }
+    return {};
+}
+
+// Opens the standard popups.
+class IStandardPopups {
+public:
+    virtual ~IStandardPopups() = default;
+    // Replaces the top window of the popup's layer with the popup and
+    // completes once it is open. Its button runs `buttonAction` when one is
+    // given; the popup closes when its button is pressed either way.
+    [[nodiscard]] virtual Platform::Task<void> EnterPopupAsync(StandardPopup popup,
+                                                               std::function<void()> buttonAction = {}) = 0;
 };
 
 // What the player sees when the backend connection is lost or a session

@@ -1,0 +1,259 @@
+// The loopback backend's game script as the whole client meets it: one
+// account's wallet, experience and prize road carried consistently from the
+// session through the lobby entry and the claim to the next profile; and the
+// corva-backend options, each one parsed and then acting on a backend the
+// game's services talk to.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+#include "BackendOptions.h"
+#include "GameServicesFixture.h"
+#include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
+#include "app/services/UserProfileData.h"
+#include "qbx.proto/qbx.pb.h"
+#include "support/TestBackendRewards.h"
+
+namespace GameServicesTest {
+namespace {
+
+namespace user = vorlink::user_proto;
+namespace game = brelmont::vorlink::user_proto;
+using Corvalis::Services::VorlinkConnectionManager;
+
+// The coin balance a wallet-state or wallet-update message leaves.
+std::int64_t CoinsIn(const std::string& walletBytes) {
+    qbx::proto::FromServer message;
+    EXPECT_TRUE(message.ParseFromString(walletBytes));
+    if (message.has_wallet_update()) {
+        for (const auto& product : message.wallet_update().wallet_product_changes()) {
+            for (const auto& change : product.changes()) return static_cast<std::int64_t>(change.final_value());
+        }
+    }
+    return -1;
+}
+
+class TestBackendGameTest : public GameServicesFixture {
+protected:
+    // Every request line of the backend's event log, in order.
+    void RecordRequests() {
+        backend->SetEventLog([this](const std::string& line) {
+            std::lock_guard lock(linesMutex);
+            lines.push_back(line);
+        });
+    }
+    [[nodiscard]] int LinesWith(const std::string& text) {
+        std::lock_guard lock(linesMutex);
+        return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+    // Enters matchmaking and gives the granted token.
+    std::string PlayWithBot() {
+        const std::size_t before = tokens.size();
+        const auto entered = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
+        EXPECT_EQ(entered.Type(), std::type_index(typeid(duvessa::user_proto::EnterLobbyResponse)));
+        EXPECT_TRUE(Pump([&] { return tokens.size() > before; }));
+        return tokens.size() > before ? tokens.back() : std::string();
+    }
+    std::shared_ptr<const game::CollectBotMatchRewardResponse> Claim(const std::string& token,
+                                                                    game::BotMatchOutcome outcome) {
+        game::CollectBotMatchRewardRequest request;
+        request.set_reward_token(token);
+        request.set_outcome(outcome);
+        return Await(services->GetVorlinkProtocolManager().TryToClaimRewardToken(request));
+    }
+    // Starts the script with the options corva-backend makes of `arguments`.
+    CorvaBackend::BackendOptions StartWith(const std::vector<std::string_view>& arguments) {
+        std::string error;
+        const auto options = CorvaBackend::ParseBackendOptions(arguments, "content", error);
+        EXPECT_TRUE(options) << error;
+        Start(true, CorvaBackend::GameOptionsOf(*options));
+        CorvaBackend::ApplyScripts(*options, *backend, *game);
+        RecordRequests();
+        return *options;
+    }
+
+    std::mutex linesMutex;
+    std::vector<std::string> lines;
+};
+
+TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistentFromSessionToProfile) {
+    CorvaTest::TestBackendRewards rewards;
+    Start();
+    game->SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
+    ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(wallet.GetValues("guest-1"), (CorvaTest::TestBackendWallet::Values{{{"coin", "amount"}, 100}}))
+        << "a new guest starts with the starting coins";
+
+    const std::string token = PlayWithBot();
+    ASSERT_FALSE(token.empty());
+    ASSERT_TRUE(Pump([&] { return !remoteWallet.received.empty(); }));
+    EXPECT_EQ(CoinsIn(remoteWallet.received.back().Bytes), 90) << "the fee taken at the grant";
+
+    const auto answer = Claim(token, game::WIN);
+    ASSERT_TRUE(answer && answer->has_success());
+    EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), 110) << "the reward added to what the fee left";
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0].DeltaXp, 30u);
+    zr_prize_road::proto::FromServer road;
+    ASSERT_TRUE(road.ParseFromString(answer->success().prize_road_opaque_data()));
+    EXPECT_EQ(road.add_points_response().success().points(), 20u) << "the road's 10 points and the win's 10";
+    EXPECT_EQ(rewards.PrizeRoadPoints(), 20u);
+
+    // A loss of a second match: the other amounts, on top of the first.
+    const auto second = Claim(PlayWithBot(), game::LOSS);
+    ASSERT_TRUE(second && second->has_success());
+    EXPECT_EQ(CoinsIn(second->success().qbx_opaque_data()), 105);
+    EXPECT_EQ(collected.back().DeltaXp, 10u);
+    EXPECT_EQ(game->XpOf("guest-1"), 40u);
+
+    const auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+    ASSERT_TRUE(profile && profile->has_success());
+    const UserProfileData read(profile->success());
+    ASSERT_TRUE(read.Progression);
+    EXPECT_EQ(read.Progression->FinalXp, 40u);
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 105);
+}
+
+TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsItsCoins) {
+    Start();
+    Fund("guest-1", 7);
+    ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 7) << "set before the account was made";
+    const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
+    EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
+
+    Fund("guest-1", 100);
+    const std::string token = PlayWithBot();
+    // A second device signs in as a new guest and claims the first one's token.
+    services->CloseConnection();
+    users.record.reset();
+    ASSERT_TRUE(Connect().first);
+    ASSERT_EQ(sessions.back(), "guest-2");
+    const auto answer = Claim(token, game::WIN);
+    ASSERT_TRUE(answer && answer->has_failure());
+    EXPECT_EQ(answer->failure().reason(), game::CollectBotMatchRewardResponse::Failure::INVALID);
+    EXPECT_EQ(game->XpOf("guest-2"), 0u);
+}
+
+struct ParseCase {
+    std::vector<std::string_view> arguments;
+    bool valid;
+};
+
+TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
+    const ParseCase cases[] = {
+        {{}, true},
+        {{"--refuse-opens", "all"}, true},
+        {{"--refuse-opens", "3"}, true},
+        {{"--refuse-opens", "-1"}, false},
+        {{"--refuse-sessions", "BAD_CLIENT_VERSION"}, true},
+        {{"--refuse-sessions", "NOT_A_REASON"}, false},
+        {{"--claim-retries", "2"}, true},
+        {{"--claim-retries"}, false},
+        {{"--drop-after", "slots"}, true},
+        {{"--drop-after", "profile:2"}, true},
+        {{"--drop-after", "profile:0"}, false},
+        {{"--drop-after", "profile:x"}, false},
+        {{"--drop-after", "menu"}, false},
+        {{"--drop-after", "claim", "--drop-reason", "PING_TIMEOUT"}, true},
+        {{"--drop-reason", "PING_TIMEOUT"}, false},
+        {{"--port", "65536"}, false},
+        {{"--quiet", "--port", "0"}, true},
+        {{"--frobnicate", "1"}, false},
+    };
+    for (const ParseCase& c : cases) {
+        std::string joined;
+        for (auto word : c.arguments) joined += std::string(word) + " ";
+        SCOPED_TRACE(joined);
+        std::string error;
+        const auto options = CorvaBackend::ParseBackendOptions(c.arguments, "content", error);
+        EXPECT_EQ(options.has_value(), c.valid);
+        EXPECT_EQ(error.empty(), c.valid);
+    }
+    std::string error;
+    const auto all = CorvaBackend::ParseBackendOptions({"--refuse-opens", "all", "--drop-after", "profile:2",
+                                                        "--drop-reason", "PING_TIMEOUT"},
+                                                       "content", error);
+    ASSERT_TRUE(all);
+    EXPECT_EQ(all->refuseOpens, CorvaBackend::RefuseEveryOpen);
+    ASSERT_TRUE(all->dropAfter);
+    EXPECT_EQ(all->dropAfter->requestFullName, "vorlink.user_proto.GetUserProfileRequest");
+    EXPECT_EQ(all->dropAfter->nth, 2);
+    EXPECT_EQ(all->dropAfter->reason, user::ConnectionError::PING_TIMEOUT);
+}
+
+TEST_F(TestBackendGameTest, RefusingEveryOpenSeesTheClientsFiveAttempts) {
+    StartWith({"--refuse-opens", "all"});
+    EXPECT_FALSE(Connect().first);
+    EXPECT_EQ(LinesWith("connection refused"), VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
+    EXPECT_FALSE(Connect().first) << "still refused on the next try";
+    EXPECT_EQ(LinesWith("connection refused"), 2 * VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
+    backend->RefuseConnections(0);
+}
+
+TEST_F(TestBackendGameTest, RefusedSessionsCarryTheirReason) {
+    StartWith({"--refuse-sessions", "BAD_CLIENT_VERSION"});
+    const auto [success, reason] = Connect();
+    EXPECT_FALSE(success);
+    EXPECT_EQ(reason, user::ConnectionError::BAD_CLIENT_VERSION);
+    EXPECT_TRUE(services->HasBadClientVersion());
+    EXPECT_TRUE(game->GuestUsers().empty()) << "no account is made";
+}
+
+TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
+    StartWith({"--claim-retries", "2"});
+    ASSERT_TRUE(Connect().first);
+    const std::string token = PlayWithBot();
+    for (int i = 0; i < 2; ++i) {
+        const auto answer = Claim(token, game::WIN);
+        ASSERT_TRUE(answer);
+        EXPECT_TRUE(answer->has_retry()) << "claim " << i;
+    }
+    const auto paid = Claim(token, game::WIN);
+    ASSERT_TRUE(paid && paid->has_success());
+    EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 110);
+    EXPECT_EQ(game->Claims().size(), 3u);
+}
+
+// The drop happens once, after the named request was answered: the client
+// has its answer, then sees the close, and the next connection is served.
+class DropAfterTest : public TestBackendGameTest {
+protected:
+    void DropAfterTheSecondProfile(const std::vector<std::string_view>& arguments, std::int32_t closeReason) {
+        StartWith(arguments);
+        ASSERT_TRUE(Connect().first);
+        auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+        ASSERT_TRUE(profile && profile->has_success());
+        Settle();
+        EXPECT_TRUE(closings.empty()) << "the first profile request is served as usual";
+        profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+        ASSERT_TRUE(profile && profile->has_success()) << "the answer comes before the drop";
+        ASSERT_TRUE(Pump([&] { return !closings.empty(); }));
+        EXPECT_EQ(closings, std::vector<std::int32_t>{closeReason});
+
+        ASSERT_TRUE(Connect().first);
+        for (int i = 0; i < 2; ++i) {
+            profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+            EXPECT_TRUE(profile && profile->has_success());
+        }
+        Settle();
+        EXPECT_EQ(closings.size(), 1u) << "dropped once in the backend's life";
+        EXPECT_EQ(LinesWith(": vorlink.user_proto.GetUserProfileRequest"), 4);
+    }
+};
+
+TEST_F(DropAfterTest, ACleanCloseAfterTheNthProfileRequest) {
+    DropAfterTheSecondProfile({"--drop-after", "profile:2"}, user::ConnectionError::INTERNAL_ERROR);
+}
+
+TEST_F(DropAfterTest, APushedConnectionErrorAfterTheNthProfileRequest) {
+    DropAfterTheSecondProfile({"--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"},
+                              user::ConnectionError::PING_TIMEOUT);
+}
+
+}  // namespace
+}  // namespace GameServicesTest

@@ -1,0 +1,166 @@
+#include "BackendOptions.h"
+
+#include <utility>
+
+#include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
+#include "duvessa_user.pb.h"
+#include "vorlink_user.pb.h"
+
+namespace CorvaBackend {
+
+namespace {
+
+namespace user = vorlink::user_proto;
+
+std::optional<long> Number(std::string_view text, long max) {
+    if (text.empty() || text.size() > 10) return std::nullopt;
+    long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+        if (value > max) return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<ConnectionErrorReason> Reason(std::string_view text) {
+    ConnectionErrorReason reason{};
+    if (!user::ConnectionError::Reason_Parse(std::string(text), &reason)) return std::nullopt;
+    return reason;
+}
+
+}  // namespace
+
+const char* const Usage =
+    "usage: corva-backend [options]\n"
+    "  --port N                 listen on 127.0.0.1:N (default: any free port)\n"
+    "  --ca-file PATH           write the authority's certificate there (default: a file in the\n"
+    "                           temporary folder, removed at exit)\n"
+    "  --ping-interval-ms N     ping each session every N ms (default 5000, 0: never)\n"
+    "  --content DIR            the folder of the wallet tables (default: the bundled configurations)\n"
+    "  --quiet                  print no line per connection, request and close\n"
+    "scripted misbehaviours:\n"
+    "  --refuse-opens N|all     close the next N connections (all: every one) before the TLS handshake\n"
+    "  --refuse-sessions REASON answer every session request with a ConnectionError of REASON\n"
+    "                           (BAD_CLIENT_VERSION, USER_IN_DELETION, BAD_ACCOUNT_CREDENTIALS, ...)\n"
+    "  --claim-retries N        answer the first N reward claims with a retry\n"
+    "  --drop-after KIND[:N]    close the connection once the Nth (default 1st) request of KIND is\n"
+    "                           answered, once in the backend's life; KIND: session, profile, settings,\n"
+    "                           slots, prize-road, lobby, claim, wallet\n"
+    "  --drop-reason REASON     drop with a pushed ConnectionError of REASON (e.g. PING_TIMEOUT)\n"
+    "                           instead of a clean close\n"
+    "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\", then\n"
+    "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
+    "message's full name>\" per request (\"connection I: no handler for <name>\" after one not served),\n"
+    "\"connection I: connection error <REASON>\", \"connection I: closing\", \"connection I: <how it\n"
+    "closed>\"; problems on the standard error at exit (exit status 1 when there were any).\n";
+
+std::string RequestOfKind(std::string_view kind) {
+    if (kind == "session") return user::CreateSessionRequest::descriptor()->full_name();
+    if (kind == "profile") return user::GetUserProfileRequest::descriptor()->full_name();
+    if (kind == "settings") return user::UpdateUserSettingsRequest::descriptor()->full_name();
+    if (kind == "slots") return user::Gacha::descriptor()->full_name();
+    if (kind == "prize-road") return user::PrizeRoad::descriptor()->full_name();
+    if (kind == "lobby") return duvessa::user_proto::EnterLobbyRequest::descriptor()->full_name();
+    if (kind == "claim") {
+        return brelmont::vorlink::user_proto::CollectBotMatchRewardRequest::descriptor()->full_name();
+    }
+    if (kind == "wallet") return user::QBX::descriptor()->full_name();
+    return {};
+}
+
+std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_view>& arguments,
+                                                  std::string defaultContent, std::string& error) {
+    BackendOptions options;
+    options.content = std::move(defaultContent);
+    std::optional<ConnectionErrorReason> dropReason;
+    auto fail = [&error](std::string text) -> std::optional<BackendOptions> {
+        error = std::move(text);
+        return std::nullopt;
+    };
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string_view flag = arguments[i];
+        if (flag == "--quiet") {
+            options.quiet = true;
+            continue;
+        }
+        if (i + 1 >= arguments.size()) return fail(std::string(flag) + " needs a value");
+        const std::string_view value = arguments[++i];
+        const std::string bad = "bad value for " + std::string(flag) + ": " + std::string(value);
+        if (flag == "--port") {
+            const auto port = Number(value, 65535);
+            if (!port) return fail(bad);
+            options.port = static_cast<int>(*port);
+        } else if (flag == "--ca-file") {
+            if (value.empty()) return fail(bad);
+            options.caFile = std::filesystem::path(value);
+        } else if (flag == "--content") {
+            if (value.empty()) return fail(bad);
+            options.content = std::string(value);
+        } else if (flag == "--ping-interval-ms") {
+            const auto interval = Number(value, 86'400'000);
+            if (!interval) return fail(bad);
+            options.pingIntervalMs = *interval;
+        } else if (flag == "--refuse-opens") {
+            const auto count = value == "all" ? std::optional<long>(RefuseEveryOpen) : Number(value, RefuseEveryOpen);
+            if (!count) return fail(bad);
+            options.refuseOpens = static_cast<int>(*count);
+        } else if (flag == "--refuse-sessions") {
+            options.refuseSessions = Reason(value);
+            if (!options.refuseSessions) return fail(bad);
+        } else if (flag == "--claim-retries") {
+            const auto count = Number(value, 1'000'000);
+            if (!count) return fail(bad);
+            options.claimRetries = static_cast<int>(*count);
+        } else if (flag == "--drop-after") {
+            const std::size_t colon = value.find(':');
+            DropRule rule;
+            rule.requestFullName = RequestOfKind(value.substr(0, colon));
+            if (colon != std::string_view::npos) {
+                const auto nth = Number(value.substr(colon + 1), 1'000'000);
+                if (!nth || *nth == 0) return fail(bad);
+                rule.nth = static_cast<int>(*nth);
+            }
+            if (rule.requestFullName.empty()) return fail(bad);
+            options.dropAfter = std::move(rule);
+        } else if (flag == "--drop-reason") {
+            dropReason = Reason(value);
+            if (!dropReason) return fail(bad);
+        } else {
+            return fail("unknown option " + std::string(flag));
+        }
+    }
+    if (dropReason) {
+        if (!options.dropAfter) return fail("--drop-reason needs --drop-after");
+        options.dropAfter->reason = dropReason;
+    }
+    return options;
+}
+
+CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options) {
+    CorvaTest::TestBackendOptions transport;
+    transport.Port = static_cast<std::uint16_t>(options.port);
+    transport.PingInterval = std::chrono::milliseconds(options.pingIntervalMs);
+    transport.PingTimeout = transport.PingInterval * 3;
+    return transport;
+}
+
+CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options) {
+    CorvaTest::TestBackendGame::Options game;
+    game.RefuseSessions = options.refuseSessions;
+    return game;
+}
+
+void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend,
+                  CorvaTest::TestBackendGame& game) {
+    if (options.refuseOpens > 0) backend.RefuseConnections(options.refuseOpens);
+    if (options.claimRetries > 0) {
+        game.ScriptClaimAnswers(std::vector<CorvaTest::TestBackendGame::ClaimAnswer>(
+            static_cast<std::size_t>(options.claimRetries), CorvaTest::TestBackendGame::ClaimAnswer::Retry));
+    }
+    if (options.dropAfter) {
+        backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth, options.dropAfter->reason);
+    }
+}
+
+}  // namespace CorvaBackend

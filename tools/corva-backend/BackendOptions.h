@@ -1,0 +1,63 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/TestBackend.h"
+#include "support/TestBackendGame.h"
+
+// The command line of corva-backend and what it makes of the loopback
+// backend: the listening and ping settings, the game script's options and
+// the scripted misbehaviours the end-to-end suites ask for (refused opens or
+// sessions, claims answered with retries, a connection dropped after a
+// given request).
+namespace CorvaBackend {
+
+using ConnectionErrorReason = vorlink::user_proto::ConnectionError::Reason;
+
+extern const char* const Usage;
+
+// The connection is dropped once the Nth request of one message has been
+// answered (counted over the backend's life, so it happens once).
+struct DropRule {
+    std::string requestFullName;
+    int nth = 1;
+    // Set: a pushed connection error with this reason; none: a clean close.
+    std::optional<ConnectionErrorReason> reason;
+};
+
+struct BackendOptions {
+    int port = 0;
+    std::optional<std::filesystem::path> caFile;
+    long pingIntervalMs = 5000;
+    std::string content;
+    bool quiet = false;
+    // Channel opens closed before the TLS handshake (RefuseEveryOpen: all).
+    int refuseOpens = 0;
+    std::optional<ConnectionErrorReason> refuseSessions;
+    int claimRetries = 0;
+    std::optional<DropRule> dropAfter;
+};
+
+inline constexpr int RefuseEveryOpen = 1'000'000'000;
+
+// The request message a --drop-after kind names: session, profile, settings,
+// slots, prize-road, lobby, claim, wallet. Empty for any other text.
+[[nodiscard]] std::string RequestOfKind(std::string_view kind);
+
+// Parses the arguments after the program name. Gives none, with the reason in
+// `error`, for an unknown flag, a missing or bad value, or a --drop-reason
+// without --drop-after.
+[[nodiscard]] std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_view>& arguments,
+                                                                std::string defaultContent, std::string& error);
+
+[[nodiscard]] CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options);
+[[nodiscard]] CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options);
+// The scripted misbehaviours that act on a running backend and its game
+// script: refused opens, claim retries and the drop.
+void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend, CorvaTest::TestBackendGame& game);
+
+}  // namespace CorvaBackend
