@@ -148,7 +148,9 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
 }
 
 void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
-    container.Bind<States::IGameWindows, Match::IMatchFlowWindows>().FromInstance(&Windows).AsSingle();
+    container.Bind<States::IGameWindows, Match::IMatchFlowWindows, States::IStandardPopups>()
+        .FromInstance(&Windows)
+        .AsSingle();
     container.Bind<States::ISplashWindow>().FromInstance(&Splash).AsSingle();
     container.Bind<Services::IABTestService>().FromInstance(&ABTests).AsSingle();
     container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();

@@ -16,6 +16,7 @@
 #include "app/states/startup/AdsInitialisationState.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
+#include "app/states/startup/DisconnectResolver.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
@@ -187,6 +188,15 @@ void GameInstaller::InstallProjectContextBindings() {
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    // The disconnect resolver the connecting state reports to: the one
+    // persistent component, injected from this container when first asked for.
+    c.BindIfNotBound<States::IDisconnectResolver>()
+        .FromMethod([](DiContainer& d) {
+            States::DisconnectResolver* resolver = States::DisconnectResolver::Instance();
+            resolver->Inject(d);
+            return std::shared_ptr<States::DisconnectResolver>(std::shared_ptr<void>(), resolver);
+        })
+        .AsSingle();
     // The promotion engine the promotion load state starts.
     c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>().To<Orvex::PromoSystem::PromoManagerStartup>().AsSingle();
 
