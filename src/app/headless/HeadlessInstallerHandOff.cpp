@@ -118,6 +118,10 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
         case 12:
             BindShared<Orvex::PromoSystem::DataAccessDelegate>(container, PromoDelegates.DataAccess, lifetime);
             break;
+        // The addressed delivery needs the game's campaign content (issue 49).
+        case 13:
+            BindShared<Orvex::PromoSystem::DeliveryDelegate>(container, PromoDelegates.Delivery, lifetime);
+            break;
         case 14:
             BindShared<Orvex::PromoSystem::UpdatableLayoutDelegate>(container, PromoDelegates.Layout, lifetime);
             break;

@@ -6,6 +6,7 @@
 #include "app/services/game/CreateSessionUtils.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
+#include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/FoundationInitializingState.h"
@@ -28,7 +29,6 @@
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
 #include "platform/util/Exceptions.h"
-#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "wallet/IQbxServiceBackend.h"
 
@@ -148,12 +148,6 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
-        case 13: {
-            auto binding = c.Bind<Orvex::PromoSystem::DeliveryDelegate>()
-                               .To<Orvex::PromoSystemAddressedSupport::AddressedDeliveryDelegate>();
-            ApplyLifetime(binding, row.Lifetime);
-            return true;
-        }
         case 20: {
             auto binding =
                 c.Bind<Services::IUserPrivacyImplementation>().To<States::UserPrivacyImplementation>();
@@ -195,6 +189,19 @@ void GameInstaller::InstallProjectContextBindings() {
             States::DisconnectResolver* resolver = States::DisconnectResolver::Instance();
             resolver->Inject(d);
             return std::shared_ptr<States::DisconnectResolver>(std::shared_ptr<void>(), resolver);
+        })
+        .AsSingle();
+    // The match flow's states over the application-state machine, and its
+    // matchmaking entry on the backend.
+    c.BindIfNotBound<Match::IMatchFlowStates>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<States::MatchFlowStates>(d.Resolve<Orvex::StatesManager::ZQStatesManager>());
+        })
+        .AsSingle();
+    c.BindIfNotBound<Services::IMatchmakingEntry>()
+        .FromMethod([](DiContainer& d) {
+            auto& protocol = d.Resolve<Services::GameNetworkServicesManager>().GetGameNetworkProtocolManager();
+            return std::shared_ptr<Services::IMatchmakingEntry>(std::shared_ptr<void>(), &protocol);
         })
         .AsSingle();
     // The promotion engine the promotion load state starts.

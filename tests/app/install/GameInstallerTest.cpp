@@ -137,7 +137,7 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     Install();
     // Single, not non-lazy: not made by the build.
     EXPECT_FALSE(container.IsInstantiated<Consumables::IConsumableService>());
-    EXPECT_FALSE(container.IsInstantiated<Orvex::PromoSystem::DeliveryDelegate>());
+    EXPECT_FALSE(container.IsInstantiated<Corvalis::Services::ServerTimestampConverter>());
     auto& consumables = container.Resolve<Consumables::IConsumableService>();
     EXPECT_TRUE(container.IsInstantiated<Consumables::IConsumableService>());
     EXPECT_EQ(&consumables, &container.Resolve<Consumables::IConsumableService>());
@@ -163,7 +163,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 13, 20, 21, 35, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 35, 37, 38}));
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
     EXPECT_NE(dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()), nullptr);
     EXPECT_TRUE(handOff.seamsBoundBetweenRows);
