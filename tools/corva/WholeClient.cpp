@@ -18,6 +18,7 @@
 #include "app/install/GameInstaller.h"
 #include "app/install/StartupScenes.h"
 #include "app/services/SaveData.h"
+#include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuState.h"
@@ -304,6 +305,11 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         M::MatchServices matchServices = M::MatchServices::Current();
         matchServices.TierCards = &tierCards;
         M::MatchServices::Install(matchServices);
+        // The start-up scene's claim manager, over the game's backend services.
+        if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
+            claims->Construct(container.Resolve<Services::GameNetworkServicesManager>(),
+                              {nullptr, &handOff.Statistics, &Services::SaveData::UserSettingsData(), {}});
+        }
         gameReady = true;
     });
     const OnExit dropListener([&states, &out] { states.RemoveEnterEventListener(&out); });

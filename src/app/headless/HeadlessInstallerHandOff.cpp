@@ -14,6 +14,7 @@
 #include "rewards/cardpacks/GachaNetworkManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/Overlay.h"
+#include "platform/engine/GameObject.h"
 #include "simulation/rules/ISetBreakWindows.h"
 #include "ui/widgets/BindActionToButton.h"
 
@@ -203,6 +204,10 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
     Orvex::UI::IButtonClickSound::Install(&ButtonSounds);
     States::MainMenuFlowController::Instance()->Inject(container);
+    // The badge manager the start-up initialises, for the run.
+    Platform::GameObject* badges = Platform::GameObject::Create("InGameNotificationManager");
+    Platform::Object::DontDestroyOnLoad(badges);
+    badges->AddComponent<HeadlessNotificationManager>();
     processSeamsInstalled_ = true;
 }
 
