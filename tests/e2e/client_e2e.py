@@ -226,10 +226,11 @@ def case_claim_retries(args, folder):
 
 
 def case_reconnect(args, folder):
-    # The connection drops once the profile is answered: the reconnect popup
-    # (confirmed by the headless popups), the reconnecting state, the chain
-    # again, the main menu.
-    backend = Backend(args.backend, folder, ["--drop-after", "profile"])
+    # The connection drops at the main menu, once the settings the player
+    # changed there are answered: the reconnect popup (confirmed by the
+    # headless popups), the reconnecting state, the chain again, the main
+    # menu, then the match.
+    backend = Backend(args.backend, folder, ["--drop-after", "settings"])
     try:
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
     finally:
@@ -238,6 +239,7 @@ def case_reconnect(args, folder):
     states = states_of(lines)
     check("ReconnectingState" in states, "no reconnecting state: %r" % states)
     after = states[states.index("ReconnectingState"):]
+    check(states[:states.index("ReconnectingState")] == START_UP, "the drop came before the main menu")
     check(after[:2] == ["ReconnectingState", "ConnectingState"], "the reconnect did not go back to connecting")
     check(after[-len(MATCH_ROAD) - 1:] == ["MainMenuState"] + MATCH_ROAD, "no main menu after the reconnect")
     check(backend.requests().count(SESSION) == 2, "not two sessions")
@@ -268,6 +270,8 @@ def main():
         return 1
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+    if os.environ.get("CORVA_E2E_VERBOSE"):
+        print("\n".join(TRANSCRIPT))
     print("passed %s" % args.case)
     return 0
 

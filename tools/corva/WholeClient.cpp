@@ -79,6 +79,8 @@ using Orvex::Core::GlobalEventDispatcher;
 
 constexpr double FrameSeconds = 1.0 / 60;
 constexpr const char* CoinProduct = "coin";
+// Wall-clock seconds the player stays at the main menu before playing.
+constexpr double MenuPauseSeconds = 1.0;
 
 bool ParseNumber(std::string_view text, double& value) {
     try {
@@ -263,6 +265,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     bool sessionSeen = false;
     std::int64_t coinsBefore = 0;
     std::size_t menusBeforeMatch = 0;
+    bool characterChosen = false;
+    double mainMenuSince = 0;
     bool gameReady = false;
     Tools::HeadlessStatsEnvironment stats;
     C::QbxCollectionWallet collectionWallet;
@@ -280,18 +284,12 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Orvex::Persistence::PersistenceService::SetImplementation(&storage);
     const OnExit releaseStorage([] { Orvex::Persistence::PersistenceService::SetImplementation(nullptr); });
 
-    SM::ZQStatesManager& states = container.Resolve<SM::ZQStatesManager>();
-    states.AddEnterEventListener(&out, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
-        if (args.State == nullptr) return;
-        const std::string name = SM::StateTypes::NameOf(typeid(*args.State));
-        out << "state " << name << std::endl;
-        // The window templates join the content each time the initialising
-        // state has installed it.
-        if (name != "EnvironmentSelectorState") return;
+    // Each time the initialising state has installed the content: the
+    // window templates join it; the first time also the collection, the
+    // match tuning, the characters' and the match's services.
+    const auto PrepareGame = [&] {
         H::HeadlessInstallerHandOff::InstallWindowTemplates();
         if (gameReady) return;
-        // Once the configuration is in: the collection, the match tuning,
-        // the characters' and the match's services.
         if (!C::Characters::Load() || !C::Equipments::Load()) throw std::runtime_error("The collection did not load.");
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
@@ -305,12 +303,32 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         M::MatchServices matchServices = M::MatchServices::Current();
         matchServices.TierCards = &tierCards;
         M::MatchServices::Install(matchServices);
+        // The server-synced settings go through the game's requests.
+        Services::SaveData::UserSettingsData().SetRequests(
+            &container.Resolve<Services::GameNetworkServicesManager>().GetVorlinkProtocolManager());
         // The start-up scene's claim manager, over the game's backend services.
         if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
             claims->Construct(container.Resolve<Services::GameNetworkServicesManager>(),
                               {nullptr, &handOff.Statistics, &Services::SaveData::UserSettingsData(), {}});
         }
         gameReady = true;
+    };
+    SM::ZQStatesManager& states = container.Resolve<SM::ZQStatesManager>();
+    states.AddEnterEventListener(&out, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
+        if (args.State == nullptr) return;
+        const std::string name = SM::StateTypes::NameOf(typeid(*args.State));
+        out << "state " << name << std::endl;
+        if (name == "EnvironmentSelectorState") PrepareGame();
+        if (name != "MainMenuState") return;
+        mainMenuSince = elapsedSeconds();
+        // A reconnect tore the match down before its end: the road starts
+        // again from the menu.
+        if (step == Step::MatchEnd) {
+            recorder.Detach();
+            pointer.Release();
+            match = Tools::MatchResult();
+            step = Step::MainMenu;
+        }
     });
     const OnExit dropListener([&states, &out] { states.RemoveEnterEventListener(&out); });
 
@@ -356,15 +374,23 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 if (!atMainMenu) return;
                 M::GameManager* manager = M::GameManager::Instance();
                 if (manager == nullptr) return;
+                if (!characterChosen) {
+                    // The player plays the collection's default character and
+                    // says so to the server (the claim names it too).
+                    auto& settings = Services::SaveData::UserSettingsData();
+                    if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
+                        settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting,
+                                                character->ProductId(), true);
+                        settings.StoreSettingsOnServer();
+                    }
+                    characterChosen = true;
+                    mainMenuSince = elapsedSeconds();
+                    return;
+                }
+                // A moment at the menu, as a player looks at it before playing.
+                if (elapsedSeconds() - mainMenuSince < MenuPauseSeconds) return;
                 manager->SetMatchScene(Orvex::Core::SceneReference(M::MatchScene::SceneName));
                 coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
-                // The claim names the character played.
-                auto& settings = Services::SaveData::UserSettingsData();
-                if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter();
-                    character != nullptr && settings.GetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting).empty()) {
-                    settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting,
-                                            character->ProductId(), false);
-                }
                 auto card = std::make_shared<M::CorvaTierCardData>();
                 card->TierInfoEntity = tierCards.GetHighestUnlockedTier();
                 card->GameplayTierSetting = Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);

@@ -4,6 +4,8 @@
 #include "support/FramePump.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameInstaller.h"
+#include "app/services/IUserAccountDeletionImplementation.h"
+#include "app/services/IUserPrivacyImplementation.h"
 #include "app/views/QbxViewContainer.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/menu/MainMenuState.h"
@@ -137,12 +139,14 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     Install();
     // Single, not non-lazy: not made by the build.
     EXPECT_FALSE(container.IsInstantiated<Consumables::IConsumableService>());
-    EXPECT_FALSE(container.IsInstantiated<Corvalis::Services::ServerTimestampConverter>());
     auto& consumables = container.Resolve<Consumables::IConsumableService>();
     EXPECT_TRUE(container.IsInstantiated<Consumables::IConsumableService>());
     EXPECT_EQ(&consumables, &container.Resolve<Consumables::IConsumableService>());
     EXPECT_EQ(static_cast<Consumables::IConsumableService*>(&container.Resolve<Corvalis::Match::ConsumableService>()),
               &consumables);
+    // The non-lazy privacy implementations were made by the build.
+    EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserPrivacyImplementation>());
+    EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserAccountDeletionImplementation>());
     // The last steps resolved the backend services and the prize road.
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::GameNetworkServicesManager>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::PrizeRoad::PrizeRoadManager>());
