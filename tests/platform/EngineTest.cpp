@@ -305,6 +305,7 @@ TEST_F(EngineScenes, AsynchronousOperationsCompleteOnALaterFrame) {
     SceneOperation load = GetEngine().LoadSceneAsync("Lobby", LoadSceneMode::Additive);
     EXPECT_FALSE(load.IsDone());
     EXPECT_EQ(GetEngine().GetSceneByName("Lobby"), nullptr);
+    EXPECT_FALSE(GetEngine().IsSceneUnloadPending("Lobby")) << "a pending load is no unload";
     Frames(1);
     EXPECT_TRUE(load.IsDone());
     const std::string frame = std::to_string(GetEngine().Clock().frameCount);
@@ -325,7 +326,10 @@ TEST_F(EngineScenes, AsynchronousOperationsCompleteOnALaterFrame) {
     ASSERT_EQ(unloader->operations.size(), 2u);
     EXPECT_FALSE(unloader->operations[0].IsDone()) << "requested inside the frame: done in the next";
     EXPECT_NE(GetEngine().GetSceneByName("Lobby"), nullptr);
+    EXPECT_TRUE(GetEngine().IsSceneUnloadPending("Lobby"));
+    EXPECT_FALSE(GetEngine().IsSceneUnloadPending("Menu"));
     Frames(1);
+    EXPECT_FALSE(GetEngine().IsSceneUnloadPending("Lobby"));
     EXPECT_TRUE(unloader->operations[0].IsDone());
     EXPECT_TRUE(unloader->operations[1].IsDone());
     EXPECT_EQ(GetEngine().GetSceneByName("Lobby"), nullptr);

@@ -617,8 +617,9 @@ SceneOperation Engine::UnloadSceneAsync(const std::string& name) {
 }
 
 bool Engine::IsSceneUnloadPending(const std::string& name) const noexcept {
-    return std::any_of(sceneOperations_.begin(), sceneOperations_.end(),
-                       [&name](const PendingSceneOperation& operation) { return !operation.load && operation.name == name; });
+    return std::any_of(sceneOperations_.begin(), sceneOperations_.end(), [&name](const PendingSceneOperation& op) {
+        return !op.load && op.name == name;
+    });
 }
 
 void Engine::RunSceneOperations() {

@@ -27,8 +27,9 @@ public:
     int deletedTokens = 0;
     int logouts = 0;
 
-    Platform::Task<void> Initialize(std::string id, std::vector<std::string> permissions,
-                                    std::shared_ptr<Corvalis::Services::ILoginErrorResolver> resolver) override {
+    Platform::Task<void> Initialize(
+        std::string id, std::vector<std::string> permissions,
+        std::shared_ptr<Corvalis::Services::ILoginErrorResolver> resolver) override {
         Log("social.Initialize");
         applicationId = std::move(id);
         loginPermissions = std::move(permissions);
@@ -100,8 +101,10 @@ public:
     };
     std::vector<Call> calls;
 
-    void ResolveDisconnectAsync(vorlink::user_proto::ConnectionError_Reason reason, bool isOnLoginScreen) override {
-        Log("resolver.Resolve " + std::to_string(static_cast<int>(reason)) + (isOnLoginScreen ? " true" : " false"));
+    void ResolveDisconnectAsync(vorlink::user_proto::ConnectionError_Reason reason,
+                                bool isOnLoginScreen) override {
+        Log("resolver.Resolve " + std::to_string(static_cast<int>(reason)) +
+            (isOnLoginScreen ? " true" : " false"));
         calls.push_back({reason, isOnLoginScreen});
     }
 };

@@ -93,7 +93,9 @@ public:
     void LogoutAllServices() override { ++logouts_; }
 
     [[nodiscard]] const std::string& ApplicationId() const noexcept { return applicationId_; }
-    [[nodiscard]] const std::vector<std::string>& LoginPermissions() const noexcept { return loginPermissions_; }
+    [[nodiscard]] const std::vector<std::string>& LoginPermissions() const noexcept {
+        return loginPermissions_;
+    }
     [[nodiscard]] const std::shared_ptr<Services::ILoginErrorResolver>& LoginErrorResolver() const noexcept {
         return loginErrorResolver_;
     }
@@ -153,7 +155,8 @@ public:
                                                                        std::function<void()> exit,
                                                                        std::string bodyKey) override;
     void ExitTopOfPopupLayer() override;
-    [[nodiscard]] Platform::Task<void> ReplaceWithLoginConflictPopupAsync(Services::ConflictUserData data) override;
+    [[nodiscard]] Platform::Task<void> ReplaceWithLoginConflictPopupAsync(
+        Services::ConflictUserData data) override;
 };
 
 }  // namespace Corvalis::Headless

@@ -26,7 +26,8 @@ bool useBundledConfiguration = false;
 // Waits while an unload of the scene is pending, then loads it additively.
 Platform::Enumerator LoadAfterPendingUnload(Orvex::Core::SceneReference scene) {
     while (Platform::Engine::Current().IsSceneUnloadPending(scene.ScenePath())) co_yield nullptr;
-    co_yield Install::SceneLoader::LoadSceneAsyncEnumerator(std::move(scene), Platform::LoadSceneMode::Additive);
+    co_yield Install::SceneLoader::LoadSceneAsyncEnumerator(std::move(scene),
+                                                            Platform::LoadSceneMode::Additive);
 }
 
 }  // namespace
@@ -41,7 +42,9 @@ ConfigurationLoadState::~ConfigurationLoadState() = default;
 
 bool ConfigurationLoadState::UseBundledConfiguration() noexcept { return useBundledConfiguration; }
 
-void ConfigurationLoadState::SetUseBundledConfiguration(bool value) noexcept { useBundledConfiguration = value; }
+void ConfigurationLoadState::SetUseBundledConfiguration(bool value) noexcept {
+    useBundledConfiguration = value;
+}
 
 Platform::Task<void> ConfigurationLoadState::OnStateEnter() {
     Platform::Task<void> showing = windows_.ShowLoadingAsync();
@@ -68,7 +71,8 @@ Platform::Task<void> ConfigurationLoadState::RunConfigProcess() {
             co_await downloading;
         }
         auto* assetLoader = Configuration::AssetLoader::Instance();
-        if (assetLoader == nullptr) throw Platform::InvalidOperationException("No data-asset loader is running.");
+        if (assetLoader == nullptr)
+            throw Platform::InvalidOperationException("No data-asset loader is running.");
         Platform::Task<void> loadingAssets = assetLoader->InitializeAsync();
         co_await loadingAssets;
         Platform::Task<void> starting = SetupAndStartGame(statesManager, container_);
@@ -81,13 +85,14 @@ Platform::Task<void> ConfigurationLoadState::RunConfigProcess() {
     if (!failure.empty()) Platform::Log::Error(HandlerFailedPrefix + failure);
 }
 
-Platform::Task<void> ConfigurationLoadState::SetupAndStartGame(Orvex::StatesManager::ZQStatesManager& statesManager,
-                                                               Platform::DiContainer& container) {
+Platform::Task<void> ConfigurationLoadState::SetupAndStartGame(
+    Orvex::StatesManager::ZQStatesManager& statesManager, Platform::DiContainer& container) {
     Platform::Task<void> loading = LoadGameScene();
     co_await loading;
 
     Match::GameManager* gameManager = Match::GameManager::Instance();
-    if (gameManager == nullptr) throw Platform::InvalidOperationException("The game scene has no game manager.");
+    if (gameManager == nullptr)
+        throw Platform::InvalidOperationException("The game scene has no game manager.");
     container.InjectGameObject(*gameManager->GetGameObject());
     gameManager->Initialize();
 
@@ -99,7 +104,8 @@ Platform::Task<void> ConfigurationLoadState::SetupAndStartGame(Orvex::StatesMana
 
 Platform::Task<void> ConfigurationLoadState::LoadGameScene() {
     auto* bucket = Install::ConfigurationBucketLoader::Instance();
-    if (bucket == nullptr) throw Platform::InvalidOperationException("No configuration bucket loader is running.");
+    if (bucket == nullptr)
+        throw Platform::InvalidOperationException("No configuration bucket loader is running.");
     Platform::Task<void> loading = RunRoutineAsTask(LoadAfterPendingUnload(bucket->GameScene()));
     co_await loading;
 }

@@ -56,8 +56,8 @@ public:
     // registration of the configured in-app products (result not examined),
     // then the transition to PromoSystemLoadState. A scene without a game
     // manager is InvalidOperationException.
-    [[nodiscard]] static Platform::Task<void> SetupAndStartGame(Orvex::StatesManager::ZQStatesManager& statesManager,
-                                                                Platform::DiContainer& container);
+    [[nodiscard]] static Platform::Task<void> SetupAndStartGame(
+        Orvex::StatesManager::ZQStatesManager& statesManager, Platform::DiContainer& container);
     // Loads the game scene of ConfigurationBucketLoader additively, even when
     // it is already loaded. An unload of that scene still pending (a
     // reconnect's clean-up) is waited for first, so that the new scene's game

@@ -21,7 +21,7 @@
 
 namespace Corvalis::States {
 
-using user = vorlink::user_proto::ConnectionError;
+using ConnectionError = vorlink::user_proto::ConnectionError;
 
 ConnectingState::ConnectingState(Platform::DiContainer& container)
     : ZQState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()),
@@ -39,7 +39,8 @@ ConnectingState::ConnectingState(Platform::DiContainer& container)
 ConnectingState::~ConnectingState() = default;
 
 Platform::Task<void> ConnectingState::OnStateEnter() {
-    if (auto* audio = Orvex::Audio::AudioManager::Instance()) audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
+    if (auto* audio = Orvex::Audio::AudioManager::Instance())
+        audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
 
     trackingPrompt_.ShowATTPopup();
 
@@ -59,7 +60,8 @@ Platform::Task<void> ConnectingState::OnStateEnter() {
     co_await initializing;
 
     const bool signedIn = Orvex::User::UserService::GetUserData() != nullptr;
-    if (signedIn && !Services::SaveData::SessionData().ForceLoginScreen() && socialServicesManager_.CanAutoLogin()) {
+    if (signedIn && !Services::SaveData::SessionData().ForceLoginScreen() &&
+        socialServicesManager_.CanAutoLogin()) {
         Platform::Task<void> session = CreateSession();
         co_await session;
     } else {
@@ -127,10 +129,11 @@ Platform::Task<void> ConnectingState::HandleSuccessfulLogin() {
     if (comm != nullptr && comm->IsAuthenticated()) statesManager.TransitionTo<ConfigurationLoadState>();
 }
 
-Platform::Task<void> ConnectingState::HandledFailedLogin(vorlink::user_proto::ConnectionError_Reason errorReason) {
+Platform::Task<void> ConnectingState::HandledFailedLogin(
+    vorlink::user_proto::ConnectionError_Reason errorReason) {
     if (socialUserData_.HasAnyLoginToken()) {
         disconnectResolver_.ResolveDisconnectAsync(errorReason, false);
-        if (errorReason == user::BAD_ACCOUNT_CREDENTIALS) AddCompletionHandler();
+        if (errorReason == ConnectionError::BAD_ACCOUNT_CREDENTIALS) AddCompletionHandler();
         co_return;
     }
     Platform::Task<void> login = ShowLoginScreen();
@@ -151,8 +154,8 @@ void ConnectingState::SendMetric(const std::string& type, bool success, float ti
 }
 
 void ConnectingState::AddCompletionHandler() {
-    completionHandlers_.push_back(
-        LoginWindow::OnSocialLoginCompleted().Subscribe([this](bool success) { OnSocialLoginCompleted(success); }));
+    completionHandlers_.push_back(LoginWindow::OnSocialLoginCompleted().Subscribe(
+        [this](bool success) { OnSocialLoginCompleted(success); }));
 }
 
 void ConnectingState::RemoveCompletionHandler() {
