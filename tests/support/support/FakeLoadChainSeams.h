@@ -141,7 +141,8 @@ public:
     int rewardedVideoPreloads = 0;
 
     FakeAdsServiceLocator() {
-        for (Type type : {Type::ProgressiveAds, Type::GachaAcceleration, Type::Interstitial, Type::ExtraCard}) {
+        for (Type type :
+             {Type::ProgressiveAds, Type::GachaAcceleration, Type::Interstitial, Type::ExtraCard}) {
             managers[type].name = std::string(Corvalis::States::AdManagerTypeName(type));
         }
     }

@@ -33,7 +33,9 @@ public:
         daysLeft = days;
     }
     void SetOnDeleteCallback(std::function<void()> callback) override { onDelete = std::move(callback); }
-    void SetOnCancelDeleteCallback(std::function<void()> callback) override { onCancel = std::move(callback); }
+    void SetOnCancelDeleteCallback(std::function<void()> callback) override {
+        onCancel = std::move(callback);
+    }
     // The player presses a button: nothing happens when it has no callback.
     void PressDelete() const {
         if (onDelete) onDelete();
@@ -81,7 +83,8 @@ public:
         return Keep(Platform::Task<void>::CompletedTask());
     }
     Platform::Task<void> EnterGenericPopupWithScrollAsync(
-        std::function<Platform::Task<void>(Corvalis::States::IGenericPopupWithScroll&)> beforeEnter) override {
+        std::function<Platform::Task<void>(Corvalis::States::IGenericPopupWithScroll&)> beforeEnter)
+        override {
         Log("privacy.Enter GenericPopupWithScroll");
         if (failOpen) return Failed();
         auto popup = std::make_shared<FakeGenericPopupWithScroll>();

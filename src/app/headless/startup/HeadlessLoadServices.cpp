@@ -28,7 +28,8 @@ void HeadlessDeliveryDelegate::RequestPromoConfiguration() { areConfigurationsLo
 void HeadlessDeliveryDelegate::LoadLayoutForOffer(const std::string&, const std::string&, const std::string&,
                                                   PS::DisplayType, PS::LayoutLoadCompleted) {}
 
-void HeadlessDeliveryDelegate::LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded callback) {
+void HeadlessDeliveryDelegate::LoadGameAsset(const std::string&, const std::string&,
+                                             PS::GameAssetLoaded callback) {
     if (callback) callback(std::any(PS::UpdatableLayoutDelegateDisplayTypes{}));
 }
 
@@ -46,7 +47,8 @@ void HeadlessPromoDelegates::Bind(Platform::DiContainer& container) const {
     container.Bind<PS::ActionDelegate>().FromInstance(Action);
     container.Bind<PS::ProductInfoDelegate>().FromInstance(ProductInfo);
     container.Bind<PS::DataAccessDelegate>().FromInstance(DataAccess);
-    container.Bind<PS::DeliveryDelegate>().FromInstance(std::static_pointer_cast<PS::DeliveryDelegate>(Delivery));
+    container.Bind<PS::DeliveryDelegate>().FromInstance(
+        std::static_pointer_cast<PS::DeliveryDelegate>(Delivery));
     container.Bind<PS::UpdatableLayoutDelegate>().FromInstance(Layout);
     container.Bind<PS::AnalyticsDelegate>().FromInstance(Analytics);
     container.Bind<PS::LocalizationDelegate>().FromInstance(Localization);
@@ -63,7 +65,9 @@ public:
         this->daysLeft = daysLeft;
     }
     void SetOnDeleteCallback(std::function<void()> callback) override { onDelete = std::move(callback); }
-    void SetOnCancelDeleteCallback(std::function<void()> callback) override { onCancel = std::move(callback); }
+    void SetOnCancelDeleteCallback(std::function<void()> callback) override {
+        onCancel = std::move(callback);
+    }
 
     std::optional<States::AccountDeletionPanel> panel;
     std::int32_t daysLeft = 0;

@@ -113,7 +113,9 @@ public:
         std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) override;
     [[nodiscard]] Platform::Task<void> ExitTopOfGenericPopupWithScrollLayerAsync() override;
 
-    [[nodiscard]] std::optional<States::AccountDeletionPanel> LastPanel() const noexcept { return lastPanel_; }
+    [[nodiscard]] std::optional<States::AccountDeletionPanel> LastPanel() const noexcept {
+        return lastPanel_;
+    }
     [[nodiscard]] std::int32_t LastDaysLeft() const noexcept { return lastDaysLeft_; }
     [[nodiscard]] int ScrollPopupsOpened() const noexcept { return scrollPopupsOpened_; }
     [[nodiscard]] int ScrollPopupsOpen() const noexcept { return scrollPopupsOpen_; }

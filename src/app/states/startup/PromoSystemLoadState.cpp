@@ -84,8 +84,9 @@ void PromoSystemLoadState::OnApplicationPaused(bool paused) { promoEngine_.OnApp
 
 void PromoSystemLoadState::ResetPromoSystemLoadState() {
     SharedLoadState& shared = Shared();
-    PromoSystemLoadState* reached =
-        shared.hooksOwner != nullptr ? shared.hooksOwner : (shared.live.empty() ? nullptr : shared.live.back());
+    PromoSystemLoadState* reached = shared.hooksOwner != nullptr
+                                        ? shared.hooksOwner
+                                        : (shared.live.empty() ? nullptr : shared.live.back());
     Orvex::PromoSystem::IPromoEngineStartup* engine = reached != nullptr ? &reached->promoEngine_ : nullptr;
     if (engine != nullptr && engine->IsInitialized()) engine->Reset();
     if (shared.hooksOwner != nullptr) shared.hooksOwner->RemoveHooks();

@@ -22,7 +22,9 @@ protected:
         promo.configurationsLoaded = true;
         promo.displayTypesLoaded = true;
     }
-    void ReachMainMenu() { ASSERT_TRUE(FramesUntil([&] { return SettledIn(typeid(MainMenuState)); }, 50)); }
+    void ReachMainMenu() {
+        ASSERT_TRUE(FramesUntil([&] { return SettledIn(typeid(MainMenuState)); }, 50));
+    }
     // The calls of the consent flow's seams, in order.
     [[nodiscard]] std::vector<std::string> ConsentCalls() const {
         std::vector<std::string> calls;
@@ -92,9 +94,9 @@ TEST_F(Consent, AnAnswerIsAppliedThenRecordedAndEitherAnswerGoesToTheAdsState) {
         ReachMainMenu();
         const std::string answer = accept ? "true" : "false";
         EXPECT_EQ(ConsentCalls(),
-                  (std::vector<std::string>{"privacy.Enter GenericPopupWithScroll",
-                                            "social.SetTargetAdsDataCollection " + answer,
-                                            "privacy.ExitTop GenericPopupWithScroll", "consent.Record " + answer}));
+                  (std::vector<std::string>{
+                      "privacy.Enter GenericPopupWithScroll", "social.SetTargetAdsDataCollection " + answer,
+                      "privacy.ExitTop GenericPopupWithScroll", "consent.Record " + answer}));
         EXPECT_FALSE(popup.open);
         EXPECT_EQ(social.socialNetwork.consents.back(), accept);
         EXPECT_EQ(consent.recorded.back(), accept);
@@ -110,7 +112,8 @@ TEST_F(Consent, AnAnswerFromAnEarlierEntrysPopupIsIgnored) {
     // The chain restarts before the player answers (a reconnect).
     PromoSystemLoadState::ResetPromoSystemLoadState();
     manager->TransitionTo<PromoSystemLoadState>();
-    ASSERT_TRUE(FramesUntil([&] { return SettledIn(typeid(GdprState)) && popups.scrollPopups.size() == 2; }, 50));
+    ASSERT_TRUE(
+        FramesUntil([&] { return SettledIn(typeid(GdprState)) && popups.scrollPopups.size() == 2; }, 50));
     stale.PressConfirm();
     Frames(5);
     EXPECT_TRUE(consent.recorded.empty());

@@ -86,10 +86,18 @@ TEST_F(AccountDeletion, EachPanelSetsOnlyTheCallbacksItNames) {
         auto onDelete = [&] { pressed.push_back("delete"); };
         auto onCancel = [&] { pressed.push_back("cancel"); };
         switch (c.panel) {
-            case AccountDeletionPanel::Information: deletion.ShowDeletionRequestPopup(onDelete, onCancel); break;
-            case AccountDeletionPanel::Warning: deletion.ShowCancellationRequestPopup(clock.UtcNow() + 1h, onCancel); break;
-            case AccountDeletionPanel::Confirmation: deletion.StartAccountDeletionProcess(onCancel); break;
-            case AccountDeletionPanel::Cancelled: deletion.CancelAccountDeletionProcess(); break;
+            case AccountDeletionPanel::Information:
+                deletion.ShowDeletionRequestPopup(onDelete, onCancel);
+                break;
+            case AccountDeletionPanel::Warning:
+                deletion.ShowCancellationRequestPopup(clock.UtcNow() + 1h, onCancel);
+                break;
+            case AccountDeletionPanel::Confirmation:
+                deletion.StartAccountDeletionProcess(onCancel);
+                break;
+            case AccountDeletionPanel::Cancelled:
+                deletion.CancelAccountDeletionProcess();
+                break;
         }
         const auto& popup = popups.LastDeletionPopup();
         EXPECT_EQ(popup.panel, c.panel);

@@ -60,7 +60,8 @@ TEST_F(PrivacyImplementation, AConsentThatReachesNoSocialNetworkStillClosesThePo
         bool hasSocialNetwork;
         bool socialNetworkFails;
         int errors;
-    } cases[] = {{"no social-network service", false, false, 0}, {"the social network throws", true, true, 1}};
+    } cases[] = {{"no social-network service", false, false, 0},
+                 {"the social network throws", true, true, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         social.hasSocialNetwork = c.hasSocialNetwork;

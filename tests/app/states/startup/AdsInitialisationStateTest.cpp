@@ -42,7 +42,9 @@ protected:
         }
         return calls;
     }
-    void ExpectMainMenu() { EXPECT_TRUE(FramesUntil([&] { return SettledIn(typeid(MainMenuState)); }, 50)); }
+    void ExpectMainMenu() {
+        EXPECT_TRUE(FramesUntil([&] { return SettledIn(typeid(MainMenuState)); }, 50));
+    }
 
     std::string adsStatePrefix;
 };
@@ -68,8 +70,8 @@ TEST_F(AdsInitialisation, InitialisesTheManagersOfTheFeaturesThatAreOnInOrder) {
          {.gdpr = false, .gacha = true, .progressiveAds = true, .interstitials = true},
          {"ads.Setup", "ads.Initialize ProgressiveAdsManager", "ads.StateRequest ProgressiveAdsManager",
           "ads.Initialize GachaAccelerationAdsManager", "ads.Initialize InterstitialAdsManager",
-          "ads.Initialize ExtraCardAdsManager", "ads.StateRequest ExtraCardAdsManager", "analytics.RegisterEvents",
-          "tutorial.TryStartTutorial"}},
+          "ads.Initialize ExtraCardAdsManager", "ads.StateRequest ExtraCardAdsManager",
+          "analytics.RegisterEvents", "tutorial.TryStartTutorial"}},
     };
     bool first = true;
     for (const auto& c : cases) {
@@ -171,11 +173,11 @@ TEST_F(AdsInitialisation, WaitsForTheSdkAtMostTenSecondsThenGoesOnAsIfReady) {
             EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, adsStatePrefix + TimedOutError));
         }
         EXPECT_EQ(AdCalls(),
-                  (std::vector<std::string>{"ads.Setup", "ads.Initialize ProgressiveAdsManager",
-                                            "ads.StateRequest ProgressiveAdsManager",
-                                            "ads.Initialize GachaAccelerationAdsManager",
-                                            "ads.Initialize ExtraCardAdsManager", "ads.StateRequest ExtraCardAdsManager",
-                                            "analytics.RegisterEvents", "tutorial.TryStartTutorial"}))
+                  (std::vector<std::string>{
+                      "ads.Setup", "ads.Initialize ProgressiveAdsManager",
+                      "ads.StateRequest ProgressiveAdsManager", "ads.Initialize GachaAccelerationAdsManager",
+                      "ads.Initialize ExtraCardAdsManager", "ads.StateRequest ExtraCardAdsManager",
+                      "analytics.RegisterEvents", "tutorial.TryStartTutorial"}))
             << "set up once, then on as if ready";
         seams.log.Clear();
     }
@@ -204,11 +206,15 @@ TEST_F(AdsInitialisation, AnyOtherFailureStopsTheStateMachine) {
     } cases[] = {
         {"set-up throws", [](CorvaTest::FakeAdsServiceLocator& a) { a.provider.failSetup = true; }},
         {"state request fails",
-         [](CorvaTest::FakeAdsServiceLocator& a) { a.managers.at(AdManagerType::ProgressiveAds).failRequest = true; }},
+         [](CorvaTest::FakeAdsServiceLocator& a) {
+             a.managers.at(AdManagerType::ProgressiveAds).failRequest = true;
+         }},
         {"no manager",
          [](CorvaTest::FakeAdsServiceLocator& a) { a.missing = {AdManagerType::ProgressiveAds}; }},
         {"no state resolver",
-         [](CorvaTest::FakeAdsServiceLocator& a) { a.managers.at(AdManagerType::ProgressiveAds).hasResolver = false; }},
+         [](CorvaTest::FakeAdsServiceLocator& a) {
+             a.managers.at(AdManagerType::ProgressiveAds).hasResolver = false;
+         }},
     };
     std::vector<std::unique_ptr<Orvex::StatesManager::ZQStatesManagerSetup>> setups;
     for (const auto& c : cases) {
@@ -227,7 +233,9 @@ TEST_F(AdsInitialisation, AnyOtherFailureStopsTheStateMachine) {
         struct Instantiator final : Orvex::StatesManager::IZQStatesInstantiator {
             std::function<Orvex::StatesManager::ZQState*()> make;
             std::unique_ptr<AdsInitialisationState> made;
-            Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType) override { return make(); }
+            Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType) override {
+                return make();
+            }
         } instantiate;
         instantiate.make = [&]() -> Orvex::StatesManager::ZQState* {
             instantiate.made = std::make_unique<AdsInitialisationState>(*machine, scripted, noExtraCard,
@@ -236,8 +244,8 @@ TEST_F(AdsInitialisation, AnyOtherFailureStopsTheStateMachine) {
         };
         own.RegisterState<AdsInitialisationState>(true, Caching::DiscardInstanceAfterExit);
         machine->Initialize(&instantiate, &own);
-        ASSERT_TRUE(FramesUntil([&] { return machine->InternalState() == ZQStatesManager::InternalStates::Failure; },
-                                50));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return machine->InternalState() == ZQStatesManager::InternalStates::Failure; }, 50));
         EXPECT_EQ(otherAnalytics.registrations, 0);
         EXPECT_EQ(otherSeams.tutorial.calls, 0);
         Platform::GameObject::Destroy(machine->GetGameObject());

@@ -65,7 +65,9 @@ protected:
         container.Bind<S::IExtraCardConditionValidator>().FromInstance(&extraCard);
         container.Bind<S::IAdImpressionAnalytics>().FromInstance(&analytics);
         container.Bind<S::ITutorialStarter>().FromInstance(&seams.tutorial);
-        container.Bind<Corvalis::Services::IUserPrivacyImplementation>().To<S::UserPrivacyImplementation>().AsSingle();
+        container.Bind<Corvalis::Services::IUserPrivacyImplementation>()
+            .To<S::UserPrivacyImplementation>()
+            .AsSingle();
         container.Bind<S::IGdprConsentRecord>().FromInstance(&consent);
         container.Bind<S::IPrivacyWindows>().FromInstance(&popups);
         container.Bind<S::ISocialServicesPrivacy>().FromInstance(&social);

@@ -25,7 +25,9 @@ protected:
         promo.configurationsLoaded = true;
         promo.displayTypesLoaded = true;
     }
-    void ReachMainMenu() { ASSERT_TRUE(FramesUntil([&] { return SettledIn(typeid(MainMenuState)); }, 50)); }
+    void ReachMainMenu() {
+        ASSERT_TRUE(FramesUntil([&] { return SettledIn(typeid(MainMenuState)); }, 50));
+    }
     // What the disconnect resolver does before the chain runs again.
     void Reconnect() {
         PromoSystemLoadState::ResetPromoSystemLoadState();
@@ -62,12 +64,14 @@ TEST_F(PromoSystemLoad, StartsTheEngineBehindTheLoadingWindowAndWaitsForBothLoad
             manager->TransitionTo<PromoSystemLoadState>();
         }
         Frames(3);
-        ASSERT_EQ(seams.log.WithPrefix("promo."), std::vector<std::string>{}) << "nothing before the window shows";
+        ASSERT_EQ(seams.log.WithPrefix("promo."), std::vector<std::string>{})
+            << "nothing before the window shows";
         EXPECT_EQ(purchases.registrations, 0);
         seams.windows.ReleaseLoading();
         Frames(1);
-        EXPECT_EQ(seams.log.entries, (std::vector<std::string>{"windows.ShowLoading", "purchases.RegisterToQbx",
-                                                               "promo.Initialize", "promo.RequestConfiguration"}));
+        EXPECT_EQ(seams.log.entries,
+                  (std::vector<std::string>{"windows.ShowLoading", "purchases.RegisterToQbx",
+                                            "promo.Initialize", "promo.RequestConfiguration"}));
         EXPECT_EQ(seams.windows.loadingTexts.back(), "") << "the loading window shows no text";
 
         Frames(30);
@@ -181,9 +185,10 @@ TEST_F(PromoSystemLoad, AnEntryWithoutAResetTakesTheHooksOverFromTheEarlierObjec
     ReachMainMenu();
     ExpectOneClockAndOneSave();
     EXPECT_EQ(purchases.registrations, 1);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             entered.at(1)->LogPrefix() +
-                                 "the promotion hooks of an earlier entry were still installed; they are removed."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     entered.at(1)->LogPrefix() +
+                         "the promotion hooks of an earlier entry were still installed; they are removed."));
 }
 
 TEST_F(PromoSystemLoad, AnObjectDestroyedWithItsHooksRemovesThem) {

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <typeinfo>
+
+#include "TablesFixture.h"
+#include "app/headless/HeadlessServices.h"
+#include "app/headless/startup/HeadlessLoadServices.h"
+#include "app/headless/startup/HeadlessStartupServices.h"
+#include "app/services/IUserPrivacyImplementation.h"
+#include "app/states/menu/MainMenuState.h"
+#include "app/states/privacy/GdprState.h"
+#include "app/states/privacy/UserPrivacyImplementation.h"
+#include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/PromoSystemLoadState.h"
+#include "app/tables/KillSwitchChecker.h"
+#include "core/states/ZQStatesManager.h"
+#include "core/states/ZQStatesManagerSetup.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/GameObject.h"
+#include "promo/engine/DataAccess.h"
+#include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/PromoManager.h"
+#include "promo/engine/PromoStorage.h"
+#include "promo/engine/PromoSystem.h"
+#include "support/FakeAppStateSeams.h"
+
+namespace {
+
+namespace PS = Orvex::PromoSystem;
+namespace S = Corvalis::States;
+using Corvalis::States::AdManagerType;
+
+// The chain from the promotion load to the main menu as a headless program
+// runs it: the promotion engine itself over the stand-in delegates (in-memory
+// promotion records), the stand-in ad stack, consent record, privacy popups
+// and social services, and the bundled feature switches at level 10.
+class HeadlessLoadChain : public TablesTest::TablesTest {
+protected:
+    using ZQStatesManager = Orvex::StatesManager::ZQStatesManager;
+    using Caching = Orvex::StatesManager::ZQStatesCachingMode;
+
+    HeadlessLoadChain() {
+        PS::PromoSystem::Instance().SetStorage(&records);
+        Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource([] { return 10u; });
+        manager = Platform::GameObject::Create("States")->AddComponent<ZQStatesManager>();
+        container.Bind<ZQStatesManager>().FromInstance(manager);
+        container.Bind<S::IGameWindows>().FromInstance(&seams.windows);
+        container.Bind<S::IPendingPurchaseQbxUpdateHandler>().FromInstance(&purchases);
+        container.Bind<PS::IPromoEngineStartup>().FromInstance(&engine);
+        delegates.Bind(container);
+        container.Bind<S::IAdsServiceLocator>().FromInstance(&ads);
+        container.Bind<S::IAdPreloader>().FromInstance(static_cast<S::IAdPreloader*>(&ads));
+        container.Bind<S::IExtraCardConditionValidator>().FromInstance(&extraCard);
+        container.Bind<S::IAdImpressionAnalytics>().FromInstance(&analytics);
+        container.Bind<S::ITutorialStarter>().FromInstance(&tutorial);
+        container.Bind<Corvalis::Services::IUserPrivacyImplementation>()
+            .To<S::UserPrivacyImplementation>()
+            .AsSingle();
+        container.Bind<S::IGdprConsentRecord>().FromInstance(&consent);
+        container.Bind<S::IPrivacyWindows>().FromInstance(&popups);
+        container.Bind<S::ISocialServicesPrivacy>().FromInstance(&social);
+        container.Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(&profiles);
+        container.Bind<Orvex::InAppPurchasing::IInAppPurchasesService>().FromInstance(&store);
+        setup.RegisterState<S::PromoSystemLoadState>(true, Caching::DiscardInstanceAfterExit);
+        setup.RegisterState<S::GdprState>(false, Caching::KeepInstanceAfterExit);
+        setup.RegisterState<S::AdsInitialisationState>(false, Caching::DiscardInstanceAfterExit);
+        setup.RegisterState<S::MainMenuState>(false, Caching::KeepInstanceAfterExit);
+    }
+    void TearDown() override {
+        S::PromoSystemLoadState::ResetPromoSystemLoadState();
+        PS::PromoManager::InitializeDelegates({});
+        PS::PromoEventDispatcher::SetEnabledSwitchRefresh({});
+        PS::DataAccess::SetContext({});
+        PS::PromoSystem::Instance().SetStorage(nullptr);
+        Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource({});
+        TablesTest::TearDown();
+    }
+    [[nodiscard]] bool InMainMenu() const {
+        return manager->ActiveStateType() == Orvex::StatesManager::StateType(typeid(S::MainMenuState)) &&
+               manager->InternalState() == ZQStatesManager::InternalStates::Idle &&
+               manager->GetTransitionsQueueCount() == 0;
+    }
+
+    PS::MemoryPromoStorage records;
+    PS::PromoManagerStartup engine;
+    CorvaTest::FakeAppStateSeams seams;
+    Corvalis::Headless::HeadlessPendingPurchaseHandler purchases;
+    Corvalis::Headless::HeadlessPromoDelegates delegates;
+    Corvalis::Headless::HeadlessAdStack ads;
+    Corvalis::Headless::HeadlessExtraCardConditionValidator extraCard;
+    Corvalis::Headless::HeadlessAdImpressionAnalytics analytics;
+    Corvalis::Headless::HeadlessTutorialStarter tutorial;
+    Corvalis::Headless::HeadlessGdprConsentRecord consent;
+    Corvalis::Headless::HeadlessPrivacyWindows popups;
+    Corvalis::Headless::HeadlessSocialServicesPrivacy social;
+    Corvalis::Headless::HeadlessPlayerProfileManager profiles;
+    Corvalis::Headless::HeadlessInAppPurchasesService store;
+
+    Platform::DiContainer container;
+    Orvex::StatesManager::ZQStatesContainerManagerSetup setup{container};
+    Orvex::StatesManager::ZQStatesContainerInstantiator instantiator{container};
+    ZQStatesManager* manager = nullptr;
+};
+
+TEST_F(HeadlessLoadChain, ReachesTheMainMenuByItselfAndASecondPassAsksNothingAgain) {
+    manager->Initialize(&instantiator, &setup);
+    ASSERT_TRUE(FramesUntil([&] { return InMainMenu(); }, 100));
+    EXPECT_TRUE(PS::PromoManager::IsInitialized());
+    EXPECT_TRUE(delegates.Delivery->AreConfigurationsLoaded());
+    EXPECT_TRUE(delegates.Layout->AreDisplayTypesLoaded());
+    EXPECT_TRUE(purchases.IsRegistered());
+    EXPECT_EQ(consent.Consent(), true) << "the consent popup confirmed itself";
+    EXPECT_EQ(popups.ScrollPopupsOpened(), 1);
+    EXPECT_EQ(popups.ScrollPopupsOpen(), 0);
+    EXPECT_EQ(ads.AdProvider().Setups(), 1);
+    for (AdManagerType type : {AdManagerType::ProgressiveAds, AdManagerType::GachaAcceleration,
+                               AdManagerType::Interstitial, AdManagerType::ExtraCard}) {
+        EXPECT_EQ(ads.Manager(type).Initializations(), 1) << S::AdManagerTypeName(type);
+    }
+    EXPECT_EQ(ads.Manager(AdManagerType::ProgressiveAds).StateRequests(), 1);
+    EXPECT_EQ(ads.Manager(AdManagerType::ExtraCard).StateRequests(), 1);
+    EXPECT_EQ(analytics.Registrations(), 1);
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
+
+    // A reconnect: the engine saves and cleans up, the chain runs again.
+    S::PromoSystemLoadState::ResetPromoSystemLoadState();
+    EXPECT_FALSE(PS::PromoManager::IsInitialized());
+    EXPECT_FALSE(purchases.IsRegistered());
+    manager->TransitionTo<S::PromoSystemLoadState>();
+    ASSERT_TRUE(FramesUntil([&] { return InMainMenu(); }, 100));
+    EXPECT_TRUE(PS::PromoManager::IsInitialized());
+    EXPECT_EQ(popups.ScrollPopupsOpened(), 1) << "the recorded consent is not asked again";
+    EXPECT_EQ(ads.AdProvider().Setups(), 1);
+    EXPECT_EQ(analytics.Registrations(), 1);
+}
+
+}  // namespace
