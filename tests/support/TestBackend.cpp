@@ -156,6 +156,9 @@ struct BackendConnection::State {
     std::optional<Clock::time_point> nextPing;
     std::optional<Clock::time_point> closeDeadline;
     bool closingCleanly = false;  // our FIN is out; waiting for the client's
+    // A scripted drop still to come (TestBackend::DropAfter with a delay).
+    std::optional<Clock::time_point> dropAt;
+    std::optional<user::ConnectionError::Reason> dropReason;
 };
 
 BackendConnection::BackendConnection(ConstructionKey, TestBackend& backend, int index, int fd, SSL_CTX* tls)
@@ -575,11 +578,19 @@ struct BackendConnectionThread {
             backend.ReportProblem(Name() + ": the handler of " + name + " failed: " + error.what());
         }
         if (const auto drop = backend.CountForDrop(name)) {
-            if (drop->reason) {
-                PushConnectionError(*drop->reason);
-            } else {
-                CloseCleanly();
-            }
+            state.dropReason = drop->reason;
+            state.dropAt = Clock::now() + drop->delay;
+            if (drop->delay.count() == 0) RunDrop();
+        }
+    }
+
+    void RunDrop() {
+        state.dropAt.reset();
+        if (Closed() || state.closingCleanly) return;
+        if (state.dropReason) {
+            PushConnectionError(*state.dropReason);
+        } else {
+            CloseCleanly();
         }
     }
 
@@ -607,6 +618,10 @@ struct BackendConnectionThread {
                        state.closingCleanly ? "closed by the server" : "closed by the server after an error");
             return;
         }
+        if (state.dropAt && now >= *state.dropAt) {
+            RunDrop();
+            return;
+        }
         if (state.stalled) return;
         if (state.nextPing && now >= *state.nextPing) {
             SendPing();
@@ -624,6 +639,7 @@ struct BackendConnectionThread {
         auto earliest = [&next](Clock::time_point at) {
             if (!next || at < *next) next = at;
         };
+        if (state.dropAt) earliest(*state.dropAt);
         if (!state.stalled) {
             if (state.nextPing) earliest(*state.nextPing);
             if (options.PingTimeout.count() > 0 && !state.pingTimedOut && !state.outstandingPings.empty()) {
@@ -832,9 +848,10 @@ std::shared_ptr<BackendConnection> TestBackend::LatestConnection() const {
 void TestBackend::RefuseConnections(int count) { connectionsToRefuse_.store(count); }
 
 void TestBackend::DropAfter(const std::string& requestFullName, int nth,
-                            std::optional<user::ConnectionError::Reason> reason) {
+                            std::optional<user::ConnectionError::Reason> reason,
+                            std::chrono::milliseconds delay) {
     std::lock_guard lock(mutex_);
-    drops_[requestFullName] = Drop{nth, reason, 0};
+    drops_[requestFullName] = Drop{nth, reason, delay, 0};
 }
 
 std::optional<TestBackend::Drop> TestBackend::CountForDrop(const std::string& requestFullName) {

@@ -97,7 +97,19 @@ std::string TestBackendGame::UserOf(int connectionIndex) const {
     return found->second;
 }
 
+std::int64_t TestBackendGame::CoinsOf(const std::string& userId) const {
+    const TestBackendWallet::Values values = wallet_.GetValues(userId);
+    const auto found = values.find({options_.FeeProduct, options_.FeeProperty});
+    return found == values.end() ? 0 : found->second;
+}
+
+void TestBackendGame::Note(const BackendExchange& exchange, const std::string& text) const {
+    if (backend_ == nullptr) return;
+    backend_->LogEvent("connection " + std::to_string(exchange.Connection().Index()) + ": " + text);
+}
+
 void TestBackendGame::Serve(TestBackend& backend) {
+    backend_ = &backend;
     wallet_.Serve(backend);
     backend.On<user::CreateSessionRequest>(
         [this](const user::CreateSessionRequest& request, BackendExchange& exchange) {
@@ -140,6 +152,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         user::ConnectionError error;
         error.set_reason(*options_.RefuseSessions);
         exchange.Reply(error);
+        Note(exchange, "session refused " + user::ConnectionError::Reason_Name(*options_.RefuseSessions));
         return;
     }
     std::string userId;
@@ -172,6 +185,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         user::ConnectionError error;
         error.set_reason(user::ConnectionError::BAD_ACCOUNT_CREDENTIALS);
         exchange.Reply(error);
+        Note(exchange, "session refused BAD_ACCOUNT_CREDENTIALS");
         return;
     }
     if (newAccount && wallet_.GetValues(userId).empty()) {
@@ -190,6 +204,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         named->set_version(*options_.ContentVersion);
     }
     exchange.Reply(response);
+    Note(exchange, "session " + userId + (newAccount ? " new" : "") + " coins=" + std::to_string(CoinsOf(userId)));
 }
 
 void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
@@ -200,6 +215,7 @@ void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
         lobbyGame::InsufficientFundsError refused;
         refused.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
         exchange.Reply(refused);
+        Note(exchange, "lobby entry refused coins=" + std::to_string(CoinsOf(userId)));
         return;
     }
     lobby::EnterLobbyResponse entered;
@@ -213,6 +229,8 @@ void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
         issued_[grant.reward_token()] = userId;
     }
     exchange.Push(grant);
+    Note(exchange, "lobby entry fee=" + std::to_string(options_.MatchFee) + " coins=" +
+                       std::to_string(CoinsOf(userId)) + " token granted");
 }
 
 void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
@@ -238,13 +256,17 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             case ClaimAnswer::Retry:
                 response.mutable_retry()->set_reason(
                     game::CollectBotMatchRewardResponse::Retry::SERVICE_UNAVAILABLE);
+                Note(exchange, "claim retry (scripted)");
                 break;
             case ClaimAnswer::Failure:
                 response.mutable_failure()->set_reason(game::CollectBotMatchRewardResponse::Failure::EXPIRED);
+                Note(exchange, "claim failure (scripted)");
                 break;
             case ClaimAnswer::NoCase:
+                Note(exchange, "claim without result (scripted)");
                 break;
             case ClaimAnswer::Silent:
+                Note(exchange, "claim unanswered (scripted)");
                 return;
         }
         exchange.Reply(response);
@@ -255,6 +277,8 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             known ? game::CollectBotMatchRewardResponse::Failure::ALREADY_COLLECTED
                   : game::CollectBotMatchRewardResponse::Failure::INVALID);
         exchange.Reply(response);
+        Note(exchange, "claim failure " + game::CollectBotMatchRewardResponse::Failure::Reason_Name(
+                                               response.failure().reason()));
         return;
     }
     const bool won = request.outcome() == game::WIN;
@@ -266,9 +290,10 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
         success->set_qbx_opaque_data(change->SerializeAsString());
     }
     PrizeRoad prizeRoad;
+    std::uint32_t xpTotal = 0;
     {
         std::lock_guard lock(mutex_);
-        xp_[userId] += xpGained;
+        xpTotal = xp_[userId] += xpGained;
         prizeRoad = prizeRoad_;
     }
     user::UserProgressionUpdate progression;
@@ -278,11 +303,12 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
     delta.set_key("xp");
     delta.set_int_(xpGained);
     success->set_user_progression(progression.SerializeAsString());
-    if (prizeRoad) {
-        success->set_prize_road_opaque_data(
-            prizeRoad(won ? options_.PrizeRoadForWin : options_.PrizeRoadOtherwise));
-    }
+    const std::uint32_t roadPoints = won ? options_.PrizeRoadForWin : options_.PrizeRoadOtherwise;
+    if (prizeRoad) success->set_prize_road_opaque_data(prizeRoad(roadPoints));
     exchange.Reply(response);
+    Note(exchange, "claim paid outcome=" + game::BotMatchOutcome_Name(request.outcome()) +
+                       " coins=" + std::to_string(CoinsOf(userId)) + " xp=" + std::to_string(xpTotal) +
+                       " prize-road=" + std::to_string(prizeRoad ? roadPoints : 0));
 }
 
 }  // namespace CorvaTest

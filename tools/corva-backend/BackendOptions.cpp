@@ -49,11 +49,18 @@ const char* const Usage =
     "                           slots, prize-road, lobby, claim, wallet\n"
     "  --drop-reason REASON     drop with a pushed ConnectionError of REASON (e.g. PING_TIMEOUT)\n"
     "                           instead of a clean close\n"
+    "  --drop-delay-ms N        drop N ms after that answer instead of at once (requests in between\n"
+    "                           are served)\n"
     "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\", then\n"
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
     "message's full name>\" per request (\"connection I: no handler for <name>\" after one not served),\n"
     "\"connection I: connection error <REASON>\", \"connection I: closing\", \"connection I: <how it\n"
-    "closed>\"; problems on the standard error at exit (exit status 1 when there were any).\n";
+    "closed>\"; after a request of the game, what its answer did (no token is ever printed):\n"
+    "  connection I: session <user> [new ]coins=<n>   | connection I: session refused <REASON>\n"
+    "  connection I: lobby entry fee=<n> coins=<after> token granted | ...: lobby entry refused coins=<n>\n"
+    "  connection I: claim paid outcome=<OUTCOME> coins=<after> xp=<total> prize-road=<added>\n"
+    "  connection I: claim failure <REASON>            | connection I: claim retry (scripted)\n"
+    "problems go to the standard error at exit (exit status 1 when there were any).\n";
 
 std::string RequestOfKind(std::string_view kind) {
     if (kind == "session") return user::CreateSessionRequest::descriptor()->full_name();
@@ -74,6 +81,7 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
     BackendOptions options;
     options.content = std::move(defaultContent);
     std::optional<ConnectionErrorReason> dropReason;
+    std::optional<long> dropDelayMs;
     auto fail = [&error](std::string text) -> std::optional<BackendOptions> {
         error = std::move(text);
         return std::nullopt;
@@ -102,7 +110,8 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
             if (!interval) return fail(bad);
             options.pingIntervalMs = *interval;
         } else if (flag == "--refuse-opens") {
-            const auto count = value == "all" ? std::optional<long>(RefuseEveryOpen) : Number(value, RefuseEveryOpen);
+            const auto count =
+                value == "all" ? std::optional<long>(RefuseEveryOpen) : Number(value, RefuseEveryOpen);
             if (!count) return fail(bad);
             options.refuseOpens = static_cast<int>(*count);
         } else if (flag == "--refuse-sessions") {
@@ -126,14 +135,18 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         } else if (flag == "--drop-reason") {
             dropReason = Reason(value);
             if (!dropReason) return fail(bad);
+        } else if (flag == "--drop-delay-ms") {
+            dropDelayMs = Number(value, 86'400'000);
+            if (!dropDelayMs) return fail(bad);
         } else {
             return fail("unknown option " + std::string(flag));
         }
     }
-    if (dropReason) {
-        if (!options.dropAfter) return fail("--drop-reason needs --drop-after");
-        options.dropAfter->reason = dropReason;
+    if ((dropReason || dropDelayMs) && !options.dropAfter) {
+        return fail(std::string(dropReason ? "--drop-reason" : "--drop-delay-ms") + " needs --drop-after");
     }
+    if (dropReason) options.dropAfter->reason = dropReason;
+    if (dropDelayMs) options.dropAfter->delay = std::chrono::milliseconds(*dropDelayMs);
     return options;
 }
 
@@ -159,7 +172,8 @@ void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend
             static_cast<std::size_t>(options.claimRetries), CorvaTest::TestBackendGame::ClaimAnswer::Retry));
     }
     if (options.dropAfter) {
-        backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth, options.dropAfter->reason);
+        backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth,
+                          options.dropAfter->reason, options.dropAfter->delay);
     }
 }
 

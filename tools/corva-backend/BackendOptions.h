@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -27,6 +28,8 @@ struct DropRule {
     int nth = 1;
     // Set: a pushed connection error with this reason; none: a clean close.
     std::optional<ConnectionErrorReason> reason;
+    // How long after that answer the drop comes (wall clock).
+    std::chrono::milliseconds delay{0};
 };
 
 struct BackendOptions {
@@ -49,15 +52,16 @@ inline constexpr int RefuseEveryOpen = 1'000'000'000;
 [[nodiscard]] std::string RequestOfKind(std::string_view kind);
 
 // Parses the arguments after the program name. Gives none, with the reason in
-// `error`, for an unknown flag, a missing or bad value, or a --drop-reason
-// without --drop-after.
-[[nodiscard]] std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_view>& arguments,
-                                                                std::string defaultContent, std::string& error);
+// `error`, for an unknown flag, a missing or bad value, or a --drop-reason or
+// --drop-delay-ms without --drop-after.
+[[nodiscard]] std::optional<BackendOptions> ParseBackendOptions(
+    const std::vector<std::string_view>& arguments, std::string defaultContent, std::string& error);
 
 [[nodiscard]] CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options);
 [[nodiscard]] CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options);
 // The scripted misbehaviours that act on a running backend and its game
 // script: refused opens, claim retries and the drop.
-void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend, CorvaTest::TestBackendGame& game);
+void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend,
+                  CorvaTest::TestBackendGame& game);
 
 }  // namespace CorvaBackend

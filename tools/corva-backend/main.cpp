@@ -58,7 +58,11 @@ int main(int argc, char** argv) {
     try {
         CorvaTest::TestBackendWallet wallet(arguments->content);
         CorvaTest::TestBackendGame game(wallet, CorvaBackend::GameOptionsOf(*arguments));
-        CorvaTest::TestBackendRewards rewards;
+        // The prize road starts empty, as a new account's does, so the points a
+        // claim adds are the road's whole total.
+        CorvaTest::TestBackendRewards::Options rewardOptions;
+        rewardOptions.Points = 0;
+        CorvaTest::TestBackendRewards rewards(rewardOptions);
         game.SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
         CorvaTest::TestBackend backend(CorvaBackend::TransportOptionsOf(*arguments));
         game.Serve(backend);

@@ -285,12 +285,14 @@ public:
     void RefuseConnections(int count);
 
     // Once the `nth` (1-based, counted over the backend's life) request of
-    // `requestFullName` has been handled, its connection is dropped: with
-    // `reason`, a pushed connection error that ends the session; without, a
-    // clean close. Later requests of that name are served as usual. A new
-    // registration for the same name replaces the old one.
+    // `requestFullName` has been handled, its connection is dropped, at once
+    // or `delay` later (requests in between are served): with `reason`, a
+    // pushed connection error that ends the session; without, a clean close.
+    // Later requests of that name are served as usual. A new registration for
+    // the same name replaces the old one.
     void DropAfter(const std::string& requestFullName, int nth,
-                   std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt);
+                   std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt,
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
     // Problems seen while serving: frames or unions that did not decode,
     // handlers that threw, answers with no place in the server union.
@@ -299,6 +301,9 @@ public:
     // Receives a line for every connection, session, request and close, on
     // the thread that saw it (for a program's console). Null: none.
     void SetEventLog(std::function<void(const std::string& line)> eventLog);
+    // Hands `line` to the event log (nothing without one); scripts add their
+    // own lines this way. Any thread.
+    void LogEvent(const std::string& line) const;
 
 private:
     friend class BackendConnection;
@@ -310,12 +315,12 @@ private:
     struct Drop {
         int nth = 1;
         std::optional<vorlink::user_proto::ConnectionError::Reason> reason;
+        std::chrono::milliseconds delay{0};
         int seen = 0;
     };
     // Counts a handled request; the drop to carry out when it is the one.
     [[nodiscard]] std::optional<Drop> CountForDrop(const std::string& requestFullName);
     void ReportProblem(std::string problem);
-    void LogEvent(const std::string& line) const;
 
     TestBackendOptions options_;
     std::shared_ptr<const TestPki> pki_;

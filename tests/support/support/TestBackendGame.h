@@ -45,6 +45,13 @@ namespace CorvaTest {
 // - The card-pack slot request: an empty answer (TestBackendRewards serves
 //   the card packs when registered after this script).
 //
+// Each answer adds a line to the backend's event log after the request's own
+// ("connection I: <request name>"):
+//   connection I: session <user> [new ]coins=<n>      | session refused <REASON>
+//   connection I: lobby entry fee=<n> coins=<after> token granted | lobby entry refused coins=<n>
+//   connection I: claim paid outcome=<OUTCOME> coins=<after> xp=<total> prize-road=<added>
+//   connection I: claim failure <REASON>               | claim <retry|failure|without result|unanswered> (scripted)
+//
 // Handlers run on the backend's connection threads; every member is safe
 // from any thread. Tokens are never written to the event log.
 class TestBackendGame {
@@ -85,6 +92,9 @@ public:
 
 private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;
+    [[nodiscard]] std::int64_t CoinsOf(const std::string& userId) const;
+    // Adds "connection I: <text>" to the backend's event log.
+    void Note(const BackendExchange& exchange, const std::string& text) const;
     // The account's profile as the profile answer and progression updates give it.
     [[nodiscard]] vorlink::user_proto::UserProfile ProfileOf(const std::string& userId) const;
     void OnSession(const vorlink::user_proto::CreateSessionRequest& request, BackendExchange& exchange);
@@ -94,6 +104,7 @@ private:
 
     TestBackendWallet& wallet_;
     const Options options_;
+    TestBackend* backend_ = nullptr;  // set by Serve; outlives the handlers it registered
 
     mutable std::mutex mutex_;                        // guards everything below
     std::map<std::string, std::string> guestTokens_;  // token -> user id

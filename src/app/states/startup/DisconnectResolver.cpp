@@ -87,7 +87,9 @@ void DisconnectResolver::ReconnectCallback() {
     CleanUpScenes();
 }
 
-void DisconnectResolver::LoggedInElsewhereCallback() { GlobalEventDispatcher::Publish(Network::OnLogout(true)); }
+void DisconnectResolver::LoggedInElsewhereCallback() {
+    GlobalEventDispatcher::Publish(Network::OnLogout(true));
+}
 
 void DisconnectResolver::CleanUpScenes() {
     if (Install::ConfigurationBucketLoader* bucket = Install::ConfigurationBucketLoader::Instance()) {
@@ -99,7 +101,8 @@ void DisconnectResolver::CleanUpScenes() {
         RoutineRunner::StartRoutine(Install::SceneLoader::UnloadSceneRoutine(flow->MatchScene()));
     }
     // The live manager only: a reconnect never makes one.
-    if (auto* claims = Orvex::Core::SingletonEngineObjectHelper<Services::RewardTokenClaimManager>::Current()) {
+    if (auto* claims =
+            Orvex::Core::SingletonEngineObjectHelper<Services::RewardTokenClaimManager>::Current()) {
         claims->CancelRewardCollection();
     }
     ResetToConnectingState();
@@ -134,8 +137,8 @@ Platform::Task<void> DisconnectResolver::Resolve(Self self, Reason errorReason, 
                 break;
             }
             case Error::BAD_CLIENT_VERSION: {
-                Platform::Task<void> popup =
-                    popups.EnterPopupAsync(StandardPopup::ForceUpgrade, &Services::SoftForceUpgradeUtils::GoToStore);
+                Platform::Task<void> popup = popups.EnterPopupAsync(
+                    StandardPopup::ForceUpgrade, &Services::SoftForceUpgradeUtils::GoToStore);
                 co_await popup;
                 break;
             }
@@ -158,7 +161,8 @@ Platform::Task<void> DisconnectResolver::Resolve(Self self, Reason errorReason, 
                     std::function<void()> reconnect = [self] {
                         if (self) self->ReconnectCallback();
                     };
-                    Platform::Task<void> popup = popups.EnterPopupAsync(StandardPopup::Reconnect, std::move(reconnect));
+                    Platform::Task<void> popup =
+                        popups.EnterPopupAsync(StandardPopup::Reconnect, std::move(reconnect));
                     co_await popup;
                 }
                 break;

@@ -29,7 +29,8 @@ std::int64_t CoinsIn(const std::string& walletBytes) {
     EXPECT_TRUE(message.ParseFromString(walletBytes));
     if (message.has_wallet_update()) {
         for (const auto& product : message.wallet_update().wallet_product_changes()) {
-            for (const auto& change : product.changes()) return static_cast<std::int64_t>(change.final_value());
+            for (const auto& change : product.changes())
+                return static_cast<std::int64_t>(change.final_value());
         }
     }
     return -1;
@@ -59,7 +60,7 @@ protected:
         return tokens.size() > before ? tokens.back() : std::string();
     }
     std::shared_ptr<const game::CollectBotMatchRewardResponse> Claim(const std::string& token,
-                                                                    game::BotMatchOutcome outcome) {
+                                                                     game::BotMatchOutcome outcome) {
         game::CollectBotMatchRewardRequest request;
         request.set_reward_token(token);
         request.set_outcome(outcome);
@@ -83,6 +84,7 @@ protected:
 TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistentFromSessionToProfile) {
     CorvaTest::TestBackendRewards rewards;
     Start();
+    RecordRequests();
     game->SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
     ASSERT_TRUE(Connect().first);
     EXPECT_EQ(wallet.GetValues("guest-1"), (CorvaTest::TestBackendWallet::Values{{{"coin", "amount"}, 100}}))
@@ -116,15 +118,35 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     ASSERT_TRUE(read.Progression);
     EXPECT_EQ(read.Progression->FinalXp, 40u);
     EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 105);
+    // What the backend's log tells of it, without a token.
+    Settle();
+    std::lock_guard lock(linesMutex);
+    std::vector<std::string> script;
+    for (const std::string& line : lines) {
+        if (line.find(": session") != std::string::npos || line.find(": lobby") != std::string::npos ||
+            line.find(": claim") != std::string::npos) {
+            script.push_back(line);
+        }
+    }
+    EXPECT_EQ(script, (std::vector<std::string>{
+                          "connection 0: session guest-1 new coins=100",
+                          "connection 0: lobby entry fee=10 coins=90 token granted",
+                          "connection 0: claim paid outcome=WIN coins=110 xp=30 prize-road=10",
+                          "connection 0: lobby entry fee=10 coins=100 token granted",
+                          "connection 0: claim paid outcome=LOSS coins=105 xp=40 prize-road=3",
+                      }));
 }
 
 TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsItsCoins) {
     Start();
     Fund("guest-1", 7);
+    RecordRequests();
     ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(LinesWith("connection 0: session guest-1 new coins=7"), 1);
     EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 7) << "set before the account was made";
     const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
     EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
+    EXPECT_EQ(LinesWith("connection 0: lobby entry refused coins=7"), 1);
 
     Fund("guest-1", 100);
     const std::string token = PlayWithBot();
@@ -136,6 +158,7 @@ TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsI
     const auto answer = Claim(token, game::WIN);
     ASSERT_TRUE(answer && answer->has_failure());
     EXPECT_EQ(answer->failure().reason(), game::CollectBotMatchRewardResponse::Failure::INVALID);
+    EXPECT_EQ(LinesWith("connection 1: claim failure INVALID"), 1);
     EXPECT_EQ(game->XpOf("guest-2"), 0u);
 }
 
@@ -161,6 +184,9 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         {{"--drop-after", "menu"}, false},
         {{"--drop-after", "claim", "--drop-reason", "PING_TIMEOUT"}, true},
         {{"--drop-reason", "PING_TIMEOUT"}, false},
+        {{"--drop-after", "lobby", "--drop-delay-ms", "1500"}, true},
+        {{"--drop-delay-ms", "1500"}, false},
+        {{"--drop-after", "lobby", "--drop-delay-ms", "soon"}, false},
         {{"--port", "65536"}, false},
         {{"--quiet", "--port", "0"}, true},
         {{"--frobnicate", "1"}, false},
@@ -175,9 +201,9 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         EXPECT_EQ(error.empty(), c.valid);
     }
     std::string error;
-    const auto all = CorvaBackend::ParseBackendOptions({"--refuse-opens", "all", "--drop-after", "profile:2",
-                                                        "--drop-reason", "PING_TIMEOUT"},
-                                                       "content", error);
+    const auto all = CorvaBackend::ParseBackendOptions(
+        {"--refuse-opens", "all", "--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"}, "content",
+        error);
     ASSERT_TRUE(all);
     EXPECT_EQ(all->refuseOpens, CorvaBackend::RefuseEveryOpen);
     ASSERT_TRUE(all->dropAfter);
@@ -191,7 +217,8 @@ TEST_F(TestBackendGameTest, RefusingEveryOpenSeesTheClientsFiveAttempts) {
     EXPECT_FALSE(Connect().first);
     EXPECT_EQ(LinesWith("connection refused"), VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
     EXPECT_FALSE(Connect().first) << "still refused on the next try";
-    EXPECT_EQ(LinesWith("connection refused"), 2 * VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
+    EXPECT_EQ(LinesWith("connection refused"),
+              2 * VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
     backend->RefuseConnections(0);
 }
 
@@ -202,6 +229,7 @@ TEST_F(TestBackendGameTest, RefusedSessionsCarryTheirReason) {
     EXPECT_EQ(reason, user::ConnectionError::BAD_CLIENT_VERSION);
     EXPECT_TRUE(services->HasBadClientVersion());
     EXPECT_TRUE(game->GuestUsers().empty()) << "no account is made";
+    EXPECT_EQ(LinesWith("connection 0: session refused BAD_CLIENT_VERSION"), 1);
 }
 
 TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
@@ -213,6 +241,7 @@ TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
         ASSERT_TRUE(answer);
         EXPECT_TRUE(answer->has_retry()) << "claim " << i;
     }
+    EXPECT_EQ(LinesWith(": claim retry (scripted)"), 2);
     const auto paid = Claim(token, game::WIN);
     ASSERT_TRUE(paid && paid->has_success());
     EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 110);
@@ -253,6 +282,16 @@ TEST_F(DropAfterTest, ACleanCloseAfterTheNthProfileRequest) {
 TEST_F(DropAfterTest, APushedConnectionErrorAfterTheNthProfileRequest) {
     DropAfterTheSecondProfile({"--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"},
                               user::ConnectionError::PING_TIMEOUT);
+}
+
+TEST_F(DropAfterTest, ADelayedDropServesTheRequestsInBetween) {
+    StartWith({"--drop-after", "session", "--drop-delay-ms", "1000", "--drop-reason", "PING_TIMEOUT"});
+    ASSERT_TRUE(Connect().first);
+    const auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+    EXPECT_TRUE(profile && profile->has_success()) << "served before the drop";
+    EXPECT_TRUE(closings.empty());
+    ASSERT_TRUE(Pump([&] { return !closings.empty(); }));
+    EXPECT_EQ(closings, std::vector<std::int32_t>{user::ConnectionError::PING_TIMEOUT});
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessWindows.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
 #include "app/services/SaveData.h"
@@ -54,7 +57,8 @@ using Orvex::Core::GlobalEventDispatcher;
 using Orvex::Core::SceneReference;
 using Reason = vorlink::user_proto::ConnectionError;
 
-class FakeSocialServices final : public Corvalis::States::ISocialServicesManager, public CorvaTest::LoggingFake {
+class FakeSocialServices final : public Corvalis::States::ISocialServicesManager,
+                                 public CorvaTest::LoggingFake {
 public:
     Platform::Task<void> Initialize(std::string, std::vector<std::string>,
                                     std::shared_ptr<Corvalis::Services::ILoginErrorResolver>) override {
@@ -91,7 +95,8 @@ public:
 // state's under its own type.
 class StatesOfTheTest final : public SM::IZQStatesInstantiator {
 public:
-    StatesOfTheTest(Platform::DiContainer& container, CorvaTest::AppCallLog& log) : container_(container), log_(log) {}
+    StatesOfTheTest(Platform::DiContainer& container, CorvaTest::AppCallLog& log)
+        : container_(container), log_(log) {}
 
     SM::ZQState* Instantiate(SM::StateType type) override {
         auto& manager = container_.Resolve<SM::ZQStatesManager>();
@@ -128,7 +133,9 @@ protected:
         Platform::Browser::SetCurrent(&browser);
 
         Platform::Engine::RegisterScene(GameScenePath, [](Platform::Scene&) {
-            Platform::Engine::Current().CreateGameObject("GameManager")->AddComponent<Corvalis::Match::GameManager>();
+            Platform::Engine::Current()
+                .CreateGameObject("GameManager")
+                ->AddComponent<Corvalis::Match::GameManager>();
         });
         Platform::Engine::RegisterScene(MatchScenePath, [](Platform::Scene&) {
             Platform::Engine::Current().CreateGameObject("MatchManager");
@@ -151,17 +158,21 @@ protected:
         manager = Platform::GameObject::Create("States")->AddComponent<SM::ZQStatesManager>();
         container.Bind<SM::ZQStatesManager>().FromInstance(manager);
         setup.RegisterState<MenuStandIn>(true);
-        setup.RegisterState<Corvalis::States::ReconnectingState>(false, SM::ZQStatesCachingMode::DiscardInstanceAfterExit);
-        setup.RegisterState<Corvalis::States::ConnectingState>(false, SM::ZQStatesCachingMode::DiscardInstanceAfterExit);
+        setup.RegisterState<Corvalis::States::ReconnectingState>(
+            false, SM::ZQStatesCachingMode::DiscardInstanceAfterExit);
+        setup.RegisterState<Corvalis::States::ConnectingState>(
+            false, SM::ZQStatesCachingMode::DiscardInstanceAfterExit);
         manager->Initialize(&instantiator, &setup);
 
         social.log = &seams_.log;
         popups.log = &seams_.log;
         subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnReconnect>(
             [this](const Network::OnReconnect&) { seams_.log.Add("event OnReconnect"); }));
-        subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnLogout>([this](const Network::OnLogout& e) {
-            seams_.log.Add(std::string("event OnLogout ") + (e.ForceLoginScreen ? "forced" : "not forced"));
-        }));
+        subscriptions.push_back(
+            GlobalEventDispatcher::Subscribe<Network::OnLogout>([this](const Network::OnLogout& e) {
+                seams_.log.Add(std::string("event OnLogout ") +
+                               (e.ForceLoginScreen ? "forced" : "not forced"));
+            }));
         subscriptions.push_back(
             GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchMakingCancelled>(
                 [this](const Events::Global::GlobalEvents::MatchMakingCancelled&) {
@@ -199,18 +210,26 @@ protected:
         EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }));
         return task.GetResult().first;
     }
-    void Close(Reason::Reason reason) { GlobalEventDispatcher::Publish(Network::OnConnectionClosingEvent(reason)); }
+    void Close(Reason::Reason reason) {
+        GlobalEventDispatcher::Publish(Network::OnConnectionClosingEvent(reason));
+    }
     // Frames until the connecting state has been made (it runs as a stand-in).
     bool UntilConnecting() {
         return FramesUntil([&] { return seams_.log.Contains("state ConnectingState"); }, 20);
     }
-    [[nodiscard]] static bool Loaded(const char* path) { return SceneLoader::IsSceneLoaded(SceneReference(path)); }
+    [[nodiscard]] static bool Loaded(const char* path) {
+        return SceneLoader::IsSceneLoaded(SceneReference(path));
+    }
     [[nodiscard]] std::vector<std::string> Log() const { return seams_.log.entries; }
 
     // The entries of the reconnect road from the press on, in order.
     static std::vector<std::string> ReconnectRoad() {
-        return {"windows.ExitAll",   "windows.DestroyAllCachedUIInstances", "promo.Reset",
-                "windows.ShowLoading", "state ReconnectingState",           "state ConnectingState"};
+        return {"windows.ExitAll",
+                "windows.DestroyAllCachedUIInstances",
+                "promo.Reset",
+                "windows.ShowLoading",
+                "state ReconnectingState",
+                "state ConnectingState"};
     }
     // `expected` appears in `log` in this order (other entries may come between).
     static void ExpectInOrder(const std::vector<std::string>& log, const std::vector<std::string>& expected) {
@@ -251,7 +270,8 @@ TEST_F(DisconnectResolverTest, APingTimeoutAtTheMainMenuAsksToReconnectAndItsBut
 
     seams_.windows.holdAll = true;
     popups.PressNewest();
-    EXPECT_EQ(Log(), (std::vector<std::string>{"popups.Enter Reconnect", "event OnReconnect", "windows.ExitAll"}));
+    EXPECT_EQ(Log(),
+              (std::vector<std::string>{"popups.Enter Reconnect", "event OnReconnect", "windows.ExitAll"}));
     EXPECT_TRUE(Loaded(GameScenePath)) << "the windows close without waiting for the unload";
     seams_.windows.holdAll = false;
     ASSERT_TRUE(FramesUntil([&] { return !Loaded(GameScenePath); }, 10));
@@ -264,7 +284,8 @@ TEST_F(DisconnectResolverTest, APingTimeoutAtTheMainMenuAsksToReconnectAndItsBut
     EXPECT_TRUE(seams_.windows.loadingShown);
 }
 
-TEST_F(DisconnectResolverTest, TheSameCloseDuringAMatchAlsoCancelsMatchmakingUnloadsTheMatchAndStopsTheClaimTimer) {
+TEST_F(DisconnectResolverTest,
+       TheSameCloseDuringAMatchAlsoCancelsMatchmakingUnloadsTheMatchAndStopsTheClaimTimer) {
     auto* flow = Corvalis::Match::GameManager::Instance();
     ASSERT_NE(flow, nullptr);
     flow->SetMatchScene(SceneReference(MatchScenePath));
@@ -287,7 +308,8 @@ TEST_F(DisconnectResolverTest, TheSameCloseDuringAMatchAlsoCancelsMatchmakingUnl
     EXPECT_FALSE(timer->TimeCounterImplementation()->IsCounterActive());
 }
 
-TEST_F(DisconnectResolverTest, RefusedCredentialsShowTheLoginWindowUnlessOpenThenHideTheLoadingThenTheErrorPopup) {
+TEST_F(DisconnectResolverTest,
+       RefusedCredentialsShowTheLoginWindowUnlessOpenThenHideTheLoadingThenTheErrorPopup) {
     for (const bool loginOpen : {false, true}) {
         SCOPED_TRACE(loginOpen ? "login window open" : "login window closed");
         seams_.log.Clear();
@@ -308,7 +330,8 @@ TEST_F(DisconnectResolverTest, TheLoginWindowIsAwaitedBeforeTheLoadingHides) {
     seams_.windows.hold = {GameWindow::Login};
     resolver->ResolveDisconnectAsync(Reason::BAD_ACCOUNT_CREDENTIALS, true);
     Frames(3);
-    EXPECT_EQ(Log(), (std::vector<std::string>{"social.DeleteUserTokenForCurrentRealm", "windows.ReplaceTop Login"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"social.DeleteUserTokenForCurrentRealm",
+                                               "windows.ReplaceTop Login"}));
     seams_.windows.Release();
     EXPECT_EQ(Log().back(), "popups.Enter ConnectionError");
 }
@@ -340,7 +363,8 @@ TEST_F(DisconnectResolverTest, UserInDeletionLogsOutOnlyWhenASessionHadBeenCreat
     } cases[] = {
         {true, {"social.LogoutAllServices", "popups.Enter UserInDeletion"}},
         {false,
-         {"event OnLogout forced", "windows.ExitAll", "social.LogoutAllServices", "popups.Enter UserInDeletion"}},
+         {"event OnLogout forced", "windows.ExitAll", "social.LogoutAllServices",
+          "popups.Enter UserInDeletion"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.isOnLoginScreen ? "on the login screen" : "with a session");
@@ -378,18 +402,20 @@ TEST_F(DisconnectResolverTest, AnyCloseWhileTheVersionIsRefusedShowsNothing) {
     ASSERT_EQ(popups.Popups(), std::vector<StandardPopup>{StandardPopup::ForceUpgrade});
     EXPECT_TRUE(browser.opened.empty());
     popups.PressNewest();
-    EXPECT_EQ(browser.opened,
-              std::vector<std::string>{std::string(Corvalis::Services::SoftForceUpgradeUtils::StorePageUrl())});
+    EXPECT_EQ(browser.opened, std::vector<std::string>{
+                                  std::string(Corvalis::Services::SoftForceUpgradeUtils::StorePageUrl())});
 }
 
-TEST_F(DisconnectResolverTest, OtherReasonsShowTheConnectionErrorOnTheLoginScreenAndTheReconnectPopupElsewhere) {
-    for (const auto reason : {Reason::INTERNAL_ERROR, Reason::PROTOCOL_ERROR, Reason::SESSION_CREATION_TIMEOUT,
-                              Reason::PING_TIMEOUT, Reason::UNAUTHORIZED}) {
+TEST_F(DisconnectResolverTest,
+       OtherReasonsShowTheConnectionErrorOnTheLoginScreenAndTheReconnectPopupElsewhere) {
+    for (const auto reason : {Reason::INTERNAL_ERROR, Reason::PROTOCOL_ERROR,
+                              Reason::SESSION_CREATION_TIMEOUT, Reason::PING_TIMEOUT, Reason::UNAUTHORIZED}) {
         SCOPED_TRACE(Reason::Reason_Name(reason));
         popups.opened.clear();
         resolver->ResolveDisconnectAsync(reason, true);
         resolver->ResolveDisconnectAsync(reason, false);
-        EXPECT_EQ(popups.Popups(), (std::vector<StandardPopup>{StandardPopup::ConnectionError, StandardPopup::Reconnect}));
+        EXPECT_EQ(popups.Popups(),
+                  (std::vector<StandardPopup>{StandardPopup::ConnectionError, StandardPopup::Reconnect}));
         EXPECT_FALSE(popups.opened[0].action) << "the connection-error popup's button only closes it";
     }
     EXPECT_FALSE(seams_.log.Contains("social.DeleteUserTokenForCurrentRealm"));
@@ -399,8 +425,9 @@ TEST_F(DisconnectResolverTest, AFailingPopupEndsTheResolutionWithOneLoggedError)
     popups.fail = true;
     Close(Reason::PING_TIMEOUT);
     Frames(3);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[DisconnectResolver] The resolution of a disconnect failed: popup Reconnect failed"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[DisconnectResolver] The resolution of a disconnect failed: popup Reconnect failed"));
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
     EXPECT_FALSE(seams_.log.Contains("windows.ExitAll"));
 }
@@ -416,9 +443,42 @@ TEST_F(DisconnectResolverTest, InjectedFromTheContainerItResetsThePromotionLoadS
     Close(Reason::PING_TIMEOUT);
     popups.PressNewest();
     ASSERT_TRUE(UntilConnecting());
-    EXPECT_FALSE(seams_.log.Contains("promo.Reset")) << "the promotion load state's own reset, not the test's";
+    EXPECT_FALSE(seams_.log.Contains("promo.Reset"))
+        << "the promotion load state's own reset, not the test's";
     ExpectInOrder(Log(), {"windows.ExitAll", "windows.DestroyAllCachedUIInstances", "windows.ShowLoading",
                           "state ReconnectingState", "state ConnectingState"});
+}
+
+// Over the headless windows, a program goes through the reconnect popup by
+// itself: the popup is confirmed on the frame after it opened.
+class HeadlessDisconnectTest : public DisconnectResolverTest {
+protected:
+    HeadlessDisconnectTest() : ui(Corvalis::Headless::GameUIManager::Create(container)) {
+        Corvalis::States::DisconnectResolverServices services;
+        services.StatesManager = manager;
+        services.Connection = connection.get();
+        services.SocialServices = &social;
+        services.Windows = &windows;
+        services.Popups = &windows;
+        services.ResetPromoSystemLoadState = [] {};
+        resolver->Construct(services);
+    }
+    Corvalis::Headless::GameUIManager& ui;
+    Corvalis::Headless::HeadlessGameWindows windows;
+};
+
+TEST_F(HeadlessDisconnectTest, TheReconnectPopupIsConfirmedByItselfAndTheStartUpRunsAgainBehindTheLoading) {
+    auto menu = windows.ReplaceTopAsync(GameWindow::MainMenu);
+    ASSERT_TRUE(FramesUntil([&] { return menu.IsCompleted(); }, 20));
+    Close(Reason::PING_TIMEOUT);
+    ASSERT_TRUE(FramesUntil([&] { return windows.IsOpen(GameWindow::GenericPopup); }, 20));
+    EXPECT_EQ(ui.GetInstanceFromType<Corvalis::Headless::GenericPopup>()->Info().Body, "RECONNECT_INFO");
+    ASSERT_TRUE(UntilConnecting());
+    EXPECT_EQ(seams_.log.Count("event OnReconnect"), 1);
+    EXPECT_FALSE(windows.IsOpen(GameWindow::MainMenu));
+    EXPECT_FALSE(windows.IsOpen(GameWindow::GenericPopup));
+    EXPECT_TRUE(windows.IsOpen(GameWindow::LoadingWindow));
+    EXPECT_FALSE(Loaded(GameScenePath));
 }
 
 TEST(StandardPopupText, EachPopupHasItsKeysAndOnlyTheReconnectPopupIsCritical) {
@@ -432,7 +492,8 @@ TEST(StandardPopupText, EachPopupHasItsKeysAndOnlyTheReconnectPopupIsCritical) {
         {StandardPopup::ConnectionError, "CONNECTION_FAILED", "PLEASE_TRY_AGAIN", "OK_BUTTON", false},
         {StandardPopup::Reconnect, "RECONNECT_TITLE", "RECONNECT_INFO", "RECONNECT_BUTTON", true},
         {StandardPopup::LoggedInElsewhere, "RECONNECT_TITLE", "LOGIN_ELSEWHERE", "OK_BUTTON", false},
-        {StandardPopup::ForceUpgrade, "SOFT_UPGRADE_TITTLE", "FORCE_UPGRADE_BODY", "SOFT_FORCE_UPGRADE_BUTTON", false},
+        {StandardPopup::ForceUpgrade, "SOFT_UPGRADE_TITTLE", "FORCE_UPGRADE_BODY",
+         "SOFT_FORCE_UPGRADE_BUTTON", false},
         {StandardPopup::UserInDeletion, "LOGIN_ERROR", "ACCOUNT_IN_DELETION", "OK_BUTTON", false},
     };
     for (const auto& c : cases) {
