@@ -42,8 +42,9 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> RewardCardDisplayCatalog()
         });
     });
     auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
-    catalog->AddEntry({DisplayKey}, std::make_shared<ResourceLocation>(DisplayKey, DisplayTemplateName,
-                                                                       NodeTemplateProvider::Id, NodeTemplate::TypeName));
+    catalog->AddEntry({DisplayKey},
+                      std::make_shared<ResourceLocation>(DisplayKey, DisplayTemplateName,
+                                                         NodeTemplateProvider::Id, NodeTemplate::TypeName));
     return catalog;
 }
 
@@ -54,7 +55,8 @@ void InstallRewardCardDisplayTemplate() {
 }
 
 void HeadlessRewardCardEarnedAnimationController::Initialize(
-    std::vector<Platform::Handle<Platform::GameObject>> cardDisplays, std::vector<Orvex::Gacha::RewardCardData> cardsData) {
+    std::vector<Platform::Handle<Platform::GameObject>> cardDisplays,
+    std::vector<Orvex::Gacha::RewardCardData> cardsData) {
     displays = std::move(cardDisplays);
     cards = std::move(cardsData);
     revealed = 0;

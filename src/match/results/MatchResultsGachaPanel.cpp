@@ -49,7 +49,8 @@ void MatchResultsGachaPanel::OnUIEnter() {
         case GachaMatchRewardType::Awarded: {
             hasPack = true;
             auto pack = Orvex::Gacha::GachaPacks::GetGachaPackFromID(gachaMatchReward->GachaId);
-            const Orvex::Gacha::GachaPackVisual* visual = pack != nullptr ? pack->GetGachaPackVisual() : nullptr;
+            const Orvex::Gacha::GachaPackVisual* visual =
+                pack != nullptr ? pack->GetGachaPackVisual() : nullptr;
             if (visual == nullptr) {
                 Platform::Log::Warning("[MatchResultsGachaPanel] No visual set for the card pack \"" +
                                        gachaMatchReward->GachaId + "\".");

@@ -24,8 +24,8 @@ namespace Corvalis::Match {
 class IProfileDisplay {
 public:
     virtual ~IProfileDisplay() = default;
-    virtual void ShowProfile(std::uint32_t level, const std::string& shortName, const std::string& countryCode,
-                             const std::string& pictureUrl) = 0;
+    virtual void ShowProfile(std::uint32_t level, const std::string& shortName,
+                             const std::string& countryCode, const std::string& pictureUrl) = 0;
 };
 
 // One player's side of the match result window: the window fills it (the

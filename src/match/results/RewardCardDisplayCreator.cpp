@@ -23,7 +23,8 @@ std::string DisplayTemplateReference() {
     }
     auto* reference = located->ObjectAs<Configuration::RewardCardDisplayReference>();
     if (reference == nullptr) {
-        throw Platform::InvalidOperationException("The reward-card display template is no RewardCardDisplayReference.");
+        throw Platform::InvalidOperationException(
+            "The reward-card display template is no RewardCardDisplayReference.");
     }
     return reference->RewardCardSpriteDisplay();
 }
@@ -53,7 +54,8 @@ Platform::Task<Platform::Handle<Platform::GameObject>> RewardCardDisplayCreator:
     auto* display = node->GetComponentInChildren<RewardCardDisplay>(true);
     if (display == nullptr) {
         ZQAddressedAssets::ReleaseInstance(node);
-        throw Platform::InvalidOperationException("The reward-card display template has no RewardCardDisplay.");
+        throw Platform::InvalidOperationException(
+            "The reward-card display template has no RewardCardDisplay.");
     }
     display->Display(rewardCardData);
     co_return instance;

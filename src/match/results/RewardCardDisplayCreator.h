@@ -32,7 +32,8 @@ public:
         Orvex::Gacha::RewardCardData rewardCardData, Platform::GameObject* parent);
     // From the template of the given asset-addressing key.
     [[nodiscard]] static Platform::Task<Platform::Handle<Platform::GameObject>> CreateRewardCardDisplay(
-        Orvex::Gacha::RewardCardData rewardCardData, std::string templateReference, Platform::GameObject* parent);
+        Orvex::Gacha::RewardCardData rewardCardData, std::string templateReference,
+        Platform::GameObject* parent);
     // A new instance of the template under `parent`.
     [[nodiscard]] static Platform::Task<Platform::Handle<Platform::GameObject>> InstantiateTemplate(
         std::string templateReference, Platform::GameObject* parent);

@@ -36,8 +36,8 @@ struct RewardCardData {
     std::string Rarity;         // the rarity item's name; empty for currencies
     Platform::SpritePtr Icon;   // may be null
     bool IsDuplicate = false;
-    bool IsNew = false;          // a character or equipment piece the player did not own
-    bool IsReady = false;        // a character or equipment piece ready to upgrade
+    bool IsNew = false;           // a character or equipment piece the player did not own
+    bool IsReady = false;         // a character or equipment piece ready to upgrade
     std::int64_t CoinRefund = 0;  // coins given for a duplicate
 };
 
@@ -63,8 +63,8 @@ public:
 
 // What a pack looks and sounds like.
 struct GachaPackVisual {
-    Platform::SpritePtr PackImage;  // the pack's picture; may be null
-    std::string OpenMenuModel;      // asset-addressing key of the pack's 3D model template
+    Platform::SpritePtr PackImage;    // the pack's picture; may be null
+    std::string OpenMenuModel;        // asset-addressing key of the pack's 3D model template
     std::vector<std::string> Sounds;  // names of the pack's sound events
 };
 
@@ -140,7 +140,8 @@ public:
     virtual ~ICorvaGachaService() = default;
     // Opens the listed packs one after another (one pack-open request each;
     // on success the currency counters refresh and the open animation plays).
-    [[nodiscard]] virtual Platform::Task<void> OpenMultipleProductGachaPacks(std::vector<std::string> packIds) = 0;
+    [[nodiscard]] virtual Platform::Task<void> OpenMultipleProductGachaPacks(
+        std::vector<std::string> packIds) = 0;
     // Opens the listed packs and yields their reward cards merged into one list.
     [[nodiscard]] virtual Platform::Task<std::vector<RewardCardData>> GetMergedCardDataFromGachaPacksAsync(
         std::vector<std::string> packIds) = 0;

@@ -5,6 +5,7 @@
 #include "match/results/RewardCardDisplayCreator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/util/Exceptions.h"
 
 namespace Corvalis::Match {
 
@@ -15,12 +16,19 @@ namespace {
 
 // Cards are given for what was earned outside a purchase: no gem cost.
 constexpr std::int64_t NoGemCost = 0;
+constexpr const char* WindowDestroyedMessage = "The rewards window was destroyed during its set-up.";
 
 }  // namespace
 
 Platform::Task<void> RewardsWindow::SetupAsync(const WireProductChanges& walletProductChanges,
                                                AnimationFinishCallback onAnimationFinish) {
-    return SetupAsync(AppliedChangesFromWire(walletProductChanges), std::move(onAnimationFinish));
+    Changes changes;
+    try {
+        changes = AppliedChangesFromWire(walletProductChanges);
+    } catch (...) {
+        return Platform::Task<void>::FromException(std::current_exception());
+    }
+    return SetupAsync(std::move(changes), std::move(onAnimationFinish));
 }
 
 Platform::Task<void> RewardsWindow::SetupAsync(const ChangeContainer& changes,
@@ -31,7 +39,8 @@ Platform::Task<void> RewardsWindow::SetupAsync(const ChangeContainer& changes,
 Platform::Task<void> RewardsWindow::SetupAsync(Changes changes, AnimationFinishCallback onAnimationFinish) {
     // A provider failure is the set-up's failed task, as for every later step.
     try {
-        std::vector<RewardCardData> cards = RewardCardProvider::GetRewardCardsFromProductsEarned(changes, NoGemCost);
+        std::vector<RewardCardData> cards =
+            RewardCardProvider::GetRewardCardsFromProductsEarned(changes, NoGemCost);
         return SetupAsync(std::move(cards), std::move(onAnimationFinish));
     } catch (...) {
         return Platform::Task<void>::FromException(std::current_exception());
@@ -46,13 +55,13 @@ Platform::Task<void> RewardsWindow::SetupAsync(std::vector<RewardCardData> rewar
     displays.reserve(rewardCardData.size());
     for (const RewardCardData& card : rewardCardData) {
         RewardsWindow* window = self.Get();
-        if (window == nullptr) co_return;
+        if (window == nullptr) throw Platform::InvalidOperationException(WindowDestroyedMessage);
         Platform::Task<Platform::Handle<Platform::GameObject>> created =
             RewardCardDisplayCreator::CreateDisplay(card, window->cardsHolder.Get());
         displays.push_back(co_await created);
     }
     RewardsWindow* window = self.Get();
-    if (window == nullptr) co_return;
+    if (window == nullptr) throw Platform::InvalidOperationException(WindowDestroyedMessage);
 
     window->cardDisplays = displays;
     if (IRewardCardEarnedAnimationController* controller = window->animationController.Get()) {

@@ -27,7 +27,8 @@ namespace Corvalis::Match {
 // its end callback and listens to `button`. A set-up's task completes once
 // that is done; it fails, leaving the window without cards, when the
 // provider or a display fails (a change whose product the wallet
-// configuration lacks among them).
+// configuration lacks among them), and with InvalidOperationException when
+// the window is destroyed before its displays exist.
 //
 // Callers replace the top window of the rewards window's layer with it and
 // run one set-up on the new instance before it enters

@@ -14,7 +14,8 @@ using Orvex::Qbx::QbxHelper;
 using Orvex::Qbx::ValueCollection;
 using Orvex::Qbx::ValuePtr;
 
-ValueCollection<IProductPropertyValueChange> AppliedChangesFromWire(const WireProductChanges& walletProductChanges) {
+ValueCollection<IProductPropertyValueChange> AppliedChangesFromWire(
+    const WireProductChanges& walletProductChanges) {
     std::vector<ValuePtr<IProductPropertyValueChange>> applied;
     for (const qbx::proto::WalletProductChange& productChange : walletProductChanges) {
         const Orvex::Qbx::ProductPtr product = QbxHelper::GetProduct(productChange.product_id());

@@ -11,8 +11,13 @@
 
 #include "TablesFixture.h"
 #include "app/headless/HeadlessRewards.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "match/results/RewardCardDisplayCreator.h"
 #include "match/results/RewardsWindow.h"
 #include "match/results/WalletChangeConversion.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/Providers.h"
+#include "platform/assets/ResourceLocation.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "support/FakeRewardsSeams.h"
@@ -62,17 +67,20 @@ protected:
     RewardsWindowTest() {
         Orvex::Qbx::RegisterQbxTables();
         const std::filesystem::path products = Tables() / "table_qbx.products.json";
-        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()), {}};
-        text.insert(text.rfind(']'),
-                    ",{\"name\": \"match_token\", \"type\": \"token\", \"external_product_identifier\": null, "
-                    "\"analytics_tag\": \"match_token\", \"value_in_units\": 0}"
-                    ",{\"name\": \"card_of_pack\", \"type\": \"gacha_card\", \"external_product_identifier\": null, "
-                    "\"analytics_tag\": \"card_of_pack\", \"value_in_units\": 0}\n");
+        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()),
+                         {}};
+        text.insert(
+            text.rfind(']'),
+            ",{\"name\": \"match_token\", \"type\": \"token\", \"external_product_identifier\": null, "
+            "\"analytics_tag\": \"match_token\", \"value_in_units\": 0}"
+            ",{\"name\": \"card_of_pack\", \"type\": \"gacha_card\", \"external_product_identifier\": null, "
+            "\"analytics_tag\": \"card_of_pack\", \"value_in_units\": 0}\n");
         Write("table_qbx.products.json", text);
         Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
         Corvalis::Headless::InstallRewardCardDisplayTemplate();
         window = &CorvaTest::BuildRewardsWindow(*Platform::GameObject::Create("RewardsWindow"));
-        controller = window->GetGameObject()->GetComponent<CorvaTest::FakeRewardCardEarnedAnimationController>();
+        controller =
+            window->GetGameObject()->GetComponent<CorvaTest::FakeRewardCardEarnedAnimationController>();
     }
     void TearDown() override {
         Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(nullptr);
@@ -150,10 +158,9 @@ TEST_F(RewardsWindowTest, WireChangesKeepTheirOrderAndAnUnknownNameGivesNoEntity
 // per card, made under the holder in card order, each showing its card, and
 // the controller given the same displays and cards.
 TEST_F(RewardsWindowTest, SetupFromWireChangesShowsACardPerEarnedProduct) {
-    const bool ok = Run(window->SetupAsync(Wire({{"character_ace", "cards", 3, 8},
-                                                 {"gem", "amount", 4, 14},
-                                                 {"coin", "amount", 5, 120}}),
-                                           nullptr));
+    const bool ok = Run(window->SetupAsync(
+        Wire({{"character_ace", "cards", 3, 8}, {"gem", "amount", 4, 14}, {"coin", "amount", 5, 120}}),
+        nullptr));
     ASSERT_TRUE(ok);
     ASSERT_EQ(provider.calls.size(), 1u);
     EXPECT_EQ(provider.calls[0].changeCount, 3u);
@@ -169,7 +176,8 @@ TEST_F(RewardsWindowTest, SetupFromWireChangesShowsACardPerEarnedProduct) {
     }
     ASSERT_EQ(controller->initializeCount, 1);
     ASSERT_EQ(controller->displays.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(controller->displays[i].Get(), window->CardDisplays()[i].Get());
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(controller->displays[i].Get(), window->CardDisplays()[i].Get());
     EXPECT_EQ(controller->cards.size(), 3u);
 }
 
@@ -205,9 +213,8 @@ TEST_F(RewardsWindowTest, OnlyPacksPackCardsAndTokensShowNoCard) {
 // no controller set-up, no end callback stored.
 TEST_F(RewardsWindowTest, AProductMissingFromTheWalletConfigurationFailsTheSetup) {
     bool called = false;
-    Platform::Task<void> setUp =
-        window->SetupAsync(Wire({{"coin", "amount", 5, 5}, {"no_such_product", "amount", 1, 1}}),
-                           [&] { called = true; });
+    Platform::Task<void> setUp = window->SetupAsync(
+        Wire({{"coin", "amount", 5, 5}, {"no_such_product", "amount", 1, 1}}), [&] { called = true; });
     EXPECT_FALSE(Run(setUp));
     EXPECT_TRUE(setUp.IsFaulted());
     EXPECT_TRUE(window->CardDisplays().empty());
@@ -236,6 +243,16 @@ TEST_F(RewardsWindowTest, ReadyCardsAreShownAsGiven) {
     EXPECT_TRUE(provider.calls.empty());
     EXPECT_EQ(ShownProducts(), (std::vector<std::string>{"character_luna", "coin"}));
     EXPECT_TRUE(window->CardDisplays()[0]->GetComponent<RewardCardDisplay>()->Shown().IsNew);
+}
+
+// A window gone before its displays exist fails its set-up instead of
+// reporting a window set up.
+TEST_F(RewardsWindowTest, AWindowDestroyedBeforeItsDisplaysFailsItsSetup) {
+    Platform::Object::DestroyImmediate(window->GetGameObject());
+    Platform::Task<void> setUp = window->SetupAsync(std::vector<RewardCardData>(1), nullptr);
+    ASSERT_TRUE(setUp.IsFaulted());
+    EXPECT_THROW(setUp.GetResult(), Platform::InvalidOperationException);
+    EXPECT_EQ(controller->initializeCount, 0);
 }
 
 // The exit runs the latest set-up's callback, on every exit; without one it
@@ -269,6 +286,42 @@ TEST_F(RewardsWindowTest, TapsOnTheButtonArePassedOnOnce) {
     window->button->Click();
     window->button->Click();
     EXPECT_EQ(controller->taps, 2);
+}
+
+// A display template without a RewardCardDisplay fails the creation and
+// leaves no instance behind; so does a key no catalog knows.
+TEST_F(RewardsWindowTest, ADisplayThatCannotShowACardFailsItsCreation) {
+    using Platform::Assets::NodeTemplate;
+    using Platform::Assets::NodeTemplateProvider;
+    Platform::Assets::NodeTemplates::Register(
+        "RewardsWindowTest.PlainCard", [](Platform::GameObject* parent) {
+            Platform::GameObject* root = Platform::GameObject::Create("PlainCard");
+            root->SetParent(parent);
+            return root;
+        });
+    auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
+    catalog->AddEntry({"PlainCard"}, std::make_shared<Platform::Assets::ResourceLocation>(
+                                         "PlainCard", "RewardsWindowTest.PlainCard", NodeTemplateProvider::Id,
+                                         NodeTemplate::TypeName));
+    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+    assets.Release(assets.InitializeCatalog(catalog));
+
+    Platform::GameObject* holder = window->cardsHolder.Get();
+    for (const char* key : {"PlainCard", "no_such_display"}) {
+        SCOPED_TRACE(key);
+        Platform::Task<Platform::Handle<Platform::GameObject>> created =
+            Corvalis::Match::RewardCardDisplayCreator::CreateRewardCardDisplay(RewardCardData{}, key, holder);
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return created.IsCompleted(); }));
+        EXPECT_TRUE(created.IsFaulted());
+        static_cast<void>(created.Exception());
+        Frames(1);
+        EXPECT_EQ(holder->ChildCount(), 0u);
+    }
+    Platform::Task<Platform::Handle<Platform::GameObject>> plain =
+        Corvalis::Match::RewardCardDisplayCreator::CreateRewardCardDisplay(RewardCardData{}, "PlainCard",
+                                                                           holder);
+    EXPECT_THROW(static_cast<void>(plain.GetResult()), Platform::InvalidOperationException);
+    Platform::Assets::NodeTemplates::Unregister("RewardsWindowTest.PlainCard");
 }
 
 }  // namespace

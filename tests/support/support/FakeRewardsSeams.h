@@ -90,7 +90,8 @@ public:
     void Add(const std::string& id, std::shared_ptr<const Orvex::Gacha::GachaPackVisual> visual) {
         packs[id] = std::make_shared<const Orvex::Gacha::GachaPack>(id, std::move(visual));
     }
-    [[nodiscard]] std::shared_ptr<const Orvex::Gacha::GachaPack> GetGachaPackFromID(const std::string& id) override {
+    [[nodiscard]] std::shared_ptr<const Orvex::Gacha::GachaPack> GetGachaPackFromID(
+        const std::string& id) override {
         lookups.push_back(id);
         auto it = packs.find(id);
         return it != packs.end() ? it->second : nullptr;
@@ -174,8 +175,9 @@ private:
 };
 
 // The earned-cards animation: records what it was given and each tap.
-class FakeRewardCardEarnedAnimationController final : public Platform::Component,
-                                                      public Corvalis::Match::IRewardCardEarnedAnimationController {
+class FakeRewardCardEarnedAnimationController final
+    : public Platform::Component,
+      public Corvalis::Match::IRewardCardEarnedAnimationController {
 public:
     void Initialize(std::vector<Platform::Handle<Platform::GameObject>> cardDisplays,
                     std::vector<Orvex::Gacha::RewardCardData> cardsData) override {
