@@ -18,6 +18,7 @@
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/DisconnectResolver.h"
+#include "app/states/startup/PromoAdsSeams.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
@@ -220,6 +221,7 @@ void GameInstaller::InstallProjectContextBindings() {
     mainContainer = &c;
 
     c.Resolve<Services::GameNetworkServicesManager>().SetupCommSettings();
+    c.Resolve<States::IAdsServiceLocator>().Initialize(c);
     c.Resolve<Orvex::PrizeRoad::PrizeRoadManager>().Initialize(c);
 }
 

@@ -147,7 +147,9 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     // The non-lazy privacy implementations were made by the build.
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserPrivacyImplementation>());
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserAccountDeletionImplementation>());
-    // The last steps resolved the backend services and the prize road.
+    // The last steps resolved the backend services, the ad locator (given
+    // the container once) and the prize road.
+    EXPECT_EQ(handOff.inner.Ads.Initializations(), 1);
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::GameNetworkServicesManager>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::PrizeRoad::PrizeRoadManager>());
     // Both shared-instance pairs of the wallet.
