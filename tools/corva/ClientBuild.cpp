@@ -1,10 +1,9 @@
 #include "ClientBuild.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/environment/TextAssetProvider.h"
@@ -40,7 +39,8 @@ json TextEntry(std::vector<std::string> keys, const fs::path& file) {
 
 }  // namespace
 
-void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot, const std::string& vorlinkEndpoint) {
+void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
+                        const std::string& vorlinkEndpoint) {
     const fs::path build = folder / "BuildContent";
     const fs::path resources = folder / "Resources";
     fs::remove_all(folder);
@@ -72,12 +72,13 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot, con
         if (entry.path().extension() != ".json") continue;
         locations.push_back(TextEntry({entry.path().stem().string()}, entry.path()));
     }
-    Write(build / "catalog.json", json{{"format", 1}, {"locatorId", "build"}, {"locations", locations}}.dump());
-    Write(build / Platform::Assets::AssetSystem::RuntimeDataFileName,
-          json{{"catalogLocations",
-                json::array({json{{"keys", {Platform::Assets::AssetSystem::MainCatalogKey}},
-                                  {"internalId", "{RuntimePath}/catalog.json"}}})}}
-              .dump());
+    Write(build / "catalog.json",
+          json{{"format", 1}, {"locatorId", "build"}, {"locations", locations}}.dump());
+    Write(
+        build / Platform::Assets::AssetSystem::RuntimeDataFileName,
+        json{{"catalogLocations", json::array({json{{"keys", {Platform::Assets::AssetSystem::MainCatalogKey}},
+                                                    {"internalId", "{RuntimePath}/catalog.json"}}})}}
+            .dump());
     Write(build / "zq_settings.json", json{{"profileVariableProperties", json::array()},
                                            {"remoteInfix", "{GenerationVersion}/{ContentVersion}"},
                                            {"catalogSerializedFormat", "JSON"},

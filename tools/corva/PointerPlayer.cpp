@@ -1,8 +1,8 @@
 #include "PointerPlayer.h"
 
 #include "match/hud/MatchButtons.h"
-#include "match/hud/ShotButtons.h"
 #include "match/hud/MatchControls.h"
+#include "match/hud/ShotButtons.h"
 #include "platform/engine/GameObject.h"
 
 namespace Corvalis::Client {

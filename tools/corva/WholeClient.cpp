@@ -55,13 +55,13 @@
 #include "platform/engine/Random.h"
 #include "platform/net/PosixSocket.h"
 #include "simulation/abilities/AbilityData.h"
+#include "simulation/bots/BotState.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/stats/IStatsEnvironment.h"
 #include "simulation/tuning/ConfigReader.h"
 #include "simulation/tuning/GameplayConfigurationTables.h"
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
-#include "simulation/bots/BotState.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxTables.h"
 
@@ -102,10 +102,14 @@ std::string ReadFile(const std::filesystem::path& path) {
 
 const char* OutcomeName(Services::BotMatchOutcome outcome) {
     switch (outcome) {
-        case Services::BotMatchOutcome::Win: return "Win";
-        case Services::BotMatchOutcome::Loss: return "Loss";
-        case Services::BotMatchOutcome::PlayerLeft: return "PlayerLeft";
-        case Services::BotMatchOutcome::Draw: return "Draw";
+        case Services::BotMatchOutcome::Win:
+            return "Win";
+        case Services::BotMatchOutcome::Loss:
+            return "Loss";
+        case Services::BotMatchOutcome::PlayerLeft:
+            return "PlayerLeft";
+        case Services::BotMatchOutcome::Draw:
+            return "Draw";
     }
     return "";
 }
@@ -115,7 +119,8 @@ constexpr const char* FirstTier = "tier1";
 
 class FirstTierCards final : public M::ITierCardLoader {
 public:
-    [[nodiscard]] std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier() const override {
+    [[nodiscard]] std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier()
+        const override {
         return Configuration::ReadRow<Configuration::TierInfo>(FirstTier);
     }
     [[nodiscard]] bool OnlyHasTier1Unlocked() const override { return true; }
@@ -148,19 +153,26 @@ enum class Step { MainMenu, MatchEnd, Claim, BackToMainMenu, Quit, Done };
 
 const char* StepName(Step step) {
     switch (step) {
-        case Step::MainMenu: return "main menu";
-        case Step::MatchEnd: return "match end";
-        case Step::Claim: return "reward claim";
-        case Step::BackToMainMenu: return "return to the main menu";
-        case Step::Quit: return "quit";
-        case Step::Done: return "done";
+        case Step::MainMenu:
+            return "main menu";
+        case Step::MatchEnd:
+            return "match end";
+        case Step::Claim:
+            return "reward claim";
+        case Step::BackToMainMenu:
+            return "return to the main menu";
+        case Step::Quit:
+            return "quit";
+        case Step::Done:
+            return "done";
     }
     return "";
 }
 
 }  // namespace
 
-std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words, std::string& error) {
+std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
+                                                std::string& error) {
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -251,7 +263,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         handOff.Network.SocketFactory = std::make_shared<Platform::Net::PosixSocketFactory>(trust);
     }
     Platform::DiContainer container;
-    Install::GameInstaller installer(container, std::make_shared<Content::ZQContentProjectSettings>(), handOff);
+    Install::GameInstaller installer(container, std::make_shared<Content::ZQContentProjectSettings>(),
+                                     handOff);
     const OnExit forgetContainer([] {
         Install::GameInstaller::ResetMainContainer();
         Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(nullptr);
@@ -290,7 +303,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     const auto PrepareGame = [&] {
         H::HeadlessInstallerHandOff::InstallWindowTemplates();
         if (gameReady) return;
-        if (!C::Characters::Load() || !C::Equipments::Load()) throw std::runtime_error("The collection did not load.");
+        if (!C::Characters::Load() || !C::Equipments::Load())
+            throw std::runtime_error("The collection did not load.");
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
         Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(&stats);
@@ -393,7 +407,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
                 auto card = std::make_shared<M::CorvaTierCardData>();
                 card->TierInfoEntity = tierCards.GetHighestUnlockedTier();
-                card->GameplayTierSetting = Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);
+                card->GameplayTierSetting =
+                    Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);
                 menusBeforeMatch = handOff.Promotions.Menus().size();
                 manager->StartMatch(M::GameMode::NormalMode(), card);
                 step = Step::MatchEnd;
@@ -403,31 +418,36 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 if (dynamic_cast<States::MatchResultState*>(states.GetActiveState()) == nullptr) return;
                 pointer.Release();
                 recorder.Detach();
-                for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
+                for (const Services::OutcomeData& stored :
+                     Services::SaveData::Instance().rewardTokenOutcomes) {
                     claimedOutcome = OutcomeName(stored.Outcome);
                 }
                 match.Tier = FirstTier;
                 match.Mode = Orvex::Corvalis::Debug::GeneralParameters::GameMode().Value();
-                if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->CurrentBotState()) {
+                if (M::MatchManager* driver = M::MatchManager::Instance();
+                    driver && driver->CurrentBotState()) {
                     match.BotDifficulty = driver->CurrentBotState()->Data().Difficulty;
                     match.BotRowId = driver->CurrentBotState()->Settings().Id();
                 }
                 out << Tools::FormatText(match) << std::flush;
                 step = Step::Claim;
                 return;
-            case Step::Claim: return;
+            case Step::Claim:
+                return;
             case Step::BackToMainMenu: {
                 if (atMainMenu && handOff.Promotions.Menus().size() > menusBeforeMatch) {
                     step = Step::Quit;
                     return;
                 }
                 auto* manager = H::GameUIManager::Instance();
-                auto* results = manager != nullptr ? manager->GetInstanceFromType<H::MatchResultWindow>() : nullptr;
+                auto* results =
+                    manager != nullptr ? manager->GetInstanceFromType<H::MatchResultWindow>() : nullptr;
                 if (results != nullptr && results->Reward().has_value()) results->Back();
                 return;
             }
             case Step::Quit:
-            case Step::Done: return;
+            case Step::Done:
+                return;
         }
     };
 

@@ -6,15 +6,15 @@
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/ImageFetcher.h"
+#include "match/driver/MatchSeams.h"
+#include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
+#include "platform/engine/GameObject.h"
 #include "promo/engine/ActionDelegate.h"
 #include "promo/engine/AnalyticsDelegate.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
 #include "rewards/cardpacks/GachaNetworkManager.h"
-#include "match/driver/MatchSeams.h"
-#include "match/hud/Overlay.h"
-#include "platform/engine/GameObject.h"
 #include "simulation/rules/ISetBreakWindows.h"
 #include "ui/widgets/BindActionToButton.h"
 
@@ -47,7 +47,8 @@ void BindInstance(DiContainer& container, T& instance, Install::BindingLifetime 
 }
 
 template <class Contract, class T>
-void BindShared(DiContainer& container, const std::shared_ptr<T>& instance, Install::BindingLifetime lifetime) {
+void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
+                Install::BindingLifetime lifetime) {
     auto binding = container.Bind<Contract>().FromInstance(instance);
     ApplyLifetime(binding, lifetime);
 }
@@ -58,21 +59,24 @@ Platform::Task<void> HeadlessGachaService::OpenMultipleProductGachaPacks(std::ve
     return Platform::Task<void>::CompletedTask();
 }
 
-Platform::Task<std::vector<Orvex::Gacha::RewardCardData>> HeadlessGachaService::GetMergedCardDataFromGachaPacksAsync(
-    std::vector<std::string>) {
-    return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(std::vector<Orvex::Gacha::RewardCardData>{});
+Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>
+HeadlessGachaService::GetMergedCardDataFromGachaPacksAsync(std::vector<std::string>) {
+    return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(
+        std::vector<Orvex::Gacha::RewardCardData>{});
 }
 
 Platform::Task<Platform::Handle<Platform::GameObject>> HeadlessGachaService::InstantiatePackTemplate(
     std::string, Platform::GameObject*) {
-    return Platform::Task<Platform::Handle<Platform::GameObject>>::FromResult(Platform::Handle<Platform::GameObject>());
+    return Platform::Task<Platform::Handle<Platform::GameObject>>::FromResult(
+        Platform::Handle<Platform::GameObject>());
 }
 
 HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
     if (!processSeamsInstalled_) return;
-    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds) Orvex::UI::IButtonClickSound::Install(nullptr);
+    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds)
+        Orvex::UI::IButtonClickSound::Install(nullptr);
     Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
     Match::MatchServices matchServices = Match::MatchServices::Current();
     matchServices.Windows = nullptr;
@@ -90,7 +94,8 @@ std::vector<Install::GameWindowRegistration> HeadlessInstallerHandOff::WindowReg
     return Window::GameRegistrations();
 }
 
-void HeadlessInstallerHandOff::RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup,
+void HeadlessInstallerHandOff::RegisterStandInState(int row,
+                                                    Orvex::StatesManager::ZQStatesManagerSetup& setup,
                                                     bool initialState,
                                                     Orvex::StatesManager::ZQStatesCachingMode cachingMode) {
     if (row != Install::TutorialMatchStateRow) {
@@ -103,52 +108,73 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
     standInRows_.push_back(row.Number);
     const Install::BindingLifetime lifetime = row.Lifetime;
     switch (row.Number) {
-        case 3: BindInstance<Match::IPlayerProfileManager>(container, Profiles, lifetime); break;
-        case 4: BindInstance<States::ILevelUpManager>(container, LevelUps, lifetime); break;
-        case 6: BindInstance<States::IAppleSignInService>(container, AppleSignIn, lifetime); break;
+        case 3:
+            BindInstance<Match::IPlayerProfileManager>(container, Profiles, lifetime);
+            break;
+        case 4:
+            BindInstance<States::ILevelUpManager>(container, LevelUps, lifetime);
+            break;
+        case 6:
+            BindInstance<States::IAppleSignInService>(container, AppleSignIn, lifetime);
+            break;
         case 7:
             BindInstance<States::ISocialServicesManager>(container, SocialServices, lifetime);
             BindInstance<States::ISocialServicesPrivacy>(container, SocialServicesPrivacy, lifetime);
             BindInstance<States::ISocialUserDataManager>(container, SocialUserData, lifetime);
             break;
-        case 9: BindInstance<States::IPendingPurchaseQbxUpdateHandler>(container, PendingPurchases, lifetime); break;
-        case 10: BindShared<Orvex::PromoSystem::ActionDelegate>(container, PromoDelegates.Action, lifetime); break;
+        case 9:
+            BindInstance<States::IPendingPurchaseQbxUpdateHandler>(container, PendingPurchases, lifetime);
+            break;
+        case 10:
+            BindShared<Orvex::PromoSystem::ActionDelegate>(container, PromoDelegates.Action, lifetime);
+            break;
         case 11:
-            BindShared<Orvex::PromoSystem::ProductInfoDelegate>(container, PromoDelegates.ProductInfo, lifetime);
+            BindShared<Orvex::PromoSystem::ProductInfoDelegate>(container, PromoDelegates.ProductInfo,
+                                                                lifetime);
             break;
         case 12:
-            BindShared<Orvex::PromoSystem::DataAccessDelegate>(container, PromoDelegates.DataAccess, lifetime);
+            BindShared<Orvex::PromoSystem::DataAccessDelegate>(container, PromoDelegates.DataAccess,
+                                                               lifetime);
             break;
         // The addressed delivery needs the game's campaign content (issue 49).
         case 13:
             BindShared<Orvex::PromoSystem::DeliveryDelegate>(container, PromoDelegates.Delivery, lifetime);
             break;
         case 14:
-            BindShared<Orvex::PromoSystem::UpdatableLayoutDelegate>(container, PromoDelegates.Layout, lifetime);
+            BindShared<Orvex::PromoSystem::UpdatableLayoutDelegate>(container, PromoDelegates.Layout,
+                                                                    lifetime);
             break;
         case 15:
             BindShared<Orvex::PromoSystem::AnalyticsDelegate>(container, PromoDelegates.Analytics, lifetime);
             break;
         case 16:
-            BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization, lifetime);
+            BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization,
+                                                                 lifetime);
             break;
-        case 17: BindShared<Orvex::PromoSystem::EventsDelegate>(container, PromoDelegates.Events, lifetime); break;
+        case 17:
+            BindShared<Orvex::PromoSystem::EventsDelegate>(container, PromoDelegates.Events, lifetime);
+            break;
         case 18:
             BindInstance<States::IAccountDeletion>(container, AccountDeletion, lifetime);
             BindInstance<States::IGdprConsentRecord>(container, ConsentRecord, lifetime);
             break;
         case 31:
-            BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(container, Ads,
-                                                                                                     lifetime);
+            BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
+                container, Ads, lifetime);
             break;
-        case 32: BindInstance<States::IExtraCardConditionValidator>(container, ExtraCardCondition, lifetime); break;
-        case 34: BindInstance<States::IAdImpressionAnalytics>(container, AdImpressions, lifetime); break;
+        case 32:
+            BindInstance<States::IExtraCardConditionValidator>(container, ExtraCardCondition, lifetime);
+            break;
+        case 34:
+            BindInstance<States::IAdImpressionAnalytics>(container, AdImpressions, lifetime);
+            break;
         case 36:
             BindInstance<Orvex::PrizeRoad::IPrizeRoadDataProvider>(container, PrizeRoadData, lifetime);
             break;
         // The other rows' subsystems have no seam in the application yet:
         // nothing resolves them.
-        default: break;
+        default:
+            break;
     }
 }
 
@@ -173,7 +199,8 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
             gachaNetwork_ = std::make_unique<Orvex::Gacha::GachaNetworkManager>(
                 std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock()));
             cardPackSlots_ = std::make_unique<HeadlessCardPackSlotRequests>(*gachaNetwork_);
-            return std::shared_ptr<HeadlessCardPackSlotRequests>(std::shared_ptr<void>(), cardPackSlots_.get());
+            return std::shared_ptr<HeadlessCardPackSlotRequests>(std::shared_ptr<void>(),
+                                                                 cardPackSlots_.get());
         })
         .AsSingle();
 }
@@ -191,7 +218,8 @@ void HeadlessInstallerHandOff::InstallWindowTemplates() {
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     auto& manager = container.Resolve<GameUIManager>();
-    overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(GameUILayers::Overlay));
+    overlayExit_ =
+        std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(GameUILayers::Overlay));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
     ::Gameplay::Phases::ISetBreakWindows::Install(&SetBreakWindows);
     Characters::PresentationServices presentation = Characters::PresentationServices::Current();

@@ -5,14 +5,14 @@
 
 #include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessRewards.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
-#include "app/headless/HeadlessRewards.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameInstaller.h"
-#include "match/view/CatalogueSounds.h"
 #include "match/results/RewardsSeams.h"
+#include "match/view/CatalogueSounds.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 
 namespace Corvalis::Match {
@@ -29,8 +29,8 @@ namespace Corvalis::Headless {
 class HeadlessPrizeRoadDataProvider final : public Orvex::PrizeRoad::IPrizeRoadDataProvider {
 public:
     [[nodiscard]] std::int32_t GetMaxPointsForTier(const std::string&, std::uint32_t) override { return 0; }
-    [[nodiscard]] std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> CreateRewardForTier(const std::string&,
-                                                                                          std::uint32_t) override {
+    [[nodiscard]] std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> CreateRewardForTier(
+        const std::string&, std::uint32_t) override {
         return nullptr;
     }
 };
@@ -39,9 +39,10 @@ public:
 // opening packs opens nothing and gives no cards; no pack model is made.
 class HeadlessGachaService final : public Orvex::Gacha::ICorvaGachaService {
 public:
-    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(std::vector<std::string> packIds) override;
-    [[nodiscard]] Platform::Task<std::vector<Orvex::Gacha::RewardCardData>> GetMergedCardDataFromGachaPacksAsync(
+    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(
         std::vector<std::string> packIds) override;
+    [[nodiscard]] Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>
+    GetMergedCardDataFromGachaPacksAsync(std::vector<std::string> packIds) override;
     [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackTemplate(
         std::string reference, Platform::GameObject* parent) override;
 };
@@ -67,8 +68,8 @@ public:
                               Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
     void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
     void BindSeams(Platform::DiContainer& container) override;
-    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> CreateInAppPurchasesService()
-        override;
+    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
+    CreateInAppPurchasesService() override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
     // Before the installer runs: puts the registry windows' object templates

@@ -9,8 +9,6 @@
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
-#include "app/states/startup/FoundationInitializingState.h"
-#include "app/states/startup/GameInitialState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/privacy/UserAccountDeletionImplementation.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"
@@ -18,18 +16,20 @@
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/DisconnectResolver.h"
+#include "app/states/startup/FoundationInitializingState.h"
+#include "app/states/startup/GameInitialState.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
 #include "app/views/QbxViewHandlers.h"
-#include "match/results/RewardsSeams.h"
-#include "promo/engine/startup/IPromoEngineStartup.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
+#include "match/results/RewardsSeams.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
 #include "platform/util/Exceptions.h"
+#include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "wallet/IQbxServiceBackend.h"
 
@@ -132,8 +132,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             // client's version and platform go with every session request.
             c.BindIfNotBound<Services::ISessionCredentials>()
                 .FromMethod([](DiContainer&) {
-                    return std::make_shared<Services::CreateSessionUtils>(Platform::Engine::Current().App().version,
-                                                                          vorlink::user_proto::ANDROID);
+                    return std::make_shared<Services::CreateSessionUtils>(
+                        Platform::Engine::Current().App().version, vorlink::user_proto::ANDROID);
                 })
                 .AsSingle();
             auto binding = c.Bind<Services::GameNetworkServicesManager>().FromMethod([](DiContainer& d) {
@@ -172,7 +172,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -196,17 +197,21 @@ void GameInstaller::InstallProjectContextBindings() {
     // matchmaking entry on the backend.
     c.BindIfNotBound<Match::IMatchFlowStates>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<States::MatchFlowStates>(d.Resolve<Orvex::StatesManager::ZQStatesManager>());
+            return std::make_shared<States::MatchFlowStates>(
+                d.Resolve<Orvex::StatesManager::ZQStatesManager>());
         })
         .AsSingle();
     c.BindIfNotBound<Services::IMatchmakingEntry>()
         .FromMethod([](DiContainer& d) {
-            auto& protocol = d.Resolve<Services::GameNetworkServicesManager>().GetGameNetworkProtocolManager();
+            auto& protocol =
+                d.Resolve<Services::GameNetworkServicesManager>().GetGameNetworkProtocolManager();
             return std::shared_ptr<Services::IMatchmakingEntry>(std::shared_ptr<void>(), &protocol);
         })
         .AsSingle();
     // The promotion engine the promotion load state starts.
-    c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>().To<Orvex::PromoSystem::PromoManagerStartup>().AsSingle();
+    c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>()
+        .To<Orvex::PromoSystem::PromoManagerStartup>()
+        .AsSingle();
 
     // Row 38: the wallet view container over the game's view handlers, its
     // own injected members filled when the container finishes building.

@@ -57,7 +57,8 @@ inline constexpr std::array<GameBindingRow, 38> GameBindingRows = {{
     {27, "IVideoAdsRewardResolver", "VideoProgressiveAdsRewardResolver", BindingLifetime::NonLazy},
     {28, "IExtraCardRewardResolver", "ExtraCardRewardResolver", BindingLifetime::NonLazy},
     {29, "GachaAccelerationNetworkManager", "GachaAccelerationNetworkManager", BindingLifetime::NonLazy},
-    {30, "GachaAccelerationRewardResolver", "TornelGachaAccelerationRewardResolver", BindingLifetime::NonLazy},
+    {30, "GachaAccelerationRewardResolver", "TornelGachaAccelerationRewardResolver",
+     BindingLifetime::NonLazy},
     {31, "AdsServiceLocator", "AdsServiceLocator", BindingLifetime::NonLazy},
     {32, "ExtraCardConditionValidator", "ExtraCardConditionValidator", BindingLifetime::NonLazy},
     {33, "LevelProgressionHelper", "LevelProgressionHelper", BindingLifetime::NonLazy},
@@ -97,14 +98,17 @@ public:
     // installer cannot name (TutorialMatchStateRow), with the table's initial
     // flag and caching.
     virtual void RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup,
-                                      bool initialState, Orvex::StatesManager::ZQStatesCachingMode cachingMode) = 0;
+                                      bool initialState,
+                                      Orvex::StatesManager::ZQStatesCachingMode cachingMode) = 0;
     // Binds `row` of the game's bindings, whose subsystem has not landed:
     // the seams it stands for, each with the row's lifetime
     // (ApplyLifetime). Called in row order.
     virtual void BindStandIn(const GameBindingRow& row, Platform::DiContainer& container) = 0;
     // Binds the seams towards windows and services that no row names but the
     // landed states and flows resolve (the game's windows, the tutorial, the
-    // rate prompt...). Called once, after the 38 rows.
+    // rate prompt, the card-pack service and rewards window the wallet views
+    // use...). Called once, after rows 1 to 37 and before row 38's view
+    // container is built from them.
     virtual void BindSeams(Platform::DiContainer& container) = 0;
     // The store bridge bound as IInAppPurchasesService.
     [[nodiscard]] virtual std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
@@ -125,14 +129,17 @@ public:
 // - RegisterUIs: every window of the hand-off's registry, in its order, at
 //   priority 0 and without groups.
 // - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
-// - InstallProjectContextBindings: the 38 rows of GameBindingRows in order,
+// - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
 //   a row whose subsystem has not landed through the hand-off's
-//   BindStandIn; then the hand-off's other seams; the wallet view container
-//   (its view handlers in their order) bound as row 38 and queued for
-//   injection; then mainContainer is stored; then
-//   GameNetworkServicesManager.SetupCommSettings(), the ad locator's
-//   Initialize and the prize road's Initialize, with this installer as the
-//   resolver (each resolve creates the service if it was not made yet).
+//   BindStandIn; then the hand-off's other seams, and the few bindings that
+//   join the landed states to the landed services (session credentials,
+//   disconnect resolver, match-flow states, matchmaking entry, promotion
+//   engine start); the wallet view container over the game's view handlers
+//   (in their order) bound as row 38 and queued for injection; then
+//   mainContainer is stored; then GameNetworkServicesManager
+//   .SetupCommSettings(), the ad locator's Initialize and the prize road's
+//   Initialize, with the kept container as the resolver (each resolve
+//   creates the service if it was not made yet).
 //
 // One installer per application; main thread.
 class GameInstaller final : public FoundationInstaller<GameUILayers, GameUIGroups, GameUIManager> {

@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
 
 #include "BootstrapFixture.h"
-#include "support/FramePump.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameInstaller.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
-#include "app/views/QbxViewContainer.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/FoundationInitializingState.h"
+#include "app/views/QbxViewContainer.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
@@ -18,6 +17,7 @@
 #include "promo/engine/PromoDelegates.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "simulation/consumables/IConsumableService.h"
+#include "support/FramePump.h"
 #include "wallet/remote/IExternalWallet.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 
@@ -79,7 +79,8 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
     GameInstaller::RegisterGameStates(setup, handOff);
     std::vector<std::string> registered;
     for (const SM::StateType& type : setup.allRegisteredTypes) {
-        const bool keep = setup.Registry.at(type).CachingMode == SM::ZQStatesCachingMode::KeepInstanceAfterExit;
+        const bool keep =
+            setup.Registry.at(type).CachingMode == SM::ZQStatesCachingMode::KeepInstanceAfterExit;
         const bool initial = setup.InitialStateType == type;
         registered.push_back(SM::StateTypes::NameOf(type) + (keep ? " keep" : " discard") +
                              (initial ? " initial" : ""));
@@ -115,7 +116,8 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndTheMenuSt
     std::vector<SM::ZQState*> menus;
     states.AddEnterEventListener(&entered, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
         entered.push_back(SM::StateTypes::NameOf(typeid(*args.State)));
-        if (dynamic_cast<Corvalis::States::MainMenuState*>(args.State) != nullptr) menus.push_back(args.State);
+        if (dynamic_cast<Corvalis::States::MainMenuState*>(args.State) != nullptr)
+            menus.push_back(args.State);
     });
     // Leaving and coming back to the main menu meets the same object. The
     // transitions queue behind the initial state's entry.
@@ -125,9 +127,11 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndTheMenuSt
     // The initialising state installs the content version from the loopback
     // content storage and queues the next state behind those three; then the
     // headless windows' templates join the installed content.
-    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return states.GetActiveState() != nullptr; }, 10));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return states.GetActiveState() != nullptr; }, 10));
     Corvalis::Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
-    EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return menus.size() >= 2; }, 10));
+    EXPECT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return menus.size() >= 2; }, 10));
     ASSERT_FALSE(entered.empty());
     EXPECT_EQ(entered.front(), "FoundationInitializingState");
     ASSERT_EQ(menus.size(), 2u);
@@ -142,7 +146,8 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     auto& consumables = container.Resolve<Consumables::IConsumableService>();
     EXPECT_TRUE(container.IsInstantiated<Consumables::IConsumableService>());
     EXPECT_EQ(&consumables, &container.Resolve<Consumables::IConsumableService>());
-    EXPECT_EQ(static_cast<Consumables::IConsumableService*>(&container.Resolve<Corvalis::Match::ConsumableService>()),
+    EXPECT_EQ(static_cast<Consumables::IConsumableService*>(
+                  &container.Resolve<Corvalis::Match::ConsumableService>()),
               &consumables);
     // The non-lazy privacy implementations were made by the build.
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserPrivacyImplementation>());
@@ -155,9 +160,9 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     // Both shared-instance pairs of the wallet.
     EXPECT_EQ(static_cast<Orvex::Qbx::IWallet*>(&container.Resolve<Orvex::Qbx::IExternalWallet>()),
               &container.Resolve<Orvex::Qbx::IWallet>());
-    EXPECT_EQ(
-        static_cast<Orvex::Qbx::IQbxServiceBackend*>(&container.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>()),
-        &container.Resolve<Orvex::Qbx::IQbxServiceBackend>());
+    EXPECT_EQ(static_cast<Orvex::Qbx::IQbxServiceBackend*>(
+                  &container.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>()),
+              &container.Resolve<Orvex::Qbx::IQbxServiceBackend>());
 }
 
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
@@ -171,7 +176,9 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 35, 37, 38}));
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
-    EXPECT_NE(dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()), nullptr);
+    EXPECT_NE(
+        dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()),
+        nullptr);
     EXPECT_TRUE(handOff.seamsBoundBetweenRows);
 }
 
@@ -196,9 +203,11 @@ TEST_F(GameInstallerTest, EveryWindowIsRegisteredAtPriorityZeroWithoutGroups) {
 }
 
 TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
-    EXPECT_THROW(GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(), Platform::InvalidOperationException);
+    EXPECT_THROW(GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(),
+                 Platform::InvalidOperationException);
     Install();
-    EXPECT_EQ(&GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(), &container.Resolve<Orvex::Net::VorlinkComm>());
+    EXPECT_EQ(&GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(),
+              &container.Resolve<Orvex::Net::VorlinkComm>());
     EXPECT_EQ(GameInstaller::TryMainContainer(), &container);
 }
 
