@@ -9,8 +9,9 @@ output and the backend's request log. Usage:
     client_e2e.py --backend PATH --client PATH --case NAME
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
-reconnect. Exits 0 when the case holds; otherwise prints what did not and
-both programs' output, and exits 1.
+reconnect, bad-options. Exits 0 when the case holds; otherwise prints what
+did not and both programs' output, and exits 1 (with CORVA_E2E_VERBOSE set,
+the output is printed for a passing case too).
 """
 
 import argparse
@@ -245,6 +246,15 @@ def case_reconnect(args, folder):
     check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
+def case_bad_options(args, folder):
+    for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"]):
+        done = subprocess.run([args.client] + words, capture_output=True, text=True, timeout=30)
+        TRANSCRIPT.append("--- corva %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
+        check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
+        check(done.stderr.startswith("corva: ") and "usage: corva" in done.stderr, "%r: no reason and usage" % words)
+        check(done.stdout == "", "%r printed output" % words)
+
+
 CASES = {
     "new-user": case_new_user,
     "returning-player": case_returning_player,
@@ -252,6 +262,7 @@ CASES = {
     "refused-opens": case_refused_opens,
     "claim-retries": case_claim_retries,
     "reconnect": case_reconnect,
+    "bad-options": case_bad_options,
 }
 
 
