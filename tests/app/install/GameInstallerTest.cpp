@@ -137,6 +137,10 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndTheMenuSt
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0], menus[1]);
     states.RemoveEnterEventListener(&entered);
+    // The managers go before the engine, with the window requests they hold.
+    Platform::Object::Destroy(container.Resolve<GameUIManager>().GetGameObject());
+    Platform::Object::Destroy(states.GetGameObject());
+    Frames(1);
 }
 
 TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {
