@@ -8,6 +8,7 @@
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
+#include "app/states/startup/AdsInitialisationState.h"
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/views/QbxViewContainer.h"
 #include "core/persistence/LocalPersistenceService.h"
@@ -108,34 +109,44 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
     EXPECT_EQ(handOff.stateRows, std::vector<int>{TutorialMatchStateRow});
 }
 
-TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndTheMenuStateIsKept) {
+TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptStatesAreReused) {
     Install();
     handOff.inner.InstallProcessSeams(container);
     auto& states = container.Resolve<SM::ZQStatesManager>();
     std::vector<std::string> entered;
     std::vector<SM::ZQState*> menus;
+    std::vector<SM::ZQState*> ads;
     states.AddEnterEventListener(&entered, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
         entered.push_back(SM::StateTypes::NameOf(typeid(*args.State)));
         if (dynamic_cast<Corvalis::States::MainMenuState*>(args.State) != nullptr)
             menus.push_back(args.State);
+        if (dynamic_cast<Corvalis::States::AdsInitialisationState*>(args.State) != nullptr)
+            ads.push_back(args.State);
     });
-    // Leaving and coming back to the main menu meets the same object. The
-    // transitions queue behind the initial state's entry.
+    // Leaving and coming back to the main menu meets the same object; every
+    // pass through the ads initialisation (which goes on to the main menu)
+    // a new one. The transitions queue behind the initial state's entry.
     states.TransitionTo<Corvalis::States::MainMenuState>();
+    states.TransitionTo<Corvalis::States::AdsInitialisationState>();
     states.TransitionTo<Corvalis::States::TierSelectorState>();
-    states.TransitionTo<Corvalis::States::MainMenuState>();
+    states.TransitionTo<Corvalis::States::AdsInitialisationState>();
     // The initialising state installs the content version from the loopback
-    // content storage and queues the next state behind those three; then the
+    // content storage and queues the next state behind those; then the
     // headless windows' templates join the installed content.
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(
         GetEngine(), [&] { return states.GetActiveState() != nullptr; }, 10));
     Corvalis::Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    // Stopped at the menu, before the chain's own next states run.
     EXPECT_TRUE(CorvaTest::PumpFramesUntil(
-        GetEngine(), [&] { return menus.size() >= 2; }, 10));
-    ASSERT_FALSE(entered.empty());
-    EXPECT_EQ(entered.front(), "FoundationInitializingState");
+        GetEngine(), [&] { return menus.size() >= 2 && ads.size() >= 2; }, 10));
+    EXPECT_EQ(entered, (std::vector<std::string>{"FoundationInitializingState", "MainMenuState",
+                                                 "AdsInitialisationState", "TierSelectorState",
+                                                 "AdsInitialisationState", "EnvironmentSelectorState",
+                                                 "MainMenuState"}));
     ASSERT_EQ(menus.size(), 2u);
     EXPECT_EQ(menus[0], menus[1]);
+    ASSERT_EQ(ads.size(), 2u);
+    EXPECT_NE(ads[0], ads[1]);
     states.RemoveEnterEventListener(&entered);
     // The managers go before the engine, with the window requests they hold.
     Platform::Object::Destroy(container.Resolve<GameUIManager>().GetGameObject());
