@@ -285,6 +285,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     C::QbxCollectionWallet collectionWallet;
     std::unique_ptr<ProfileLevel> profileLevel;
     std::string claimedOutcome;
+    std::string matchToken;
     Tools::MatchResult match;
     Tools::MatchRecorder recorder(match);
     PointerPlayer pointer;
@@ -368,7 +369,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             }));
     subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnMatchRewardCollectedEvent>(
         [&](const Network::OnMatchRewardCollectedEvent& event) {
-            if (step != Step::Claim) return;
+            // Only this match's claim: an older token may be claimed first.
+            if (step != Step::Claim || event.RewardToken != matchToken) return;
             const std::int64_t coinsAfter = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
             out << "claim outcome=" << claimedOutcome << std::endl;
             out << "reward xp=" << event.DeltaXp << " prize-road=" << event.PrizeRoadPoints
@@ -418,9 +420,12 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 if (dynamic_cast<States::MatchResultState*>(states.GetActiveState()) == nullptr) return;
                 pointer.Release();
                 recorder.Detach();
-                for (const Services::OutcomeData& stored :
-                     Services::SaveData::Instance().rewardTokenOutcomes) {
-                    claimedOutcome = OutcomeName(stored.Outcome);
+                if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
+                    matchToken = claims->CurrentToken();
+                    for (const Services::OutcomeData& stored :
+                         Services::SaveData::Instance().rewardTokenOutcomes) {
+                        if (stored.RewardToken == matchToken) claimedOutcome = OutcomeName(stored.Outcome);
+                    }
                 }
                 match.Tier = FirstTier;
                 match.Mode = Orvex::Corvalis::Debug::GeneralParameters::GameMode().Value();
