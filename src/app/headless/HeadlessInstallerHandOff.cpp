@@ -2,10 +2,8 @@
 
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
-#include "characters/PresentationServices.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/states/ZQStatesManager.h"
-#include "core/util/ImageFetcher.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
@@ -15,8 +13,6 @@
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
 #include "rewards/cardpacks/GachaNetworkManager.h"
-#include "simulation/rules/ISetBreakWindows.h"
-#include "ui/widgets/BindActionToButton.h"
 
 namespace Corvalis::Headless {
 
@@ -74,20 +70,11 @@ Platform::Task<Platform::Handle<Platform::GameObject>> HeadlessGachaService::Ins
 HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
-    if (!processSeamsInstalled_) return;
-    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds)
-        Orvex::UI::IButtonClickSound::Install(nullptr);
-    Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = nullptr;
-    matchServices.ProfileManager = nullptr;
-    Match::MatchServices::Install(matchServices);
-    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
-    presentation.Windows = nullptr;
-    Characters::PresentationServices::Install(presentation);
-    if (::Gameplay::Phases::ISetBreakWindows::Current() == &SetBreakWindows) {
-        ::Gameplay::Phases::ISetBreakWindows::Install(nullptr);
-    }
+    if (processSeamsInstalled_) ProcessSeams().Remove();
+}
+
+HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
+    return {&Windows, &SetBreakWindows, &Profiles, &Http, &ButtonSounds};
 }
 
 std::vector<Install::GameWindowRegistration> HeadlessInstallerHandOff::WindowRegistry() {
@@ -221,16 +208,7 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     overlayExit_ =
         std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(GameUILayers::Overlay));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
-    ::Gameplay::Phases::ISetBreakWindows::Install(&SetBreakWindows);
-    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
-    presentation.Windows = &Windows;
-    Characters::PresentationServices::Install(presentation);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = &Windows;
-    matchServices.ProfileManager = &Profiles;
-    Match::MatchServices::Install(matchServices);
-    Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
-    Orvex::UI::IButtonClickSound::Install(&ButtonSounds);
+    ProcessSeams().Install();
     States::MainMenuFlowController::Instance()->Inject(container);
     // The badge manager the start-up initialises, for the run.
     Platform::GameObject* badges = Platform::GameObject::Create("InGameNotificationManager");

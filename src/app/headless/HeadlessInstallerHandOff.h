@@ -5,6 +5,7 @@
 
 #include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessRewards.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
@@ -119,6 +120,8 @@ public:
     std::shared_ptr<HeadlessInAppPurchasesService> Store = std::make_shared<HeadlessInAppPurchasesService>();
 
 private:
+    [[nodiscard]] HeadlessProcessSeams ProcessSeams();
+
     std::vector<int> standInRows_;
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
     std::unique_ptr<Orvex::Gacha::GachaNetworkManager> gachaNetwork_;
