@@ -240,60 +240,6 @@ void ResetMatchState() {
     Simulation::StrategySelector::ClearCache();
 }
 
-// The match's lines as the headless match writes them, read from the
-// driver's game events: every point, every set, the end.
-class MatchRecorder {
-public:
-    explicit MatchRecorder(MatchResult& result) : result(result) {}
-    MatchRecorder(const MatchRecorder&) = delete;
-    MatchRecorder& operator=(const MatchRecorder&) = delete;
-    ~MatchRecorder() { Detach(); }
-
-    void Attach(M::MatchManager& matchDriver) {
-        if (driver != nullptr) return;
-        driver = &matchDriver;
-        Events::Game::KRNGameEventDispatcher& events = matchDriver.GameEvents();
-        events.AddSubscriber<GameEvents::ScoreChanged>(
-            [this](const GameEvents::ScoreChanged& event) {
-                const GameState* state = event.GameState();
-                if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
-                result.Points.push_back({event.KeyFrame, event.ScorePlayerId(), event.IsFoul() ? "foul" : "point",
-                                         state->PlayerOne.Score, state->PlayerTwo.Score});
-            },
-            this);
-        events.AddSubscriber<GameEvents::SetEnded>(
-            [this](const GameEvents::SetEnded& event) {
-                result.Sets.push_back({event.PlayerScore, event.OpponentScore});
-            },
-            this);
-        events.AddSubscriber<GameEvents::GameEnded>(
-            [this](const GameEvents::GameEnded& event) {
-                result.Ended = true;
-                result.Winner = event.WinnerId;
-                result.Frames = event.KeyFrame;
-                const GameState* state = event.GameState();
-                if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
-                result.SetScore0 = state->PlayerOne.SetScore;
-                result.SetScore1 = state->PlayerTwo.SetScore;
-            },
-            this);
-    }
-    void Detach() {
-        if (driver == nullptr) return;
-        if (M::MatchManager::Instance() == driver) {
-            Events::Game::KRNGameEventDispatcher& events = driver->GameEvents();
-            events.RemoveSubscriber<GameEvents::ScoreChanged>(this);
-            events.RemoveSubscriber<GameEvents::SetEnded>(this);
-            events.RemoveSubscriber<GameEvents::GameEnded>(this);
-        }
-        driver = nullptr;
-    }
-
-private:
-    MatchResult& result;
-    M::MatchManager* driver = nullptr;
-};
-
 // Reads the match window's score display, noting each change.
 class ShownScoreReader {
 public:
@@ -329,6 +275,47 @@ private:
 };
 
 }  // namespace
+
+MatchRecorder::~MatchRecorder() { Detach(); }
+
+void MatchRecorder::Attach(M::MatchManager& matchDriver) {
+    if (driver != nullptr) return;
+    driver = &matchDriver;
+    Events::Game::KRNGameEventDispatcher& events = matchDriver.GameEvents();
+    events.AddSubscriber<GameEvents::ScoreChanged>(
+        [this](const GameEvents::ScoreChanged& event) {
+            const GameState* state = event.GameState();
+            if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+            result.Points.push_back({event.KeyFrame, event.ScorePlayerId(), event.IsFoul() ? "foul" : "point",
+                                     state->PlayerOne.Score, state->PlayerTwo.Score});
+        },
+        this);
+    events.AddSubscriber<GameEvents::SetEnded>(
+        [this](const GameEvents::SetEnded& event) { result.Sets.push_back({event.PlayerScore, event.OpponentScore}); },
+        this);
+    events.AddSubscriber<GameEvents::GameEnded>(
+        [this](const GameEvents::GameEnded& event) {
+            result.Ended = true;
+            result.Winner = event.WinnerId;
+            result.Frames = event.KeyFrame;
+            const GameState* state = event.GameState();
+            if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+            result.SetScore0 = state->PlayerOne.SetScore;
+            result.SetScore1 = state->PlayerTwo.SetScore;
+        },
+        this);
+}
+
+void MatchRecorder::Detach() {
+    if (driver == nullptr) return;
+    if (M::MatchManager::Instance() == driver) {
+        Events::Game::KRNGameEventDispatcher& events = driver->GameEvents();
+        events.RemoveSubscriber<GameEvents::ScoreChanged>(this);
+        events.RemoveSubscriber<GameEvents::SetEnded>(this);
+        events.RemoveSubscriber<GameEvents::GameEnded>(this);
+    }
+    driver = nullptr;
+}
 
 RoadResult PlayThroughRoad(const MatchOptions& options) {
     const std::filesystem::path content =
