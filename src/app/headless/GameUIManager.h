@@ -13,7 +13,9 @@
 // The game's window manager as headless programs need it: its layers and
 // groups, the manager itself and the registry entries of the windows the
 // application states open. Only what the states and the match flow ask for
-// is here; the game's own window manager and registry (issue 43) replace it.
+// is here; the game's own window manager and registry (Corvalis::UI::
+// GameUILayers, GameUIManager and Window in src/windows/core/, distinct types)
+// retire it once the installer registers them.
 namespace Platform {
 class DiContainer;
 class GameObject;

@@ -19,7 +19,9 @@
 // states, the match flow and the match driver rely on, and shows nothing.
 // Every one is a canvas window that knows the application's states manager
 // (filled when the window is copied through the container instantiator).
-// The game's own windows (issues 40 and 43) replace them. Main thread.
+// The game's own windows (issues 40 and 43) replace them; the generic popup,
+// its standard popups and the loading window below are retired by the
+// distinct Corvalis::UI types of src/windows/core/. Main thread.
 namespace Corvalis::Headless {
 
 // A full-screen window without behaviour of its own: open or not open.
