@@ -17,7 +17,8 @@ class IronSourceRewardedVideosPlacement;
 class IInterstitialsListener {
 public:
     virtual ~IInterstitialsListener() = default;
-    virtual void OnInterstitialLoaded(Placement* placement, const std::string& providerName, bool success) = 0;
+    virtual void OnInterstitialLoaded(Placement* placement, const std::string& providerName,
+                                      bool success) = 0;
     virtual void OnInterstitialShown(Placement* placement, const std::string& providerName, bool success) = 0;
     virtual void OnInterstitialDismissed(Placement* placement, const std::string& providerName) = 0;
     virtual void OnInterstitialClicked(Placement* placement, const std::string& providerName) = 0;
@@ -29,8 +30,10 @@ public:
 class IRewardedVideosListener {
 public:
     virtual ~IRewardedVideosListener() = default;
-    virtual void OnRewardedVideoLoaded(Placement* placement, const std::string& providerName, bool success) = 0;
-    virtual void OnRewardedVideoShown(Placement* placement, const std::string& providerName, bool success) = 0;
+    virtual void OnRewardedVideoLoaded(Placement* placement, const std::string& providerName,
+                                       bool success) = 0;
+    virtual void OnRewardedVideoShown(Placement* placement, const std::string& providerName,
+                                      bool success) = 0;
     virtual void OnRewardedVideoDismissed(Placement* placement, const std::string& providerName) = 0;
     virtual void OnRewardedVideoClicked(Placement* placement, const std::string& providerName) = 0;
     virtual void OnRewardedVideoRewarded(Placement* placement, const std::string& providerName,
@@ -52,7 +55,8 @@ public:
     void OnRewardedVideoDismissed(Placement*, const std::string&) override {}
     void OnRewardedVideoClicked(Placement*, const std::string&) override {}
     void OnRewardedVideoRewarded(Placement*, const std::string&, const std::string&, std::int32_t) override {}
-    void OnRewardedVideoImpressionRegistered(Placement*, const std::string&, const ImpressionData&) override {}
+    void OnRewardedVideoImpressionRegistered(Placement*, const std::string&, const ImpressionData&) override {
+    }
 };
 
 // The interstitial format: its one global listener and its placement factory.

@@ -68,7 +68,8 @@ Platform::Enumerator AdPlacementProvider::PollRoutine(std::weak_ptr<PlacementDat
     }
 }
 
-void AdPlacementProvider::ShowAd(std::string_view managerType, std::optional<Zq::Ads::CustomParameters> parameters,
+void AdPlacementProvider::ShowAd(std::string_view managerType,
+                                 std::optional<Zq::Ads::CustomParameters> parameters,
                                  AdShowCallback onShown) {
     std::shared_ptr<PlacementData> data = Find(managerType);
     bool accepted = false;
@@ -79,7 +80,8 @@ void AdPlacementProvider::ShowAd(std::string_view managerType, std::optional<Zq:
     if (onShown) onShown(accepted);
 }
 
-void AdPlacementProvider::UnregisterFromPreload(std::string_view managerType, const AdReadyCallback& onReady) {
+void AdPlacementProvider::UnregisterFromPreload(std::string_view managerType,
+                                                const AdReadyCallback& onReady) {
     std::shared_ptr<PlacementData> data = Find(managerType);
     if (!data || !onReady) return;
     auto& callbacks = data->OnAdIsReadyCallback;

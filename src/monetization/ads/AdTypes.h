@@ -9,7 +9,13 @@ namespace Zq::Ads {
 
 enum class AdFormat : std::int32_t { Interstitials = 0, RewardedVideos = 1 };
 
-enum class PlacementState : std::int32_t { None = 0, Loading = 1, Ready = 2, RequestingShow = 3, Showing = 4 };
+enum class PlacementState : std::int32_t {
+    None = 0,
+    Loading = 1,
+    Ready = 2,
+    RequestingShow = 3,
+    Showing = 4
+};
 
 // The custom parameters of a placement's next show; for rewarded videos the
 // SDK's server parameters (such as the reward token "token_data").

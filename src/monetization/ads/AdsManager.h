@@ -38,7 +38,8 @@ public:
         return isInitialized_ ? InternalPreloadAd(std::move(onReady)) : false;
     }
     // The callback receives whether the wrapper accepted the show request.
-    void ShowAd(std::optional<Zq::Ads::CustomParameters> parameters = std::nullopt, AdShowCallback onShown = nullptr) {
+    void ShowAd(std::optional<Zq::Ads::CustomParameters> parameters = std::nullopt,
+                AdShowCallback onShown = nullptr) {
         if (isInitialized_) InternalShowAd(std::move(parameters), std::move(onShown));
     }
     void UnregisterFromAdsPreload(const AdReadyCallback& onReady) {

@@ -19,17 +19,19 @@ AdsProvider::AdsProvider(Corvalis::Install::IDependencyResolver& resolver)
     Zq::Ads::Configurator::SetLoggingEnabled(false);
     Zq::Ads::Configurator::SetListener(configuratorListener_.get());
     Net::VorlinkComm& comm = resolver.Resolve<Net::VorlinkComm>();
-    sessionListener_ = comm.CreateMessageListener<user::CreateSessionResponse>(
-                               [](const user::CreateSessionResponse& response) {
-                                   Zq::Ads::Configurator::SetUserId(response.user_id());
-                               })
-                           .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                           .Register();
+    sessionListener_ =
+        comm.CreateMessageListener<user::CreateSessionResponse>(
+                [](const user::CreateSessionResponse& response) {
+                    Zq::Ads::Configurator::SetUserId(response.user_id());
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
 }
 
 AdsProvider::~AdsProvider() {
     if (sessionListener_) sessionListener_->Unregister();
-    if (&Zq::Ads::Configurator::Listener() == configuratorListener_.get()) Zq::Ads::Configurator::SetListener(nullptr);
+    if (&Zq::Ads::Configurator::Listener() == configuratorListener_.get())
+        Zq::Ads::Configurator::SetListener(nullptr);
 }
 
 void AdsProvider::Setup() {

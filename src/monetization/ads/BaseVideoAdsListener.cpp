@@ -20,7 +20,8 @@ void BaseVideoAdsListener::Setup(IAdsManager& manager) {
     adsManager_ = &manager;
 }
 
-void BaseVideoAdsListener::OnRewardedVideoLoaded(Zq::Ads::Placement* placement, const std::string&, bool success) {
+void BaseVideoAdsListener::OnRewardedVideoLoaded(Zq::Ads::Placement* placement, const std::string&,
+                                                 bool success) {
     if (success) {
         currentPlacement = placement;
     } else if (videoAdsErrorResolver_ != nullptr) {
@@ -44,9 +45,9 @@ void BaseVideoAdsListener::OnRewardedVideoRewarded(Zq::Ads::Placement* placement
     currentPlacement = placement;
 }
 
-void BaseVideoAdsListener::OnRewardedVideoImpressionRegistered(Zq::Ads::Placement* placement,
-                                                               const std::string& providerName,
-                                                               const Zq::Ads::ImpressionData& impressionData) {
+void BaseVideoAdsListener::OnRewardedVideoImpressionRegistered(
+    Zq::Ads::Placement* placement, const std::string& providerName,
+    const Zq::Ads::ImpressionData& impressionData) {
     onImpressionRegistered_.Raise(placement, providerName, impressionData);
 }
 

@@ -26,12 +26,18 @@ public:
     OnImpressionRegisteredCallback() override {
         return onImpressionRegistered_;
     }
-    [[nodiscard]] IVideoAdsErrorResolver* VideoAdsErrorResolver() const override { return videoAdsErrorResolver_; }
-    void SetVideoAdsErrorResolver(IVideoAdsErrorResolver* resolver) override { videoAdsErrorResolver_ = resolver; }
+    [[nodiscard]] IVideoAdsErrorResolver* VideoAdsErrorResolver() const override {
+        return videoAdsErrorResolver_;
+    }
+    void SetVideoAdsErrorResolver(IVideoAdsErrorResolver* resolver) override {
+        videoAdsErrorResolver_ = resolver;
+    }
 
     void Setup(IAdsManager& manager) override;
-    void OnRewardedVideoLoaded(Zq::Ads::Placement* placement, const std::string& providerName, bool success) override;
-    void OnRewardedVideoShown(Zq::Ads::Placement* placement, const std::string& providerName, bool success) override;
+    void OnRewardedVideoLoaded(Zq::Ads::Placement* placement, const std::string& providerName,
+                               bool success) override;
+    void OnRewardedVideoShown(Zq::Ads::Placement* placement, const std::string& providerName,
+                              bool success) override;
     void OnRewardedVideoDismissed(Zq::Ads::Placement* placement, const std::string& providerName) override;
     void OnRewardedVideoClicked(Zq::Ads::Placement* placement, const std::string& providerName) override;
     void OnRewardedVideoRewarded(Zq::Ads::Placement* placement, const std::string& providerName,

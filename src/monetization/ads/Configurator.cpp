@@ -116,7 +116,8 @@ void IronSourceLifecycleController::InitializeEvents() {
     Orvex::Core::ApplicationEvents* events = Orvex::Core::ApplicationEvents::Instance();
     if (events == nullptr) return;
     hasInitializedEvents_ = true;
-    focused_ = events->SubscribeFocused([](bool hasFocus) { AdMediation::Current().OnApplicationPause(!hasFocus); });
+    focused_ =
+        events->SubscribeFocused([](bool hasFocus) { AdMediation::Current().OnApplicationPause(!hasFocus); });
     paused_ = events->SubscribePaused([](bool paused) { AdMediation::Current().OnApplicationPause(paused); });
 }
 
@@ -133,7 +134,8 @@ IronSourceWrapper& IronSourceWrapper::Instance() {
     return instance;
 }
 
-bool IronSourceWrapper::Init(const std::string& appKey, const IDataProtection* policy, const std::string& segmentName,
+bool IronSourceWrapper::Init(const std::string& appKey, const IDataProtection* policy,
+                             const std::string& segmentName,
                              const std::optional<SegmentParameters>& customParams) {
     if (initialized_) return true;
     Platform::Ads::IAdMediationSdk& sdk = AdMediation::Current();
@@ -162,7 +164,9 @@ bool IronSourceWrapper::Init(const std::string& appKey, const IDataProtection* p
     return true;
 }
 
-void IronSourceWrapper::SetUserID(const std::string& userId) { AdMediation::Current().SetDynamicUserId(userId); }
+void IronSourceWrapper::SetUserID(const std::string& userId) {
+    AdMediation::Current().SetDynamicUserId(userId);
+}
 
 void IronSourceWrapper::Reset() {
     initialized_ = false;

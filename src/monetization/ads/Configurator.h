@@ -78,7 +78,8 @@ public:
     // Starts the SDK (IronSourceWrapper::Init) under `policy`, with a segment
     // when `segmentName` is not empty. Always true.
     static bool SetupIronSource(const std::string& appKey, std::shared_ptr<IDataProtection> policy,
-                                const std::string& segmentName, const std::optional<SegmentParameters>& customParams);
+                                const std::string& segmentName,
+                                const std::optional<SegmentParameters>& customParams);
     // Stores `policy`; a policy different from the one stored gives only a diagnostic.
     static void CheckDataProtectionConsistency(std::shared_ptr<IDataProtection> policy);
 };

@@ -19,7 +19,7 @@ using Orvex::Core::Json::Map;
 
 struct FunnelState {
     std::map<const Placement*, std::string> currentRequestIds;  // "" marks a reset id
-    std::map<std::string, std::string> networksBeingShown;     // by request id
+    std::map<std::string, std::string> networksBeingShown;      // by request id
 };
 
 FunnelState& Funnel() {
@@ -54,7 +54,8 @@ long long UtcMilliseconds() {
         remainder += PerMillisecond;
         --quotient;
     }
-    if (remainder > PerMillisecond / 2 || (remainder == PerMillisecond / 2 && (quotient & 1) != 0)) ++quotient;
+    if (remainder > PerMillisecond / 2 || (remainder == PerMillisecond / 2 && (quotient & 1) != 0))
+        ++quotient;
     return quotient;
 }
 
@@ -83,7 +84,8 @@ void EventReport::ForgetPlacement(const Placement* placement) {
     }
 }
 
-void EventReport::FillAndSubmitStepPayload(const Placement* placement, std::string_view step, Map extraEntries) {
+void EventReport::FillAndSubmitStepPayload(const Placement* placement, std::string_view step,
+                                           Map extraEntries) {
     Map payload;
     payload.Set("request_id", GetRequestIdForPlacement(placement));
     payload.Set("mediator", placement->GetMediatorName());
@@ -106,8 +108,8 @@ bool EventReport::SubmitPayload(AdFormat format, Map payload) {
     Map event;
     event.Set("event_name", funnel);
     event.Set("payload", std::move(payload));
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(std::string(EventKey),
-                                                             Orvex::Core::ObjectArray{std::any(std::move(event))});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
+        std::string(EventKey), Orvex::Core::ObjectArray{std::any(std::move(event))});
     return true;
 }
 
@@ -126,8 +128,9 @@ void EventReport::LoadSuccess(const Placement* placement, const std::string& net
 
 void EventReport::LoadFailure(const Placement* placement, const std::string& errorMessage) {
     if (!Active(placement)) return;
-    FillAndSubmitStepPayload(placement, "end_load_failure",
-                             Map{{"failure_reason", errorMessage}, {"ad_unit_id", placement->GetMediatorKey()}});
+    FillAndSubmitStepPayload(
+        placement, "end_load_failure",
+        Map{{"failure_reason", errorMessage}, {"ad_unit_id", placement->GetMediatorKey()}});
     ResetRequestIdForPlacement(placement);
 }
 
@@ -139,7 +142,8 @@ void EventReport::Show(const Placement* placement, const std::string& network) {
         Funnel().networksBeingShown[GetRequestIdForPlacement(placement)] = network;
     }
     entries.Set("ad_unit_id", placement->GetMediatorKey());
-    if (!placement->GetEventReportingName().empty()) entries.Set("placement_name", placement->GetEventReportingName());
+    if (!placement->GetEventReportingName().empty())
+        entries.Set("placement_name", placement->GetEventReportingName());
     FillAndSubmitStepPayload(placement, "show", std::move(entries));
 }
 
@@ -190,7 +194,8 @@ void EventReport::Reward(const Placement* placement, const std::string& network,
 void EventReport::RewardedVideosButtonPress(const Placement* placement) {
     if (!Active(placement) || placement->GetAdFormat() != AdFormat::RewardedVideos) return;
     Map entries;
-    if (!placement->GetEventReportingName().empty()) entries.Set("placement_name", placement->GetEventReportingName());
+    if (!placement->GetEventReportingName().empty())
+        entries.Set("placement_name", placement->GetEventReportingName());
     entries.Set("ad_unit_id", placement->GetMediatorKey());
     FillAndSubmitStepPayload(placement, "press_button", std::move(entries));
 }
@@ -198,15 +203,17 @@ void EventReport::RewardedVideosButtonPress(const Placement* placement) {
 void EventReport::RewardedVideosRewardAttribution(const Placement* placement, const std::string& product,
                                                   std::int32_t amount) {
     if (!Active(placement) || placement->GetAdFormat() != AdFormat::RewardedVideos) return;
-    FillAndSubmitStepPayload(
-        placement, "reward_attribution",
-        Map{{"reward_product", product}, {"reward_amount", amount}, {"ad_unit_id", placement->GetMediatorKey()}});
+    FillAndSubmitStepPayload(placement, "reward_attribution",
+                             Map{{"reward_product", product},
+                                 {"reward_amount", amount},
+                                 {"ad_unit_id", placement->GetMediatorKey()}});
 }
 
 void EventReport::AdOpportunity(const Placement* placement) {
     if (!Active(placement) || placement->GetAdFormat() != AdFormat::Interstitials) return;
     Map entries;
-    if (!placement->GetEventReportingName().empty()) entries.Set("placement_name", placement->GetEventReportingName());
+    if (!placement->GetEventReportingName().empty())
+        entries.Set("placement_name", placement->GetEventReportingName());
     entries.Set("ad_unit_id", placement->GetMediatorKey());
     FillAndSubmitStepPayload(placement, "opportunity", std::move(entries));
 }

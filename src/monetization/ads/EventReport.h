@@ -40,7 +40,8 @@ public:
     static void LoadSuccess(const Placement* placement, const std::string& network);
     static void LoadFailure(const Placement* placement, const std::string& errorMessage);
     static void Show(const Placement* placement, const std::string& network);
-    static void ShowFailure(const Placement* placement, const std::string& network, const std::string& errorMessage);
+    static void ShowFailure(const Placement* placement, const std::string& network,
+                            const std::string& errorMessage);
     static void Click(const Placement* placement, const std::string& network);
     static void Dismiss(const Placement* placement, const std::string& network);
     static void Reward(const Placement* placement, const std::string& network, const std::string& currency,

@@ -71,7 +71,9 @@ IronSourceInterstitialsPlacement::IronSourceInterstitialsPlacement(std::string p
     Interstitial().listener = listener_.get();
 }
 
-IronSourceInterstitialsPlacement::~IronSourceInterstitialsPlacement() { IronSourceInterstitialsPlacement::Dispose(); }
+IronSourceInterstitialsPlacement::~IronSourceInterstitialsPlacement() {
+    IronSourceInterstitialsPlacement::Dispose();
+}
 
 void IronSourceInterstitialsPlacement::Dispose() {
     InterstitialSlots& slots = Interstitial();
@@ -145,14 +147,16 @@ void IronSourceInterstitialsPlacement::IronSourceInterstitialsListener::Register
         slots.showing = nullptr;
         owner->OnPlacementDismissed(UnknownProvider);
     }));
-    subscriptions_.push_back(
-        events.impressionDataReady.Subscribe([owner](const std::optional<Platform::Ads::AdImpression>& impression) {
+    subscriptions_.push_back(events.impressionDataReady.Subscribe(
+        [owner](const std::optional<Platform::Ads::AdImpression>& impression) {
             if (!impression.has_value() || Interstitial().showing != owner) return;
             owner->OnPlacementImpressionRegistered(impression->adNetwork, ToImpressionData(*impression));
         }));
 }
 
-void IronSourceInterstitialsPlacement::IronSourceInterstitialsListener::Deregister() { subscriptions_.clear(); }
+void IronSourceInterstitialsPlacement::IronSourceInterstitialsListener::Deregister() {
+    subscriptions_.clear();
+}
 
 // ---- rewarded videos --------------------------------------------------------
 
@@ -165,7 +169,9 @@ IronSourceRewardedVideosPlacement::IronSourceRewardedVideosPlacement(std::string
     Rewarded().listener = listener_.get();
 }
 
-IronSourceRewardedVideosPlacement::~IronSourceRewardedVideosPlacement() { IronSourceRewardedVideosPlacement::Dispose(); }
+IronSourceRewardedVideosPlacement::~IronSourceRewardedVideosPlacement() {
+    IronSourceRewardedVideosPlacement::Dispose();
+}
 
 void IronSourceRewardedVideosPlacement::Dispose() {
     RewardedSlots& slots = Rewarded();
@@ -221,7 +227,8 @@ void IronSourceRewardedVideosPlacement::IronSourceRewardedVideosListener::Regist
     }));
     subscriptions_.push_back(events.rewardedVideoClicked.Subscribe([] {
         RewardedSlots& slots = Rewarded();
-        IronSourceRewardedVideosPlacement* target = slots.showing != nullptr ? slots.showing : slots.lastShown;
+        IronSourceRewardedVideosPlacement* target =
+            slots.showing != nullptr ? slots.showing : slots.lastShown;
         if (target != nullptr) target->OnPlacementClicked(UnknownProvider);
     }));
     subscriptions_.push_back(
@@ -240,8 +247,8 @@ void IronSourceRewardedVideosPlacement::IronSourceRewardedVideosListener::Regist
         slots.showing = nullptr;
         owner->OnPlacementShown(UnknownProvider, false, error);
     }));
-    subscriptions_.push_back(
-        events.impressionDataReady.Subscribe([owner](const std::optional<Platform::Ads::AdImpression>& impression) {
+    subscriptions_.push_back(events.impressionDataReady.Subscribe(
+        [owner](const std::optional<Platform::Ads::AdImpression>& impression) {
             if (!impression.has_value() || Rewarded().showing != owner) return;
             owner->OnPlacementImpressionRegistered(impression->adNetwork, ToImpressionData(*impression));
         }));
@@ -252,6 +259,8 @@ void IronSourceRewardedVideosPlacement::IronSourceRewardedVideosListener::Regist
     }));
 }
 
-void IronSourceRewardedVideosPlacement::IronSourceRewardedVideosListener::Deregister() { subscriptions_.clear(); }
+void IronSourceRewardedVideosPlacement::IronSourceRewardedVideosListener::Deregister() {
+    subscriptions_.clear();
+}
 
 }  // namespace Zq::Ads

@@ -9,12 +9,14 @@ namespace Zq::Ads {
 namespace {
 
 bool IsRewarded(const Placement* placement) { return placement->GetAdFormat() == AdFormat::RewardedVideos; }
-bool IsInterstitial(const Placement* placement) { return placement->GetAdFormat() == AdFormat::Interstitials; }
+bool IsInterstitial(const Placement* placement) {
+    return placement->GetAdFormat() == AdFormat::Interstitials;
+}
 
 }  // namespace
 
-void PlacementListenerAux::OnPlacementLoaded(Placement* placement, const std::string& networkName, bool success,
-                                             const std::string& message) {
+void PlacementListenerAux::OnPlacementLoaded(Placement* placement, const std::string& networkName,
+                                             bool success, const std::string& message) {
     if (success) {
         EventReport::LoadSuccess(placement, networkName);
     } else {
@@ -27,8 +29,8 @@ void PlacementListenerAux::OnPlacementLoaded(Placement* placement, const std::st
     }
 }
 
-void PlacementListenerAux::OnPlacementShown(Placement* placement, const std::string& networkName, bool success,
-                                            const std::string& message) {
+void PlacementListenerAux::OnPlacementShown(Placement* placement, const std::string& networkName,
+                                            bool success, const std::string& message) {
     if (success) {
         EventReport::Show(placement, networkName);
     } else {
@@ -67,10 +69,12 @@ void PlacementListenerAux::OnPlacementRewarded(Placement* placement, const std::
     }
 }
 
-void PlacementListenerAux::OnPlacementImpressionRegistered(Placement* placement, const std::string& networkName,
+void PlacementListenerAux::OnPlacementImpressionRegistered(Placement* placement,
+                                                           const std::string& networkName,
                                                            const ImpressionData& impressionData) {
     if (IsRewarded(placement)) {
-        RewardedVideos::Listener().OnRewardedVideoImpressionRegistered(placement, networkName, impressionData);
+        RewardedVideos::Listener().OnRewardedVideoImpressionRegistered(placement, networkName,
+                                                                       impressionData);
     } else if (IsInterstitial(placement)) {
         Interstitials::Listener().OnInterstitialImpressionRegistered(placement, networkName, impressionData);
     }

@@ -59,7 +59,8 @@ void FakeAdMediationSdk::ClearRewardedVideoServerParameters() {
     calls_.push_back("ClearRewardedVideoServerParameters()");
 }
 
-void FakeAdMediationSdk::SetRewardedVideoServerParameters(const std::map<std::string, std::string>& parameters) {
+void FakeAdMediationSdk::SetRewardedVideoServerParameters(
+    const std::map<std::string, std::string>& parameters) {
     std::string text;
     for (const auto& [key, value] : parameters) {
         if (!text.empty()) text += "; ";

@@ -51,8 +51,8 @@ public:
     int registrations = 0;
 
 protected:
-    void RegisterManagers(Corvalis::Install::IDependencyResolver& resolver, ads::IVideoAdsErrorResolver& errors,
-                          ads::AdsProvider& provider) override {
+    void RegisterManagers(Corvalis::Install::IDependencyResolver& resolver,
+                          ads::IVideoAdsErrorResolver& errors, ads::AdsProvider& provider) override {
         ++registrations;
         Register(std::make_unique<TestRewardedManager>(resolver, provider,
                                                        std::make_unique<TestVideoAdsListener>(&errors)));
@@ -88,7 +88,8 @@ protected:
         return *locator->adProvider()->GetPlacement(ads::ManagerTypes::ProgressiveAdsManager);
     }
     [[nodiscard]] const ads::PlacementData& SharedData() {
-        return *locator->adProvider()->GetAdPlacementProvider()->Data(ads::ManagerTypes::ProgressiveAdsManager);
+        return *locator->adProvider()->GetAdPlacementProvider()->Data(
+            ads::ManagerTypes::ProgressiveAdsManager);
     }
 
     // One 20 ms frame at a time until `seconds` of game time have passed.
@@ -140,7 +141,8 @@ TEST_F(AdStack, InitializeSetsTheProviderUpOnceAndEachListenerOnce) {
 TEST_F(AdStack, ASecondLocatorInitializeBuildsNothing) {
     ads::AdsProvider* provider = locator->adProvider();
     locator->Initialize(resolver);
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), Strings{ads::AdsServiceLocator::SecondInitializeWarning});
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
+              Strings{ads::AdsServiceLocator::SecondInitializeWarning});
     EXPECT_EQ(locator->adProvider(), provider);
     EXPECT_EQ(locator->registrations, 1);
     EXPECT_EQ(locator->GetAdManagerOrNull<TestRewardedManager>(), rewarded);
@@ -257,10 +259,10 @@ TEST_F(AdStack, ListenerEventsFollowTheSharedPlacement) {
     rewarded->Initialize();
     int dismissed = 0;
     std::vector<bool> shown;
-    Platform::Subscription onShown = rewarded->AdListener().OnAdShownCallback().Subscribe([&](bool s) {
-        shown.push_back(s);
-    });
-    Platform::Subscription onDismissed = rewarded->AdListener().OnAdDismissedCallback().Subscribe([&] { ++dismissed; });
+    Platform::Subscription onShown =
+        rewarded->AdListener().OnAdShownCallback().Subscribe([&](bool s) { shown.push_back(s); });
+    Platform::Subscription onDismissed =
+        rewarded->AdListener().OnAdDismissedCallback().Subscribe([&] { ++dismissed; });
     // Right after Initialize the last listener made is the global one.
     EXPECT_EQ(&Zq::Ads::RewardedVideos::Listener(),
               static_cast<Zq::Ads::IRewardedVideosListener*>(
@@ -291,18 +293,21 @@ TEST_F(AdStack, ListenerEventsFollowTheSharedPlacement) {
 class AdStackSessions : public AdStack {
 protected:
     void SetUp() override {
-        backend.On<user::CreateSessionRequest>([](const user::CreateSessionRequest&, CorvaTest::BackendExchange& exchange) {
-            user::CreateSessionResponse response = CorvaTest::TestBackend::DefaultSessionResponse();
-            response.set_user_id("player-A");
-            exchange.Reply(response);
-        });
+        backend.On<user::CreateSessionRequest>(
+            [](const user::CreateSessionRequest&, CorvaTest::BackendExchange& exchange) {
+                user::CreateSessionResponse response = CorvaTest::TestBackend::DefaultSessionResponse();
+                response.set_user_id("player-A");
+                exchange.Reply(response);
+            });
         comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(
             backend.Endpoint(), nullptr, 20000,
             Orvex::Net::VorlinkCommPlatform{backend.TrustingSocketFactory(), nullptr});
         AdStack::SetUp();
     }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     CorvaTest::TestBackend backend;
 };

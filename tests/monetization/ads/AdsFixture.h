@@ -38,7 +38,8 @@ struct FunnelEvent {
 };
 
 // Both formats' global listeners, recording each callback as one text.
-class RecordingListener final : public Zq::Ads::IInterstitialsListener, public Zq::Ads::IRewardedVideosListener {
+class RecordingListener final : public Zq::Ads::IInterstitialsListener,
+                                public Zq::Ads::IRewardedVideosListener {
 public:
     void OnInterstitialLoaded(Zq::Ads::Placement*, const std::string& provider, bool success) override {
         calls.push_back("InterstitialLoaded(" + provider + ", " + (success ? "true" : "false") + ")");
@@ -68,9 +69,10 @@ public:
     void OnRewardedVideoClicked(Zq::Ads::Placement*, const std::string& provider) override {
         calls.push_back("RewardedClicked(" + provider + ")");
     }
-    void OnRewardedVideoRewarded(Zq::Ads::Placement*, const std::string& provider, const std::string& currency,
-                                 std::int32_t amount) override {
-        calls.push_back("RewardedRewarded(" + provider + ", " + currency + ", " + std::to_string(amount) + ")");
+    void OnRewardedVideoRewarded(Zq::Ads::Placement*, const std::string& provider,
+                                 const std::string& currency, std::int32_t amount) override {
+        calls.push_back("RewardedRewarded(" + provider + ", " + currency + ", " + std::to_string(amount) +
+                        ")");
     }
     void OnRewardedVideoImpressionRegistered(Zq::Ads::Placement*, const std::string& provider,
                                              const Zq::Ads::ImpressionData& data) override {

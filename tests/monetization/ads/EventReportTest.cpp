@@ -42,13 +42,14 @@ TEST_F(Funnel, RequestIdsAreTheUserIdAndTheUtcMillisecondsRoundedHalfToEven) {
         long long expectedPastStart;
     };
     const Case cases[] = {
-        {0ns, 0},          {499'999ns, 0}, {500'000ns, 0},       {500'001ns, 1},
-        {1'500'000ns, 2},  {2'500'000ns, 2}, {2'700'000ns, 3},
+        {0ns, 0},         {499'999ns, 0},   {500'000ns, 0},   {500'001ns, 1},
+        {1'500'000ns, 2}, {2'500'000ns, 2}, {2'700'000ns, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pastStart.count());
         clock.Set(std::chrono::sys_days{std::chrono::year{2024} / 1 / 1} + c.pastStart);
-        EXPECT_EQ(EventReport::GenerateUniqueString(), "@" + std::to_string(ClockStartMilliseconds + c.expectedPastStart));
+        EXPECT_EQ(EventReport::GenerateUniqueString(),
+                  "@" + std::to_string(ClockStartMilliseconds + c.expectedPastStart));
     }
     Configurator::SetUserId("player-7");
     EXPECT_EQ(EventReport::GenerateUniqueString(), "player-7@" + std::to_string(ClockStartMilliseconds + 3));
@@ -67,7 +68,8 @@ TEST_F(Funnel, StepsShareTheIdUntilAnAttemptEnds) {
     };
     const Case cases[] = {
         {"dismiss", [](const Zq::Ads::Placement* p) { EventReport::Dismiss(p, "UNKNOWN"); }},
-        {"unavailable", [](const Zq::Ads::Placement* p) { EventReport::ShowFailure(p, "UNKNOWN", "no fill"); }},
+        {"unavailable",
+         [](const Zq::Ads::Placement* p) { EventReport::ShowFailure(p, "UNKNOWN", "no fill"); }},
         {"end_load_failure", [](const Zq::Ads::Placement* p) { EventReport::LoadFailure(p, "timeout"); }},
     };
     for (const Case& c : cases) {
@@ -119,8 +121,8 @@ TEST_F(Funnel, PayloadsListTheirEntriesInOrderAndInterstitialsEndWithTheirType) 
     EXPECT_EQ(funnel[1].Keys(), (Strings{"request_id", "mediator", "step", "ad_unit_id", "tech_version"}));
     EXPECT_EQ(funnel[1].Text("mediator"), "ironSource");
     EXPECT_EQ(funnel[1].Text("tech_version"), "7.3.1");
-    EXPECT_EQ(funnel[2].Keys(),
-              (Strings{"request_id", "mediator", "step", "placement_name", "ad_unit_id", "type", "tech_version"}));
+    EXPECT_EQ(funnel[2].Keys(), (Strings{"request_id", "mediator", "step", "placement_name", "ad_unit_id",
+                                         "type", "tech_version"}));
 }
 
 TEST_F(Funnel, StepsOfTheWrongFormatOffOrWithoutPlacementPublishNothing) {

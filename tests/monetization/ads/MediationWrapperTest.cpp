@@ -119,9 +119,10 @@ TEST_F(MediationWrapper, AnInterstitialLoadedAfterAShowFailureCanBeShown) {
     sdk.RaiseInterstitialClosed();
     EXPECT_EQ(placement->GetState(), PlacementState::None);
     EXPECT_EQ(sdk.CountOf("ShowInterstitial(placementInterstitial)"), 2);
-    EXPECT_EQ(listener.calls, (Strings{"InterstitialLoaded(UNKNOWN, true)", "InterstitialShown(UNKNOWN, false)",
-                                       "InterstitialLoaded(UNKNOWN, true)", "InterstitialShown(UNKNOWN, true)",
-                                       "InterstitialDismissed(UNKNOWN)"}));
+    EXPECT_EQ(listener.calls,
+              (Strings{"InterstitialLoaded(UNKNOWN, true)", "InterstitialShown(UNKNOWN, false)",
+                       "InterstitialLoaded(UNKNOWN, true)", "InterstitialShown(UNKNOWN, true)",
+                       "InterstitialDismissed(UNKNOWN)"}));
 }
 
 TEST_F(MediationWrapper, AnInterstitialLoadFailureCarriesTheSdkError) {
@@ -197,7 +198,8 @@ TEST_F(MediationWrapper, SetupPassesConsentAtMostFiveSegmentValuesAndStartsTheSd
 
     // Started: a new consent is kept but the SDK is not started again.
     sdk.ClearCalls();
-    EXPECT_TRUE(Configurator::SetupIronSource("app-key", std::make_shared<GDPRDataProtection>(false), "", {}));
+    EXPECT_TRUE(
+        Configurator::SetupIronSource("app-key", std::make_shared<GDPRDataProtection>(false), "", {}));
     EXPECT_EQ(sdk.Calls(), Strings{});
     Configurator::SetListener(nullptr);
 }
@@ -209,8 +211,8 @@ TEST_F(MediationWrapper, FocusAndPauseReachTheSdkThroughOneSubscription) {
     GetEngine().SetApplicationFocus(false);
     GetEngine().SetApplicationFocus(true);
     GetEngine().SetApplicationPause(true);
-    EXPECT_EQ(sdk.Calls(), (Strings{"OnApplicationPause(true)", "OnApplicationPause(false)",
-                                    "OnApplicationPause(true)"}));
+    EXPECT_EQ(sdk.Calls(),
+              (Strings{"OnApplicationPause(true)", "OnApplicationPause(false)", "OnApplicationPause(true)"}));
 }
 
 TEST_F(MediationWrapper, TheUserIdReachesTheSdkOnlyWhenItChanges) {
