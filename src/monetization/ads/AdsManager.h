@@ -21,7 +21,7 @@ namespace Orvex::ZQAdsImplementation {
 template <class T>
 class AdsManager : public IAdsManager {
 public:
-    AdsManager(Corvalis::Install::IDependencyResolver& resolver, IAdProvider& provider,
+    AdsManager(::Corvalis::Install::IDependencyResolver& resolver, IAdProvider& provider,
                std::unique_ptr<IAdsListener> listener)
         : AdsCallbackHandler(static_cast<IAdsCallbackHandler*>(
               resolver.ResolveUntyped(std::type_index(typeid(IAdsCallbackHandler))))),

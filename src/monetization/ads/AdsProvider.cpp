@@ -11,7 +11,7 @@ namespace Orvex::ZQAdsImplementation {
 
 namespace user = vorlink::user_proto;
 
-AdsProvider::AdsProvider(Corvalis::Install::IDependencyResolver& resolver)
+AdsProvider::AdsProvider(::Corvalis::Install::IDependencyResolver& resolver)
     : configuratorListener_(std::make_unique<ZQAdsImplementation::AdsConfiguratorListener>()),
       gdprManager_(resolver.Resolve<ITargetedAdsConsent>()),
       adsAppKeyProvider_(resolver.Resolve<IAdsAppKeyProvider>()) {

@@ -28,7 +28,7 @@ namespace Orvex::ZQAdsImplementation {
 // ITargetedAdsConsent, IAdsAppKeyProvider and Orvex::Net::VorlinkComm.
 class AdsProvider final : public IAdProvider {
 public:
-    explicit AdsProvider(Corvalis::Install::IDependencyResolver& resolver);
+    explicit AdsProvider(::Corvalis::Install::IDependencyResolver& resolver);
     ~AdsProvider() override;
     AdsProvider(const AdsProvider&) = delete;
     AdsProvider& operator=(const AdsProvider&) = delete;

@@ -8,7 +8,7 @@ namespace Orvex::ZQAdsImplementation {
 // The managers go before the provider they use.
 AdsServiceLocator::~AdsServiceLocator() { adsManagers_.clear(); }
 
-void AdsServiceLocator::Initialize(Corvalis::Install::IDependencyResolver& resolver) {
+void AdsServiceLocator::Initialize(::Corvalis::Install::IDependencyResolver& resolver) {
     if (adProvider_) {
         Platform::Log::Warning(SecondInitializeWarning);
         return;
@@ -19,7 +19,7 @@ void AdsServiceLocator::Initialize(Corvalis::Install::IDependencyResolver& resol
     adProvider_ = std::move(provider);
 }
 
-void AdsServiceLocator::RegisterManagers(Corvalis::Install::IDependencyResolver&, IVideoAdsErrorResolver&,
+void AdsServiceLocator::RegisterManagers(::Corvalis::Install::IDependencyResolver&, IVideoAdsErrorResolver&,
                                          AdsProvider&) {}
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -30,7 +30,7 @@ public:
     // Resolves the game's IVideoAdsErrorResolver, builds the provider
     // (resolving what it needs) and registers the managers. A second call
     // logs SecondInitializeWarning and builds nothing.
-    void Initialize(Corvalis::Install::IDependencyResolver& resolver);
+    void Initialize(::Corvalis::Install::IDependencyResolver& resolver);
     [[nodiscard]] bool IsInitialized() const noexcept { return adProvider_ != nullptr; }
 
     // The manager registered under T, or null.
@@ -47,7 +47,7 @@ protected:
     // Registers the managers, one Register line each, in the order the
     // rewarded-video listeners are to be made (the last one made is the
     // wrapper's global listener until a manager switches it).
-    virtual void RegisterManagers(Corvalis::Install::IDependencyResolver& resolver,
+    virtual void RegisterManagers(::Corvalis::Install::IDependencyResolver& resolver,
                                   IVideoAdsErrorResolver& videoAdsErrorResolver, AdsProvider& provider);
 
     template <class T>
