@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs (only those missing),
-# configures and builds the debug preset, then plays one headless bot match
-# (corva-match). Safe to run again at any time.
+# configures and builds the debug preset, plays one headless bot match
+# (corva-match), then runs the whole client against the loopback backend
+# (scripts/run-client.sh). Safe to run again at any time.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -39,4 +40,6 @@ cmake --build --preset "$preset"
 match="build/$preset/tools/corva-match/corva-match"
 if [ "$preset" != "fuzz" ]; then
   "$match" --seed 1
+  # The whole client: start-up chain, a rewarded bot match, back to the menu.
+  scripts/run-client.sh
 fi

@@ -150,12 +150,28 @@ BotCorvaAvatar::BotCorvaAvatar(CharacterBotData* characterData, std::vector<Equi
 
 BotCorvaAvatar::~BotCorvaAvatar() = default;
 
-void BotCorvaAvatar::RecalculateVisualStats() {
-    forceVisualStats = CalculateForceStats();
-    speedVisualStats = CalculateSpeedStats();
-    staminaVisualStats = CalculateStaminaStats();
-    skillVisualStats = CalculateSkillStats();
-    jumpVisualStats = CalculateJumpStats();
+float BotCorvaAvatar::ComputedStats::TotalPower() const {
+    float sum = Speed->VisualStats();
+    sum += Jump->VisualStats();
+    sum += Stamina->VisualStats();
+    sum += Skill->VisualStats();
+    sum += Force->VisualStats();
+    return sum;
+}
+
+BotCorvaAvatar::ComputedStats BotCorvaAvatar::CalculateStats() const {
+    return ComputedStats{CalculateForceStats(), CalculateSpeedStats(), CalculateStaminaStats(), CalculateSkillStats(),
+                         CalculateJumpStats()};
+}
+
+void BotCorvaAvatar::RecalculateVisualStats() { SetVisualStats(CalculateStats()); }
+
+void BotCorvaAvatar::SetVisualStats(ComputedStats stats) {
+    forceVisualStats = std::move(stats.Force);
+    speedVisualStats = std::move(stats.Speed);
+    staminaVisualStats = std::move(stats.Stamina);
+    skillVisualStats = std::move(stats.Skill);
+    jumpVisualStats = std::move(stats.Jump);
 }
 
 namespace {

@@ -88,9 +88,23 @@ public:
     [[nodiscard]] ::CharacterData* CharacterData() const override { return characterBotData.Get(); }
     [[nodiscard]] CharacterBotData* BotData() const { return characterBotData.Get(); }
 
+    // The five computed records of the bot as it stands.
+    struct ComputedStats {
+        std::unique_ptr<CorvaStats::ForceStats> Force;
+        std::unique_ptr<CorvaStats::SpeedStats> Speed;
+        std::unique_ptr<CorvaStats::StaminaStats> Stamina;
+        std::unique_ptr<CorvaStats::SkillStats> Skill;
+        std::unique_ptr<CorvaStats::JumpStats> Jump;
+        // TotalPower() of the bot they were computed from (the same sum in
+        // the same order).
+        [[nodiscard]] float TotalPower() const;
+    };
+    [[nodiscard]] ComputedStats CalculateStats() const;
     // The display records become fresh computed records (force, speed,
     // stamina, skill, jump).
     void RecalculateVisualStats();
+    // The display records become `stats`, computed from the bot as it stands.
+    void SetVisualStats(ComputedStats stats);
     // Raises every displayed value by 5 × ceil((botRating − TotalPower) / 25)
     // so that the displayed power reaches botRating; computed stats unchanged.
     void NeedsToFakeStats(float botRating);

@@ -200,6 +200,35 @@ TEST_F(EngineLifecycle, HooksOfTheirOwnKeepRunningBesideComponentsWithout) {
     EXPECT_EQ(added->late, 4);
 }
 
+// The hook lists drop components without a hook of their own and destroyed
+// ones; what remains runs in creation order, also after the lists compact.
+TEST_F(EngineLifecycle, HookOrderHoldsAcrossDestroysAndComponentsWithoutHooks) {
+    struct Bare : Component {};
+    Probe* a = GameObject::Create("a")->AddComponent<Probe>(&calls);
+    GameObject::Create("bare")->AddComponent<Bare>();
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Probe>(&calls);
+    GameObject* c = GameObject::Create("c");
+    c->AddComponent<Probe>(&calls);
+    Frames(1);
+    Object::Destroy(b);
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "c.Update"}));
+    GameObject::Create("d")->AddComponent<Probe>(&calls);
+    Frames(1);
+    calls.clear();
+    // Destroyed at once by an earlier component's hook: not called this frame.
+    a->onUpdate = [&] {
+        a->onUpdate = nullptr;
+        Object::DestroyImmediate(c);
+    };
+    Frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "c.OnDisable", "c.OnDestroy", "d.Update", "a.Update",
+                                               "d.Update"}));
+}
+
 TEST_F(EngineLifecycle, SendMessageReachesReceiversAndReportsMissingOnes) {
     auto* node = GameObject::Create("a");
     node->AddComponent<Probe>(&calls);

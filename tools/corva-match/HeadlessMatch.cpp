@@ -247,39 +247,44 @@ void ResetMatchState() {
 
 }  // namespace
 
-void ScriptedPlayer::AddInput(StatesManager& states) {
-        const GameState& state = states.GetLastGameStateReadonly();
-        const PlayerState& player = state.PlayerOne;
-        const BallState& shuttle = state.BallState;
-        InputKey key(0, states.LastKeyFrame);
-        bool any = false;
-        if (state.IsServing()) {
-            if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
-                key.ClearShot = true;
-                any = true;
-                serveWait = 0;
-            }
-        } else {
+ScriptedPlayer::Keys ScriptedPlayer::Decide(const StatesManager& states) {
+    const GameState& state = states.GetLastGameStateReadonly();
+    const PlayerState& player = state.PlayerOne;
+    const BallState& shuttle = state.BallState;
+    Keys keys;
+    if (state.IsServing()) {
+        if (state.PlayerIdWithBall == 0 && ++serveWait >= 30) {
+            keys.ClearShot = true;
             serveWait = 0;
-            const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
-                                                                        : -Simulation::WorldBoundaries::HalfCourtX();
-            const ZRFloat gap = target - player.Position.X();
-            if (gap > ZRFloat::FromNumber(0.1f)) {
-                key.Right = true;
-                any = true;
-            } else if (gap < ZRFloat::FromNumber(-0.1f)) {
-                key.Left = true;
-                any = true;
-            }
-            const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
-            const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
-            if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
-                dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
-                key.ClearShot = true;
-                any = true;
-            }
         }
-        if (any) states.InputMixer.AddInput(std::make_shared<InputKey>(key));
+    } else {
+        serveWait = 0;
+        const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
+                                                                    : -Simulation::WorldBoundaries::HalfCourtX();
+        const ZRFloat gap = target - player.Position.X();
+        if (gap > ZRFloat::FromNumber(0.1f)) {
+            keys.Right = true;
+        } else if (gap < ZRFloat::FromNumber(-0.1f)) {
+            keys.Left = true;
+        }
+        const ZRFloat dx = ZRFloat::Abs(shuttle.Position.X() - player.Position.X());
+        const ZRFloat dy = shuttle.Position.Y() - player.Position.Y();
+        if (shuttle.Position.X() < ZRFloat::Zero && shuttle.LastPlayerIdToTouch != 0 && dx < ZRFloat::One &&
+            dy < ZRFloat(2) && shuttle.Velocity.Y() < ZRFloat::Zero) {
+            keys.ClearShot = true;
+        }
+    }
+    return keys;
+}
+
+void ScriptedPlayer::AddInput(StatesManager& states) {
+    const Keys keys = Decide(states);
+    if (!keys.Any()) return;
+    InputKey key(0, states.LastKeyFrame);
+    key.Left = keys.Left;
+    key.Right = keys.Right;
+    key.ClearShot = keys.ClearShot;
+    states.InputMixer.AddInput(std::make_shared<InputKey>(key));
 }
 
 

@@ -67,6 +67,18 @@ struct MatchResult {
 // Called once per fixed step, before the step, with the match's history.
 class ScriptedPlayer {
 public:
+    // The keys player 0 holds or presses in the next step.
+    struct Keys {
+        bool Left = false;
+        bool Right = false;
+        bool ClearShot = false;
+        [[nodiscard]] bool Any() const noexcept { return Left || Right || ClearShot; }
+    };
+
+    // Decides the next step's keys from the newest state (and counts the
+    // wait before a serve).
+    [[nodiscard]] Keys Decide(const Simulation::StatesManager& states);
+    // Decides, then hands the keys to the input mixer when there are any.
     void AddInput(Simulation::StatesManager& states);
 
 private:

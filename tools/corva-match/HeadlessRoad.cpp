@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
@@ -32,6 +33,8 @@
 #include "characters/PresentationServices.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/config/ConfigurationService.h"
+#include "core/config/FolderFileReader.h"
+#include "core/config/JsonConfigurationLoader.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -205,65 +208,37 @@ private:
     std::function<void()> action;
 };
 
+// The configuration tables of the content at `root`, installed for a road.
+// A road on the content the last road read takes that road's loader with the
+// tables it parsed: the road reads its tables only, never changes them. The
+// content is told by its root and each table file's name, size and last write
+// time, so that content changed on disk is read afresh.
+void InstallContentConfiguration(const std::filesystem::path& root) {
+    static std::mutex mutex;
+    static std::string lastContent;
+    static std::shared_ptr<Orvex::Configuration::JsonConfigurationLoader> lastLoader;
+    std::string content = root.string();
+    std::error_code error;
+    const std::filesystem::path tables = root / Orvex::Configuration::FolderFileReader::ConfigurationsFolder;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(tables, error)) {
+        if (!entry.is_regular_file(error)) continue;
+        content += '\n' + entry.path().string() + ' ' + std::to_string(entry.file_size(error)) + ' ' +
+                   std::to_string(entry.last_write_time(error).time_since_epoch().count());
+    }
+    std::lock_guard lock(mutex);
+    if (error || lastLoader == nullptr || content != lastContent) {
+        lastLoader = Configuration::GameContent::InstallConfiguration(root);
+        lastContent = error ? std::string() : std::move(content);
+        return;
+    }
+    ConfigurationService::Setup(lastLoader);
+}
+
 void ResetMatchState() {
     Simulation::ResetMatchConstants();
     Orvex::Corvalis::Debug::ResetTuning();
     Simulation::StrategySelector::ClearCache();
 }
-
-// The match's lines as the headless match writes them, read from the
-// driver's game events: every point, every set, the end.
-class MatchRecorder {
-public:
-    explicit MatchRecorder(MatchResult& result) : result(result) {}
-    MatchRecorder(const MatchRecorder&) = delete;
-    MatchRecorder& operator=(const MatchRecorder&) = delete;
-    ~MatchRecorder() { Detach(); }
-
-    void Attach(M::MatchManager& matchDriver) {
-        if (driver != nullptr) return;
-        driver = &matchDriver;
-        Events::Game::KRNGameEventDispatcher& events = matchDriver.GameEvents();
-        events.AddSubscriber<GameEvents::ScoreChanged>(
-            [this](const GameEvents::ScoreChanged& event) {
-                const GameState* state = event.GameState();
-                if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
-                result.Points.push_back({event.KeyFrame, event.ScorePlayerId(), event.IsFoul() ? "foul" : "point",
-                                         state->PlayerOne.Score, state->PlayerTwo.Score});
-            },
-            this);
-        events.AddSubscriber<GameEvents::SetEnded>(
-            [this](const GameEvents::SetEnded& event) {
-                result.Sets.push_back({event.PlayerScore, event.OpponentScore});
-            },
-            this);
-        events.AddSubscriber<GameEvents::GameEnded>(
-            [this](const GameEvents::GameEnded& event) {
-                result.Ended = true;
-                result.Winner = event.WinnerId;
-                result.Frames = event.KeyFrame;
-                const GameState* state = event.GameState();
-                if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
-                result.SetScore0 = state->PlayerOne.SetScore;
-                result.SetScore1 = state->PlayerTwo.SetScore;
-            },
-            this);
-    }
-    void Detach() {
-        if (driver == nullptr) return;
-        if (M::MatchManager::Instance() == driver) {
-            Events::Game::KRNGameEventDispatcher& events = driver->GameEvents();
-            events.RemoveSubscriber<GameEvents::ScoreChanged>(this);
-            events.RemoveSubscriber<GameEvents::SetEnded>(this);
-            events.RemoveSubscriber<GameEvents::GameEnded>(this);
-        }
-        driver = nullptr;
-    }
-
-private:
-    MatchResult& result;
-    M::MatchManager* driver = nullptr;
-};
 
 // Reads the match window's score display, noting each change.
 class ShownScoreReader {
@@ -301,6 +276,47 @@ private:
 
 }  // namespace
 
+MatchRecorder::~MatchRecorder() { Detach(); }
+
+void MatchRecorder::Attach(M::MatchManager& matchDriver) {
+    if (driver != nullptr) return;
+    driver = &matchDriver;
+    Events::Game::KRNGameEventDispatcher& events = matchDriver.GameEvents();
+    events.AddSubscriber<GameEvents::ScoreChanged>(
+        [this](const GameEvents::ScoreChanged& event) {
+            const GameState* state = event.GameState();
+            if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+            result.Points.push_back({event.KeyFrame, event.ScorePlayerId(), event.IsFoul() ? "foul" : "point",
+                                     state->PlayerOne.Score, state->PlayerTwo.Score});
+        },
+        this);
+    events.AddSubscriber<GameEvents::SetEnded>(
+        [this](const GameEvents::SetEnded& event) { result.Sets.push_back({event.PlayerScore, event.OpponentScore}); },
+        this);
+    events.AddSubscriber<GameEvents::GameEnded>(
+        [this](const GameEvents::GameEnded& event) {
+            result.Ended = true;
+            result.Winner = event.WinnerId;
+            result.Frames = event.KeyFrame;
+            const GameState* state = event.GameState();
+            if (state == nullptr) state = &driver->StateManager()->GetLastGameStateReadonly();
+            result.SetScore0 = state->PlayerOne.SetScore;
+            result.SetScore1 = state->PlayerTwo.SetScore;
+        },
+        this);
+}
+
+void MatchRecorder::Detach() {
+    if (driver == nullptr) return;
+    if (M::MatchManager::Instance() == driver) {
+        Events::Game::KRNGameEventDispatcher& events = driver->GameEvents();
+        events.RemoveSubscriber<GameEvents::ScoreChanged>(this);
+        events.RemoveSubscriber<GameEvents::SetEnded>(this);
+        events.RemoveSubscriber<GameEvents::GameEnded>(this);
+    }
+    driver = nullptr;
+}
+
 RoadResult PlayThroughRoad(const MatchOptions& options) {
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
@@ -337,7 +353,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         Configuration::RegisterGameTables();
         Configuration::RegisterDataAssetTypes();
         AbilitySystem::RegisterAbilityDataAssetTypes();
-        Configuration::GameContent::InstallConfiguration(content);
+        InstallContentConfiguration(content);
         Platform::Assets::DataAssetRegistry::AddDataFolder(content / "DataAssets");
         Platform::Resources::AddDataFolder((content / "Resources").string());
         if (!C::Characters::Load() || !C::Equipments::Load()) throw std::runtime_error("The collection did not load.");

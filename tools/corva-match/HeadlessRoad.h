@@ -6,7 +6,30 @@
 
 #include "HeadlessMatch.h"
 
+namespace Corvalis::Match {
+class MatchManager;
+}
+
 namespace Corvalis::Tools {
+
+// The match's lines as the headless match writes them, read from the match
+// driver's game events: every point, every set, the end. Attach once the
+// driver has its state history; Detach (or the destructor) before the
+// driver goes. `result` outlives the recorder. Main thread.
+class MatchRecorder {
+public:
+    explicit MatchRecorder(MatchResult& result) : result(result) {}
+    MatchRecorder(const MatchRecorder&) = delete;
+    MatchRecorder& operator=(const MatchRecorder&) = delete;
+    ~MatchRecorder();
+
+    void Attach(Match::MatchManager& matchDriver);
+    void Detach();
+
+private:
+    MatchResult& result;
+    Match::MatchManager* driver = nullptr;
+};
 
 // A bot match played through the application's road: the application states
 // from the main menu through matchmaking, the match and its results, the

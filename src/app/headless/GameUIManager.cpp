@@ -111,6 +111,14 @@ const std::vector<Window::Registration>& Window::Registrations() {
     return registrations;
 }
 
+std::vector<Install::GameWindowRegistration> Window::GameRegistrations() {
+    std::vector<Install::GameWindowRegistration> entries;
+    for (const Registration& registration : Registrations()) {
+        entries.push_back({registration.Type, registration.Layer, registration.CachingMode, std::nullopt});
+    }
+    return entries;
+}
+
 const GameWindowItem& Window::Entry(States::GameWindow window) { return Find(Name(window)); }
 
 const GameWindowItem& Window::SetBreak() { return Find(SetBreakIdentifier); }
@@ -138,7 +146,7 @@ const GameWindowItem& Window::Find(const std::string& identifier) {
     return *entry.Get();
 }
 
-std::shared_ptr<Platform::Assets::ContentCatalogData> GameUIManager::TemplateCatalog() {
+std::shared_ptr<Platform::Assets::ContentCatalogData> GameWindowsTemplateCatalog() {
     using Platform::Assets::NodeTemplate;
     using Platform::Assets::NodeTemplateProvider;
     using Platform::Assets::ResourceLocation;
@@ -166,17 +174,17 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> GameUIManager::TemplateCat
     return catalog;
 }
 
-GameUIManager& GameUIManager::Create(Platform::DiContainer& container) {
+GameUIManager& CreateGameUIManager(Platform::DiContainer& container) {
     auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
     if (!assets.IsInitialized()) assets.Release(assets.InitializeAsync());
-    assets.Release(assets.InitializeCatalog(TemplateCatalog()));
+    assets.Release(assets.InitializeCatalog(GameWindowsTemplateCatalog()));
 
-    Platform::GameObject* node = Platform::GameObject::Create(NodeName);
+    Platform::GameObject* node = Platform::GameObject::Create(GameUIManager::NodeName);
     Platform::Engine::Current().DontDestroyOnLoad(node);
     auto* manager = node->AddComponent<GameUIManager>();
-    auto setup = std::make_shared<Setup>();
-    for (const Window::Registration& registration : Window::Registrations()) {
-        setup->RegisterUI(registration.Type, registration.Layer, 0, registration.CachingMode, std::nullopt, {});
+    auto setup = std::make_shared<GameUIManager::Setup>();
+    for (const Install::GameWindowRegistration& entry : Window::GameRegistrations()) {
+        setup->RegisterUI(entry.Type, entry.Layer, 0, entry.CachingMode, entry.TemplateId, {});
     }
     manager->Initialize(std::make_shared<Orvex::UI::UIAddressedTemplateLoader>(),
                         std::make_shared<Orvex::UI::UIContainerInstantiator>(container), setup);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install/GameUIManager.h"
 #include "app/states/AppStateSeams.h"
 #include "ui/UIManager.h"
 #include "ui/WindowCollectionItem.h"
@@ -23,41 +24,23 @@ class ContentCatalogData;
 
 namespace Corvalis::Headless {
 
-// The screen layers, bottom to top: the full-screen windows (menus and the
-// match), the popups over them, the tutorial's overlay over the popups and
-// the loading overlay over everything.
-enum class GameUILayers {
-    Window = 0,
-    Popup = 1,
-    Overlay = 2,
-    Loading = 3,
-};
+using Install::GameUIGroups;
+using Install::GameUILayers;
+using GameUIManager = Install::GameUIManager;
 
-// The groups that can be preloaded or purged together.
-enum class GameUIGroups {
-    Menus = 0,
-    Match = 1,
-};
+// The object templates of every window of the registry (registered once per
+// process), and the catalog that addresses them by the windows' short names;
+// the caller installs it in the asset system before the first window opens.
+[[nodiscard]] std::shared_ptr<Platform::Assets::ContentCatalogData> GameWindowsTemplateCatalog();
 
-// The game's window manager: the UI manager over the game's layers and
-// groups, on the node "MainUIManager".
-class GameUIManager final : public Orvex::UI::UIManager<GameUILayers, GameUIGroups> {
-public:
-    static constexpr const char* NodeName = "MainUIManager";
+// Makes the manager on its own node (kept across scene loads), registers
+// every window of the registry and initialises it with the addressed
+// template loader and the container instantiator over `container`, which
+// outlives the manager. Main thread, with an engine running. The game
+// installer makes its own manager from Window::GameRegistrations().
+GameUIManager& CreateGameUIManager(Platform::DiContainer& container);
 
-    // Registers the object templates of every window of the registry (once
-    // per process) and gives the catalog that addresses them by the windows'
-    // short names; the caller installs it in the asset system before the
-    // first window opens.
-    [[nodiscard]] static std::shared_ptr<Platform::Assets::ContentCatalogData> TemplateCatalog();
-    // Makes the manager on its own node (kept across scene loads), registers
-    // every window of the registry and initialises it with the addressed
-    // template loader and the container instantiator over `container`, which
-    // outlives the manager. Main thread, with an engine running.
-    static GameUIManager& Create(Platform::DiContainer& container);
-};
-
-using GameWindowItem = Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroups>;
+using Install::GameWindowItem;
 
 // The window registry: one entry per window, looked up by its fixed
 // identifier. The entries are data assets of the running engine, made at the
@@ -79,6 +62,9 @@ public:
 
     // Every window of the registry, in a fixed order.
     [[nodiscard]] static const std::vector<Registration>& Registrations();
+    // The same entries as the game installer registers them (no template
+    // identifier: the loader finds each template by its class's short name).
+    [[nodiscard]] static std::vector<Install::GameWindowRegistration> GameRegistrations();
 
     [[nodiscard]] static const GameWindowItem& MatchMaking() { return Entry(States::GameWindow::MatchMaking); }
     [[nodiscard]] static const GameWindowItem& Match() { return Entry(States::GameWindow::Match); }

@@ -1,5 +1,7 @@
 #include "app/headless/HeadlessApplication.h"
 
+#include "app/headless/HeadlessProcessSeams.h"
+
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
@@ -7,9 +9,7 @@
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
-#include "characters/PresentationServices.h"
 #include "core/states/ZQStatesManager.h"
-#include "core/util/ImageFetcher.h"
 #include "core/util/SceneReference.h"
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
@@ -19,8 +19,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
-#include "simulation/rules/ISetBreakWindows.h"
-#include "ui/widgets/BindActionToButton.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHolders.h"
 
@@ -70,7 +68,7 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<Match::IMatchFlowStates>().FromInstance(flowStates.get()).AsSingle();
     container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
 
-    uiManager = Platform::Handle<GameUIManager>(&GameUIManager::Create(container));
+    uiManager = Platform::Handle<GameUIManager>(&CreateGameUIManager(container));
     overlayExit = std::make_unique<Match::UIManagerOverlayExit>(*uiManager.Get(),
                                                                 static_cast<int>(GameUILayers::Overlay));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();
@@ -94,35 +92,15 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     States::MainMenuFlowController::Instance()->Inject(container);
 
     // The process-wide seams last, once nothing here can fail any more.
-    ::Gameplay::Phases::ISetBreakWindows::Install(&SetBreakWindows);
-    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
-    presentation.Windows = &Windows;
-    Characters::PresentationServices::Install(presentation);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = &Windows;
-    matchServices.ProfileManager = &profiles;
-    Match::MatchServices::Install(matchServices);
-    Orvex::Utility::ImageFetcher::SetHttpClient(&Http);
+    HeadlessProcessSeams{&Windows, &SetBreakWindows, &profiles, &Http, &ButtonSounds}.Install();
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
     Orvex::Qbx::Wallet::SetImplementation(&Wallet);
-    Orvex::UI::IButtonClickSound::Install(&ButtonSounds);
 }
 
 HeadlessApplication::~HeadlessApplication() {
-    if (Orvex::UI::IButtonClickSound::Current() == &ButtonSounds) Orvex::UI::IButtonClickSound::Install(nullptr);
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
     if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
-    Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = nullptr;
-    matchServices.ProfileManager = nullptr;
-    Match::MatchServices::Install(matchServices);
-    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
-    presentation.Windows = nullptr;
-    Characters::PresentationServices::Install(presentation);
-    if (::Gameplay::Phases::ISetBreakWindows::Current() == &SetBreakWindows) {
-        ::Gameplay::Phases::ISetBreakWindows::Install(nullptr);
-    }
+    HeadlessProcessSeams{&Windows, &SetBreakWindows, nullptr, &Http, &ButtonSounds}.Remove();
     States::MatchUnloadState::ResetMainMenuState();
     // The nodes go with the engine; what they borrow from here must not outlive this object.
     if (auto* claimManager = claims.Get()) Platform::Object::Destroy(claimManager->GetGameObject());

@@ -78,8 +78,12 @@ public:
         return &Manager(type);
     }
     [[nodiscard]] HeadlessAdsManager& Manager(States::AdManagerType type);
+    // The provider and the managers are members: nothing to build.
+    void Initialize(Platform::DiContainer&) override { ++initializations; }
+    [[nodiscard]] int Initializations() const noexcept { return initializations; }
 
 private:
+    int initializations = 0;
     int interstitials = 0;
     int rewardedVideos = 0;
     HeadlessAdProvider provider_;

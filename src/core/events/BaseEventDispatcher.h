@@ -1,12 +1,16 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <functional>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -27,6 +31,30 @@ void LogSpecificSubscribeRefused();
 void LogSpecificUnsubscribeRefused();
 void LogCallbackFailure(std::exception_ptr failure);
 }  // namespace Internal
+
+// The hash of an event key in the subscriber tables: std::hash, except for
+// type keys (below).
+template <class E>
+struct EventKeyHash : std::hash<E> {};
+
+// A type key hashes its name's length and last 16 bytes: equal types have
+// equal names, so this agrees with type_index equality as std::hash does, at
+// a fraction of the cost of hashing the whole mangled name on every publish
+// (event types share their long namespace prefix and differ at the end).
+template <>
+struct EventKeyHash<std::type_index> {
+    [[nodiscard]] std::size_t operator()(const std::type_index& key) const noexcept {
+        const char* name = key.name();
+        const std::size_t length = std::strlen(name);
+        std::uint64_t last[2] = {0, 0};
+        const std::size_t tail = std::min<std::size_t>(length, sizeof last);
+        std::memcpy(last, name + length - tail, tail);
+        std::uint64_t hash = (length + 1) * 0x9E3779B97F4A7C15ULL;
+        hash = (hash ^ last[0]) * 0xFF51AFD7ED558CCDULL;
+        hash = (hash ^ last[1]) * 0xC4CEB9FE1A85EC53ULL;
+        return static_cast<std::size_t>(hash ^ (hash >> 33));
+    }
+};
 
 // The generic core of every event bus: subscriber tables, one lock and the
 // publish loop. E is the event key (hashable, with its own equality); Fn the
@@ -250,7 +278,7 @@ private:
             return &eventsToSubscribers[event];
         }
 
-        std::unordered_set<E>* GetSubscriberEvents(Subscriber subscriber, bool create) {
+        std::unordered_set<E, EventKeyHash<E>>* GetSubscriberEvents(Subscriber subscriber, bool create) {
             auto it = subscribersToEvents.find(subscriber);
             if (it != subscribersToEvents.end()) return &it->second;
             if (!create) return nullptr;
@@ -259,8 +287,8 @@ private:
 
         std::recursive_mutex mutex;
         SubscriberMap globalSubscribers;
-        std::unordered_map<E, SubscriberMap> eventsToSubscribers;
-        std::unordered_map<Subscriber, std::unordered_set<E>> subscribersToEvents;
+        std::unordered_map<E, SubscriberMap, EventKeyHash<E>> eventsToSubscribers;
+        std::unordered_map<Subscriber, std::unordered_set<E, EventKeyHash<E>>> subscribersToEvents;
         // The reusable scratch list: owned here while no publish runs, detached
         // (null) while one uses it. Exchanged with sequentially consistent
         // (full-barrier) operations.

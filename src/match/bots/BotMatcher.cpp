@@ -111,7 +111,10 @@ void BotMatcher::ValidateBotCorvaAvatarForRating(float botRating, bool isLowerLi
     float power = botCorvaAvatar->TotalPower();
     while (botRating > power) {
         bot->UpgradeBotCharacter();
-        const float raised = botCorvaAvatar->TotalPower();
+        // The records summed here are the ones the display takes when the
+        // upgrade stays: computed once for both.
+        Characters::BotCorvaAvatar::ComputedStats stats = botCorvaAvatar->CalculateStats();
+        const float raised = stats.TotalPower();
         if (isLowerLimit && raised > botRating) {
             bot->DowngradeBotCharacter();
             break;
@@ -120,7 +123,7 @@ void BotMatcher::ValidateBotCorvaAvatarForRating(float botRating, bool isLowerLi
             if (!isLowerLimit) botCorvaAvatar->NeedsToFakeStats(botRating);
             break;
         }
-        botCorvaAvatar->RecalculateVisualStats();
+        botCorvaAvatar->SetVisualStats(std::move(stats));
         power = raised;
     }
 }

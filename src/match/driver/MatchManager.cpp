@@ -161,7 +161,7 @@ void MatchManager::CreateStatesManager() {
     auto controller =
         std::make_unique<Simulation::GameController>(initialState, gameEvents, std::move(hooks));
     stateManager.reset();
-    if (ring == nullptr) ring = std::make_unique<Simulation::StateRing>();
+    if (ring == nullptr) ring = Simulation::StateRing::Lease();
     stateManager = std::make_unique<Simulation::StatesManager>(initialState, std::move(controller),
                                                                MaxHistoryFrames, gameEvents, *ring);
 }

@@ -13,6 +13,7 @@
 #include "simulation/phases/ISetBreakContext.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/IMatchDriver.h"
+#include "simulation/state/StatesManager.h"
 
 namespace Corvalis::Configuration {
 class GameplayTierSetting;
@@ -125,9 +126,10 @@ private:
     void OnConnectionClosing();
 
     Events::Game::KRNGameEventDispatcher gameEvents;
-    // The history's slots, kept from match to match (a rematch allocates no
-    // state memory); declared before the history, which must go first.
-    std::unique_ptr<Simulation::StateRing> ring;
+    // The history's slots, lent by the process and kept from match to match
+    // (a later match allocates no state memory); declared before the history,
+    // which must go first.
+    Simulation::StateRing::Leased ring;
     std::unique_ptr<Simulation::StatesManager> stateManager;
     std::unique_ptr<Simulation::BotState> currentBotState;
     std::shared_ptr<Simulation::BotProfileData> botProfile;

@@ -57,7 +57,12 @@ void MatchTimer::UnregisterFromEvents() { durationSubscription.Reset(); }
 
 void MatchTimer::OnTimeUpdate(const ZRFloat& elapsed) {
     const std::int32_t remaining = RemainingSeconds(Simulation::GameSettings::matchDuration, elapsed);
-    if (auto* text = timer.Get()) text->SetText(FormatTime(remaining));
+    // Written every step, formatted once a second.
+    if (remaining != formattedSeconds) {
+        formattedTime = FormatTime(remaining);
+        formattedSeconds = remaining;
+    }
+    if (auto* text = timer.Get()) text->SetText(formattedTime);
     if (remaining == criticalTimeLeft) StartFlash();
 }
 

@@ -66,6 +66,9 @@ private:
     Platform::Subscription durationSubscription;
     Platform::Handle<Platform::Tween> textTween;
     Platform::Handle<Platform::Tween> iconTween;
+    // The last remaining time formatted, and its text.
+    std::int32_t formattedSeconds = -1;
+    std::string formattedTime;
 };
 
 }  // namespace Corvalis::Match

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <unordered_map>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -21,6 +22,7 @@ constexpr const char* ResourcePrefix = "DataAssetCollection/";
 struct Document {
     std::shared_ptr<const nlohmann::json> json;
     std::string sourceName;
+    std::string text;
 };
 
 struct Registry {
@@ -28,6 +30,9 @@ struct Registry {
     std::map<std::string, DataAssetRegistry::ItemFactory> itemTypes;
     std::map<std::string, DataAssetRegistry::CollectionFactory> collectionTypes;
     std::map<std::string, Document> documents;
+    // The identifier of each document by its text (a text names one
+    // identifier), so that adding a text already added parses nothing.
+    std::unordered_map<std::string, std::string> identifiersByText;
     // The collections built in the current engine; handles of an engine that
     // is gone read as null, and the collection is built again.
     std::map<std::string, Handle<DataAssetCollection>> built;
@@ -121,6 +126,17 @@ bool DataAssetRegistry::IsCollectionDocument(const std::string& text) {
 }
 
 bool DataAssetRegistry::AddCollectionText(const std::string& text, const std::string& sourceName) {
+    {
+        // The same text again (a program adding its content for each of its
+        // engines): the document parsed from it stands as it is.
+        Registry& registry = TheRegistry();
+        std::lock_guard lock(registry.mutex);
+        if (auto known = registry.identifiersByText.find(text); known != registry.identifiersByText.end()) {
+            Document& document = registry.documents.at(known->second);
+            document.sourceName = sourceName;
+            return true;
+        }
+    }
     auto document = std::make_shared<nlohmann::json>(nlohmann::json::parse(text, nullptr, false));
     if (document->is_discarded()) {
         Log::Error(std::string(LogPrefix) + "Refused " + sourceName + ": it is not JSON.");
@@ -134,7 +150,10 @@ bool DataAssetRegistry::AddCollectionText(const std::string& text, const std::st
     {
         Registry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
-        registry.documents[identifier] = Document{document, sourceName};
+        Document& slot = registry.documents[identifier];
+        registry.identifiersByText.erase(slot.text);
+        slot = Document{document, sourceName, text};
+        registry.identifiersByText[text] = identifier;
     }
     return true;
 }
@@ -177,7 +196,10 @@ void DataAssetRegistry::Remove(const std::string& identifier) {
     {
         Registry& registry = TheRegistry();
         std::lock_guard lock(registry.mutex);
-        registry.documents.erase(identifier);
+        if (auto found = registry.documents.find(identifier); found != registry.documents.end()) {
+            registry.identifiersByText.erase(found->second.text);
+            registry.documents.erase(found);
+        }
     }
 }
 

@@ -247,6 +247,13 @@ public:
         return it->second->casts.at(contract)(concrete);
     }
     [[nodiscard]] bool HasBinding(std::type_index contract) const { return contracts_.count(contract) != 0; }
+    // Whether the single binding of T already holds its instance (it was
+    // resolved, or made at the build); false for an unbound or transient T.
+    template <class T>
+    [[nodiscard]] bool IsInstantiated() const {
+        auto it = contracts_.find(std::type_index(typeid(T)));
+        return it != contracts_.end() && it->second->instance != nullptr;
+    }
 
     // Runs the queued injections, then creates every NonLazy binding's
     // instance, in binding order.

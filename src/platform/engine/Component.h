@@ -89,6 +89,9 @@ private:
     bool keepsUpdate_ = false;
     bool keepsLateUpdate_ = false;
     std::size_t registryIndex_ = 0;  // position in the engine's component list
+    // Position in each of the engine's hook lists (FixedUpdate, Update,
+    // LateUpdate), while the component is in them.
+    std::size_t hookIndex_[3] = {0, 0, 0};
 };
 
 }  // namespace Platform

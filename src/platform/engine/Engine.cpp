@@ -111,6 +111,7 @@ void Engine::TearDown() {
         dead.clear();
     }
     components_.clear();
+    for (auto& list : hookLists_) list.clear();
     pendingStarts_.clear();
     assets_.clear();
     scenes_.clear();
@@ -177,11 +178,11 @@ void Engine::RunFrame(double realSeconds) {
     RunPendingStarts();
     RunFixedSteps();
     RunPendingStarts();
-    RunComponentHook(&Component::Update, &Component::keepsUpdate_);
+    RunComponentHook(UpdateHook, &Component::Update, &Component::keepsUpdate_);
     RunTimers();
     mainContext_->Drain();
     StepCoroutines(CoroutineState::WaitKind::NextFrame);
-    RunComponentHook(&Component::LateUpdate, &Component::keepsLateUpdate_);
+    RunComponentHook(LateUpdateHook, &Component::LateUpdate, &Component::keepsLateUpdate_);
     inEndOfFramePhase_ = true;
     StepCoroutines(CoroutineState::WaitKind::EndOfFrame);
     inEndOfFramePhase_ = false;
@@ -223,7 +224,10 @@ void Engine::RunRealtime(const std::function<bool()>& keepRunning, double frameS
 }
 
 void Engine::RunPendingStarts() {
-    while (!pendingStarts_.empty()) {
+    // Components waiting in the list for their OnEnable can start only once
+    // one has been enabled since the last pass: until then a pass is skipped.
+    while (startsDue_ && !pendingStarts_.empty()) {
+        startsDue_ = false;
         std::vector<Component*> batch;
         batch.swap(pendingStarts_);
         std::vector<Component*> deferred;
@@ -244,12 +248,21 @@ void Engine::RunPendingStarts() {
     }
 }
 
-void Engine::RunComponentHook(void (Component::*hook)(), bool Component::*keepsBaseHook) {
-    const std::size_t count = components_.size();
+void Engine::RunComponentHook(HookKind kind, void (Component::*hook)(), bool Component::*keepsBaseHook) {
+    // Components registered by a hook wait for the next pass, as the list's
+    // length is taken here; the list may grow (and move) meanwhile.
+    std::vector<Component*>& list = hookLists_[kind];
+    const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c == nullptr || !c->started_ || !c->enabledState_ || c->*keepsBaseHook) continue;
+        Component* c = list[i];
+        if (c == nullptr || !c->started_ || !c->enabledState_) continue;
         SafeCall([&] { (c->*hook)(); });
+        // A component destroyed by its own hook is already out of the list
+        // (its memory lasts until the end of the frame).
+        if (list[i] == c && c->*keepsBaseHook) {
+            list[i] = nullptr;
+            registryHoles_ = true;
+        }
     }
 }
 
@@ -263,7 +276,7 @@ void Engine::RunFixedSteps() {
         clock_.inFixedTimeStep = true;
         clock_.time.store(clock_.fixedTime);
         clock_.deltaTime = static_cast<float>(step);
-        RunComponentHook(&Component::FixedUpdate, &Component::keepsFixedUpdate_);
+        RunComponentHook(FixedUpdateHook, &Component::FixedUpdate, &Component::keepsFixedUpdate_);
         StepCoroutines(CoroutineState::WaitKind::FixedUpdate);
         clock_.inFixedTimeStep = false;
     }
@@ -395,6 +408,10 @@ void Engine::AdoptResource(const std::string& name, std::unique_ptr<Asset> asset
 void Engine::RegisterComponent(Component* component) {
     component->registryIndex_ = components_.size();
     components_.push_back(component);
+    for (std::size_t kind = 0; kind < HookKinds; ++kind) {
+        component->hookIndex_[kind] = hookLists_[kind].size();
+        hookLists_[kind].push_back(component);
+    }
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -405,6 +422,7 @@ void Engine::ActivateComponent(Component& c) {
     if (!c.IsAlive() || c.IsDestroyRequested() || !c.enabled_ || c.enabledState_) return;
     if (c.gameObject_ == nullptr || !c.gameObject_->activeInHierarchy_) return;
     c.enabledState_ = true;
+    if (!c.started_) startsDue_ = true;
     SafeCall([&c] { c.OnEnable(); });
     if (!c.started_ && !c.pendingStart_) {
         c.pendingStart_ = true;
@@ -490,6 +508,14 @@ void Engine::DestroyComponent(Component& c, bool detach) {
     c.MarkDestroyed();
     if (c.registryIndex_ < components_.size() && components_[c.registryIndex_] == &c) {
         components_[c.registryIndex_] = nullptr;
+        registryHoles_ = true;
+    }
+    for (std::size_t kind = 0; kind < HookKinds; ++kind) {
+        std::vector<Component*>& list = hookLists_[kind];
+        if (c.hookIndex_[kind] < list.size() && list[c.hookIndex_[kind]] == &c) {
+            list[c.hookIndex_[kind]] = nullptr;
+            registryHoles_ = true;
+        }
     }
     if (!detach || c.gameObject_ == nullptr) return;
     auto& list = c.gameObject_->components_;
@@ -545,14 +571,22 @@ void Engine::ProcessDestroys() {
 }
 
 void Engine::CompactRegistries() {
-    std::size_t write = 0;
-    for (std::size_t read = 0; read < components_.size(); ++read) {
-        Component* c = components_[read];
-        if (c == nullptr) continue;
-        c->registryIndex_ = write;
-        components_[write++] = c;
+    if (registryHoles_) {
+        registryHoles_ = false;
+        const auto compact = [](std::vector<Component*>& list, auto indexOf) {
+            std::size_t write = 0;
+            for (Component* c : list) {
+                if (c == nullptr) continue;
+                indexOf(*c) = write;
+                list[write++] = c;
+            }
+            list.resize(write);
+        };
+        compact(components_, [](Component& c) -> std::size_t& { return c.registryIndex_; });
+        for (std::size_t kind = 0; kind < HookKinds; ++kind) {
+            compact(hookLists_[kind], [kind](Component& c) -> std::size_t& { return c.hookIndex_[kind]; });
+        }
     }
-    components_.resize(write);
     std::erase_if(pendingStarts_, [](Component* c) { return !c->IsAlive(); });
     while (!graveyard_.empty()) {
         auto dead = std::move(graveyard_);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <exception>
@@ -279,9 +280,13 @@ private:
     std::unique_ptr<GameObject> DetachNode(GameObject& node);
 
     void RunPendingStarts();
+    // The per-step and per-frame hooks, each with its list of the components
+    // it may still run on (Component::hookIndex_ is indexed by these).
+    enum HookKind : std::size_t { FixedUpdateHook = 0, UpdateHook = 1, LateUpdateHook = 2, HookKinds = 3 };
     // Runs one of the per-step or per-frame hooks on every running component
-    // that has one of its own.
-    void RunComponentHook(void (Component::*hook)(), bool Component::*keepsBaseHook);
+    // that has one of its own. A component found keeping the base hook leaves
+    // that hook's list for good.
+    void RunComponentHook(HookKind kind, void (Component::*hook)(), bool Component::*keepsBaseHook);
     template <class Hook>
     void ForEachEnabledComponent(Hook&& hook);
     void RunFixedSteps();
@@ -323,7 +328,14 @@ private:
     std::vector<PendingSceneOperation> sceneOperations_;  // in request order
     std::vector<std::unique_ptr<Asset>> assets_;
     std::vector<Component*> components_;  // creation order; null once destroyed, compacted each frame
+    // Per hook: the components of components_ not yet seen keeping that hook
+    // as the base class has it, in creation order; null once destroyed or
+    // found keeping it, compacted at the end of a frame that left holes. The
+    // few components with hooks of their own are then all a frame visits.
+    std::array<std::vector<Component*>, HookKinds> hookLists_;
+    bool registryHoles_ = false;  // a null in components_ or a hook list
     std::vector<Component*> pendingStarts_;
+    bool startsDue_ = false;  // a component not started yet was enabled since the last pass
     std::vector<Object*> pendingDestroys_;
     std::vector<std::unique_ptr<Object>> graveyard_;  // destroyed objects, freed at the end of the frame
     std::vector<std::shared_ptr<CoroutineState>> coroutines_;

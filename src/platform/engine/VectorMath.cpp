@@ -32,6 +32,10 @@ Quaternion operator*(const Quaternion& a, const Quaternion& b) noexcept {
 }
 
 Quaternion Quaternion::Euler(const Vector3& degrees) noexcept {
+    // No turn (+0 on every axis, as most nodes stand) is the identity exactly,
+    // without the sines and cosines.
+    const auto none = [](float angle) { return angle == 0.0f && !std::signbit(angle); };
+    if (none(degrees.x) && none(degrees.y) && none(degrees.z)) return Identity();
     // z first, then x, then y: q = qy * qx * qz.
     return AxisAngle(0, 1, 0, degrees.y) * AxisAngle(1, 0, 0, degrees.x) * AxisAngle(0, 0, 1, degrees.z);
 }

@@ -1,6 +1,7 @@
 #include "simulation/state/StatesManager.h"
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 
 #include "platform/util/Exceptions.h"
@@ -18,7 +19,38 @@ struct BlankState {
     GameState State;
 };
 
+// The ring at home between leases.
+struct SpareRing {
+    std::mutex mutex;
+    std::unique_ptr<StateRing> ring;
+};
+
+SpareRing& Spare() {
+    static SpareRing spare;
+    return spare;
+}
+
 }  // namespace
+
+StateRing::Leased StateRing::Lease() {
+    SpareRing& spare = Spare();
+    std::unique_ptr<StateRing> ring;
+    {
+        std::lock_guard lock(spare.mutex);
+        ring = std::move(spare.ring);
+    }
+    if (ring == nullptr) ring = std::make_unique<StateRing>();
+    return Leased(ring.release());
+}
+
+void StateRing::Return::operator()(StateRing* returned) const noexcept {
+    std::unique_ptr<StateRing> ring(returned);
+    // A ring still held by a history (its owner broke the order) is not lent out again.
+    if (ring == nullptr || ring->inUse) return;
+    SpareRing& spare = Spare();
+    std::lock_guard lock(spare.mutex);
+    if (spare.ring == nullptr) spare.ring = std::move(ring);
+}
 
 StatesManager::StatesManager(const GameState& initialState, std::unique_ptr<GameController> controller,
                              std::int32_t maxHistory, Events::Game::KRNGameEventDispatcher& events)

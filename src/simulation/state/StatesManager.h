@@ -19,9 +19,24 @@ namespace Corvalis::Simulation {
 // must outlive it. Main thread only.
 class StateRing {
 public:
+    // Gives a leased ring back to the process's spare (see Lease).
+    struct Return {
+        void operator()(StateRing* ring) const noexcept;
+    };
+    // A ring lent by Lease(): it goes back to the process when the lease goes,
+    // after the history over it (which must go first).
+    using Leased = std::unique_ptr<StateRing, Return>;
+
     StateRing() = default;
     StateRing(const StateRing&) = delete;
     StateRing& operator=(const StateRing&) = delete;
+
+    // The process's spare ring, with the slots the last lease left there, or a
+    // new ring while the spare is lent: a driver made anew for each match then
+    // allocates no state memory after the process's first match. A ring given
+    // back while the spare is home is dropped. Any thread; a ring is used on
+    // the main thread only.
+    [[nodiscard]] static Leased Lease();
 
     // The slots kept now (0 while a history holds them).
     [[nodiscard]] std::size_t Size() const noexcept { return slots.size(); }

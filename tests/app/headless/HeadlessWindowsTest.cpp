@@ -39,7 +39,7 @@ public:
 // The game's window manager with the headless windows, on the manual clock.
 class HeadlessUI : public CorvaTest::CoreTest {
 protected:
-    HeadlessUI() : manager(GameUIManager::Create(container)) {
+    HeadlessUI() : manager(CreateGameUIManager(container)) {
         Corvalis::Match::MatchServices services;
         services.Flow = &flow;
         Corvalis::Match::MatchServices::Install(services);

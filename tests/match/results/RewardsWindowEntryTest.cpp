@@ -26,7 +26,7 @@ using Orvex::Gacha::RewardCardData;
 
 class RewardsWindowEntry : public TablesTest::TablesTest {
 protected:
-    RewardsWindowEntry() : manager(GameUIManager::Create(container)) {
+    RewardsWindowEntry() : manager(Corvalis::Headless::CreateGameUIManager(container)) {
         Corvalis::Headless::InstallRewardCardDisplayTemplate();
     }
     void Settle() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -95,6 +96,26 @@ TEST_F(DataAssetRegistryTest, ACollectionIsBuiltOnceWithItsItemsInFileOrder) {
     EXPECT_EQ(static_cast<Label*>(labels->FindItemByName("First"))->text, "one");
     EXPECT_EQ(DataAssetRegistry::FindItem<Label>(LabelsId, "nope"), nullptr);
     EXPECT_EQ(DataAssetIndirectReference<Label>(LabelsId, "i3").Get()->text, "three");
+}
+
+// A text added again is not parsed again, but it still replaces what came
+// under its identifier since, and comes back after a removal.
+TEST_F(DataAssetRegistryTest, ATextAddedAgainReplacesALaterDocumentAndComesBackAfterARemoval) {
+    const std::string one = R"({"identifier": "i1", "data": {"text": "one"}})";
+    const std::string two = R"({"identifier": "i1", "data": {"text": "two"}})";
+    ASSERT_TRUE(AddLabels(one));
+    ASSERT_TRUE(AddLabels(two));
+    ASSERT_TRUE(AddLabels(one));
+    ASSERT_NE(DataAssetRegistry::FindItem<Label>(LabelsId, "i1"), nullptr);
+    EXPECT_EQ(DataAssetRegistry::FindItem<Label>(LabelsId, "i1")->text, "one");
+    const auto listed = [] {
+        const std::vector<std::string> identifiers = DataAssetRegistry::Identifiers();
+        return std::count(identifiers.begin(), identifiers.end(), LabelsId);
+    };
+    DataAssetRegistry::Remove(LabelsId);
+    EXPECT_EQ(listed(), 0);
+    ASSERT_TRUE(AddLabels(one));
+    EXPECT_EQ(listed(), 1);
 }
 
 TEST_F(DataAssetRegistryTest, ItemsOfUnknownKindsOrUnreadableDataAreLeftOut) {

@@ -359,6 +359,28 @@ TEST_F(StatesManagerTest, AHistoryOverAKeptRingPlaysAsOverANewOneAndAllocatesNoS
     driver.DropHistory();  // before the ring goes
 }
 
+TEST_F(StatesManagerTest, ALeasedRingComesBackWithItsSlotsAndTwoLeasesAtOnceAreTwoRings) {
+    const StateRing* first = nullptr;
+    {
+        StateRing::Leased ring = StateRing::Lease();
+        first = ring.get();
+        (void)Prepare(600, ring.get());
+        StateRing::Leased other = StateRing::Lease();
+        EXPECT_NE(other.get(), first) << "the spare is out";
+        driver.DropHistory();  // before the ring goes
+        ring.reset();          // home, with its slots
+        other.reset();         // the spare is home: dropped
+    }
+    StateRing::Leased again = StateRing::Lease();
+    StateRing::Leased fresh = StateRing::Lease();
+    EXPECT_EQ(fresh->Size(), 0u);
+    EXPECT_EQ(again.get(), first);
+    EXPECT_EQ(again->Size(), 601u) << "the slots the last history left";
+    StatesManager& history = Prepare(600, again.get());
+    ExpectBlank(history.GetState(600));
+    driver.DropHistory();
+}
+
 TEST_F(StatesManagerTest, ARingServesOneHistoryAtATime) {
     StateRing ring;
     (void)Prepare(600, &ring);

@@ -5,6 +5,10 @@
 #include "app/states/AppStateSeams.h"
 #include "platform/tasks/Task.h"
 
+namespace Platform {
+class DiContainer;
+}
+
 // The seams of the promotion load and ads initialisation states towards the
 // purchase, ad and analytics subsystems built later. Each call comes from the
 // main thread, inside a frame; the game binds one instance of each in its
@@ -84,6 +88,11 @@ public:
     [[nodiscard]] virtual IAdProvider& AdProvider() = 0;
     // The registered manager of that kind; null when there is none.
     [[nodiscard]] virtual IAdsManager* GetAdManagerOrNull(AdManagerType type) = 0;
+    // Called once by the game installer, after the container is kept, with
+    // the container as the resolver it builds the ad provider and the ad
+    // managers from (borrowed: the container outlives the locator). The
+    // default builds nothing.
+    virtual void Initialize(Platform::DiContainer& resolver) { static_cast<void>(resolver); }
 };
 
 // Whether the extra-card rewarded video is on: both the progressive-ads and

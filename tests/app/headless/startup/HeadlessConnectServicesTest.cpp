@@ -104,7 +104,7 @@ TEST_F(HeadlessSignIn, ThePhoneMakersRealmWithoutItsTokenCannotLogInAutomaticall
 // The login window on the headless window manager.
 class HeadlessLogin : public CorvaTest::CoreTest {
 protected:
-    HeadlessLogin() : manager(Corvalis::Headless::GameUIManager::Create(container)) {
+    HeadlessLogin() : manager(Corvalis::Headless::CreateGameUIManager(container)) {
         completions = Corvalis::States::LoginWindow::OnSocialLoginCompleted().Subscribe(
             [this](bool success) { results.push_back(success); });
     }

@@ -453,7 +453,7 @@ TEST_F(DisconnectResolverTest, InjectedFromTheContainerItResetsThePromotionLoadS
 // itself: the popup is confirmed on the frame after it opened.
 class HeadlessDisconnectTest : public DisconnectResolverTest {
 protected:
-    HeadlessDisconnectTest() : ui(Corvalis::Headless::GameUIManager::Create(container)) {
+    HeadlessDisconnectTest() : ui(Corvalis::Headless::CreateGameUIManager(container)) {
         Corvalis::States::DisconnectResolverServices services;
         services.StatesManager = manager;
         services.Connection = connection.get();

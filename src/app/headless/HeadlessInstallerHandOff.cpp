@@ -1,0 +1,220 @@
+#include "app/headless/HeadlessInstallerHandOff.h"
+
+#include "app/states/menu/MainMenuFlowController.h"
+#include "app/states/menu/MainMenuState.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/driver/MatchSeams.h"
+#include "match/hud/Overlay.h"
+#include "net/backend/VorlinkComm.h"
+#include "platform/engine/GameObject.h"
+#include "promo/engine/ActionDelegate.h"
+#include "promo/engine/AnalyticsDelegate.h"
+#include "promo/engine/DataAccessDelegate.h"
+#include "promo/engine/PromoDelegates.h"
+#include "rewards/cardpacks/GachaNetworkManager.h"
+
+namespace Corvalis::Headless {
+
+namespace {
+
+using Install::ApplyLifetime;
+using Platform::DiContainer;
+
+// The tutorial's match state without tutorials (issue 65): the tutorial is
+// never started, so the state is never entered; were it entered, it would
+// go back to the main menu.
+class HeadlessTutorialMatchState final : public Orvex::StatesManager::ZQState {
+public:
+    explicit HeadlessTutorialMatchState(DiContainer& container)
+        : ZQState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+
+protected:
+    Platform::Task<void> OnStateEnter() override {
+        statesManager.TransitionTo<States::MainMenuState>();
+        return Platform::Task<void>::CompletedTask();
+    }
+};
+
+template <class... Contracts, class T>
+void BindInstance(DiContainer& container, T& instance, Install::BindingLifetime lifetime) {
+    auto binding = container.Bind<Contracts...>().FromInstance(&instance);
+    ApplyLifetime(binding, lifetime);
+}
+
+template <class Contract, class T>
+void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
+                Install::BindingLifetime lifetime) {
+    auto binding = container.Bind<Contract>().FromInstance(instance);
+    ApplyLifetime(binding, lifetime);
+}
+
+}  // namespace
+
+Platform::Task<void> HeadlessGachaService::OpenMultipleProductGachaPacks(std::vector<std::string>) {
+    return Platform::Task<void>::CompletedTask();
+}
+
+Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>
+HeadlessGachaService::GetMergedCardDataFromGachaPacksAsync(std::vector<std::string>) {
+    return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(
+        std::vector<Orvex::Gacha::RewardCardData>{});
+}
+
+Platform::Task<Platform::Handle<Platform::GameObject>> HeadlessGachaService::InstantiatePackTemplate(
+    std::string, Platform::GameObject*) {
+    return Platform::Task<Platform::Handle<Platform::GameObject>>::FromResult(
+        Platform::Handle<Platform::GameObject>());
+}
+
+HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
+
+HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
+    if (processSeamsInstalled_) ProcessSeams().Remove();
+}
+
+HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
+    return {&Windows, &SetBreakWindows, &Profiles, &Http, &ButtonSounds};
+}
+
+std::vector<Install::GameWindowRegistration> HeadlessInstallerHandOff::WindowRegistry() {
+    return Window::GameRegistrations();
+}
+
+void HeadlessInstallerHandOff::RegisterStandInState(int row,
+                                                    Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                                    bool initialState,
+                                                    Orvex::StatesManager::ZQStatesCachingMode cachingMode) {
+    if (row != Install::TutorialMatchStateRow) {
+        throw Platform::ArgumentException("No stand-in for state row " + std::to_string(row) + ".");
+    }
+    setup.RegisterState<HeadlessTutorialMatchState>(initialState, cachingMode);
+}
+
+void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, DiContainer& container) {
+    standInRows_.push_back(row.Number);
+    const Install::BindingLifetime lifetime = row.Lifetime;
+    switch (row.Number) {
+        case 3:
+            BindInstance<Match::IPlayerProfileManager>(container, Profiles, lifetime);
+            break;
+        case 4:
+            BindInstance<States::ILevelUpManager>(container, LevelUps, lifetime);
+            break;
+        case 6:
+            BindInstance<States::IAppleSignInService>(container, AppleSignIn, lifetime);
+            break;
+        case 7:
+            BindInstance<States::ISocialServicesManager>(container, SocialServices, lifetime);
+            BindInstance<States::ISocialServicesPrivacy>(container, SocialServicesPrivacy, lifetime);
+            BindInstance<States::ISocialUserDataManager>(container, SocialUserData, lifetime);
+            break;
+        case 9:
+            BindInstance<States::IPendingPurchaseQbxUpdateHandler>(container, PendingPurchases, lifetime);
+            break;
+        case 10:
+            BindShared<Orvex::PromoSystem::ActionDelegate>(container, PromoDelegates.Action, lifetime);
+            break;
+        case 11:
+            BindShared<Orvex::PromoSystem::ProductInfoDelegate>(container, PromoDelegates.ProductInfo,
+                                                                lifetime);
+            break;
+        case 12:
+            BindShared<Orvex::PromoSystem::DataAccessDelegate>(container, PromoDelegates.DataAccess,
+                                                               lifetime);
+            break;
+        // The addressed delivery needs the game's campaign content (issue 49).
+        case 13:
+            BindShared<Orvex::PromoSystem::DeliveryDelegate>(container, PromoDelegates.Delivery, lifetime);
+            break;
+        case 14:
+            BindShared<Orvex::PromoSystem::UpdatableLayoutDelegate>(container, PromoDelegates.Layout,
+                                                                    lifetime);
+            break;
+        case 15:
+            BindShared<Orvex::PromoSystem::AnalyticsDelegate>(container, PromoDelegates.Analytics, lifetime);
+            break;
+        case 16:
+            BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization,
+                                                                 lifetime);
+            break;
+        case 17:
+            BindShared<Orvex::PromoSystem::EventsDelegate>(container, PromoDelegates.Events, lifetime);
+            break;
+        case 18:
+            BindInstance<States::IAccountDeletion>(container, AccountDeletion, lifetime);
+            BindInstance<States::IGdprConsentRecord>(container, ConsentRecord, lifetime);
+            break;
+        case 31:
+            BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
+                container, Ads, lifetime);
+            break;
+        case 32:
+            BindInstance<States::IExtraCardConditionValidator>(container, ExtraCardCondition, lifetime);
+            break;
+        case 34:
+            BindInstance<States::IAdImpressionAnalytics>(container, AdImpressions, lifetime);
+            break;
+        case 36:
+            BindInstance<Orvex::PrizeRoad::IPrizeRoadDataProvider>(container, PrizeRoadData, lifetime);
+            break;
+        // The other rows' subsystems have no seam in the application yet:
+        // nothing resolves them.
+        default:
+            break;
+    }
+}
+
+void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
+    container.Bind<States::IGameWindows, Match::IMatchFlowWindows, States::IStandardPopups>()
+        .FromInstance(&Windows)
+        .AsSingle();
+    container.Bind<States::ISplashWindow>().FromInstance(&Splash).AsSingle();
+    container.Bind<Services::IABTestService>().FromInstance(&ABTests).AsSingle();
+    container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();
+    container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
+    container.Bind<States::IPromotionEvents>().FromInstance(&Promotions).AsSingle();
+    container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
+    container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
+    container.Bind<Services::ILoginPopups>().FromInstance(&LoginPopups).AsSingle();
+    container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
+    container.Bind<Orvex::Gacha::ICorvaGachaService>().FromInstance(&Gacha).AsSingle();
+    container.Bind<Match::IRewardsWindowEntry>().FromInstance(&RewardsWindow).AsSingle();
+    container.Bind<States::ICardPackSlotRequests>()
+        .FromMethod([this](DiContainer& c) {
+            Orvex::Net::VorlinkComm& comm = c.Resolve<Orvex::Net::VorlinkComm>();
+            gachaNetwork_ = std::make_unique<Orvex::Gacha::GachaNetworkManager>(
+                std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock()));
+            cardPackSlots_ = std::make_unique<HeadlessCardPackSlotRequests>(*gachaNetwork_);
+            return std::shared_ptr<HeadlessCardPackSlotRequests>(std::shared_ptr<void>(),
+                                                                 cardPackSlots_.get());
+        })
+        .AsSingle();
+}
+
+std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
+HeadlessInstallerHandOff::CreateInAppPurchasesService() {
+    return Store;
+}
+
+void HeadlessInstallerHandOff::InstallWindowTemplates() {
+    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+    if (!assets.IsInitialized()) assets.Release(assets.InitializeAsync());
+    assets.Release(assets.InitializeCatalog(GameWindowsTemplateCatalog()));
+}
+
+void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
+    auto& manager = container.Resolve<GameUIManager>();
+    overlayExit_ =
+        std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(GameUILayers::Overlay));
+    container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
+    ProcessSeams().Install();
+    States::MainMenuFlowController::Instance()->Inject(container);
+    // The badge manager the start-up initialises, for the run.
+    Platform::GameObject* badges = Platform::GameObject::Create("InGameNotificationManager");
+    Platform::Object::DontDestroyOnLoad(badges);
+    badges->AddComponent<HeadlessNotificationManager>();
+    processSeamsInstalled_ = true;
+}
+
+}  // namespace Corvalis::Headless

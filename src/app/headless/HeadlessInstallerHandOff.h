@@ -1,0 +1,132 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessGameWindows.h"
+#include "app/headless/HeadlessProcessSeams.h"
+#include "app/headless/HeadlessRewards.h"
+#include "app/headless/HeadlessServices.h"
+#include "app/headless/OfflineServices.h"
+#include "app/headless/startup/HeadlessLoadServices.h"
+#include "app/headless/startup/HeadlessStartupServices.h"
+#include "app/install/GameInstaller.h"
+#include "match/results/RewardsSeams.h"
+#include "match/view/CatalogueSounds.h"
+#include "rewards/prizeroad/PrizeRoadState.h"
+
+namespace Corvalis::Match {
+class UIManagerOverlayExit;
+}
+namespace Orvex::Gacha {
+class GachaNetworkManager;
+}
+
+namespace Corvalis::Headless {
+
+// The prize road's data without prize-road content (issue 53 brings it): a
+// tier needs no points and gives no reward.
+class HeadlessPrizeRoadDataProvider final : public Orvex::PrizeRoad::IPrizeRoadDataProvider {
+public:
+    [[nodiscard]] std::int32_t GetMaxPointsForTier(const std::string&, std::uint32_t) override { return 0; }
+    [[nodiscard]] std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> CreateRewardForTier(
+        const std::string&, std::uint32_t) override {
+        return nullptr;
+    }
+};
+
+// The card-pack service without card-pack content (issue 45 brings it):
+// opening packs opens nothing and gives no cards; no pack model is made.
+class HeadlessGachaService final : public Orvex::Gacha::ICorvaGachaService {
+public:
+    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(
+        std::vector<std::string> packIds) override;
+    [[nodiscard]] Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>
+    GetMergedCardDataFromGachaPacksAsync(std::vector<std::string> packIds) override;
+    [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackTemplate(
+        std::string reference, Platform::GameObject* parent) override;
+};
+
+// What a headless program hands the game installer: the headless window
+// registry, the stand-ins of every row whose subsystem has not landed (each
+// bound to the seams it fills, with the row's lifetime) and the seams of the
+// windows and services not built yet. It also installs the process-wide
+// seams the headless windows and the match read (InstallProcessSeams) and
+// takes them away when it goes.
+//
+// Make it before the installer and keep it until the container's services
+// are gone (it owns what they borrow). Main thread, engine running.
+class HeadlessInstallerHandOff final : public Install::IGameInstallerHandOff {
+public:
+    HeadlessInstallerHandOff();
+    ~HeadlessInstallerHandOff() override;
+    HeadlessInstallerHandOff(const HeadlessInstallerHandOff&) = delete;
+    HeadlessInstallerHandOff& operator=(const HeadlessInstallerHandOff&) = delete;
+
+    [[nodiscard]] std::vector<Install::GameWindowRegistration> WindowRegistry() override;
+    void RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup, bool initialState,
+                              Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
+    void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
+    void BindSeams(Platform::DiContainer& container) override;
+    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
+    CreateInAppPurchasesService() override;
+    [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
+
+    // Before the installer runs: puts the registry windows' object templates
+    // and their catalog in the asset system (initialising it when it is not).
+    static void InstallWindowTemplates();
+    // Once the installer has built the container: the overlay's exit on the
+    // window manager, the set break's, the characters' and the match's window
+    // seams, the picture fetcher's HTTP client and the buttons' click sound.
+    void InstallProcessSeams(Platform::DiContainer& container);
+
+    // The rows the installer handed over, by number, in order.
+    [[nodiscard]] const std::vector<int>& StandInRows() const noexcept { return standInRows_; }
+
+    // The sockets of the backend connection (default: the system's, with
+    // its trust store).
+    Orvex::Net::VorlinkCommPlatform Network;
+
+    HeadlessGameWindows Windows;
+    HeadlessSetBreakWindows SetBreakWindows;
+    HeadlessSplashWindow Splash;
+    HeadlessABTestService ABTests;
+    HeadlessPlayerProfileManager Profiles;
+    HeadlessTutorialStarter Tutorials;
+    HeadlessAdStack Ads;
+    HeadlessLevelUpManager LevelUps;
+    HeadlessRatePrompt RatePrompt;
+    HeadlessAccountDeletion AccountDeletion;
+    HeadlessPromotionEvents Promotions;
+    HeadlessPrizeRoadDataProvider PrizeRoadData;
+    HeadlessAppleSignInService AppleSignIn;
+    HeadlessSocialServicesManager SocialServices;
+    HeadlessSocialServicesPrivacy SocialServicesPrivacy;
+    HeadlessSocialUserDataManager SocialUserData;
+    HeadlessTrackingPrompt TrackingPrompt;
+    HeadlessLoginPopups LoginPopups;
+    HeadlessPendingPurchaseHandler PendingPurchases;
+    HeadlessPromoDelegates PromoDelegates;
+    HeadlessGdprConsentRecord ConsentRecord;
+    HeadlessPrivacyWindows PrivacyWindows;
+    HeadlessExtraCardConditionValidator ExtraCardCondition;
+    HeadlessAdImpressionAnalytics AdImpressions;
+    HeadlessGachaService Gacha;
+    HeadlessRewardsWindowEntry RewardsWindow;
+    HeadlessMatchStatisticsTracker Statistics;
+    OfflineHttpClient Http;
+    Match::CatalogueSounds ButtonSounds;
+    std::shared_ptr<HeadlessInAppPurchasesService> Store = std::make_shared<HeadlessInAppPurchasesService>();
+
+private:
+    [[nodiscard]] HeadlessProcessSeams ProcessSeams();
+
+    std::vector<int> standInRows_;
+    std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
+    std::unique_ptr<Orvex::Gacha::GachaNetworkManager> gachaNetwork_;
+    std::unique_ptr<HeadlessCardPackSlotRequests> cardPackSlots_;
+    bool processSeamsInstalled_ = false;
+};
+
+}  // namespace Corvalis::Headless

@@ -1,0 +1,233 @@
+#include "app/install/GameInstaller.h"
+
+#include "app/services/IQbxViewContainer.h"
+#include "app/services/IUserAccountDeletionImplementation.h"
+#include "app/services/IUserPrivacyImplementation.h"
+#include "app/services/game/CreateSessionUtils.h"
+#include "app/services/game/GameNetworkServicesManager.h"
+#include "app/states/MatchSideStates.h"
+#include "app/states/MatchStateSeams.h"
+#include "app/states/menu/MainMenuState.h"
+#include "app/states/menu/TierSelectorState.h"
+#include "app/states/privacy/GdprState.h"
+#include "app/states/privacy/UserAccountDeletionImplementation.h"
+#include "app/states/privacy/UserPrivacyImplementation.h"
+#include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/ConfigurationLoadState.h"
+#include "app/states/startup/ConnectingState.h"
+#include "app/states/startup/DisconnectResolver.h"
+#include "app/states/startup/FoundationInitializingState.h"
+#include "app/states/startup/GameInitialState.h"
+#include "app/states/startup/PromoAdsSeams.h"
+#include "app/states/startup/PromoSystemLoadState.h"
+#include "app/views/QbxMessageReceiver.h"
+#include "app/views/QbxViewContainer.h"
+#include "app/views/QbxViewHandlers.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/results/ConsumableService.h"
+#include "match/results/RewardsSeams.h"
+#include "net/game/PelloranVorlinkExtension.h"
+#include "platform/engine/Engine.h"
+#include "platform/util/Exceptions.h"
+#include "promo/engine/startup/IPromoEngineStartup.h"
+#include "rewards/prizeroad/PrizeRoadManager.h"
+#include "wallet/IQbxServiceBackend.h"
+
+namespace Corvalis::Install {
+
+namespace {
+
+using Orvex::StatesManager::ZQStatesCachingMode;
+using Platform::DiContainer;
+
+constexpr ZQStatesCachingMode Discard = ZQStatesCachingMode::DiscardInstanceAfterExit;
+constexpr ZQStatesCachingMode Keep = ZQStatesCachingMode::KeepInstanceAfterExit;
+
+// The container keeps the connection as a shared object.
+std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(DiContainer& container) {
+    Orvex::Net::VorlinkComm& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    return std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock());
+}
+
+}  // namespace
+
+DiContainer* GameInstaller::mainContainer = nullptr;
+
+GameInstaller::GameInstaller(DiContainer& container,
+                             std::shared_ptr<Content::ZQContentProjectSettings> contentProjectSettings,
+                             IGameInstallerHandOff& handOff)
+    : FoundationInstaller(container, std::move(contentProjectSettings)), handOff_(handOff) {}
+
+DiContainer& GameInstaller::MainContainer() {
+    if (mainContainer == nullptr) {
+        throw Platform::InvalidOperationException("The game installer has not stored its container yet.");
+    }
+    return *mainContainer;
+}
+
+void GameInstaller::RegisterStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) {
+    RegisterGameStates(setup, handOff_);
+}
+
+void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                       IGameInstallerHandOff& handOff) {
+    using namespace States;
+    using Connecting = ConnectingState;
+    using Initial = GameInitialState<Connecting>;
+    using Selector = EnvironmentSelectorState<Initial>;
+    setup.RegisterState<FoundationInitializingState<Selector>>(true, Discard);
+    setup.RegisterState<Selector>(false, Discard);
+    setup.RegisterState<Initial>(false, Discard);
+    setup.RegisterState<AdsInitialisationState>(false, Discard);
+    setup.RegisterState<Connecting>(false, Discard);
+    setup.RegisterState<ReconnectingState>(false, Discard);
+    setup.RegisterState<ConfigurationLoadState>(false, Discard);
+    setup.RegisterState<PromoSystemLoadState>(false, Discard);
+    setup.RegisterState<GdprState>(false, Keep);
+    setup.RegisterState<MainMenuState>(false, Keep);
+    setup.RegisterState<InstantGameplayState>(false, Keep);
+    setup.RegisterState<MatchmakingState>(false, Keep);
+    setup.RegisterState<MatchState>(false, Keep);
+    setup.RegisterState<MatchUnloadState>(false, Keep);
+    setup.RegisterState<MatchResultState>(false, Keep);
+    setup.RegisterState<TierSelectorState>(false, Keep);
+    setup.RegisterState<MatchReplayState>(false, Keep);
+    handOff.RegisterStandInState(TutorialMatchStateRow, setup, false, Keep);
+    // The unload state's way back.
+    MatchUnloadState::SetMainMenuState<MainMenuState>();
+}
+
+void GameInstaller::RegisterUIs(UISetup& setup) {
+    for (const GameWindowRegistration& entry : handOff_.WindowRegistry()) {
+        setup.RegisterUI(entry.Type, entry.Layer, 0, entry.CachingMode, entry.TemplateId, {});
+    }
+}
+
+std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
+GameInstaller::CreateExtensionDeserializer() {
+    return std::make_shared<PelloranVorlinkExtension>();
+}
+
+std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> GameInstaller::CreateInAppPurchasesService() {
+    return handOff_.CreateInAppPurchasesService();
+}
+
+Orvex::Net::VorlinkCommPlatform GameInstaller::NetworkPlatform() { return handOff_.NetworkPlatform(); }
+
+bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
+    DiContainer& c = Container();
+    switch (row.Number) {
+        case 1: {
+            auto binding = c.Bind<Views::QbxMessageReceiver>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 2: {
+            auto binding = c.Bind<Services::ServerTimestampConverter>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 5: {
+            // The session's credentials follow the stored user record; the
+            // client's version and platform go with every session request.
+            c.BindIfNotBound<Services::ISessionCredentials>()
+                .FromMethod([](DiContainer&) {
+                    return std::make_shared<Services::CreateSessionUtils>(
+                        Platform::Engine::Current().App().version, vorlink::user_proto::ANDROID);
+                })
+                .AsSingle();
+            auto binding = c.Bind<Services::GameNetworkServicesManager>().FromMethod([](DiContainer& d) {
+                Services::GameNetworkServices services;
+                services.Credentials = &d.Resolve<Services::ISessionCredentials>();
+                services.ABTests = d.TryResolve<Services::IABTestService>();
+                services.Gdpr = d.TryResolve<Services::IGdprManager>();
+                services.Requests.CardPacks = d.TryResolve<Services::ICardPackRewardParser>();
+                services.Requests.PrizeRoad = d.TryResolve<Orvex::PrizeRoad::PrizeRoadManager>();
+                return std::make_shared<Services::GameNetworkServicesManager>(
+                    SharedConnection(d), &d.Resolve<Orvex::Qbx::IQbxServiceBackend>(), services);
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 20: {
+            auto binding =
+                c.Bind<Services::IUserPrivacyImplementation>().To<States::UserPrivacyImplementation>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 21: {
+            auto binding = c.Bind<Services::IUserAccountDeletionImplementation>()
+                               .To<States::UserAccountDeletionImplementation>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 35: {
+            auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
+                               .To<Match::ConsumableService>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 37: {
+            auto binding = c.Bind<Orvex::PrizeRoad::PrizeRoadManager>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void GameInstaller::InstallProjectContextBindings() {
+    DiContainer& c = Container();
+    for (const GameBindingRow& row : GameBindingRows) {
+        if (row.Number == 38) break;
+        if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
+    }
+    handOff_.BindSeams(c);
+    // The disconnect resolver the connecting state reports to: the one
+    // persistent component, injected from this container when first asked for.
+    c.BindIfNotBound<States::IDisconnectResolver>()
+        .FromMethod([](DiContainer& d) {
+            States::DisconnectResolver* resolver = States::DisconnectResolver::Instance();
+            resolver->Inject(d);
+            return std::shared_ptr<States::DisconnectResolver>(std::shared_ptr<void>(), resolver);
+        })
+        .AsSingle();
+    // The match flow's states over the application-state machine, and its
+    // matchmaking entry on the backend.
+    c.BindIfNotBound<Match::IMatchFlowStates>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<States::MatchFlowStates>(
+                d.Resolve<Orvex::StatesManager::ZQStatesManager>());
+        })
+        .AsSingle();
+    c.BindIfNotBound<Services::IMatchmakingEntry>()
+        .FromMethod([](DiContainer& d) {
+            auto& protocol =
+                d.Resolve<Services::GameNetworkServicesManager>().GetGameNetworkProtocolManager();
+            return std::shared_ptr<Services::IMatchmakingEntry>(std::shared_ptr<void>(), &protocol);
+        })
+        .AsSingle();
+    // The promotion engine the promotion load state starts.
+    c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>()
+        .To<Orvex::PromoSystem::PromoManagerStartup>()
+        .AsSingle();
+
+    // Row 38: the wallet view container over the game's view handlers, its
+    // own injected members filled when the container finishes building.
+    Views::GameQbxViewServices viewServices;
+    viewServices.GachaService = &c.Resolve<Orvex::Gacha::ICorvaGachaService>();
+    viewServices.RewardsWindow = &c.Resolve<Match::IRewardsWindowEntry>();
+    auto views = std::make_shared<Views::QbxViewContainer>(Views::CreateGameQbxViewHandlers(viewServices));
+    auto viewsBinding = c.Bind<Orvex::Qbx::IQbxViewContainer>().FromInstance(views);
+    ApplyLifetime(viewsBinding, GameBindingRows[37].Lifetime);
+    c.QueueForInject(*views);
+
+    mainContainer = &c;
+
+    c.Resolve<Services::GameNetworkServicesManager>().SetupCommSettings();
+    c.Resolve<States::IAdsServiceLocator>().Initialize(c);
+    c.Resolve<Orvex::PrizeRoad::PrizeRoadManager>().Initialize(c);
+}
+
+}  // namespace Corvalis::Install

@@ -1,0 +1,189 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "app/install/FoundationInstaller.h"
+#include "app/install/GameUIManager.h"
+#include "platform/di/DiContainer.h"
+
+namespace Corvalis::Install {
+
+// How a row of the game's bindings lives: one instance made when first
+// resolved (Single), one made when the container finishes building
+// (NonLazy), or a given instance that is also made at the build
+// (FromInstanceNonLazy).
+enum class BindingLifetime { Single, NonLazy, FromInstanceNonLazy };
+
+// One row of the game's bindings: its number (from 1, in binding order), the
+// contract, what it is bound to and how it lives.
+struct GameBindingRow {
+    int Number = 0;
+    std::string_view Contract;
+    std::string_view BoundTo;
+    BindingLifetime Lifetime = BindingLifetime::Single;
+};
+
+// The game's 38 bindings, in binding order.
+inline constexpr std::array<GameBindingRow, 38> GameBindingRows = {{
+    {1, "QbxMessageReceiver", "QbxMessageReceiver", BindingLifetime::Single},
+    {2, "ServerTimestampConverter", "ServerTimestampConverter", BindingLifetime::Single},
+    {3, "PlayerProfileManager", "PlayerProfileManager", BindingLifetime::Single},
+    {4, "LevelUpManager", "LevelUpManager", BindingLifetime::Single},
+    {5, "GameNetworkServicesManager", "GameNetworkServicesManager", BindingLifetime::Single},
+    {6, "DefaultAppleSignInService", "DefaultAppleSignInService", BindingLifetime::NonLazy},
+    {7, "SocialServicesManager", "SocialServicesManager", BindingLifetime::NonLazy},
+    {8, "DefaultWalletUpdateActionsDelegate", "CorvaWalletUpdateActionsDelegate", BindingLifetime::NonLazy},
+    {9, "PendingPurchaseQbxUpdateHandler", "PendingPurchaseQbxUpdateHandler", BindingLifetime::NonLazy},
+    {10, "ActionDelegate", "CorvaActionDelegate", BindingLifetime::Single},
+    {11, "ProductInfoDelegate", "CorvaProductInfoDelegate", BindingLifetime::Single},
+    {12, "DataAccessDelegate", "CorvaDataAccessDelegate", BindingLifetime::Single},
+    {13, "DeliveryDelegate", "AddressedDeliveryDelegate", BindingLifetime::Single},
+    {14, "UpdatableLayoutDelegate", "CorvaLayoutDelegate", BindingLifetime::Single},
+    {15, "AnalyticsDelegate", "OstrelAnalyticsDelegate", BindingLifetime::Single},
+    {16, "LocalizationDelegate", "LocalizationServiceDelegate", BindingLifetime::Single},
+    {17, "EventsDelegate", "CorvaEventsDelegate", BindingLifetime::Single},
+    {18, "GdprManager", "GdprManager", BindingLifetime::Single},
+    {19, "TimedEventsManager", "TimedEventsManager", BindingLifetime::NonLazy},
+    {20, "IUserPrivacyImplementation", "UserPrivacyImplementation", BindingLifetime::NonLazy},
+    {21, "IUserAccountDeletionImplementation", "UserAccountDeletionImplementation", BindingLifetime::NonLazy},
+    {22, "IAdsAppKeyProvider", "CorvaAdsAppKeyProvider", BindingLifetime::NonLazy},
+    {23, "IVideoAdsErrorResolver", "CorvaVideoAdsErrorResolver", BindingLifetime::NonLazy},
+    {24, "VideoAdsNetworkManager", "VideoAdsNetworkManager", BindingLifetime::NonLazy},
+    {25, "IAdsRewardCalculator", "AdsRewardCalculator", BindingLifetime::NonLazy},
+    {26, "IAdConditionValidator", "TornelInterstitialConditionValidator", BindingLifetime::NonLazy},
+    {27, "IVideoAdsRewardResolver", "VideoProgressiveAdsRewardResolver", BindingLifetime::NonLazy},
+    {28, "IExtraCardRewardResolver", "ExtraCardRewardResolver", BindingLifetime::NonLazy},
+    {29, "GachaAccelerationNetworkManager", "GachaAccelerationNetworkManager", BindingLifetime::NonLazy},
+    {30, "GachaAccelerationRewardResolver", "TornelGachaAccelerationRewardResolver",
+     BindingLifetime::NonLazy},
+    {31, "AdsServiceLocator", "AdsServiceLocator", BindingLifetime::NonLazy},
+    {32, "ExtraCardConditionValidator", "ExtraCardConditionValidator", BindingLifetime::NonLazy},
+    {33, "LevelProgressionHelper", "LevelProgressionHelper", BindingLifetime::NonLazy},
+    {34, "IAdsCallbackHandler", "AdsCallbackHandler", BindingLifetime::NonLazy},
+    {35, "IConsumableService", "ConsumableService", BindingLifetime::Single},
+    {36, "IPrizeRoadDataProvider", "PrizeRoadDataProvider", BindingLifetime::NonLazy},
+    {37, "PrizeRoadManager", "PrizeRoadManager", BindingLifetime::NonLazy},
+    {38, "IQbxViewContainer", "QbxViewContainer", BindingLifetime::FromInstanceNonLazy},
+}};
+
+// The registered application states that the game installer does not name
+// itself, because their subsystem has not landed: their row in the states
+// table (from 1).
+inline constexpr int TutorialMatchStateRow = 18;
+
+// Sets `binding` to live as `lifetime` says (a from-instance binding is
+// already one instance: only its creation at the build is set).
+template <class Builder>
+void ApplyLifetime(Builder& binding, BindingLifetime lifetime) {
+    if (lifetime != BindingLifetime::FromInstanceNonLazy) binding.AsSingle();
+    if (lifetime != BindingLifetime::Single) binding.NonLazy();
+}
+
+// What the program hands the game installer: what the game's own
+// subsystems will bring once they land. Tools and tests pass the headless
+// stand-ins of corva_headless; no library links them.
+//
+// Called by the installer, in its InstallBindings, on the main thread; the
+// hand-off outlives the installer's container.
+class IGameInstallerHandOff {
+public:
+    virtual ~IGameInstallerHandOff() = default;
+
+    // The window registry's entries, in registry order.
+    [[nodiscard]] virtual std::vector<GameWindowRegistration> WindowRegistry() = 0;
+    // Registers the state of row `row` of the states table, which the
+    // installer cannot name (TutorialMatchStateRow), with the table's initial
+    // flag and caching.
+    virtual void RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                      bool initialState,
+                                      Orvex::StatesManager::ZQStatesCachingMode cachingMode) = 0;
+    // Binds `row` of the game's bindings, whose subsystem has not landed:
+    // the seams it stands for, each with the row's lifetime
+    // (ApplyLifetime). Called in row order.
+    virtual void BindStandIn(const GameBindingRow& row, Platform::DiContainer& container) = 0;
+    // Binds the seams towards windows and services that no row names but the
+    // landed states and flows resolve (the game's windows, the tutorial, the
+    // rate prompt, the card-pack service and rewards window the wallet views
+    // use...). Called once, after rows 1 to 37 and before row 38's view
+    // container is built from them.
+    virtual void BindSeams(Platform::DiContainer& container) = 0;
+    // The store bridge bound as IInAppPurchasesService.
+    [[nodiscard]] virtual std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
+    CreateInAppPurchasesService() = 0;
+    // The sockets the backend connection uses (default: the system's).
+    [[nodiscard]] virtual Orvex::Net::VorlinkCommPlatform NetworkPlatform() { return {}; }
+};
+
+// The game's root installer (see FoundationInstaller for the foundation's
+// twelve steps). Its hooks:
+// - RegisterStates: the eighteen application states, in the table's order:
+//   FoundationInitializingState (initial) then EnvironmentSelectorState,
+//   GameInitialState, AdsInitialisationState, ConnectingState,
+//   ReconnectingState, ConfigurationLoadState, PromoSystemLoadState,
+//   discarded after exit; GdprState, MainMenuState, InstantGameplayState,
+//   MatchmakingState, MatchState, MatchUnloadState, MatchResultState,
+//   TierSelectorState, MatchReplayState and TutorialMatchState, kept.
+// - RegisterUIs: every window of the hand-off's registry, in its order, at
+//   priority 0 and without groups.
+// - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
+// - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
+//   a row whose subsystem has not landed through the hand-off's
+//   BindStandIn; then the hand-off's other seams, and the few bindings that
+//   join the landed states to the landed services (session credentials,
+//   disconnect resolver, match-flow states, matchmaking entry, promotion
+//   engine start); the wallet view container over the game's view handlers
+//   (in their order) bound as row 38 and queued for injection; then
+//   mainContainer is stored; then GameNetworkServicesManager
+//   .SetupCommSettings(), the ad locator's Initialize and the prize road's
+//   Initialize, with the kept container as the resolver (each resolve
+//   creates the service if it was not made yet).
+//
+// One installer per application; main thread.
+class GameInstaller final : public FoundationInstaller<GameUILayers, GameUIGroups, GameUIManager> {
+public:
+    // `handOff` outlives the container.
+    GameInstaller(Platform::DiContainer& container,
+                  std::shared_ptr<Content::ZQContentProjectSettings> contentProjectSettings,
+                  IGameInstallerHandOff& handOff);
+
+    // The kept application-wide container's instance of T. Usable once
+    // InstallProjectContextBindings has stored the container;
+    // InvalidOperationException before, Platform::DiException for an unbound T.
+    template <class T>
+    static T& ResolveDependency() {
+        return MainContainer().Resolve<T>();
+    }
+    // The states table on `setup` (what RegisterStates does): the eighteen
+    // states in order with their initial flag and caching, the one the
+    // installer cannot name through the hand-off.
+    static void RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
+                                   IGameInstallerHandOff& handOff);
+    // Null before the container is stored.
+    [[nodiscard]] static Platform::DiContainer* TryMainContainer() noexcept { return mainContainer; }
+    // Forgets the stored container (its application has ended: a program or
+    // test that builds another one).
+    static void ResetMainContainer() noexcept { mainContainer = nullptr; }
+
+protected:
+    void InstallProjectContextBindings() override;
+    void RegisterStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) override;
+    void RegisterUIs(UISetup& setup) override;
+    [[nodiscard]] std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
+    CreateExtensionDeserializer() override;
+    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
+    CreateInAppPurchasesService() override;
+    [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override;
+
+private:
+    [[nodiscard]] static Platform::DiContainer& MainContainer();
+    // Binds `row` itself when its subsystem has landed; false otherwise.
+    bool BindLandedRow(const GameBindingRow& row);
+
+    static Platform::DiContainer* mainContainer;
+    IGameInstallerHandOff& handOff_;
+};
+
+}  // namespace Corvalis::Install

@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "BootstrapFixture.h"
+#include "app/headless/HeadlessInstallerHandOff.h"
+#include "app/install/GameInstaller.h"
+#include "app/services/IUserAccountDeletionImplementation.h"
+#include "app/services/IUserPrivacyImplementation.h"
+#include "app/services/game/GameNetworkServicesManager.h"
+#include "app/states/menu/MainMenuState.h"
+#include "app/states/menu/TierSelectorState.h"
+#include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/FoundationInitializingState.h"
+#include "app/views/QbxViewContainer.h"
+#include "core/persistence/LocalPersistenceService.h"
+#include "core/persistence/UserService.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/results/ConsumableService.h"
+#include "promo/engine/PromoDelegates.h"
+#include "rewards/prizeroad/PrizeRoadManager.h"
+#include "simulation/consumables/IConsumableService.h"
+#include "support/FramePump.h"
+#include "wallet/remote/IExternalWallet.h"
+#include "wallet/remote/IQbxServiceRemoteBackend.h"
+
+using namespace Corvalis::Install;
+using Platform::DiContainer;
+namespace SM = Orvex::StatesManager;
+
+namespace {
+
+// The headless hand-off, recording the state rows it was asked to register.
+class RecordingHandOff final : public IGameInstallerHandOff {
+public:
+    std::vector<GameWindowRegistration> WindowRegistry() override { return inner.WindowRegistry(); }
+    void RegisterStandInState(int row, SM::ZQStatesManagerSetup& setup, bool initialState,
+                              SM::ZQStatesCachingMode cachingMode) override {
+        stateRows.push_back(row);
+        inner.RegisterStandInState(row, setup, initialState, cachingMode);
+    }
+    void BindStandIn(const GameBindingRow& row, DiContainer& container) override {
+        inner.BindStandIn(row, container);
+    }
+    void BindSeams(DiContainer& container) override {
+        // After rows 1 to 37, before the view container of row 38 that needs them.
+        seamsBoundBetweenRows = container.HasBinding<Orvex::PrizeRoad::PrizeRoadManager>() &&
+                                !container.HasBinding<Orvex::Qbx::IQbxViewContainer>();
+        inner.BindSeams(container);
+    }
+    std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> CreateInAppPurchasesService() override {
+        return inner.CreateInAppPurchasesService();
+    }
+
+    Corvalis::Headless::HeadlessInstallerHandOff inner;
+    std::vector<int> stateRows;
+    bool seamsBoundBetweenRows = false;
+};
+
+class GameInstallerTest : public BootstrapTest::BootstrapContentTest {
+protected:
+    GameInstallerTest() { Orvex::Persistence::LocalPersistenceService::SetBasePath(); }
+    void TearDown() override {
+        GameInstaller::ResetMainContainer();
+        Orvex::User::UserService::SetImplementation(nullptr);
+        BootstrapContentTest::TearDown();
+    }
+    GameInstaller& Install() {
+        installer = std::make_unique<GameInstaller>(
+            container, std::make_shared<Corvalis::Content::ZQContentProjectSettings>(), handOff);
+        installer->InstallAndBuild();
+        return *installer;
+    }
+
+    RecordingHandOff handOff;
+    DiContainer container;
+    std::unique_ptr<GameInstaller> installer;
+};
+
+TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCaching) {
+    SM::ZQStatesManagerSetup setup;
+    GameInstaller::RegisterGameStates(setup, handOff);
+    std::vector<std::string> registered;
+    for (const SM::StateType& type : setup.allRegisteredTypes) {
+        const bool keep =
+            setup.Registry.at(type).CachingMode == SM::ZQStatesCachingMode::KeepInstanceAfterExit;
+        const bool initial = setup.InitialStateType == type;
+        registered.push_back(SM::StateTypes::NameOf(type) + (keep ? " keep" : " discard") +
+                             (initial ? " initial" : ""));
+    }
+    EXPECT_EQ(registered, (std::vector<std::string>{
+                              "FoundationInitializingState discard initial",
+                              "EnvironmentSelectorState discard",
+                              "GameInitialState discard",
+                              "AdsInitialisationState discard",
+                              "ConnectingState discard",
+                              "ReconnectingState discard",
+                              "ConfigurationLoadState discard",
+                              "PromoSystemLoadState discard",
+                              "GdprState keep",
+                              "MainMenuState keep",
+                              "InstantGameplayState keep",
+                              "MatchmakingState keep",
+                              "MatchState keep",
+                              "MatchUnloadState keep",
+                              "MatchResultState keep",
+                              "TierSelectorState keep",
+                              "MatchReplayState keep",
+                              "HeadlessTutorialMatchState keep",
+                          }));
+    EXPECT_EQ(handOff.stateRows, std::vector<int>{TutorialMatchStateRow});
+}
+
+TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptStatesAreReused) {
+    Install();
+    handOff.inner.InstallProcessSeams(container);
+    auto& states = container.Resolve<SM::ZQStatesManager>();
+    std::vector<std::string> entered;
+    std::vector<SM::ZQState*> menus;
+    std::vector<SM::ZQState*> ads;
+    states.AddEnterEventListener(&entered, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
+        entered.push_back(SM::StateTypes::NameOf(typeid(*args.State)));
+        if (dynamic_cast<Corvalis::States::MainMenuState*>(args.State) != nullptr)
+            menus.push_back(args.State);
+        if (dynamic_cast<Corvalis::States::AdsInitialisationState*>(args.State) != nullptr)
+            ads.push_back(args.State);
+    });
+    // Leaving and coming back to the main menu meets the same object; every
+    // pass through the ads initialisation (which goes on to the main menu)
+    // a new one. The transitions queue behind the initial state's entry.
+    states.TransitionTo<Corvalis::States::MainMenuState>();
+    states.TransitionTo<Corvalis::States::AdsInitialisationState>();
+    states.TransitionTo<Corvalis::States::TierSelectorState>();
+    states.TransitionTo<Corvalis::States::AdsInitialisationState>();
+    // The initialising state installs the content version from the loopback
+    // content storage and queues the next state behind those; then the
+    // headless windows' templates join the installed content.
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return states.GetActiveState() != nullptr; }, 10));
+    Corvalis::Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    // Stopped at the menu, before the chain's own next states run.
+    EXPECT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return menus.size() >= 2 && ads.size() >= 2; }, 10));
+    EXPECT_EQ(entered, (std::vector<std::string>{"FoundationInitializingState", "MainMenuState",
+                                                 "AdsInitialisationState", "TierSelectorState",
+                                                 "AdsInitialisationState", "EnvironmentSelectorState",
+                                                 "MainMenuState"}));
+    ASSERT_EQ(menus.size(), 2u);
+    EXPECT_EQ(menus[0], menus[1]);
+    ASSERT_EQ(ads.size(), 2u);
+    EXPECT_NE(ads[0], ads[1]);
+    states.RemoveEnterEventListener(&entered);
+    // The managers go before the engine, with the window requests they hold.
+    Platform::Object::Destroy(container.Resolve<GameUIManager>().GetGameObject());
+    Platform::Object::Destroy(states.GetGameObject());
+    Frames(1);
+}
+
+TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {
+    Install();
+    // Single, not non-lazy: not made by the build.
+    EXPECT_FALSE(container.IsInstantiated<Consumables::IConsumableService>());
+    auto& consumables = container.Resolve<Consumables::IConsumableService>();
+    EXPECT_TRUE(container.IsInstantiated<Consumables::IConsumableService>());
+    EXPECT_EQ(&consumables, &container.Resolve<Consumables::IConsumableService>());
+    EXPECT_EQ(static_cast<Consumables::IConsumableService*>(
+                  &container.Resolve<Corvalis::Match::ConsumableService>()),
+              &consumables);
+    // The non-lazy privacy implementations were made by the build.
+    EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserPrivacyImplementation>());
+    EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserAccountDeletionImplementation>());
+    // The last steps resolved the backend services, the ad locator (given
+    // the container once) and the prize road.
+    EXPECT_EQ(handOff.inner.Ads.Initializations(), 1);
+    EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::GameNetworkServicesManager>());
+    EXPECT_TRUE(container.IsInstantiated<Orvex::PrizeRoad::PrizeRoadManager>());
+    // Both shared-instance pairs of the wallet.
+    EXPECT_EQ(static_cast<Orvex::Qbx::IWallet*>(&container.Resolve<Orvex::Qbx::IExternalWallet>()),
+              &container.Resolve<Orvex::Qbx::IWallet>());
+    EXPECT_EQ(static_cast<Orvex::Qbx::IQbxServiceBackend*>(
+                  &container.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>()),
+              &container.Resolve<Orvex::Qbx::IQbxServiceBackend>());
+}
+
+TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
+    Install();
+    const std::vector<int>& rows = handOff.inner.StandInRows();
+    // Every row is bound once, in order, by the installer or the binder.
+    std::vector<int> landed;
+    for (const GameBindingRow& row : GameBindingRows) {
+        if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
+    }
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 35, 37, 38}));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
+    EXPECT_NE(
+        dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()),
+        nullptr);
+    EXPECT_TRUE(handOff.seamsBoundBetweenRows);
+}
+
+TEST_F(GameInstallerTest, EveryWindowIsRegisteredAtPriorityZeroWithoutGroups) {
+    Install();
+    const auto* setup = container.Resolve<GameUIManager>().GetSetup();
+    ASSERT_NE(setup, nullptr);
+    const std::vector<GameWindowRegistration> registry = handOff.WindowRegistry();
+    ASSERT_FALSE(registry.empty());
+    bool anyOffTheWindowLayer = false;
+    for (const GameWindowRegistration& window : registry) {
+        SCOPED_TRACE(window.Type.FullName());
+        const auto entry = setup->GetUIEntry(window.Type);
+        ASSERT_TRUE(entry.has_value());
+        EXPECT_EQ(entry->Priority, 0);
+        EXPECT_TRUE(entry->Groups.empty());
+        EXPECT_EQ(entry->Layer, window.Layer);
+        EXPECT_EQ(entry->CachingMode, window.CachingMode);
+        anyOffTheWindowLayer = anyOffTheWindowLayer || window.Layer != GameUILayers::Window;
+    }
+    EXPECT_TRUE(anyOffTheWindowLayer) << "the registry has popups and overlays too";
+}
+
+TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
+    EXPECT_THROW(GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(),
+                 Platform::InvalidOperationException);
+    Install();
+    EXPECT_EQ(&GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(),
+              &container.Resolve<Orvex::Net::VorlinkComm>());
+    EXPECT_EQ(GameInstaller::TryMainContainer(), &container);
+}
+
+}  // namespace

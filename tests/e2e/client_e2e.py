@@ -1,0 +1,291 @@
+#!/usr/bin/env python3
+"""The whole client against the loopback backend, as two processes.
+
+Each case starts tools/corva-backend (a free loopback port, a certificate
+authority made at its start), runs tools/corva on a fresh data folder with a
+time scale that keeps the run short, stops the backend and checks corva's
+output and the backend's request log. Usage:
+
+    client_e2e.py --backend PATH --client PATH --case NAME
+
+Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
+reconnect, bad-options. Exits 0 when the case holds; otherwise prints what
+did not and both programs' output, and exits 1 (with CORVA_E2E_VERBOSE set,
+the output is printed for a passing case too).
+"""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+CONTENT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
+TIME_SCALE = "8"
+TIME_LIMIT = "60"
+
+# The game script's economy (TestBackendGame's defaults): the lobby fee and
+# the claim's coins by outcome.
+MATCH_FEE = 10
+REWARD = {"Win": 20, "Loss": 5, "PlayerLeft": 5, "Draw": 5}
+
+SESSION = "vorlink.user_proto.CreateSessionRequest"
+PROFILE = "vorlink.user_proto.GetUserProfileRequest"
+SLOTS = "vorlink.user_proto.Gacha"
+LOBBY = "duvessa.user_proto.EnterLobbyRequest"
+CLAIM = "brelmont.vorlink.user_proto.CollectBotMatchRewardRequest"
+
+# The states from the initialising state to the main menu, through a match
+# and back, as the two roads give them.
+START_UP = [
+    "FoundationInitializingState",
+    "EnvironmentSelectorState",
+    "GameInitialState",
+    "ConnectingState",
+    "ConfigurationLoadState",
+    "PromoSystemLoadState",
+    "GdprState",
+    "AdsInitialisationState",
+    "MainMenuState",
+]
+MATCH_ROAD = ["MatchmakingState", "MatchState", "MatchResultState", "MatchUnloadState", "MainMenuState"]
+
+
+# What both programs wrote, shown when a case fails.
+TRANSCRIPT = []
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, message):
+    if not condition:
+        raise Failure(message)
+
+
+class Backend:
+    def __init__(self, path, folder, options):
+        self.ca_file = os.path.join(folder, "ca.pem")
+        self.log_lines = []
+        self.process = subprocess.Popen([path, "--ca-file", self.ca_file] + options, stdout=subprocess.PIPE,
+                                        stderr=subprocess.PIPE, text=True)
+        self.endpoint = None
+        for line in self.process.stdout:
+            self.log_lines.append(line.rstrip("\n"))
+            if line.startswith("endpoint "):
+                self.endpoint = line.split()[1]
+                break
+        check(self.endpoint is not None, "the backend printed no endpoint")
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        rest, errors = self.process.communicate(timeout=30)
+        self.log_lines += rest.splitlines()
+        TRANSCRIPT.append("--- corva-backend\n" + "\n".join(self.log_lines) + "\n" + errors)
+        return self.log_lines
+
+    def requests(self):
+        """The request lines' message names, in order."""
+        names = []
+        for line in self.log_lines:
+            match = re.match(r"connection \d+: ([\w.]+)$", line)
+            if match and match.group(1) not in ("opened", "closing"):
+                names.append(match.group(1))
+        return names
+
+
+def run_client(client, backend, data_dir, extra=()):
+    command = [client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir", data_dir,
+               "--time-scale", TIME_SCALE, "--time-limit", TIME_LIMIT, "--seed", "1"] + list(extra)
+    done = subprocess.run(command, capture_output=True, text=True, timeout=float(TIME_LIMIT) + 60)
+    TRANSCRIPT.append("--- corva (exit %d)\n%s%s" % (done.returncode, done.stdout, done.stderr))
+    return done.returncode, done.stdout.splitlines(), done.stderr
+
+
+def states_of(lines):
+    return [line.split(" ", 1)[1] for line in lines if line.startswith("state ")]
+
+
+def check_played_and_rewarded(code, lines, err):
+    check(code == 0, "corva exited with %d: %s" % (code, err.strip().splitlines()[-1:] if err else ""))
+    check(lines and lines[-1] == "done", "the last line is not 'done'")
+    check(any(line.startswith("winner ") for line in lines), "no match result line")
+    claims = [line for line in lines if line.startswith("claim outcome=")]
+    check(len(claims) == 1, "not one claim line: %r" % claims)
+    outcome = claims[0].split("=", 1)[1]
+    check(outcome in REWARD, "unknown outcome %r" % outcome)
+    rewards = [line for line in lines if line.startswith("reward ")]
+    check(len(rewards) == 1, "not one reward line")
+    match = re.match(r"reward xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
+    check(match is not None, "malformed reward line %r" % rewards[0])
+    before, after = int(match.group(3)), int(match.group(4))
+    check(after == before - MATCH_FEE + REWARD[outcome],
+          "coins %d->%d do not differ by the fee %d and the %s reward %d" % (before, after, MATCH_FEE, outcome,
+                                                                            REWARD[outcome]))
+    return outcome
+
+
+def session_user(lines):
+    users = [line.split("=", 1)[1] for line in lines if line.startswith("session user=")]
+    check(users, "no session line")
+    return users[0]
+
+
+def case_new_user(args, folder):
+    backend = Backend(args.backend, folder, [])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    check(states_of(lines) == START_UP + MATCH_ROAD, "states: %r" % states_of(lines))
+    check("login window" in lines and "login auto" not in lines, "a new user did not see the login window")
+    session_user(lines)
+    requests = backend.requests()
+    check(requests.count(SESSION) == 1, "not one session request")
+    check(PROFILE in requests, "no profile request")
+    check(SLOTS not in requests, "a slot request with the card-pack switch off")
+    check(requests.count(LOBBY) == 1, "not one lobby entry")
+    check(requests.count(CLAIM) == 1, "not one claim")
+    check(requests.index(SESSION) < requests.index(PROFILE) < requests.index(LOBBY) < requests.index(CLAIM),
+          "requests out of order: %r" % requests)
+    return lines, backend
+
+
+def case_returning_player(args, folder):
+    data = os.path.join(folder, "data")
+    backend = Backend(args.backend, folder, [])
+    try:
+        first = run_client(args.client, backend, data)
+        second = run_client(args.client, backend, data)
+    finally:
+        backend.stop()
+    check_played_and_rewarded(*first)
+    check_played_and_rewarded(*second)
+    lines = second[1]
+    check("login auto" in lines and "login window" not in lines, "the stored guest token was not used")
+    check(session_user(lines) == session_user(first[1]), "the second run signed in as another user")
+    check(backend.requests().count(SESSION) == 2, "not one session per run")
+
+
+def case_card_packs(args, folder):
+    # The bundled content with the card-pack switch on for a new player.
+    content = os.path.join(folder, "content")
+    os.makedirs(content)
+    for name in ("DataAssets", "Localization", "Resources"):
+        os.symlink(os.path.join(CONTENT_DIR, name), os.path.join(content, name))
+    shutil.copytree(os.path.join(CONTENT_DIR, "Configurations"), os.path.join(content, "Configurations"))
+    features = os.path.join(content, "Configurations", "table_FeaturesSettings.json")
+    with open(features) as source:
+        text = source.read()
+    text, count = re.subn(r'("id":\s*"gacha",\s*"is_active":\s*)(true|false)(,\s*"min_level":\s*)\d+',
+                          r"\1true\g<3>0", text)
+    check(count == 1, "the card-pack switch was not found in the content")
+    with open(features, "w") as target:
+        target.write(text)
+    backend = Backend(args.backend, folder, [])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    requests = backend.requests()
+    check(requests.count(SLOTS) == 1, "not one slot request with the card-pack switch on: %r" % requests)
+    check(requests.index(SESSION) < requests.index(SLOTS) < requests.index(LOBBY), "slot request out of order")
+
+
+def case_refused_opens(args, folder):
+    # Every open refused: the connect uses its five attempts, the new player
+    # stays on the login window with the connection-error popup, and the run
+    # ends short of the main menu, saying so.
+    backend = Backend(args.backend, folder, ["--refuse-opens", "all"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--time-limit", "8"])
+    finally:
+        log = backend.stop()
+    refused = [line for line in log if line == "connection refused"]
+    check(len(refused) == 5, "%d refused opens, not 5" % len(refused))
+    check(not any(line.endswith(": opened") for line in log), "an open got through")
+    check(code == 1, "corva exited with %d, not 1" % code)
+    check("corva: main menu not reached within 8 s" in err, "the step not reached is not named: %r" % err[-200:])
+    check("done" not in lines and not any(line.startswith("session ") for line in lines), "a session without opens")
+    check(states_of(lines)[-1] == "ConnectingState", "the run left the connecting state")
+
+
+def case_claim_retries(args, folder):
+    backend = Backend(args.backend, folder, ["--claim-retries", "2"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    check(backend.requests().count(CLAIM) == 3, "not three claims (two answered with a retry)")
+
+
+def case_reconnect(args, folder):
+    # The connection drops at the main menu, once the settings the player
+    # changed there are answered: the reconnect popup (confirmed by the
+    # headless popups), the reconnecting state, the chain again, the main
+    # menu, then the match.
+    backend = Backend(args.backend, folder, ["--drop-after", "settings"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    states = states_of(lines)
+    check("ReconnectingState" in states, "no reconnecting state: %r" % states)
+    after = states[states.index("ReconnectingState"):]
+    check(states[:states.index("ReconnectingState")] == START_UP, "the drop came before the main menu")
+    check(after[:2] == ["ReconnectingState", "ConnectingState"], "the reconnect did not go back to connecting")
+    check(after[-len(MATCH_ROAD) - 1:] == ["MainMenuState"] + MATCH_ROAD, "no main menu after the reconnect")
+    check(backend.requests().count(SESSION) == 2, "not two sessions")
+
+
+def case_bad_options(args, folder):
+    for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"]):
+        done = subprocess.run([args.client] + words, capture_output=True, text=True, timeout=30)
+        TRANSCRIPT.append("--- corva %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
+        check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
+        check(done.stderr.startswith("corva: ") and "usage: corva" in done.stderr, "%r: no reason and usage" % words)
+        check(done.stdout == "", "%r printed output" % words)
+
+
+CASES = {
+    "new-user": case_new_user,
+    "returning-player": case_returning_player,
+    "card-packs": case_card_packs,
+    "refused-opens": case_refused_opens,
+    "claim-retries": case_claim_retries,
+    "reconnect": case_reconnect,
+    "bad-options": case_bad_options,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--backend", required=True)
+    parser.add_argument("--client", required=True)
+    parser.add_argument("--case", required=True, choices=sorted(CASES))
+    args = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="corva-e2e-")
+    try:
+        CASES[args.case](args, folder)
+    except (Failure, subprocess.TimeoutExpired, StopIteration) as failure:
+        print("FAILED %s: %s" % (args.case, failure))
+        print("\n".join(TRANSCRIPT))
+        return 1
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if os.environ.get("CORVA_E2E_VERBOSE"):
+        print("\n".join(TRANSCRIPT))
+    print("passed %s" % args.case)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

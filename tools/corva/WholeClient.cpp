@@ -1,0 +1,493 @@
+#include "WholeClient.h"
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+
+#include "ClientBuild.h"
+#include "HeadlessMatch.h"
+#include "HeadlessRoad.h"
+#include "PointerPlayer.h"
+#include "app/headless/HeadlessApplication.h"
+#include "app/headless/HeadlessInstallerHandOff.h"
+#include "app/headless/HeadlessWindows.h"
+#include "app/install/GameInstaller.h"
+#include "app/install/StartupScenes.h"
+#include "app/services/SaveData.h"
+#include "app/services/game/GameNetworkServicesManager.h"
+#include "app/services/game/RewardTokenClaimManager.h"
+#include "app/states/MatchSideStates.h"
+#include "app/states/menu/MainMenuState.h"
+#include "app/states/startup/ConfigurationLoadState.h"
+#include "app/tables/DataAssets.h"
+#include "app/tables/GameContent.h"
+#include "app/tables/GameTables.h"
+#include "characters/CharacterData.h"
+#include "characters/CharacterManager.h"
+#include "characters/CharacterServices.h"
+#include "characters/CollectionCatalogues.h"
+#include "characters/Equipment.h"
+#include "characters/QbxCollectionWallet.h"
+#include "characters/view/TierCardVisual.h"
+#include "core/config/ConfigurationService.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/persistence/LocalPersistenceService.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/runtime/CoreRuntime.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/driver/GameMode.h"
+#include "match/driver/MatchInfo.h"
+#include "match/driver/MatchManager.h"
+#include "match/driver/MatchScene.h"
+#include "match/driver/MatchSeams.h"
+#include "match/flow/GameManager.h"
+#include "match/hud/MatchEffectsScene.h"
+#include "match/hud/MatchHudScene.h"
+#include "match/view/MatchViewScene.h"
+#include "net/backend/VorlinkComm.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/PlayerPrefs.h"
+#include "platform/engine/Random.h"
+#include "platform/net/PosixSocket.h"
+#include "simulation/abilities/AbilityData.h"
+#include "simulation/bots/BotState.h"
+#include "simulation/rules/GlobalEvents.h"
+#include "simulation/stats/IStatsEnvironment.h"
+#include "simulation/tuning/ConfigReader.h"
+#include "simulation/tuning/GameplayConfigurationTables.h"
+#include "simulation/tuning/IGameplayConfiguration.h"
+#include "simulation/tuning/ParameterSets.h"
+#include "wallet/QbxHelper.h"
+#include "wallet/QbxTables.h"
+
+namespace Corvalis::Client {
+
+namespace {
+
+namespace C = Corvalis::Characters;
+namespace H = Corvalis::Headless;
+namespace M = Corvalis::Match;
+namespace SM = Orvex::StatesManager;
+namespace Network = Orvex::Corvalis::Events::Network;
+using Orvex::Configuration::ConfigurationService;
+using Orvex::Core::GlobalEventDispatcher;
+
+constexpr double FrameSeconds = 1.0 / 60;
+constexpr const char* CoinProduct = "coin";
+// Wall-clock seconds the player stays at the main menu before playing.
+constexpr double MenuPauseSeconds = 1.0;
+
+bool ParseNumber(std::string_view text, double& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stod(std::string(text), &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const char* OutcomeName(Services::BotMatchOutcome outcome) {
+    switch (outcome) {
+        case Services::BotMatchOutcome::Win:
+            return "Win";
+        case Services::BotMatchOutcome::Loss:
+            return "Loss";
+        case Services::BotMatchOutcome::PlayerLeft:
+            return "PlayerLeft";
+        case Services::BotMatchOutcome::Draw:
+            return "Draw";
+    }
+    return "";
+}
+
+// The tier the menu offers first, the only one a new player has.
+constexpr const char* FirstTier = "tier1";
+
+class FirstTierCards final : public M::ITierCardLoader {
+public:
+    [[nodiscard]] std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier()
+        const override {
+        return Configuration::ReadRow<Configuration::TierInfo>(FirstTier);
+    }
+    [[nodiscard]] bool OnlyHasTier1Unlocked() const override { return true; }
+};
+
+// The level the tier locks compare with: the local profile's.
+class ProfileLevel final : public C::IPlayerProfile {
+public:
+    explicit ProfileLevel(M::IPlayerProfileManager& profiles) : profiles(profiles) {}
+    [[nodiscard]] std::uint32_t Level() override { return profiles.PlayerProfile().Level; }
+
+private:
+    M::IPlayerProfileManager& profiles;
+};
+
+// Runs its action when it goes.
+class OnExit {
+public:
+    explicit OnExit(std::function<void()> action) : action(std::move(action)) {}
+    ~OnExit() { action(); }
+    OnExit(const OnExit&) = delete;
+    OnExit& operator=(const OnExit&) = delete;
+
+private:
+    std::function<void()> action;
+};
+
+// The road of one run, step by step, read once per frame.
+enum class Step { MainMenu, MatchEnd, Claim, BackToMainMenu, Quit, Done };
+
+const char* StepName(Step step) {
+    switch (step) {
+        case Step::MainMenu:
+            return "main menu";
+        case Step::MatchEnd:
+            return "match end";
+        case Step::Claim:
+            return "reward claim";
+        case Step::BackToMainMenu:
+            return "return to the main menu";
+        case Step::Quit:
+            return "quit";
+        case Step::Done:
+            return "done";
+    }
+    return "";
+}
+
+}  // namespace
+
+std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
+                                                std::string& error) {
+    ClientOptions options;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string_view word = words[i];
+        if (i + 1 >= words.size()) {
+            error = "missing value for " + std::string(word);
+            if (word != "--endpoint" && word != "--data-dir" && word != "--ca-file" && word != "--seed" &&
+                word != "--time-scale" && word != "--time-limit" && word != "--content") {
+                error = "unknown option " + std::string(word);
+            }
+            return std::nullopt;
+        }
+        const std::string_view value = words[++i];
+        double number = 0;
+        if (word == "--endpoint") {
+            options.Endpoint = value;
+        } else if (word == "--data-dir") {
+            options.DataDir = value;
+        } else if (word == "--ca-file") {
+            options.CaFile = value;
+        } else if (word == "--content") {
+            options.ContentRoot = value;
+        } else if (word == "--seed") {
+            if (!ParseNumber(value, number) || number != static_cast<std::int32_t>(number)) {
+                error = "bad seed " + std::string(value);
+                return std::nullopt;
+            }
+            options.Seed = static_cast<std::int32_t>(number);
+        } else if (word == "--time-scale" || word == "--time-limit") {
+            if (!ParseNumber(value, number) || !(number > 0)) {
+                error = "bad value for " + std::string(word) + ": " + std::string(value);
+                return std::nullopt;
+            }
+            (word == "--time-scale" ? options.TimeScale : options.TimeLimitSeconds) = number;
+        } else {
+            error = "unknown option " + std::string(word);
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
+    const std::filesystem::path content =
+        options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
+    const auto started = std::chrono::steady_clock::now();
+    const auto elapsedSeconds = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    std::filesystem::create_directories(options.DataDir);
+
+    Platform::Engine engine;
+    engine.App().persistentDataPath = std::filesystem::absolute(options.DataDir).string();
+    engine.App().version = H::HeadlessApplication::ClientVersion;
+    Orvex::Core::CoreRuntime::RegisterLoadHooks();
+    engine.Boot();
+    Orvex::Persistence::LocalPersistenceService::SetBasePath();
+    Platform::XorShiftRandom random(options.Seed);
+    engine.SetRandomSource(&random);
+    const OnExit releaseRandom([&engine] { engine.SetRandomSource(nullptr); });
+    engine.Clock().timeScale = options.TimeScale;
+
+    // The build: the content layer over the bundled content, the build
+    // environments naming the backend.
+    InstallClientBuild(std::filesystem::absolute(options.DataDir) / "build", content,
+                       options.Endpoint.empty() ? DefaultEndpoint : options.Endpoint);
+    Configuration::GameContent::RegisterTypes();
+    Orvex::Qbx::RegisterQbxTables();
+    C::RegisterCharacterDataAssetTypes();
+    C::RegisterTierCardVisualTypes();
+    AbilitySystem::RegisterAbilityDataAssetTypes();
+    Configuration::GameContent::AddDataAssets(content);
+    States::ConfigurationLoadState::SetUseBundledConfiguration(true);
+
+    // The scenes: the first one with the bootstrap, the start-up scene, the
+    // game scene and the match's scenes.
+    Install::RegisterStartupScenes();
+    M::GameScene::Register();
+    M::MatchViewScene::Register();
+    M::MatchHudScene::Register();
+    M::MatchEffectsScene::Register();
+
+    // The installer over the headless hand-off, the sockets trusting the
+    // given authority.
+    H::HeadlessInstallerHandOff handOff;
+    if (!options.CaFile.empty()) {
+        Platform::Net::TlsTrust trust;
+        trust.extraTrustAnchorsPem.push_back(ReadFile(options.CaFile));
+        handOff.Network.SocketFactory = std::make_shared<Platform::Net::PosixSocketFactory>(trust);
+    }
+    Platform::DiContainer container;
+    Install::GameInstaller installer(container, std::make_shared<Content::ZQContentProjectSettings>(),
+                                     handOff);
+    const OnExit forgetContainer([] {
+        Install::GameInstaller::ResetMainContainer();
+        Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(nullptr);
+        C::CharacterServices::Reset();
+        M::MatchServices::Reset();
+    });
+
+    std::vector<Platform::Subscription> subscriptions;
+    Step step = Step::MainMenu;
+    bool loginWindowSeen = false;
+    bool sessionSeen = false;
+    std::int64_t coinsBefore = 0;
+    std::size_t menusBeforeMatch = 0;
+    bool characterChosen = false;
+    double mainMenuSince = 0;
+    bool gameReady = false;
+    Tools::HeadlessStatsEnvironment stats;
+    C::QbxCollectionWallet collectionWallet;
+    std::unique_ptr<ProfileLevel> profileLevel;
+    std::string claimedOutcome;
+    std::string matchToken;
+    Tools::MatchResult match;
+    Tools::MatchRecorder recorder(match);
+    PointerPlayer pointer;
+    FirstTierCards tierCards;
+
+    engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
+    installer.InstallAndBuild();
+    handOff.InstallProcessSeams(container);
+    auto& storage = container.Resolve<Orvex::Persistence::IPersistenceService>();
+    Orvex::Persistence::PersistenceService::SetImplementation(&storage);
+    const OnExit releaseStorage([] { Orvex::Persistence::PersistenceService::SetImplementation(nullptr); });
+
+    // Each time the initialising state has installed the content: the
+    // window templates join it; the first time also the collection, the
+    // match tuning, the characters' and the match's services.
+    const auto PrepareGame = [&] {
+        H::HeadlessInstallerHandOff::InstallWindowTemplates();
+        if (gameReady) return;
+        if (!C::Characters::Load() || !C::Equipments::Load())
+            throw std::runtime_error("The collection did not load.");
+        Orvex::Corvalis::Debug::InstallGameTuningSources();
+        Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
+        Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(&stats);
+        profileLevel = std::make_unique<ProfileLevel>(handOff.Profiles);
+        C::CharacterServices characterServices = C::CharacterServices::Current();
+        characterServices.Wallet = &collectionWallet;
+        characterServices.UserSettings = &Services::SaveData::UserSettingsData();
+        characterServices.PlayerProfile = profileLevel.get();
+        C::CharacterServices::Install(characterServices);
+        M::MatchServices matchServices = M::MatchServices::Current();
+        matchServices.TierCards = &tierCards;
+        M::MatchServices::Install(matchServices);
+        // The server-synced settings go through the game's requests.
+        Services::SaveData::UserSettingsData().SetRequests(
+            &container.Resolve<Services::GameNetworkServicesManager>().GetVorlinkProtocolManager());
+        // The start-up scene's claim manager, over the game's backend services.
+        if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
+            claims->Construct(container.Resolve<Services::GameNetworkServicesManager>(),
+                              {nullptr, &handOff.Statistics, &Services::SaveData::UserSettingsData(), {}});
+        }
+        gameReady = true;
+    };
+    SM::ZQStatesManager& states = container.Resolve<SM::ZQStatesManager>();
+    states.AddEnterEventListener(&out, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
+        if (args.State == nullptr) return;
+        const std::string name = SM::StateTypes::NameOf(typeid(*args.State));
+        out << "state " << name << std::endl;
+        if (name == "EnvironmentSelectorState") PrepareGame();
+        if (name != "MainMenuState") return;
+        mainMenuSince = elapsedSeconds();
+        // A reconnect tore the match down before its end: the road starts
+        // again from the menu.
+        if (step == Step::MatchEnd) {
+            recorder.Detach();
+            pointer.Release();
+            match = Tools::MatchResult();
+            step = Step::MainMenu;
+        }
+    });
+    const OnExit dropListener([&states, &out] { states.RemoveEnterEventListener(&out); });
+
+    subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnSessionCreated>(
+        [&](const Network::OnSessionCreated& event) {
+            if (!loginWindowSeen && !sessionSeen) out << "login auto" << std::endl;
+            sessionSeen = true;
+            out << "session user=" << event.userId << std::endl;
+        }));
+    subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
+        [&](const Events::Global::GlobalEvents::MatchStateCreated&) {
+            if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
+        }));
+    subscriptions.push_back(
+        GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::FixedUpdateStarting>(
+            [&](const Orvex::Corvalis::Events::Match::FixedUpdateStarting&) {
+                M::MatchManager* driver = M::MatchManager::Instance();
+                auto* manager = H::GameUIManager::Instance();
+                auto* window = manager != nullptr ? manager->GetInstanceFromType<H::MatchWindow>() : nullptr;
+                if (driver != nullptr && driver->StateManager() != nullptr && window != nullptr) {
+                    pointer.Step(*driver->StateManager(), *window->GetGameObject());
+                }
+            }));
+    subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnMatchRewardCollectedEvent>(
+        [&](const Network::OnMatchRewardCollectedEvent& event) {
+            // Only this match's claim: an older token may be claimed first.
+            if (step != Step::Claim || event.RewardToken != matchToken) return;
+            const std::int64_t coinsAfter = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
+            out << "claim outcome=" << claimedOutcome << std::endl;
+            out << "reward xp=" << event.DeltaXp << " prize-road=" << event.PrizeRoadPoints
+                << " coins=" << coinsBefore << "->" << coinsAfter << std::endl;
+            step = Step::BackToMainMenu;
+        }));
+
+    const auto advance = [&] {
+        if (!loginWindowSeen && !sessionSeen && handOff.Windows.IsOpen(States::GameWindow::Login)) {
+            loginWindowSeen = true;
+            out << "login window" << std::endl;
+        }
+        const bool atMainMenu = dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr &&
+                                !handOff.Promotions.Menus().empty();
+        switch (step) {
+            case Step::MainMenu: {
+                if (!atMainMenu) return;
+                M::GameManager* manager = M::GameManager::Instance();
+                if (manager == nullptr) return;
+                if (!characterChosen) {
+                    // The player plays the collection's default character and
+                    // says so to the server (the claim names it too).
+                    auto& settings = Services::SaveData::UserSettingsData();
+                    if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
+                        settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting,
+                                                character->ProductId(), true);
+                        settings.StoreSettingsOnServer();
+                    }
+                    characterChosen = true;
+                    mainMenuSince = elapsedSeconds();
+                    return;
+                }
+                // A moment at the menu, as a player looks at it before playing.
+                if (elapsedSeconds() - mainMenuSince < MenuPauseSeconds) return;
+                manager->SetMatchScene(Orvex::Core::SceneReference(M::MatchScene::SceneName));
+                coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
+                auto card = std::make_shared<M::CorvaTierCardData>();
+                card->TierInfoEntity = tierCards.GetHighestUnlockedTier();
+                card->GameplayTierSetting =
+                    Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);
+                menusBeforeMatch = handOff.Promotions.Menus().size();
+                manager->StartMatch(M::GameMode::NormalMode(), card);
+                step = Step::MatchEnd;
+                return;
+            }
+            case Step::MatchEnd:
+                if (dynamic_cast<States::MatchResultState*>(states.GetActiveState()) == nullptr) return;
+                pointer.Release();
+                recorder.Detach();
+                if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
+                    matchToken = claims->CurrentToken();
+                    for (const Services::OutcomeData& stored :
+                         Services::SaveData::Instance().rewardTokenOutcomes) {
+                        if (stored.RewardToken == matchToken) claimedOutcome = OutcomeName(stored.Outcome);
+                    }
+                }
+                match.Tier = FirstTier;
+                match.Mode = Orvex::Corvalis::Debug::GeneralParameters::GameMode().Value();
+                if (M::MatchManager* driver = M::MatchManager::Instance();
+                    driver && driver->CurrentBotState()) {
+                    match.BotDifficulty = driver->CurrentBotState()->Data().Difficulty;
+                    match.BotRowId = driver->CurrentBotState()->Settings().Id();
+                }
+                out << Tools::FormatText(match) << std::flush;
+                step = Step::Claim;
+                return;
+            case Step::Claim:
+                return;
+            case Step::BackToMainMenu: {
+                if (atMainMenu && handOff.Promotions.Menus().size() > menusBeforeMatch) {
+                    step = Step::Quit;
+                    return;
+                }
+                auto* manager = H::GameUIManager::Instance();
+                auto* results =
+                    manager != nullptr ? manager->GetInstanceFromType<H::MatchResultWindow>() : nullptr;
+                if (results != nullptr && results->Reward().has_value()) results->Back();
+                return;
+            }
+            case Step::Quit:
+            case Step::Done:
+                return;
+        }
+    };
+
+    std::string failure;
+    try {
+        engine.RunRealtime(
+            [&] {
+                advance();
+                if (step == Step::Quit) return false;
+                if (elapsedSeconds() > options.TimeLimitSeconds) return false;
+                return true;
+            },
+            FrameSeconds);
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    subscriptions.clear();
+    recorder.Detach();
+
+    if (step == Step::Quit) {
+        // A clean quit: what storage has pending is written first.
+        Platform::PlayerPrefs::Save();
+        if (auto* local = dynamic_cast<Orvex::Persistence::LocalPersistenceService*>(&storage)) {
+            local->SyncPendingChanges();
+            local->WaitForRunningSyncs();
+        }
+        out << "done" << std::endl;
+        return 0;
+    }
+    if (!failure.empty()) {
+        err << "corva: " << StepName(step) << " failed: " << failure << "\n";
+    } else {
+        err << "corva: " << StepName(step) << " not reached within " << options.TimeLimitSeconds << " s\n";
+    }
+    return 1;
+}
+
+}  // namespace Corvalis::Client
