@@ -7,6 +7,17 @@
 
 namespace Corvalis::States {
 
+class GameAdsServiceLocator::ContainerResolver final : public Install::IDependencyResolver {
+public:
+    explicit ContainerResolver(Platform::DiContainer& container) : container_(container) {}
+    [[nodiscard]] void* ResolveUntyped(std::type_index contract) override {
+        return container_.TryResolveUntyped(contract);
+    }
+
+private:
+    Platform::DiContainer& container_;  // outlives the locator
+};
+
 GameAdsServiceLocator::GameAdsServiceLocator()
     : GameAdsServiceLocator(std::make_unique<Orvex::ZQAdsImplementation::AdsServiceLocator>()) {}
 
@@ -16,8 +27,9 @@ GameAdsServiceLocator::GameAdsServiceLocator(
 
 GameAdsServiceLocator::~GameAdsServiceLocator() = default;
 
-void GameAdsServiceLocator::Initialize(Install::IDependencyResolver& resolver) {
-    stack_->Initialize(resolver);
+void GameAdsServiceLocator::Initialize(Platform::DiContainer& resolver) {
+    if (!resolver_) resolver_ = std::make_unique<ContainerResolver>(resolver);
+    stack_->Initialize(*resolver_);
 }
 
 void GameAdsServiceLocator::PreloadInterstitial() {}

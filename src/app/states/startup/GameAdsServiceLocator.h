@@ -6,10 +6,6 @@
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsServiceLocator.h"
 
-namespace Corvalis::Install {
-class IDependencyResolver;
-}
-
 namespace Corvalis::States {
 
 // The ads library's locator as the start-up states and the match flow see it.
@@ -26,8 +22,10 @@ public:
     GameAdsServiceLocator(const GameAdsServiceLocator&) = delete;
     GameAdsServiceLocator& operator=(const GameAdsServiceLocator&) = delete;
 
-    // Builds the ad stack from the game's bindings (see AdsServiceLocator::Initialize).
-    void Initialize(Install::IDependencyResolver& resolver);
+    // Builds the ad stack from the game's bindings (see AdsServiceLocator::Initialize):
+    // the game installer calls it once with its container, which outlives the
+    // locator; a second call builds nothing.
+    void Initialize(Platform::DiContainer& resolver) override;
     [[nodiscard]] Orvex::ZQAdsImplementation::AdsServiceLocator& Stack() noexcept { return *stack_; }
 
     void PreloadInterstitial() override;
@@ -47,6 +45,11 @@ private:
         Orvex::ZQAdsImplementation::AdsServiceLocator& stack_;  // owned by the locator seam
     };
 
+    // The container as the ad stack's resolver; set by Initialize.
+    class ContainerResolver;
+
+    // Declared first so that it goes after the stack built from it.
+    std::unique_ptr<ContainerResolver> resolver_;
     std::unique_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator> stack_;
     ProviderSeam provider_;
 };

@@ -40,7 +40,6 @@ protected:
     CorvaTest::FakeAdsAppKeyProvider appKeys;
     CorvaTest::FakeVideoAdsErrorResolver errors;
     Platform::DiContainer container;
-    CorvaTest::ContainerResolver resolver{container};
     std::unique_ptr<Corvalis::States::GameAdsServiceLocator> locator =
         std::make_unique<Corvalis::States::GameAdsServiceLocator>();
 };
@@ -50,7 +49,7 @@ TEST_F(GameAdsServiceLocatorTest, TheProviderSeamStartsTheSdkAndReportsItsInitia
     EXPECT_FALSE(locator->AdProvider().IsInitialized());
     EXPECT_EQ(sdk.Calls(), Strings{});
 
-    locator->Initialize(resolver);
+    locator->Initialize(container);
     locator->AdProvider().Setup();
     EXPECT_EQ(sdk.Calls(), (Strings{"SetConsent(false)", "Init(test-app-key; RewardedVideo, Interstitial)"}));
     EXPECT_FALSE(locator->AdProvider().IsInitialized());
@@ -59,7 +58,7 @@ TEST_F(GameAdsServiceLocatorTest, TheProviderSeamStartsTheSdkAndReportsItsInitia
 }
 
 TEST_F(GameAdsServiceLocatorTest, NoManagerIsRegisteredYet) {
-    locator->Initialize(resolver);
+    locator->Initialize(container);
     for (AdManagerType type : {AdManagerType::ProgressiveAds, AdManagerType::GachaAcceleration,
                                AdManagerType::Interstitial, AdManagerType::ExtraCard}) {
         EXPECT_EQ(locator->GetAdManagerOrNull(type), nullptr) << Corvalis::States::AdManagerTypeName(type);
