@@ -1,4 +1,5 @@
 #include "HeadlessRoad.h"
+#include "OnExit.h"
 
 #include <atomic>
 #include <filesystem>
@@ -194,19 +195,6 @@ const char* OutcomeName(Services::BotMatchOutcome outcome) {
     }
     return "";
 }
-
-// Runs its action when it goes, so that a road that fails half-way leaves no
-// seam pointing at its objects.
-class OnExit {
-public:
-    explicit OnExit(std::function<void()> action) : action(std::move(action)) {}
-    ~OnExit() { action(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-private:
-    std::function<void()> action;
-};
 
 // The configuration tables of the content at `root`, installed for a road.
 // A road on the content the last road read takes that road's loader with the

@@ -11,6 +11,7 @@
 #include "ClientBuild.h"
 #include "HeadlessMatch.h"
 #include "HeadlessRoad.h"
+#include "OnExit.h"
 #include "PointerPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
@@ -136,17 +137,7 @@ private:
     M::IPlayerProfileManager& profiles;
 };
 
-// Runs its action when it goes.
-class OnExit {
-public:
-    explicit OnExit(std::function<void()> action) : action(std::move(action)) {}
-    ~OnExit() { action(); }
-    OnExit(const OnExit&) = delete;
-    OnExit& operator=(const OnExit&) = delete;
-
-private:
-    std::function<void()> action;
-};
+using Tools::OnExit;
 
 // The road of one run, step by step, read once per frame.
 enum class Step { MainMenu, MatchEnd, Claim, BackToMainMenu, Quit, Done };

@@ -1,0 +1,52 @@
+#include "app/states/startup/GameAdsServiceLocator.h"
+
+#include <utility>
+
+#include "app/install/IDependencyResolver.h"
+#include "platform/util/Exceptions.h"
+
+namespace Corvalis::States {
+
+class GameAdsServiceLocator::ContainerResolver final : public Install::IDependencyResolver {
+public:
+    explicit ContainerResolver(Platform::DiContainer& container) : container_(container) {}
+    [[nodiscard]] void* ResolveUntyped(std::type_index contract) override {
+        return container_.TryResolveUntyped(contract);
+    }
+
+private:
+    Platform::DiContainer& container_;  // outlives the locator
+};
+
+GameAdsServiceLocator::GameAdsServiceLocator()
+    : GameAdsServiceLocator(std::make_unique<Orvex::ZQAdsImplementation::AdsServiceLocator>()) {}
+
+GameAdsServiceLocator::GameAdsServiceLocator(
+    std::unique_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator> stack)
+    : stack_(stack ? std::move(stack) : throw Platform::ArgumentNullException("stack")), provider_(*stack_) {}
+
+GameAdsServiceLocator::~GameAdsServiceLocator() = default;
+
+void GameAdsServiceLocator::Initialize(Platform::DiContainer& resolver) {
+    if (!resolver_) resolver_ = std::make_unique<ContainerResolver>(resolver);
+    stack_->Initialize(*resolver_);
+}
+
+void GameAdsServiceLocator::PreloadInterstitial() {}
+
+void GameAdsServiceLocator::PreloadProgressiveRewardedVideo() {}
+
+IAdsManager* GameAdsServiceLocator::GetAdManagerOrNull(AdManagerType) { return nullptr; }
+
+Match::IInterstitialAdsManager* GameAdsServiceLocator::GetInterstitialAdsManagerOrNull() { return nullptr; }
+
+void GameAdsServiceLocator::ProviderSeam::Setup() {
+    if (Orvex::ZQAdsImplementation::AdsProvider* provider = stack_.adProvider()) provider->Setup();
+}
+
+bool GameAdsServiceLocator::ProviderSeam::IsInitialized() const {
+    Orvex::ZQAdsImplementation::AdsProvider* provider = stack_.adProvider();
+    return provider != nullptr && provider->AdsConfiguratorListener().IronSourceInitialised();
+}
+
+}  // namespace Corvalis::States
