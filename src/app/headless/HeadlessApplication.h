@@ -35,7 +35,8 @@ class ZQStatesManager;
 namespace Corvalis::Headless {
 
 // The application around a bot match as a headless program assembles it,
-// in place of the game installer (issue 40): the application's container
+// without the game installer (corva-match's road, on the manual clock and
+// without network; the whole client uses the installer): the application's container
 // with every stand-in of this folder bound to the seam it fills, the
 // application-state machine with the match-side and main-menu states as the
 // game installer registers them (MainMenuState the initial one, every state

@@ -138,8 +138,8 @@ private:
     std::vector<std::string> menus;
 };
 
-// The wallet's view container with no views (issue 37 brings them): every
-// call opens nothing and its task completes at once.
+// The wallet's view container with no views, for corva-match's road (the
+// game installer binds the real one, src/app/views/): every call opens nothing and its task completes at once.
 class HeadlessQbxViewContainer final : public Orvex::Qbx::IQbxViewContainer {
 public:
     [[nodiscard]] Platform::Task<void> Open(std::string qbxOpaqueData,
