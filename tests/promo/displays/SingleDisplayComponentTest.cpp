@@ -117,13 +117,22 @@ TEST_F(SingleDisplayTest, ATriggeredOfferArrivingWhileNothingIsCurrentSkipsTheCo
     Load({Config("Trig", Triggered, 1, false)});
     PS::PromoSystem::Instance().SetIsReady(false, "Trig");
     storage.displayStates["single"] = std::to_string(Now() - 10);
+    delivery->hold = true;
     SingleDisplay single = Make(true, 100);
     ASSERT_TRUE(single.component->IsCooldownRunning());
     ASSERT_EQ(Current(*single.component), "none");
     PS::PromoSystem::Instance().SetIsReady(true, "Trig");
-    EXPECT_EQ(single.Shown(), "L_Trig");
     EXPECT_TRUE(single.component->CanCycleStateValue());
     EXPECT_FALSE(single.component->IsCooldownRunning());
+    // The base's next offer and the arrival's both ask for the layout; the
+    // second answer finds the first one's instance.
+    ASSERT_EQ(delivery->RequestedOffers(), (std::vector<std::string>{"Trig", "Trig"}));
+    delivery->Complete(0);
+    delivery->Complete(1);
+    Frames(1);
+    EXPECT_EQ(single.Shown(), "L_Trig");
+    EXPECT_EQ(single.component->OfferIdToLayout().size(), 1u);
+    EXPECT_EQ(analytics->names, (std::vector<std::string>{"promo_popup_impression"}));
     EXPECT_EQ(single.component->DisplayGenerationType(), PS::DisplayGenerationType::Manual)
         << "not an automatic offer";
 }
