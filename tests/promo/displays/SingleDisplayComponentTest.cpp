@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "DisplayFixture.h"
+#include "platform/engine/Time.h"
 #include "promo/displays/DefaultSingleDisplayManager.h"
 #include "promo/displays/SingleDisplayComponent.h"
 
@@ -72,6 +73,8 @@ TEST_F(SingleDisplayTest, AStoredCooldownHoldsAutomaticDisplaysForTheSecondsLeft
         Load({Config(offer, TimeBased, 1, true)});
         if (c.storedAgo) storage.displayStates["single"] = std::to_string(Now() - *c.storedAgo);
         SingleDisplay single = Make(true, 100);
+        // A paused game does not hold the cooldown: it runs on real time.
+        Platform::Time::SetTimeScale(0);
         if (c.waitSeconds > 0) {
             EXPECT_EQ(single.Shown(), "nothing");
             EXPECT_TRUE(single.component->IsCooldownRunning());
@@ -82,6 +85,7 @@ TEST_F(SingleDisplayTest, AStoredCooldownHoldsAutomaticDisplaysForTheSecondsLeft
         }
         EXPECT_EQ(single.Shown(), "L_" + offer);
         EXPECT_FALSE(single.component->HasOfferInQueue());
+        Platform::Time::SetTimeScale(1);
         single.component->GetGameObject()->SetActive(false);
         PS::PromoSystem::Instance().SetIsReady(false, offer);
         storage.displayStates.clear();
