@@ -157,10 +157,11 @@ void PromotionComponent::OnOfferIsReady(Offer& offer, const std::vector<Offer*>&
     if (!OfferMeetsRequirementsToShow(offer)) return;
     OffersOfType = offers;
     auto found = std::find(OffersOfType.begin(), OffersOfType.end(), &offer);
-    if (found == OffersOfType.end() || !DisplaysToShow) return;
+    const PromotionDisplay* display = MainDisplayOf(offer);
+    if (found == OffersOfType.end() || !DisplaysToShow || display == nullptr) return;
     const auto index = static_cast<std::int32_t>(found - OffersOfType.begin());
     const auto at = std::min(static_cast<std::size_t>(index), DisplaysToShow->size());
-    DisplaysToShow->insert(DisplaysToShow->begin() + static_cast<std::ptrdiff_t>(at), *MainDisplayOf(offer));
+    DisplaysToShow->insert(DisplaysToShow->begin() + static_cast<std::ptrdiff_t>(at), *display);
     if (currentOfferIndex >= 0 && currentOfferIndex >= index) ++currentOfferIndex;
     if (CurrentOffer == nullptr) {
         GetNextOffer();
