@@ -154,11 +154,11 @@ void PromotionComponent::OnPromotionSystemCleared() {
 }
 
 void PromotionComponent::OnOfferIsReady(Offer& offer, const std::vector<Offer*>& offers) {
-    if (!OfferMeetsRequirementsToShow(offer)) return;
+    const PromotionDisplay* display = MainDisplayOf(offer);
+    if (!OfferMeetsRequirementsToShow(offer) || display == nullptr) return;
     OffersOfType = offers;
     auto found = std::find(OffersOfType.begin(), OffersOfType.end(), &offer);
-    const PromotionDisplay* display = MainDisplayOf(offer);
-    if (found == OffersOfType.end() || !DisplaysToShow || display == nullptr) return;
+    if (found == OffersOfType.end() || !DisplaysToShow) return;
     const auto index = static_cast<std::int32_t>(found - OffersOfType.begin());
     const auto at = std::min(static_cast<std::size_t>(index), DisplaysToShow->size());
     DisplaysToShow->insert(DisplaysToShow->begin() + static_cast<std::ptrdiff_t>(at), *display);
