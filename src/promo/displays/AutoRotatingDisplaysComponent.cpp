@@ -8,6 +8,7 @@
 #include "platform/routines/Enumerator.h"
 #include "promo/displays/DefaultAutoRotatingDisplaysManager.h"
 #include "promo/engine/Offer.h"
+#include "promo/engine/PromoManager.h"
 
 namespace Orvex::PromoSystem {
 
@@ -44,13 +45,14 @@ DefaultAutoRotatingDisplaysManager* AutoRotatingDisplaysComponent::PromotionComp
     return dynamic_cast<DefaultAutoRotatingDisplaysManager*>(componentManager);
 }
 
-void AutoRotatingDisplaysComponent::OnEnable() {
+void AutoRotatingDisplaysComponent::EnableHook() {
     displayGenerationType = ::Orvex::PromoSystem::DisplayGenerationType::Auto;
-    PromotionComponent::OnEnable();
+    PromotionComponent::EnableHook();
 }
 
-void AutoRotatingDisplaysComponent::OnDisable() {
+void AutoRotatingDisplaysComponent::DisableHook() {
     disabling = true;
+    PromoManager::UnregisterDisplayComponent(*this);
     canCycle_ = false;
     StopRotationTimer();
     StopCoroutine(removeDisplayRoutine);
@@ -58,8 +60,7 @@ void AutoRotatingDisplaysComponent::OnDisable() {
     // The forced exit closes the display through this component, which
     // stores the rotation state of the offer on screen.
     if (DefaultAutoRotatingDisplaysManager* manager = PromotionComponentManager()) manager->RemoveDisplay(true);
-    // Unregisters and destroys the layout instances.
-    PromotionComponent::OnDisable();
+    DestroyLayouts();
     SetCurrentOfferIndex(ResetOfferValue);
     disabling = false;
 }

@@ -96,11 +96,11 @@ public:
 
 protected:
     // Reports every impression as automatic, then registers.
-    void OnEnable() override;
+    void EnableHook() override;
     // Unregisters, stops both routines, forces the display off screen (which
     // closes it and stores the state), destroys the layouts and clears the
     // current offer.
-    void OnDisable() override;
+    void DisableHook() override;
 
 private:
     static Platform::Enumerator CycleBody(Platform::Handle<AutoRotatingDisplaysComponent> self, double seconds);

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "promo/engine/Offer.h"
 #include "promo/engine/PromoAnalytics.h"
+#include "promo/engine/PromoManager.h"
 
 namespace Orvex::PromoSystem {
 
@@ -52,12 +53,12 @@ std::vector<Platform::GameObject*> CyclicTable::Dots() const {
 
 // ---- life ---------------------------------------------------------------------------
 
-void CyclicTable::OnEnable() {
+void CyclicTable::EnableHook() {
     displayGenerationType = ::Orvex::PromoSystem::DisplayGenerationType::Auto;
-    PromotionComponent::OnEnable();
+    PromotionComponent::EnableHook();
 }
 
-void CyclicTable::OnDisable() {
+void CyclicTable::DisableHook() {
     disabling = true;
     PromoManager::UnregisterDisplayComponent(*this);
     canCycleStateValue = false;
@@ -68,7 +69,6 @@ void CyclicTable::OnDisable() {
     dots.clear();
     selectedDotIndex = 0;
     disabling = false;
-    PromotionComponentRegistry::Remove(this);
 }
 
 void CyclicTable::OnRegister(const std::vector<Offer*>& offers) {
@@ -255,13 +255,6 @@ void CyclicTable::RequestSurroundingOffersAssets() {
     RequestLayoutFromPromotionDisplay(&current);
     RequestLayoutFromPromotionDisplay(&before);
     if (next != previous) RequestLayoutFromPromotionDisplay(&after);
-}
-
-void CyclicTable::RequestCurrentOfferLayout() {
-    if (const PromotionDisplay* display = CurrentDisplay()) {
-        const PromotionDisplay copy = *display;
-        RequestLayoutFromPromotionDisplay(&copy);
-    }
 }
 
 bool CyclicTable::ShowOffer(Offer& offer) {

@@ -126,15 +126,14 @@ public:
 
 protected:
     // Reports displays as automatic until a manual or arrow display, then registers.
-    void OnEnable() override;
+    void EnableHook() override;
     // Unregisters, stops the timer, closes, destroys the layouts and forgets the dots.
-    void OnDisable() override;
+    void DisableHook() override;
 
 private:
     static Platform::Enumerator CycleBody(Platform::Handle<CyclicTable> self, double seconds);
     void StopTimer();
     void StartTimer(double seconds);
-    void RequestCurrentOfferLayout();
     void DropFromAutoList(std::int32_t index);
     [[nodiscard]] bool IsTriggered(const Offer* offer) const;
     // The place of dot k in the row.
