@@ -237,7 +237,13 @@ void AutoRotatingDisplaysComponent::OnOfferDeactivated(Offer& offer) {
     if (wasCurrent || OffersOfType.size() <= 1) StopRotationTimer();
     if (wasCurrent) {
         // The advance after the exit lands on the offer that took the removed
-        // one's place.
+        // one's place. With nothing on screen (its layout still loading)
+        // there is no exit to wait for: the index goes back now.
+        if (!IsShowingDisplay()) {
+            --currentOfferIndex;
+            RestartRemovePreviousDisplay();
+            return;
+        }
         Platform::Handle<AutoRotatingDisplaysComponent> self(this);
         RestartRemovePreviousDisplay([self] {
             if (AutoRotatingDisplaysComponent* component = self.Get()) --component->currentOfferIndex;

@@ -373,6 +373,9 @@ void CyclicTable::OnOfferDeactivated(Offer& offer) {
             // offer it no longer holds.
             SetCurrentOfferIndex(index);
             RequestSurroundingOffersAssets();
+        } else if (currentOfferIndex > index) {
+            // An offer the close chose at once keeps pointing at itself.
+            --currentOfferIndex;
         }
     } else {
         const std::int32_t oldIndex = currentOfferIndex;

@@ -189,6 +189,19 @@ TEST_F(AutoRotationTest, DeactivatingTheShownOfferPlaysItsExitAndShowsTheOneInIt
     EXPECT_EQ(delivery->requested, (Strings{"A", "B"}));
 }
 
+TEST_F(AutoRotationTest, TheCurrentOfferLeavingBeforeItsLayoutArrivesGivesWayToTheNext) {
+    delivery->answerAtOnce = false;
+    Load({Config("A", BannerType, 10), Config("B", BannerType, 5), Config("C", BannerType, 1)});
+    Banner banner = MakeBanner(30);
+    ASSERT_EQ(delivery->requested, Strings{"A"});
+
+    Withdraw("A");
+    EXPECT_EQ(delivery->requested, (Strings{"A", "B"}));
+    delivery->Complete();  // A's late layout is dropped
+    EXPECT_EQ(Shown(banner), "BLayout");
+    EXPECT_EQ(banner.component->CurrentOfferIndex(), 0);
+}
+
 TEST_F(AutoRotationTest, CooldownZeroNeitherReadsNorStoresTheState) {
     storage.displayStates["Banner"] = "B@1704067190";
     Load({Config("A", BannerType, 10), Config("B", BannerType, 5)});

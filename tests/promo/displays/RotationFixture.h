@@ -138,8 +138,8 @@ protected:
     }
 
     void TearDown() override {
-        CorvaTest::EngineTest::TearDown();
         for (Platform::GameObject* made : templates_) Platform::Object::DestroyImmediate(made);
+        CorvaTest::EngineTest::TearDown();
         PS::PromoManager::Cleanup();
         PS::PromoManager::InitializeDelegates({});
         PS::PromoSystem::Instance().SetStorage(nullptr);
