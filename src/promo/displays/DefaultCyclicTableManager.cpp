@@ -53,9 +53,22 @@ Platform::GameObject* DefaultCyclicTableManager::GetExitButton() {
         return nullptr;
     }
     Platform::Handle<DefaultCyclicTableManager> self(this);
-    exitButtonClicks_.push_back(button->SubscribeClick([self] {
+    lastExitClick_ = button->SubscribeClick([self] {
         if (DefaultCyclicTableManager* manager = self.Get()) manager->OnExitButtonPress();
-    }));
+    });
+    return exitButton;
+}
+
+Platform::GameObject* DefaultCyclicTableManager::ExitButtonFor(const Platform::GameObject& holder) {
+    std::erase_if(exitButtons_, [](const auto& entry) { return !entry.second.node; });
+    if (auto made = exitButtons_.find(holder.InstanceId()); made != exitButtons_.end()) {
+        return made->second.node.Get();
+    }
+    Platform::GameObject* exitButton = GetExitButton();
+    if (exitButton != nullptr) {
+        exitButtons_[holder.InstanceId()] = {Platform::Handle<Platform::GameObject>(exitButton),
+                                             std::move(lastExitClick_)};
+    }
     return exitButton;
 }
 
@@ -96,7 +109,7 @@ bool DefaultCyclicTableManager::SwitchDisplay(Platform::GameObject* newHolder, D
                 panel->SetParent(NodeOf(dotsParentTransform), false);
             }
         }
-        Platform::GameObject* exitButton = GetExitButton();
+        Platform::GameObject* exitButton = ExitButtonFor(*newHolder);
         ResetContentRoot();
         displayHolder = newHolder;
         newHolder->SetParent(NodeOf(displayPlaceholderTransform), false);
@@ -109,7 +122,7 @@ bool DefaultCyclicTableManager::SwitchDisplay(Platform::GameObject* newHolder, D
         return true;
     }
 
-    Platform::GameObject* exitButton = GetExitButton();
+    Platform::GameObject* exitButton = ExitButtonFor(*newHolder);
     ResetContentRoot();
     displayHolder = newHolder;
     newHolder->SetParent(root, false);

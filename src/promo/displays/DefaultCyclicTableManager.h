@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <map>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -82,6 +81,9 @@ private:
     void Slide(Platform::GameObject* object, Platform::Vector3 target, bool remove, Side side);
     void StopSlides();
     void ResetContentRoot();
+    // The exit button of `holder`: the one made for it earlier while that
+    // one lives (a frame shown again keeps its button), else a new one.
+    Platform::GameObject* ExitButtonFor(const Platform::GameObject& holder);
     void AttachExitButton(Platform::GameObject* exitButton, Platform::GameObject* holder);
     [[nodiscard]] Platform::GameObject* ContentRootNode() const { return GetGameObject(); }
     [[nodiscard]] float ParentWidth() const;
@@ -90,7 +92,14 @@ private:
     Platform::Handle<Platform::GameObject> displayHolder;
     // The running slide of each frame, by instance id.
     std::map<std::uint64_t, Platform::Coroutine> slides_;
-    std::vector<Platform::Subscription> exitButtonClicks_;
+    struct ExitButton {
+        Platform::Handle<Platform::GameObject> node;
+        Platform::Subscription click;
+    };
+    // The exit button made for each frame, by the frame's instance id.
+    std::map<std::uint64_t, ExitButton> exitButtons_;
+    // The click of the button GetExitButton made last, until it is given a frame.
+    Platform::Subscription lastExitClick_;
 };
 
 }  // namespace Orvex::PromoSystem

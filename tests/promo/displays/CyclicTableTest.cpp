@@ -160,6 +160,12 @@ TEST_F(CyclicTableTest, TwoOffersRequestOnceShowArrowsAndDotsAndTurnOnRealTime) 
     EXPECT_EQ(second->LocalPosition(), (Vector3{0, 0, 0}));
     EXPECT_EQ(first->Parent(), nullptr);
     EXPECT_EQ(Impressions("Table"), (Strings{"A auto", "B auto"}));
+
+    // Back to A's kept instance, which keeps its one exit button.
+    Pass(3);
+    EXPECT_EQ(t.table->CurrentDisplayObject(), first);
+    EXPECT_EQ(delivery->requested.size(), 3u);
+    EXPECT_EQ(first->GetComponentsInChildren<Platform::Button>(true).size(), 1u);
 }
 
 TEST_F(CyclicTableTest, GoingFromTwoOffersToOneDestroysTheDotsAndHidesTheArrows) {
@@ -251,6 +257,26 @@ TEST_F(CyclicTableTest, AnOfferReadyBeforeTheCurrentOneKeepsItsPlaceAndContinues
     // to the current offer.
     EXPECT_EQ(DotRow(t), (Strings{"d@0", "S@43", "d@76"}));
     EXPECT_FLOAT_EQ(PanelWidth(t), 2 * DotWidth + SelectedWidth + 3 * Margin);
+}
+
+TEST_F(CyclicTableTest, AnOfferLeavingBeforeTheCurrentOneShortensTheRowBehindTheSelectedDot) {
+    Load({Config("A", TableType, 10, Auto()), Config("B", TableType, 5, Auto()),
+          Config("C", TableType, 1, Auto())});
+    Table t = MakeTable();
+    ASSERT_EQ(DotRow(t), (Strings{"S@0", "d@43", "d@76"}));
+    Click(t.table->nextOfferArrow);
+    ASSERT_EQ(Shown(t), "BLayout");
+    ASSERT_EQ(DotRow(t), (Strings{"d@0", "S@43", "d@76"}));
+    const Platform::Handle<GameObject> last(t.table->Dots().back());
+
+    Withdraw("A");
+    EXPECT_EQ(Shown(t), "BLayout");
+    EXPECT_EQ(t.table->CurrentOfferIndex(), 0);
+    EXPECT_EQ(DotRow(t), (Strings{"S@0", "d@43"}));
+    EXPECT_EQ(t.table->SelectedDotIndex(), 0);
+    EXPECT_FLOAT_EQ(PanelWidth(t), DotWidth + SelectedWidth + 2 * Margin);
+    Pass(0.25);
+    EXPECT_FALSE(last);
 }
 
 TEST_F(CyclicTableTest, DeactivatingAnUnseenOfferAtPositionZeroDropsZeroFromTheAutomaticList) {
