@@ -47,7 +47,7 @@ Platform::GameObject* DefaultCyclicTableManager::GetExitButton() {
     CyclicTable* table = Table();
     if (table == nullptr || !table->exitButtonTemplate) return nullptr;
     Platform::GameObject* exitButton = Platform::Prefab::Instantiate(table->exitButtonTemplate.Get());
-    auto* button = exitButton->GetComponent<Platform::Button>();
+    auto* button = exitButton->GetComponentInChildren<Platform::Button>(true);
     if (button == nullptr) {
         Platform::Object::Destroy(exitButton);
         return nullptr;
