@@ -59,7 +59,8 @@ void AutoRotatingDisplaysComponent::DisableHook() {
     removeDisplayRoutine = {};
     // The forced exit closes the display through this component, which
     // stores the rotation state of the offer on screen.
-    if (DefaultAutoRotatingDisplaysManager* manager = PromotionComponentManager()) manager->RemoveDisplay(true);
+    if (DefaultAutoRotatingDisplaysManager* manager = PromotionComponentManager())
+        manager->RemoveDisplay(true);
     DestroyLayouts();
     SetCurrentOfferIndex(ResetOfferValue);
     disabling = false;
@@ -131,8 +132,8 @@ Platform::Enumerator AutoRotatingDisplaysComponent::Cycle(double seconds) {
     return CycleBody(Platform::Handle<AutoRotatingDisplaysComponent>(this), seconds);
 }
 
-Platform::Enumerator AutoRotatingDisplaysComponent::CycleBody(Platform::Handle<AutoRotatingDisplaysComponent> self,
-                                                              double seconds) {
+Platform::Enumerator AutoRotatingDisplaysComponent::CycleBody(
+    Platform::Handle<AutoRotatingDisplaysComponent> self, double seconds) {
     co_yield Platform::WaitForSecondsRealtime{static_cast<float>(seconds)};
     AutoRotatingDisplaysComponent* component = self.Get();
     if (component == nullptr) co_return;
@@ -143,7 +144,8 @@ Platform::Enumerator AutoRotatingDisplaysComponent::CycleBody(Platform::Handle<A
 }
 
 Platform::Enumerator AutoRotatingDisplaysComponent::RemovePreviousDisplay(std::function<void()> callback) {
-    return RemovePreviousDisplayBody(Platform::Handle<AutoRotatingDisplaysComponent>(this), std::move(callback));
+    return RemovePreviousDisplayBody(Platform::Handle<AutoRotatingDisplaysComponent>(this),
+                                     std::move(callback));
 }
 
 Platform::Enumerator AutoRotatingDisplaysComponent::RemovePreviousDisplayBody(
@@ -180,7 +182,8 @@ void AutoRotatingDisplaysComponent::StopRotationTimer() {
     showDisplayRoutine = {};
 }
 
-void AutoRotatingDisplaysComponent::AddDisplayToScene(Platform::GameObject* object, const std::string& offerId) {
+void AutoRotatingDisplaysComponent::AddDisplayToScene(Platform::GameObject* object,
+                                                      const std::string& offerId) {
     if (object == nullptr) {
         Platform::Log::Debug("AddDisplayToScene: the display object of offer " + offerId + " is missing");
         return;

@@ -103,9 +103,10 @@ protected:
     void DisableHook() override;
 
 private:
-    static Platform::Enumerator CycleBody(Platform::Handle<AutoRotatingDisplaysComponent> self, double seconds);
-    static Platform::Enumerator RemovePreviousDisplayBody(Platform::Handle<AutoRotatingDisplaysComponent> self,
-                                                          std::function<void()> callback);
+    static Platform::Enumerator CycleBody(Platform::Handle<AutoRotatingDisplaysComponent> self,
+                                          double seconds);
+    static Platform::Enumerator RemovePreviousDisplayBody(
+        Platform::Handle<AutoRotatingDisplaysComponent> self, std::function<void()> callback);
     // Stops a running exit-and-advance step and starts it again.
     void RestartRemovePreviousDisplay(std::function<void()> callback = {});
     void StopRotationTimer();

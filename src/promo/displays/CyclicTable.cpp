@@ -113,7 +113,8 @@ void CyclicTable::ScheduleAutoDisplay() {
     }
     // An index left past the list by a removal names no offer.
     const std::int32_t first = autoDisplaysIndexes.front();
-    const Offer* firstAuto = OfferIndexInListIsValid(first) ? OffersOfType[static_cast<std::size_t>(first)] : nullptr;
+    const Offer* firstAuto =
+        OfferIndexInListIsValid(first) ? OffersOfType[static_cast<std::size_t>(first)] : nullptr;
     if (IsTriggered(firstAuto)) {
         canCycleStateValue = true;
         IsCurrentDisplayAuto = true;
@@ -198,7 +199,8 @@ void CyclicTable::GetNextOffer() {
         SetCurrentOfferIndex(ResetOfferValue);
         return;
     }
-    SetCurrentOfferIndex(IsCurrentDisplayAuto && !autoDisplaysIndexes.empty() ? autoDisplaysIndexes.front() : 0);
+    SetCurrentOfferIndex(IsCurrentDisplayAuto && !autoDisplaysIndexes.empty() ? autoDisplaysIndexes.front()
+                                                                              : 0);
     RequestSurroundingOffersAssets();
 }
 
@@ -214,7 +216,8 @@ void CyclicTable::GetPreviousOffer() {
 void CyclicTable::SendCycleClickEvent() {
     if (CurrentOffer == nullptr || !CurrentOffer->Config()) return;
     const OfferConfig& config = *CurrentOffer->Config();
-    PromoAnalytics::SendClickEvent(InteractionType::Cycle, {config.offerId, config.familyId, config.subFamilyId},
+    PromoAnalytics::SendClickEvent(InteractionType::Cycle,
+                                   {config.offerId, config.familyId, config.subFamilyId},
                                    MainDisplayTypeName(), ::Orvex::PromoSystem::DisplayGenerationType::Cycle);
 }
 
@@ -274,7 +277,8 @@ bool CyclicTable::ShowOffer(Offer& offer) {
 void CyclicTable::ReceivedLayout(const LayoutTemplate& layoutTemplate, const std::string& offerId,
                                  DisplayType displayType) {
     (void)displayType;
-    if (layoutTemplate == nullptr || CurrentOffer == nullptr || CurrentOffer->Config()->OfferId() != offerId) {
+    if (layoutTemplate == nullptr || CurrentOffer == nullptr ||
+        CurrentOffer->Config()->OfferId() != offerId) {
         return;
     }
     Platform::GameObject* instance = LayoutFor(offerId);
@@ -398,7 +402,8 @@ void CyclicTable::SetupAssets() {
     }
     // The arrows of an earlier registration are kept rather than made twice.
     if (!nextOfferArrow) nextOfferArrow = Platform::Prefab::Instantiate(nextOfferArrowTemplate.Get());
-    if (!previousOfferArrow) previousOfferArrow = Platform::Prefab::Instantiate(previousOfferArrowTemplate.Get());
+    if (!previousOfferArrow)
+        previousOfferArrow = Platform::Prefab::Instantiate(previousOfferArrowTemplate.Get());
     Platform::Handle<CyclicTable> self(this);
     nextArrowClick_ = ButtonOf(*nextOfferArrow)->SubscribeClick([self] {
         if (CyclicTable* table = self.Get()) table->ShowNextOffer();

@@ -63,7 +63,9 @@ public:
     // No exit animation is running.
     [[nodiscard]] bool HasExitAnimationEnded() const noexcept { return hasExitAnimationEnded_; }
     // The animator of the layout on screen; null when none is.
-    [[nodiscard]] Platform::Animator* DisplayHolderAnimator() const noexcept { return displayHolderAnimator.Get(); }
+    [[nodiscard]] Platform::Animator* DisplayHolderAnimator() const noexcept {
+        return displayHolderAnimator.Get();
+    }
     // The component on the same node (looked up on first use).
     [[nodiscard]] AutoRotatingDisplaysComponent* RotatingComponent() const;
 

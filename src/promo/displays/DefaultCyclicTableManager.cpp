@@ -38,7 +38,8 @@ float DefaultCyclicTableManager::ParentWidth() const {
 
 void DefaultCyclicTableManager::ResetContentRoot() {
     Platform::GameObject* root = ContentRootNode();
-    if (auto* rectangle = root->GetComponent<Platform::RectTransform>()) rectangle->anchoredPosition = {0.5f, 0.5f};
+    if (auto* rectangle = root->GetComponent<Platform::RectTransform>())
+        rectangle->anchoredPosition = {0.5f, 0.5f};
     root->SetLocalScale({1, 1, 0});
     root->SetLocalPosition({0, 0, 0});
 }
@@ -72,7 +73,8 @@ Platform::GameObject* DefaultCyclicTableManager::ExitButtonFor(const Platform::G
     return exitButton;
 }
 
-void DefaultCyclicTableManager::AttachExitButton(Platform::GameObject* exitButton, Platform::GameObject* holder) {
+void DefaultCyclicTableManager::AttachExitButton(Platform::GameObject* exitButton,
+                                                 Platform::GameObject* holder) {
     if (exitButton == nullptr) return;
     const auto* rectangle = holder->GetComponent<Platform::RectTransform>();
     const Platform::Vector2 size = rectangle != nullptr ? rectangle->Size() : Platform::Vector2{};
@@ -92,7 +94,8 @@ bool DefaultCyclicTableManager::SwitchDisplay(Platform::GameObject* newHolder, D
     if (newHolder == nullptr) return false;
     CyclicTable* table = Table();
     LayoutDelegate* layout = PromoManager::LayoutDelegate();
-    if (table != nullptr && layout != nullptr && !layout->CanShowPromotionDisplayForComponent(*table)) return false;
+    if (table != nullptr && layout != nullptr && !layout->CanShowPromotionDisplayForComponent(*table))
+        return false;
 
     const float width = ParentWidth();
     Platform::GameObject* root = ContentRootNode();
@@ -142,7 +145,8 @@ bool DefaultCyclicTableManager::SwitchDisplay(Platform::GameObject* newHolder, D
             Slide(oldHolder, {rootPlace.x - width, rootPlace.y, 0}, true, Side::FromRight);
             break;
         case DisplayDirection::FromTop:
-        case DisplayDirection::FromBottom: break;
+        case DisplayDirection::FromBottom:
+            break;
     }
     return true;
 }
@@ -207,8 +211,8 @@ void DefaultCyclicTableManager::Slide(Platform::GameObject* object, Platform::Ve
     const std::uint64_t id = object->InstanceId();
     if (auto running = slides_.find(id); running != slides_.end()) StopCoroutine(running->second);
     std::erase_if(slides_, [](const auto& entry) { return entry.second.IsDone(); });
-    Platform::Coroutine slide = StartCoroutine(SlideBody(Platform::Handle<Platform::GameObject>(object), target,
-                                                         remove, side));
+    Platform::Coroutine slide =
+        StartCoroutine(SlideBody(Platform::Handle<Platform::GameObject>(object), target, remove, side));
     if (!slide.IsDone()) slides_[id] = std::move(slide);
 }
 

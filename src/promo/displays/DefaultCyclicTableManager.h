@@ -76,8 +76,8 @@ protected:
 
 private:
     enum class Side { FromRight, FromLeft };
-    static Platform::Enumerator SlideBody(Platform::Handle<Platform::GameObject> object, Platform::Vector3 target,
-                                          bool remove, Side side);
+    static Platform::Enumerator SlideBody(Platform::Handle<Platform::GameObject> object,
+                                          Platform::Vector3 target, bool remove, Side side);
     void Slide(Platform::GameObject* object, Platform::Vector3 target, bool remove, Side side);
     void StopSlides();
     void ResetContentRoot();

@@ -62,7 +62,8 @@ protected:
         banner.node = Platform::GameObject::Create("BannerSlot");
         banner.node->SetActive(false);
         banner.manager = banner.node->AddComponent<DefaultAutoRotatingDisplaysManager>();
-        banner.manager->displayPlaceholderTransform = banner.placeholder->GetComponent<Platform::RectTransform>();
+        banner.manager->displayPlaceholderTransform =
+            banner.placeholder->GetComponent<Platform::RectTransform>();
         banner.component = banner.node->AddComponent<AutoRotatingDisplaysComponent>();
         banner.component->displayTypes = {PS::DisplayType(BannerType)};
         banner.component->promotionComponentName = "Banner";
@@ -122,7 +123,7 @@ TEST_F(AutoRotationTest, ASecondOfferRotatesAtOnceThenEachStaysAFullCooldown) {
     EXPECT_EQ(Triggered(first, DefaultAutoRotatingDisplaysManager::ExitTrigger), 1);
     EXPECT_FALSE(banner.manager->HasExitAnimationEnded());
     EXPECT_EQ(Shown(banner), "ALayout");  // until its exit has played
-    Pass(0.75);  // the exit, and the frame in which the banner sees it ended
+    Pass(0.75);                           // the exit, and the frame in which the banner sees it ended
     EXPECT_EQ(Shown(banner), "BLayout");
     EXPECT_TRUE(banner.manager->HasExitAnimationEnded());
     EXPECT_EQ(Stored(), "A@" + std::to_string(Start + 5));

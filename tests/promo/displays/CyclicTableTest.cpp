@@ -61,7 +61,8 @@ protected:
         t.nextArrowParent = RectNode("NextArrowParent", t.node);
         t.dotsParent = RectNode("DotsParent", t.node);
         t.manager->displayPlaceholderTransform = t.placeholder->GetComponent<Platform::RectTransform>();
-        t.manager->previousOfferArrowTransform = t.previousArrowParent->GetComponent<Platform::RectTransform>();
+        t.manager->previousOfferArrowTransform =
+            t.previousArrowParent->GetComponent<Platform::RectTransform>();
         t.manager->nextOfferArrowTransform = t.nextArrowParent->GetComponent<Platform::RectTransform>();
         t.manager->dotsParentTransform = t.dotsParent->GetComponent<Platform::RectTransform>();
         t.table = t.node->AddComponent<CyclicTable>();
@@ -92,7 +93,8 @@ protected:
                 continue;
             }
             const char kind = dot->Name() == "SelectedDot" ? 'S' : 'd';
-            row.push_back(std::string(1, kind) + "@" + std::to_string(static_cast<int>(dot->LocalPosition().x)));
+            row.push_back(std::string(1, kind) + "@" +
+                          std::to_string(static_cast<int>(dot->LocalPosition().x)));
         }
         return row;
     }

@@ -109,7 +109,8 @@ struct FakeEvents final : PS::EventsDelegate {
 // Each posted event as "name offer_id generation_type[ interaction_type]".
 struct RecordingAnalytics final : PS::AnalyticsDelegate {
     std::vector<std::string> events;
-    void PostAnalyticsEvent(const PS::AnalyticsEventPair& pair, const Orvex::Core::Json::Map& parameters) override {
+    void PostAnalyticsEvent(const PS::AnalyticsEventPair& pair,
+                            const Orvex::Core::Json::Map& parameters) override {
         std::string line = pair.First;
         for (const char* key : {"offer_id", "generation_type", "interaction_type"}) {
             const auto* value = parameters.Find(key);
@@ -150,8 +151,9 @@ protected:
     static std::shared_ptr<PS::OfferConfig> Config(const std::string& name, std::int32_t type,
                                                    std::int32_t priority, const std::string& extra = "") {
         const std::string json = R"({"offerId": ")" + name + R"(", "campaignId": "C", "badgePriority": )" +
-                                 std::to_string(priority) + R"(, "displayConfigs": [{"Type": {"layoutType": )" +
-                                 std::to_string(type) + R"(}, "AssetPath": ")" + name + R"(Layout"}])" +
+                                 std::to_string(priority) +
+                                 R"(, "displayConfigs": [{"Type": {"layoutType": )" + std::to_string(type) +
+                                 R"(}, "AssetPath": ")" + name + R"(Layout"}])" +
                                  (extra.empty() ? "" : ", " + extra) + "}";
         auto config = PS::CampaignContent::ReadOfferConfig(json, name);
         EXPECT_NE(config, nullptr) << json;
@@ -195,7 +197,8 @@ protected:
 
     // A template object (see Platform::Prefab) with a rectangle of `width`,
     // scaled by `scaleX`; with `button` a Button too.
-    Platform::GameObject* Template(const std::string& key, float width, float scaleX = 1, bool button = false) {
+    Platform::GameObject* Template(const std::string& key, float width, float scaleX = 1,
+                                   bool button = false) {
         Platform::GameObject* made = Platform::Prefab::MakeTemplate(key, [=](Platform::GameObject* parent) {
             Platform::GameObject* root = Platform::Prefab::CreateChild(*parent, key);
             root->AddComponent<Platform::RectTransform>()->sizeDelta = {width, 10};
