@@ -113,9 +113,7 @@ void AutoRotatingDisplaysComponent::GetNextOffer() {
 }
 
 void AutoRotatingDisplaysComponent::RequestLayoutFromPromotionDisplay() {
-    if (OffersOfType.empty() || !HasDisplaysToShow() || !OfferIndexInListIsValid(currentOfferIndex)) return;
-    if (static_cast<std::size_t>(currentOfferIndex) >= DisplaysToShow->size()) return;
-    RequestLayoutFromPromotionDisplay(&(*DisplaysToShow)[static_cast<std::size_t>(currentOfferIndex)]);
+    if (!OffersOfType.empty() && HasDisplaysToShow()) RequestCurrentOfferLayout();
 }
 
 void AutoRotatingDisplaysComponent::ScheduleOfferCycling(double secondsToNextCycle) {

@@ -92,7 +92,6 @@ public:
     void ResetBadgeCycling();
 
     [[nodiscard]] bool IsRotationTimerRunning() const noexcept { return !showDisplayRoutine.IsDone(); }
-    [[nodiscard]] bool IsRemovingDisplay() const noexcept { return !removeDisplayRoutine.IsDone(); }
 
 protected:
     // Reports every impression as automatic, then registers.

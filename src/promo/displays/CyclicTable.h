@@ -122,7 +122,6 @@ public:
     [[nodiscard]] std::vector<Platform::GameObject*> Dots() const;
     [[nodiscard]] std::int32_t SelectedDotIndex() const noexcept { return selectedDotIndex; }
     [[nodiscard]] bool IsTimerRunning() const noexcept { return !showDisplayRoutine.IsDone(); }
-    [[nodiscard]] bool IsClosing() const noexcept { return closing; }
 
 protected:
     // Reports displays as automatic until a manual or arrow display, then registers.
