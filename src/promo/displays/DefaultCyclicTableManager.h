@@ -29,7 +29,9 @@ class CyclicTable;
 // frame slides out and is detached. FromTop and FromBottom turn without a
 // slide: the new frame shows where it is and the old one stays. A slide
 // moves 10 x frame time units per frame (scaled time) along the local x
-// axis; a new slide of a frame stops the one it was playing.
+// axis; a new slide of a frame stops the one it was playing. Each frame
+// gets one exit button (at its upper right corner for a centred pivot),
+// which it keeps when it is shown again.
 //
 // The table owns the frames (its layout instances); the manager keeps weak
 // handles. Main thread only; the slides are routines of the manager.
