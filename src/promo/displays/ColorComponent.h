@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string_view>
+
+#include "platform/engine/Object.h"
+#include "platform/graphics/Color.h"
+#include "platform/tasks/Task.h"
+#include "platform/ui/Image.h"
+#include "promo/displays/PromoSetter.h"
+#include "ui/widgets/ReloadableComponent.h"
+
+namespace Orvex::PromoSystem {
+
+// A colour a set gives; subclasses apply it.
+class ColorComponent : public UI::ReloadableComponent, public IPromoSetTarget {
+public:
+    // Setter for sets.
+    void SetColorValues(Platform::Graphics::Color value) { color = value; }
+
+    [[nodiscard]] const Platform::Graphics::Color& Color() const noexcept { return color; }
+    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+
+protected:
+    Platform::Graphics::Color color{1, 1, 1, 1};
+};
+
+// Tints the image on its own node with the set colour on each reload. With
+// `keepOriginalAlpha` the image keeps the alpha it had when the component
+// came alive. Completes at once with true. Main thread only.
+class ImageColorComponent final : public ColorComponent {
+public:
+    // Set in the layout.
+    bool keepOriginalAlpha = false;
+
+    [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
+
+protected:
+    void Awake() override;
+
+private:
+    Platform::Handle<Platform::Image> image_;
+    float originalAlpha_ = 1;
+};
+
+}  // namespace Orvex::PromoSystem
