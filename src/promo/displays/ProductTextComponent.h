@@ -8,6 +8,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/text/TextComponents.h"
 #include "promo/displays/PromoSetter.h"
+#include "ui/widgets/IProductTextComponent.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace Orvex::PromoSystem {
@@ -19,8 +20,11 @@ namespace Orvex::PromoSystem {
 // {0}. The template is `originalString`, localized first when
 // `localizeString` is set; an empty template shows the text alone, and an
 // empty text shows "" whatever the template says. A reload completes at
-// once with true. Main thread only.
-class ProductTextComponent : public UI::ReloadableComponent, public IPromoSetTarget {
+// once with true. Both labels serve windows as their product text
+// (IProductTextComponent). Main thread only.
+class ProductTextComponent : public UI::ReloadableComponent,
+                             public UI::IProductTextComponent,
+                             public IPromoSetTarget {
 public:
     // Set in the layout.
     std::string originalString;
@@ -29,7 +33,7 @@ public:
 
     // Setters for sets.
     void SetProductId(std::string value) { productId = std::move(value); }
-    void SetTransactionId(std::string value) { transactionId = std::move(value); }
+    void SetTransactionId(std::string value) override { transactionId = std::move(value); }
 
     [[nodiscard]] const std::string& ProductId() const noexcept { return productId; }
     [[nodiscard]] const std::string& TransactionId() const noexcept { return transactionId; }
