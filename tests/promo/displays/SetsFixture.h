@@ -16,6 +16,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/WallClock.h"
 #include "promo/displays/PromoSetter.h"
+#include "promo/engine/ActionDelegate.h"
 #include "promo/engine/CampaignContent.h"
 #include "promo/engine/DataAccess.h"
 #include "promo/engine/Offer.h"
@@ -75,6 +76,31 @@ struct PricedProducts final : PS::ProductInfoDelegate {
     std::string GetPrice(const std::string& productId, const std::string&) override { return "9.99 " + productId; }
 };
 
+// The base actions; IsActionValid as scripted.
+struct ScriptedActions final : PS::ActionDelegate {
+    bool valid = true;
+    bool IsActionValid(const PS::ActionConfig&) override { return valid; }
+};
+
+// A promotion component that shows nothing and sends analytics.
+struct QuietComponent final : PS::IPromotionComponent {
+    PS::DisplayGenerationType DisplayGenerationType() const override { return PS::DisplayGenerationType::Manual; }
+    const std::vector<PS::DisplayType>& DisplayTypes() const override { return types; }
+    bool ShowsAutoDisplays() const override { return false; }
+    std::int32_t NumberOfDisplays() const override { return -1; }
+    bool IsShowingDisplay() const override { return false; }
+    bool isActiveAndEnabled() const override { return true; }
+    bool ShouldSendAnalyticsEvents() const override { return false; }
+    void OnOfferIsReady(PS::Offer&, const std::vector<PS::Offer*>&) override {}
+    void OnOfferDeactivated(PS::Offer&) override {}
+    void OnRegister(const std::vector<PS::Offer*>&) override {}
+    bool OfferMeetsRequirementsToShow(const PS::Offer&) const override { return true; }
+    bool ShowOffer(PS::Offer&) override { return true; }
+    PS::DisplayType GetMainDisplayType(bool) const override { return types.front(); }
+    void CloseDisplay() override {}
+    std::vector<PS::DisplayType> types{PS::DisplayType(1)};
+};
+
 // A game-side view component with its own setter table, whose reloads the
 // test completes (or makes throw as they start).
 class ScriptedReload final : public Orvex::UI::ReloadableComponent, public PS::IPromoSetTarget {
@@ -111,6 +137,7 @@ protected:
         Platform::WallClock::SetCurrent(&clock);
         PS::PromoSystem::Instance().SetStorage(&storage);
         PS::PromoDelegates hooks;
+        hooks.ActionDelegate = actions;
         hooks.DeliveryDelegate = delivery;
         hooks.LocalizationDelegate = texts;
         hooks.ProductInfoDelegate = products;
@@ -176,6 +203,7 @@ protected:
 
     Platform::ManualWallClock clock;
     PS::MemoryPromoStorage storage;
+    std::shared_ptr<ScriptedActions> actions = std::make_shared<ScriptedActions>();
     std::shared_ptr<HeldDelivery> delivery = std::make_shared<HeldDelivery>();
     std::shared_ptr<MarkedTexts> texts = std::make_shared<MarkedTexts>();
     std::shared_ptr<PricedProducts> products = std::make_shared<PricedProducts>();
