@@ -90,6 +90,19 @@ public:
     void Play(int stateHash);
     // Leaves the current state without entering another.
     void Exit();
+    // The behaviours of the added states that are a T (by state id, then in
+    // the order they were attached), so that code and tests can reach the
+    // behaviours a layout's animator carries.
+    template <class T>
+    [[nodiscard]] std::vector<std::shared_ptr<T>> GetBehaviours() const {
+        std::vector<std::shared_ptr<T>> result;
+        for (const auto& [hash, state] : states_) {
+            for (const auto& behaviour : state.behaviours) {
+                if (auto typed = std::dynamic_pointer_cast<T>(behaviour)) result.push_back(std::move(typed));
+            }
+        }
+        return result;
+    }
     // The name of the current state when it was played by name or added; null otherwise.
     [[nodiscard]] const std::string* CurrentState() const noexcept {
         return currentName_.empty() ? nullptr : &currentName_;

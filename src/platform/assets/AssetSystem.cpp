@@ -27,6 +27,7 @@ AsyncOperationHandle<bool> AssetSystem::InitializeAsync() {
         manager_.AddProvider(std::make_shared<BundledAssetProvider>());
         manager_.AddProvider(std::make_shared<NodeTemplateProvider>());
         manager_.AddProvider(std::make_shared<TextureProvider>());
+        manager_.AddProvider(std::make_shared<GraphicAssetProvider>());
     }
     return manager_.CreateCompletedOperation<bool>(true, true, nullptr, "InitializeAsync");
 }

@@ -7,9 +7,12 @@
 
 namespace Platform {
 class GameObject;
+class Sprite;
+class SpriteAtlas;
 namespace Graphics {
+class Material;
 class Texture;
-}
+}  // namespace Graphics
 }  // namespace Platform
 
 namespace Platform::Assets {
@@ -83,9 +86,52 @@ public:
     explicit NodeTemplate(Builder builder) : builder_(std::move(builder)) {}
     [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
     [[nodiscard]] GameObject* Build(GameObject* parent) const { return builder_(parent); }
+    // A new copy of the template under `parent` (null: a root node of the
+    // active scene), as Prefab::Instantiate makes one: the tree is built
+    // under an inactive staging node, then moved under `parent` keeping the
+    // local placement the template gave its root; its hooks (Awake, OnEnable)
+    // run once the whole tree is built. Copies of the copy can be made with
+    // Prefab::Instantiate. Main thread only.
+    GameObject* Instantiate(GameObject* parent) const;
 
 private:
     Builder builder_;
+};
+
+// A material made in code (MaterialAssets), shared with every load of its name.
+class MaterialAsset final : public LoadedAsset {
+public:
+    static constexpr const char* TypeName = "Material";
+    explicit MaterialAsset(std::shared_ptr<Graphics::Material> material) : material_(std::move(material)) {}
+    [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
+    [[nodiscard]] const std::shared_ptr<Graphics::Material>& Material() const noexcept { return material_; }
+
+private:
+    std::shared_ptr<Graphics::Material> material_;
+};
+
+// An interface picture (Platform::Sprite) made in code (SpriteAssets).
+class SpriteAsset final : public LoadedAsset {
+public:
+    static constexpr const char* TypeName = "Sprite";
+    explicit SpriteAsset(std::shared_ptr<const Platform::Sprite> sprite) : sprite_(std::move(sprite)) {}
+    [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
+    [[nodiscard]] const std::shared_ptr<const Platform::Sprite>& Sprite() const noexcept { return sprite_; }
+
+private:
+    std::shared_ptr<const Platform::Sprite> sprite_;
+};
+
+// A sprite atlas (Platform::SpriteAtlas) made in code (SpriteAtlasAssets).
+class SpriteAtlasAsset final : public LoadedAsset {
+public:
+    static constexpr const char* TypeName = "SpriteAtlas";
+    explicit SpriteAtlasAsset(std::shared_ptr<const Platform::SpriteAtlas> atlas) : atlas_(std::move(atlas)) {}
+    [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
+    [[nodiscard]] const std::shared_ptr<const Platform::SpriteAtlas>& Atlas() const noexcept { return atlas_; }
+
+private:
+    std::shared_ptr<const Platform::SpriteAtlas> atlas_;
 };
 
 // A 2D texture. Its pixels are shared with every load of the same location.
@@ -107,6 +153,28 @@ public:
     static void Register(const std::string& name, std::shared_ptr<const Graphics::Texture> texture);
     static void Unregister(const std::string& name);
     [[nodiscard]] static std::shared_ptr<const Graphics::Texture> Find(const std::string& name);
+};
+
+// The process-wide registries of materials, sprites and sprite atlases made
+// in code (by name), addressed by catalogs through GraphicAssetProvider.
+// Registering a name again replaces it. Thread-safe.
+class MaterialAssets {
+public:
+    static void Register(const std::string& name, std::shared_ptr<Graphics::Material> material);
+    static void Unregister(const std::string& name);
+    [[nodiscard]] static std::shared_ptr<Graphics::Material> Find(const std::string& name);
+};
+class SpriteAssets {
+public:
+    static void Register(const std::string& name, std::shared_ptr<const Platform::Sprite> sprite);
+    static void Unregister(const std::string& name);
+    [[nodiscard]] static std::shared_ptr<const Platform::Sprite> Find(const std::string& name);
+};
+class SpriteAtlasAssets {
+public:
+    static void Register(const std::string& name, std::shared_ptr<const Platform::SpriteAtlas> atlas);
+    static void Unregister(const std::string& name);
+    [[nodiscard]] static std::shared_ptr<const Platform::SpriteAtlas> Find(const std::string& name);
 };
 
 // The process-wide registry of object templates. Thread-safe.

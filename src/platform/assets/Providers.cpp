@@ -208,4 +208,32 @@ void TextureProvider::Provide(const ProvideHandle& handle) {
     handle.Complete(asset, true);
 }
 
+bool GraphicAssetProvider::CanProvide(const std::string& type, const ResourceLocation& location) const {
+    (void)location;
+    return type.empty() || type == MaterialAsset::TypeName || type == SpriteAsset::TypeName ||
+           type == SpriteAtlasAsset::TypeName;
+}
+
+void GraphicAssetProvider::Provide(const ProvideHandle& handle) {
+    const std::string& id = handle.Location().InternalId();
+    const std::string& type = handle.Type().empty() ? handle.Location().ResourceType() : handle.Type();
+    AssetPtr asset;
+    if (type.empty() || type == MaterialAsset::TypeName) {
+        if (auto material = MaterialAssets::Find(id)) asset = std::make_shared<MaterialAsset>(std::move(material));
+    }
+    if (asset == nullptr && (type.empty() || type == SpriteAsset::TypeName)) {
+        if (auto sprite = SpriteAssets::Find(id)) asset = std::make_shared<SpriteAsset>(std::move(sprite));
+    }
+    if (asset == nullptr && (type.empty() || type == SpriteAtlasAsset::TypeName)) {
+        if (auto atlas = SpriteAtlasAssets::Find(id)) asset = std::make_shared<SpriteAtlasAsset>(std::move(atlas));
+    }
+    if (asset == nullptr) {
+        handle.Complete(nullptr, false,
+                        std::make_exception_ptr(std::runtime_error("No material, sprite or sprite atlas named " + id)));
+        return;
+    }
+    asset->SetName(id);
+    handle.Complete(asset, true);
+}
+
 }  // namespace Platform::Assets

@@ -113,4 +113,16 @@ protected:
     [[nodiscard]] std::string DefaultType() const override { return TextureAsset::TypeName; }
 };
 
+// Materials, sprites and sprite atlases made in code (MaterialAssets,
+// SpriteAssets, SpriteAtlasAssets), by internal id and the location's type
+// (no type: the first of the three registries that holds the id). Answers
+// within the request, as an asset already in memory would.
+class GraphicAssetProvider final : public IResourceProvider {
+public:
+    static constexpr const char* Id = "Platform.Assets.GraphicAssetProvider";
+    [[nodiscard]] std::string ProviderId() const override { return Id; }
+    [[nodiscard]] bool CanProvide(const std::string& type, const ResourceLocation& location) const override;
+    void Provide(const ProvideHandle& handle) override;
+};
+
 }  // namespace Platform::Assets

@@ -1,9 +1,12 @@
 #include "platform/assets/ResourceLocation.h"
 
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
+
+#include "platform/engine/Prefab.h"
 
 namespace Platform::Assets {
 
@@ -69,6 +72,60 @@ std::shared_ptr<const Graphics::Texture> TextureAssets::Find(const std::string& 
     auto it = RegisteredTextures().textures.find(name);
     return it == RegisteredTextures().textures.end() ? nullptr : it->second;
 }
+
+namespace {
+// Values made in code, by name. Thread-safe.
+template <class T>
+class NamedRegistry {
+public:
+    void Register(const std::string& name, T value) {
+        std::lock_guard lock(mutex_);
+        values_[name] = std::move(value);
+    }
+    void Unregister(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        values_.erase(name);
+    }
+    [[nodiscard]] T Find(const std::string& name) {
+        std::lock_guard lock(mutex_);
+        auto it = values_.find(name);
+        return it == values_.end() ? T{} : it->second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, T> values_;
+};
+
+template <class T>
+NamedRegistry<T>& Registry() {
+    static NamedRegistry<T> registry;
+    return registry;
+}
+using MaterialPtr = std::shared_ptr<Graphics::Material>;
+using SpritePtr = std::shared_ptr<const Platform::Sprite>;
+using AtlasPtr = std::shared_ptr<const Platform::SpriteAtlas>;
+}  // namespace
+
+void MaterialAssets::Register(const std::string& name, MaterialPtr material) {
+    Registry<MaterialPtr>().Register(name, std::move(material));
+}
+void MaterialAssets::Unregister(const std::string& name) { Registry<MaterialPtr>().Unregister(name); }
+MaterialPtr MaterialAssets::Find(const std::string& name) { return Registry<MaterialPtr>().Find(name); }
+
+void SpriteAssets::Register(const std::string& name, SpritePtr sprite) {
+    Registry<SpritePtr>().Register(name, std::move(sprite));
+}
+void SpriteAssets::Unregister(const std::string& name) { Registry<SpritePtr>().Unregister(name); }
+SpritePtr SpriteAssets::Find(const std::string& name) { return Registry<SpritePtr>().Find(name); }
+
+void SpriteAtlasAssets::Register(const std::string& name, AtlasPtr atlas) {
+    Registry<AtlasPtr>().Register(name, std::move(atlas));
+}
+void SpriteAtlasAssets::Unregister(const std::string& name) { Registry<AtlasPtr>().Unregister(name); }
+AtlasPtr SpriteAtlasAssets::Find(const std::string& name) { return Registry<AtlasPtr>().Find(name); }
+
+GameObject* NodeTemplate::Instantiate(GameObject* parent) const { return Prefab::Build(Name(), builder_, parent); }
 
 ResourceLocation::ResourceLocation(std::string primaryKey, std::string internalId, std::string providerId,
                                    std::string resourceType, std::vector<LocationPtr> dependencies, LocationData data)

@@ -118,6 +118,15 @@ GameObject* Prefab::Instantiate(const GameObject* original, GameObject* parent) 
     return copy;
 }
 
+GameObject* Prefab::Build(const std::string& key, NodeBuilder builder, GameObject* parent) {
+    if (!builder) throw ArgumentNullException("builder");
+    GameObject* staging = nullptr;
+    GameObject* root = BuildStaged(key, std::make_shared<const NodeBuilder>(std::move(builder)), staging);
+    root->SetParent(parent);
+    Object::DestroyImmediate(staging);
+    return root;
+}
+
 GameObject* Prefab::CreateChild(GameObject& parent, std::string name) {
     GameObject* child = GameObject::Create(std::move(name));
     child->SetParent(&parent);

@@ -69,6 +69,13 @@ public:
     // null original and InvalidOperationException for a node not made from a
     // template. A builder that throws leaves no copy behind.
     static GameObject* Instantiate(const GameObject* original, GameObject* parent = nullptr);
+    // A new tree made by `builder`, attached as Instantiate attaches a copy:
+    // built under an inactive staging node, then moved under `parent` (null:
+    // a root node of the active scene) keeping the local placement the
+    // builder gave its root, its hooks run once the whole tree is built. The
+    // root is remembered under `key`, so copies of it can be made. Throws
+    // InvalidOperationException when the builder makes no node.
+    static GameObject* Build(const std::string& key, NodeBuilder builder, GameObject* parent);
 
     // A new active child node of `parent`, for builders.
     static GameObject* CreateChild(GameObject& parent, std::string name);

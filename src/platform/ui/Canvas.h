@@ -104,6 +104,22 @@ public:
     // The rectangle's width and height under its parent node's rectangle
     // (sized the same way up the tree; no parent rectangle: no span).
     [[nodiscard]] Vector2 Size() const;
+
+    // The corners' offsets from their anchors: lower left (anchoredPosition
+    // minus sizeDelta times pivot) and upper right (anchoredPosition plus
+    // sizeDelta times one minus pivot). Writing one corner moves only that
+    // corner: sizeDelta and anchoredPosition change so the other stays.
+    [[nodiscard]] Vector2 OffsetMin() const noexcept;
+    [[nodiscard]] Vector2 OffsetMax() const noexcept;
+    void SetOffsetMin(Vector2 offset) noexcept;
+    void SetOffsetMax(Vector2 offset) noexcept;
+
+    // The node's local placement (GameObject::LocalPosition, LocalScale),
+    // for code that holds the rectangle.
+    [[nodiscard]] const Vector3& LocalPosition() const noexcept;
+    void SetLocalPosition(const Vector3& position) noexcept;
+    [[nodiscard]] const Vector3& LocalScale() const noexcept;
+    void SetLocalScale(const Vector3& scale) noexcept;
 };
 
 }  // namespace Platform

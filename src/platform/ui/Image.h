@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -39,6 +41,26 @@ private:
 };
 
 using SpritePtr = std::shared_ptr<const Sprite>;
+
+// Sprites packed together and found by name. Shares its sprites.
+class SpriteAtlas {
+public:
+    explicit SpriteAtlas(std::string name, std::vector<SpritePtr> sprites = {})
+        : name_(std::move(name)), sprites_(std::move(sprites)) {}
+    [[nodiscard]] const std::string& Name() const noexcept { return name_; }
+    [[nodiscard]] std::size_t SpriteCount() const noexcept { return sprites_.size(); }
+    // The first sprite of that name; null when the atlas holds none.
+    [[nodiscard]] SpritePtr GetSprite(std::string_view name) const {
+        for (const SpritePtr& sprite : sprites_) {
+            if (sprite != nullptr && sprite->Name() == name) return sprite;
+        }
+        return nullptr;
+    }
+
+private:
+    std::string name_;
+    std::vector<SpritePtr> sprites_;
+};
 
 // What every interface graphic has: the material it draws with (none: the
 // interface's default), the colour that tints it (white by default), the

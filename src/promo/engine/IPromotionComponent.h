@@ -65,6 +65,10 @@ public:
 
     // Not a promotion operation: which default display rule applies.
     [[nodiscard]] virtual PromotionComponentKind Kind() const { return PromotionComponentKind::Other; }
+    // Not a promotion operation: the promotion system is about to let every
+    // offer go (PromoSystem::Cleanup, after closing the displays). A
+    // component that keeps offers drops them here; nothing by default.
+    virtual void OnPromotionSystemCleared() {}
 };
 
 // The live promotion components in the order they were added (the headless

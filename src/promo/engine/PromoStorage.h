@@ -42,6 +42,10 @@ public:
     // A bulk save collects changes and writes them at its end.
     virtual void StartBulkSave() = 0;
     virtual void StopBulkSave() = 0;
+    // A display component's state (its cooldown), a text under the
+    // component's key in the domain "PromoSystem"; none when not stored.
+    [[nodiscard]] virtual std::optional<std::string> LoadDisplayState(const std::string& key) = 0;
+    virtual void SaveDisplayState(const std::string& key, const std::string& value) = 0;
 };
 
 // Records kept in memory: the tests' store (the default store is
@@ -87,6 +91,13 @@ public:
     }
     void StartBulkSave() override { ++bulkDepth; }
     void StopBulkSave() override { --bulkDepth; }
+    [[nodiscard]] std::optional<std::string> LoadDisplayState(const std::string& key) override {
+        auto it = displayStates.find(key);
+        return it == displayStates.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    void SaveDisplayState(const std::string& key, const std::string& value) override {
+        displayStates[key] = value;
+    }
 
     std::optional<std::int64_t> timestamp;
     std::map<OfferKey, OfferRecord> offers;
@@ -96,6 +107,7 @@ public:
     std::optional<std::vector<ActionConfig>> legacyWaitingActions;
     int persistenceKeySaves = 0;
     int bulkDepth = 0;
+    std::map<std::string, std::string> displayStates;
     // Set to make the next SaveOffer throw (a failing store).
     bool failNextOfferSave = false;
 };

@@ -171,7 +171,12 @@ void PromoSystem::RegisterDisplayComponent(IPromotionComponent& component) {
 }
 
 void PromoSystem::UnregisterDisplayComponent(const IPromotionComponent& component) {
-    for (const DisplayType& type : component.DisplayTypes()) componentPerDisplayType_.erase(type);
+    // Only the types this component holds: a component that found its types
+    // taken must not take them from the one that holds them.
+    for (const DisplayType& type : component.DisplayTypes()) {
+        auto it = componentPerDisplayType_.find(type);
+        if (it != componentPerDisplayType_.end() && it->second == &component) componentPerDisplayType_.erase(it);
+    }
 }
 
 void PromoSystem::SetIsReady(bool value, std::string_view offerName) {
@@ -285,6 +290,9 @@ void PromoSystem::ClosePromoComponentDisplays() {
 void PromoSystem::Cleanup() {
     UnloadLayoutsAndConfigurations();
     ClosePromoComponentDisplays();
+    // Live components keep borrowed offers: they let them go before the offers do.
+    const std::vector<IPromotionComponent*> live = PromotionComponentRegistry::Components();
+    for (IPromotionComponent* component : live) component->OnPromotionSystemCleared();
     PromoEventDispatcher::CleanUp();
     activeOffers_.clear();
     offers_.clear();

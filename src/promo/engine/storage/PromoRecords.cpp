@@ -916,6 +916,18 @@ std::int64_t PromoRecords::ReadTimestamp(std::span<const std::uint8_t> bytes) {
     return ReadInt64(root);
 }
 
+std::vector<std::uint8_t> PromoRecords::WriteText(const std::string& text) {
+    W w("string", PromoNs);
+    w.Content(text);
+    return w.Finish();
+}
+
+std::string PromoRecords::ReadText(std::span<const std::uint8_t> bytes) {
+    PromoXmlDocument document(bytes, "string", PromoNs);
+    const E root(document.Root(), 0);
+    return ReadString(root);
+}
+
 std::vector<std::uint8_t> PromoRecords::WriteWaitingActions(const WaitingActions& actions) {
     W w("WaitingActions", PromoXmlNames::BaseNamespace);
     w.StringList("keys", actions.keys);

@@ -56,6 +56,10 @@ public:
     [[nodiscard]] static std::vector<std::uint8_t> WriteTimestamp(std::int64_t timestamp);
     [[nodiscard]] static std::int64_t ReadTimestamp(std::span<const std::uint8_t> bytes);
 
+    // A display component's state ("string").
+    [[nodiscard]] static std::vector<std::uint8_t> WriteText(const std::string& text);
+    [[nodiscard]] static std::string ReadText(std::span<const std::uint8_t> bytes);
+
     // The waiting actions as their two lists (keys, values), in the base namespace.
     [[nodiscard]] static std::vector<std::uint8_t> WriteWaitingActions(const WaitingActions& actions);
     [[nodiscard]] static WaitingActions ReadWaitingActions(std::span<const std::uint8_t> bytes);

@@ -39,6 +39,8 @@ public:
                              const std::vector<const Offer*>& offers) override;
     void StartBulkSave() override;
     void StopBulkSave() override;
+    [[nodiscard]] std::optional<std::string> LoadDisplayState(const std::string& key) override;
+    void SaveDisplayState(const std::string& key, const std::string& value) override;
 };
 
 }  // namespace Orvex::PromoSystem
