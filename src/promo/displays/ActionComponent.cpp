@@ -1,7 +1,5 @@
 #include "promo/displays/ActionComponent.h"
 
-#include <array>
-
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "promo/engine/ActionManager.h"
@@ -11,18 +9,14 @@
 
 namespace Orvex::PromoSystem {
 
-namespace {
-
-constexpr std::array<PromoSetter, 2> Setters = {
-    MakePromoSetter<&ActionComponent::SetActionId>("SetActionId"),
-    MakePromoSetter<&ActionComponent::SetIsInteractable>("SetIsInteractable"),
-};
-
-}  // namespace
-
 ActionComponent::~ActionComponent() { PromoEventDispatcher::Instance().RemoveSubscriber(this); }
 
-const PromoSetter* ActionComponent::FindPromoSetter(std::string_view name) const { return FindIn(Setters, name); }
+const UI::ReloadableSetters& ActionComponent::Setters() const {
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
+                                                     .Add("SetActionId", &ActionComponent::SetActionId)
+                                                     .Add("SetIsInteractable", &ActionComponent::SetIsInteractable);
+    return setters;
+}
 
 void ActionComponent::OnEnable() {
     Platform::Button* button = GetComponent<Platform::Button>();

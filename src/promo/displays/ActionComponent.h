@@ -8,8 +8,9 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/util/EventSource.h"
+#include "promo/displays/IOfferDependent.h"
 #include "promo/displays/OfferReference.h"
-#include "promo/displays/PromoSetter.h"
+#include "promo/displays/PromoLayoutSeams.h"
 #include "promo/engine/OfferConfig.h"
 #include "ui/widgets/ReloadableComponent.h"
 
@@ -34,7 +35,7 @@ class Offer;
 //
 // Borrowed: the promotion component that shows the layout outlives it (it
 // destroys its layouts before it goes). Main thread only.
-class ActionComponent : public UI::ReloadableComponent, public IPromoSetTarget {
+class ActionComponent : public UI::ReloadableComponent, public IOfferDependent, public IActionComponent {
 public:
     static constexpr std::string_view ActionSuccessEventPrefix = "ActionSuccess_";
 
@@ -62,8 +63,8 @@ public:
 
     // Takes the offer: false (and nothing taken) when there is none or the
     // component's node is not active in the hierarchy.
-    bool SetOffer(Offer* newOffer);
-    void SetPromotionComponent(IPromotionComponent* component) noexcept { promotionComponent_ = component; }
+    bool SetOffer(Offer* newOffer) override;
+    void SetPromotionComponent(IPromotionComponent* component) override { promotionComponent_ = component; }
     // The action id of the configuration; then the offer it names, when the
     // promotion system holds one.
     void SetupData(const ActionConfig& actionConfig);
@@ -75,7 +76,8 @@ public:
     void UpdateOnActionSuccess();
 
     [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetActionId, SetIsInteractable.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 
 protected:
     void OnEnable() override;

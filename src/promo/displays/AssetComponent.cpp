@@ -1,21 +1,15 @@
 #include "promo/displays/AssetComponent.h"
 
-#include <array>
-
 #include "promo/engine/PromoManager.h"
 
 namespace Orvex::PromoSystem {
 
-namespace {
-
-constexpr std::array<PromoSetter, 2> Setters = {
-    MakePromoSetter<&AssetComponentBase::SetAssetName>("SetAssetName"),
-    MakePromoSetter<&AssetComponentBase::SetAssetBundleName>("SetAssetBundleName"),
-};
-
-}  // namespace
-
-const PromoSetter* AssetComponentBase::FindPromoSetter(std::string_view name) const { return FindIn(Setters, name); }
+const UI::ReloadableSetters& AssetComponentBase::Setters() const {
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
+                                                     .Add("SetAssetName", &AssetComponentBase::SetAssetName)
+                                                     .Add("SetAssetBundleName", &AssetComponentBase::SetAssetBundleName);
+    return setters;
+}
 
 DeliveryDelegate& AssetComponentBase::Delivery() {
     DeliveryDelegate* delivery = PromoManager::DeliveryDelegate();

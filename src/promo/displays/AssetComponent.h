@@ -13,7 +13,6 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 #include "platform/util/Exceptions.h"
-#include "promo/displays/PromoSetter.h"
 #include "promo/engine/PromoDelegates.h"
 #include "ui/widgets/ReloadableComponent.h"
 
@@ -21,7 +20,7 @@ namespace Orvex::PromoSystem {
 
 // What every asset view component shares: the names of the asset to load
 // and their setters.
-class AssetComponentBase : public UI::ReloadableComponent, public IPromoSetTarget {
+class AssetComponentBase : public UI::ReloadableComponent {
 public:
     static constexpr const char* LoadedAssetIsNullMessage = "Loaded asset is null. Something went wrong.";
 
@@ -32,7 +31,8 @@ public:
     void SetAssetName(std::string value) { assetName = std::move(value); }
     void SetAssetBundleName(std::string value) { assetBundleName = std::move(value); }
 
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetAssetName, SetAssetBundleName.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 
 protected:
     // (bundle name, asset name).

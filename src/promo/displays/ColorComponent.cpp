@@ -1,20 +1,14 @@
 #include "promo/displays/ColorComponent.h"
 
-#include <array>
-
 #include "promo/displays/OwnComponent.h"
 
 namespace Orvex::PromoSystem {
 
-namespace {
-
-constexpr std::array<PromoSetter, 1> Setters = {
-    MakePromoSetter<&ColorComponent::SetColorValues>("SetColorValues"),
-};
-
-}  // namespace
-
-const PromoSetter* ColorComponent::FindPromoSetter(std::string_view name) const { return FindIn(Setters, name); }
+const UI::ReloadableSetters& ColorComponent::Setters() const {
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(ReloadableComponent::Setters()).Add("SetColorValues", &ColorComponent::SetColorValues);
+    return setters;
+}
 
 void ImageColorComponent::Awake() {
     if (Platform::Image* image = OwnComponent(*this, image_)) originalAlpha_ = image->GetColor().a;

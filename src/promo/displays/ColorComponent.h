@@ -6,19 +6,19 @@
 #include "platform/graphics/Color.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
-#include "promo/displays/PromoSetter.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace Orvex::PromoSystem {
 
 // A colour a set gives; subclasses apply it.
-class ColorComponent : public UI::ReloadableComponent, public IPromoSetTarget {
+class ColorComponent : public UI::ReloadableComponent {
 public:
     // Setter for sets.
     void SetColorValues(Platform::Graphics::Color value) { color = value; }
 
     [[nodiscard]] const Platform::Graphics::Color& Color() const noexcept { return color; }
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetColorValues.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 
 protected:
     Platform::Graphics::Color color{1, 1, 1, 1};

@@ -1,26 +1,14 @@
 #include "promo/displays/LocalizedTextComponent.h"
 
-#include <array>
-
 #include "promo/displays/OwnComponent.h"
 #include "promo/displays/ViewText.h"
 
 namespace Orvex::PromoSystem {
 
-namespace {
-
-constexpr std::array<PromoSetter, 1> Setters = {
-    MakePromoSetter<&LocalizedTextComponent::SetBaseTag>("SetBaseTag"),
-};
-
-constexpr std::array<PromoSetter, 1> CompositeSetters = {
-    MakePromoSetter<&CompositeTextroComponent::SetCompositeTag>("SetCompositeTag"),
-};
-
-}  // namespace
-
-const PromoSetter* LocalizedTextComponent::FindPromoSetter(std::string_view name) const {
-    return FindIn(Setters, name);
+const UI::ReloadableSetters& LocalizedTextComponent::Setters() const {
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(ReloadableComponent::Setters()).Add("SetBaseTag", &LocalizedTextComponent::SetBaseTag);
+    return setters;
 }
 
 Platform::Task<bool> LocalizedTextComponent::ReloadComponentAsync() {
@@ -39,9 +27,10 @@ void LocalizedPlainTextComponent::SetLocalizedComponentText(std::string text) {
     if (Platform::UiText* label = OwnComponent(*this, label_)) label->SetText(std::move(text));
 }
 
-const PromoSetter* CompositeTextroComponent::FindPromoSetter(std::string_view name) const {
-    if (const PromoSetter* own = FindIn(CompositeSetters, name)) return own;
-    return LocalizedTextComponent::FindPromoSetter(name);
+const UI::ReloadableSetters& CompositeTextroComponent::Setters() const {
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(LocalizedTextComponent::Setters())
+                                                     .Add("SetCompositeTag", &CompositeTextroComponent::SetCompositeTag);
+    return setters;
 }
 
 void CompositeTextroComponent::SetLocalizedComponentText(std::string text) {

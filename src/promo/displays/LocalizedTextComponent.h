@@ -6,7 +6,6 @@
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/text/TextComponents.h"
-#include "promo/displays/PromoSetter.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace Orvex::PromoSystem {
@@ -15,7 +14,7 @@ namespace Orvex::PromoSystem {
 // `localizeString` is set, placed into `formattedString`'s {0} when that is
 // not empty (the template itself is not localized). A reload completes at
 // once with true. Main thread only.
-class LocalizedTextComponent : public UI::ReloadableComponent, public IPromoSetTarget {
+class LocalizedTextComponent : public UI::ReloadableComponent {
 public:
     // Set in the layout.
     std::string formattedString;
@@ -25,7 +24,8 @@ public:
     void SetBaseTag(std::string value) { baseTag = std::move(value); }
 
     [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetBaseTag.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 
 protected:
     virtual void SetLocalizedComponentText(std::string text) = 0;
@@ -59,7 +59,8 @@ public:
     // Setter for sets.
     void SetCompositeTag(std::string value) { compositeTag = std::move(value); }
 
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetBaseTag, SetCompositeTag.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 
 protected:
     void SetLocalizedComponentText(std::string text) override;

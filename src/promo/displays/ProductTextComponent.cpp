@@ -1,7 +1,5 @@
 #include "promo/displays/ProductTextComponent.h"
 
-#include <array>
-
 #include "promo/displays/OwnComponent.h"
 #include "promo/displays/ViewText.h"
 #include "promo/engine/PromoDelegates.h"
@@ -9,17 +7,11 @@
 
 namespace Orvex::PromoSystem {
 
-namespace {
-
-constexpr std::array<PromoSetter, 2> Setters = {
-    MakePromoSetter<&ProductTextComponent::SetProductId>("SetProductId"),
-    MakePromoSetter<&ProductTextComponent::SetTransactionId>("SetTransactionId"),
-};
-
-}  // namespace
-
-const PromoSetter* ProductTextComponent::FindPromoSetter(std::string_view name) const {
-    return FindIn(Setters, name);
+const UI::ReloadableSetters& ProductTextComponent::Setters() const {
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
+                                                     .Add("SetProductId", &ProductTextComponent::SetProductId)
+                                                     .Add("SetTransactionId", &ProductTextComponent::SetTransactionId);
+    return setters;
 }
 
 Platform::Task<bool> ProductTextComponent::ReloadComponentAsync() {

@@ -7,7 +7,6 @@
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/text/TextComponents.h"
-#include "promo/displays/PromoSetter.h"
 #include "ui/widgets/IProductTextComponent.h"
 #include "ui/widgets/ReloadableComponent.h"
 
@@ -22,9 +21,7 @@ namespace Orvex::PromoSystem {
 // empty text shows "" whatever the template says. A reload completes at
 // once with true. Both labels serve windows as their product text
 // (IProductTextComponent). Main thread only.
-class ProductTextComponent : public UI::ReloadableComponent,
-                             public UI::IProductTextComponent,
-                             public IPromoSetTarget {
+class ProductTextComponent : public UI::ReloadableComponent, public UI::IProductTextComponent {
 public:
     // Set in the layout.
     std::string originalString;
@@ -39,7 +36,8 @@ public:
     [[nodiscard]] const std::string& TransactionId() const noexcept { return transactionId; }
 
     [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetProductId, SetTransactionId.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 
 protected:
     virtual void SetComponentText(std::string localizedText) = 0;

@@ -6,7 +6,6 @@
 #include "platform/tasks/Tasks.h"
 #include "platform/util/TypeName.h"
 #include "promo/displays/OfferReference.h"
-#include "promo/displays/PromoSetter.h"
 #include "promo/engine/Offer.h"
 
 namespace Orvex::PromoSystem {
@@ -14,6 +13,11 @@ namespace Orvex::PromoSystem {
 namespace {
 
 std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+
+PromoSetException WrongValue(const std::string& setKey, const std::string& methodName) {
+    return PromoSetException("PromoSetComponent: the value of set key " + Quoted(setKey) + " is not one " +
+                             Quoted(methodName) + " takes");
+}
 
 }  // namespace
 
@@ -84,8 +88,9 @@ void PromoSetComponent::ApplyBinding(const std::string& setKey, const SetNodeIte
             throw PromoSetException("PromoSetComponent: the target of " + Quoted(binding.MethodName) +
                                     " under set key " + Quoted(setKey) + " is not a node");
         }
-        const PromoSetValue shown = ConvertSetValue(value, PromoSetValueKind::Bool, setKey, binding.MethodName);
-        node->SetActive(std::get<bool>(shown));
+        const std::optional<bool> shown = UI::ReloadableSetters::Convert<bool>(value);
+        if (!shown) throw WrongValue(setKey, binding.MethodName);
+        node->SetActive(*shown);
         return;
     }
     auto* component = dynamic_cast<UI::ReloadableComponent*>(target);
@@ -93,15 +98,16 @@ void PromoSetComponent::ApplyBinding(const std::string& setKey, const SetNodeIte
         throw PromoSetException("PromoSetComponent: the target of " + Quoted(binding.MethodName) +
                                 " under set key " + Quoted(setKey) + " is not a reloadable component");
     }
-    auto* setTarget = dynamic_cast<IPromoSetTarget*>(component);
-    const PromoSetter* setter = setTarget != nullptr ? setTarget->FindPromoSetter(binding.MethodName) : nullptr;
-    if (setter == nullptr) {
-        throw PromoSetException("PromoSetComponent: " + Platform::DemangledName(typeid(*component)) +
-                                " has no setter " + Quoted(binding.MethodName) + " (set key " + Quoted(setKey) +
-                                ")");
+    switch (component->CallSetter(binding.MethodName, value)) {
+        case UI::SetterCallResult::Called:
+            break;
+        case UI::SetterCallResult::UnknownSetter:
+            throw PromoSetException("PromoSetComponent: " + Platform::DemangledName(typeid(*component)) +
+                                    " has no setter " + Quoted(binding.MethodName) + " (set key " +
+                                    Quoted(setKey) + ")");
+        case UI::SetterCallResult::WrongValue:
+            throw WrongValue(setKey, binding.MethodName);
     }
-    const PromoSetValue argument = ConvertSetValue(value, setter->kind, setKey, binding.MethodName);
-    setter->apply(*setTarget, argument);
     if (std::ranges::find(touched, component) == touched.end()) touched.push_back(component);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
+#include "promo/displays/PromoLayoutSeams.h"
 #include "promo/engine/OfferConfig.h"
 #include "ui/widgets/ReloadableComponent.h"
 
@@ -37,6 +38,14 @@ struct ListSetNodeInformationWrapper {
 // Set key to its bindings, as the layout holds them.
 using PromoSetComponentDictionary = Core::SerializableDictionary<std::string, ListSetNodeInformationWrapper>;
 
+// A fill that cannot go on: an unknown set key, a setter the target's kind
+// does not declare, a target of the wrong kind or a set value the setter
+// cannot take. The text names the set key and the setter.
+class PromoSetException : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A reload that failed as it was started. `InnerException` is that failure.
 class ReloadComponentException : public std::runtime_error {
 public:
@@ -50,10 +59,13 @@ private:
 };
 
 // The data binder at the root of an offer's layout. A fill walks the sets
-// dictionary (set key to value) in its order, calls each binding of the key
-// through the setter tables of the view components (PromoSetter.h), then
-// starts the reload of every component it touched, all together, and can
-// wait for them to report.
+// dictionary (set key to value) in its order and calls each binding of the
+// key, then starts the reload of every component it touched, all together,
+// and can wait for them to report.
+//
+// Set keys and setter names come with downloaded content: a setter is found
+// only in the table of named one-argument setters that the target's kind
+// declares (ReloadableComponent::Setters), never by any other name.
 //
 // Failures: a set key without bindings, a setter the target's tables do not
 // hold, a target that is not a reloadable component (or not a node, for
@@ -66,7 +78,7 @@ private:
 // still waiting on its reloads when another starts finishes silently. The
 // offer is read back from the promotion system once the reloads are in, so
 // an offer deleted meanwhile is not touched. Main thread only.
-class PromoSetComponent final : public Platform::Component {
+class PromoSetComponent final : public Platform::Component, public IPromoSetComponent {
 public:
     // Set in the layout.
     PromoSetComponentDictionary promoSetDictionary;
@@ -74,14 +86,15 @@ public:
     std::vector<Platform::Handle<UI::ReloadableComponent>> promoSetReloadableComponents;
 
     // The last fill has finished and every reload reported success.
-    [[nodiscard]] bool SetIsReady() const noexcept { return setIsReady_; }
+    [[nodiscard]] bool SetIsReady() const noexcept override { return setIsReady_; }
 
     // A fill with no offer and no readiness check: SetIsReady is set as soon
     // as the reloads have started.
     Platform::Task<void> ProcessPromoSet(const Core::Json::Map& setsInformation);
     // A fill with the sets of the offer's display of `displayType` (none
     // when the offer has no such display).
-    Platform::Task<void> ProcessPromoSet(Offer& offer, DisplayType displayType, bool shouldCheckIfSetIsReady);
+    Platform::Task<void> ProcessPromoSet(Offer& offer, DisplayType displayType,
+                                         bool shouldCheckIfSetIsReady) override;
     // The fill. With the readiness check it completes once every reload has;
     // SetIsReady and, when an offer is given, its IsLoaded then tell whether
     // all of them completed with true.

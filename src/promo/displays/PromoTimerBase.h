@@ -6,6 +6,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/text/TextComponents.h"
+#include "promo/displays/IOfferDependent.h"
 #include "promo/displays/OfferReference.h"
 
 namespace Orvex::PromoSystem {
@@ -19,7 +20,7 @@ class Offer;
 // alone. The text is rewritten every frame while the component has an offer
 // and is set up again each time it is enabled. Without an offer the text is
 // "". Main thread only.
-class PromoTimerBase : public Platform::Component {
+class PromoTimerBase : public Platform::Component, public IOfferDependent {
 public:
     // Set in the layout.
     std::string originalString;
@@ -27,7 +28,7 @@ public:
     std::uint32_t numberOfDateComponents = 3;
 
     // False for no offer; otherwise takes it, sets up and returns true.
-    bool SetOffer(Offer* offer);
+    bool SetOffer(Offer* offer) override;
     // The template, the end of the offer's active time and the text.
     void Setup();
     [[nodiscard]] std::string GetComponentText() const;

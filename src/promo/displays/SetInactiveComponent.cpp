@@ -1,21 +1,13 @@
 #include "promo/displays/SetInactiveComponent.h"
 
-#include <array>
-
 #include "platform/engine/GameObject.h"
 
 namespace Orvex::PromoSystem {
 
-namespace {
-
-constexpr std::array<PromoSetter, 1> Setters = {
-    MakePromoSetter<&SetInactiveComponent::SetShouldDeactivate>("SetShouldDeactivate"),
-};
-
-}  // namespace
-
-const PromoSetter* SetInactiveComponent::FindPromoSetter(std::string_view name) const {
-    return FindIn(Setters, name);
+const UI::ReloadableSetters& SetInactiveComponent::Setters() const {
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
+                                                     .Add("SetShouldDeactivate", &SetInactiveComponent::SetShouldDeactivate);
+    return setters;
 }
 
 Platform::Task<bool> SetInactiveComponent::ReloadComponentAsync() {

@@ -3,7 +3,6 @@
 #include <string_view>
 
 #include "platform/tasks/Task.h"
-#include "promo/displays/PromoSetter.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace Orvex::PromoSystem {
@@ -11,7 +10,7 @@ namespace Orvex::PromoSystem {
 // Shows or hides its own node on each reload: the node is active exactly
 // when `isInactive` is clear. Leaves IsReady as it is; completes at once
 // with true. Main thread only.
-class SetInactiveComponent final : public UI::ReloadableComponent, public IPromoSetTarget {
+class SetInactiveComponent final : public UI::ReloadableComponent {
 public:
     // Set in the layout or by a set.
     bool isInactive = false;
@@ -20,7 +19,8 @@ public:
     void SetShouldDeactivate(bool value) { isInactive = value; }
 
     [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
-    [[nodiscard]] const PromoSetter* FindPromoSetter(std::string_view name) const override;
+    // SetShouldDeactivate.
+    [[nodiscard]] const UI::ReloadableSetters& Setters() const override;
 };
 
 }  // namespace Orvex::PromoSystem

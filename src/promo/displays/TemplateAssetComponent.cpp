@@ -20,9 +20,11 @@ void TemplateAssetComponent::SetTemplate(const AssetPtr& objectTemplate) {
     if (instance != nullptr) {
         instance->SetActive(true);
     } else {
-        instance = objectTemplate->Build(GetGameObject());
-        if (instance == nullptr) {
-            Platform::Log::Error("TemplateAssetComponent: the template " + assetName + " built nothing");
+        try {
+            instance = objectTemplate->Instantiate(GetGameObject());
+        } catch (const std::exception& error) {
+            // A template that builds nothing: the component shows nothing.
+            Platform::Log::Exception(error);
             instantiatedObject.Reset();
             return;
         }

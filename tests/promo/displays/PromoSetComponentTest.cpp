@@ -118,7 +118,7 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
         const char* name;
         const char* key;
         const char* method;
-        int target;  // 0 title, 1 the title's label, 2 the show/hide piece
+        int target;  // 0 title, 1 the title's label, 2 the show/hide piece, 3 the badge node
         Value value;
         const char* error;
     };
@@ -131,12 +131,14 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
         {"SetActive on a component", "k", "SetActive", 0, true,
          "PromoSetComponent: the target of 'SetActive' under set key 'k' is not a node"},
         {"value of the wrong kind", "k", "SetShouldDeactivate", 2, "maybe",
-         "PromoSetComponent: the value of set key 'k' is not a boolean for 'SetShouldDeactivate'"},
+         "PromoSetComponent: the value of set key 'k' is not one 'SetShouldDeactivate' takes"},
+        {"SetActive with a text", "k", "SetActive", 3, "no",
+         "PromoSetComponent: the value of set key 'k' is not one 'SetActive' takes"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Layout layout;
-        Platform::Object* targets[] = {layout.title, layout.label, layout.hidden};
+        Platform::Object* targets[] = {layout.title, layout.label, layout.hidden, layout.badge};
         layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
         if (c.key != nullptr) layout.set->promoSetDictionary.Add(c.key, Bind({{c.method, targets[c.target]}}));
         const Map sets{{"custom", "kept"}, {"k", c.value}};
@@ -150,6 +152,7 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
         EXPECT_EQ(layout.custom->reloads, 0);
         EXPECT_EQ(layout.label->WriteCount(), 0);
         EXPECT_FALSE(layout.hidden->isInactive);
+        EXPECT_TRUE(layout.badge->ActiveSelf());
     }
 }
 

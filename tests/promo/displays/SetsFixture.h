@@ -15,7 +15,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/WallClock.h"
-#include "promo/displays/PromoSetter.h"
 #include "promo/engine/ActionDelegate.h"
 #include "promo/engine/CampaignContent.h"
 #include "promo/engine/DataAccess.h"
@@ -103,7 +102,7 @@ struct QuietComponent final : PS::IPromotionComponent {
 
 // A game-side view component with its own setter table, whose reloads the
 // test completes (or makes throw as they start).
-class ScriptedReload final : public Orvex::UI::ReloadableComponent, public PS::IPromoSetTarget {
+class ScriptedReload final : public Orvex::UI::ReloadableComponent {
 public:
     std::string label;
     int reloads = 0;
@@ -123,9 +122,10 @@ public:
         SetIsReady(result);
         pending.at(index.value_or(pending.size() - 1)).SetResult(result);
     }
-    const PS::PromoSetter* FindPromoSetter(std::string_view name) const override {
-        static constexpr PS::PromoSetter Setters[] = {PS::MakePromoSetter<&ScriptedReload::SetLabel>("SetLabel")};
-        return FindIn(Setters, name);
+    const Orvex::UI::ReloadableSetters& Setters() const override {
+        static const Orvex::UI::ReloadableSetters setters =
+            Orvex::UI::ReloadableSetters().Add("SetLabel", &ScriptedReload::SetLabel);
+        return setters;
     }
 };
 
