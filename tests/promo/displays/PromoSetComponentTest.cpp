@@ -62,7 +62,7 @@ TEST_F(SetsTest, FillCallsEveryBindingThenReloadsEachTouchedComponentOnce) {
     EXPECT_EQ(layout.custom->label, "x");
     EXPECT_EQ(layout.custom->reloads, 1);
     // One component under two keys: both setters ran, one reload showed the last value.
-    EXPECT_EQ(layout.label->GetText(), "second!");
+    EXPECT_EQ(layout.label->GetText(), "[second]");
     EXPECT_EQ(layout.label->WriteCount(), 1);
     EXPECT_FALSE(layout.badge->ActiveSelf());
     ASSERT_EQ(layout.set->promoSetReloadableComponents.size(), 2u);
@@ -172,7 +172,7 @@ TEST_F(SetsTest, AReloadThatThrowsAsItStartsFailsTheFillWithItsCause) {
         EXPECT_EQ(FailureText(Platform::Task<void>::FromException(error.InnerException())), "scripted start failure");
     }
     EXPECT_FALSE(layout.set->SetIsReady());
-    EXPECT_EQ(layout.label->GetText(), "t!");  // the reload before it still ran
+    EXPECT_EQ(layout.label->GetText(), "[t]");  // the reload before it still ran
 }
 
 }  // namespace

@@ -65,14 +65,18 @@ struct HeldDelivery final : PS::DeliveryDelegate {
     }
 };
 
-// Tags localize to "<tag>!"; the base hook's placeholder filling.
+// Tags localize to "[tag]"; the base hook's placeholder filling.
 struct MarkedTexts final : PS::LocalizationDelegate {
-    std::string GetLocalizedString(const std::string& tag) override { return tag + "!"; }
+    std::string GetLocalizedString(const std::string& tag) override { return "[" + tag + "]"; }
 };
 
-// Operation 0 (price) gives "9.99 " + product; the others the base's.
+// Operation 0 (price) gives "9.99 " + product, 1 (transaction description)
+// "tx " + transaction; the others the base's.
 struct PricedProducts final : PS::ProductInfoDelegate {
     std::string GetPrice(const std::string& productId, const std::string&) override { return "9.99 " + productId; }
+    std::string GetTransactionDescription(const std::string&, const std::string& transactionId) override {
+        return "tx " + transactionId;
+    }
 };
 
 // The base actions; IsActionValid as scripted.
