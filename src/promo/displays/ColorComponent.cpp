@@ -10,13 +10,17 @@ const UI::ReloadableSetters& ColorComponent::Setters() const {
     return setters;
 }
 
-void ImageColorComponent::Awake() {
-    if (Platform::Image* image = OwnComponent(*this, image_)) originalAlpha_ = image->GetColor().a;
+void ImageColorComponent::Awake() { (void)TakeImage(); }
+
+Platform::Image* ImageColorComponent::TakeImage() {
+    Platform::Image* image = OwnComponent(*this, image_);
+    if (image != nullptr && !originalAlpha_) originalAlpha_ = image->GetColor().a;
+    return image;
 }
 
 Platform::Task<bool> ImageColorComponent::ReloadComponentAsync() {
-    if (Platform::Image* image = OwnComponent(*this, image_)) {
-        image->SetColor({color.r, color.g, color.b, keepOriginalAlpha ? originalAlpha_ : color.a});
+    if (Platform::Image* image = TakeImage()) {
+        image->SetColor({color.r, color.g, color.b, keepOriginalAlpha ? *originalAlpha_ : color.a});
     }
     SetIsReady(true);
     return Platform::Task<bool>::FromResult(true);

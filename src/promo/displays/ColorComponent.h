@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "platform/engine/Object.h"
@@ -38,8 +39,11 @@ protected:
     void Awake() override;
 
 private:
+    Platform::Image* TakeImage();
+
     Platform::Handle<Platform::Image> image_;
-    float originalAlpha_ = 1;
+    // The image's alpha when it was first taken.
+    std::optional<float> originalAlpha_;
 };
 
 }  // namespace Orvex::PromoSystem
