@@ -29,7 +29,10 @@ void ActionComponent::OnEnable() {
     if (offer_) UpdateOnActionSuccess();
 }
 
-void ActionComponent::OnDestroy() { PromoEventDispatcher::Instance().RemoveSubscriber(this); }
+void ActionComponent::OnDestroy() {
+    clickSubscription_.Reset();
+    PromoEventDispatcher::Instance().RemoveSubscriber(this);
+}
 
 bool ActionComponent::SetOffer(Offer* newOffer) {
     if (newOffer == nullptr || !GetGameObject()->ActiveInHierarchy()) return false;
