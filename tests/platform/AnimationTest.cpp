@@ -189,6 +189,26 @@ TEST_F(AnimatorStateMachine, AnyStateTransitionsAndForcingAStateInTests) {
               std::vector<std::string>{"Animator: more than 16 transitions due at once; the controller loops"});
 }
 
+// A layout's exit state, as display managers expect it: leaving it sets a flag.
+class SetsDoneOnExit final : public Platform::StateMachineBehaviour {
+public:
+    void OnStateExit(Platform::Animator& animator, const Platform::AnimatorStateInfo&, int) override {
+        animator.SetBool("Done", true);
+    }
+};
+
+TEST_F(AnimatorStateMachine, StateBehavioursAreFoundByTypeAndRunWhenTheirStateIsLeft) {
+    animator->AddState("Outro", {std::make_shared<Recording>(journal), std::make_shared<SetsDoneOnExit>()});
+    EXPECT_EQ(animator->GetBehaviours<Recording>().size(), 4u);
+    ASSERT_EQ(animator->GetBehaviours<SetsDoneOnExit>().size(), 1u);
+    animator->AddTransition("Outro", "Closed", "", 0.3f);
+    animator->ForceState("Outro");
+    EXPECT_FALSE(animator->GetBool("Done"));
+    Frames(16);
+    EXPECT_EQ(State(), "Closed");
+    EXPECT_TRUE(animator->GetBool("Done"));
+}
+
 TEST_F(AnimationTest, PunchShakesAboutTheStartAndEndsThere) {
     auto* node = Platform::GameObject::Create("Button");
     node->SetLocalScale({1, 2, 1});

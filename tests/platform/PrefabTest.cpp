@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/AssetTypes.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
@@ -58,6 +59,32 @@ TEST_F(PrefabTest, TemplateNeverRunsAndCopiesRunOnceBuilt) {
     Platform::GameObject* copyOfCopy = Platform::Prefab::Instantiate(copy);
     EXPECT_EQ(copyOfCopy->GetComponent<Marked>()->value, 7);
     EXPECT_EQ(Platform::Prefab::LoadTemplate("NoSuchTemplate"), nullptr);
+}
+
+TEST_F(PrefabTest, AddressedTemplatesBuildUnderAParentKeepingTheirLocalPlacement) {
+    Platform::Assets::NodeTemplate layout([](Platform::GameObject* parent) {
+        Platform::GameObject* root = Platform::GameObject::Create("Layout");
+        root->SetParent(parent);
+        root->SetLocalPosition({5, 6, 0});
+        root->SetLocalScale({2, 2, 1});
+        root->AddComponent<Marked>()->value = 3;
+        Platform::Prefab::CreateChild(*root, "Label")->AddComponent<Marked>()->value = 4;
+        return root;
+    });
+    layout.SetName("LayoutTemplate");
+    Platform::GameObject* parent = Platform::GameObject::Create("Parent");
+    parent->SetLocalPosition({100, 100, 0});
+    parent->SetLocalScale({0.5f, 0.5f, 1});
+
+    Platform::GameObject* copy = layout.Instantiate(parent);
+    EXPECT_EQ(copy->Parent(), parent);
+    EXPECT_EQ(copy->LocalPosition().x, 5) << "local placement, not the world position, is kept";
+    EXPECT_EQ(copy->LocalScale().x, 2);
+    EXPECT_EQ(awakened, (std::vector<std::string>{"Layout", "Label"}));
+    EXPECT_EQ(copy->FindChild("Label")->GetComponent<Marked>()->valueAtAwake, 4) << "hooks run once all is built";
+    Platform::GameObject* copyOfCopy = Platform::Prefab::Instantiate(copy, parent);
+    EXPECT_EQ(copyOfCopy->GetComponent<Marked>()->value, 3);
+    EXPECT_EQ(copyOfCopy->LocalPosition().y, 6);
 }
 
 TEST_F(PrefabTest, CopyingNothingOrAPlainNodeFails) {

@@ -251,11 +251,14 @@ void PromotionComponent::ReceivedLayout(const LayoutTemplate& layoutTemplate, co
                                         DisplayType displayType) {
     (void)displayType;
     if (layoutTemplate == nullptr || CurrentOffer == nullptr || OfferIdOf(*CurrentOffer) != offerId) return;
+    // A second load of the same layout (two requests in flight) finds the
+    // first one's instance, which may be on screen: that one stays.
+    if (Platform::GameObject* existing = LayoutFor(offerId)) {
+        AddDisplayToScene(existing, offerId);
+        return;
+    }
     Platform::GameObject* instance = InstantiateLayout(layoutTemplate, *CurrentOffer, nullptr);
     if (instance == nullptr) return;
-    if (Platform::GameObject* previous = LayoutFor(offerId); previous != nullptr && previous != instance) {
-        Platform::Object::Destroy(previous);
-    }
     offerIdToLayout[offerId] = Platform::Handle<Platform::GameObject>(instance);
     AddDisplayToScene(instance, offerId);
 }

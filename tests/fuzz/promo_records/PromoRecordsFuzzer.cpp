@@ -1,5 +1,6 @@
 // Stored promotion records through the record reader, as start-up reads
-// them: the first byte picks the record (an offer, the clock, the waiting
+// them: the first byte picks the record (an offer, the clock or a display's
+// state, the waiting
 // actions, their older list, the frozen values, an older content tree), the
 // rest is the record. An offer that reads is attached to a configuration
 // with every trigger kind and given a clock value; frozen values enter a
@@ -59,6 +60,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 break;
             }
             case 1:
+                // The clock, and the one-value text record of a display's state.
+                try {
+                    (void)PromoRecords::ReadText(record);
+                } catch (const PromoRecordException&) {
+                }
                 (void)PromoRecords::ReadTimestamp(record);
                 break;
             case 2: {

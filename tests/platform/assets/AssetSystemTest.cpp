@@ -7,7 +7,9 @@
 
 #include "platform/assets/Providers.h"
 #include "platform/engine/GameObject.h"
+#include "platform/graphics/Material.h"
 #include "platform/graphics/Texture.h"
+#include "platform/ui/Image.h"
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
@@ -103,6 +105,47 @@ TEST_F(Assets, TemplatesAndTexturesInCodeComeWithinTheCallAndGoWithTheirHandle) 
     EXPECT_EQ(system.Manager().ActiveResourceCount(), 0u);
     NodeTemplates::Unregister("BoneTemplate");
     TextureAssets::Unregister("Skin");
+}
+
+// Materials, sprites and atlases made in code answer within the request; an
+// atlas finds its sprites by name; a name nothing registered fails the load.
+TEST_F(Assets, MaterialsSpritesAndAtlasesInCodeLoadByName) {
+    auto material = std::make_shared<Graphics::Material>("Glow");
+    auto star = std::make_shared<const Sprite>("star");
+    auto atlas = std::make_shared<const SpriteAtlas>("Icons", std::vector<SpritePtr>{star});
+    MaterialAssets::Register("Glow", material);
+    SpriteAssets::Register("Star", star);
+    SpriteAtlasAssets::Register("Icons", atlas);
+    auto catalog = std::make_shared<ContentCatalogData>();
+    catalog->AddEntry({"glow"}, std::make_shared<ResourceLocation>("glow", "Glow", GraphicAssetProvider::Id,
+                                                                   MaterialAsset::TypeName));
+    catalog->AddEntry({"star"}, std::make_shared<ResourceLocation>("star", "Star", GraphicAssetProvider::Id,
+                                                                   SpriteAsset::TypeName));
+    catalog->AddEntry({"icons"}, std::make_shared<ResourceLocation>("icons", "Icons", GraphicAssetProvider::Id,
+                                                                    SpriteAtlasAsset::TypeName));
+    catalog->AddEntry({"ghost"}, std::make_shared<ResourceLocation>("ghost", "Ghost", GraphicAssetProvider::Id,
+                                                                    SpriteAsset::TypeName));
+    auto added = system.InitializeCatalog(catalog);
+    system.Release(added);
+
+    auto glow = system.LoadAssetAsync<MaterialAsset>("glow");
+    auto sprite = system.LoadAssetAsync<SpriteAsset>("star");
+    auto icons = system.LoadAssetAsync<SpriteAtlasAsset>("icons");
+    auto ghost = system.LoadAssetAsync<SpriteAsset>("ghost");
+    ASSERT_TRUE(glow.IsDone() && sprite.IsDone() && icons.IsDone() && ghost.IsDone());
+    EXPECT_EQ(glow.Result()->Material(), material);
+    EXPECT_EQ(sprite.Result()->Sprite(), star);
+    ASSERT_NE(icons.Result(), nullptr);
+    EXPECT_EQ(icons.Result()->Atlas()->GetSprite("star"), star);
+    EXPECT_EQ(icons.Result()->Atlas()->GetSprite("moon"), nullptr);
+    EXPECT_EQ(ghost.Status(), AsyncOperationStatus::Failed);
+    system.Release(glow);
+    system.Release(sprite);
+    system.Release(icons);
+    system.Release(ghost);
+    MaterialAssets::Unregister("Glow");
+    SpriteAssets::Unregister("Star");
+    SpriteAtlasAssets::Unregister("Icons");
 }
 
 TEST_F(Assets, UnknownKeysAndMissingFilesFailTheLoad) {

@@ -47,6 +47,38 @@ protected:
     }
 };
 
+TEST_F(InterfaceControls, CornerOffsetsMoveOneCornerAndStretchFillsTheParent) {
+    auto* parent = Platform::GameObject::Create("Parent")->AddComponent<Platform::RectTransform>();
+    parent->sizeDelta = {400, 300};
+    Platform::GameObject* node = Platform::GameObject::Create("Child");
+    node->SetParent(parent->GetGameObject());
+    auto* rect = node->AddComponent<Platform::RectTransform>();
+    rect->sizeDelta = {100, 50};
+    rect->pivot = {0, 1};
+    rect->anchoredPosition = {10, 20};
+    EXPECT_EQ(rect->OffsetMin(), (Platform::Vector2{10, -30}));
+    EXPECT_EQ(rect->OffsetMax(), (Platform::Vector2{110, 20}));
+    rect->SetOffsetMin({0, -40});
+    EXPECT_EQ(rect->OffsetMax(), (Platform::Vector2{110, 20})) << "the other corner stays";
+    EXPECT_EQ(rect->sizeDelta, (Platform::Vector2{110, 60}));
+    rect->SetOffsetMax({120, 30});
+    EXPECT_EQ(rect->OffsetMin(), (Platform::Vector2{0, -40}));
+    EXPECT_EQ(rect->sizeDelta, (Platform::Vector2{120, 70}));
+
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    rect->pivot = {0.5f, 0.5f};
+    rect->SetOffsetMin({0, 0});
+    rect->SetOffsetMax({0, 0});
+    EXPECT_EQ(rect->Size(), (Platform::Vector2{400, 300}));
+    EXPECT_EQ(rect->anchoredPosition, (Platform::Vector2{0, 0}));
+
+    rect->SetLocalPosition({1, 2, 3});
+    rect->SetLocalScale({1, 1, 0});
+    EXPECT_EQ(node->LocalPosition().y, 2);
+    EXPECT_EQ(node->LocalScale().z, 0);
+}
+
 TEST_F(InterfaceControls, ASelectableShowsTheStateThePointerAndItsFlagLeaveItIn) {
     auto* node = GameObject::Create("Button");
     auto* button = node->AddComponent<StateButton>();

@@ -115,6 +115,8 @@ TEST_F(EngineTest, SecondComponentForATakenTypeIsNotRegistered) {
     EXPECT_EQ(map.at(PS::DisplayType(1)), &first);
     EXPECT_EQ(map.at(PS::DisplayType(2)), &second);  // types before the taken one stay registered
     PS::PromoManager::UnregisterDisplayComponent(second);
+    EXPECT_EQ(map.at(PS::DisplayType(1)), &first) << "the second takes nothing from the first";
+    EXPECT_FALSE(map.contains(PS::DisplayType(2)));
     PS::PromoManager::UnregisterDisplayComponent(first);
 }
 
@@ -180,6 +182,8 @@ TEST_F(EngineTest, UnreadableStoredRecordStartsTheOfferAfresh) {
                                  const std::vector<const PS::Offer*>&) override {}
         void StartBulkSave() override {}
         void StopBulkSave() override {}
+        std::optional<std::string> LoadDisplayState(const std::string&) override { return std::nullopt; }
+        void SaveDisplayState(const std::string&, const std::string&) override {}
     } failing;
     PS::PromoSystem::Instance().SetStorage(&failing);
     Initialize();

@@ -191,6 +191,15 @@ TEST_F(StorageTest, FirstStartWritesNothingUntilAnOfferLeavesNotStarted) {
               Start + 5);
 }
 
+TEST_F(StorageTest, DisplayStatesAreTextRecordsOfThePromoSystemDomain) {
+    Initialize();
+    EXPECT_EQ(xml.LoadDisplayState("popups"), std::nullopt);
+    xml.SaveDisplayState("popups", "offer_1@1704067200");
+    EXPECT_EQ(persistence.log, (std::vector<std::string>{"PromoSystem/popups"}));
+    EXPECT_EQ(xml.LoadDisplayState("popups"), "offer_1@1704067200");
+    EXPECT_EQ(PS::PromoRecords::ReadText(PS::PromoRecords::WriteText("a<&>\"b")), "a<&>\"b");
+}
+
 TEST_F(StorageTest, OffersOfACampaignAreKeyedByOfferIdAndSkippedOnesOnlyAfterAnAction) {
     Initialize();
     Load({Config("One", R"({"campaignId": "C", "offerId": "O1"})"),
