@@ -11,6 +11,7 @@
 
 #include "core/util/Json.h"
 #include "platform/engine/Component.h"
+#include "platform/graphics/Color.h"
 #include "platform/tasks/Task.h"
 
 namespace Orvex::UI {
@@ -31,10 +32,12 @@ enum class SetterCallResult {
 // component. Each kind builds one table, once, from its base kind's table
 // and its own setters; nothing is ever called by a name outside a table.
 //
-// A setter takes one of std::string, bool, std::int32_t, float, double (by
-// value or const reference) or the raw Core::Json::Value. Texts take only
-// JSON texts, booleans only JSON booleans, integers only integral numbers in
-// the 32-bit range, floats any number; anything else is a WrongValue.
+// A setter takes one of std::string, bool, std::int32_t, float, double, a
+// colour (by value or const reference) or the raw Core::Json::Value. Texts
+// take only JSON texts, booleans only JSON booleans, integers only integral
+// numbers in the 32-bit range, floats any number, colours an object of the
+// numbers "r", "g", "b" and optionally "a" (1 when absent) or a list of three
+// or four numbers in that order; anything else is a WrongValue.
 class ReloadableSetters {
 public:
     // Calls the setter on `target`; false (nothing called) when the value is
@@ -88,13 +91,17 @@ public:
             if (const auto* l = value.TryGet<std::int64_t>()) return static_cast<T>(*l);
             if (const auto* u = value.TryGet<std::uint64_t>()) return static_cast<T>(*u);
             return std::nullopt;
+        } else if constexpr (std::is_same_v<T, Platform::Graphics::Color>) {
+            return ConvertColor(value);
         } else {
             static_assert(std::is_same_v<T, void>,
-                          "a setter takes a text, bool, int32, float, double or JSON value");
+                          "a setter takes a text, bool, int32, float, double, colour or JSON value");
         }
     }
 
 private:
+    [[nodiscard]] static std::optional<Platform::Graphics::Color> ConvertColor(const Core::Json::Value& value);
+
     std::map<std::string, Adapter, std::less<>> adapters_;
 };
 
