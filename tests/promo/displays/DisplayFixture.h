@@ -61,7 +61,12 @@ struct LayoutDelivery final : PS::DeliveryDelegate {
         auto it = layouts.find(request.layoutName);
         std::any layout;
         if (it != layouts.end()) layout = it->second;
-        if (request.done) std::exchange(request.done, nullptr)(layout, request.offerName, request.type);
+        if (!request.done) return;
+        // Copies: the callback may add requests, which can move the list.
+        auto done = std::exchange(request.done, nullptr);
+        const std::string offerName = request.offerName;
+        const PS::DisplayType type = request.type;
+        done(layout, offerName, type);
     }
     void UnloadLayout(const std::string&, const std::string& layoutName) override {
         unloadedLayouts.push_back(layoutName);
