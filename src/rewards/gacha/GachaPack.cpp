@@ -234,6 +234,7 @@ GachaPack* GachaPacks::GetGachaPackFromID(const std::string& gachaPackId) {
 void GachaPacks::ResetForTests() { Lookup() = PackLookup{}; }
 
 InstalledGachaPackCatalogue::InstalledGachaPackCatalogue() {
+    RegisterGachaDataAssetTypes();
     ::Corvalis::Match::GachaPackCatalogue::Install(this);
 }
 

@@ -230,8 +230,9 @@ public:
 
 // The catalogue behind the seam of the layers below the card-pack library
 // (Corvalis::Match::GachaPackCatalogue): a pack's looks are its visual set's
-// picture and opening-window template. Installs itself while it lives. Main
-// thread.
+// picture and opening-window template. Installs itself while it lives, and
+// registers the catalogue's data-asset kinds (RegisterGachaDataAssetTypes)
+// so that the collections read once asked for. Main thread.
 class InstalledGachaPackCatalogue final : public ::Corvalis::Match::IGachaPackCatalogue {
 public:
     InstalledGachaPackCatalogue();

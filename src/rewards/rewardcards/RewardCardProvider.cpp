@@ -204,9 +204,15 @@ void RewardCardProvider::SetupCardSpriteData(RewardCardData& rewardCardData, con
 
 void RewardCardProvider::UseContainer(Platform::DiContainer* diContainer) noexcept { container = diContainer; }
 
-InstalledRewardCardProvider::InstalledRewardCardProvider() { Orvex::Gacha::RewardCardProvider::Install(this); }
+InstalledRewardCardProvider::InstalledRewardCardProvider(Platform::DiContainer* diContainer) {
+    Orvex::Gacha::RewardCardProvider::Install(this);
+    if (diContainer != nullptr) RewardCardProvider::UseContainer(diContainer);
+}
 
-InstalledRewardCardProvider::~InstalledRewardCardProvider() { Orvex::Gacha::RewardCardProvider::Install(nullptr); }
+InstalledRewardCardProvider::~InstalledRewardCardProvider() {
+    Orvex::Gacha::RewardCardProvider::Install(nullptr);
+    RewardCardProvider::UseContainer(nullptr);
+}
 
 std::vector<RewardCardData> InstalledRewardCardProvider::GetRewardCardsFromProductsEarned(
     const Qbx::ValueCollection<Qbx::IProductPropertyValueChange>& changes, std::int64_t gemCost) {

@@ -99,10 +99,12 @@ public:
 
 // The card builder behind the reward screens' seam (RewardsWindow asks
 // Orvex::Gacha::RewardCardProvider, which forwards to the installed one).
-// Installs itself while it lives. Main thread.
+// Installs itself while it lives, and gives RewardCardProvider the
+// container to resolve the level helper from (`container` outlives it: the
+// installer binds it in that container). Main thread.
 class InstalledRewardCardProvider final : public Orvex::Gacha::IRewardCardProvider {
 public:
-    InstalledRewardCardProvider();
+    explicit InstalledRewardCardProvider(Platform::DiContainer* container = nullptr);
     ~InstalledRewardCardProvider() override;
     InstalledRewardCardProvider(const InstalledRewardCardProvider&) = delete;
     InstalledRewardCardProvider& operator=(const InstalledRewardCardProvider&) = delete;
