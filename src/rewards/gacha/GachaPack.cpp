@@ -55,10 +55,10 @@ PackLookup& Lookup() {
 
 }  // namespace
 
-#define CORVA_FIXED_PACK(Kind, Accessor)                                                            \
-    Kind* GachaPack::Accessor() {                                                                   \
-        static FixedDataAsset<Kind> item(GachaPacks::CollectionIdentifier, Accessor##Identifier);   \
-        return item.Get();                                                                          \
+#define CORVA_FIXED_PACK(Kind, Accessor)                                                          \
+    Kind* GachaPack::Accessor() {                                                                 \
+        static FixedDataAsset<Kind> item(GachaPacks::CollectionIdentifier, Accessor##Identifier); \
+        return item.Get();                                                                        \
     }
 
 CORVA_FIXED_PACK(GachaPack, PackBasicTier1)
@@ -126,7 +126,8 @@ namespace {
 std::shared_ptr<Tables::GachaPackType> RequireTypeRow(const GachaPack& pack) {
     std::shared_ptr<Tables::GachaPackType> row = pack.gachaPackTypeEntity();
     if (row == nullptr) {
-        throw Platform::InvalidOperationException("The card pack '" + pack.Id() + "' has no GachaPackTypes row.");
+        throw Platform::InvalidOperationException("The card pack '" + pack.Id() +
+                                                  "' has no GachaPackTypes row.");
     }
     return row;
 }
@@ -168,7 +169,8 @@ std::string GachaPack::GetPackTierName(const Tables::TierInfoEntity* tierInfoEnt
 GachaPackContents GachaPack::GetGachaPackContents() const {
     std::shared_ptr<Tables::GachaPackEntity> row = RequirePackRow();
     std::shared_ptr<Tables::TierInfoEntity> tier = FindRow<Tables::TierInfo>(TextOf(row->LootGroup()));
-    std::shared_ptr<Tables::GachaPackItemRules> rules = ConfigurationService::Get<Tables::GachaPackItemRules>();
+    std::shared_ptr<Tables::GachaPackItemRules> rules =
+        ConfigurationService::Get<Tables::GachaPackItemRules>();
     if (rules == nullptr) {
         throw Platform::InvalidOperationException("The configuration table " +
                                                   Tables::GachaPackItemRules::Schema().TableName +
@@ -249,7 +251,8 @@ bool InstalledGachaPackCatalogue::HasGachaPack(const std::string& gachaId) {
 std::optional<::Corvalis::Match::GachaPackLooks> InstalledGachaPackCatalogue::GetGachaPackLooks(
     const std::string& gachaId) {
     GachaPack* pack = GachaPacks::GetGachaPackFromID(gachaId);
-    if (pack == nullptr) return std::nullopt;
+    // A pack without its row shows as one without a visual set.
+    if (pack == nullptr || pack->gachaPackEntity() == nullptr) return std::nullopt;
     GachaPackVisual* visual = pack->GetGachaPackVisual();
     if (visual == nullptr) return std::nullopt;
     return ::Corvalis::Match::GachaPackLooks{visual->PackSprite(), visual->OpenMenuTemplate()};

@@ -176,7 +176,8 @@ public:
     [[nodiscard]] GachaPackVisual* GetGachaPackVisual() const;
     // For a premium pack the localized text of "gacha_premium_pack"; else,
     // with a tier row, the localized text whose key is its `id`; else empty.
-    [[nodiscard]] std::string GetPackTierName(const ::Corvalis::Configuration::TierInfoEntity* tierInfoEntity) const;
+    [[nodiscard]] std::string GetPackTierName(
+        const ::Corvalis::Configuration::TierInfoEntity* tierInfoEntity) const;
     // What the pack can hold: the sums over its `GachaPackItemRules` rows (in
     // table order; a category containing "coin" is the coin rule, else one
     // containing "gem" the gem rule, a later one replacing an earlier one;
@@ -230,9 +231,10 @@ public:
 
 // The catalogue behind the seam of the layers below the card-pack library
 // (Corvalis::Match::GachaPackCatalogue): a pack's looks are its visual set's
-// picture and opening-window template. Installs itself while it lives, and
-// registers the catalogue's data-asset kinds (RegisterGachaDataAssetTypes)
-// so that the collections read once asked for. Main thread.
+// picture and opening-window template; a pack without its row or visual set
+// has none. Installs itself while it lives, and registers the catalogue's
+// data-asset kinds (RegisterGachaDataAssetTypes) so that the collections
+// read once asked for. Main thread.
 class InstalledGachaPackCatalogue final : public ::Corvalis::Match::IGachaPackCatalogue {
 public:
     InstalledGachaPackCatalogue();

@@ -30,10 +30,11 @@ VisualLookup& Lookup() {
 
 }  // namespace
 
-#define CORVA_FIXED_VISUAL(Accessor)                                                                      \
-    GachaPackVisual* GachaPackVisual::Accessor() {                                                        \
-        static FixedDataAsset<GachaPackVisual> item(GachaPackVisuals::CollectionIdentifier, Accessor##Identifier); \
-        return item.Get();                                                                                \
+#define CORVA_FIXED_VISUAL(Accessor)                                                        \
+    GachaPackVisual* GachaPackVisual::Accessor() {                                          \
+        static FixedDataAsset<GachaPackVisual> item(GachaPackVisuals::CollectionIdentifier, \
+                                                    Accessor##Identifier);                  \
+        return item.Get();                                                                  \
     }
 
 CORVA_FIXED_VISUAL(Basic)

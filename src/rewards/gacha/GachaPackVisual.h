@@ -102,7 +102,8 @@ public:
 };
 
 // A serialisable reference to a visual set by its fixed identifier.
-class GachaPackVisualIndirectReference : public Platform::Assets::DataAssetIndirectReference<GachaPackVisual> {
+class GachaPackVisualIndirectReference
+    : public Platform::Assets::DataAssetIndirectReference<GachaPackVisual> {
 public:
     GachaPackVisualIndirectReference() = default;
     explicit GachaPackVisualIndirectReference(std::string itemIdentifier)

@@ -13,8 +13,11 @@ namespace Orvex::Corvalis::RewardCard {
 namespace Tables = ::Corvalis::Configuration;
 
 LevelProgressionHelper::LevelProgressionHelper()
-    : configurationLoaded(Core::GlobalEventDispatcher::Subscribe<Events::Configuration::ConfigurationLoadedEvent>(
-          [this](const Events::Configuration::ConfigurationLoadedEvent&) { cachedLevelProgression.reset(); })) {}
+    : configurationLoaded(
+          Core::GlobalEventDispatcher::Subscribe<Events::Configuration::ConfigurationLoadedEvent>(
+              [this](const Events::Configuration::ConfigurationLoadedEvent&) {
+                  cachedLevelProgression.reset();
+              })) {}
 
 const Tables::LevelProgression& LevelProgressionHelper::Table() {
     if (cachedLevelProgression == nullptr) {
@@ -30,11 +33,13 @@ const Tables::LevelProgression& LevelProgressionHelper::Table() {
 
 std::int32_t LevelProgressionHelper::GetLevel(std::int32_t level) {
     const Tables::LevelProgression& table = Table();
-    if (table.Count() == 0) throw Platform::InvalidOperationException("The LevelProgression table has no rows.");
+    if (table.Count() == 0)
+        throw Platform::InvalidOperationException("The LevelProgression table has no rows.");
     return std::min(level, table.Entries().back().Row->Level());
 }
 
-std::shared_ptr<Tables::LevelProgressionEntity> LevelProgressionHelper::GetProgressionByLevel(std::int32_t level) {
+std::shared_ptr<Tables::LevelProgressionEntity> LevelProgressionHelper::GetProgressionByLevel(
+    std::int32_t level) {
     const std::int32_t clamped = GetLevel(level);
     return Table().At(clamped);
 }

@@ -27,7 +27,8 @@ constexpr int PlayFreeCardHash = Platform::Animator::StringToHash(RewardCardDisp
 bool EqualsIgnoringCase(const std::string& a, const char* b) {
     const std::string other = b;
     return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -84,7 +85,8 @@ void RewardCardDisplayBase::UpdateCardVisuals(const RewardCard::RewardCardData& 
 void RewardCardDisplayBase::UpdateBackground(const RewardCard::RewardCardData& rewardData) {
     const ::Corvalis::Characters::RewardCardRarity* rarity = rewardData.RewardCardRarity.Get();
     if (rarity == nullptr) return;
-    if (Platform::Image* background = cardBackgroundImage.Get()) background->SetSprite(SpriteOf(rarity->CardBackground));
+    if (Platform::Image* background = cardBackgroundImage.Get())
+        background->SetSprite(SpriteOf(rarity->CardBackground));
     if (Platform::Image* footer = cardFooterImage.Get()) footer->SetSprite(SpriteOf(rarity->CardBottom));
 }
 
@@ -140,7 +142,8 @@ void RewardCardDisplayBase::RefreshDuplicateCard(const RewardCard::RewardCardDat
     if (Platform::Image* icon = iconImage.Get()) icon->SetSprite(refundData.Icon);
     UpdateCardAmount(refundData);
     auto landed = [] {
-        Orvex::Core::EventDispatcher<>::GlobalInstance().Publish("currency_updater", Orvex::Core::ObjectArray{});
+        Orvex::Core::EventDispatcher<>::GlobalInstance().Publish("currency_updater",
+                                                                 Orvex::Core::ObjectArray{});
         if (Orvex::Audio::AudioEvent* coins = ::Corvalis::Match::AudioEvents::coinscollectEvent()) {
             static_cast<void>(coins->Trigger(1, 0));
         }
@@ -153,11 +156,13 @@ void RewardCardDisplayBase::RefreshDuplicateCard(const RewardCard::RewardCardDat
 }
 
 void RewardCardDisplayBase::Show() {
-    if (Platform::Animator* animator = AnimatorOf(rewardCardAnimator)) animator->GetGameObject()->SetActive(true);
+    if (Platform::Animator* animator = AnimatorOf(rewardCardAnimator))
+        animator->GetGameObject()->SetActive(true);
 }
 
 void RewardCardDisplayBase::Hide() {
-    if (Platform::Animator* animator = AnimatorOf(rewardCardAnimator)) animator->GetGameObject()->SetActive(false);
+    if (Platform::Animator* animator = AnimatorOf(rewardCardAnimator))
+        animator->GetGameObject()->SetActive(false);
 }
 
 void RewardCardDisplayBase::ShowIcon() {

@@ -38,7 +38,8 @@ const char* PrefixFor(const std::string& productName) { return IsCurrencyCard(pr
 // The `rarity` of the product's ProductsExtension row; KeyNotFoundException
 // without a row.
 std::string RarityName(const std::string& productName) {
-    std::shared_ptr<Tables::ProductsExtensionEntity> row = Tables::ReadRow<Tables::ProductsExtension>(productName);
+    std::shared_ptr<Tables::ProductsExtensionEntity> row =
+        Tables::ReadRow<Tables::ProductsExtension>(productName);
     return row->Rarity().value_or("");
 }
 
@@ -106,7 +107,8 @@ RewardCardData RewardCardProvider::GetRewardCard(const Qbx::IProductPropertyValu
         }
     }
     card.ProductName = name;
-    card.LocalizedProductType = ::Corvalis::UI::ProductLocalizationUtils::GetLocalizedProductType(*product).value_or("");
+    card.LocalizedProductType =
+        ::Corvalis::UI::ProductLocalizationUtils::GetLocalizedProductType(*product).value_or("");
     card.Amount = amount;
     card.IsDuplicate = isDuplicate;
     card.CoinsRefund = coinsRefund;
@@ -116,7 +118,8 @@ RewardCardData RewardCardProvider::GetRewardCard(const Qbx::IProductPropertyValu
     return card;
 }
 
-RewardCardData RewardCardProvider::GetRewardCard(const Qbx::BundleProduct& product, const std::string& rarityName) {
+RewardCardData RewardCardProvider::GetRewardCard(const Qbx::BundleProduct& product,
+                                                 const std::string& rarityName) {
     RewardCardData card;
     card.ProductName = product.ProductName().value_or("");
     card.Amount = product.Value();
@@ -126,8 +129,10 @@ RewardCardData RewardCardProvider::GetRewardCard(const Qbx::BundleProduct& produ
     return card;
 }
 
-std::vector<RewardCardData> RewardCardProvider::GetRewardsCardsPerTransaction(const std::string& transactionName) {
-    const std::shared_ptr<Qbx::Transaction> transaction = RequireTable<Qbx::Transactions>()->At(transactionName);
+std::vector<RewardCardData> RewardCardProvider::GetRewardsCardsPerTransaction(
+    const std::string& transactionName) {
+    const std::shared_ptr<Qbx::Transaction> transaction =
+        RequireTable<Qbx::Transactions>()->At(transactionName);
     const Qbx::Text& bundle = transaction->BundleName();
     std::vector<RewardCardData> cards;
     if (!bundle) return cards;
@@ -152,10 +157,12 @@ std::vector<RewardCardData> RewardCardProvider::GetRewardsForLevel(std::int32_t 
 
 RewardCardData RewardCardProvider::GetEmptyRewardCard(const std::string& productId, std::int32_t amount) {
     const Qbx::ProductPtr product = Qbx::QbxHelper::GetProduct(Qbx::Text(productId));
-    if (product == nullptr) throw Platform::ArgumentException("No wallet product is named '" + productId + "'.");
+    if (product == nullptr)
+        throw Platform::ArgumentException("No wallet product is named '" + productId + "'.");
     RewardCardData card;
     card.ProductName = product->Name();
-    card.LocalizedProductType = ::Corvalis::UI::ProductLocalizationUtils::GetLocalizedProductType(*product).value_or("");
+    card.LocalizedProductType =
+        ::Corvalis::UI::ProductLocalizationUtils::GetLocalizedProductType(*product).value_or("");
     card.Amount = amount;
     card.AmountPrefix = product->Type() == "currency" ? "" : "x";
     card.RewardCardRarity = Characters::RewardCardRarities::GetItem(RarityName(product->Name()));
@@ -171,17 +178,19 @@ RewardCardData RewardCardProvider::GetRewardCardDataForProduct(const std::string
                                                                std::int32_t amount) {
     if (amount == 0) throw Platform::ArgumentException("A reward card needs a non-zero amount.");
     Qbx::ProductPtr product = Qbx::QbxHelper::GetProduct(Qbx::Text(productId));
-    if (product == nullptr) throw Platform::ArgumentException("No wallet product is named '" + productId + "'.");
+    if (product == nullptr)
+        throw Platform::ArgumentException("No wallet product is named '" + productId + "'.");
     Qbx::PropertyPtr property = Qbx::QbxHelper::GetProperty(Qbx::Text(propertyName));
     if (property == nullptr) {
         throw Platform::ArgumentException("No wallet property is named '" + propertyName + "'.");
     }
     const std::int64_t newValue = Qbx::QbxHelper::GetProductAmountInWallet(product);
-    auto change = std::make_shared<const Qbx::DefaultProductPropertyValueChange>(std::move(product), std::move(property),
-                                                                                 newValue - amount, newValue);
+    auto change = std::make_shared<const Qbx::DefaultProductPropertyValueChange>(
+        std::move(product), std::move(property), newValue - amount, newValue);
     std::vector<RewardCardData> cards = GetRewardCardsFromProductsEarned(
         Qbx::ValueCollection<Qbx::IProductPropertyValueChange>::Of({change}), 0);
-    if (cards.empty()) throw Platform::ArgumentException("The product '" + productId + "' gives no reward card.");
+    if (cards.empty())
+        throw Platform::ArgumentException("The product '" + productId + "' gives no reward card.");
     return std::move(cards.front());
 }
 
@@ -202,7 +211,9 @@ void RewardCardProvider::SetupCardSpriteData(RewardCardData& rewardCardData, con
     }
 }
 
-void RewardCardProvider::UseContainer(Platform::DiContainer* diContainer) noexcept { container = diContainer; }
+void RewardCardProvider::UseContainer(Platform::DiContainer* diContainer) noexcept {
+    container = diContainer;
+}
 
 InstalledRewardCardProvider::InstalledRewardCardProvider(Platform::DiContainer* diContainer) {
     Orvex::Gacha::RewardCardProvider::Install(this);

@@ -43,9 +43,9 @@ public:
     // bits), the new and ready marks of a character or equipment piece, the
     // given duplicate mark and refund, the rarity item named `rarityName`
     // and the product's picture.
-    [[nodiscard]] static RewardCardData GetRewardCard(const Qbx::IProductPropertyValueChange& propertyValueChange,
-                                                      const std::string& rarityName, std::int64_t cost,
-                                                      bool isDuplicate, std::int64_t coinsRefund);
+    [[nodiscard]] static RewardCardData GetRewardCard(
+        const Qbx::IProductPropertyValueChange& propertyValueChange, const std::string& rarityName,
+        std::int64_t cost, bool isDuplicate, std::int64_t coinsRefund);
 
     // One card from one bundle-products row: its product and value, no
     // localized kind, no marks.

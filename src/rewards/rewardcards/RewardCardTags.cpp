@@ -20,7 +20,9 @@ void RewardCardTags::ShowTagsForRewardCard(const RewardCardData& rewardData) {
     SetActive(isReadyTag, ShouldShowIsReadyTag(rewardData));
 }
 
-bool RewardCardTags::ShouldShowDuplicateTag(const RewardCardData& rewardData) { return rewardData.IsDuplicate; }
+bool RewardCardTags::ShouldShowDuplicateTag(const RewardCardData& rewardData) {
+    return rewardData.IsDuplicate;
+}
 
 bool RewardCardTags::ShouldShowIsNewTag(const RewardCardData& rewardData) {
     return rewardData.IsNew && !rewardData.IsDuplicate && !rewardData.IsReady;

@@ -25,13 +25,13 @@ using Orvex::Gacha::GachaPackVisuals;
 using MinMax = std::optional<std::pair<std::int32_t, std::int32_t>>;
 
 // One GachaPackItemRules row of a pack.
-std::string Rule(int id, const std::string& pack, const std::string& category, int min, int max, int common = 0,
-                 int rare = 0, int epic = 0, int legendary = 0) {
-    return R"({"id": )" + std::to_string(id) + R"(, "pack_id": ")" + pack + R"(", "item_category": ")" + category +
-           R"(", "amount_min": )" + std::to_string(min) + R"(, "amount_max": )" + std::to_string(max) +
-           R"(, "guaranteed_common_amount": )" + std::to_string(common) + R"(, "guaranteed_rare_amount": )" +
-           std::to_string(rare) + R"(, "guaranteed_epic_amount": )" + std::to_string(epic) +
-           R"(, "guaranteed_legendary_amount": )" + std::to_string(legendary) + "}";
+std::string Rule(int id, const std::string& pack, const std::string& category, int min, int max,
+                 int common = 0, int rare = 0, int epic = 0, int legendary = 0) {
+    return R"({"id": )" + std::to_string(id) + R"(, "pack_id": ")" + pack + R"(", "item_category": ")" +
+           category + R"(", "amount_min": )" + std::to_string(min) + R"(, "amount_max": )" +
+           std::to_string(max) + R"(, "guaranteed_common_amount": )" + std::to_string(common) +
+           R"(, "guaranteed_rare_amount": )" + std::to_string(rare) + R"(, "guaranteed_epic_amount": )" +
+           std::to_string(epic) + R"(, "guaranteed_legendary_amount": )" + std::to_string(legendary) + "}";
 }
 
 std::string Rows(const std::vector<std::string>& rows) {
@@ -56,16 +56,19 @@ protected:
                            R"(", "collectionType": "GachaPacks", "items": [)";
         for (std::size_t i = 0; i < items.size(); ++i) {
             text += (i > 0 ? "," : "") + std::string(R"({"identifier": "p)") + std::to_string(i) +
-                    R"(", "name": ")" + items[i].second + R"(", "type": ")" + items[i].first + R"(", "data": {}})";
+                    R"(", "name": ")" + items[i].second + R"(", "type": ")" + items[i].first +
+                    R"(", "data": {}})";
         }
         ASSERT_TRUE(Platform::Assets::DataAssetRegistry::AddCollectionText(text + "]}", "test packs"));
     }
     static void ReplaceVisuals(const std::vector<std::string>& visualIds) {
-        std::string text = R"({"identifier": ")" + std::string(GachaPackVisuals::CollectionIdentifier) +
-                           R"(", "collectionType": "GachaPackVisuals", "itemType": "GachaPackVisual", "items": [)";
+        std::string text =
+            R"({"identifier": ")" + std::string(GachaPackVisuals::CollectionIdentifier) +
+            R"(", "collectionType": "GachaPackVisuals", "itemType": "GachaPackVisual", "items": [)";
         for (std::size_t i = 0; i < visualIds.size(); ++i) {
             text += (i > 0 ? "," : "") + std::string(R"({"identifier": "v)") + std::to_string(i) +
-                    R"(", "name": "Set)" + std::to_string(i) + R"(", "data": {"id": ")" + visualIds[i] + R"("}})";
+                    R"(", "name": "Set)" + std::to_string(i) + R"(", "data": {"id": ")" + visualIds[i] +
+                    R"("}})";
         }
         ASSERT_TRUE(Platform::Assets::DataAssetRegistry::AddCollectionText(text + "]}", "test visuals"));
     }
@@ -86,13 +89,17 @@ TEST_F(GachaCatalogue, TheFixedItemsAreTheBundledPacksAndVisualSets) {
         const char* name;
     };
     const Fixed packs[] = {
-        {GachaPack::PackBasicTier1, "pack_tier1_basic"},   {GachaPack::PackBasicTier6, "pack_tier6_basic"},
-        {GachaPack::PackSilverTier1, "pack_tier1_silver"}, {GachaPack::PackSilverTier6, "pack_tier6_silver"},
-        {GachaPack::PackGoldTier1, "pack_tier1_gold"},     {GachaPack::PackGoldTier6, "pack_tier6_gold"},
+        {GachaPack::PackBasicTier1, "pack_tier1_basic"},
+        {GachaPack::PackBasicTier6, "pack_tier6_basic"},
+        {GachaPack::PackSilverTier1, "pack_tier1_silver"},
+        {GachaPack::PackSilverTier6, "pack_tier6_silver"},
+        {GachaPack::PackGoldTier1, "pack_tier1_gold"},
+        {GachaPack::PackGoldTier6, "pack_tier6_gold"},
         {GachaPack::PackPremiumSuper, "pack_premium_super"},
         {GachaPack::PackPremiumMegaSmall, "pack_premium_mega_small"},
         {GachaPack::PackPremiumUltraSmall, "pack_premium_ultra_small"},
-        {GachaPack::PackFtue1, "pack_ftue_1"},             {GachaPack::PackFtue10, "pack_ftue_10"},
+        {GachaPack::PackFtue1, "pack_ftue_1"},
+        {GachaPack::PackFtue10, "pack_ftue_10"},
         {GachaPack::PackCrown, "pack_crown"},
     };
     for (const Fixed& fixed : packs) {
@@ -148,8 +155,10 @@ TEST_F(GachaCatalogue, TheFixedItemsAreTheBundledPacksAndVisualSets) {
 TEST_F(GachaCatalogue, UnknownPacksAndMissingRowsAreNothingOrAClearError) {
     EXPECT_EQ(GachaPacks::GetGachaPackFromID("pack_nobody"), nullptr);
     EXPECT_EQ(GachaPackVisuals::Get("visual_nobody"), nullptr);
-    Write("table_GachaPack.json",
-          Rows({R"({"id": "pack_tier1_silver", "type": "nobody", "visual_id": "visual_nobody", "loot_group": "tier1"})"}));
+    Write(
+        "table_GachaPack.json",
+        Rows(
+            {R"({"id": "pack_tier1_silver", "type": "nobody", "visual_id": "visual_nobody", "loot_group": "tier1"})"}));
     Write("table_GachaPackItemRules.json", "[]");
     GachaPack& basic = Pack("pack_tier1_basic");
     EXPECT_EQ(basic.gachaPackEntity(), nullptr);
@@ -175,14 +184,16 @@ TEST_F(GachaCatalogue, UnknownPacksAndMissingRowsAreNothingOrAClearError) {
 // The rows are read at every call: types, unlock times, multipliers, the
 // premium group, the gold type and the premium price.
 TEST_F(GachaCatalogue, TypeGroupAndPriceComeFromTheRows) {
-    Write("table_GachaPack.json",
-          Rows({R"({"id": "pack_tier1_basic", "type": "gold", "visual_id": "visual_gold", "loot_group": "tier1"})",
-                R"({"id": "pack_tier2_basic", "type": "Gold", "visual_id": "visual_gold", "loot_group": "tier2"})",
-                R"({"id": "pack_tier3_basic", "type": "golden", "visual_id": "visual_gold", "loot_group": "tier3"})",
-                // Not premium, though its row names a transaction that costs gems.
-                R"({"id": "pack_tier4_basic", "type": "silver", "visual_id": "visual_silver", "loot_group": "tier4", "transaction_id": "buy_pack_premium_super"})",
-                R"({"id": "pack_premium_super", "type": "premium", "visual_id": "visual_super", "loot_group": "premium", "transaction_id": "buy_pack_premium_super"})",
-                R"({"id": "pack_premium_mega", "type": "premium", "visual_id": "visual_mega", "loot_group": "premium"})"}));
+    Write(
+        "table_GachaPack.json",
+        Rows(
+            {R"({"id": "pack_tier1_basic", "type": "gold", "visual_id": "visual_gold", "loot_group": "tier1"})",
+             R"({"id": "pack_tier2_basic", "type": "Gold", "visual_id": "visual_gold", "loot_group": "tier2"})",
+             R"({"id": "pack_tier3_basic", "type": "golden", "visual_id": "visual_gold", "loot_group": "tier3"})",
+             // Not premium, though its row names a transaction that costs gems.
+             R"({"id": "pack_tier4_basic", "type": "silver", "visual_id": "visual_silver", "loot_group": "tier4", "transaction_id": "buy_pack_premium_super"})",
+             R"({"id": "pack_premium_super", "type": "premium", "visual_id": "visual_super", "loot_group": "premium", "transaction_id": "buy_pack_premium_super"})",
+             R"({"id": "pack_premium_mega", "type": "premium", "visual_id": "visual_mega", "loot_group": "premium"})"}));
     Write("table_GachaPackTypes.json",
           Rows({R"({"id": "gold", "unlock_time_sec": 14400, "break_unlock_minutes_multiplier": 4})",
                 R"({"id": "Gold", "unlock_time_sec": 7, "break_unlock_minutes_multiplier": 2})",
@@ -265,10 +276,12 @@ TEST_F(GachaCatalogue, ContentsSumCardRulesAndTakeTheCoinAndGemRanges) {
 // A premium pack's tier name is the premium text whatever tier row is
 // given; another pack takes its tier row's text, or none without one.
 TEST_F(GachaCatalogue, TierNamesOfPremiumAndTierPacks) {
-    Write("table_GachaPack.json",
-          Rows({R"({"id": "pack_tier1_basic", "type": "basic", "visual_id": "visual_basic", "loot_group": "tier1"})",
-                R"({"id": "pack_premium_super", "type": "premium", "visual_id": "visual_super", "loot_group": "premium"})",
-                R"({"id": "pack_premium_mega", "type": "premium", "visual_id": "visual_mega", "loot_group": "premium"})"}));
+    Write(
+        "table_GachaPack.json",
+        Rows(
+            {R"({"id": "pack_tier1_basic", "type": "basic", "visual_id": "visual_basic", "loot_group": "tier1"})",
+             R"({"id": "pack_premium_super", "type": "premium", "visual_id": "visual_super", "loot_group": "premium"})",
+             R"({"id": "pack_premium_mega", "type": "premium", "visual_id": "visual_mega", "loot_group": "premium"})"}));
     Write("table_GachaPackItemRules.json", "[]");
     const auto tier1 = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
     EXPECT_EQ(Pack("pack_premium_super").GetPackTierName(tier1.get()), "Premium");
@@ -302,11 +315,13 @@ TEST_F(GachaCatalogue, ADuplicateAssetNameOrVisualIdFailsTheLookup) {
 }
 
 // The seam of the match results: a pack's looks are its visual set's
-// picture and opening template; a pack without a visual set has none.
+// picture and opening template; a pack without its row or visual set has none.
 TEST_F(GachaCatalogue, TheInstalledCatalogueGivesThePackLooks) {
-    Write("table_GachaPack.json",
-          Rows({R"({"id": "pack_tier1_basic", "type": "basic", "visual_id": "visual_nobody", "loot_group": "tier1"})",
-                R"({"id": "pack_tier1_gold", "type": "gold", "visual_id": "visual_gold", "loot_group": "tier1"})"}));
+    Write(
+        "table_GachaPack.json",
+        Rows(
+            {R"({"id": "pack_tier1_basic", "type": "basic", "visual_id": "visual_nobody", "loot_group": "tier1"})",
+             R"({"id": "pack_tier1_gold", "type": "gold", "visual_id": "visual_gold", "loot_group": "tier1"})"}));
     Write("table_GachaPackItemRules.json", "[]");
     Orvex::Gacha::InstalledGachaPackCatalogue catalogue;
     using Corvalis::Match::GachaPackCatalogue;
@@ -314,6 +329,8 @@ TEST_F(GachaCatalogue, TheInstalledCatalogueGivesThePackLooks) {
     EXPECT_FALSE(GachaPackCatalogue::HasGachaPack("pack_nobody"));
     EXPECT_EQ(GachaPackCatalogue::GetGachaPackLooks("pack_tier1_basic"), std::nullopt);
     EXPECT_EQ(GachaPackCatalogue::GetGachaPackLooks("pack_nobody"), std::nullopt);
+    EXPECT_TRUE(GachaPackCatalogue::HasGachaPack("pack_tier2_basic"));
+    EXPECT_EQ(GachaPackCatalogue::GetGachaPackLooks("pack_tier2_basic"), std::nullopt);
     const auto looks = GachaPackCatalogue::GetGachaPackLooks("pack_tier1_gold");
     ASSERT_TRUE(looks.has_value());
     EXPECT_EQ(looks->PackSprite, GachaPackVisual::Gold()->PackSprite());

@@ -42,8 +42,9 @@ public:
 class RewardCardView : public CardPacksTest {
 protected:
     RewardCardView() {
-        localization.texts = {{"coin", "Coin"},    {"coin_plural", "Coins"},        {"gem", "Gem"},
-                              {"gem_plural", "Gems"}, {"Coin_plural", "Coins (title)"}, {"character_luna", "Luna"}};
+        localization.texts = {
+            {"coin", "Coin"},       {"coin_plural", "Coins"},         {"gem", "Gem"},
+            {"gem_plural", "Gems"}, {"Coin_plural", "Coins (title)"}, {"character_luna", "Luna"}};
         currencyUpdates = Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
             "currency_updater", [this](const std::string&, const Orvex::Core::ObjectArray& args) {
                 EXPECT_TRUE(args.empty());
@@ -80,7 +81,8 @@ protected:
         return child;
     }
     [[nodiscard]] std::vector<bool> TagsShown() const {
-        return {tags->duplicateTag->ActiveSelf(), tags->isNewTag->ActiveSelf(), tags->isReadyTag->ActiveSelf()};
+        return {tags->duplicateTag->ActiveSelf(), tags->isNewTag->ActiveSelf(),
+                tags->isReadyTag->ActiveSelf()};
     }
     [[nodiscard]] int Triggers(const char* name) const {
         return animator->TriggerCount(Platform::Animator::StringToHash(name));
@@ -102,9 +104,14 @@ TEST_F(RewardCardView, TitlesTakeThePluralOfCoinsAndGems) {
         const char* title;
     };
     const Case cases[] = {
-        {"coin", 1, "Coin"},           {"coin", 250, "Coins"}, {"gem", 1, "Gem"},
-        {"gem", 2, "Gems"},            {"gem", 0, "Gems"},     {"Coin", 3, "Coins (title)"},
-        {"GEM", 1, "GEM"},             {"character_luna", 5, "Luna"},
+        {"coin", 1, "Coin"},
+        {"coin", 250, "Coins"},
+        {"gem", 1, "Gem"},
+        {"gem", 2, "Gems"},
+        {"gem", 0, "Gems"},
+        {"Coin", 3, "Coins (title)"},
+        {"GEM", 1, "GEM"},
+        {"character_luna", 5, "Luna"},
         {"character_luna_plural", 1, "character_luna_plural"},
     };
     for (const Case& c : cases) {
@@ -198,7 +205,8 @@ TEST_F(RewardCardView, ADuplicateTurnsIntoItsCoinRefund) {
     cardAnimator->OnShowDuplicate();
     EXPECT_EQ(TagsShown(), (std::vector<bool>{true, false, false}));
 
-    view.PlayDuplicate(RewardCardProvider::GetRewardCardDataForCoins(static_cast<std::int32_t>(duplicate.CoinsRefund)));
+    view.PlayDuplicate(
+        RewardCardProvider::GetRewardCardDataForCoins(static_cast<std::int32_t>(duplicate.CoinsRefund)));
     EXPECT_EQ(Triggers("Duplicate"), 1);
     EXPECT_EQ(view.amountText->GetText(), "x3");
     EXPECT_EQ(currencyUpdaterEvents, 0);

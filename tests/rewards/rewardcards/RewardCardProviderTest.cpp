@@ -78,10 +78,16 @@ TEST_F(RewardCards, CardsFollowTheOrderingRuleAndTheGemCost) {
          {{"jersey_flash", 1, 3}, {"character_luna", 0, 3}, {"gem", 0, 5}},
          0,
          {"gem +5", "jersey_flash x2", "character_luna x3"}},
-        {"a break-lock that paid 18 gems and gave 5", {{"gem", 100, 87}, {"coin", 0, 40}}, 18, {"coin +40", "gem +5"}},
+        {"a break-lock that paid 18 gems and gave 5",
+         {{"gem", 100, 87}, {"coin", 0, 40}},
+         18,
+         {"coin +40", "gem +5"}},
         {"a break-lock that gave no gems", {{"gem", 100, 82}, {"coin", 0, 40}}, 18, {"coin +40"}},
         {"packs, pack cards, tokens and nothing",
-         {{"pack_tier1_gold", 0, 1}, {"card_of_pack", 0, 2}, {"event_token", 0, 1}, {"coin", 40, 40},
+         {{"pack_tier1_gold", 0, 1},
+          {"card_of_pack", 0, 2},
+          {"event_token", 0, 1},
+          {"coin", 40, 40},
           {"character_luna", 3, 3}},
          0,
          {}},
@@ -113,7 +119,8 @@ TEST_F(RewardCards, ACardFromAChangeCarriesKindRarityAndMarks) {
     EXPECT_TRUE(card.IsReady);
     // With fewer cards than an unlock takes it is new, not ready.
     collectionWallet.Set("character_luna", "cards", 2);
-    const RewardCardData few = RewardCardProvider::GetRewardCard(*Change("character_luna", 0, 2), "Rare", 0, false, 0);
+    const RewardCardData few =
+        RewardCardProvider::GetRewardCard(*Change("character_luna", 0, 2), "Rare", 0, false, 0);
     EXPECT_TRUE(few.IsNew);
     EXPECT_FALSE(few.IsReady);
 
@@ -139,7 +146,8 @@ TEST_F(RewardCards, PicturesOfStacksRacketFramesAndProductsWithoutAsset) {
         float zDegrees;
     };
     const Case cases[] = {
-        {"coin", 1, "coin_single", 0},         {"coin", 2, "coin_stack", 0},
+        {"coin", 1, "coin_single", 0},
+        {"coin", 2, "coin_stack", 0},
         {"racket_carbon", 1, "racket_carbon_single", -26},
         {"jersey_flash", 3, "jersey_flash_single", 0},
         {"character_luna", 3, nullptr, 0},
@@ -198,7 +206,8 @@ TEST_F(RewardCards, ASingleProductCardNeedsANonZeroAmount) {
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.message);
         try {
-            static_cast<void>(RewardCardProvider::GetRewardCardDataForProduct(f.product, f.property, f.amount));
+            static_cast<void>(
+                RewardCardProvider::GetRewardCardDataForProduct(f.product, f.property, f.amount));
             FAIL() << "no failure";
         } catch (const Platform::ArgumentException& error) {
             EXPECT_STREQ(error.what(), f.message);
@@ -212,7 +221,8 @@ TEST_F(RewardCards, ASingleProductCardNeedsANonZeroAmount) {
 // reward none.
 TEST_F(RewardCards, TransactionAndLevelCards) {
     products.Add("coin", true);
-    const std::vector<RewardCardData> cards = RewardCardProvider::GetRewardsCardsPerTransaction("level_reward_15");
+    const std::vector<RewardCardData> cards =
+        RewardCardProvider::GetRewardsCardsPerTransaction("level_reward_15");
     EXPECT_EQ(Describe(cards), (std::vector<std::string>{"coin +1500", "gem +30", "pack_tier4_gold x1"}));
     EXPECT_EQ(cards[0].LocalizedProductType, "");
     EXPECT_EQ(cards[0].Icon->Name(), "coin_stack");
@@ -240,11 +250,13 @@ TEST_F(RewardCards, TheLevelHelperClampsToTheLastRowAndRereadsAfterALoad) {
     EXPECT_EQ(helper.GetLevel(7), 7);
     EXPECT_EQ(helper.GetLevel(31), 30);
     EXPECT_EQ(helper.GetProgressionByLevel(99)->Level(), 30);
-    Write("table_LevelProgression.json",
-          R"([{"level": 1, "required_xp": 0}, {"level": 2, "required_xp": 100, "reward": "level_reward_2"}])");
+    Write(
+        "table_LevelProgression.json",
+        R"([{"level": 1, "required_xp": 0}, {"level": 2, "required_xp": 100, "reward": "level_reward_2"}])");
     Orvex::Configuration::ConfigurationService::ClearEntireCache();
     EXPECT_EQ(helper.GetLevel(31), 30);
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent{});
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent{});
     EXPECT_EQ(helper.GetLevel(31), 2);
     EXPECT_EQ(helper.GetProgressionByLevel(5)->Reward(), "level_reward_2");
 }
