@@ -402,6 +402,11 @@ def build(out):
                    ("Rare" if pack[1] == "gold" else "Common"), "premium": pack[1] == "premium"}
                   for pack in packs]
     out["ProductsExtension"] = extension
+    # Every product a reward card can show has its rarity row, naming a card rarity.
+    rarities = {row["product_name"]: row["rarity"] for row in extension}
+    for product in wallet.products:
+        if product["type"] not in ("token", "gacha", "gacha_card"):
+            assert rarities.get(product["name"]) in RARITIES, ("reward-card rarity of", product["name"])
     out["ConsumablesInfo"] = [{"product_name": name, "effect_type": effect, "effect_amount": amount}
                               for name, effect, amount, _, _ in CONSUMABLES]
     for name, _, _, _, price in CONSUMABLES:
