@@ -30,7 +30,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/util/Exceptions.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
+#include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
+#include "rewards/rewardcards/LevelProgressionHelper.h"
+#include "rewards/rewardcards/RewardCardProvider.h"
 #include "wallet/IQbxServiceBackend.h"
 
 namespace Corvalis::Install {
@@ -161,6 +164,11 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 33: {
+            auto binding = c.Bind<Orvex::Corvalis::RewardCard::LevelProgressionHelper>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 35: {
             auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
                                .To<Match::ConsumableService>();
@@ -208,6 +216,15 @@ void GameInstaller::InstallProjectContextBindings() {
             return std::shared_ptr<Services::IMatchmakingEntry>(std::shared_ptr<void>(), &protocol);
         })
         .AsSingle();
+    // The pack catalogue and the reward-card builder behind the reward
+    // screens' seams, installed while the container lives.
+    c.BindIfNotBound<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();
+    c.BindIfNotBound<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>(&d);
+        })
+        .AsSingle()
+        .NonLazy();
     // The promotion engine the promotion load state starts.
     c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>()
         .To<Orvex::PromoSystem::PromoManagerStartup>()

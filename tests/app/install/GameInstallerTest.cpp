@@ -16,7 +16,9 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "promo/engine/PromoDelegates.h"
+#include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
+#include "rewards/rewardcards/RewardCardProvider.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "support/FramePump.h"
 #include "wallet/remote/IExternalWallet.h"
@@ -189,12 +191,15 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 35, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 33, 35, 37, 38}));
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
     EXPECT_NE(
         dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()),
         nullptr);
     EXPECT_TRUE(handOff.seamsBoundBetweenRows);
+    // The reward screens' catalogue and card builder are the card packs' own.
+    EXPECT_TRUE(container.IsInstantiated<Orvex::Gacha::InstalledGachaPackCatalogue>());
+    EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
 }
 
 TEST_F(GameInstallerTest, EveryWindowIsRegisteredAtPriorityZeroWithoutGroups) {
