@@ -128,7 +128,9 @@ UI::GameUIManager& CreateGameUIManager(Platform::DiContainer& container) {
     Platform::Engine::Current().DontDestroyOnLoad(node);
     auto* manager = node->AddComponent<UI::GameUIManager>();
     auto setup = std::make_shared<UI::Window::Setup>();
-    Window::RegisterUIs(*setup);
+    // The entries of windows not built yet stay unregistered, as they do for
+    // the game installer (which names them in its log).
+    (void)Window::RegisterUIs(*setup);
     manager->Initialize(std::make_shared<Orvex::UI::UIAddressedTemplateLoader>(),
                         std::make_shared<Orvex::UI::UIContainerInstantiator>(container), setup);
     return *manager;

@@ -28,6 +28,7 @@
 #include "match/results/RewardsSeams.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
@@ -116,7 +117,11 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::GenericPopupSkin::RegisterTypes();
     UI::GameWindowTemplates::Register();
     handOff_.StandInWindows();
-    UI::Window::RegisterUIs(setup);
+    const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
+    if (skipped.empty()) return;
+    std::string names;
+    for (const std::string& name : skipped) names += (names.empty() ? "" : ", ") + name;
+    Platform::Log::Warning(std::string(UnregisteredWindowsWarning) + names + ".");
 }
 
 std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>

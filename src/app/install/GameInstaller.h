@@ -70,6 +70,9 @@ inline constexpr std::array<GameBindingRow, 38> GameBindingRows = {{
     {38, "IQbxViewContainer", "QbxViewContainer", BindingLifetime::FromInstanceNonLazy},
 }};
 
+inline constexpr const char* UnregisteredWindowsWarning =
+    "[GameInstaller] Windows naming no window class are not registered: ";
+
 // The registered application states that the game installer does not name
 // itself, because their subsystem has not landed: their row in the states
 // table (from 1).
@@ -133,7 +136,10 @@ public:
 // - RegisterUIs: the window registry's item and collection kinds, the
 //   popup skins' kinds and the windows core's templates made known, the
 //   hand-off's stand-in windows, then every entry of the registry
-//   (UI::Window::RegisterUIs: collection order, priority 0, no groups).
+//   (UI::Window::RegisterUIs: collection order, priority 0, no groups); the
+//   entries naming no window class are left out and named in one warning,
+//   UnregisteredWindowsWarning followed by "<entry> (<class name>)" for
+//   each, comma-separated, and a full stop.
 // - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
 // - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
 //   a row whose subsystem has not landed through the hand-off's

@@ -2,6 +2,8 @@
 
 #include "platform/util/Exceptions.h"
 #include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
+#include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
@@ -44,6 +46,35 @@ std::optional<std::string> TextOrDefault(std::string text) {
 
 Window* PhaseEntryOf(PhaseWindow window) {
     return window == PhaseWindow::SetBreak ? Window::SetBreak() : Window::Match();
+}
+
+// One scrolling popup instance as the privacy implementations set it up.
+class ScrollPopupSetUp final : public States::IGenericPopupWithScroll {
+public:
+    explicit ScrollPopupSetUp(UI::GenericPopupWithScroll& popup) : popup_(popup) {}
+
+    Platform::Task<void> SetupAsync(const States::CollectionGenericPopupInfo& info) override {
+        UI::CollectionGenericPopupInfo described;
+        described.Skin = Platform::Handle<UI::GenericPopupSkin>(info.Skin == States::GenericPopupSkin::Revoke
+                                                                    ? UI::GenericPopupSkin::Revoke()
+                                                                    : UI::GenericPopupSkin::AskPermission());
+        described.ConfirmCallback = info.ConfirmCallback;
+        described.CancelCallback = info.CancelCallback;
+        return popup_.SetupAsync(described);
+    }
+
+private:
+    // The instance being set up; the window manager keeps it during its set-up.
+    UI::GenericPopupWithScroll& popup_;
+};
+
+Platform::Task<void> SetUpScrollPopup(
+    UI::GenericPopupWithScroll* popup,
+    std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) {
+    if (popup == nullptr || !beforeEnter) co_return;
+    ScrollPopupSetUp setUp(*popup);
+    Platform::Task<void> done = beforeEnter(setUp);
+    co_await done;
 }
 
 }  // namespace
@@ -122,6 +153,23 @@ bool GameWindows::IsMatchWindowOpen() const {
 Platform::Task<void> GameWindows::ShowLoadingSplashAsync() { return LoadingWindow::ShowSplashAsync(); }
 
 Platform::Task<void> GameWindows::ExitTopOfMatchMakingLayerAsync() { return ExitTop(States::GameWindow::MatchMaking); }
+
+Platform::Task<void> GamePrivacyWindows::EnterGenericPopupWithScrollAsync(
+    std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) {
+    Window::SetUp<UI::GenericPopupWithScroll> setUp = [beforeEnter = std::move(beforeEnter)](
+                                                          UI::GenericPopupWithScroll* popup) {
+        return SetUpScrollPopup(popup, beforeEnter);
+    };
+    Platform::Task<void> open = Window::EnterAsyncWithParameters<UI::GenericPopupWithScroll>(std::move(setUp), false);
+    co_await open;
+}
+
+Platform::Task<void> GamePrivacyWindows::ExitTopOfGenericPopupWithScrollLayerAsync() {
+    Window* entry = Window::GenericPopupWithScroll();
+    if (entry == nullptr) throw Platform::NullReferenceException("Window.GenericPopupWithScroll is not in the registry.");
+    Platform::Task<Orvex::UI::UIComponentList> close = entry->ExitTopAsync();
+    co_await close;
+}
 
 bool GameSetBreakWindows::IsOpen(PhaseWindow window) const {
     if (pending.has_value()) {

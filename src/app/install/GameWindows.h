@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/states/AppStateSeams.h"
+#include "app/states/privacy/PrivacySeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/MatchFlowSeams.h"
@@ -71,6 +72,20 @@ public:
     // matchmaking entry's layer closed.
     [[nodiscard]] Platform::Task<void> ShowLoadingSplashAsync() override;
     [[nodiscard]] Platform::Task<void> ExitTopOfMatchMakingLayerAsync() override;
+};
+
+// The privacy popups: the scrolling generic popup (GenericPopupWithScroll
+// through its entry, set up from its skin: AskPermission or Revoke, with the
+// description's two actions). The account-deletion popup's class is not
+// built yet: a program that supplies a stand-in for it derives from this
+// class and opens it.
+class GamePrivacyWindows : public States::IPrivacyWindows {
+public:
+    // Pushed onto its layer (not queued); `beforeEnter` gets the new
+    // instance's set-up (awaited, 5 s at most) before it enters.
+    [[nodiscard]] Platform::Task<void> EnterGenericPopupWithScrollAsync(
+        std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) override;
+    [[nodiscard]] Platform::Task<void> ExitTopOfGenericPopupWithScrollLayerAsync() override;
 };
 
 // The set break's two windows ("SetBreak" and "Match"), ready at once: a

@@ -49,21 +49,17 @@ Windows* Window::Values() {
     return found;
 }
 
-void Window::RegisterUIs(Setup& setup) {
-    std::string skipped;
+std::vector<std::string> Window::RegisterUIs(Setup& setup) {
+    std::vector<std::string> skipped;
     for (Window* entry : GetValues<Window>()) {
         const Orvex::UI::UIType type = entry->Type();
         if (!type) {
-            // The setup refuses an empty class, and one refusal would leave
-            // every later window unregistered: the entry is left out instead.
-            skipped += (skipped.empty() ? "" : ", ") + entry->Name() + " (" + entry->templateType + ")";
+            skipped.push_back(entry->Name() + " (" + entry->templateType + ")");
             continue;
         }
         setup.RegisterUI(type, entry->layer, 0, entry->cachingMode, entry->templateGuid, {});
     }
-    if (!skipped.empty()) {
-        Platform::Log::Warning("[Window] Entries naming no window class are not registered: " + skipped + ".");
-    }
+    return skipped;
 }
 
 bool Window::StandIn(Orvex::UI::UIType type) {

@@ -56,8 +56,10 @@ public:
     // Registers every entry of the collection with `setup`, in collection
     // order: its class, its layer, priority 0, its caching mode, its
     // template id and no group. The entries whose name names no window class
-    // are left out, named in one warning.
-    static void RegisterUIs(Setup& setup);
+    // are left out (the setup refuses an empty class, and one refusal would
+    // leave every later window unregistered); gives them, as
+    // "<entry> (<class name>)", in collection order. Logs nothing.
+    static std::vector<std::string> RegisterUIs(Setup& setup);
 
     // Until the entry's own window class is built, the window class `type`
     // stands in for it: from now on the entry names `type` (its registration

@@ -220,8 +220,12 @@ TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollection
     const auto* setup = container.Resolve<Corvalis::UI::GameUIManager>().GetSetup();
     ASSERT_NE(setup, nullptr);
     std::vector<Orvex::UI::UIType> expected;
+    std::string unregistered;
     for (Window* entry : Window::GetValues<Window>()) {
-        if (!entry->Type()) continue;
+        if (!entry->Type()) {
+            unregistered += (unregistered.empty() ? "" : ", ") + entry->Name() + " (" + entry->templateType + ")";
+            continue;
+        }
         SCOPED_TRACE(entry->Name());
         expected.push_back(entry->Type());
         const auto registered = setup->GetUIEntry(entry->Type());
@@ -233,6 +237,9 @@ TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollection
         EXPECT_EQ(registered->TemplateGuid, entry->templateGuid);
     }
     EXPECT_EQ(setup->AllRegisteredTypes(), expected);
+    ASSERT_FALSE(unregistered.empty()) << "the windows of later issues";
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             std::string(UnregisteredWindowsWarning) + unregistered + "."));
     // The windows core's own classes and the hand-off's stand-ins.
     for (Window* entry : {Window::GenericPopup(), Window::CriticalGenericPopup(), Window::LoadingWindow(),
                           Window::MainMenu(), Window::Login(), Window::Match(), Window::MatchMaking(),

@@ -155,10 +155,10 @@ TEST_F(WindowRegistry, BundledEntriesKeepTheLayerAndCachingRules) {
 
 TEST_F(WindowRegistry, RegistrationFollowsTheCollectionWithPriorityZeroAndNoGroup) {
     // The installer's registration: every entry whose class is known, in
-    // collection order; the others are left out, named in one warning.
+    // collection order; the others are left out and named.
     Window::Setup setup;
     log.Clear();
-    Window::RegisterUIs(setup);
+    const std::vector<std::string> skipped = Window::RegisterUIs(setup);
     std::vector<UIType> expected;
     std::vector<std::string> unknown;
     for (Window* entry : Window::GetValues<Window>()) {
@@ -169,10 +169,9 @@ TEST_F(WindowRegistry, RegistrationFollowsTheCollectionWithPriorityZeroAndNoGrou
         }
     }
     EXPECT_EQ(setup.AllRegisteredTypes(), expected);
-    ASSERT_FALSE(unknown.empty()) << "the windows of later libraries are not built yet";
-    const auto warnings = log.Texts(Platform::LogLevel::Warning);
-    ASSERT_EQ(warnings.size(), 1u);
-    for (const std::string& name : unknown) EXPECT_NE(warnings[0].find(name), std::string::npos) << name;
+    EXPECT_FALSE(unknown.empty()) << "the windows of later libraries are not built yet";
+    EXPECT_EQ(skipped, unknown);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
     for (const char* name : {"GenericPopup", "GenericPopupWithScroll", "CriticalGenericPopup",
                              "ConnectionLost", "LoadingWindow", "LoadingConfig"}) {
         SCOPED_TRACE(name);
@@ -235,7 +234,7 @@ TEST_F(WindowRegistry, AStandInTakesAnEntryOnlyUntilItsOwnClassIsKnown) {
     EXPECT_TRUE(menu->IsOpen());
     EXPECT_NE(manager().GetInstanceFromType<ScreenA>(), nullptr);
     Window::Setup setup;
-    Window::RegisterUIs(setup);
+    (void)Window::RegisterUIs(setup);
     auto registered = setup.GetUIEntry(UIType::Of<ScreenA>());
     ASSERT_TRUE(registered.has_value());
     EXPECT_EQ(registered->Layer, menu->layer);
