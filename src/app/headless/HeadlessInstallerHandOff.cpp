@@ -203,7 +203,8 @@ void HeadlessInstallerHandOff::InstallWindowTemplates() { UI::GameWindowTemplate
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     auto& manager = container.Resolve<UI::GameUIManager>();
     UI::Window* overlay = UI::Window::Overlay();
-    if (overlay == nullptr) throw Platform::InvalidOperationException("The window registry has no overlay entry.");
+    if (overlay == nullptr)
+        throw Platform::InvalidOperationException("The window registry has no overlay entry.");
     overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(overlay->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
     ProcessSeams().Install();

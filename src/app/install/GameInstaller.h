@@ -160,7 +160,8 @@ public:
 // SetConnectingState).
 //
 // One installer per application; main thread.
-class GameInstaller final : public FoundationInstaller<UI::GameUILayers, UI::GameUIGroups, UI::GameUIManager> {
+class GameInstaller final
+    : public FoundationInstaller<UI::GameUILayers, UI::GameUIGroups, UI::GameUIManager> {
 public:
     // `handOff` outlives the container.
     GameInstaller(Platform::DiContainer& container,

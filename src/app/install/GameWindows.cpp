@@ -82,17 +82,28 @@ Platform::Task<void> SetUpScrollPopup(
 Window* EntryOf(States::GameWindow window) {
     using States::GameWindow;
     switch (window) {
-        case GameWindow::MatchMaking: return Window::MatchMaking();
-        case GameWindow::Match: return Window::Match();
-        case GameWindow::TutorialMatch: return Window::TutorialMatch();
-        case GameWindow::MatchResult: return Window::MatchResult();
-        case GameWindow::Replay: return Window::Replay();
-        case GameWindow::LoadingWindow: return Window::LoadingWindow();
-        case GameWindow::GenericPopup: return Window::GenericPopup();
-        case GameWindow::MainMenu: return Window::MainMenu();
-        case GameWindow::TierSelector: return Window::TierSelector();
-        case GameWindow::AccountDeletionPopup: return Window::AccountDeletionPopup();
-        case GameWindow::Login: return Window::Login();
+        case GameWindow::MatchMaking:
+            return Window::MatchMaking();
+        case GameWindow::Match:
+            return Window::Match();
+        case GameWindow::TutorialMatch:
+            return Window::TutorialMatch();
+        case GameWindow::MatchResult:
+            return Window::MatchResult();
+        case GameWindow::Replay:
+            return Window::Replay();
+        case GameWindow::LoadingWindow:
+            return Window::LoadingWindow();
+        case GameWindow::GenericPopup:
+            return Window::GenericPopup();
+        case GameWindow::MainMenu:
+            return Window::MainMenu();
+        case GameWindow::TierSelector:
+            return Window::TierSelector();
+        case GameWindow::AccountDeletionPopup:
+            return Window::AccountDeletionPopup();
+        case GameWindow::Login:
+            return Window::Login();
     }
     return nullptr;
 }
@@ -136,12 +147,16 @@ Platform::Task<void> GameWindows::EnterPopupAsync(States::StandardPopup popup,
                                                   std::function<void()> buttonAction) {
     using States::StandardPopup;
     switch (popup) {
-        case StandardPopup::ConnectionError: return GenericPopupUtils::EnterConnectionErrorPopup();
-        case StandardPopup::Reconnect: return GenericPopupUtils::EnterReconnectPopup(std::move(buttonAction));
+        case StandardPopup::ConnectionError:
+            return GenericPopupUtils::EnterConnectionErrorPopup();
+        case StandardPopup::Reconnect:
+            return GenericPopupUtils::EnterReconnectPopup(std::move(buttonAction));
         case StandardPopup::LoggedInElsewhere:
             return GenericPopupUtils::EnterLoggedInElsewherePopup(std::move(buttonAction));
-        case StandardPopup::ForceUpgrade: return GenericPopupUtils::EnterForceUpgradePopup(std::move(buttonAction));
-        case StandardPopup::UserInDeletion: return GenericPopupUtils::EnterUserInDeletionPopup();
+        case StandardPopup::ForceUpgrade:
+            return GenericPopupUtils::EnterForceUpgradePopup(std::move(buttonAction));
+        case StandardPopup::UserInDeletion:
+            return GenericPopupUtils::EnterUserInDeletionPopup();
     }
     throw Platform::ArgumentException("No such standard popup.");
 }
@@ -152,28 +167,33 @@ bool GameWindows::IsMatchWindowOpen() const {
 
 Platform::Task<void> GameWindows::ShowLoadingSplashAsync() { return LoadingWindow::ShowSplashAsync(); }
 
-Platform::Task<void> GameWindows::ExitTopOfMatchMakingLayerAsync() { return ExitTop(States::GameWindow::MatchMaking); }
+Platform::Task<void> GameWindows::ExitTopOfMatchMakingLayerAsync() {
+    return ExitTop(States::GameWindow::MatchMaking);
+}
 
 Platform::Task<void> GamePrivacyWindows::EnterGenericPopupWithScrollAsync(
     std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) {
-    Window::SetUp<UI::GenericPopupWithScroll> setUp = [beforeEnter = std::move(beforeEnter)](
-                                                          UI::GenericPopupWithScroll* popup) {
-        return SetUpScrollPopup(popup, beforeEnter);
-    };
-    Platform::Task<void> open = Window::EnterAsyncWithParameters<UI::GenericPopupWithScroll>(std::move(setUp), false);
+    Window::SetUp<UI::GenericPopupWithScroll> setUp =
+        [beforeEnter = std::move(beforeEnter)](UI::GenericPopupWithScroll* popup) {
+            return SetUpScrollPopup(popup, beforeEnter);
+        };
+    Platform::Task<void> open =
+        Window::EnterAsyncWithParameters<UI::GenericPopupWithScroll>(std::move(setUp), false);
     co_await open;
 }
 
 Platform::Task<void> GamePrivacyWindows::ExitTopOfGenericPopupWithScrollLayerAsync() {
     Window* entry = Window::GenericPopupWithScroll();
-    if (entry == nullptr) throw Platform::NullReferenceException("Window.GenericPopupWithScroll is not in the registry.");
+    if (entry == nullptr)
+        throw Platform::NullReferenceException("Window.GenericPopupWithScroll is not in the registry.");
     Platform::Task<Orvex::UI::UIComponentList> close = entry->ExitTopAsync();
     co_await close;
 }
 
 bool GameSetBreakWindows::IsOpen(PhaseWindow window) const {
     if (pending.has_value()) {
-        if (!pending->request.has_value() || !pending->request->IsCompleted()) return pending->window == window;
+        if (!pending->request.has_value() || !pending->request->IsCompleted())
+            return pending->window == window;
         pending.reset();
     }
     if (UI::GameUIManager::Instance() == nullptr) return false;

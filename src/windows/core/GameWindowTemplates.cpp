@@ -10,8 +10,8 @@
 #include "platform/assets/ResourceLocation.h"
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
-#include "windows/core/GenericPopup.h"
 #include "platform/util/Exceptions.h"
+#include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
 
 namespace Corvalis::UI {
@@ -82,12 +82,13 @@ void GameWindowTemplates::RegisterTemplate(const std::string& templateId, Prefab
     if (!builder) throw Platform::ArgumentNullException("builder");
     auto fill = std::make_shared<const Prefab::Builder>(std::move(builder));
     Prefab::Register(templateId, [fill](GameObject& root) { (*fill)(root); });
-    Platform::Assets::NodeTemplates::Register(NodeTemplateName(templateId), [templateId, fill](GameObject* parent) {
-        GameObject* root = GameObject::Create(templateId);
-        root->SetParent(parent);
-        (*fill)(*root);
-        return root;
-    });
+    Platform::Assets::NodeTemplates::Register(NodeTemplateName(templateId),
+                                              [templateId, fill](GameObject* parent) {
+                                                  GameObject* root = GameObject::Create(templateId);
+                                                  root->SetParent(parent);
+                                                  (*fill)(*root);
+                                                  return root;
+                                              });
     Registered& registered = TheRegistered();
     std::lock_guard lock(registered.mutex);
     for (const std::string& id : registered.ids) {
@@ -117,8 +118,9 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> GameWindowTemplates::Catal
     }
     auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
     for (const std::string& id : ids) {
-        catalog->AddEntry({id}, std::make_shared<ResourceLocation>(id, NodeTemplateName(id), NodeTemplateProvider::Id,
-                                                                   NodeTemplate::TypeName));
+        catalog->AddEntry(
+            {id}, std::make_shared<ResourceLocation>(id, NodeTemplateName(id), NodeTemplateProvider::Id,
+                                                     NodeTemplate::TypeName));
     }
     return catalog;
 }

@@ -15,8 +15,8 @@
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
-#include "platform/assets/DataAssetRegistry.h"
 #include "match/results/ConsumableService.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "simulation/consumables/IConsumableService.h"
@@ -69,10 +69,10 @@ class GameInstallerTest : public BootstrapTest::BootstrapContentTest {
 protected:
     GameInstallerTest() {
         Orvex::Persistence::LocalPersistenceService::SetBasePath();
-        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) / "DataAssets" /
-                                                         "Windows.json");
-        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) / "DataAssets" /
-                                                         "GenericPopupSkins.json");
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                         "DataAssets" / "Windows.json");
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                         "DataAssets" / "GenericPopupSkins.json");
     }
     void TearDown() override {
         GameInstaller::ResetMainContainer();
@@ -223,7 +223,8 @@ TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollection
     std::string unregistered;
     for (Window* entry : Window::GetValues<Window>()) {
         if (!entry->Type()) {
-            unregistered += (unregistered.empty() ? "" : ", ") + entry->Name() + " (" + entry->templateType + ")";
+            unregistered +=
+                (unregistered.empty() ? "" : ", ") + entry->Name() + " (" + entry->templateType + ")";
             continue;
         }
         SCOPED_TRACE(entry->Name());

@@ -23,8 +23,8 @@
 namespace MatchResultsTest {
 namespace {
 
-using Corvalis::UI::GameUIManager;
 using Corvalis::Match::RewardsWindow;
+using Corvalis::UI::GameUIManager;
 using Orvex::Gacha::RewardCardData;
 
 class RewardsWindowEntry : public TablesTest::TablesTest {

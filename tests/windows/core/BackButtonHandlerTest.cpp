@@ -170,7 +170,8 @@ TEST_F(BackButtonClickTest, CancelsMatchmakingThroughTheScenesDriverAndIsHarmles
     Frames(5);
     EXPECT_EQ(flow.toMainMenu, 0) << "no driver, nothing to cancel";
 
-    auto* driver = Platform::GameObject::Create("MatchManager")->AddComponent<Corvalis::Match::MatchManager>();
+    auto* driver =
+        Platform::GameObject::Create("MatchManager")->AddComponent<Corvalis::Match::MatchManager>();
     Frames(1);
     ASSERT_EQ(Corvalis::Match::MatchManager::Instance(), driver);
     button->Click();

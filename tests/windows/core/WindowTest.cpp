@@ -252,7 +252,8 @@ TEST_F(WindowRegistry, RegisteredTemplatesLoadThroughTheAddressedLoaderByTheirId
         root.AddComponent<ScreenB>();
     });
     EXPECT_TRUE(Corvalis::UI::GameWindowTemplates::IsRegistered(id));
-    EXPECT_TRUE(Corvalis::UI::GameWindowTemplates::IsRegistered(Corvalis::UI::GameWindowTemplates::LoadingWindowId));
+    EXPECT_TRUE(
+        Corvalis::UI::GameWindowTemplates::IsRegistered(Corvalis::UI::GameWindowTemplates::LoadingWindowId));
     Corvalis::UI::GameWindowTemplates::InstallCatalog();
     Orvex::UI::UIAddressedTemplateLoader loader;
     auto screen = loader.LoadTemplate(UIType::Of<ScreenB>(), id);

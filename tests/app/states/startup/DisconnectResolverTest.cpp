@@ -39,13 +39,13 @@
 #include "platform/util/Browser.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "support/CoreFixture.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GenericPopup.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakeStartupSeams.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
 
 namespace {
 
