@@ -70,6 +70,7 @@ inline constexpr std::array<GameBindingRow, 38> GameBindingRows = {{
     {38, "IQbxViewContainer", "QbxViewContainer", BindingLifetime::FromInstanceNonLazy},
 }};
 
+// How RegisterUIs's warning on the windows it leaves out begins.
 inline constexpr const char* UnregisteredWindowsWarning =
     "[GameInstaller] Windows naming no window class are not registered: ";
 
