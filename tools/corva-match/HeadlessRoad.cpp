@@ -12,7 +12,6 @@
 #include <system_error>
 #include <unistd.h>
 
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/HeadlessApplication.h"
@@ -78,6 +77,7 @@
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "windows/core/GameUIManager.h"
 
 namespace Corvalis::Tools {
 
@@ -231,7 +231,7 @@ void ResetMatchState() {
 // Reads the match window's score display, noting each change.
 class ShownScoreReader {
 public:
-    ShownScoreReader(H::GameUIManager& manager, std::vector<RoadResult::ShownScore>& shown)
+    ShownScoreReader(Corvalis::UI::GameUIManager& manager, std::vector<RoadResult::ShownScore>& shown)
         : manager(manager), shown(shown) {}
 
     void Read() {
@@ -257,7 +257,7 @@ private:
     static constexpr int LocalTrigger = Platform::Animator::StringToHash(M::ScoreText::TriggerPlayer);
     static constexpr int OpponentTrigger = Platform::Animator::StringToHash(M::ScoreText::TriggerOpponent);
 
-    H::GameUIManager& manager;
+    Corvalis::UI::GameUIManager& manager;
     std::vector<RoadResult::ShownScore>& shown;
     Platform::Handle<M::ScoreText> display;
 };

@@ -13,6 +13,7 @@
 #include "HeadlessRoad.h"
 #include "OnExit.h"
 #include "PointerPlayer.h"
+#include "PopupPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/headless/HeadlessWindows.h"
@@ -65,6 +66,7 @@
 #include "simulation/tuning/ParameterSets.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxTables.h"
+#include "windows/core/GameUIManager.h"
 
 namespace Corvalis::Client {
 
@@ -280,6 +282,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Tools::MatchResult match;
     Tools::MatchRecorder recorder(match);
     PointerPlayer pointer;
+    PopupPlayer popups;
     FirstTierCards tierCards;
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
@@ -352,7 +355,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::FixedUpdateStarting>(
             [&](const Orvex::Corvalis::Events::Match::FixedUpdateStarting&) {
                 M::MatchManager* driver = M::MatchManager::Instance();
-                auto* manager = H::GameUIManager::Instance();
+                auto* manager = UI::GameUIManager::Instance();
                 auto* window = manager != nullptr ? manager->GetInstanceFromType<H::MatchWindow>() : nullptr;
                 if (driver != nullptr && driver->StateManager() != nullptr && window != nullptr) {
                     pointer.Step(*driver->StateManager(), *window->GetGameObject());
@@ -370,6 +373,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }));
 
     const auto advance = [&] {
+        popups.Step();
         if (!loginWindowSeen && !sessionSeen && handOff.Windows.IsOpen(States::GameWindow::Login)) {
             loginWindowSeen = true;
             out << "login window" << std::endl;
@@ -435,7 +439,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     step = Step::Quit;
                     return;
                 }
-                auto* manager = H::GameUIManager::Instance();
+                auto* manager = UI::GameUIManager::Instance();
                 auto* results =
                     manager != nullptr ? manager->GetInstanceFromType<H::MatchResultWindow>() : nullptr;
                 if (results != nullptr && results->Reward().has_value()) results->Back();

@@ -51,7 +51,8 @@ inline constexpr const char* Usage =
 // match on the first tier with player 0 played by pointer events on the
 // match controls; its results, the reward claim and the results window;
 // back to the main menu; then a quit that first writes what storage has
-// pending. Writes to `out`, one line each: "state <Name>" for every state
+// pending. The game's generic popups (the consent question, the reconnect
+// popup...) are answered by their confirm button, as a player taps it. Writes to `out`, one line each: "state <Name>" for every state
 // entered, "login auto" or "login window", "session user=<id>", the match's
 // lines as corva-match writes them, "claim outcome=<Outcome>",
 // "reward xp=<n> prize-road=<n> coins=<before>-><after>" and "done".

@@ -1,6 +1,7 @@
 #include "app/headless/HeadlessApplication.h"
 
 #include "app/headless/HeadlessProcessSeams.h"
+#include "app/headless/HeadlessWindows.h"
 
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
@@ -21,6 +22,7 @@
 #include "platform/util/Exceptions.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHolders.h"
+#include "windows/core/Window.h"
 
 namespace Corvalis::Headless {
 
@@ -68,9 +70,9 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<Match::IMatchFlowStates>().FromInstance(flowStates.get()).AsSingle();
     container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
 
-    uiManager = Platform::Handle<GameUIManager>(&CreateGameUIManager(container));
+    uiManager = Platform::Handle<UI::GameUIManager>(&CreateGameUIManager(container));
     overlayExit = std::make_unique<Match::UIManagerOverlayExit>(*uiManager.Get(),
-                                                                static_cast<int>(GameUILayers::Overlay));
+                                                                static_cast<int>(UI::Window::Overlay()->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();
 
     credentials = std::make_unique<NoSessionCredentials>();
@@ -92,7 +94,7 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     States::MainMenuFlowController::Instance()->Inject(container);
 
     // The process-wide seams last, once nothing here can fail any more.
-    HeadlessProcessSeams{&Windows, &SetBreakWindows, &profiles, &Http, &ButtonSounds}.Install();
+    HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, &profiles, &Http, &ButtonSounds}.Install();
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
     Orvex::Qbx::Wallet::SetImplementation(&Wallet);
 }
@@ -100,7 +102,7 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
 HeadlessApplication::~HeadlessApplication() {
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
     if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
-    HeadlessProcessSeams{&Windows, &SetBreakWindows, nullptr, &Http, &ButtonSounds}.Remove();
+    HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, nullptr, &Http, &ButtonSounds}.Remove();
     States::MatchUnloadState::ResetMainMenuState();
     // The nodes go with the engine; what they borrow from here must not outlive this object.
     if (auto* claimManager = claims.Get()) Platform::Object::Destroy(claimManager->GetGameObject());
@@ -141,7 +143,7 @@ void HeadlessApplication::Start() {
 
 Orvex::StatesManager::ZQStatesManager& HeadlessApplication::States() const { return *states.Get(); }
 
-GameUIManager& HeadlessApplication::UIManager() const { return *uiManager.Get(); }
+UI::GameUIManager& HeadlessApplication::UIManager() const { return *uiManager.Get(); }
 
 Match::GameManager* HeadlessApplication::GameManager() const { return Match::GameManager::Instance(); }
 

@@ -2,13 +2,14 @@
 
 #include <memory>
 
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "match/view/CatalogueSounds.h"
 #include "platform/di/DiContainer.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GameWindowServices.h"
 
 namespace Corvalis::Characters {
 class IUserSettings;
@@ -40,12 +41,13 @@ namespace Corvalis::Headless {
 // with every stand-in of this folder bound to the seam it fills, the
 // application-state machine with the match-side and main-menu states as the
 // game installer registers them (MainMenuState the initial one, every state
-// kept after exit), the game's window manager with the headless windows, the
+// kept after exit), the game's window manager over the game's window
+// registry with the headless stand-in windows (CreateGameUIManager), the
 // reward-token claim manager over a backend connection that is never opened
 // (claims are stored in the saved record and never sent), the main-menu flow
 // and the game scene's match flow injected from the container, and the
-// match driver's, the set break's and the characters' window seams, the
-// wallet (empty) and the store.
+// match driver's, the set break's and the characters' window seams over the
+// registry, the wallet (empty) and the store.
 //
 // Needs a booted engine (the records, the content and the collection's
 // services in place) and lives inside it: make it after the engine, destroy
@@ -69,14 +71,15 @@ public:
 
     [[nodiscard]] Platform::DiContainer& Container() noexcept { return container; }
     [[nodiscard]] Orvex::StatesManager::ZQStatesManager& States() const;
-    [[nodiscard]] GameUIManager& UIManager() const;
+    [[nodiscard]] UI::GameUIManager& UIManager() const;
     // Null before Start and once the game scene has gone.
     [[nodiscard]] Match::GameManager* GameManager() const;
     [[nodiscard]] Services::RewardTokenClaimManager& Claims() const;
 
     // The stand-ins, for the program and its tests to read.
     HeadlessGameWindows Windows;
-    HeadlessSetBreakWindows SetBreakWindows;
+    UI::GameWindowServices WindowServices;
+    Install::GameSetBreakWindows SetBreakWindows;
     HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
     HeadlessLevelUpManager LevelUps;
@@ -95,8 +98,8 @@ public:
 private:
     Platform::DiContainer container;
     Platform::Handle<Orvex::StatesManager::ZQStatesManager> states;
-    Platform::Handle<GameUIManager> uiManager;
-    // The tutorial overlay's exit, on the window manager's overlay layer.
+    Platform::Handle<UI::GameUIManager> uiManager;
+    // The tutorial overlay's exit, on the layer of the overlay's entry.
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit;
     Platform::Handle<Services::RewardTokenClaimManager> claims;
     std::unique_ptr<States::MatchFlowStates> flowStates;

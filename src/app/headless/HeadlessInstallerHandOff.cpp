@@ -1,8 +1,8 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 
+#include "app/headless/HeadlessWindows.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
-#include "core/environment/ZQAddressedAssets.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/Overlay.h"
@@ -13,6 +13,9 @@
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
 #include "rewards/cardpacks/GachaNetworkManager.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GameWindowTemplates.h"
+#include "windows/core/Window.h"
 
 namespace Corvalis::Headless {
 
@@ -74,12 +77,10 @@ HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
 }
 
 HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
-    return {&Windows, &SetBreakWindows, &Profiles, &Http, &ButtonSounds};
+    return {&Windows, &WindowServices, &SetBreakWindows, &Profiles, &Http, &ButtonSounds};
 }
 
-std::vector<Install::GameWindowRegistration> HeadlessInstallerHandOff::WindowRegistry() {
-    return Window::GameRegistrations();
-}
+void HeadlessInstallerHandOff::StandInWindows() { InstallStandInWindows(); }
 
 void HeadlessInstallerHandOff::RegisterStandInState(int row,
                                                     Orvex::StatesManager::ZQStatesManagerSetup& setup,
@@ -179,7 +180,7 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<Services::ILoginPopups>().FromInstance(&LoginPopups).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Orvex::Gacha::ICorvaGachaService>().FromInstance(&Gacha).AsSingle();
-    container.Bind<Match::IRewardsWindowEntry>().FromInstance(&RewardsWindow).AsSingle();
+    container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
     container.Bind<States::ICardPackSlotRequests>()
         .FromMethod([this](DiContainer& c) {
             Orvex::Net::VorlinkComm& comm = c.Resolve<Orvex::Net::VorlinkComm>();
@@ -197,16 +198,14 @@ HeadlessInstallerHandOff::CreateInAppPurchasesService() {
     return Store;
 }
 
-void HeadlessInstallerHandOff::InstallWindowTemplates() {
-    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
-    if (!assets.IsInitialized()) assets.Release(assets.InitializeAsync());
-    assets.Release(assets.InitializeCatalog(GameWindowsTemplateCatalog()));
-}
+void HeadlessInstallerHandOff::InstallWindowTemplates() { UI::GameWindowTemplates::InstallCatalog(); }
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
-    auto& manager = container.Resolve<GameUIManager>();
-    overlayExit_ =
-        std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(GameUILayers::Overlay));
+    auto& manager = container.Resolve<UI::GameUIManager>();
+    UI::Window* overlay = UI::Window::Overlay();
+    if (overlay == nullptr)
+        throw Platform::InvalidOperationException("The window registry has no overlay entry.");
+    overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(overlay->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
     ProcessSeams().Install();
     States::MainMenuFlowController::Instance()->Inject(container);

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessRewards.h"
@@ -15,6 +14,7 @@
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
+#include "windows/core/GameWindowServices.h"
 
 namespace Corvalis::Match {
 class UIManagerOverlayExit;
@@ -48,8 +48,9 @@ public:
         std::string reference, Platform::GameObject* parent) override;
 };
 
-// What a headless program hands the game installer: the headless window
-// registry, the stand-ins of every row whose subsystem has not landed (each
+// What a headless program hands the game installer: the stand-in windows of
+// the registry entries whose class is not built yet (InstallStandInWindows),
+// the stand-ins of every row whose subsystem has not landed (each
 // bound to the seams it fills, with the row's lifetime) and the seams of the
 // windows and services not built yet. It also installs the process-wide
 // seams the headless windows and the match read (InstallProcessSeams) and
@@ -64,7 +65,7 @@ public:
     HeadlessInstallerHandOff(const HeadlessInstallerHandOff&) = delete;
     HeadlessInstallerHandOff& operator=(const HeadlessInstallerHandOff&) = delete;
 
-    [[nodiscard]] std::vector<Install::GameWindowRegistration> WindowRegistry() override;
+    void StandInWindows() override;
     void RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup, bool initialState,
                               Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
     void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
@@ -73,8 +74,9 @@ public:
     CreateInAppPurchasesService() override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
-    // Before the installer runs: puts the registry windows' object templates
-    // and their catalog in the asset system (initialising it when it is not).
+    // Puts the registered windows' object templates into the addressed
+    // assets (initialising them when they are not): after the installer has
+    // registered them, and again after each content install.
     static void InstallWindowTemplates();
     // Once the installer has built the container: the overlay's exit on the
     // window manager, the set break's, the characters' and the match's window
@@ -89,7 +91,10 @@ public:
     Orvex::Net::VorlinkCommPlatform Network;
 
     HeadlessGameWindows Windows;
-    HeadlessSetBreakWindows SetBreakWindows;
+    // The characters' window navigation and upgrade popups, and the rewards
+    // window's entry.
+    UI::GameWindowServices WindowServices;
+    Install::GameSetBreakWindows SetBreakWindows;
     HeadlessSplashWindow Splash;
     HeadlessABTestService ABTests;
     HeadlessPlayerProfileManager Profiles;
@@ -113,7 +118,6 @@ public:
     HeadlessExtraCardConditionValidator ExtraCardCondition;
     HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessGachaService Gacha;
-    HeadlessRewardsWindowEntry RewardsWindow;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;

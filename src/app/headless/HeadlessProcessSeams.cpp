@@ -1,19 +1,24 @@
 #include "app/headless/HeadlessProcessSeams.h"
 
-#include "app/headless/HeadlessGameWindows.h"
+#include "app/install/GameWindows.h"
+#include "characters/CharacterServices.h"
 #include "characters/PresentationServices.h"
 #include "core/util/ImageFetcher.h"
 #include "match/driver/MatchSeams.h"
 #include "simulation/rules/ISetBreakWindows.h"
 #include "ui/widgets/BindActionToButton.h"
+#include "windows/core/GameWindowServices.h"
 
 namespace Corvalis::Headless {
 
 void HeadlessProcessSeams::Install() const {
     ::Gameplay::Phases::ISetBreakWindows::Install(SetBreakWindows);
     Characters::PresentationServices presentation = Characters::PresentationServices::Current();
-    presentation.Windows = Windows;
+    presentation.Windows = WindowServices;
     Characters::PresentationServices::Install(presentation);
+    Characters::CharacterServices characters = Characters::CharacterServices::Current();
+    characters.Popups = WindowServices;
+    Characters::CharacterServices::Install(characters);
     Match::MatchServices matchServices = Match::MatchServices::Current();
     matchServices.Windows = Windows;
     matchServices.ProfileManager = Profiles;
@@ -30,6 +35,9 @@ void HeadlessProcessSeams::Remove() const {
     matchServices.Windows = nullptr;
     matchServices.ProfileManager = nullptr;
     Match::MatchServices::Install(matchServices);
+    Characters::CharacterServices characters = Characters::CharacterServices::Current();
+    if (characters.Popups == WindowServices) characters.Popups = nullptr;
+    Characters::CharacterServices::Install(characters);
     Characters::PresentationServices presentation = Characters::PresentationServices::Current();
     presentation.Windows = nullptr;
     Characters::PresentationServices::Install(presentation);

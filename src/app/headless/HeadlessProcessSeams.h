@@ -1,7 +1,14 @@
 #pragma once
 
+namespace Corvalis::Install {
+class GameSetBreakWindows;
+class GameWindows;
+}  // namespace Corvalis::Install
 namespace Corvalis::Match {
 class IPlayerProfileManager;
+}
+namespace Corvalis::UI {
+class GameWindowServices;
 }
 namespace Orvex::UI {
 class IButtonClickSound;
@@ -12,16 +19,15 @@ class IHttpClient;
 
 namespace Corvalis::Headless {
 
-class HeadlessGameWindows;
-class HeadlessSetBreakWindows;
-
 // The process-wide seams a headless application fills: the set break's
-// windows, the characters' and the match's window seams (with the match's
-// profile manager), the picture fetcher's HTTP client and the buttons' click
-// sound. Every member is borrowed and must stay until Remove. Main thread.
+// windows, the match's window seams (with the match's profile manager), the
+// characters' window navigation and upgrade popups, the picture fetcher's
+// HTTP client and the buttons' click sound. Every member is borrowed and
+// must stay until Remove. Main thread.
 struct HeadlessProcessSeams {
-    HeadlessGameWindows* Windows = nullptr;
-    HeadlessSetBreakWindows* SetBreakWindows = nullptr;
+    Install::GameWindows* Windows = nullptr;
+    UI::GameWindowServices* WindowServices = nullptr;
+    Install::GameSetBreakWindows* SetBreakWindows = nullptr;
     Match::IPlayerProfileManager* Profiles = nullptr;
     Platform::Http::IHttpClient* Http = nullptr;
     Orvex::UI::IButtonClickSound* ButtonSound = nullptr;

@@ -3,7 +3,6 @@
 #include <mutex>
 #include <utility>
 
-#include "app/headless/GameUIManager.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "match/results/RewardsWindow.h"
 #include "platform/assets/AssetTypes.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "windows/core/Window.h"
 
 namespace Corvalis::Headless {
 
@@ -75,7 +75,7 @@ void HeadlessRewardCardEarnedAnimationController::ScreenTap() {
     }
     exited = true;
     // A failure reaches the unobserved-task handler.
-    static_cast<void>(Window::RewardsWindow().ExitTopAsync());
+    if (UI::Window* entry = UI::Window::RewardsWindow()) static_cast<void>(entry->ExitTopAsync());
 }
 
 void AddRewardsWindow(Platform::GameObject& root) {
@@ -86,10 +86,6 @@ void AddRewardsWindow(Platform::GameObject& root) {
     window->animationController = controller;
     window->button = AddChild(root, "Button")->AddComponent<Platform::Button>();
     window->cardsHolder = AddChild(root, "Cards");
-}
-
-Platform::Task<void> HeadlessRewardsWindowEntry::ReplaceTopAsyncWithParameters(SetUp setUp) {
-    return GameWindowItem::ReplaceTopAsyncWithParameters<Match::RewardsWindow>(std::move(setUp));
 }
 
 }  // namespace Corvalis::Headless

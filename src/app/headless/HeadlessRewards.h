@@ -16,8 +16,8 @@ class ContentCatalogData;
 }
 
 // Headless stand-ins of the reward screens' pieces that later subsystems
-// bring: the reward-card display template, the earned-cards animation and
-// the rewards window's registry entry over the headless window registry.
+// bring: the reward-card display template and the earned-cards animation
+// with the rewards window's template that carries it.
 namespace Corvalis::Headless {
 
 // The reward-card display template under the key the bundled
@@ -31,7 +31,7 @@ void InstallRewardCardDisplayTemplate();
 
 // The earned-cards animation without animations: Initialize hides every
 // display; each tap reveals the next display, and the tap after the last
-// reveal closes the top window of the rewards window's layer (once).
+// reveal closes the top window of the rewards window entry's layer (once).
 class HeadlessRewardCardEarnedAnimationController final : public Platform::Component,
                                                           public Match::IRewardCardEarnedAnimationController {
 public:
@@ -54,12 +54,5 @@ private:
 // headless animation controller, the full-screen button ("Button") and the
 // cards' holder ("Cards").
 void AddRewardsWindow(Platform::GameObject& root);
-
-// The registry's rewards window entry (Window::RewardsWindow) as the wallet
-// views open it. Needs the game's window manager (GameUIManager).
-class HeadlessRewardsWindowEntry final : public Match::IRewardsWindowEntry {
-public:
-    [[nodiscard]] Platform::Task<void> ReplaceTopAsyncWithParameters(SetUp setUp) override;
-};
 
 }  // namespace Corvalis::Headless

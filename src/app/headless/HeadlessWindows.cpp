@@ -1,6 +1,7 @@
 #include "app/headless/HeadlessWindows.h"
 
-#include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessLoginWindow.h"
+#include "app/headless/HeadlessRewards.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -9,23 +10,79 @@
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
+#include "match/hud/MatchControls.h"
+#include "match/hud/MatchHudScene.h"
 #include "match/hud/Overlay.h"
+#include "match/results/RewardsWindow.h"
 #include "match/view/CameraManager.h"
 #include "match/view/CameraZoom.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/ui/Canvas.h"
 #include "platform/util/Exceptions.h"
+#include "ui/UIAddressedTemplateLoader.h"
+#include "ui/UIContainerInstantiator.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GameWindowTemplates.h"
+#include "windows/core/GenericPopupSkin.h"
+#include "windows/core/Window.h"
 
 namespace Corvalis::Headless {
 
 namespace {
 
-GameUIManager& Manager() {
-    auto* manager = static_cast<GameUIManager*>(GameUIManager::Instance());
-    if (manager == nullptr) throw Platform::NullReferenceException("The game's window manager does not exist.");
-    return *manager;
+using Orvex::UI::UIType;
+using UI::Window;
+
+template <class T>
+void AddWindow(Platform::GameObject& root) {
+    root.AddComponent<Platform::Canvas>();
+    root.AddComponent<Platform::CanvasGroup>();
+    root.AddComponent<T>();
 }
 
-Platform::Task<void> Drop(Platform::Task<bool> request) { co_await request; }
+// The match window shows the score and carries the touch controls and the
+// presenters, so programs drive player 0 by pointer events on them.
+void AddMatchWindow(Platform::GameObject& root) {
+    AddWindow<MatchWindow>(root);
+    Match::MatchHudScene::AttachScoreDisplay(root);
+    Match::MatchControls::Attach(root);
+}
+
+void AddTutorialMatchWindow(Platform::GameObject& root) {
+    AddWindow<TutorialMatchWindow>(root);
+    Match::MatchControls::Attach(root);
+}
+
+void AddSetBreakWindow(Platform::GameObject& root) {
+    AddWindow<SetBreakWindow>(root);
+    Match::SetBreakControls::Attach(root);
+}
+
+// The matchmaking window's cancel control.
+void AddMatchMakingWindow(Platform::GameObject& root) {
+    root.AddComponent<Platform::Canvas>();
+    root.AddComponent<Platform::CanvasGroup>();
+    auto* window = root.AddComponent<MatchMakingWindow>();
+    Match::AttachMatchMakingCancel(root, window);
+}
+
+// The overlay's own template, and the binding that gives it the window
+// manager's exit when the window is made.
+void AddOverlay(Platform::GameObject& root) {
+    Match::Overlay::BuildTemplate(root);
+    root.AddComponent<OverlayExitBinding>();
+}
+
+// One entry's stand-in: its class and how its template fills the root;
+// `keepTemplate`: a template already registered for the entry is kept.
+struct StandIn {
+    Window* (*entry)();
+    UIType type;
+    void (*addWindow)(Platform::GameObject& root);
+    bool keepTemplate = false;
+};
 
 Platform::Task<void> EnterThenStartMainMenuFlow(Platform::Task<void> entering) {
     co_await entering;
@@ -33,6 +90,51 @@ Platform::Task<void> EnterThenStartMainMenuFlow(Platform::Task<void> entering) {
 }
 
 }  // namespace
+
+void InstallStandInWindows() {
+    Window::RegisterTypes();
+    UI::GenericPopupSkin::RegisterTypes();
+    UI::GameWindowTemplates::Register();
+    const StandIn standIns[] = {
+        {&Window::MainMenu, UIType::Of<MainMenuWindow>(), &AddWindow<MainMenuWindow>},
+        {&Window::TierSelector, UIType::Of<TierSelectorWindow>(), &AddWindow<TierSelectorWindow>},
+        {&Window::MatchMaking, UIType::Of<MatchMakingWindow>(), &AddMatchMakingWindow},
+        {&Window::Match, UIType::Of<MatchWindow>(), &AddMatchWindow},
+        {&Window::TutorialMatch, UIType::Of<TutorialMatchWindow>(), &AddTutorialMatchWindow},
+        {&Window::SetBreak, UIType::Of<SetBreakWindow>(), &AddSetBreakWindow},
+        {&Window::MatchResult, UIType::Of<MatchResultWindow>(), &AddWindow<MatchResultWindow>},
+        {&Window::Replay, UIType::Of<ReplayWindow>(), &AddWindow<ReplayWindow>},
+        {&Window::AccountDeletionPopup, UIType::Of<AccountDeletionPopup>(), &AddWindow<AccountDeletionPopup>},
+        {&Window::Login, UIType::Of<HeadlessLoginWindow>(), &AddWindow<HeadlessLoginWindow>},
+        {&Window::Overlay, UIType::Of<Match::Overlay>(), &AddOverlay, true},
+        {&Window::RewardsWindow, UIType::Of<Match::RewardsWindow>(), &AddRewardsWindow, true},
+    };
+    for (const StandIn& standIn : standIns) {
+        Window* entry = standIn.entry();
+        if (entry == nullptr) throw Platform::InvalidOperationException("The window registry has no such entry.");
+        // An entry whose own class has landed keeps its class and its template.
+        if (!entry->StandIn(standIn.type)) continue;
+        if (standIn.keepTemplate && UI::GameWindowTemplates::IsRegistered(entry->templateGuid)) continue;
+        auto addWindow = standIn.addWindow;
+        UI::GameWindowTemplates::RegisterTemplate(entry->templateGuid,
+                                                  [addWindow](Platform::GameObject& root) { addWindow(root); });
+    }
+}
+
+UI::GameUIManager& CreateGameUIManager(Platform::DiContainer& container) {
+    InstallStandInWindows();
+    UI::GameWindowTemplates::InstallCatalog();
+    Platform::GameObject* node = Platform::GameObject::Create(UI::GameUIManager::NodeName);
+    Platform::Engine::Current().DontDestroyOnLoad(node);
+    auto* manager = node->AddComponent<UI::GameUIManager>();
+    auto setup = std::make_shared<UI::Window::Setup>();
+    // The entries of windows not built yet stay unregistered, as they do for
+    // the game installer (which names them in its log).
+    (void)Window::RegisterUIs(*setup);
+    manager->Initialize(std::make_shared<Orvex::UI::UIAddressedTemplateLoader>(),
+                        std::make_shared<Orvex::UI::UIContainerInstantiator>(container), setup);
+    return *manager;
+}
 
 Platform::Task<void> MainMenuWindow::OnUIEnter() { return EnterThenStartMainMenuFlow(PlainWindow::OnUIEnter()); }
 
@@ -92,32 +194,6 @@ void OverlayExitBinding::Inject(Platform::DiContainer& container) {
     }
 }
 
-Platform::Task<void> LoadingWindow::ShowAsync(std::string text) { return Show(std::move(text), false); }
-
-Platform::Task<void> LoadingWindow::ShowSplashAsync(std::string text) { return Show(std::move(text), true); }
-
-Platform::Task<void> LoadingWindow::Show(std::string text, bool splash) {
-    GameUIManager& manager = Manager();
-    // Open, and nothing queued that could close it first: only the form changes.
-    if (manager.InternalState() == GameUIManager::State::Idle && manager.QueuedCommandCount() == 0) {
-        if (auto* open = manager.GetInstanceFromType<LoadingWindow>()) {
-            open->text = std::move(text);
-            open->splash = splash;
-            return Platform::Task<void>::CompletedTask();
-        }
-    }
-    GameWindowItem::SetUp<LoadingWindow> setUp = [text = std::move(text), splash](LoadingWindow* window) {
-        if (window != nullptr) {
-            window->text = text;
-            window->splash = splash;
-        }
-        return Platform::Task<void>::CompletedTask();
-    };
-    return GameWindowItem::EnterAsyncWithParameters<LoadingWindow>(std::move(setUp));
-}
-
-Platform::Task<void> LoadingWindow::HideAsync() { return Drop(Manager().ExitAsync<LoadingWindow>()); }
-
 Platform::Task<void> NextFramePopup::OnUIEnter() {
     enteredFrame = Platform::Time::FrameCount();
     pressed = false;
@@ -128,37 +204,9 @@ void NextFramePopup::Update() {
     if (pressed || !enteredFrame.has_value() || Platform::Time::FrameCount() <= *enteredFrame) return;
     pressed = true;
     Press();
-    if (auto* manager = GameUIManager::Instance()) {
+    if (auto* manager = UI::GameUIManager::Instance()) {
         static_cast<void>(manager->ExitAsync(Platform::Handle<Orvex::UI::UIComponent>(this)));
     }
-}
-
-void GenericPopup::Press() {
-    const std::function<void()> confirm = info.Confirm;
-    if (confirm) confirm();
-}
-
-Platform::Task<void> GenericPopup::OnUIExit(bool fromTopOfStack) {
-    if (!closed) {
-        closed = true;
-        const std::function<void()> onClose = info.OnClose;
-        if (onClose) onClose();
-    }
-    return NextFramePopup::OnUIExit(fromTopOfStack);
-}
-
-Platform::Task<void> GenericPopupUtils::EnterSoftUpgradePopup(std::function<void()> confirm,
-                                                              std::function<void()> onClose) {
-    return EnterPopup(GenericPopupInfo{SoftUpgradeTitle, SoftUpgradeBody, SoftForceUpgradeButton, std::move(confirm),
-                                       std::move(onClose)});
-}
-
-Platform::Task<void> GenericPopupUtils::EnterPopup(GenericPopupInfo info) {
-    GameWindowItem::SetUp<GenericPopup> setUp = [info = std::move(info)](GenericPopup* popup) {
-        if (popup != nullptr) popup->Setup(info);
-        return Platform::Task<void>::CompletedTask();
-    };
-    return GameWindowItem::ReplaceTopAsyncWithParameters<GenericPopup>(std::move(setUp));
 }
 
 void AccountDeletionPopup::Press() {

@@ -15,14 +15,39 @@
 #include "platform/util/EventSource.h"
 #include "ui/UICanvasBasedUIComponent.h"
 
-// The windows of the headless game: each does only what the application
-// states, the match flow and the match driver rely on, and shows nothing.
-// Every one is a canvas window that knows the application's states manager
-// (filled when the window is copied through the container instantiator).
-// The game's own windows (issues 40 and 43) replace them; the generic popup,
-// its standard popups and the loading window below are retired by the
-// distinct Corvalis::UI types of src/windows/core/. Main thread.
+namespace Corvalis::UI {
+class GameUIManager;
+}
+
+// The stand-ins of the game's windows whose classes are not built yet: each
+// does only what the application states, the match flow and the match
+// driver rely on, and shows nothing. Every one is a canvas window that knows
+// the application's states manager (filled when the window is copied
+// through the container instantiator). They stand in for the classes their
+// registry entries name (Corvalis::UI::Window::StandIn), so the entries
+// open, find and close them; the game's own window classes retire them
+// one by one. Main thread.
 namespace Corvalis::Headless {
+
+// Gives the registry entries of the windows below their stand-in classes
+// and object templates ("MainMenu", "TierSelector", "MatchMaking", "Match",
+// "TutorialMatch", "SetBreak", "MatchResult", "Replay",
+// "AccountDeletionPopup", "Login"), and the templates of the two entries
+// whose classes are built but whose templates are not ("Overlay", the
+// tutorial overlay's own template with its exit binding, and
+// "RewardsWindow", with the headless card animation). An entry whose own
+// class has landed keeps it (and its template is not replaced). Makes the
+// registry's kinds and the windows core's templates known first; needs the
+// registry's data ("Windows") added and an engine running. Main thread.
+void InstallStandInWindows();
+
+// Makes the game's window manager on its own node "MainUIManager" (kept
+// across scene loads) with the windows core's and the stand-ins' templates
+// put into the addressed assets, every registry entry registered and the
+// addressed template loader and the container instantiator over
+// `container`, which outlives the manager. The game installer makes its own
+// manager; this one is for programs and tests without it. Main thread.
+UI::GameUIManager& CreateGameUIManager(Platform::DiContainer& container);
 
 // A full-screen window without behaviour of its own: open or not open.
 class PlainWindow : public Orvex::UI::UIFoundationComponent {};
@@ -82,26 +107,6 @@ class TutorialMatchWindow final : public PlainWindow {};
 class SetBreakWindow final : public PlainWindow {};
 class ReplayWindow final : public PlainWindow {};
 
-// The loading overlay, in its plain or splash form, with its text. The
-// static operations queue their request on the game's window manager, so a
-// show and a hide take effect in the order they were asked for; each task
-// completes once the manager has carried its request out.
-class LoadingWindow final : public Orvex::UI::UIFoundationComponent {
-public:
-    [[nodiscard]] static Platform::Task<void> ShowAsync(std::string text = {});
-    [[nodiscard]] static Platform::Task<void> ShowSplashAsync(std::string text = {});
-    [[nodiscard]] static Platform::Task<void> HideAsync();
-
-    [[nodiscard]] const std::string& Text() const noexcept { return text; }
-    [[nodiscard]] bool IsSplash() const noexcept { return splash; }
-
-private:
-    [[nodiscard]] static Platform::Task<void> Show(std::string text, bool splash);
-
-    std::string text;
-    bool splash = false;
-};
-
 // A popup that a headless player answers at once: on the first frame after
 // it has entered, Press runs its answer, then the popup asks the window
 // manager to close it. Pressing happens once.
@@ -118,52 +123,6 @@ protected:
 private:
     std::optional<std::int64_t> enteredFrame;
     bool pressed = false;
-};
-
-// What a generic popup shows (localization keys) and does: its button runs
-// Confirm; leaving the popup, whichever way, runs OnClose once.
-struct GenericPopupInfo {
-    std::string Title;
-    std::string Body;
-    std::string Button;
-    std::function<void()> Confirm;
-    std::function<void()> OnClose;
-};
-
-// The generic popup, confirmed by its button on the first frame after it entered.
-class GenericPopup final : public NextFramePopup {
-public:
-    void Setup(GenericPopupInfo popupInfo) {
-        info = std::move(popupInfo);
-        closed = false;
-    }
-    [[nodiscard]] const GenericPopupInfo& Info() const noexcept { return info; }
-    [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;
-
-protected:
-    void Press() override;
-
-private:
-    GenericPopupInfo info;
-    bool closed = false;
-};
-
-// The standard generic popups.
-class GenericPopupUtils {
-public:
-    static constexpr const char* SoftUpgradeTitle = "SOFT_UPGRADE_TITTLE";
-    static constexpr const char* SoftUpgradeBody = "SOFT_UPGRADE_BODY";
-    static constexpr const char* SoftForceUpgradeButton = "SOFT_FORCE_UPGRADE_BUTTON";
-
-    GenericPopupUtils() = delete;
-
-    // Replaces the top popup with the soft-upgrade popup; its button runs
-    // `confirm`; leaving it runs `onClose` when given. Completes once it is open.
-    [[nodiscard]] static Platform::Task<void> EnterSoftUpgradePopup(std::function<void()> confirm,
-                                                                    std::function<void()> onClose = {});
-    // Replaces the top popup with the generic popup set up from `info`;
-    // completes once it is open.
-    [[nodiscard]] static Platform::Task<void> EnterPopup(GenericPopupInfo info);
 };
 
 // The account-deletion warning; a headless player dismisses it with its

@@ -28,6 +28,7 @@
 #include "match/results/RewardsSeams.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/gacha/GachaPack.h"
@@ -35,6 +36,12 @@
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "wallet/IQbxServiceBackend.h"
+#include "windows/core/BackButtonHandler.h"
+#include "windows/core/GameWindowCommands.h"
+#include "windows/core/GameWindowTemplates.h"
+#include "windows/core/GenericPopupSkin.h"
+#include "windows/core/GenericPopupUtils.h"
+#include "windows/core/Window.h"
 
 namespace Corvalis::Install {
 
@@ -50,6 +57,12 @@ constexpr ZQStatesCachingMode Keep = ZQStatesCachingMode::KeepInstanceAfterExit;
 std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(DiContainer& container) {
     Orvex::Net::VorlinkComm& comm = container.Resolve<Orvex::Net::VorlinkComm>();
     return std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock());
+}
+
+// The widgets' window commands hold nothing: one for the process.
+UI::GameWindowCommands& WindowCommands() {
+    static UI::GameWindowCommands commands;
+    return commands;
 }
 
 }  // namespace
@@ -98,12 +111,20 @@ void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetu
     handOff.RegisterStandInState(TutorialMatchStateRow, setup, false, Keep);
     // The unload state's way back.
     MatchUnloadState::SetMainMenuState<MainMenuState>();
+    // The state whose end closes the reconnect and connection-error popups.
+    UI::GenericPopupUtils::SetConnectingState(Orvex::StatesManager::StateType(typeid(Connecting)));
 }
 
 void GameInstaller::RegisterUIs(UISetup& setup) {
-    for (const GameWindowRegistration& entry : handOff_.WindowRegistry()) {
-        setup.RegisterUI(entry.Type, entry.Layer, 0, entry.CachingMode, entry.TemplateId, {});
-    }
+    UI::Window::RegisterTypes();
+    UI::GenericPopupSkin::RegisterTypes();
+    UI::GameWindowTemplates::Register();
+    handOff_.StandInWindows();
+    const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
+    if (skipped.empty()) return;
+    std::string names;
+    for (const std::string& name : skipped) names += (names.empty() ? "" : ", ") + name;
+    Platform::Log::Warning(std::string(UnregisteredWindowsWarning) + names + ".");
 }
 
 std::shared_ptr<const Orvex::Net::IGameSpecificMessageExtensionDeserializer>
@@ -245,6 +266,11 @@ void GameInstaller::InstallProjectContextBindings() {
     c.Resolve<Services::GameNetworkServicesManager>().SetupCommSettings();
     c.Resolve<States::IAdsServiceLocator>().Initialize(c);
     c.Resolve<Orvex::PrizeRoad::PrizeRoadManager>().Initialize(c);
+
+    auto& windowManager = c.Resolve<UI::GameUIManager>();
+    windowManager.GetGameObject()->AddComponent<UI::BackButtonHandler>()->Construct(
+        &c.Resolve<Orvex::StatesManager::ZQStatesManager>());
+    UI::IGameWindowCommands::Install(&WindowCommands());
 }
 
 }  // namespace Corvalis::Install

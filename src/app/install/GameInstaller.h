@@ -6,8 +6,9 @@
 #include <vector>
 
 #include "app/install/FoundationInstaller.h"
-#include "app/install/GameUIManager.h"
 #include "platform/di/DiContainer.h"
+#include "windows/core/GameUILayers.h"
+#include "windows/core/GameUIManager.h"
 
 namespace Corvalis::Install {
 
@@ -69,6 +70,10 @@ inline constexpr std::array<GameBindingRow, 38> GameBindingRows = {{
     {38, "IQbxViewContainer", "QbxViewContainer", BindingLifetime::FromInstanceNonLazy},
 }};
 
+// How RegisterUIs's warning on the windows it leaves out begins.
+inline constexpr const char* UnregisteredWindowsWarning =
+    "[GameInstaller] Windows naming no window class are not registered: ";
+
 // The registered application states that the game installer does not name
 // itself, because their subsystem has not landed: their row in the states
 // table (from 1).
@@ -92,8 +97,11 @@ class IGameInstallerHandOff {
 public:
     virtual ~IGameInstallerHandOff() = default;
 
-    // The window registry's entries, in registry order.
-    [[nodiscard]] virtual std::vector<GameWindowRegistration> WindowRegistry() = 0;
+    // Gives the window registry's entries whose window class is not built
+    // yet a stand-in class (UI::Window::StandIn) with its object template
+    // (UI::GameWindowTemplates::RegisterTemplate). Called once, before the
+    // registry's entries are registered, with the registry's data loaded.
+    virtual void StandInWindows() = 0;
     // Registers the state of row `row` of the states table, which the
     // installer cannot name (TutorialMatchStateRow), with the table's initial
     // flag and caching.
@@ -126,8 +134,13 @@ public:
 //   discarded after exit; GdprState, MainMenuState, InstantGameplayState,
 //   MatchmakingState, MatchState, MatchUnloadState, MatchResultState,
 //   TierSelectorState, MatchReplayState and TutorialMatchState, kept.
-// - RegisterUIs: every window of the hand-off's registry, in its order, at
-//   priority 0 and without groups.
+// - RegisterUIs: the window registry's item and collection kinds, the
+//   popup skins' kinds and the windows core's templates made known, the
+//   hand-off's stand-in windows, then every entry of the registry
+//   (UI::Window::RegisterUIs: collection order, priority 0, no groups); the
+//   entries naming no window class are left out and named in one warning,
+//   UnregisteredWindowsWarning followed by "<entry> (<class name>)" for
+//   each, comma-separated, and a full stop.
 // - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
 // - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
 //   a row whose subsystem has not landed through the hand-off's
@@ -139,10 +152,17 @@ public:
 //   mainContainer is stored; then GameNetworkServicesManager
 //   .SetupCommSettings(), the ad locator's Initialize and the prize road's
 //   Initialize, with the kept container as the resolver (each resolve
-//   creates the service if it was not made yet).
+//   creates the service if it was not made yet); last the window manager's
+//   back-button handler (UI::BackButtonHandler, on the manager's node, over
+//   the states machine) and the widgets' window commands
+//   (UI::GameWindowCommands, installed for the process).
+// RegisterStates also names ConnectingState as the state whose end closes
+// the reconnect and connection-error popups (GenericPopupUtils::
+// SetConnectingState).
 //
 // One installer per application; main thread.
-class GameInstaller final : public FoundationInstaller<GameUILayers, GameUIGroups, GameUIManager> {
+class GameInstaller final
+    : public FoundationInstaller<UI::GameUILayers, UI::GameUIGroups, UI::GameUIManager> {
 public:
     // `handOff` outlives the container.
     GameInstaller(Platform::DiContainer& container,

@@ -7,9 +7,6 @@ namespace Corvalis::UI {
 
 // The game's window manager: the UI manager over the game's layers and
 // groups. It adds no state, only the static access to the one instance.
-// Corvalis::Headless::GameUIManager (with its own layers and groups) is the
-// headless programs' stand-in that this one retires once the installer
-// registers the game's registry; the two are distinct types.
 class GameUIManager final : public Orvex::UI::UIManager<GameUILayers, GameUIGroups> {
 public:
     // The manager's node name.

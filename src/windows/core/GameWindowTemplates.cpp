@@ -1,7 +1,16 @@
 #include "windows/core/GameWindowTemplates.h"
 
+#include <map>
+#include <mutex>
+#include <vector>
+
+#include "core/environment/ZQAddressedAssets.h"
+#include "platform/assets/AssetTypes.h"
+#include "platform/assets/Providers.h"
+#include "platform/assets/ResourceLocation.h"
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
+#include "platform/util/Exceptions.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
 
@@ -11,6 +20,20 @@ namespace {
 
 using Platform::GameObject;
 using Platform::Prefab;
+
+// The object-template name of a template id in the asset-addressing system.
+std::string NodeTemplateName(const std::string& templateId) { return "GameWindowTemplates." + templateId; }
+
+// The ids registered so far, in id order.
+struct Registered {
+    std::mutex mutex;
+    std::vector<std::string> ids;
+};
+
+Registered& TheRegistered() {
+    static Registered registered;
+    return registered;
+}
 
 template <class T>
 T* AddWindow(GameObject& root) {
@@ -55,17 +78,70 @@ T* BuildPopup(GameObject& root) {
 
 }  // namespace
 
+void GameWindowTemplates::RegisterTemplate(const std::string& templateId, Prefab::Builder builder) {
+    if (!builder) throw Platform::ArgumentNullException("builder");
+    auto fill = std::make_shared<const Prefab::Builder>(std::move(builder));
+    Prefab::Register(templateId, [fill](GameObject& root) { (*fill)(root); });
+    Platform::Assets::NodeTemplates::Register(NodeTemplateName(templateId),
+                                              [templateId, fill](GameObject* parent) {
+                                                  GameObject* root = GameObject::Create(templateId);
+                                                  root->SetParent(parent);
+                                                  (*fill)(*root);
+                                                  return root;
+                                              });
+    Registered& registered = TheRegistered();
+    std::lock_guard lock(registered.mutex);
+    for (const std::string& id : registered.ids) {
+        if (id == templateId) return;
+    }
+    registered.ids.push_back(templateId);
+}
+
+bool GameWindowTemplates::IsRegistered(const std::string& templateId) {
+    Registered& registered = TheRegistered();
+    std::lock_guard lock(registered.mutex);
+    for (const std::string& id : registered.ids) {
+        if (id == templateId) return true;
+    }
+    return false;
+}
+
+std::shared_ptr<Platform::Assets::ContentCatalogData> GameWindowTemplates::Catalog() {
+    using Platform::Assets::NodeTemplate;
+    using Platform::Assets::NodeTemplateProvider;
+    using Platform::Assets::ResourceLocation;
+    std::vector<std::string> ids;
+    {
+        Registered& registered = TheRegistered();
+        std::lock_guard lock(registered.mutex);
+        ids = registered.ids;
+    }
+    auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
+    for (const std::string& id : ids) {
+        catalog->AddEntry(
+            {id}, std::make_shared<ResourceLocation>(id, NodeTemplateName(id), NodeTemplateProvider::Id,
+                                                     NodeTemplate::TypeName));
+    }
+    return catalog;
+}
+
+void GameWindowTemplates::InstallCatalog() {
+    auto& assets = Orvex::AddressedAssets::ZQAddressedAssets::System();
+    if (!assets.IsInitialized()) assets.Release(assets.InitializeAsync());
+    assets.Release(assets.InitializeCatalog(Catalog()));
+}
+
 void GameWindowTemplates::Register() {
-    Prefab::Register(GenericPopupId, [](GameObject& root) { BuildPopup<GenericPopup>(root); });
-    Prefab::Register(CriticalPopupId, [](GameObject& root) { BuildPopup<CriticalPopup>(root); });
-    Prefab::Register(GenericPopupWithScrollId, [](GameObject& root) {
+    RegisterTemplate(GenericPopupId, [](GameObject& root) { BuildPopup<GenericPopup>(root); });
+    RegisterTemplate(CriticalPopupId, [](GameObject& root) { BuildPopup<CriticalPopup>(root); });
+    RegisterTemplate(GenericPopupWithScrollId, [](GameObject& root) {
         auto* popup = BuildPopup<GenericPopupWithScroll>(root);
         popup->scrollRect = Platform::Handle<Platform::ScrollRect>(
             Prefab::CreateChild(root, "BodyScroll")->AddComponent<Platform::ScrollRect>());
     });
-    Prefab::Register(ConnectionLostId, [](GameObject& root) { AddWindow<ConnectionLostWindow>(root); });
-    Prefab::Register(LoadingConfigId, [](GameObject& root) { AddWindow<LoadingConfigWindow>(root); });
-    Prefab::Register(LoadingWindowId, [](GameObject& root) {
+    RegisterTemplate(ConnectionLostId, [](GameObject& root) { AddWindow<ConnectionLostWindow>(root); });
+    RegisterTemplate(LoadingConfigId, [](GameObject& root) { AddWindow<LoadingConfigWindow>(root); });
+    RegisterTemplate(LoadingWindowId, [](GameObject& root) {
         auto* window = AddWindow<LoadingWindow>(root);
         window->loadingText = Platform::Handle<Platform::TextComponentBase>(AddText(root, "LoadingText"));
         window->opaqueBackground = Platform::Handle<Platform::Image>(

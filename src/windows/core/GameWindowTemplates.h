@@ -1,14 +1,30 @@
 #pragma once
 
+#include <memory>
+#include <string>
+
+#include "platform/engine/Prefab.h"
+
+namespace Platform::Assets {
+class ContentCatalogData;
+}
+
 namespace Corvalis::UI {
 
-// The object templates of the windows of this library, registered as
-// Platform::Prefab builders under the template ids their registry entries
-// name ("Windows/<entry>"): the generic, scrolling and critical popups (an
-// input blocker tinted when popups overlap, title, body, confirm and cancel
-// buttons with a label and a picture, an exit button), the loading window
-// (text, opaque background, splash background) and the two windows whose
-// templates hold all they show.
+// The object templates of the game's windows, each under the template id its
+// registry entry names ("Windows/<entry>"). This library's own are the
+// generic, scrolling and critical popups (an input blocker tinted when
+// popups overlap, title, body, confirm and cancel buttons with a label and a
+// picture, an exit button), the loading window (text, opaque background,
+// splash background) and the two windows whose templates hold all they
+// show; programs add the templates of the windows that stand in for classes
+// not built yet (RegisterTemplate).
+//
+// A template is registered twice over: as a Platform::Prefab builder (what
+// the tests' template loader reads) and as an object template of the
+// asset-addressing system, which Catalog addresses by the template id for
+// the game's addressed template loader. Registration is process-wide; main
+// thread.
 class GameWindowTemplates {
 public:
     static constexpr const char* GenericPopupId = "Windows/GenericPopup";
@@ -20,8 +36,20 @@ public:
 
     GameWindowTemplates() = delete;
 
-    // Registers every template (again replaces them). Main thread.
+    // Registers this library's templates (again replaces them).
     static void Register();
+    // Registers the template `templateId`: `builder` fills the window's root
+    // node. Registering an id again replaces its template.
+    static void RegisterTemplate(const std::string& templateId, Platform::Prefab::Builder builder);
+    [[nodiscard]] static bool IsRegistered(const std::string& templateId);
+
+    // A catalog addressing every registered template by its id, as object
+    // templates.
+    [[nodiscard]] static std::shared_ptr<Platform::Assets::ContentCatalogData> Catalog();
+    // Puts Catalog() into the game's addressed assets, initialising them
+    // when they are not. A content install replaces the catalogs: install it
+    // again after each one.
+    static void InstallCatalog();
 };
 
 }  // namespace Corvalis::UI

@@ -55,8 +55,7 @@ struct CollectionGenericPopupInfo {
 // Its template wires `title`, `body`, the three buttons and the two main
 // buttons' images (see GameWindowTemplates). The states manager comes
 // through Construct, or from the container when the window is copied through
-// the container instantiator. Main thread. It retires the headless stand-in
-// Corvalis::Headless::GenericPopup (and its GenericPopupInfo), distinct types.
+// the container instantiator. Main thread.
 class GenericPopup : public Orvex::UI::UIFoundationComponent {
 public:
     static constexpr const char* SkinNotFoundFormat = "Skin not found on {0} skin list";

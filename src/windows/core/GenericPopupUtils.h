@@ -18,8 +18,7 @@ namespace Corvalis::UI {
 // ExitPopup. Texts are localized by key; the codes of the two error popups
 // are formatted into their body by the composite formatter (a downloaded
 // text that does not format is shown as it is). Main thread; the game's
-// window manager and the "Window" registry must exist. It retires the
-// headless stand-in Corvalis::Headless::GenericPopupUtils, a distinct type.
+// window manager and the "Window" registry must exist.
 class GenericPopupUtils {
 public:
     using Action = std::function<void()>;

@@ -42,8 +42,7 @@ struct LoadingParameters {
 // at most one automatic hide is pending, on the scaled game clock, and every
 // show, hide or new HideAfterTimeout cancels it. The back button does
 // nothing while it is the top-most window. Main thread; the game's window
-// manager and the "Window" registry must exist. It retires the headless
-// stand-in Corvalis::Headless::LoadingWindow, a distinct type.
+// manager and the "Window" registry must exist.
 class LoadingWindow final : public Orvex::UI::UIFoundationComponent {
 public:
     static constexpr Platform::Graphics::Color defaultBackgroundColor{0.03204f, 0.03850f, 0.15094f, 0.47059f};

@@ -49,18 +49,25 @@ Windows* Window::Values() {
     return found;
 }
 
-void Window::RegisterUIs(Setup& setup) {
+std::vector<std::string> Window::RegisterUIs(Setup& setup) {
+    std::vector<std::string> skipped;
     for (Window* entry : GetValues<Window>()) {
         const Orvex::UI::UIType type = entry->Type();
         if (!type) {
-            // The setup refuses an empty class, and one refusal would leave
-            // every later window unregistered: the entry is left out instead.
-            Platform::Log::Warning("[Window] " + entry->Name() + " names no window class (" +
-                                   entry->templateType + "); it is not registered.");
+            skipped.push_back(entry->Name() + " (" + entry->templateType + ")");
             continue;
         }
         setup.RegisterUI(type, entry->layer, 0, entry->cachingMode, entry->templateGuid, {});
     }
+    return skipped;
+}
+
+bool Window::StandIn(Orvex::UI::UIType type) {
+    if (!type.IsWindowType()) return false;
+    const Orvex::UI::UIType own = Type();
+    if (own) return own == type;
+    templateType = type.FullName();
+    return true;
 }
 
 std::string Window::EntryIdentifier(int index) {

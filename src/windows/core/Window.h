@@ -29,8 +29,6 @@ public:
 // destroyed (a later engine) counts as empty and is looked up again. An
 // accessor answers null when the collection or the item is unknown; nothing
 // is logged. An entry is also the widgets' IWindowEntry. Main thread.
-// This registry retires the headless stand-in Corvalis::Headless::Window,
-// a distinct type that the headless programs still use.
 class Window final : public Orvex::UI::WindowCollectionItem<GameUILayers, GameUIGroups>, public IWindowEntry {
 public:
     using WindowCollectionItem::EnterAsync;
@@ -56,9 +54,22 @@ public:
     }
 
     // Registers every entry of the collection with `setup`, in collection
-    // order: its class (no type when its name names no class), its layer,
-    // priority 0, its caching mode, its template id and no group.
-    static void RegisterUIs(Setup& setup);
+    // order: its class, its layer, priority 0, its caching mode, its
+    // template id and no group. The entries whose name names no window class
+    // are left out (the setup refuses an empty class, and one refusal would
+    // leave every later window unregistered); gives them, as
+    // "<entry> (<class name>)", in collection order. Logs nothing.
+    static std::vector<std::string> RegisterUIs(Setup& setup);
+
+    // Until the entry's own window class is built, the window class `type`
+    // stands in for it: from now on the entry names `type` (its registration
+    // and its shortcuts open, find and close that class), for as long as the
+    // entry lives (the running engine). Refused, with nothing changed, when
+    // the entry already names another known class (its own class has landed)
+    // or `type` is no window class; asking again for the class it already
+    // names is accepted. Programs and tests hand their stand-ins over before
+    // the registry is registered. Main thread.
+    bool StandIn(Orvex::UI::UIType type);
 
     [[nodiscard]] static Window* AuthenticationPopup();
     [[nodiscard]] static Window* ConnectionLost();

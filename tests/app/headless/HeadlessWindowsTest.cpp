@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/states/MatchSideStates.h"
@@ -18,15 +17,30 @@
 #include "match/hud/MatchControls.h"
 #include "match/hud/Overlay.h"
 #include "match/hud/ScoreText.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
+#include "windows/core/LoadingWindow.h"
+#include "windows/core/Window.h"
 
 namespace {
 
 using namespace Corvalis::Headless;
 using Corvalis::States::GameWindow;
+using Corvalis::UI::GameUILayers;
+using Corvalis::UI::GameUIManager;
+using Corvalis::UI::Window;
 using PhaseWindow = ::Gameplay::Phases::MatchWindow;
+
+// The bundled window registry, before the window manager is made.
+Platform::DiContainer& WithWindowRegistry(Platform::DiContainer& container) {
+    Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) / "DataAssets" /
+                                                     "Windows.json");
+    return container;
+}
 
 class RecordingFlow final : public Corvalis::Match::IMatchFlow {
 public:
@@ -36,10 +50,11 @@ public:
     void TransitionMatchToMainMenu() override { ++toMainMenu; }
 };
 
-// The game's window manager with the headless windows, on the manual clock.
+// The game's window manager over the registry with the headless stand-in
+// windows, on the manual clock.
 class HeadlessUI : public CorvaTest::CoreTest {
 protected:
-    HeadlessUI() : manager(CreateGameUIManager(container)) {
+    HeadlessUI() : manager(CreateGameUIManager(WithWindowRegistry(container))) {
         Corvalis::Match::MatchServices services;
         services.Flow = &flow;
         Corvalis::Match::MatchServices::Install(services);
@@ -71,7 +86,7 @@ protected:
 
 using Orvex::UI::UIType;
 
-TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
+TEST_F(HeadlessUI, RegistryEntriesOpenTheirStandInsOnTheirLayers) {
     struct Case {
         GameWindow window;
         UIType type;
@@ -79,7 +94,7 @@ TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
     };
     const Case cases[] = {
         {GameWindow::MainMenu, UIType::Of<MainMenuWindow>(), GameUILayers::Window},
-        {GameWindow::MatchMaking, UIType::Of<MatchMakingWindow>(), GameUILayers::Window},
+        {GameWindow::MatchMaking, UIType::Of<MatchMakingWindow>(), GameUILayers::WindowOverlay},
         {GameWindow::Match, UIType::Of<MatchWindow>(), GameUILayers::Window},
         {GameWindow::Replay, UIType::Of<ReplayWindow>(), GameUILayers::Window},
         {GameWindow::TierSelector, UIType::Of<TierSelectorWindow>(), GameUILayers::Window},
@@ -133,15 +148,14 @@ TEST_F(HeadlessUI, MatchWindowsCarryTheirControls) {
 // The overlay opens on its own layer with the container's exit, and its
 // close takes only that layer's top: the menu under it stays.
 TEST_F(HeadlessUI, OverlayEntryOpensAboveThePopupsAndClosesOnlyItsLayer) {
-    Corvalis::Match::UIManagerOverlayExit exit(manager, static_cast<int>(GameUILayers::Overlay));
+    const GameUILayers layer = Window::Overlay()->layer;
+    Corvalis::Match::UIManagerOverlayExit exit(manager, static_cast<int>(layer));
     container.Bind<Corvalis::Match::IOverlayWindowExit>().FromInstance(&exit).AsSingle();
-    EXPECT_EQ(Window::Overlay().Name(), "Window.Overlay");
-    EXPECT_GT(static_cast<int>(Window::Overlay().layer), static_cast<int>(GameUILayers::Popup));
-    EXPECT_LT(static_cast<int>(Window::Overlay().layer), static_cast<int>(GameUILayers::Loading));
+    EXPECT_GT(static_cast<int>(layer), static_cast<int>(GameUILayers::Popup));
 
     Await(windows.ReplaceTopAsync(GameWindow::MainMenu));
-    Await(Window::Overlay().ReplaceTopAsync());
-    EXPECT_EQ(Open(GameUILayers::Overlay), std::vector<UIType>{UIType::Of<Corvalis::Match::Overlay>()});
+    Await(Window::Overlay()->ReplaceTopAsync());
+    EXPECT_EQ(Open(layer), std::vector<UIType>{UIType::Of<Corvalis::Match::Overlay>()});
     auto* overlay = manager.GetInstanceFromType<Corvalis::Match::Overlay>();
     ASSERT_NE(overlay, nullptr);
     EXPECT_EQ(overlay->windowExit, &exit);
@@ -152,67 +166,85 @@ TEST_F(HeadlessUI, OverlayEntryOpensAboveThePopupsAndClosesOnlyItsLayer) {
     overlay->OnPointerDown({});
     ASSERT_TRUE(overlay->IsExiting());
     overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
-    ASSERT_TRUE(FramesUntil([&] { return Open(GameUILayers::Overlay).empty(); }, 20));
+    ASSERT_TRUE(FramesUntil([&] { return Open(layer).empty(); }, 20));
     Settle();
     EXPECT_TRUE(windows.IsOpen(GameWindow::MainMenu));
 }
 
-TEST_F(HeadlessUI, LoadingRequestsTakeEffectInTheOrderAsked) {
-    // Asked in one frame: the hide comes after the show and wins.
-    auto shown = windows.ShowLoadingSplashAsync("LOADING");
-    auto hidden = windows.HideLoadingAsync();
-    Await(hidden);
-    EXPECT_TRUE(shown.IsCompletedSuccessfully());
+// An empty text is the loading window's default text; a window already
+// open stays as it is.
+TEST_F(HeadlessUI, LoadingRequestsShowTheGameLoadingWindowInItsTwoForms) {
+    Await(windows.ShowLoadingSplashAsync("SPLASH"));
+    auto* loading = manager.GetInstanceFromType<Corvalis::UI::LoadingWindow>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(windows.IsOpen(GameWindow::LoadingWindow));
+    EXPECT_EQ(loading->loadingText->GetText(), "SPLASH");
+    EXPECT_TRUE(loading->splashBackground->ActiveSelf());
+    Await(windows.HideLoadingAsync());
     EXPECT_FALSE(windows.IsOpen(GameWindow::LoadingWindow));
 
-    Await(windows.ShowLoadingSplashAsync("SPLASH"));
-    auto* loading = manager.GetInstanceFromType<LoadingWindow>();
+    Await(windows.ShowLoadingAsync(""));
+    loading = manager.GetInstanceFromType<Corvalis::UI::LoadingWindow>();
     ASSERT_NE(loading, nullptr);
-    EXPECT_TRUE(loading->IsSplash());
-    EXPECT_EQ(loading->Text(), "SPLASH");
-    // Showing it again while it is up changes its form in place.
-    Await(windows.ShowLoadingWindowAsync());
-    EXPECT_EQ(manager.GetInstanceFromType<LoadingWindow>(), loading);
-    EXPECT_FALSE(loading->IsSplash());
-    EXPECT_EQ(loading->Text(), "");
-    Await(windows.HideLoadingWindowAsync());
+    EXPECT_EQ(loading->loadingText->GetText(), "loading_label");
+    EXPECT_FALSE(loading->splashBackground->ActiveSelf());
+    Await(windows.HideLoadingAsync());
     EXPECT_FALSE(windows.IsOpen(GameWindow::LoadingWindow));
 }
 
-TEST_F(HeadlessUI, SoftUpgradePopupIsConfirmedOnTheNextFrameThenClosed) {
+TEST_F(HeadlessUI, SoftUpgradePopupRunsItsConfirmAndItsExitClosesThenRunsTheCloseAction) {
     std::vector<std::string> calls;
-    auto entered = windows.EnterSoftUpgradePopupAsync([&] { calls.push_back("confirm"); },
-                                                      [&] { calls.push_back("close"); });
-    Await(entered);
-    auto* popup = manager.GetInstanceFromType<GenericPopup>();
+    Await(windows.EnterSoftUpgradePopupAsync([&] { calls.push_back("confirm"); },
+                                             [&] { calls.push_back("close"); }));
+    auto* popup = manager.GetInstanceFromType<Corvalis::UI::GenericPopup>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->Info().Title, "SOFT_UPGRADE_TITTLE");
-    EXPECT_EQ(popup->Info().Body, "SOFT_UPGRADE_BODY");
-    EXPECT_EQ(popup->Info().Button, "SOFT_FORCE_UPGRADE_BUTTON");
-    EXPECT_TRUE(calls.empty()) << "open, not yet answered";
-    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::GenericPopup); }, 10));
+    EXPECT_EQ(popup->title->GetText(), "soft_upgrade_tittle");
+    EXPECT_EQ(popup->body->GetText(), "soft_upgrade_body");
+    popup->confirmButton->Click();
+    Settle();
+    EXPECT_EQ(calls, std::vector<std::string>{"confirm"});
+    EXPECT_TRUE(windows.IsOpen(GameWindow::GenericPopup)) << "the confirm action decides; it did not close";
+    popup->exitButton->Click();
     Settle();
     EXPECT_EQ(calls, (std::vector<std::string>{"confirm", "close"}));
+    EXPECT_FALSE(windows.IsOpen(GameWindow::GenericPopup));
 }
 
-TEST_F(HeadlessUI, StandardPopupsCarryTheirKeysAndAreConfirmedOnTheNextFrame) {
-    int reconnects = 0;
-    auto entered = windows.EnterPopupAsync(Corvalis::States::StandardPopup::Reconnect, [&] { ++reconnects; });
-    Await(entered);
-    auto* popup = manager.GetInstanceFromType<GenericPopup>();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(popup->Info().Title, "RECONNECT_TITLE");
-    EXPECT_EQ(popup->Info().Body, "RECONNECT_INFO");
-    EXPECT_EQ(popup->Info().Button, "RECONNECT_BUTTON");
-    EXPECT_EQ(reconnects, 0) << "open, not yet answered";
-    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::GenericPopup); }, 10));
-    EXPECT_EQ(reconnects, 1);
-
-    // A popup whose button only closes it.
-    auto error = windows.EnterPopupAsync(Corvalis::States::StandardPopup::ConnectionError, {});
-    Await(error);
-    EXPECT_EQ(manager.GetInstanceFromType<GenericPopup>()->Info().Body, "PLEASE_TRY_AGAIN");
-    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::GenericPopup); }, 10));
+// The disconnect road's popups: their keys, their layer, what their button
+// does and whether it closes them.
+TEST_F(HeadlessUI, StandardPopupsAreTheGamesStandardPopups) {
+    using Corvalis::States::StandardPopup;
+    const struct {
+        StandardPopup popup;
+        const char* body;
+        bool critical;
+        bool runsAction;
+        bool closesOnButton;
+    } cases[] = {
+        {StandardPopup::ConnectionError, "please_try_again", false, false, true},
+        {StandardPopup::Reconnect, "reconnect_info", true, true, false},
+        {StandardPopup::LoggedInElsewhere, "login_elsewhere", false, true, false},
+        {StandardPopup::ForceUpgrade, "force_upgrade_body", false, true, false},
+        {StandardPopup::UserInDeletion, "account_in_deletion", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.body);
+        int actions = 0;
+        Await(windows.EnterPopupAsync(c.popup, [&] { ++actions; }));
+        Settle();
+        const GameUILayers layer = c.critical ? GameUILayers::Critical : GameUILayers::Popup;
+        auto open = manager.GetInstancesOnLayer(layer);
+        ASSERT_EQ(open.size(), 1u);
+        auto* popup = dynamic_cast<Corvalis::UI::GenericPopup*>(open.back().Get());
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(c.critical, dynamic_cast<Corvalis::UI::CriticalPopup*>(popup) != nullptr);
+        EXPECT_EQ(popup->body->GetText(), c.body);
+        popup->confirmButton->Click();
+        Settle();
+        EXPECT_EQ(actions, c.runsAction ? 1 : 0);
+        EXPECT_EQ(manager.GetInstancesOnLayer(layer).empty(), c.closesOnButton);
+        Await(manager.ExitAllAsync());
+    }
 }
 
 TEST_F(HeadlessUI, ExitAllClosesEveryLayer) {
@@ -229,7 +261,7 @@ TEST_F(HeadlessUI, ExitAllClosesEveryLayer) {
 TEST_F(HeadlessUI, AccountDeletionPopupIsDismissedWithoutDeleting) {
     int deletes = 0;
     int cancels = 0;
-    auto entered = GameWindowItem::EnterAsyncWithParameters<AccountDeletionPopup>([&](AccountDeletionPopup* popup) {
+    auto entered = Window::EnterAsyncWithParameters<AccountDeletionPopup>([&](AccountDeletionPopup* popup) {
         popup->OnDeleteCallback = [&] { ++deletes; };
         popup->OnCancelDeleteCallback = [&] { ++cancels; };
         return Platform::Task<void>::CompletedTask();
@@ -258,7 +290,7 @@ TEST_F(HeadlessUI, ResultWindowIsSetUpBeforeItEntersAndGoesBackThroughTheFlow) {
 }
 
 TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager) {
-    HeadlessSetBreakWindows setBreak;
+    Corvalis::Install::GameSetBreakWindows setBreak;
     Await(windows.ReplaceTopAsync(GameWindow::Match));
     EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::Match));
     setBreak.ReplaceTop(PhaseWindow::SetBreak);
@@ -355,8 +387,8 @@ TEST_F(MatchMakingWindowTest, ForcedCancelStopsTheTransitionAndEndsTheMatchThrou
     EXPECT_EQ(flow.toResults, 0);
 }
 
-TEST(HeadlessSetBreakWindows, WithoutAWindowManagerTheLastReplaceIsOpen) {
-    HeadlessSetBreakWindows setBreak;
+TEST(GameSetBreakWindows, WithoutAWindowManagerTheLastReplaceIsOpen) {
+    Corvalis::Install::GameSetBreakWindows setBreak;
     EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
     setBreak.ReplaceTop(PhaseWindow::SetBreak);
     EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::SetBreak));

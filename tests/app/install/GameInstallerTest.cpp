@@ -9,12 +9,14 @@
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/views/QbxViewContainer.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
@@ -23,6 +25,10 @@
 #include "support/FramePump.h"
 #include "wallet/remote/IExternalWallet.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
+#include "windows/core/BackButtonHandler.h"
+#include "windows/core/GameWindowCommands.h"
+#include "windows/core/GenericPopupUtils.h"
+#include "windows/core/Window.h"
 
 using namespace Corvalis::Install;
 using Platform::DiContainer;
@@ -33,7 +39,10 @@ namespace {
 // The headless hand-off, recording the state rows it was asked to register.
 class RecordingHandOff final : public IGameInstallerHandOff {
 public:
-    std::vector<GameWindowRegistration> WindowRegistry() override { return inner.WindowRegistry(); }
+    void StandInWindows() override {
+        ++standInCalls;
+        inner.StandInWindows();
+    }
     void RegisterStandInState(int row, SM::ZQStatesManagerSetup& setup, bool initialState,
                               SM::ZQStatesCachingMode cachingMode) override {
         stateRows.push_back(row);
@@ -54,12 +63,19 @@ public:
 
     Corvalis::Headless::HeadlessInstallerHandOff inner;
     std::vector<int> stateRows;
+    int standInCalls = 0;
     bool seamsBoundBetweenRows = false;
 };
 
 class GameInstallerTest : public BootstrapTest::BootstrapContentTest {
 protected:
-    GameInstallerTest() { Orvex::Persistence::LocalPersistenceService::SetBasePath(); }
+    GameInstallerTest() {
+        Orvex::Persistence::LocalPersistenceService::SetBasePath();
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                         "DataAssets" / "Windows.json");
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                         "DataAssets" / "GenericPopupSkins.json");
+    }
     void TearDown() override {
         GameInstaller::ResetMainContainer();
         Orvex::User::UserService::SetImplementation(nullptr);
@@ -151,7 +167,7 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptS
     EXPECT_NE(ads[0], ads[1]);
     states.RemoveEnterEventListener(&entered);
     // The managers go before the engine, with the window requests they hold.
-    Platform::Object::Destroy(container.Resolve<GameUIManager>().GetGameObject());
+    Platform::Object::Destroy(container.Resolve<Corvalis::UI::GameUIManager>().GetGameObject());
     Platform::Object::Destroy(states.GetGameObject());
     Frames(1);
 }
@@ -202,24 +218,51 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
 }
 
-TEST_F(GameInstallerTest, EveryWindowIsRegisteredAtPriorityZeroWithoutGroups) {
+TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollectionOrderAtPriorityZero) {
+    using Corvalis::UI::Window;
     Install();
-    const auto* setup = container.Resolve<GameUIManager>().GetSetup();
+    EXPECT_EQ(handOff.standInCalls, 1);
+    const auto* setup = container.Resolve<Corvalis::UI::GameUIManager>().GetSetup();
     ASSERT_NE(setup, nullptr);
-    const std::vector<GameWindowRegistration> registry = handOff.WindowRegistry();
-    ASSERT_FALSE(registry.empty());
-    bool anyOffTheWindowLayer = false;
-    for (const GameWindowRegistration& window : registry) {
-        SCOPED_TRACE(window.Type.FullName());
-        const auto entry = setup->GetUIEntry(window.Type);
-        ASSERT_TRUE(entry.has_value());
-        EXPECT_EQ(entry->Priority, 0);
-        EXPECT_TRUE(entry->Groups.empty());
-        EXPECT_EQ(entry->Layer, window.Layer);
-        EXPECT_EQ(entry->CachingMode, window.CachingMode);
-        anyOffTheWindowLayer = anyOffTheWindowLayer || window.Layer != GameUILayers::Window;
+    std::vector<Orvex::UI::UIType> expected;
+    std::string unregistered;
+    for (Window* entry : Window::GetValues<Window>()) {
+        if (!entry->Type()) {
+            unregistered +=
+                (unregistered.empty() ? "" : ", ") + entry->Name() + " (" + entry->templateType + ")";
+            continue;
+        }
+        SCOPED_TRACE(entry->Name());
+        expected.push_back(entry->Type());
+        const auto registered = setup->GetUIEntry(entry->Type());
+        ASSERT_TRUE(registered.has_value());
+        EXPECT_EQ(registered->Priority, 0);
+        EXPECT_TRUE(registered->Groups.empty());
+        EXPECT_EQ(registered->Layer, entry->layer);
+        EXPECT_EQ(registered->CachingMode, entry->cachingMode);
+        EXPECT_EQ(registered->TemplateGuid, entry->templateGuid);
     }
-    EXPECT_TRUE(anyOffTheWindowLayer) << "the registry has popups and overlays too";
+    EXPECT_EQ(setup->AllRegisteredTypes(), expected);
+    ASSERT_FALSE(unregistered.empty()) << "the windows of later issues";
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             std::string(UnregisteredWindowsWarning) + unregistered + "."));
+    // The windows core's own classes and the hand-off's stand-ins.
+    for (Window* entry : {Window::GenericPopup(), Window::CriticalGenericPopup(), Window::LoadingWindow(),
+                          Window::MainMenu(), Window::Login(), Window::Match(), Window::MatchMaking(),
+                          Window::Overlay(), Window::RewardsWindow()}) {
+        ASSERT_NE(entry, nullptr);
+        EXPECT_TRUE(entry->Type()) << entry->Name();
+    }
+}
+
+TEST_F(GameInstallerTest, TheWindowServicesAreInstalledOnTheWindowManager) {
+    Install();
+    auto& manager = container.Resolve<Corvalis::UI::GameUIManager>();
+    EXPECT_NE(manager.GetGameObject()->GetComponent<Corvalis::UI::BackButtonHandler>(), nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::UI::GameWindowCommands*>(Corvalis::UI::IGameWindowCommands::Installed()),
+              nullptr);
+    EXPECT_EQ(Corvalis::UI::GenericPopupUtils::ConnectingState(),
+              std::optional<SM::StateType>(typeid(Corvalis::States::ConnectingState)));
 }
 
 TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {

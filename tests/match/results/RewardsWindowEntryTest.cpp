@@ -1,5 +1,6 @@
-// The rewards window opened through the headless registry's entry on the
-// game's window manager: the set-up runs on the new window, taps
+// The rewards window opened through the window registry's entry (the game's
+// window services) on the game's window manager, with the headless card
+// animation in its template: the set-up runs on the new window, taps
 // reveal the cards one by one and the tap after the last closes the window,
 // whose exit runs the set-up's callback.
 #include <gtest/gtest.h>
@@ -8,20 +9,22 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessRewards.h"
+#include "app/headless/HeadlessWindows.h"
 #include "match/results/RewardsWindow.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "support/FakeRewardsSeams.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GameWindowServices.h"
+#include "windows/core/Window.h"
 
 namespace MatchResultsTest {
 namespace {
 
-using Corvalis::Headless::GameUILayers;
-using Corvalis::Headless::GameUIManager;
 using Corvalis::Match::RewardsWindow;
+using Corvalis::UI::GameUIManager;
 using Orvex::Gacha::RewardCardData;
 
 class RewardsWindowEntry : public TablesTest::TablesTest {
@@ -48,7 +51,9 @@ protected:
 
     Platform::DiContainer container;
     GameUIManager& manager;
-    Corvalis::Headless::HeadlessRewardsWindowEntry entry;
+    Corvalis::UI::GameWindowServices entry;
+    // The rewards window entry's layer.
+    const Corvalis::UI::GameUILayers layer = Corvalis::UI::Window::RewardsWindow()->layer;
 };
 
 TEST_F(RewardsWindowEntry, SetUpBeforeEntryRevealOnTapsAndCloseAfterTheLast) {
@@ -63,7 +68,7 @@ TEST_F(RewardsWindowEntry, SetUpBeforeEntryRevealOnTapsAndCloseAfterTheLast) {
 
     auto* window = manager.GetInstanceFromType<RewardsWindow>();
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(manager.GetActiveTypesOnLayer(GameUILayers::Popup),
+    EXPECT_EQ(manager.GetActiveTypesOnLayer(layer),
               std::vector<Orvex::UI::UIType>{Orvex::UI::UIType::Of<RewardsWindow>()});
     ASSERT_EQ(window->CardDisplays().size(), 2u);
     auto shown = [&] {
@@ -84,7 +89,7 @@ TEST_F(RewardsWindowEntry, SetUpBeforeEntryRevealOnTapsAndCloseAfterTheLast) {
     button->Click();
     Settle();
     EXPECT_EQ(manager.GetInstanceFromType<RewardsWindow>(), nullptr);
-    EXPECT_TRUE(manager.GetActiveTypesOnLayer(GameUILayers::Popup).empty());
+    EXPECT_TRUE(manager.GetActiveTypesOnLayer(layer).empty());
     EXPECT_EQ(log, (std::vector<std::string>{"set up", "finished"}));
 }
 
@@ -106,7 +111,7 @@ TEST_F(RewardsWindowEntry, ALaterWindowReplacesTheEarlierOne) {
     ASSERT_EQ(window->CardDisplays().size(), 1u);
     EXPECT_EQ(window->CardDisplays()[0]->GetComponent<Orvex::Gacha::RewardCardDisplay>()->Shown().ProductName,
               "second");
-    EXPECT_EQ(manager.GetActiveTypesOnLayer(GameUILayers::Popup).size(), 1u);
+    EXPECT_EQ(manager.GetActiveTypesOnLayer(layer).size(), 1u);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ public:
 
     // Registers every entry of the registry whose class is known, as the
     // game installer does.
-    void RegisterEntries() { Corvalis::UI::Window::RegisterUIs(GetSetup()); }
+    void RegisterEntries() { (void)Corvalis::UI::Window::RegisterUIs(GetSetup()); }
 
     // Opens an entry's window (pushed, or replacing the top of its layer)
     // and pumps until the manager is idle.

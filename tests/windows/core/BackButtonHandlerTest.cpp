@@ -4,6 +4,8 @@
 #include <string>
 
 #include "WindowsCoreFixture.h"
+#include "match/driver/MatchManager.h"
+#include "match/driver/MatchSeams.h"
 #include "platform/engine/GameObject.h"
 #include "support/FakeWindowSeams.h"
 #include "ui/UIType.h"
@@ -134,6 +136,48 @@ TEST_F(BackButtonTest, LayersWithoutARuleLogAndChangeNothing) {
         auto close = manager().ExitTopAsync({manager().GetLayerOfUI(c.type)});
         ASSERT_TRUE(ui.Settle(close));
     }
+}
+
+// The match flow the driver's end takes; records where it went.
+class RecordingFlow final : public Corvalis::Match::IMatchFlow {
+public:
+    int toResults = 0;
+    int toMainMenu = 0;
+    void TransitionToMatchResults() override { ++toResults; }
+    void TransitionMatchToMainMenu() override { ++toMainMenu; }
+};
+
+class BackButtonClickTest : public CorvaTest::CoreTest {
+protected:
+    BackButtonClickTest() {
+        Corvalis::Match::MatchServices services;
+        services.Flow = &flow;
+        Corvalis::Match::MatchServices::Install(services);
+        button = Platform::GameObject::Create("Back")->AddComponent<Corvalis::UI::BackButton>();
+    }
+    void TearDown() override {
+        Corvalis::Match::MatchServices::Reset();
+        CoreTest::TearDown();
+    }
+
+    RecordingFlow flow;
+    Corvalis::UI::BackButton* button = nullptr;
+};
+
+TEST_F(BackButtonClickTest, CancelsMatchmakingThroughTheScenesDriverAndIsHarmlessWithoutOne) {
+    Frames(1);
+    button->Click();
+    Frames(5);
+    EXPECT_EQ(flow.toMainMenu, 0) << "no driver, nothing to cancel";
+
+    auto* driver =
+        Platform::GameObject::Create("MatchManager")->AddComponent<Corvalis::Match::MatchManager>();
+    Frames(1);
+    ASSERT_EQ(Corvalis::Match::MatchManager::Instance(), driver);
+    button->Click();
+    Frames(5);
+    EXPECT_EQ(flow.toMainMenu, 1) << "the cancelled matchmaking ends on the main-menu road";
+    EXPECT_EQ(flow.toResults, 0);
 }
 
 class ToggleButtonTest : public CorvaTest::CoreTest {};

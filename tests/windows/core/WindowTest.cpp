@@ -9,8 +9,11 @@
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Engine.h"
+#include "platform/ui/Canvas.h"
 #include "ui/EnumTraits.h"
+#include "ui/UIAddressedTemplateLoader.h"
 #include "windows/core/GameWindowCommands.h"
+#include "windows/core/GameWindowTemplates.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/IOnWindowEnterTriggerEvent.h"
 #include "windows/core/LoadingWindow.h"
@@ -152,21 +155,23 @@ TEST_F(WindowRegistry, BundledEntriesKeepTheLayerAndCachingRules) {
 
 TEST_F(WindowRegistry, RegistrationFollowsTheCollectionWithPriorityZeroAndNoGroup) {
     // The installer's registration: every entry whose class is known, in
-    // collection order; the others are left out with a warning.
+    // collection order; the others are left out and named.
     Window::Setup setup;
     log.Clear();
-    Window::RegisterUIs(setup);
+    const std::vector<std::string> skipped = Window::RegisterUIs(setup);
     std::vector<UIType> expected;
-    std::size_t unknown = 0;
+    std::vector<std::string> unknown;
     for (Window* entry : Window::GetValues<Window>()) {
         if (entry->Type()) {
             expected.push_back(entry->Type());
         } else {
-            ++unknown;
+            unknown.push_back(entry->Name() + " (" + entry->templateType + ")");
         }
     }
     EXPECT_EQ(setup.AllRegisteredTypes(), expected);
-    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), unknown);
+    EXPECT_FALSE(unknown.empty()) << "the windows of later libraries are not built yet";
+    EXPECT_EQ(skipped, unknown);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
     for (const char* name : {"GenericPopup", "GenericPopupWithScroll", "CriticalGenericPopup",
                              "ConnectionLost", "LoadingWindow", "LoadingConfig"}) {
         SCOPED_TRACE(name);
@@ -206,6 +211,60 @@ TEST_F(WindowRegistry, AnEntryNamingNoClassHasNoType) {
     auto* entry = GetEngine().CreateAsset<Window>("Unknown");
     entry->templateType = "Corvalis::UI::NoSuchWindow";
     EXPECT_FALSE(entry->Type());
+}
+
+TEST_F(WindowRegistry, AStandInTakesAnEntryOnlyUntilItsOwnClassIsKnown) {
+    Window* menu = Window::MainMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(menu->Type()) << "the main menu's class is built by a later library";
+    EXPECT_FALSE(menu->StandIn(UIType())) << "no class";
+    // An entry whose own class is known keeps it.
+    Window* popup = Window::GenericPopup();
+    EXPECT_FALSE(popup->StandIn(UIType::Of<ScreenA>()));
+    EXPECT_EQ(popup->Type(), UIType::Of<Corvalis::UI::GenericPopup>());
+    EXPECT_TRUE(popup->StandIn(UIType::Of<Corvalis::UI::GenericPopup>())) << "its own class is no change";
+
+    ASSERT_TRUE(menu->StandIn(UIType::Of<ScreenA>()));
+    EXPECT_EQ(menu->Type(), UIType::Of<ScreenA>());
+    EXPECT_FALSE(menu->StandIn(UIType::Of<ScreenB>())) << "the first stand-in holds";
+    EXPECT_EQ(Window::MainMenu(), menu);
+
+    // The entry's shortcuts and its registration now speak of the stand-in.
+    ASSERT_TRUE(ui.Open(*menu, true));
+    EXPECT_TRUE(menu->IsOpen());
+    EXPECT_NE(manager().GetInstanceFromType<ScreenA>(), nullptr);
+    Window::Setup setup;
+    (void)Window::RegisterUIs(setup);
+    auto registered = setup.GetUIEntry(UIType::Of<ScreenA>());
+    ASSERT_TRUE(registered.has_value());
+    EXPECT_EQ(registered->Layer, menu->layer);
+    EXPECT_EQ(registered->TemplateGuid, menu->templateGuid);
+    auto close = menu->ExitTopAsync();
+    ASSERT_TRUE(ui.Settle(close));
+    EXPECT_FALSE(menu->IsOpen());
+}
+
+TEST_F(WindowRegistry, RegisteredTemplatesLoadThroughTheAddressedLoaderByTheirIds) {
+    const std::string id = "Windows/Test/StandInScreen";
+    Corvalis::UI::GameWindowTemplates::RegisterTemplate(id, [](Platform::GameObject& root) {
+        root.AddComponent<Platform::Canvas>();
+        root.AddComponent<Platform::CanvasGroup>();
+        root.AddComponent<ScreenB>();
+    });
+    EXPECT_TRUE(Corvalis::UI::GameWindowTemplates::IsRegistered(id));
+    EXPECT_TRUE(
+        Corvalis::UI::GameWindowTemplates::IsRegistered(Corvalis::UI::GameWindowTemplates::LoadingWindowId));
+    Corvalis::UI::GameWindowTemplates::InstallCatalog();
+    Orvex::UI::UIAddressedTemplateLoader loader;
+    auto screen = loader.LoadTemplate(UIType::Of<ScreenB>(), id);
+    auto loading = loader.LoadTemplate(UIType::Of<Corvalis::UI::LoadingWindow>(),
+                                       std::string(Corvalis::UI::GameWindowTemplates::LoadingWindowId));
+    ASSERT_TRUE(FramesUntil([&] { return screen.IsCompleted() && loading.IsCompleted(); }));
+    EXPECT_NE(dynamic_cast<ScreenB*>(screen.GetResult().Get()), nullptr);
+    auto* window = dynamic_cast<Corvalis::UI::LoadingWindow*>(loading.GetResult().Get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(window->loadingText.Get(), nullptr) << "the library's template, wired";
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
 }
 
 TEST(WindowRegistryLookup, AnUnknownCollectionGivesEmptyEntriesAndALaterEngineLooksAgain) {

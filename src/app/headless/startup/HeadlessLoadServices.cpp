@@ -75,22 +75,6 @@ public:
     std::function<void()> onCancel;
 };
 
-class HeadlessScrollPopup final : public States::IGenericPopupWithScroll {
-public:
-    Platform::Task<void> SetupAsync(const States::CollectionGenericPopupInfo& info) override {
-        this->info = info;
-        return Platform::Task<void>::CompletedTask();
-    }
-
-    States::CollectionGenericPopupInfo info;
-};
-
-// Presses the popup's confirm button in the next frame.
-Platform::Task<void> ConfirmNextFrame(std::shared_ptr<HeadlessScrollPopup> popup) {
-    co_await Platform::Tasks::Yield();
-    if (popup->info.ConfirmCallback) popup->info.ConfirmCallback();
-}
-
 }  // namespace
 
 Platform::Task<void> HeadlessPrivacyWindows::ReplaceTopWithAccountDeletionPopupAsync(
@@ -99,24 +83,6 @@ Platform::Task<void> HeadlessPrivacyWindows::ReplaceTopWithAccountDeletionPopupA
     if (beforeEnter) beforeEnter(popup);
     lastPanel_ = popup.panel;
     lastDaysLeft_ = popup.daysLeft;
-    return Platform::Task<void>::CompletedTask();
-}
-
-Platform::Task<void> HeadlessPrivacyWindows::EnterGenericPopupWithScrollAsync(
-    std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) {
-    auto popup = std::make_shared<HeadlessScrollPopup>();
-    if (beforeEnter) {
-        Platform::Task<void> setup = beforeEnter(*popup);
-        co_await setup;
-    }
-    ++scrollPopupsOpened_;
-    ++scrollPopupsOpen_;
-    Platform::Task<void> confirming = ConfirmNextFrame(popup);
-    (void)confirming;
-}
-
-Platform::Task<void> HeadlessPrivacyWindows::ExitTopOfGenericPopupWithScrollLayerAsync() {
-    if (scrollPopupsOpen_ > 0) --scrollPopupsOpen_;
     return Platform::Task<void>::CompletedTask();
 }
 

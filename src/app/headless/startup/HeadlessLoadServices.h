@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "app/install/GameWindows.h"
 #include "app/states/privacy/PrivacySeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "promo/engine/PromoDelegates.h"
@@ -99,32 +100,23 @@ private:
     std::optional<bool> consent_;
 };
 
-// The privacy popups without a screen (issue 46 and the consent popups'
-// issue bring them): each popup opens at once; a scrolling generic popup is
-// confirmed by itself in the next frame, so a program goes through the
-// consent question (accepting) without a player. The account-deletion popup
-// keeps its last panel and days for the program to read; its buttons are
-// never pressed.
-class HeadlessPrivacyWindows final : public States::IPrivacyWindows {
+// The privacy popups: the game's scrolling generic popup (a player answers
+// the consent question), and the account-deletion popup without a screen,
+// whose class is not built yet: it opens at once and keeps its last panel
+// and days for the program to read; its buttons are never pressed.
+class HeadlessPrivacyWindows final : public Install::GamePrivacyWindows {
 public:
     [[nodiscard]] Platform::Task<void> ReplaceTopWithAccountDeletionPopupAsync(
         std::function<void(States::IAccountDeletionPopup&)> beforeEnter) override;
-    [[nodiscard]] Platform::Task<void> EnterGenericPopupWithScrollAsync(
-        std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) override;
-    [[nodiscard]] Platform::Task<void> ExitTopOfGenericPopupWithScrollLayerAsync() override;
 
     [[nodiscard]] std::optional<States::AccountDeletionPanel> LastPanel() const noexcept {
         return lastPanel_;
     }
     [[nodiscard]] std::int32_t LastDaysLeft() const noexcept { return lastDaysLeft_; }
-    [[nodiscard]] int ScrollPopupsOpened() const noexcept { return scrollPopupsOpened_; }
-    [[nodiscard]] int ScrollPopupsOpen() const noexcept { return scrollPopupsOpen_; }
 
 private:
     std::optional<States::AccountDeletionPanel> lastPanel_;
     std::int32_t lastDaysLeft_ = 0;
-    int scrollPopupsOpened_ = 0;
-    int scrollPopupsOpen_ = 0;
 };
 
 // The social services as the privacy implementations reach them: deleting

@@ -1,10 +1,9 @@
 #include "app/headless/startup/HeadlessStartupServices.h"
 
-#include "app/headless/GameUIManager.h"
-#include "app/headless/HeadlessWindows.h"
 #include "app/services/game/CreateSessionUtils.h"
 #include "core/persistence/UserService.h"
 #include "rewards/cardpacks/GachaNetworkManager.h"
+#include "windows/core/GenericPopupUtils.h"
 
 namespace Corvalis::Headless {
 
@@ -76,15 +75,11 @@ Platform::Task<void> HeadlessCardPackSlotRequests::SendGetSlotsRequest() {
 Platform::Task<void> HeadlessLoginPopups::EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
                                                                           std::function<void()> exit,
                                                                           std::string bodyKey) {
-    GenericPopupInfo info{LoginErrorTitle, std::move(bodyKey), OkButton, std::move(confirm), std::move(exit)};
-    GameWindowItem::SetUp<GenericPopup> setUp = [info = std::move(info)](GenericPopup* popup) {
-        if (popup != nullptr) popup->Setup(info);
-        return Platform::Task<void>::CompletedTask();
-    };
-    return GameWindowItem::EnterAsyncWithParameters<GenericPopup>(std::move(setUp));
+    return UI::GenericPopupUtils::EnterSocialLoginErrorPopUpAsync(std::move(confirm), std::move(exit),
+                                                                  std::move(bodyKey));
 }
 
-void HeadlessLoginPopups::ExitTopOfPopupLayer() { static_cast<void>(Window::GenericPopup().ExitTopAsync()); }
+void HeadlessLoginPopups::ExitTopOfPopupLayer() { UI::GenericPopupUtils::ExitPopup(); }
 
 Platform::Task<void> HeadlessLoginPopups::ReplaceWithLoginConflictPopupAsync(Services::ConflictUserData) {
     return Platform::Task<void>::CompletedTask();

@@ -143,14 +143,12 @@ private:
     int requests_ = 0;
 };
 
-// The login popups over the headless generic popup: the login error opens on
-// top of the current window and is confirmed on the next frame; there is no
-// account-conflict popup headless (its request completes at once).
+// The login popups over the game's generic popup: the social-login error of
+// the standard popups (pushed onto the generic popup's layer) and the close
+// of that layer's top. The account-conflict popup's class is not built yet:
+// its request completes at once and opens nothing.
 class HeadlessLoginPopups final : public Services::ILoginPopups {
 public:
-    static constexpr const char* LoginErrorTitle = "LOGIN_ERROR";
-    static constexpr const char* OkButton = "OK_BUTTON";
-
     [[nodiscard]] Platform::Task<void> EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
                                                                        std::function<void()> exit,
                                                                        std::string bodyKey) override;

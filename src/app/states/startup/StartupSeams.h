@@ -54,8 +54,10 @@ class IStandardPopups {
 public:
     virtual ~IStandardPopups() = default;
     // Replaces the top window of the popup's layer with the popup and
-    // completes once it is open. Its button runs `buttonAction` when one is
-    // given; the popup closes when its button is pressed either way.
+    // completes once it is open. The connection-error and user-in-deletion
+    // popups' button closes them; the others' runs `buttonAction`, which
+    // decides (the reconnect popup closes when the connecting state ends, the
+    // force-upgrade popup stays open).
     [[nodiscard]] virtual Platform::Task<void> EnterPopupAsync(StandardPopup popup,
                                                                std::function<void()> buttonAction = {}) = 0;
 };

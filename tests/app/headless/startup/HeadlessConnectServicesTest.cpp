@@ -7,14 +7,16 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessLoginWindow.h"
+#include "app/headless/HeadlessWindows.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "core/persistence/UserService.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "platform/di/DiContainer.h"
 #include "support/CoreFixture.h"
 #include "support/FakeUserService.h"
+#include "windows/core/GameUIManager.h"
 
 namespace {
 
@@ -101,16 +103,23 @@ TEST_F(HeadlessSignIn, ThePhoneMakersRealmWithoutItsTokenCannotLogInAutomaticall
     EXPECT_EQ(users.record->AuthToken, "guest-token");
 }
 
-// The login window on the headless window manager.
+// The bundled window registry, before the window manager is made.
+Platform::DiContainer& WithWindowRegistry(Platform::DiContainer& container) {
+    Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) / "DataAssets" /
+                                                     "Windows.json");
+    return container;
+}
+
+// The login window's stand-in under the registry's login entry.
 class HeadlessLogin : public CorvaTest::CoreTest {
 protected:
-    HeadlessLogin() : manager(Corvalis::Headless::CreateGameUIManager(container)) {
+    HeadlessLogin() : manager(Corvalis::Headless::CreateGameUIManager(WithWindowRegistry(container))) {
         completions = Corvalis::States::LoginWindow::OnSocialLoginCompleted().Subscribe(
             [this](bool success) { results.push_back(success); });
     }
 
     Platform::DiContainer container;
-    Corvalis::Headless::GameUIManager& manager;
+    Corvalis::UI::GameUIManager& manager;
     Corvalis::Headless::HeadlessGameWindows windows;
     std::vector<bool> results;
     Platform::Subscription completions;

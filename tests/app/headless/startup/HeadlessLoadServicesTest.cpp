@@ -4,6 +4,7 @@
 
 #include "TablesFixture.h"
 #include "app/headless/HeadlessServices.h"
+#include "app/headless/HeadlessWindows.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -23,6 +24,8 @@
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
 #include "support/FakeAppStateSeams.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
 
 namespace {
 
@@ -33,7 +36,8 @@ using Corvalis::States::AdManagerType;
 // The chain from the promotion load to the main menu as a headless program
 // runs it: the promotion engine itself over the stand-in delegates (in-memory
 // promotion records), the stand-in ad stack, consent record, privacy popups
-// and social services, and the bundled feature switches at level 10.
+// (the game's scrolling popup, on the game's window manager) and social
+// services, and the bundled feature switches at level 10.
 class HeadlessLoadChain : public TablesTest::TablesTest {
 protected:
     using ZQStatesManager = Orvex::StatesManager::ZQStatesManager;
@@ -65,6 +69,7 @@ protected:
         setup.RegisterState<S::GdprState>(false, Caching::KeepInstanceAfterExit);
         setup.RegisterState<S::AdsInitialisationState>(false, Caching::DiscardInstanceAfterExit);
         setup.RegisterState<S::MainMenuState>(false, Caching::KeepInstanceAfterExit);
+        ui = &Corvalis::Headless::CreateGameUIManager(container);
     }
     void TearDown() override {
         S::PromoSystemLoadState::ResetPromoSystemLoadState();
@@ -74,6 +79,24 @@ protected:
         PS::PromoSystem::Instance().SetStorage(nullptr);
         Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource({});
         TablesTest::TearDown();
+    }
+    // Runs frames until the main menu is reached, tapping the confirm button
+    // of each consent popup once, as a player would; the popups tapped.
+    int UntilMainMenuAcceptingConsent() {
+        int tapped = 0;
+        const Corvalis::UI::GenericPopupWithScroll* last = nullptr;
+        EXPECT_TRUE(FramesUntil(
+            [&] {
+                auto* popup = ui->GetInstanceFromType<Corvalis::UI::GenericPopupWithScroll>();
+                if (popup != nullptr && popup != last && popup->confirmButton->IsActiveAndEnabled()) {
+                    last = popup;
+                    ++tapped;
+                    popup->confirmButton->Click();
+                }
+                return InMainMenu();
+            },
+            100));
+        return tapped;
     }
     [[nodiscard]] bool InMainMenu() const {
         return manager->ActiveStateType() == Orvex::StatesManager::StateType(typeid(S::MainMenuState)) &&
@@ -97,21 +120,22 @@ protected:
     Corvalis::Headless::HeadlessInAppPurchasesService store;
 
     Platform::DiContainer container;
+    Corvalis::UI::GameUIManager* ui = nullptr;
     Orvex::StatesManager::ZQStatesContainerManagerSetup setup{container};
     Orvex::StatesManager::ZQStatesContainerInstantiator instantiator{container};
     ZQStatesManager* manager = nullptr;
 };
 
-TEST_F(HeadlessLoadChain, ReachesTheMainMenuByItselfAndASecondPassAsksNothingAgain) {
+TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAsksNothingAgain) {
     manager->Initialize(&instantiator, &setup);
-    ASSERT_TRUE(FramesUntil([&] { return InMainMenu(); }, 100));
+    EXPECT_EQ(UntilMainMenuAcceptingConsent(), 1);
+    ASSERT_TRUE(InMainMenu());
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
     EXPECT_TRUE(delegates.Delivery->AreConfigurationsLoaded());
     EXPECT_TRUE(delegates.Layout->AreDisplayTypesLoaded());
     EXPECT_TRUE(purchases.IsRegistered());
-    EXPECT_EQ(consent.Consent(), true) << "the consent popup confirmed itself";
-    EXPECT_EQ(popups.ScrollPopupsOpened(), 1);
-    EXPECT_EQ(popups.ScrollPopupsOpen(), 0);
+    EXPECT_EQ(consent.Consent(), true) << "the consent popup's confirm accepts";
+    EXPECT_EQ(ui->GetInstanceFromType<Corvalis::UI::GenericPopupWithScroll>(), nullptr) << "and closes it";
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
     for (AdManagerType type : {AdManagerType::ProgressiveAds, AdManagerType::GachaAcceleration,
                                AdManagerType::Interstitial, AdManagerType::ExtraCard}) {
@@ -127,9 +151,8 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuByItselfAndASecondPassAsksNothingAga
     EXPECT_FALSE(PS::PromoManager::IsInitialized());
     EXPECT_FALSE(purchases.IsRegistered());
     manager->TransitionTo<S::PromoSystemLoadState>();
-    ASSERT_TRUE(FramesUntil([&] { return InMainMenu(); }, 100));
+    EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the recorded consent is not asked again";
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
-    EXPECT_EQ(popups.ScrollPopupsOpened(), 1) << "the recorded consent is not asked again";
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
     EXPECT_EQ(analytics.Registrations(), 1);
 }

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/GameUIManager.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/ConfigurationBucketLoader.h"
@@ -34,6 +33,7 @@
 #include "core/states/ZQStatesManagerSetup.h"
 #include "match/flow/GameManager.h"
 #include "net/game/PelloranVorlinkExtension.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Browser.h"
@@ -44,6 +44,8 @@
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
 
 namespace {
 
@@ -449,11 +451,19 @@ TEST_F(DisconnectResolverTest, InjectedFromTheContainerItResetsThePromotionLoadS
                           "state ReconnectingState", "state ConnectingState"});
 }
 
-// Over the headless windows, a program goes through the reconnect popup by
-// itself: the popup is confirmed on the frame after it opened.
+// The bundled window registry, before the window manager is made.
+Platform::DiContainer& WithWindowRegistry(Platform::DiContainer& container) {
+    Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) / "DataAssets" /
+                                                     "Windows.json");
+    return container;
+}
+
+// Over the game's windows (the registry with the headless stand-ins), the
+// reconnect popup is the game's critical popup: a player's press of its
+// button runs the reconnect.
 class HeadlessDisconnectTest : public DisconnectResolverTest {
 protected:
-    HeadlessDisconnectTest() : ui(Corvalis::Headless::CreateGameUIManager(container)) {
+    HeadlessDisconnectTest() : ui(Corvalis::Headless::CreateGameUIManager(WithWindowRegistry(container))) {
         Corvalis::States::DisconnectResolverServices services;
         services.StatesManager = manager;
         services.Connection = connection.get();
@@ -463,20 +473,27 @@ protected:
         services.ResetPromoSystemLoadState = [] {};
         resolver->Construct(services);
     }
-    Corvalis::Headless::GameUIManager& ui;
+    Corvalis::UI::GameUIManager& ui;
     Corvalis::Headless::HeadlessGameWindows windows;
 };
 
-TEST_F(HeadlessDisconnectTest, TheReconnectPopupIsConfirmedByItselfAndTheStartUpRunsAgainBehindTheLoading) {
+TEST_F(HeadlessDisconnectTest, TheReconnectPopupsButtonRunsTheStartUpAgainBehindTheLoading) {
     auto menu = windows.ReplaceTopAsync(GameWindow::MainMenu);
     ASSERT_TRUE(FramesUntil([&] { return menu.IsCompleted(); }, 20));
     Close(Reason::PING_TIMEOUT);
-    ASSERT_TRUE(FramesUntil([&] { return windows.IsOpen(GameWindow::GenericPopup); }, 20));
-    EXPECT_EQ(ui.GetInstanceFromType<Corvalis::Headless::GenericPopup>()->Info().Body, "RECONNECT_INFO");
+    Corvalis::UI::CriticalPopup* popup = nullptr;
+    ASSERT_TRUE(FramesUntil(
+        [&] { return (popup = ui.GetInstanceFromType<Corvalis::UI::CriticalPopup>()) != nullptr; }, 20));
+    EXPECT_EQ(ui.GetLayerOfUI(Orvex::UI::UIType::Of<Corvalis::UI::CriticalPopup>()),
+              Corvalis::UI::GameUILayers::Critical)
+        << "above every other window";
+    EXPECT_EQ(popup->body->GetText(), "reconnect_info");
+    Frames(5);
+    EXPECT_EQ(seams_.log.Count("event OnReconnect"), 0) << "open until its button is pressed";
+    popup->confirmButton->Click();
     ASSERT_TRUE(UntilConnecting());
     EXPECT_EQ(seams_.log.Count("event OnReconnect"), 1);
     EXPECT_FALSE(windows.IsOpen(GameWindow::MainMenu));
-    EXPECT_FALSE(windows.IsOpen(GameWindow::GenericPopup));
     EXPECT_TRUE(windows.IsOpen(GameWindow::LoadingWindow));
     EXPECT_FALSE(Loaded(GameScenePath));
 }

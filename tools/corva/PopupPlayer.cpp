@@ -1,0 +1,37 @@
+#include "PopupPlayer.h"
+
+#include <algorithm>
+
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/GenericPopup.h"
+
+namespace Corvalis::Client {
+
+void PopupPlayer::Step() {
+    auto* manager = UI::GameUIManager::Instance();
+    if (manager == nullptr) return;
+    std::erase_if(seen, [](const Seen& entry) { return entry.popup == nullptr; });
+    const std::int64_t frame = Platform::Time::FrameCount();
+    for (UI::GameUILayers layer : {UI::GameUILayers::Popup, UI::GameUILayers::Critical}) {
+        const auto open = manager->GetInstancesOnLayer(layer);
+        if (open.empty()) continue;
+        auto* popup = dynamic_cast<UI::GenericPopup*>(open.back().Get());
+        if (popup == nullptr) continue;
+        auto known = std::find_if(seen.begin(), seen.end(),
+                                  [popup](const Seen& entry) { return entry.popup.Get() == popup; });
+        if (known == seen.end()) {
+            seen.push_back({Platform::Handle<UI::GenericPopup>(popup), frame, false});
+            continue;
+        }
+        if (known->answered || known->frame >= frame) continue;
+        Platform::Button* confirm = popup->confirmButton.Get();
+        if (confirm != nullptr && confirm->Interactable() && confirm->IsActiveAndEnabled()) {
+            known->answered = true;
+            confirm->Click();
+        }
+    }
+}
+
+}  // namespace Corvalis::Client
