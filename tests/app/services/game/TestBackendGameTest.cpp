@@ -51,6 +51,13 @@ protected:
             return line.find(text) != std::string::npos;
         }));
     }
+    // The count of lines with `text` once `expected` of them were logged (or
+    // the pump gave up): the backend logs on its own thread, and a line can
+    // follow the answer the client has already read.
+    [[nodiscard]] int LoggedLines(const std::string& text, int expected) {
+        (void)Pump([&] { return LinesWith(text) >= expected; });
+        return LinesWith(text);
+    }
     // Enters matchmaking and gives the granted token.
     std::string PlayWithBot() {
         const std::size_t before = tokens.size();
@@ -142,11 +149,11 @@ TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsI
     Fund("guest-1", 7);
     RecordRequests();
     ASSERT_TRUE(Connect().first);
-    EXPECT_EQ(LinesWith("connection 0: session guest-1 new coins=7"), 1);
+    EXPECT_EQ(LoggedLines("connection 0: session guest-1 new coins=7", 1), 1);
     EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 7) << "set before the account was made";
     const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
     EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
-    EXPECT_EQ(LinesWith("connection 0: lobby entry refused coins=7"), 1);
+    EXPECT_EQ(LoggedLines("connection 0: lobby entry refused coins=7", 1), 1);
 
     Fund("guest-1", 100);
     const std::string token = PlayWithBot();
@@ -158,7 +165,7 @@ TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsI
     const auto answer = Claim(token, game::WIN);
     ASSERT_TRUE(answer && answer->has_failure());
     EXPECT_EQ(answer->failure().reason(), game::CollectBotMatchRewardResponse::Failure::INVALID);
-    EXPECT_EQ(LinesWith("connection 1: claim failure INVALID"), 1);
+    EXPECT_EQ(LoggedLines("connection 1: claim failure INVALID", 1), 1);
     EXPECT_EQ(game->XpOf("guest-2"), 0u);
 }
 
@@ -215,10 +222,10 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
 TEST_F(TestBackendGameTest, RefusingEveryOpenSeesTheClientsFiveAttempts) {
     StartWith({"--refuse-opens", "all"});
     EXPECT_FALSE(Connect().first);
-    EXPECT_EQ(LinesWith("connection refused"), VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
+    constexpr int attempts = VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel;
+    EXPECT_EQ(LoggedLines("connection refused", attempts), attempts);
     EXPECT_FALSE(Connect().first) << "still refused on the next try";
-    EXPECT_EQ(LinesWith("connection refused"),
-              2 * VorlinkConnectionManager::MaxRetriesOnVorlinkCommOpenChannel);
+    EXPECT_EQ(LoggedLines("connection refused", 2 * attempts), 2 * attempts);
     backend->RefuseConnections(0);
 }
 
@@ -229,7 +236,7 @@ TEST_F(TestBackendGameTest, RefusedSessionsCarryTheirReason) {
     EXPECT_EQ(reason, user::ConnectionError::BAD_CLIENT_VERSION);
     EXPECT_TRUE(services->HasBadClientVersion());
     EXPECT_TRUE(game->GuestUsers().empty()) << "no account is made";
-    EXPECT_EQ(LinesWith("connection 0: session refused BAD_CLIENT_VERSION"), 1);
+    EXPECT_EQ(LoggedLines("connection 0: session refused BAD_CLIENT_VERSION", 1), 1);
 }
 
 TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
@@ -241,7 +248,7 @@ TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
         ASSERT_TRUE(answer);
         EXPECT_TRUE(answer->has_retry()) << "claim " << i;
     }
-    EXPECT_EQ(LinesWith(": claim retry (scripted)"), 2);
+    EXPECT_EQ(LoggedLines(": claim retry (scripted)", 2), 2);
     const auto paid = Claim(token, game::WIN);
     ASSERT_TRUE(paid && paid->has_success());
     EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 110);
@@ -264,7 +271,7 @@ protected:
             // A clean close settles the client's waiting requests on the read
             // thread, which can overtake the answer still queued for the main
             // thread; the backend has written the answer before it closes.
-            EXPECT_EQ(LinesWith(": vorlink.user_proto.GetUserProfileRequest"), 2);
+            EXPECT_EQ(LoggedLines(": vorlink.user_proto.GetUserProfileRequest", 2), 2);
         } else {
             ASSERT_TRUE(profile && profile->has_success()) << "the answer comes before the drop";
         }
@@ -278,7 +285,7 @@ protected:
         }
         Settle();
         EXPECT_EQ(closings.size(), 1u) << "dropped once in the backend's life";
-        EXPECT_EQ(LinesWith(": vorlink.user_proto.GetUserProfileRequest"), 4);
+        EXPECT_EQ(LoggedLines(": vorlink.user_proto.GetUserProfileRequest", 4), 4);
     }
 };
 
