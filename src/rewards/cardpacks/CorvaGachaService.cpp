@@ -19,6 +19,9 @@
 #include "platform/util/Exceptions.h"
 #include "platform/util/TypeName.h"
 #include "qbx.proto/qbx.pb.h"
+#include "rewards/gacha/GachaPack.h"
+#include "rewards/gacha/GachaPackVisual.h"
+#include "rewards/rewardcards/RewardCardProvider.h"
 #include "ui/UIExceptions.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/CurrencyUpdater.h"
@@ -37,6 +40,8 @@ namespace user = brelmont::vorlink::user_proto;
 namespace proto = zr_gacha::proto;
 namespace events = Orvex::Corvalis::Events;
 using Orvex::Core::GlobalEventDispatcher;
+// The card builder itself, not the reward screens' seam of the same name.
+using CardBuilder = Orvex::Corvalis::RewardCard::RewardCardProvider;
 
 constexpr const char* Tag = "[CorvaGachaService] ";
 constexpr const char* CoinProductName = "coin";
@@ -95,19 +100,6 @@ Platform::Task<void> ReplaceTopWithSetUp(const ::Corvalis::UI::Window* entry, st
     co_await request;
 }
 
-// ---- catalogue and reward cards (interim: until the catalogue lands) ----
-const GachaPack* FindGachaPack(const std::string&) { return nullptr; }
-const GachaPackVisual* PackVisual(const GachaPack&) { return nullptr; }
-float PackUnlockTimeSeconds(const GachaPack&) { return 0; }
-std::int32_t PackBreakUnlockMinutesMultiplier(const GachaPack&) { return 0; }
-RewardCardData DuplicateCard(const Qbx::IProductPropertyValueChange& change, const std::string&, std::int64_t) {
-    RewardCardData card;
-    card.ProductName = change.Product()->Name();
-    card.Amount = static_cast<decltype(card.Amount)>(change.DeltaValue());
-    card.IsDuplicate = true;
-    return card;
-}
-
 }  // namespace
 
 // ---- construction and life ------------------------------------------------------
@@ -142,7 +134,7 @@ void CorvaGachaService::OnLogout() { DropGachaSlotsController(); }
 // ---- slots -----------------------------------------------------------------------
 
 const GachaPack* CorvaGachaService::GetGachaPackForSlot(const GachaSlotInfo& slot) {
-    return slot.GachaId ? FindGachaPack(*slot.GachaId) : nullptr;
+    return slot.GachaId ? GachaPacks::GetGachaPackFromID(*slot.GachaId) : nullptr;
 }
 
 void CorvaGachaService::PublishSlotUpdateEvent(std::uint32_t slotIndex) {
@@ -214,11 +206,11 @@ std::int32_t CorvaGachaService::CalculateGemsBreakCost(const GachaSlotInfo& slot
     if (pack == nullptr) return 0;
     float seconds = 0;
     if (slot.IsLocked()) {
-        seconds = PackUnlockTimeSeconds(*pack);
+        seconds = pack->UnlockTimeSeconds();
     } else if (slot.IsUnlocking()) {
         seconds = static_cast<float>(slot.GetTimeLeftInSeconds());
     }
-    return CalculateGemsBreakCost(seconds, PackBreakUnlockMinutesMultiplier(*pack));
+    return CalculateGemsBreakCost(seconds, pack->GetBreakUnlockMinutesMultiplier());
 }
 
 // ---- match reward ------------------------------------------------------------------
@@ -318,8 +310,8 @@ void CorvaGachaService::AddRefundsToLastGachaPackRewards(const std::vector<Parse
     for (const ParsedRefundData& refund : refunds) {
         const std::string rarityName = GetProductRarityName(refund.Refund);
         if (!refund.ProductPropertyValueChange || refund.ProductPropertyValueChange->DeltaValue() == 0) continue;
-        lastGachaPackRewardDuplicates_.push_back(
-            DuplicateCard(*refund.ProductPropertyValueChange, rarityName, refund.RefundCoins));
+        lastGachaPackRewardDuplicates_.push_back(CardBuilder::GetRewardCard(
+            *refund.ProductPropertyValueChange, rarityName, 0, true, refund.RefundCoins));
         lastGachaPackRewardCoinsRefunded_ += refund.RefundCoins;
     }
 }
@@ -366,7 +358,7 @@ GachaOpenPackReward CorvaGachaService::GetLastGachaRewards() {
     MergeRefundCards();
     std::vector<RewardCardData> cards;
     if (lastGachaPackRewards_) {
-        cards = RewardCardProvider::GetRewardCardsFromProductsEarned(
+        cards = CardBuilder::GetRewardCardsFromProductsEarned(
             Qbx::ValueCollection<Qbx::IProductPropertyValueChange>::Of(*lastGachaPackRewards_), lastGachaPackGemCost_);
     }
     auto coinCard = std::find_if(cards.begin(), cards.end(),
@@ -424,8 +416,8 @@ Platform::Task<std::vector<RewardCardData>> CorvaGachaService::GetMergedCardData
 Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const std::string& gachaPackId,
                                                                std::function<void()> onAnimationFinish,
                                                                std::vector<std::string> additionalGachaPacks) {
-    const GachaPack* pack = FindGachaPack(gachaPackId);
-    const GachaPackVisual* visual = pack != nullptr ? PackVisual(*pack) : nullptr;
+    const GachaPack* pack = GachaPacks::GetGachaPackFromID(gachaPackId);
+    const GachaPackVisual* visual = pack != nullptr ? pack->GetGachaPackVisual() : nullptr;
     if (visual == nullptr) {
         const std::string what = pack == nullptr ? "No card pack has the id '" + gachaPackId + "'."
                                                  : "The card pack '" + gachaPackId + "' has no visual set.";

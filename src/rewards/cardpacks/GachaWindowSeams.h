@@ -11,7 +11,7 @@
 namespace Orvex::Gacha {
 
 class GachaPackPremium;
-
+class GachaPackVisual;
 
 // What one pack opening gives, as the opening window shows it: the cards in
 // their display order (coin card, gem card, the other products, then the
