@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "CardPacksFixture.h"
 #include "RewardsFixture.h"
-#include "TablesFixture.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -23,10 +23,6 @@
 #include "support/TestBackend.h"
 #include "support/TestBackendRewards.h"
 #include "support/TestBackendWallet.h"
-#include "wallet/ConfigurationQbxDataModelEntityProvider.h"
-#include "wallet/QbxHolders.h"
-#include "wallet/QbxTables.h"
-#include "wallet/remote/DefaultExternalWallet.h"
 
 namespace CardPacksTest {
 
@@ -89,32 +85,20 @@ inline gacha::server_response ProductOpen(const std::string& walletBytes, const 
     return response;
 }
 
-// The bundled tables over a temporary root (the products gaining the reward
-// token "event_token"), the wallet facade over that catalogue and a wallet
-// mirror; a loopback backend over TLS playing the wallet and the card-pack
+// The card packs' fixture (the bundled tables and data assets, the wallet
+// facade over the catalogue and a wallet mirror, the characters' registries
+// loaded); a loopback backend over TLS playing the wallet and the card-pack
 // service; a connection to it and the game's card-pack service on it, whose
 // wallet backend is WalletBackend() (by default a recording one that answers
 // every message with `walletAnswer`'s changes). Time moves through frames.
-class CardPackServiceTest : public TablesTest::TablesTest {
+class CardPackServiceTest : public CardPacksTest {
 protected:
     CardPackServiceTest() {
-        Orvex::Qbx::RegisterQbxTables();
-        const std::filesystem::path products = Tables() / "table_qbx.products.json";
-        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()), {}};
-        text.insert(text.rfind(']'),
-                    ",{\"name\": \"event_token\", \"type\": \"token\", \"external_product_identifier\": null, "
-                    "\"analytics_tag\": \"event_token\", \"value_in_units\": 0}\n");
-        Write("table_qbx.products.json", text);
-        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
-        Orvex::Qbx::Wallet::SetImplementation(&mirror);
-        recordingWallet.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> {
-            auto container = std::make_shared<Orvex::Qbx::ChangeContainer>();
-            for (const auto& change : walletAnswer) container->SetValue(change);
-            return Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, std::move(container), std::nullopt);
-        };
+        recordingWallet.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> { return Update(walletAnswer); };
     }
 
     void SetUp() override {
+        LoadRegistries();
         Orvex::Persistence::PersistenceService::SetImplementation(&storage);
         backend = std::make_unique<CorvaTest::TestBackend>();
         walletServer.Serve(*backend);
@@ -138,9 +122,7 @@ protected:
         if (backend) EXPECT_EQ(backend->Problems(), std::vector<std::string>());
         backend.reset();
         Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
-        Orvex::Qbx::Wallet::SetImplementation(nullptr);
-        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(nullptr);
-        TablesTest::TearDown();
+        CardPacksTest::TearDown();
     }
 
     [[nodiscard]] virtual Orvex::Qbx::IQbxServiceBackend* WalletBackend() { return &recordingWallet; }
@@ -173,20 +155,6 @@ protected:
         service->NetworkManager()->DispatchCarrier(carrier, messageId);
     }
 
-    [[nodiscard]] Orvex::Qbx::ProductPtr Product(const std::string& name) {
-        auto product = catalogue.GetProduct(name);
-        EXPECT_NE(product, nullptr) << name;
-        return product;
-    }
-    // The "amount" change of a product from `from` to `to`.
-    [[nodiscard]] ValuePtr<IProductPropertyValueChange> Change(const std::string& product, std::int64_t from,
-                                                              std::int64_t to) {
-        return std::make_shared<Orvex::Qbx::DefaultProductPropertyValueChange>(
-            Product(product), catalogue.GetProperty("amount"), from, to);
-    }
-
-    Orvex::Qbx::ConfigurationQbxDataModelEntityProvider catalogue;
-    Orvex::Qbx::DefaultExternalWallet mirror{&catalogue};
     CorvaTest::RecordingRemoteWallet recordingWallet;
     // What the recording wallet's updates change.
     std::vector<ValuePtr<IProductPropertyValueChange>> walletAnswer;

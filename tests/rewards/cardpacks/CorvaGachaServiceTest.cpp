@@ -1,4 +1,7 @@
+#include <chrono>
+
 #include "CardPackServiceFixture.h"
+#include "platform/util/WallClock.h"
 #include "support/LogCapture.h"
 
 namespace CardPacksTest {
@@ -8,6 +11,8 @@ using Orvex::Gacha::GachaMatchReward;
 using Orvex::Gacha::GachaMatchRewardType;
 using Orvex::Gacha::GachaRewardedAdsAcceleration;
 using Orvex::Gacha::GachaSlotInfo;
+using Orvex::Gacha::GachaSlotState;
+using Orvex::Gacha::RewardCardData;
 using RewardsTest::Unlocking;
 
 class CorvaGachaServiceTest : public CardPackServiceTest {
@@ -222,6 +227,124 @@ TEST_F(CorvaGachaServiceTest, OpenAnswersHandTheirWalletBytesOverAndClearTheReco
     Dispatch(unreadable);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
                              "[CorvaGachaService] An opening's details (3 bytes) do not decode; nothing recorded."));
+}
+
+TEST_F(CorvaGachaServiceTest, BreakLockPriceCountsEveryStartedTenMinutesOfMultipliedTime) {
+    // Unlock time and multiplier per pack type: basic 600 s x1, silver 601 s
+    // x1, gold 3 h x1, ftue 3 h x2.
+    Write("table_GachaPackTypes.json",
+          R"([{"id": "basic", "unlock_time_sec": 600, "break_unlock_minutes_multiplier": 1},
+              {"id": "silver", "unlock_time_sec": 601, "break_unlock_minutes_multiplier": 1},
+              {"id": "gold", "unlock_time_sec": 10800, "break_unlock_minutes_multiplier": 1},
+              {"id": "premium", "unlock_time_sec": 0, "break_unlock_minutes_multiplier": 0},
+              {"id": "ftue", "unlock_time_sec": 10800, "break_unlock_minutes_multiplier": 2}])");
+    Platform::ManualWallClock clock;
+    Platform::WallClock::SetCurrent(&clock);
+    const double now = Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds();
+
+    struct Case {
+        const char* name;
+        GachaSlotState state;
+        std::string gachaId;
+        double secondsLeft;  // unlocking slots only
+        std::int32_t gems;
+    };
+    const std::vector<Case> cases = {
+        {"locked 600 s x1", GachaSlotState::Locked, "pack_tier1_basic", 0, 1},
+        {"locked 601 s x1", GachaSlotState::Locked, "pack_tier1_silver", 0, 2},
+        {"locked 3 h x1", GachaSlotState::Locked, "pack_tier1_gold", 0, 18},
+        {"locked 3 h x2", GachaSlotState::Locked, "pack_ftue_1", 0, 36},
+        {"unlocking, 601 s left x1", GachaSlotState::Unlocking, "pack_tier1_gold", 601, 2},
+        {"unlocking, 3 h left x2", GachaSlotState::Unlocking, "pack_ftue_1", 10800, 36},
+        {"unlocking, no time left", GachaSlotState::Unlocking, "pack_tier1_gold", 0, 0},
+        {"unlocking, past its end", GachaSlotState::Unlocking, "pack_tier1_gold", -120, 0},
+        {"free", GachaSlotState::Free, "", 0, 0},
+        {"open", GachaSlotState::Open, "pack_tier1_gold", 0, 0},
+        {"a pack the catalogue does not know", GachaSlotState::Locked, "no_such_pack", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GachaSlotInfo slot;
+        slot.SlotIndex = 1;
+        slot.GachaSlotState = c.state;
+        slot.GachaId = c.gachaId;
+        if (c.state == GachaSlotState::Unlocking) slot.UnlockingTimestamp = now + c.secondsLeft;
+        EXPECT_EQ(service->CalculateGemsBreakCost(slot), c.gems);
+    }
+    // Single precision in the given order: 601 s / 60 * 1 / 10 is just
+    // above 1, so it costs 2.
+    EXPECT_EQ(CorvaGachaService::CalculateGemsBreakCost(601.0F, 1), 2);
+    EXPECT_EQ(CorvaGachaService::CalculateGemsBreakCost(0.0F, 7), 0);
+}
+
+// The last opening's cards, from an open answer over the recording wallet.
+class LastOpeningTest : public CorvaGachaServiceTest {
+protected:
+    void Open(const std::vector<ext::Refund>& refunds) {
+        Dispatch(ProductOpen(WalletUpdateBytes({{"coin", "amount", 1, 1}}), refunds));
+        ASSERT_TRUE(service->LastGachaPackRewards().has_value());
+    }
+    static std::vector<std::string> Names(const std::vector<RewardCardData>& cards) {
+        std::vector<std::string> names;
+        for (const RewardCardData& card : cards) names.push_back(card.ProductName);
+        return names;
+    }
+};
+
+TEST_F(LastOpeningTest, RefundedCoinsMoveToTheDuplicateCardsShownLast) {
+    // 300 coins, of which 100 are the refund of two duplicate aces; the
+    // wallet gave one more ace besides.
+    walletAnswer = {Change("character_ace", 0, 1), Change("coin", 50, 350), Change("jersey_flash", 0, 1),
+                    Change("gem", 10, 15)};
+    Open({Refund("character_ace", 2, "coin", 100)});
+    EXPECT_EQ(service->LastGachaPackRewardCoinsRefunded(), 100);
+    ASSERT_EQ(service->LastGachaPackRewardDuplicates().size(), 1u);
+
+    const std::vector<RewardCardData> cards = service->GetLastGachaRewards().Rewards;
+    ASSERT_EQ(Names(cards), (std::vector<std::string>{"coin", "gem", "jersey_flash", "character_ace"}));
+    EXPECT_EQ(cards[0].Amount, 200);
+    EXPECT_EQ(cards[1].Amount, 5);
+    EXPECT_FALSE(cards[2].IsDuplicate);
+    EXPECT_TRUE(cards[3].IsDuplicate);
+    EXPECT_EQ(cards[3].Amount, 3) << "the refunded count plus what the wallet gave of it";
+    EXPECT_EQ(cards[3].CoinsRefund, 100);
+
+    // The duplicates are handed out once; the rest of the record stays.
+    EXPECT_EQ(Names(service->GetLastGachaRewards().Rewards),
+              (std::vector<std::string>{"coin", "gem", "jersey_flash"}));
+}
+
+TEST_F(LastOpeningTest, EachRefundIsItsOwnDuplicateCard) {
+    walletAnswer = {Change("coin", 0, 150), Change("character_ace", 4, 5)};
+    Open({Refund("character_ace", 2, "coin", 100), Refund("character_ace", 1, "gem", 3),
+          Refund("event_token", 4, "coin", 60)});
+    EXPECT_EQ(service->LastGachaPackRewardCoinsRefunded(), 100) << "the token's refund is not shown";
+
+    const std::vector<RewardCardData> cards = service->GetLastGachaRewards().Rewards;
+    ASSERT_EQ(Names(cards), (std::vector<std::string>{"coin", "character_ace", "character_ace"}));
+    EXPECT_EQ(cards[0].Amount, 50);
+    // The first duplicate absorbs every wallet change of the product; the
+    // second keeps its refunded count, and its gems leave the coin card alone.
+    EXPECT_EQ(cards[1].Amount, 3);
+    EXPECT_EQ(cards[1].CoinsRefund, 100);
+    EXPECT_EQ(cards[2].Amount, 1);
+    EXPECT_EQ(cards[2].CoinsRefund, 0);
+    EXPECT_TRUE(cards[2].IsDuplicate);
+}
+
+TEST_F(LastOpeningTest, ThePaidGemsAreNoCard) {
+    // A break-lock that paid 18 gems and gave 5: the wallet shows -13.
+    walletAnswer = {Change("gem", 40, 27), Change("coin", 0, 80)};
+    Open({});
+    service->UpdateLastGachaPackGemCost(18);
+    std::vector<RewardCardData> cards = service->GetLastGachaRewards().Rewards;
+    ASSERT_EQ(Names(cards), (std::vector<std::string>{"coin", "gem"}));
+    EXPECT_EQ(cards[1].Amount, 5);
+
+    walletAnswer = {Change("gem", 40, 22)};
+    Open({});
+    service->UpdateLastGachaPackGemCost(18);
+    EXPECT_TRUE(service->GetLastGachaRewards().Rewards.empty());
 }
 
 }  // namespace
