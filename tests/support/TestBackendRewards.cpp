@@ -1,5 +1,6 @@
 #include "support/TestBackendRewards.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
@@ -135,8 +136,18 @@ void TestBackendRewards::AnswerProductOpen(const std::string& productId, int con
         refund->set_qbx_opaque_data_to(RefundSide({"coin", "amount"}, duplicate.Coins));
         context.emplace_back().PackFrom(*refund);
     }
+    // One change per value, in the order each value first changes.
+    std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> merged;
+    for (const auto& [key, delta] : deltas) {
+        auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& entry) { return entry.first == key; });
+        if (same != merged.end()) {
+            same->second += delta;
+        } else {
+            merged.emplace_back(key, delta);
+        }
+    }
     wallet_->SetNextContext(std::move(context));
-    const std::optional<wallet::FromServer> update = wallet_->ApplyChanges(*userId, deltas);
+    const std::optional<wallet::FromServer> update = wallet_->ApplyChanges(*userId, merged);
     if (!update) {
         wallet_->SetNextContext({});
         answer.set_result(gacha::chest_open_response::insufficient_funds);

@@ -90,7 +90,8 @@ public:
     // outlives the backend), for the user of the asking connection: the
     // pack's "amount" goes down by 1, then its opening's gives, then each
     // duplicate's item by its count and "coin" up by its coins, all in one
-    // wallet update, whose bytes are the answer's details' qbx_opaque_data.
+    // wallet update (one change per value, in the order each value first
+    // changes), whose bytes are the answer's details' qbx_opaque_data.
     // Each duplicate is a Refund (from-side: the item's negative count;
     // to-side: the coins) in the details' refunds and, packed as an Any
     // typed Refund, in the wallet update's context. A pack without an
