@@ -33,6 +33,9 @@
 #include "platform/util/Exceptions.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
+#include "rewards/gacha/GachaPack.h"
+#include "rewards/rewardcards/LevelProgressionHelper.h"
+#include "rewards/rewardcards/RewardCardProvider.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "wallet/IQbxServiceBackend.h"
 
@@ -178,6 +181,11 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 33: {
+            auto binding = c.Bind<Orvex::Corvalis::RewardCard::LevelProgressionHelper>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 35: {
             auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
                                .To<Match::ConsumableService>();
@@ -214,6 +222,10 @@ void GameInstaller::InstallProjectContextBindings() {
         })
         .AsSingle()
         .NonLazy();
+    // The pack catalogue and the reward-card builder behind the reward
+    // screens' seams, installed while the container lives.
+    c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();
+    c.Bind<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>().AsSingle().NonLazy();
     c.Bind<States::ICardPackSlotRequests>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GachaSlotRequests>(d.Resolve<Orvex::Gacha::CorvaGachaService>());

@@ -133,7 +133,8 @@ public:
 //   a row whose subsystem has not landed through the hand-off's
 //   BindStandIn; then the hand-off's other seams, the card-pack service
 //   (CorvaGachaService, made at the build, as the card-pack service, match
-//   reward parser and slot request), and the few bindings that
+//   reward parser and slot request), the pack catalogue and reward-card
+//   builder behind the reward screens' seams, and the few bindings that
 //   join the landed states to the landed services (session credentials,
 //   disconnect resolver, match-flow states, matchmaking entry, promotion
 //   engine start); the wallet view container over the game's view handlers
