@@ -56,6 +56,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/net/PosixSocket.h"
+#include "rewards/gacha/GachaPack.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -234,6 +235,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Configuration::GameContent::RegisterTypes();
     Orvex::Qbx::RegisterQbxTables();
     C::RegisterCharacterDataAssetTypes();
+    Orvex::Gacha::RegisterGachaDataAssetTypes();
     C::RegisterTierCardVisualTypes();
     AbilitySystem::RegisterAbilityDataAssetTypes();
     Configuration::GameContent::AddDataAssets(content);

@@ -18,6 +18,7 @@
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
+#include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
@@ -208,6 +209,12 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 33, 35, 37, 38}));
+    // The card-pack service is the card-pack singleton, made at the build,
+    // one instance behind each of its seams.
+    auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
+    ASSERT_NE(gacha, nullptr);
+    EXPECT_EQ(&container.Resolve<Orvex::Gacha::ICorvaGachaService>(), gacha);
+    EXPECT_EQ(&container.Resolve<Corvalis::Services::ICardPackRewardParser>(), gacha);
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
     EXPECT_NE(
         dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()),

@@ -1,6 +1,8 @@
 // Reward-service answers as the backend connection hands them over: the same
-// bytes go through the card-pack carrier's dispatch (into a slot table of the
-// first slot list), the prize road's get, claim and add-points paths, and the
+// bytes go through the game card-pack service's carrier dispatch (into a
+// slot table of the first slot list; an opening's details, refunds and
+// wallet bytes through the remote wallet backend over the bundled
+// catalogue, its cards built), the prize road's get, claim and add-points paths, and the
 // daily-deals handlers. Bytes that do not parse raise the documented parse
 // errors and change nothing; every index the bytes name is checked before
 // use; arrays are sized only by the entries received. Timers the bytes start
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "app/services/game/VorlinkConnectionManager.h"
+#include "app/tables/GameContent.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "core/runtime/CoreRuntime.h"
@@ -19,10 +22,15 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
-#include "rewards/cardpacks/GachaService.h"
+#include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/dailydeals/DailyDealsManager.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "support/FuzzSupport.h"
+#include "wallet/ConfigurationQbxDataModelEntityProvider.h"
+#include "wallet/QbxHolders.h"
+#include "wallet/QbxTables.h"
+#include "wallet/remote/DefaultExternalWallet.h"
+#include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 
 namespace {
 
@@ -39,6 +47,11 @@ struct Harness {
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
         engine.Boot();
         Orvex::Persistence::PersistenceService::SetImplementation(&storage);
+        Orvex::Qbx::RegisterQbxTables();
+        (void)Corvalis::Configuration::GameContent::InstallConfiguration(
+            Corvalis::Configuration::GameContent::DefaultRoot());
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
+        Orvex::Qbx::Wallet::SetImplementation(&wallet);
         // Never opened: the targets below only receive.
         comm = Orvex::Net::VorlinkComm::CreateVorlinkComm("tls://127.0.0.1:1", nullptr, 20000);
         deals = std::make_unique<Deals>(comm);
@@ -46,6 +59,9 @@ struct Harness {
 
     Platform::Engine engine;
     Orvex::Persistence::VolatilePersistenceService storage;
+    Orvex::Qbx::ConfigurationQbxDataModelEntityProvider catalogue;
+    Orvex::Qbx::DefaultExternalWallet wallet{&catalogue};
+    Orvex::Qbx::DefaultQbxServiceRemoteBackend walletBackend{&catalogue, &wallet, nullptr, nullptr, nullptr};
     std::shared_ptr<Orvex::Net::VorlinkComm> comm;
     Corvalis::Services::ServerTimestampConverter converter;
     std::unique_ptr<Deals> deals;
@@ -72,9 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Card packs: a fresh service per input, so every input starts without a
     // table; its first slot list builds one and later messages index it.
-    Platform::GameObject* node = Platform::GameObject::Create("GachaService");
-    auto* service = node->AddComponent<Orvex::Gacha::GachaService>();
-    service->Construct(harness.comm, &harness.converter);
+    Platform::GameObject* node = Platform::GameObject::Create("CorvaGachaService");
+    auto* service = node->AddComponent<Orvex::Gacha::CorvaGachaService>();
+    service->Construct(harness.comm, &harness.converter, &harness.walletBackend);
+    harness.wallet.Clear();
     vorlink::user_proto::Gacha carrier;
     carrier.set_gacha_opaque_data(bytes);
     for (int pass = 0; pass < 2; ++pass) {
@@ -84,6 +101,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (Orvex::Gacha::GachaService::GachaSlotsController() != nullptr) __builtin_trap();
             break;
         }
+        // The opening's cards, as the opening window takes them.
+        (void)service->GetLastGachaRewards();
     }
 
     // Prize road: the three paths over one manager without a connection.
