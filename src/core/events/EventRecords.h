@@ -13,12 +13,12 @@
 // only names them: each is defined by the library that owns it, under exactly
 // the name declared here, and records hold them by pointer or handle.
 class UserProfileData;             // the backend user profile (start-up and game services)
-class GachaSlotInfo;               // one card-pack slot (card packs)
 class CharacterData;               // a character definition asset (characters)
 class IOnWindowEnterTriggerEvent;  // a window that reports its entry (game windows)
 class GameState;                   // one frame of a match (match simulation)
 namespace Orvex::Gacha {
 class GachaMatchReward;  // the card-pack part of a bot-match reward
+class GachaSlotInfo;     // one card-pack slot (card packs)
 }
 namespace Orvex::Qbx {
 class IProductPropertyValueChange;  // one product property change of the wallet
@@ -207,9 +207,9 @@ namespace Gacha {
 
 // A card-pack slot changed: the slot controller's own record, not a copy.
 struct SlotUpdate {
-    explicit SlotUpdate(std::shared_ptr<::GachaSlotInfo> gachaSlotInfo)
+    explicit SlotUpdate(std::shared_ptr<::Orvex::Gacha::GachaSlotInfo> gachaSlotInfo)
         : GachaSlotInfo(std::move(gachaSlotInfo)) {}
-    std::shared_ptr<::GachaSlotInfo> GachaSlotInfo;
+    std::shared_ptr<::Orvex::Gacha::GachaSlotInfo> GachaSlotInfo;
 };
 
 // The pack of a slot was opened, or its lock broken, from the slot popup.
