@@ -205,7 +205,9 @@ struct WinStreakUpdate {
 
 namespace Gacha {
 
-// A card-pack slot changed: the slot controller's own record, not a copy.
+// A card-pack slot changed: the slot table's own record, not a copy (it
+// keeps its table alive while held, and stops changing once the table has
+// been replaced).
 struct SlotUpdate {
     explicit SlotUpdate(std::shared_ptr<::Orvex::Gacha::GachaSlotInfo> gachaSlotInfo)
         : GachaSlotInfo(std::move(gachaSlotInfo)) {}

@@ -1,7 +1,7 @@
 #include "rewards/screens/CardPackScreenSupport.h"
 
 #include "characters/CollectionCatalogues.h"
-#include "core/environment/ZQAddressedAssets.h"
+#include "platform/util/Exceptions.h"
 #include "core/events/EventDispatcher.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "windows/core/GenericPopupUtils.h"
@@ -76,9 +76,12 @@ void EnterGachaErrorPopup(std::string errorCode) {
 
 Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string key,
                                                                           Platform::GameObject* parent) {
-    auto operation = Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(key, parent, false, true);
-    Platform::Task<Platform::Handle<Platform::GameObject>> instance = operation.GetTask();
-    co_return co_await instance;
+    auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
+    if (gacha == nullptr) {
+        return Platform::Task<Platform::Handle<Platform::GameObject>>::FromException(std::make_exception_ptr(
+            Platform::InvalidOperationException("No card-pack service makes the pack models.")));
+    }
+    return gacha->InstantiatePackTemplate(std::move(key), parent);
 }
 
 }  // namespace Corvalis::UI::CardPackScreens

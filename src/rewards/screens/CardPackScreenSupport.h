@@ -16,9 +16,9 @@ namespace Corvalis::UI {
 using Orvex::Corvalis::RewardCard::RewardCardData;
 // The display of a reward card in the opening window and the extra card.
 using RewardCardSpriteDisplay = Orvex::Corvalis::RewardCard::RewardCardSpriteDisplay;
-// The queue of further packs of an opening: the caller's list, from which
-// the opening window takes the ids it opens (null: none queued).
-using PendingGachaPacks = std::shared_ptr<std::vector<std::string>>;
+// The queue of further packs of an opening, in order; the opening window
+// takes the ids it opens from the front.
+using PendingGachaPacks = std::vector<std::string>;
 
 // The four card rarities that have their own background and sound; Other
 // for a card without one of them.
@@ -50,9 +50,8 @@ void OnErrorPopupClose();
 // OnErrorPopupClose as its confirm. Not awaited.
 void EnterGachaErrorPopup(std::string errorCode);
 
-// Makes a pack model from its asset-addressing key under `parent` (in the
-// parent's local space, its handle tracked so that ReleaseInstance releases
-// the load) and yields it; the asset system's failure fails the task.
+// The game card-pack service's pack model of the asset-addressing key under
+// `parent`; InvalidOperationException without a card-pack service.
 [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string key,
                                                                                           Platform::GameObject* parent);
 

@@ -78,10 +78,11 @@ void GachaExtraCardController::OnRewardReceived(const VideoAds::OnExtraCardRewar
     if (cards.empty()) return;
     RewardCardData card = std::move(cards.front());
     if (auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance()) {
-        const auto refunds = gacha->RefundService().GetRefunds(event.ContextData);
+        const Orvex::Gacha::RefundService& refundService = gacha->GetRefundService();
+        const auto refunds = refundService.GetRefunds(event.ContextData);
         if (!refunds.empty()) {
             card.IsDuplicate = true;
-            card.CoinsRefund = gacha->RefundService().GetRefundValue(refunds.front());
+            card.CoinsRefund = refundService.GetRefundValue(refunds.front());
         }
     }
     display->ShowIcon();

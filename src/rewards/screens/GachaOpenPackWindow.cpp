@@ -333,8 +333,8 @@ void GachaOpenAnimationController::AnimateDuplicateCardsOnLineup() {
 Platform::Task<bool> GachaOpenAnimationController::RestartAnimationIfMorePacksAvailable() {
     if (!HasMorePacksToOpen()) co_return false;
     Handle<Controller> self(this);
-    const std::string packId = pendingGachaPacks->front();
-    pendingGachaPacks->erase(pendingGachaPacks->begin());
+    const std::string packId = pendingGachaPacks.front();
+    pendingGachaPacks.erase(pendingGachaPacks.begin());
     auto* service = Orvex::Gacha::GachaService::Instance();
     if (service == nullptr) co_return false;
     Platform::Task<std::optional<zr_gacha::proto::product_chest_open_response>> request =
@@ -385,9 +385,7 @@ bool GachaOpenAnimationController::IsInState(const char* state) const {
 
 bool GachaOpenAnimationController::IsLineUpIdle() const { return IsInState(LineupIdleState); }
 bool GachaOpenAnimationController::IsCollectButtonVisible() const { return IsInState(CollectButtonState); }
-bool GachaOpenAnimationController::HasMorePacksToOpen() const {
-    return pendingGachaPacks != nullptr && !pendingGachaPacks->empty();
-}
+bool GachaOpenAnimationController::HasMorePacksToOpen() const { return !pendingGachaPacks.empty(); }
 
 void GachaOpenAnimationController::OnDestroy() {
     collectSubscription = {};
@@ -397,16 +395,17 @@ void GachaOpenAnimationController::OnDestroy() {
 
 // ---- window ---------------------------------------------------------------------------------
 
-Platform::Task<void> GachaOpenPackWindow::SetupAsync(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
+Platform::Task<void> GachaOpenPackWindow::SetupAsync(const Orvex::Gacha::GachaPackVisual* gachaPackVisual,
                                                      Orvex::Gacha::GachaOpenPackReward gachaOpenPackReward,
                                                      std::function<void()> onAnimationFinish,
-                                                     PendingGachaPacks additionalGachaPacks) {
+                                                     std::vector<std::string> additionalGachaPacks) {
     Handle<GachaOpenPackWindow> self(this);
+    if (gachaPackVisual == nullptr) throw Platform::ArgumentNullException("gachaPackVisual");
     GachaOpenAnimationController* controller = animationController.Get();
     if (controller == nullptr) {
         throw Platform::InvalidOperationException("The pack-opening window has no animation controller.");
     }
-    Platform::Task<void> initialized = controller->Initialize(gachaPackVisual, gachaOpenPackReward, packHolder.Get(),
+    Platform::Task<void> initialized = controller->Initialize(*gachaPackVisual, gachaOpenPackReward, packHolder.Get(),
                                                               cardsHolder.Get(), std::move(additionalGachaPacks));
     co_await initialized;
     GachaOpenPackWindow* window = self.Get();

@@ -15,6 +15,7 @@
 #include "platform/util/EventSource.h"
 #include "rewards/screens/CardPackScreenSeams.h"
 #include "rewards/screens/CardPackScreenSupport.h"
+#include "rewards/cardpacks/GachaWindowSeams.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "windows/core/IOnWindowEnterTriggerEvent.h"
 
@@ -97,9 +98,8 @@ public:
     void Inject(Platform::DiContainer& container) override;
     void Construct(IExtraCardConditionValidator* extraCardConditionValidator);
 
-    // The first pack of a window: the card sounds, the queue (the caller's
-    // list, from which the controller takes the ids it opens; may be null)
-    // and InitController.
+    // The first pack of a window: the card sounds, the queue of further
+    // packs (opened from the front) and InitController.
     Platform::Task<void> Initialize(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
                                     const Orvex::Gacha::GachaOpenPackReward& gachaOpenPackReward,
                                     Platform::GameObject* packHolder, Platform::GameObject* cardsHolder,
@@ -177,7 +177,9 @@ private:
 // Gacha.PackOpenFinished, then runs the finish action, once per showing.
 // The back button never closes it: while the collect button shows it
 // collects, otherwise it does nothing.
-class GachaOpenPackWindow final : public Orvex::UI::UIFoundationComponent, public IOnWindowEnterTriggerEvent {
+class GachaOpenPackWindow final : public Orvex::UI::UIFoundationComponent,
+                                  public Orvex::Gacha::IGachaOpenPackWindow,
+                                  public IOnWindowEnterTriggerEvent {
 public:
     Platform::Handle<Platform::GameObject> packHolder;
     Platform::Handle<Platform::GameObject> cardsHolder;
@@ -185,10 +187,12 @@ public:
     Platform::Handle<Platform::Button> button;
 
     // Prepares the first pack, keeps the finish action and listens to the
-    // full-screen button (one listener whatever the number of set-ups).
-    Platform::Task<void> SetupAsync(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
-                                    Orvex::Gacha::GachaOpenPackReward gachaOpenPackReward,
-                                    std::function<void()> onAnimationFinish, PendingGachaPacks additionalGachaPacks);
+    // full-screen button (one listener whatever the number of set-ups). A
+    // null visual set fails with ArgumentNullException.
+    [[nodiscard]] Platform::Task<void> SetupAsync(const Orvex::Gacha::GachaPackVisual* gachaPackVisual,
+                                                  Orvex::Gacha::GachaOpenPackReward gachaOpenPackReward,
+                                                  std::function<void()> onAnimationFinish,
+                                                  std::vector<std::string> additionalGachaPacks) override;
     void OnScreenTap();
 
     [[nodiscard]] Platform::Task<void> OnUIEnter() override;

@@ -8,6 +8,7 @@
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
+#include "rewards/cardpacks/GachaWindowSeams.h"
 #include "rewards/gacha/GachaPack.h"
 #include "ui/UICanvasBasedUIComponent.h"
 
@@ -113,11 +114,11 @@ protected:
 // pack's wallet transaction; a second tap while the purchase runs is
 // ignored. It closes itself on "TransactionPendingSuccessEvent" of its own
 // transaction only; opening the bought pack belongs to the purchase flow.
-class GachaPremiumPackPopup final : public GachaPackPopup {
+class GachaPremiumPackPopup final : public GachaPackPopup, public Orvex::Gacha::IGachaPremiumPackPopup {
 public:
     // Contents, titles and model; the open button shows the pack's gem
     // price and buys the pack. Completes at once.
-    Platform::Task<void> SetupAsync(const Orvex::Gacha::GachaPackPremium& gachaPack);
+    [[nodiscard]] Platform::Task<void> SetupAsync(const Orvex::Gacha::GachaPackPremium& gachaPack) override;
     void OpenPack();
 
     [[nodiscard]] Platform::Task<void> OnUIEnter() override;

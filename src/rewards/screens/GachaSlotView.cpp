@@ -233,7 +233,7 @@ Platform::Task<void> GachaSlotView::OpenPack() {
     }
     CardPackScreens::PublishCurrencyUpdate();
     if (auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance()) {
-        Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, nullptr);
+        Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, {});
         co_await opening;
     }
     if (GachaSlotView* view = self.Get()) view->StartDelayedSlotSetup();

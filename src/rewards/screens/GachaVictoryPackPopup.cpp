@@ -351,7 +351,7 @@ Platform::Task<void> GachaVictoryPackPopup::SendOpenPackRequestAsync() {
     }
     CardPackScreens::PublishCurrencyUpdate();
     if (auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance()) {
-        Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, nullptr);
+        Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, {});
         co_await opening;
     }
 }
@@ -396,7 +396,7 @@ Platform::Task<void> GachaVictoryPackPopup::SendBreakLockRequestAsync() {
     CardPackScreens::PublishCurrencyUpdate();
     gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
     if (gacha != nullptr) {
-        Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, nullptr);
+        Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, {});
         co_await opening;
     }
 }
