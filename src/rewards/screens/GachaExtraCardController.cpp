@@ -8,6 +8,7 @@
 #include "match/results/RewardCardDisplayCreator.h"
 #include "match/view/AudioEvents.h"
 #include "platform/engine/GameObject.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
 
@@ -37,9 +38,16 @@ Platform::Task<void> GachaExtraCardController::Setup(
     std::vector<Platform::Handle<RewardCardSpriteDisplay>>& cardDisplays, Platform::GameObject* cardHolder) {
     if (extraCardConditionValidator == nullptr ||
         !extraCardConditionValidator->CanShowAd(static_cast<int>(cardDisplays.size()))) {
-        return Platform::Task<void>::CompletedTask();
+        co_return;
     }
-    return CreateExtraCard(cardDisplays, cardHolder);
+    // An extra card that cannot be made (its placeholder product or display
+    // missing) is left out: the opening goes on with its reward cards.
+    try {
+        Platform::Task<void> created = CreateExtraCard(cardDisplays, cardHolder);
+        co_await created;
+    } catch (const std::exception& error) {
+        Platform::Log::Exception(error);
+    }
 }
 
 Platform::Task<void> GachaExtraCardController::CreateExtraCard(
@@ -47,7 +55,10 @@ Platform::Task<void> GachaExtraCardController::CreateExtraCard(
     const RewardCardData placeholder = RewardCardProvider::GetEmptyRewardCard(PlaceholderProduct, PlaceholderAmount);
     Platform::Task<Platform::Handle<Platform::GameObject>> created =
         Match::RewardCardDisplayCreator::CreateDisplay(placeholder, cardsHolder);
+    const std::weak_ptr<const int> alive = lifetime;
     Platform::Handle<Platform::GameObject> object = co_await created;
+    // The owner (and with it `cardDisplays`) may be gone by now.
+    if (alive.expired()) co_return;
     Platform::GameObject* node = object.Get();
     RewardCardSpriteDisplay* display =
         node != nullptr ? node->GetComponentInChildren<RewardCardSpriteDisplay>(true) : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -49,7 +50,10 @@ public:
     void SetAdsServiceLocator(ICardPackAdsLocator* locator) noexcept { adsServiceLocator = locator; }
 
     // Once per pack, after its reward cards exist: appends the extra card to
-    // `cardDisplays` when the condition holds for their number.
+    // `cardDisplays` when the condition holds for their number. `cardDisplays`
+    // belongs to this controller's owner, which outlives the task or
+    // destroys this controller first. A card that cannot be made is logged
+    // and left out.
     Platform::Task<void> Setup(std::vector<Platform::Handle<RewardCardSpriteDisplay>>& cardDisplays,
                                Platform::GameObject* cardHolder);
     Platform::Task<void> CreateExtraCard(std::vector<Platform::Handle<RewardCardSpriteDisplay>>& cardDisplays,
@@ -69,6 +73,8 @@ private:
     Platform::Handle<RewardCardSpriteDisplay> cardDisplay;
     Platform::Subscription rewardSubscription;
     Platform::Subscription buttonSubscription;
+    // Expires with the controller: its card creation checks it after waiting.
+    std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
 };
 
 // The coin sounds of the opening's card templates, called by their
