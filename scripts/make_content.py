@@ -97,10 +97,30 @@ COIN_FACTOR = {"Common": 1.0, "Rare": 1.5, "Epic": 2.0, "Legendary": 3.0}
 CONSUMABLES = [("RareStaminaDrink", "stamina_boost", 30, "Rare", 40),
                ("CommonEnergySnack", "energy_boost", 1, "Common", 60)]
 
-# Card packs: per tier a silver and a gold pack, and two premium packs.
-PACK_TYPES = [("silver", 3600, 5), ("gold", 14400, 4), ("premium", 0, 0)]
-PREMIUM_PACKS = [("pack_premium_epic", 150, (500, 800), 20, (0, 5, 2, 0)),
-                 ("pack_premium_legendary", 400, (1000, 1500), 40, (0, 8, 4, 1))]
+# Card packs: per tier a basic, a silver and a gold pack; six premium packs
+# and the crown pack bought with gems; ten first-time packs. Types: (id,
+# unlock seconds, break-lock minutes multiplier).
+PACK_TYPES = [("basic", 900, 6), ("silver", 3600, 5), ("gold", 14400, 4), ("premium", 0, 0), ("ftue", 10, 1)]
+# (id, visual, gem price, coins (min, max), cards, guaranteed (common, rare, epic, legendary))
+PREMIUM_PACKS = [("pack_premium_super", "visual_super", 150, (500, 800), 20, (0, 5, 2, 0)),
+                 ("pack_premium_mega", "visual_mega", 400, (1000, 1500), 40, (0, 8, 4, 1)),
+                 ("pack_premium_ultra", "visual_ultra", 900, (2000, 3000), 70, (0, 14, 7, 2)),
+                 ("pack_premium_super_small", "visual_super", 80, (250, 400), 10, (0, 3, 1, 0)),
+                 ("pack_premium_mega_small", "visual_mega", 200, (500, 750), 20, (0, 4, 2, 0)),
+                 ("pack_premium_ultra_small", "visual_ultra", 450, (1000, 1500), 35, (0, 7, 3, 1)),
+                 ("pack_crown", "visual_crown", 1200, (3000, 5000), 90, (0, 18, 9, 3))]
+FTUE_PACKS = 10
+
+# The visual sets of the packs: (id, localisation tag of the pack's name, glow
+# colour, gold opening animation), at the fixed item identifiers of the code.
+PACK_VISUALS = [("Basic", "visual_basic", "gacha_basic_pack", [0.75, 0.8, 0.85, 1], False),
+                ("Silver", "visual_silver", "gacha_silver_pack", [0.8, 0.85, 0.95, 1], False),
+                ("Gold", "visual_gold", "gacha_golden_pack", [1.0, 0.82, 0.3, 1], True),
+                ("Ultra", "visual_ultra", "gacha_ultra_pack", [0.95, 0.35, 0.9, 1], True),
+                ("Super", "visual_super", "gacha_super_pack", [0.3, 0.7, 1.0, 1], False),
+                ("Mega", "visual_mega", "gacha_mega_pack", [0.6, 0.35, 1.0, 1], True),
+                ("Free", "visual_free", "gacha_free_pack", [0.5, 0.95, 0.6, 1], False),
+                ("Crown", "visual_crown", "gacha_crown_pack", [1.0, 0.9, 0.45, 1], True)]
 
 GEM_PACKS = [("gems_small", 80, "price_tier_1", 99), ("gems_medium", 500, "price_tier_5", 499),
              ("gems_large", 1200, "price_tier_10", 999)]
@@ -200,6 +220,8 @@ def build(out):
     packs = []  # (id, type, visual, loot group, transaction, rules)
     for index, tier in enumerate(TIERS):
         n = index + 1
+        basic_rules = [("coin", 10 * n, 20 * n, (0, 0, 0, 0)), ("card", 0, 2 + n, (1, 0, 0, 0))]
+        packs.append(("pack_%s_basic" % tier, "basic", "visual_basic", tier, None, basic_rules))
         silver_rules = [("coin", 20 * n, 40 * n, (0, 0, 0, 0)),
                         ("card", 0, 3 + n, (0, 1 if n >= 2 else 0, 1 if n >= 4 else 0, 0))]
         gold_rules = [("coin", 60 * n, 120 * n, (0, 0, 0, 0)), ("gem", 2, 5, (0, 0, 0, 0)),
@@ -207,9 +229,12 @@ def build(out):
                       ("card", 0, 2, (0, 0, 0, 1 if n >= 5 else 0))]
         packs.append(("pack_%s_silver" % tier, "silver", "visual_silver", tier, None, silver_rules))
         packs.append(("pack_%s_gold" % tier, "gold", "visual_gold", tier, None, gold_rules))
-    for pack_id, gem_price, (coin_min, coin_max), cards, guaranteed in PREMIUM_PACKS:
+    for pack_id, visual, gem_price, (coin_min, coin_max), cards, guaranteed in PREMIUM_PACKS:
         rules = [("coin", coin_min, coin_max, (0, 0, 0, 0)), ("card", 0, cards, guaranteed)]
-        packs.append((pack_id, "premium", "visual_" + pack_id[len("pack_"):], "premium", "buy_" + pack_id, rules))
+        packs.append((pack_id, "premium", visual, "premium", "buy_" + pack_id, rules))
+    for n in range(1, FTUE_PACKS + 1):
+        rules = [("coin", 10 * n, 10 * n, (0, 0, 0, 0)), ("card", 0, 2 + n // 4, (1, 1 if n >= 5 else 0, 0, 0))]
+        packs.append(("pack_ftue_%d" % n, "ftue", "visual_free", "tier1", None, rules))
     for pack in packs:
         wallet.product(pack[0], "gacha")
 
@@ -415,7 +440,7 @@ def build(out):
                           "guaranteed_common_amount": guaranteed[0], "guaranteed_rare_amount": guaranteed[1],
                           "guaranteed_epic_amount": guaranteed[2], "guaranteed_legendary_amount": guaranteed[3]})
     out["GachaPackItemRules"] = rules
-    for pack_id, gem_price, *_ in PREMIUM_PACKS:
+    for pack_id, visual, gem_price, *_ in PREMIUM_PACKS:
         wallet.transaction("buy_" + pack_id, [(pack_id, "amount", 1)], [("gem", "amount", gem_price)])
     out["GachaPackTypes"] = [{"id": t, "unlock_time_sec": secs, "break_unlock_minutes_multiplier": factor}
                              for t, secs, factor in PACK_TYPES]
@@ -724,6 +749,75 @@ def collection_assets(tables):
     ]
 
 
+# The pack catalogue: one item per GachaPack row, at the fixed identifiers
+# the code names them by (kind, asset name, fixed item accessor), and the
+# visual sets that the rows name.
+GACHA_PACKS_ID = "6ac7a9b2f3d04c1e9b5a7d2e8f1c0a01"
+GACHA_PACK_VISUALS_ID = "6ac7a9b2f3d04c1e9b5a7d2e8f1c0a02"
+GACHA_PACK_ITEMS = (
+    [("GachaPack", "pack_tier%d_basic" % n, "PackBasicTier%d" % n) for n in range(1, 7)] +
+    [("GachaPack", "pack_tier%d_silver" % n, "PackSilverTier%d" % n) for n in range(1, 7)] +
+    [("GachaPack", "pack_tier%d_gold" % n, "PackGoldTier%d" % n) for n in range(1, 7)] +
+    [("GachaPackPremium", "pack_premium_" + size, "PackPremium" + size.title()) for size in ["super", "mega", "ultra"]] +
+    [("GachaPackPremium", "pack_premium_%s_small" % size, "PackPremium%sSmall" % size.title())
+     for size in ["super", "mega", "ultra"]] +
+    [("GachaPack", "pack_ftue_%d" % n, "PackFtue%d" % n) for n in range(1, FTUE_PACKS + 1)] +
+    [("GachaPackPremium", "pack_crown", "PackCrown")])
+
+
+def gacha_pack_item_id(index):
+    return "%08x%024x" % (0x9ac4a7, index + 1)
+
+
+def gacha_visual_item_id(index):
+    return "%08x%024x" % (0x9ac4b1, index + 1)
+
+
+def gacha_assets(tables):
+    """The pack and visual-set collections, checked both ways against the pack rows."""
+    rows = {row["id"]: row for row in tables["GachaPack"]}
+    assert len(rows) == len(tables["GachaPack"]), "GachaPack ids are unique"
+    names = [name for _, name, _ in GACHA_PACK_ITEMS]
+    assert len(names) == len(set(names)) == 35, "35 distinct pack items"
+    assert len({accessor for _, _, accessor in GACHA_PACK_ITEMS}) == 35
+    missing_rows = [name for name in names if name not in rows]
+    missing_items = [pack_id for pack_id in rows if pack_id not in names]
+    assert not missing_rows, ("pack items without a GachaPack row", missing_rows)
+    assert not missing_items, ("GachaPack rows without a pack item", missing_items)
+    visual_ids = [visual_id for _, visual_id, _, _, _ in PACK_VISUALS]
+    assert len(visual_ids) == len(set(visual_ids)) == 8, "8 distinct visual sets"
+    types = {row["id"] for row in tables["GachaPackTypes"]}
+    for row in tables["GachaPack"]:
+        assert row["visual_id"] in visual_ids, ("visual set named by", row)
+        assert row["type"] in types, ("pack type named by", row)
+    for row in tables["GachaPackItemRules"]:
+        assert row["pack_id"] in rows, ("pack named by", row)
+    pack_items = []
+    for index, (kind, name, _) in enumerate(GACHA_PACK_ITEMS):
+        row = rows[name]
+        item = {"identifier": gacha_pack_item_id(index), "name": name, "type": kind, "data": {}}
+        # A premium item is bought through its row's transaction.
+        assert (kind == "GachaPackPremium") == (row["loot_group"] == "premium"), row
+        if kind == "GachaPackPremium":
+            assert "transaction_id" in row, row
+            item["data"]["TransactionId"] = row["transaction_id"]
+        pack_items.append(item)
+    visual_items = []
+    for index, (name, visual_id, tag, glow, gold) in enumerate(PACK_VISUALS):
+        key = name.lower()
+        visual_items.append({"identifier": gacha_visual_item_id(index), "name": name, "data": {
+            "id": visual_id, "localizationTag": tag, "packSprite": "Packs/%s_sprite" % key,
+            "slotTemplate": "Packs/%s_slot" % key, "openMenuTemplate": "Packs/%s_open" % key,
+            "packGlowColor": glow, "TriggerGoldAnimation": gold}})
+    return [
+        ("GachaPacks", {"identifier": GACHA_PACKS_ID, "name": "GachaPacks", "collectionType": "GachaPacks",
+                        "itemType": "GachaPack", "items": pack_items}),
+        ("GachaPackVisuals", {"identifier": GACHA_PACK_VISUALS_ID, "name": "GachaPackVisuals",
+                              "collectionType": "GachaPackVisuals", "itemType": "GachaPackVisual",
+                              "items": visual_items}),
+    ]
+
+
 # The abilities' presentation items (one per AbilitiesInfo row) and the tier
 # card styles (one per TierInfo row), at the identifiers the code fixes.
 ABILITY_COLLECTION_ID = "ab111e000000000000000000000000c0"
@@ -869,6 +963,24 @@ HUD_MESSAGES = [
     ("08", "YouWin", "match_infoboard_you_win", "34", 4.0),
 ]
 HUD_TEXTS = {
+    # card-pack names (the visual sets' localisation tags) and the premium group's tier name
+    "gacha_basic_pack": ["Basic Pack", "Pack Basique", "Basispaket", "Sobre Básico", "Pacchetto Base",
+                         "Pacote Básico", "ベーシックパック"],
+    "gacha_silver_pack": ["Silver Pack", "Pack Argent", "Silberpaket", "Sobre de Plata", "Pacchetto d'Argento",
+                          "Pacote de Prata", "シルバーパック"],
+    "gacha_golden_pack": ["Golden Pack", "Pack Doré", "Goldpaket", "Sobre Dorado", "Pacchetto d'Oro",
+                          "Pacote Dourado", "ゴールドパック"],
+    "gacha_ultra_pack": ["Ultra Pack", "Pack Ultra", "Ultrapaket", "Sobre Ultra", "Pacchetto Ultra",
+                         "Pacote Ultra", "ウルトラパック"],
+    "gacha_super_pack": ["Super Pack", "Pack Super", "Superpaket", "Sobre Súper", "Pacchetto Super",
+                         "Pacote Super", "スーパーパック"],
+    "gacha_mega_pack": ["Mega Pack", "Pack Méga", "Megapaket", "Sobre Mega", "Pacchetto Mega",
+                        "Pacote Mega", "メガパック"],
+    "gacha_free_pack": ["Free Pack", "Pack Gratuit", "Gratispaket", "Sobre Gratis", "Pacchetto Gratuito",
+                        "Pacote Grátis", "無料パック"],
+    "gacha_crown_pack": ["Crown Pack", "Pack Couronne", "Kronenpaket", "Sobre Corona", "Pacchetto Corona",
+                         "Pacote Coroa", "クラウンパック"],
+    "gacha_premium_pack": ["Premium", "Premium", "Premium", "Premium", "Premium", "Premium", "プレミアム"],
     "match_message_foul": ["Foul!", "Faute !", "Foul!", "¡Falta!", "Fallo!", "Falta!", "ファウル！"],
     "match_message_set_point": ["Set point", "Balle de set", "Satzball", "Punto de set", "Set point",
                                 "Set point", "セットポイント"],
@@ -1011,7 +1123,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + window_assets() + [
+    return dict(collection_assets(tables) + gacha_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + window_assets() + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),
@@ -1264,6 +1376,7 @@ def language_texts(tables):
         texts[message + "_summary"] = list(title)
     # Every key the bundled tables and assets name for a text.
     named = set(TIERS) | {"rarity_" + r.lower() for r in RARITIES} | {"stat_" + s for s in STATS}
+    named |= {tag for _, _, tag, _, _ in PACK_VISUALS} | {"gacha_premium_pack"}
     for row in tables["NotificationsList"]:
         named |= {row["text"], row["androidTitle"], row["androidSummaryText"]}
     named |= {row["name"] for row in tables["NotificationsChannels"]}

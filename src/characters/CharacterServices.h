@@ -115,12 +115,22 @@ public:
     virtual void ExitTopPopup() = 0;
 };
 
-// The product catalogue of the shop.
+// The product catalogue of the shop: the product assets (pictures of the
+// products) by product name.
 class IProductCatalogue {
 public:
     virtual ~IProductCatalogue() = default;
     // The single-product sprite of a product; null when there is none.
     [[nodiscard]] virtual std::shared_ptr<const Platform::Sprite> SingleProductSprite(
+        const std::string& productId) = 0;
+    // Whether the catalogue has a product asset of that name.
+    [[nodiscard]] virtual bool HasProductAsset(const std::string& productId) = 0;
+    // Whether the product asset is a stack product (one with a second
+    // picture for a stack of it).
+    [[nodiscard]] virtual bool IsStackProduct(const std::string& productId) = 0;
+    // The stack picture of a stack product, loaded at once; null when the
+    // product is no stack product or has no stack picture.
+    [[nodiscard]] virtual std::shared_ptr<const Platform::Sprite> StackProductSprite(
         const std::string& productId) = 0;
 };
 

@@ -112,6 +112,9 @@ public:
     std::shared_ptr<const Platform::Sprite> SingleProductSprite(const std::string&) override {
         return nullptr;
     }
+    bool HasProductAsset(const std::string&) override { return false; }
+    bool IsStackProduct(const std::string&) override { return false; }
+    std::shared_ptr<const Platform::Sprite> StackProductSprite(const std::string&) override { return nullptr; }
 };
 
 // An engine with the collection's services installed as fakes and a content

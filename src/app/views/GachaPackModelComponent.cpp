@@ -1,6 +1,7 @@
 #include "app/views/GachaPackModelComponent.h"
 
 #include <exception>
+#include <optional>
 #include <utility>
 
 #include "match/results/RewardsSeams.h"
@@ -41,15 +42,17 @@ Platform::Task<void> GachaPackModelComponent::CreatePack() {
     if (gachaService_ == nullptr) {
         throw Platform::InvalidOperationException("No card-pack service is injected into the pack model.");
     }
-    const std::shared_ptr<const Orvex::Gacha::GachaPack> pack = Orvex::Gacha::GachaPacks::GetGachaPackFromID(gachaId);
-    if (pack == nullptr) throw Platform::InvalidOperationException("No card pack has the id '" + gachaId + "'.");
-    const Orvex::Gacha::GachaPackVisual* visual = pack->GetGachaPackVisual();
-    if (visual == nullptr) {
+    if (!Corvalis::Match::GachaPackCatalogue::HasGachaPack(gachaId)) {
+        throw Platform::InvalidOperationException("No card pack has the id '" + gachaId + "'.");
+    }
+    const std::optional<Corvalis::Match::GachaPackLooks> looks =
+        Corvalis::Match::GachaPackCatalogue::GetGachaPackLooks(gachaId);
+    if (!looks) {
         throw Platform::InvalidOperationException("The card pack '" + gachaId + "' has no visual set.");
     }
     const Platform::Handle<GachaPackModelComponent> self(this);
     Platform::Task<Platform::Handle<Platform::GameObject>> creating =
-        gachaService_->InstantiatePackTemplate(visual->OpenMenuModel, GetGameObject());
+        gachaService_->InstantiatePackTemplate(looks->OpenMenuTemplate, GetGameObject());
     const Platform::Handle<Platform::GameObject> model = co_await creating;
     if (!self) {
         // The piece went while its model was made: nothing may keep it.

@@ -1,5 +1,6 @@
 #include "match/results/MatchResultsGachaPanel.h"
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,14 +49,13 @@ void MatchResultsGachaPanel::OnUIEnter() {
     switch (type) {
         case GachaMatchRewardType::Awarded: {
             hasPack = true;
-            auto pack = Orvex::Gacha::GachaPacks::GetGachaPackFromID(gachaMatchReward->GachaId);
-            const Orvex::Gacha::GachaPackVisual* visual =
-                pack != nullptr ? pack->GetGachaPackVisual() : nullptr;
-            if (visual == nullptr) {
+            const std::optional<GachaPackLooks> looks =
+                GachaPackCatalogue::GetGachaPackLooks(gachaMatchReward->GachaId);
+            if (!looks) {
                 Platform::Log::Warning("[MatchResultsGachaPanel] No visual set for the card pack \"" +
                                        gachaMatchReward->GachaId + "\".");
             } else if (Platform::Image* image = gachaPackImage.Get()) {
-                image->SetSprite(visual->PackImage);
+                image->SetSprite(looks->PackSprite);
                 image->SetColor(Platform::Graphics::Color{1, 1, 1, 1});
             }
             break;

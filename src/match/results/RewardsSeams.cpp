@@ -1,20 +1,15 @@
 #include "match/results/RewardsSeams.h"
 
+#include "core/audio/AudioEvent.h"
+#include "match/view/AudioEvents.h"
 #include "platform/util/Exceptions.h"
 
 namespace Orvex::Gacha {
 namespace {
 
-IGachaPacks* installedPacks = nullptr;
 IRewardCardProvider* installedProvider = nullptr;
 
 }  // namespace
-
-std::shared_ptr<const GachaPack> GachaPacks::GetGachaPackFromID(const std::string& id) {
-    return installedPacks != nullptr ? installedPacks->GetGachaPackFromID(id) : nullptr;
-}
-
-void GachaPacks::Install(IGachaPacks* catalogue) noexcept { installedPacks = catalogue; }
 
 std::vector<RewardCardData> RewardCardProvider::GetRewardCardsFromProductsEarned(
     const Qbx::ValueCollection<Qbx::IProductPropertyValueChange>& changes, std::int64_t gemCost) {
@@ -26,4 +21,30 @@ std::vector<RewardCardData> RewardCardProvider::GetRewardCardsFromProductsEarned
 
 void RewardCardProvider::Install(IRewardCardProvider* provider) noexcept { installedProvider = provider; }
 
+void GachaPackSounds::PlayWiggleSound() {
+    if (!IsEnabled) return;
+    if (Orvex::Audio::AudioEvent* idle = ::Corvalis::Match::AudioEvents::PackIdleEvent()) {
+        static_cast<void>(idle->Trigger(1, 0));
+    }
+}
+
 }  // namespace Orvex::Gacha
+
+namespace Corvalis::Match {
+namespace {
+
+IGachaPackCatalogue* installedCatalogue = nullptr;
+
+}  // namespace
+
+bool GachaPackCatalogue::HasGachaPack(const std::string& gachaId) {
+    return installedCatalogue != nullptr && installedCatalogue->HasGachaPack(gachaId);
+}
+
+std::optional<GachaPackLooks> GachaPackCatalogue::GetGachaPackLooks(const std::string& gachaId) {
+    return installedCatalogue != nullptr ? installedCatalogue->GetGachaPackLooks(gachaId) : std::nullopt;
+}
+
+void GachaPackCatalogue::Install(IGachaPackCatalogue* catalogue) noexcept { installedCatalogue = catalogue; }
+
+}  // namespace Corvalis::Match

@@ -3,11 +3,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "characters/CollectionCatalogues.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
+#include "platform/engine/VectorMath.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/Image.h"
 #include "wallet/ProductPropertyContainer.h"
@@ -18,28 +21,60 @@ class GameObject;
 }
 
 // The card-pack side of the reward screens: the records the card-pack
-// service hands over (reward cards, a match's pack reward, pack definitions)
-// and the narrow seams through which the match results reach the card-pack
-// service, which is built above the match layer. The card-pack service
-// implements the seams; tests install scriptable fakes. Every call comes on
-// the main thread, inside a frame.
+// service hands over (reward cards, a match's pack reward) and the narrow
+// seams through which the match results reach the card-pack catalogue, the
+// reward-card provider and the card-pack service, which are built above the
+// match layer. The card-pack library implements the seams; tests install
+// scriptable fakes. Every call comes on the main thread, inside a frame.
+namespace Orvex::Corvalis::RewardCard {
+
+// One earned product shown as a card. Screens extend it with fields of their
+// own; copies carry every field.
+class RewardCardData {
+public:
+    RewardCardData() = default;
+    RewardCardData(const RewardCardData&) = default;
+    RewardCardData& operator=(const RewardCardData&) = default;
+    RewardCardData(RewardCardData&&) = default;
+    RewardCardData& operator=(RewardCardData&&) = default;
+    virtual ~RewardCardData() = default;
+
+    // The wallet product's name ("coin", "character_ace"); also the
+    // localization key of the card's title.
+    std::string ProductName;
+    // The localized name of the product's kind; empty on cards built from
+    // configuration bundles.
+    std::string LocalizedProductType;
+    // The count shown.
+    std::int32_t Amount = 0;
+    // Shown before the amount: "+" for "coin" and "gem", "x" for other
+    // products, empty on the empty card of a currency.
+    std::string AmountPrefix;
+    // The rarity item that gives the card's background and footer; held
+    // weakly (engine-owned), null when none was found.
+    Platform::Handle<::Corvalis::Characters::RewardCardRarity> RewardCardRarity;
+    // The product's picture; null when the product has no product asset.
+    Platform::SpritePtr Icon;
+    // The picture's rotation in the card (racket frames are turned).
+    Platform::Quaternion IconRotation;
+    // The card stands for items taken back and refunded.
+    bool IsDuplicate = false;
+    // The player got this character or equipment piece for the first time.
+    bool IsNew = false;
+    // This reward made the locked character or equipment piece unlockable.
+    bool IsReady = false;
+    // The coins given for a duplicate.
+    std::int64_t CoinsRefund = 0;
+};
+
+}  // namespace Orvex::Corvalis::RewardCard
+
 namespace Orvex::Gacha {
 
-// ---- records ------------------------------------------------------------------------
+// The card record under the card-pack library's namespace as well.
+using Orvex::Corvalis::RewardCard::RewardCardData;
 
-// One earned product shown as a card.
-struct RewardCardData {
-    std::string ProductName;    // the wallet product's name ("coin", "char_lynx")
-    std::string LocalizedType;  // the product type's shown name
-    std::int64_t Amount = 0;    // what the card counts
-    std::string Prefix;         // shown before the amount: "+" (coins, gems) or "x"
-    std::string Rarity;         // the rarity item's name; empty for currencies
-    Platform::SpritePtr Icon;   // may be null
-    bool IsDuplicate = false;
-    bool IsNew = false;           // a character or equipment piece the player did not own
-    bool IsReady = false;         // a character or equipment piece ready to upgrade
-    std::int64_t CoinRefund = 0;  // coins given for a duplicate
-};
+// ---- records ------------------------------------------------------------------------
 
 // Why a match did or did not give a card pack. The values are the backend's.
 enum class GachaMatchRewardType : std::int32_t {
@@ -59,47 +94,6 @@ public:
 
     Gacha::GachaMatchRewardType GachaMatchRewardType = Gacha::GachaMatchRewardType::None;
     std::string GachaId;  // empty unless awarded
-};
-
-// What a pack looks and sounds like.
-struct GachaPackVisual {
-    Platform::SpritePtr PackImage;    // the pack's picture; may be null
-    std::string OpenMenuModel;        // asset-addressing key of the pack's 3D model template
-    std::vector<std::string> Sounds;  // names of the pack's sound events
-};
-
-// One card pack as configured.
-class GachaPack {
-public:
-    GachaPack(std::string id, std::shared_ptr<const GachaPackVisual> visual)
-        : id_(std::move(id)), visual_(std::move(visual)) {}
-
-    [[nodiscard]] const std::string& Id() const noexcept { return id_; }
-    // The pack's visual set; null when the pack has none.
-    [[nodiscard]] const GachaPackVisual* GetGachaPackVisual() const noexcept { return visual_.get(); }
-
-private:
-    std::string id_;
-    std::shared_ptr<const GachaPackVisual> visual_;
-};
-
-// ---- the pack catalogue -----------------------------------------------------------------
-
-class IGachaPacks {
-public:
-    virtual ~IGachaPacks() = default;
-    // The pack of that configuration id; null for an unknown id.
-    [[nodiscard]] virtual std::shared_ptr<const GachaPack> GetGachaPackFromID(const std::string& id) = 0;
-};
-
-// The installed pack catalogue, as the reward screens ask it.
-class GachaPacks {
-public:
-    GachaPacks() = delete;
-    // The installed catalogue's pack; null for an unknown id or with no catalogue installed.
-    [[nodiscard]] static std::shared_ptr<const GachaPack> GetGachaPackFromID(const std::string& id);
-    // Borrowed: stays in use until replaced or removed with Install(nullptr).
-    static void Install(IGachaPacks* catalogue) noexcept;
 };
 
 // ---- the reward-card provider -----------------------------------------------------------
@@ -157,13 +151,20 @@ public:
 class GachaPackSounds : public Platform::Component {
 public:
     bool IsEnabled = true;
+
+    // Called by the pack model's idle animation at a set time: when enabled,
+    // triggers AudioEvents::PackIdleEvent (volume 1, from the start); nothing
+    // when the event is not in the sample list.
+    void PlayWiggleSound();
 };
 
 // ---- reward-card displays -----------------------------------------------------------------
 
-// The component of a reward-card display template that shows one card. The
-// base keeps the shown card, which is all a headless display does; the card
-// views of the card-pack screens derive from it and draw the card.
+// The component of a reward-card display template that shows one card, as
+// RewardCardDisplayCreator finds it. The base keeps the shown card, which is
+// all a headless display does; the card library's generic display
+// (Orvex::Corvalis::RewardCard::RewardCardDisplay<T>) derives from it and
+// draws the card.
 class RewardCardDisplay : public Platform::Component {
 public:
     virtual void Display(const RewardCardData& card) {
@@ -183,6 +184,42 @@ private:
 namespace Corvalis::Match {
 
 class RewardsWindow;
+
+// ---- the pack catalogue --------------------------------------------------------------
+
+// What the match results and the promotion pack model show of a card pack:
+// the looks of its visual set.
+struct GachaPackLooks {
+    // The pack's flat picture; null when the set names none.
+    Platform::SpritePtr PackSprite;
+    // The asset-addressing key of the pack model of the opening window, the
+    // pack popups and the promotion pack component.
+    std::string OpenMenuTemplate;
+};
+
+// The card-pack catalogue as the layers below the card-pack library ask it
+// (the card-pack library implements it over its catalogue).
+class IGachaPackCatalogue {
+public:
+    virtual ~IGachaPackCatalogue() = default;
+    // Whether a card pack has that identifier.
+    [[nodiscard]] virtual bool HasGachaPack(const std::string& gachaId) = 0;
+    // The looks of the pack's visual set; nothing for an unknown pack or a
+    // pack whose row names no visual set.
+    [[nodiscard]] virtual std::optional<GachaPackLooks> GetGachaPackLooks(const std::string& gachaId) = 0;
+};
+
+// The installed catalogue.
+class GachaPackCatalogue {
+public:
+    GachaPackCatalogue() = delete;
+    // False with no catalogue installed.
+    [[nodiscard]] static bool HasGachaPack(const std::string& gachaId);
+    // Nothing with no catalogue installed.
+    [[nodiscard]] static std::optional<GachaPackLooks> GetGachaPackLooks(const std::string& gachaId);
+    // Borrowed: stays in use until replaced or removed with Install(nullptr).
+    static void Install(IGachaPackCatalogue* catalogue) noexcept;
+};
 
 // The earned-cards animation of the rewards window: a component of the
 // window's template, held by the window weakly.

@@ -267,7 +267,7 @@ TEST_F(GameTablesTest, OptionalColumnsMayBeLeftOut) {
     auto packs = ConfigurationService::Get<GachaPack>();
     ASSERT_NE(packs, nullptr);
     EXPECT_EQ((*packs)["pack_tier1_silver"].TransactionId(), std::nullopt);
-    EXPECT_EQ((*packs)["pack_premium_epic"].TransactionId(), "buy_pack_premium_epic");
+    EXPECT_EQ((*packs)["pack_premium_super"].TransactionId(), "buy_pack_premium_super");
     auto extension = ConfigurationService::Get<ProductsExtension>();
     ASSERT_NE(extension, nullptr);
     EXPECT_EQ((*extension)["character_nova"].UnlockedProperty(), "unlocked");

@@ -63,9 +63,8 @@ public:
 class GachaPackModelComponentTest : public CorvaTest::CoreTest {
 protected:
     GachaPackModelComponentTest() {
-        packs.Add("pack_gold", std::make_shared<Orvex::Gacha::GachaPackVisual>(
-                                   Orvex::Gacha::GachaPackVisual{nullptr, "model_gold", {}}));
-        packs.Add("pack_bare", nullptr);
+        packs.Add("pack_gold", Corvalis::Match::GachaPackLooks{nullptr, "model_gold"});
+        packs.Add("pack_bare", std::nullopt);
         service.modelBuilders["model_gold"] = [](GameObject& root) {
             root.SetLayer(3);
             root.AddComponent<Orvex::Gacha::GachaPackSounds>();

@@ -40,7 +40,7 @@ protected:
         auto* controller = rewardsWindow.TopController();
         if (controller == nullptr) return cards;
         for (const auto& card : controller->cards) {
-            cards.push_back(card.ProductName + " " + card.Prefix + std::to_string(card.Amount));
+            cards.push_back(card.ProductName + " " + card.AmountPrefix + std::to_string(card.Amount));
         }
         return cards;
     }
@@ -103,7 +103,7 @@ TEST_F(QbxViewHandlersTest, EachUnitOfAPackIsOpenedOnce) {
 TEST_F(QbxViewHandlersTest, PackCardsShowTheirMergedCards) {
     Orvex::Gacha::RewardCardData lynx;
     lynx.ProductName = "character_volt";
-    lynx.Prefix = "x";
+    lynx.AmountPrefix = "x";
     lynx.Amount = 1;
     gachaService.packCards["card_of_pack"] = {lynx};
 

@@ -35,11 +35,9 @@ constexpr std::uint32_t GachaLevel = 2;
 class GachaPanel : public TablesTest::TablesTest {
 protected:
     GachaPanel() {
-        auto visual = std::make_shared<Orvex::Gacha::GachaPackVisual>();
-        visual->PackImage = std::make_shared<Platform::Sprite>("pack_premium_epic");
-        packImage = visual->PackImage;
-        packs.Add("pack_premium_epic", visual);
-        packs.Add("pack_without_visual", nullptr);
+        packImage = std::make_shared<Platform::Sprite>("pack_premium_super");
+        packs.Add("pack_premium_super", Corvalis::Match::GachaPackLooks{packImage, "model_premium_super"});
+        packs.Add("pack_without_visual", std::nullopt);
     }
     void TearDown() override {
         KillSwitchChecker::SetPlayerLevelSource({});
@@ -89,7 +87,7 @@ TEST_F(GachaPanel, SwitchedOffItHidesForGoodAndIgnoresItsEntry) {
     EXPECT_EQ(panel.animator(), nullptr);
     // Reaching the level later does not bring the panel back.
     KillSwitchChecker::SetPlayerLevelSource([] { return GachaLevel; });
-    panel.Setup(Reward(GachaMatchRewardType::Awarded, "pack_premium_epic"));
+    panel.Setup(Reward(GachaMatchRewardType::Awarded, "pack_premium_super"));
     panel.OnUIEnter();
     EXPECT_EQ(Entered(), 0);
     EXPECT_FALSE(Bool(MatchResultsGachaPanel::HasPack));
@@ -108,7 +106,7 @@ TEST_F(GachaPanel, EntryShowsThePackOrTheFullSlotsByOutcome) {
         bool pictured;
     };
     const Row rows[] = {
-        {"awarded", Reward(GachaMatchRewardType::Awarded, "pack_premium_epic"), true, 0, true},
+        {"awarded", Reward(GachaMatchRewardType::Awarded, "pack_premium_super"), true, 0, true},
         {"no slots", Reward(GachaMatchRewardType::NoSlotsAvailable), false, 1, false},
         {"not entitled", Reward(GachaMatchRewardType::NotEntitled), false, -1, false},
         {"none", Reward(GachaMatchRewardType::None), false, -1, false},

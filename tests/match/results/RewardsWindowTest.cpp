@@ -168,8 +168,8 @@ TEST_F(RewardsWindowTest, SetupFromWireChangesShowsACardPerEarnedProduct) {
     EXPECT_EQ(ShownProducts(), (std::vector<std::string>{"coin", "gem", "character_ace"}));
     const RewardCardData& coin = window->CardDisplays()[0]->GetComponent<RewardCardDisplay>()->Shown();
     EXPECT_EQ(coin.Amount, 5);
-    EXPECT_EQ(coin.Prefix, "+");
-    EXPECT_EQ(window->CardDisplays()[2]->GetComponent<RewardCardDisplay>()->Shown().Prefix, "x");
+    EXPECT_EQ(coin.AmountPrefix, "+");
+    EXPECT_EQ(window->CardDisplays()[2]->GetComponent<RewardCardDisplay>()->Shown().AmountPrefix, "x");
     for (const auto& display : window->CardDisplays()) {
         EXPECT_EQ(display->Parent(), window->cardsHolder.Get());
         EXPECT_EQ(display->GetComponent<RewardCardDisplay>()->DisplayCount(), 1);
@@ -197,7 +197,7 @@ TEST_F(RewardsWindowTest, CoinsAndGemsComeFirstAndSecondInAnyInputOrder) {
 // Packs, pack cards, tokens and changes of 0 give no card: the controller
 // gets no display and a count of 0.
 TEST_F(RewardsWindowTest, OnlyPacksPackCardsAndTokensShowNoCard) {
-    ASSERT_TRUE(Run(window->SetupAsync(Wire({{"pack_premium_epic", "amount", 1, 1},
+    ASSERT_TRUE(Run(window->SetupAsync(Wire({{"pack_premium_super", "amount", 1, 1},
                                              {"card_of_pack", "amount", 2, 2},
                                              {"match_token", "amount", 1, 3},
                                              {"coin", "amount", 0, 40}}),

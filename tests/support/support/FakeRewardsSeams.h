@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -63,9 +64,9 @@ public:
             if (isGem && delta == -gemCost) continue;
             Orvex::Gacha::RewardCardData card;
             card.ProductName = name;
-            card.LocalizedType = type;
-            card.Amount = (isGem ? gemCost : 0) + delta;
-            card.Prefix = isCoin || isGem ? "+" : "x";
+            card.LocalizedProductType = type;
+            card.Amount = static_cast<std::int32_t>((isGem ? gemCost : 0) + delta);
+            card.AmountPrefix = isCoin || isGem ? "+" : "x";
             (isCoin ? coins : isGem ? gems : others).push_back(std::move(card));
         }
         std::vector<Orvex::Gacha::RewardCardData> cards = std::move(coins);
@@ -78,26 +79,30 @@ public:
     std::exception_ptr failure;
 };
 
-// A pack catalogue of the packs a test adds.
-class FakeGachaPacks final : public Orvex::Gacha::IGachaPacks {
+// A pack catalogue of the packs a test adds. Records every lookup.
+class FakeGachaPacks final : public Corvalis::Match::IGachaPackCatalogue {
 public:
-    FakeGachaPacks() { Orvex::Gacha::GachaPacks::Install(this); }
-    ~FakeGachaPacks() override { Orvex::Gacha::GachaPacks::Install(nullptr); }
+    FakeGachaPacks() { Corvalis::Match::GachaPackCatalogue::Install(this); }
+    ~FakeGachaPacks() override { Corvalis::Match::GachaPackCatalogue::Install(nullptr); }
     FakeGachaPacks(const FakeGachaPacks&) = delete;
     FakeGachaPacks& operator=(const FakeGachaPacks&) = delete;
 
-    // A pack with a visual set (null visual: a pack without one).
-    void Add(const std::string& id, std::shared_ptr<const Orvex::Gacha::GachaPackVisual> visual) {
-        packs[id] = std::make_shared<const Orvex::Gacha::GachaPack>(id, std::move(visual));
+    // A pack with the looks of its visual set (nothing: a pack without one).
+    void Add(const std::string& id, std::optional<Corvalis::Match::GachaPackLooks> looks) {
+        packs[id] = std::move(looks);
     }
-    [[nodiscard]] std::shared_ptr<const Orvex::Gacha::GachaPack> GetGachaPackFromID(
+    [[nodiscard]] bool HasGachaPack(const std::string& id) override {
+        lookups.push_back(id);
+        return packs.contains(id);
+    }
+    [[nodiscard]] std::optional<Corvalis::Match::GachaPackLooks> GetGachaPackLooks(
         const std::string& id) override {
         lookups.push_back(id);
         auto it = packs.find(id);
-        return it != packs.end() ? it->second : nullptr;
+        return it != packs.end() ? it->second : std::nullopt;
     }
 
-    std::map<std::string, std::shared_ptr<const Orvex::Gacha::GachaPack>> packs;
+    std::map<std::string, std::optional<Corvalis::Match::GachaPackLooks>> packs;
     std::vector<std::string> lookups;
 };
 
