@@ -85,7 +85,8 @@ void GachaExtraCardController::OnCardButtonClick() {
 void GachaExtraCardController::OnRewardReceived(const VideoAds::OnExtraCardRewarded& event) {
     RewardCardSpriteDisplay* display = cardDisplay.Get();
     if (display == nullptr) return;
-    std::vector<RewardCardData> cards = RewardCardProvider::GetRewardCardsFromProductsEarned(event.QbxChanges, 0);
+    std::vector<RewardCardData> cards = RewardCardProvider::GetRewardCardsFromProductsEarned(
+        Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValueChange>::Of(event.QbxChanges), 0);
     if (cards.empty()) return;
     RewardCardData card = std::move(cards.front());
     if (auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance()) {
