@@ -469,7 +469,7 @@ def build(out):
     out["ProgressiveAdsGachaRewards"] = [{"id": 0, "action_id": action, "video_index": 5,
                                           "pack_type": "pack_tier1_gold"}]
     out["RewardedAdsAcceleration"] = [{"action_id": "gacha_acceleration_slot_%d" % slot, "slot_index": slot,
-                                       "acceleration_secs": 900, "max_acceleration": 4} for slot in range(4)]
+                                       "acceleration_secs": 900, "max_acceleration": 4} for slot in range(1, 5)]
     out["RewardedAdsExtraCardSettings"] = [{"id": 0, "min_level": 5, "max_cards_received_to_show": 3}]
     countries = [("unknown", 5, 180, 6), ("US", 5, 150, 8), ("GB", 5, 150, 8), ("DE", 6, 180, 6)]
     out["InterstitialsCountrySettings"] = [

@@ -3,11 +3,26 @@
 #include <chrono>
 #include <cmath>
 
+#include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
+
 namespace CorvaTest {
 
 namespace user = vorlink::user_proto;
 namespace gacha = zr_gacha::proto;
 namespace road = zr_prize_road::proto;
+namespace ext = brelmont::vorlink::user_proto;
+namespace wallet = qbx::proto;
+
+// One side of a refund: a wallet update of one value.
+std::string RefundSide(const TestBackendWallet::Key& key, std::int64_t delta) {
+    wallet::FromServer side;
+    auto* change = side.mutable_wallet_update()->add_wallet_product_changes();
+    change->set_product_id(key.first);
+    auto* property = change->add_changes();
+    property->set_property_id(key.second);
+    property->set_delta(delta);
+    return side.SerializeAsString();
+}
 
 TestBackendRewards::TestBackendRewards(Options options) : options_(std::move(options)) {
     for (std::uint32_t i = 1; i <= options_.SlotCount; ++i) {
@@ -47,7 +62,7 @@ void TestBackendRewards::Serve(TestBackend& backend) {
         if (!request.ParseFromString(carrier.gacha_opaque_data())) throw std::runtime_error("bad client_request");
         if (WithholdsAnswer(request)) return;
         user::Gacha answer;
-        answer.set_gacha_opaque_data(AnswerGacha(request).SerializeAsString());
+        answer.set_gacha_opaque_data(AnswerGacha(request, exchange.Connection().Index()).SerializeAsString());
         exchange.Reply(answer);
     });
     backend.On<user::PrizeRoad>([this](const user::PrizeRoad& carrier, BackendExchange& exchange) {
@@ -94,7 +109,44 @@ bool TestBackendRewards::WithholdsAnswer(const gacha::client_request& request) {
     return true;
 }
 
-gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_request& request) {
+void TestBackendRewards::ServeProductOpens(TestBackendWallet& wallet, std::map<std::string, PackOpening> openings) {
+    std::lock_guard lock(mutex_);
+    wallet_ = &wallet;
+    openings_ = std::move(openings);
+}
+
+void TestBackendRewards::AnswerProductOpen(const std::string& productId, int connectionIndex,
+                                           gacha::chest_open_response& answer) {
+    const auto opening = openings_.find(productId);
+    const std::optional<std::string> userId = wallet_->UserOf(connectionIndex);
+    if (opening == openings_.end() || !userId) {
+        answer.set_result(gacha::chest_open_response::error);
+        return;
+    }
+    std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> deltas{{{productId, "amount"}, -1}};
+    deltas.insert(deltas.end(), opening->second.Gives.begin(), opening->second.Gives.end());
+    ext::GachaOpenSuccessDetails details;
+    std::vector<google::protobuf::Any> context;
+    for (const PackOpening::Duplicate& duplicate : opening->second.Duplicates) {
+        deltas.push_back({duplicate.Item, -duplicate.Count});
+        deltas.push_back({{"coin", "amount"}, duplicate.Coins});
+        ext::Refund* refund = details.add_refunds();
+        refund->set_qbx_opaque_data_from(RefundSide(duplicate.Item, -duplicate.Count));
+        refund->set_qbx_opaque_data_to(RefundSide({"coin", "amount"}, duplicate.Coins));
+        context.emplace_back().PackFrom(*refund);
+    }
+    wallet_->SetNextContext(std::move(context));
+    const std::optional<wallet::FromServer> update = wallet_->ApplyChanges(*userId, deltas);
+    if (!update) {
+        wallet_->SetNextContext({});
+        answer.set_result(gacha::chest_open_response::insufficient_funds);
+        return;
+    }
+    details.set_qbx_opaque_data(update->SerializeAsString());
+    answer.mutable_success_data()->set_details(details.SerializeAsString());
+}
+
+gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_request& request, int connectionIndex) {
     const std::uint64_t now = ServerNow();
     std::lock_guard lock(mutex_);
     gachaRequests_.push_back(request);
@@ -152,9 +204,15 @@ gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_reque
             response.mutable_slot_chest_break_lock_response_data()->mutable_open_response()->set_result(
                 gacha::chest_open_response::insufficient_funds);
             break;
-        case gacha::client_request::kProductChestOpenRequestData:
-            response.mutable_product_chest_open_response_data()->mutable_open_response()->mutable_success_data();
+        case gacha::client_request::kProductChestOpenRequestData: {
+            auto* open = response.mutable_product_chest_open_response_data()->mutable_open_response();
+            if (wallet_ == nullptr) {
+                open->mutable_success_data();
+                break;
+            }
+            AnswerProductOpen(request.product_chest_open_request_data().product_id(), connectionIndex, *open);
             break;
+        }
         case gacha::client_request::REQUEST_NOT_SET: break;
     }
     return response;

@@ -78,12 +78,27 @@ void TestBackendWallet::BindConnection(int connectionIndex, const std::string& u
 
 std::optional<pb::FromServer> TestBackendWallet::ApplyChange(const std::string& userId, const Key& key,
                                                              std::int64_t delta) {
+    return ApplyChanges(userId, {{key, delta}});
+}
+
+std::optional<pb::FromServer> TestBackendWallet::ApplyChanges(
+    const std::string& userId, const std::vector<std::pair<Key, std::int64_t>>& deltas) {
     std::lock_guard lock(mutex_);
     User& user = users_[userId];
-    if (user.values[key] + delta < 0) return std::nullopt;
+    Values after = user.values;
+    for (const auto& [key, delta] : deltas) {
+        if ((after[key] += delta) < 0) return std::nullopt;
+    }
     pb::FromServer answer;
-    Apply(user, {{key, delta}}, *answer.mutable_wallet_update());
+    Apply(user, deltas, *answer.mutable_wallet_update());
     return answer;
+}
+
+std::optional<std::string> TestBackendWallet::UserOf(int connectionIndex) const {
+    std::lock_guard lock(mutex_);
+    const auto found = connectionUsers_.find(connectionIndex);
+    if (found == connectionUsers_.end()) return std::nullopt;
+    return found->second;
 }
 
 pb::FromServer TestBackendWallet::Answer(const std::string& userId, const pb::FromClient& request) {

@@ -12,7 +12,6 @@
 #include "promo/engine/AnalyticsDelegate.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
-#include "rewards/cardpacks/GachaNetworkManager.h"
 
 namespace Corvalis::Headless {
 
@@ -50,22 +49,6 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 }
 
 }  // namespace
-
-Platform::Task<void> HeadlessGachaService::OpenMultipleProductGachaPacks(std::vector<std::string>) {
-    return Platform::Task<void>::CompletedTask();
-}
-
-Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>
-HeadlessGachaService::GetMergedCardDataFromGachaPacksAsync(std::vector<std::string>) {
-    return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(
-        std::vector<Orvex::Gacha::RewardCardData>{});
-}
-
-Platform::Task<Platform::Handle<Platform::GameObject>> HeadlessGachaService::InstantiatePackTemplate(
-    std::string, Platform::GameObject*) {
-    return Platform::Task<Platform::Handle<Platform::GameObject>>::FromResult(
-        Platform::Handle<Platform::GameObject>());
-}
 
 HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
 
@@ -178,18 +161,7 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
     container.Bind<Services::ILoginPopups>().FromInstance(&LoginPopups).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
-    container.Bind<Orvex::Gacha::ICorvaGachaService>().FromInstance(&Gacha).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&RewardsWindow).AsSingle();
-    container.Bind<States::ICardPackSlotRequests>()
-        .FromMethod([this](DiContainer& c) {
-            Orvex::Net::VorlinkComm& comm = c.Resolve<Orvex::Net::VorlinkComm>();
-            gachaNetwork_ = std::make_unique<Orvex::Gacha::GachaNetworkManager>(
-                std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock()));
-            cardPackSlots_ = std::make_unique<HeadlessCardPackSlotRequests>(*gachaNetwork_);
-            return std::shared_ptr<HeadlessCardPackSlotRequests>(std::shared_ptr<void>(),
-                                                                 cardPackSlots_.get());
-        })
-        .AsSingle();
 }
 
 std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>

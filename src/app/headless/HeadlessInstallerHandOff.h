@@ -19,9 +19,6 @@
 namespace Corvalis::Match {
 class UIManagerOverlayExit;
 }
-namespace Orvex::Gacha {
-class GachaNetworkManager;
-}
 
 namespace Corvalis::Headless {
 
@@ -34,18 +31,6 @@ public:
         const std::string&, std::uint32_t) override {
         return nullptr;
     }
-};
-
-// The card-pack service without card-pack content (issue 45 brings it):
-// opening packs opens nothing and gives no cards; no pack model is made.
-class HeadlessGachaService final : public Orvex::Gacha::ICorvaGachaService {
-public:
-    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(
-        std::vector<std::string> packIds) override;
-    [[nodiscard]] Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>
-    GetMergedCardDataFromGachaPacksAsync(std::vector<std::string> packIds) override;
-    [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackTemplate(
-        std::string reference, Platform::GameObject* parent) override;
 };
 
 // What a headless program hands the game installer: the headless window
@@ -112,7 +97,6 @@ public:
     HeadlessPrivacyWindows PrivacyWindows;
     HeadlessExtraCardConditionValidator ExtraCardCondition;
     HeadlessAdImpressionAnalytics AdImpressions;
-    HeadlessGachaService Gacha;
     HeadlessRewardsWindowEntry RewardsWindow;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
@@ -124,8 +108,6 @@ private:
 
     std::vector<int> standInRows_;
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
-    std::unique_ptr<Orvex::Gacha::GachaNetworkManager> gachaNetwork_;
-    std::unique_ptr<HeadlessCardPackSlotRequests> cardPackSlots_;
     bool processSeamsInstalled_ = false;
 };
 

@@ -13,6 +13,7 @@
 #include "app/states/privacy/UserAccountDeletionImplementation.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"
 #include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/ConnectSeams.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/DisconnectResolver.h"
@@ -28,8 +29,10 @@
 #include "match/results/RewardsSeams.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
+#include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "wallet/IQbxServiceBackend.h"
 
@@ -48,6 +51,20 @@ std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(DiContainer& container
     Orvex::Net::VorlinkComm& comm = container.Resolve<Orvex::Net::VorlinkComm>();
     return std::static_pointer_cast<Orvex::Net::VorlinkComm>(comm.weak_from_this().lock());
 }
+
+// The connecting state's slot request, through the card-pack service.
+class GachaSlotRequests final : public States::ICardPackSlotRequests {
+public:
+    explicit GachaSlotRequests(Orvex::Gacha::GachaService& service) : service_(service) {}
+    Platform::Task<void> SendGetSlotsRequest() override {
+        Platform::Task<std::shared_ptr<const vorlink::user_proto::Gacha>> reply = service_.SendGetSlotsRequest();
+        co_await reply;
+    }
+
+private:
+    // The card-pack singleton lives as long as the application.
+    Orvex::Gacha::GachaService& service_;
+};
 
 }  // namespace
 
@@ -184,6 +201,24 @@ void GameInstaller::InstallProjectContextBindings() {
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    // The card-pack service: the card-pack singleton on a node of its own
+    // (the engine owns it), made when the container finishes building so
+    // that its card-pack listener is there before any request.
+    c.Bind<Orvex::Gacha::CorvaGachaService, Orvex::Gacha::ICorvaGachaService, Services::ICardPackRewardParser>()
+        .FromMethod([](DiContainer& d) {
+            auto* service = Platform::GameObject::Create("CorvaGachaService")
+                                ->AddComponent<Orvex::Gacha::CorvaGachaService>();
+            service->Construct(SharedConnection(d), &d.Resolve<Services::ServerTimestampConverter>(),
+                               &d.Resolve<Orvex::Qbx::IQbxServiceBackend>());
+            return std::shared_ptr<Orvex::Gacha::CorvaGachaService>(std::shared_ptr<void>(), service);
+        })
+        .AsSingle()
+        .NonLazy();
+    c.Bind<States::ICardPackSlotRequests>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<GachaSlotRequests>(d.Resolve<Orvex::Gacha::CorvaGachaService>());
+        })
+        .AsSingle();
     // The disconnect resolver the connecting state reports to: the one
     // persistent component, injected from this container when first asked for.
     c.BindIfNotBound<States::IDisconnectResolver>()

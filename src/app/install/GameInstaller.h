@@ -106,9 +106,9 @@ public:
     virtual void BindStandIn(const GameBindingRow& row, Platform::DiContainer& container) = 0;
     // Binds the seams towards windows and services that no row names but the
     // landed states and flows resolve (the game's windows, the tutorial, the
-    // rate prompt, the card-pack service and rewards window the wallet views
-    // use...). Called once, after rows 1 to 37 and before row 38's view
-    // container is built from them.
+    // rate prompt, the rewards window the wallet views use...). Called once,
+    // after rows 1 to 37 and before row 38's view container is built from
+    // them.
     virtual void BindSeams(Platform::DiContainer& container) = 0;
     // The store bridge bound as IInAppPurchasesService.
     [[nodiscard]] virtual std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
@@ -131,7 +131,9 @@ public:
 // - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
 // - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
 //   a row whose subsystem has not landed through the hand-off's
-//   BindStandIn; then the hand-off's other seams, and the few bindings that
+//   BindStandIn; then the hand-off's other seams, the card-pack service
+//   (CorvaGachaService, made at the build, as the card-pack service, match
+//   reward parser and slot request), and the few bindings that
 //   join the landed states to the landed services (session credentials,
 //   disconnect resolver, match-flow states, matchmaking entry, promotion
 //   engine start); the wallet view container over the game's view handlers

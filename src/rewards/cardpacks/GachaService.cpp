@@ -39,8 +39,18 @@ void GachaService::Construct(std::shared_ptr<Net::VorlinkComm> vorlinkComm,
 
 void GachaService::OnDestroy() {
     subscriptions_.clear();
-    gachaSlotsController_.reset();
+    DropGachaSlotsController();
     gachaNetworkManager_.reset();
+}
+
+std::shared_ptr<GachaSlotInfo> GachaService::SharedSlotInfo(std::uint32_t slotIndex) const {
+    if (!gachaSlotsController_ || !gachaSlotsController_->Contains(slotIndex)) return nullptr;
+    return std::shared_ptr<GachaSlotInfo>(gachaSlotsController_, &gachaSlotsController_->GetGachaSlotInfo(slotIndex));
+}
+
+void GachaService::DropGachaSlotsController() {
+    if (gachaSlotsController_) gachaSlotsController_->StopTimers();
+    gachaSlotsController_.reset();
 }
 
 Orvex::Gacha::GachaSlotsController* GachaService::GachaSlotsController() {
@@ -90,8 +100,8 @@ void GachaService::OnSlotTimerExpired(std::uint32_t) {}
 void GachaService::OnGetSlotsResponse(const proto::chest_slots& chestSlots) {
     if (!gachaSlotsController_ || overwriteGachaSlots_) {
         // The old table goes with its timers.
-        gachaSlotsController_.reset();
-        gachaSlotsController_ = std::make_unique<Orvex::Gacha::GachaSlotsController>(
+        DropGachaSlotsController();
+        gachaSlotsController_ = std::make_shared<Orvex::Gacha::GachaSlotsController>(
             chestSlots.slots_size(), gachaPersistence_,
             [this](std::uint32_t slotIndex) { OnSlotTimerExpired(slotIndex); });
         overwriteGachaSlots_ = false;

@@ -35,6 +35,11 @@ namespace Orvex::Gacha {
 // table (the old one, and its timers, are dropped: its pending timers never
 // fire). A slot list within a session updates the existing records.
 //
+// The table is shared: SharedSlotInfo hands out a slot's live record that
+// keeps its table alive for as long as the holder keeps it. A dropped table
+// stops its timers first, so a record held past its table's end reads the
+// last state it was given and never changes again.
+//
 // Main thread only. Construct is called once, by the dependency-injection
 // container; the connection is shared and the converter borrowed (it lives
 // for the application).
@@ -48,6 +53,10 @@ public:
     // The running service's slot table; null before its first successful
     // slot list (or with no running service).
     [[nodiscard]] static Orvex::Gacha::GachaSlotsController* GachaSlotsController();
+    // This service's table (not the singleton's); null before its first slot list.
+    [[nodiscard]] Orvex::Gacha::GachaSlotsController* SlotsController() const noexcept {
+        return gachaSlotsController_.get();
+    }
     [[nodiscard]] ::Corvalis::Services::ServerTimestampConverter* ServerTimestampConverter() const noexcept {
         return serverTimestampConverter_;
     }
@@ -74,6 +83,13 @@ protected:
     // id; none when the slot was dropped (see the class comment).
     std::optional<std::string> ReceiveGachaSlotMessage(const zr_gacha::proto::chest_slot& chestSlot);
 
+    // The live record of slot `slotIndex`, sharing the table's life; null
+    // with no table or for an index outside it.
+    [[nodiscard]] std::shared_ptr<GachaSlotInfo> SharedSlotInfo(std::uint32_t slotIndex) const;
+    // Drops the table (its timers stop); the next successful slot list builds
+    // a new one.
+    void DropGachaSlotsController();
+
     // Hooks; an override calls the base first.
     virtual void OnSlotTimerExpired(std::uint32_t slotIndex);
     virtual void OnGetSlotsResponse(const zr_gacha::proto::chest_slots& chestSlots);
@@ -89,7 +105,7 @@ private:
     bool UpdateSlot(const zr_gacha::proto::chest_slot& chestSlot, const char* source);
 
     ::Corvalis::Services::ServerTimestampConverter* serverTimestampConverter_ = nullptr;
-    std::unique_ptr<Orvex::Gacha::GachaSlotsController> gachaSlotsController_;
+    std::shared_ptr<Orvex::Gacha::GachaSlotsController> gachaSlotsController_;
     std::unique_ptr<GachaNetworkManager> gachaNetworkManager_;
     std::shared_ptr<GachaPersistence> gachaPersistence_;
     bool overwriteGachaSlots_ = false;

@@ -86,6 +86,10 @@ void GachaSlotsController::SetSlotOpen(std::uint32_t slotIndex, const std::strin
     slotTimerScheduler_.Cancel(slotIndex);
 }
 
+void GachaSlotsController::StopTimers() {
+    for (const auto& [index, slot] : gachaSlots_) slotTimerScheduler_.Cancel(index);
+}
+
 void GachaSlotsController::SetSlotUnlocked(std::uint32_t slotIndex) {
     GachaSlotInfo& slot = GetGachaSlotInfo(slotIndex);
     slot.GachaSlotState = GachaSlotState::Open;

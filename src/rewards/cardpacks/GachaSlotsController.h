@@ -60,6 +60,8 @@ private:
     void SetSlotOpen(std::uint32_t slotIndex, const std::string& chestId);
     // The timer's own step: Open, pack kept.
     void SetSlotUnlocked(std::uint32_t slotIndex);
+    // Cancels every slot's wait: the table is being dropped.
+    void StopTimers();
 
     std::map<std::uint32_t, GachaSlotInfo> gachaSlots_;
     std::shared_ptr<GachaPersistence> gachaPersistence_;

@@ -312,8 +312,8 @@ TEST_F(GameTablesTest, TheBundledContentsNamesResolve) {
     for (const auto& entry : *ConfigurationService::Get<BotTierWinStreaks>()) {
         EXPECT_TRUE(difficulties.contains(*entry.Row->Difficulty())) << *entry.Row->Difficulty();
     }
-    // Every card-pack slot has its speed-up row.
-    for (int slot = 0; slot < 4; ++slot) {
+    // Every card-pack slot has its speed-up row (slots are numbered from 1).
+    for (int slot = 1; slot <= 4; ++slot) {
         EXPECT_TRUE(ConfigurationService::Get<RewardedAdsAcceleration>()->ContainsKey(
             "gacha_acceleration_slot_" + std::to_string(slot)));
     }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
 #include "support/TestBackend.h"
+#include "support/TestBackendWallet.h"
 #include "zr_daily_deals.pb.h"
 #include "zr_gacha_protocol_v3/src/zr_gacha.pb.h"
 
@@ -23,6 +25,8 @@ namespace CorvaTest {
 //   unlocking until the server time now + UnlockSeconds (another unlock in
 //   progress: another_unlock_in_progress); an open of an unlocked or
 //   finished unlocking slot frees it (success), otherwise slot_is_locked.
+//   A product open succeeds without details, unless ServeProductOpens
+//   gives it a wallet (see there).
 // - Prize road: one road per id with Tiers tiers, Points points at start
 //   (raised by AddPrizeRoadPoints) and a reset StartTimestamp; get answers
 //   it, a claim of a reachable unclaimed tier succeeds with ClaimDetails as
@@ -41,6 +45,21 @@ public:
         std::uint32_t Points = 10;
         std::uint64_t StartTimestampFromNow = 3600;
         std::string ClaimDetails;
+    };
+
+    // What opening one pack product gives.
+    struct PackOpening {
+        // Duplicates among the gives: `Count` of `Item` taken back and
+        // `Coins` coins given instead.
+        struct Duplicate {
+            TestBackendWallet::Key Item;
+            std::int64_t Count = 0;
+            std::int64_t Coins = 0;
+        };
+        // The opening's wallet deltas, in order (the pack itself is taken
+        // besides these).
+        std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> Gives;
+        std::vector<Duplicate> Duplicates;
     };
 
     TestBackendRewards() : TestBackendRewards(Options{}) {}
@@ -67,6 +86,18 @@ public:
     void WithholdGachaAnswers(std::function<bool(const zr_gacha::proto::client_request&)> withhold);
     void ScriptPrizeRoad(PrizeRoadScript script);
 
+    // Product opens from now on are answered over `wallet` (borrowed: it
+    // outlives the backend), for the user of the asking connection: the
+    // pack's "amount" goes down by 1, then its opening's gives, then each
+    // duplicate's item by its count and "coin" up by its coins, all in one
+    // wallet update, whose bytes are the answer's details' qbx_opaque_data.
+    // Each duplicate is a Refund (from-side: the item's negative count;
+    // to-side: the coins) in the details' refunds and, packed as an Any
+    // typed Refund, in the wallet update's context. A pack without an
+    // opening, or a connection without a user, is error; a pack the user
+    // does not own is insufficient_funds.
+    void ServeProductOpens(TestBackendWallet& wallet, std::map<std::string, PackOpening> openings);
+
     // Pushes a service message on the connection without a context id.
     static void PushGacha(BackendConnection& connection, const zr_gacha::proto::server_response& message);
     // Pushes a daily-deals answer on the connection, as the service does.
@@ -81,7 +112,11 @@ public:
     [[nodiscard]] std::uint64_t ServerNow() const;
 
 private:
-    [[nodiscard]] zr_gacha::proto::server_response AnswerGacha(const zr_gacha::proto::client_request& request);
+    [[nodiscard]] zr_gacha::proto::server_response AnswerGacha(const zr_gacha::proto::client_request& request,
+                                                               int connectionIndex);
+    // A product open over the wallet (the caller holds mutex_).
+    void AnswerProductOpen(const std::string& productId, int connectionIndex,
+                           zr_gacha::proto::chest_open_response& answer);
     // Records the request and gives true when its answer is withheld.
     [[nodiscard]] bool WithholdsAnswer(const zr_gacha::proto::client_request& request);
     [[nodiscard]] zr_prize_road::proto::FromServer AnswerPrizeRoad(const zr_prize_road::proto::FromClient& request);
@@ -89,6 +124,8 @@ private:
     const Options options_;
     mutable std::mutex mutex_;  // guards everything below
     std::vector<zr_gacha::proto::chest_slot> slots_;
+    TestBackendWallet* wallet_ = nullptr;
+    std::map<std::string, PackOpening> openings_;
     std::vector<bool> claimed_;
     std::uint32_t points_ = 0;
     std::string prizeRoadId_;

@@ -69,6 +69,13 @@ public:
     // context); none, and nothing changed, when it would go below zero.
     [[nodiscard]] std::optional<qbx::proto::FromServer> ApplyChange(const std::string& userId, const Key& key,
                                                                    std::int64_t delta);
+    // The values changed by their deltas, in order, as one wallet update
+    // (with the next context); none, and nothing changed, when any value
+    // would end below zero.
+    [[nodiscard]] std::optional<qbx::proto::FromServer> ApplyChanges(
+        const std::string& userId, const std::vector<std::pair<Key, std::int64_t>>& deltas);
+    // The user bound to a connection (its session's), if any.
+    [[nodiscard]] std::optional<std::string> UserOf(int connectionIndex) const;
 
 private:
     struct Transaction {
