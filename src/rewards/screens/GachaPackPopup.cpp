@@ -9,6 +9,7 @@
 #include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -87,6 +88,7 @@ void GachaPackPopupContents::Setup(const Orvex::Gacha::GachaPackContents& conten
 // ---- timer ------------------------------------------------------------------------------
 
 void GachaPackPopupTimer::SetupForLocked(float unlockTimeSeconds) {
+    pendingCountdown.reset();
     ShowTimer(true);
     SetText(unlockText, LocalizationKeys::GACHA_UNLOCKING_TAKES().Localize());
     if (Orvex::UI::StandardTimer* timer = gachaTimer.Get()) {
@@ -98,12 +100,32 @@ void GachaPackPopupTimer::SetupForLocked(float unlockTimeSeconds) {
 void GachaPackPopupTimer::SetupForUnlocking(float unlockTimeSeconds, std::function<void()> onTimerUpdate) {
     ShowTimer(true);
     SetText(unlockText, LocalizationKeys::GACHA_UNLOCK_IN().Localize());
-    if (Orvex::UI::StandardTimer* timer = gachaTimer.Get()) {
-        timer->StartTimer(std::trunc(unlockTimeSeconds), nullptr, std::move(onTimerUpdate));
+    pendingCountdown.reset();
+    Orvex::UI::StandardTimer* timer = gachaTimer.Get();
+    if (timer == nullptr) return;
+    const float seconds = std::trunc(unlockTimeSeconds);
+    if (timer->GetGameObject()->ActiveInHierarchy()) {
+        timer->StartTimer(seconds, nullptr, std::move(onTimerUpdate));
+        return;
     }
+    timer->SetTimerText(Orvex::Core::StringUtils::SecondsToTimeString(static_cast<std::int64_t>(seconds)));
+    pendingCountdown = PendingCountdown{seconds, Platform::Time::UnscaledTime(), std::move(onTimerUpdate)};
 }
 
-void GachaPackPopupTimer::SetupForAnotherUnlock() { ShowTimer(false); }
+void GachaPackPopupTimer::Update() {
+    if (!pendingCountdown) return;
+    Orvex::UI::StandardTimer* timer = gachaTimer.Get();
+    if (timer == nullptr || !timer->GetGameObject()->ActiveInHierarchy()) return;
+    PendingCountdown countdown = std::move(*pendingCountdown);
+    pendingCountdown.reset();
+    const float waited = Platform::Time::UnscaledTime() - countdown.askedAt;
+    timer->StartTimer(countdown.seconds - waited, nullptr, std::move(countdown.onTimerUpdate));
+}
+
+void GachaPackPopupTimer::SetupForAnotherUnlock() {
+    pendingCountdown.reset();
+    ShowTimer(false);
+}
 
 void GachaPackPopupTimer::ShowTimer(bool shown) {
     SetShown(timerContainer, shown);

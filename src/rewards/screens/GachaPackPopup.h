@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/engine/Component.h"
@@ -75,13 +76,25 @@ public:
     // The time written once, truncated to whole seconds; no countdown runs.
     void SetupForLocked(float unlockTimeSeconds);
     // A countdown from the truncated seconds; `onTimerUpdate` (may be
-    // empty) runs at each of the timer's refreshes.
+    // empty) runs at each of the timer's refreshes. A popup is laid out
+    // before it is shown: a countdown asked for while the timer's node is
+    // inactive starts at its first frame shown, less the time since.
     void SetupForUnlocking(float unlockTimeSeconds, std::function<void()> onTimerUpdate);
     void SetupForAnotherUnlock();
+
+protected:
+    void Update() override;
 
 private:
     // A layout shown after the another-unlock notice shows the timer again.
     void ShowTimer(bool shown);
+
+    struct PendingCountdown {
+        float seconds = 0;
+        float askedAt = 0;  // unscaled engine seconds
+        std::function<void()> onTimerUpdate;
+    };
+    std::optional<PendingCountdown> pendingCountdown;
 };
 
 // The base of the three pack popups: the pack's name, tier, model, glow and

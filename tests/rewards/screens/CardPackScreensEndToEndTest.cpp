@@ -9,6 +9,7 @@
 #include "CardPackScreensFixture.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "platform/text/TextComponents.h"
 
 namespace CardPackScreensTest {
 namespace {
@@ -23,7 +24,7 @@ TEST_F(EndToEnd, AReadySlotOpensThroughTheOpeningWindowAndIsRemovedOnceItClosed)
         gacha::server_response response;
         *response.mutable_slot_chest_open_response_data()->mutable_open_response() =
             OpenAnswer(request.slot_chest_open_request_data().index(), gacha::chest_open_response::success,
-                       CardPacksTest::WalletUpdateBytes({{"coin", "amount", 50, 150}, {"character_ace", "amount", 1, 1}}));
+                       ::CardPacksTest::WalletUpdateBytes({{"coin", "amount", 50, 150}, {"character_ace", "amount", 1, 1}}));
         return response;
     });
     ListSlots({Unlocked(1, BasicPack), Locked(2, BasicPack), Free(3)});
@@ -55,12 +56,24 @@ TEST_F(EndToEnd, AReadySlotOpensThroughTheOpeningWindowAndIsRemovedOnceItClosed)
     EXPECT_TRUE(Orvex::Gacha::GachaService::GachaSlotsController()->GetGachaSlotInfo(1).IsFree());
     EXPECT_TRUE(slot->GachaSlotInfo().IsOpen());
 
-    PlayThrough();
-    ASSERT_TRUE(Frames([] { return !Window::GachaOpenPack()->IsOpen(); }));
-    EXPECT_GE(finishedAt, openedAt);
-    EXPECT_EQ(Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger), 0);
-    ASSERT_TRUE(Frames([&] { return Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) == 1; }));
+    // Nothing changes on the slot while the window shows, however long.
+    Tap();
+    bool removedWhileOpen = false;
+    ASSERT_TRUE(Frames([&] {
+        removedWhileOpen = removedWhileOpen || Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) > 0;
+        return InState(animator, GachaOpenAnimationController::CollectButtonState);
+    }));
+    EXPECT_FALSE(removedWhileOpen);
     EXPECT_GE(Platform::Time::GameTime() - openedAt, GachaSlotView::DelayedSetupSeconds);
+    ASSERT_TRUE(ui.Click(controller->collectRewardButton.Get()));
+    ASSERT_TRUE(Frames([&] {
+        removedWhileOpen = removedWhileOpen || (Window::GachaOpenPack()->IsOpen() &&
+                                                Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) > 0);
+        return !Window::GachaOpenPack()->IsOpen();
+    }));
+    EXPECT_FALSE(removedWhileOpen);
+    EXPECT_GE(finishedAt, openedAt);
+    ASSERT_TRUE(Frames([&] { return Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) == 1; }));
     EXPECT_GE(Platform::Time::GameTime(), finishedAt);
     EXPECT_FALSE(slot->Animator()->GetBool(GachaSlotView::OpenAnimationBool));
     EXPECT_TRUE(slot->GachaSlotInfo().IsFree());
@@ -86,7 +99,7 @@ TEST_F(EndToEnd, ABreakLockRecordsThePriceTheRequestWentWith) {
         gacha::server_response response;
         *response.mutable_slot_chest_break_lock_response_data()->mutable_open_response() =
             OpenAnswer(1, gacha::chest_open_response::success,
-                       CardPacksTest::WalletUpdateBytes({{"gem", "amount", -6, 94}, {"coin", "amount", 40, 40}}));
+                       ::CardPacksTest::WalletUpdateBytes({{"gem", "amount", -6, 94}, {"coin", "amount", 40, 40}}));
         return response;
     });
     player.level = 1;  // the gem layout

@@ -8,11 +8,13 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <type_traits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "cardpacks/CardPackServiceFixture.h"
+#include "app/tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/animation/Animator.h"
@@ -31,6 +33,7 @@
 #include "support/FakeHudServices.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
+#include "windows/core/BackButtonHandler.h"
 #include "windows/core/GameUILayers.h"
 #include "windows/core/Window.h"
 
@@ -66,7 +69,11 @@ inline bool InState(const Platform::Animator* animator, const char* state) {
 inline bool Shown(const Platform::GameObject* node) { return node != nullptr && node->ActiveSelf(); }
 template <class T>
 bool Shown(const Platform::Handle<T>& component) {
-    return component && Shown(component->GetGameObject());
+    if constexpr (std::is_same_v<T, Platform::GameObject>) {
+        return Shown(component.Get());
+    } else {
+        return component && Shown(component->GetGameObject());
+    }
 }
 
 // A slot-open or break-lock answer: `result`, and on success the freed slot
@@ -92,12 +99,20 @@ inline gacha::chest_open_response OpenAnswer(std::uint32_t index, gacha::chest_o
 // profile fakes in the windows' container and a manual wall clock. The
 // products gain "character_01", the extra card's placeholder.
 class CardPackScreens : public CardPacksTest::CardPackServiceTest {
+public:
+    // A server Unix time `seconds` from the wall clock's now.
+    [[nodiscard]] std::uint64_t ServerIn(std::int64_t seconds) const {
+        return static_cast<std::uint64_t>(static_cast<std::int64_t>(rewards.ServerNow()) + seconds);
+    }
+
 protected:
     using Layers = Corvalis::UI::GameUILayers;
 
     explicit CardPackScreens(bool withPlaceholder = true) {
         if (withPlaceholder) AddProduct("character_01", "character", "Common");
         Platform::WallClock::SetCurrent(&clock);
+        // The card-pack feature's row asks for level 2.
+        Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource([this] { return featureLevel; });
         CardPackScreenTemplates::Register();
         Platform::DiContainer& container = ui.Container();
         container.Bind<Corvalis::UI::ICardPackAdsLocator>().FromInstance(&ads);
@@ -107,6 +122,13 @@ protected:
         ui.Register<MenuHost>(Layers::Window, Orvex::UI::UICachingMode::NoCaching, 0, std::nullopt, {},
                               [](Platform::GameObject& root, MenuHost&) { CardPackScreenTemplates::BuildSlotRow(root); });
         ui.Initialize();
+        Platform::GameObject::Create("BackButtonHandler")->AddComponent<Corvalis::UI::BackButtonHandler>()->Construct(
+            nullptr);
+    }
+
+    void TearDown() override {
+        Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource(nullptr);
+        CardPackServiceTest::TearDown();
     }
 
     void SetUp() override {
@@ -136,10 +158,6 @@ protected:
     // A slot pushed by the server (an unlock, open or speed-up answer's slot).
     void UpdateSlot(const gacha::chest_slot& slot) { ListSlots({slot}); }
 
-    // A server Unix time `seconds` from the wall clock's now.
-    [[nodiscard]] std::uint64_t ServerIn(std::int64_t seconds) const {
-        return static_cast<std::uint64_t>(static_cast<std::int64_t>(rewards.ServerNow()) + seconds);
-    }
     void AdvanceWallClock(std::chrono::seconds seconds) { clock.Set(clock.UtcNow() + seconds); }
 
     // Opens the bare menu window; its row starts on the next frame.
@@ -163,13 +181,13 @@ protected:
         return FramesUntil(condition, maxFrames);
     }
 
-    CorvaTest::FakeLocalization localization{{}};
     Platform::ManualWallClock clock{std::chrono::system_clock::now()};
     CorvaTest::GameWindowHarness ui{CORVA_CONTENT_DIR};
     CorvaTest::FakeCardPackAdsLocator ads;
     CorvaTest::FakePlayerLevel player;
     CorvaTest::FakeExtraCardConditionValidator extraCardCondition;
     bool slotsRequested = false;
+    std::uint32_t featureLevel = 5;  // the level the feature switches see
 };
 
 }  // namespace CardPackScreensTest

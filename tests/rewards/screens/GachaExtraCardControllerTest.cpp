@@ -63,6 +63,7 @@ TEST_F(OpeningWindow, AWonProductFillsTheExtraCardAsADuplicateWithTheFirstRefund
     RewardCardSpriteDisplay* extra = controller->LastCard();
     ASSERT_TRUE(extra->IsExtraCard());
     extra->GetGameObject()->SetActive(true);
+    extra->PlayExtraCardIntro();
     ASSERT_TRUE(ui.Click(extra->CardButton()));
     ASSERT_EQ(ads.extraCard.shown.size(), 1u);
     EXPECT_EQ(ads.extraCard.shown[0].at("token_data"), "reward-token");
@@ -77,8 +78,8 @@ TEST_F(OpeningWindow, AWonProductFillsTheExtraCardAsADuplicateWithTheFirstRefund
 
     VideoAds::OnExtraCardRewarded won;
     won.QbxChanges = {Change("character_ace", 0, 1)};
-    won.ContextData = {AnyRefund(CardPacksTest::Refund("character_ace", 1, "coin", 250)),
-                       AnyRefund(CardPacksTest::Refund("character_ace", 1, "coin", 999))};
+    won.ContextData = {AnyRefund(::CardPacksTest::Refund("character_ace", 1, "coin", 250)),
+                       AnyRefund(::CardPacksTest::Refund("character_ace", 1, "coin", 999))};
     Orvex::Core::GlobalEventDispatcher::Publish(won);
     EXPECT_EQ(extra->RewardCardData().ProductName, "character_ace");
     EXPECT_TRUE(extra->RewardCardData().IsDuplicate);

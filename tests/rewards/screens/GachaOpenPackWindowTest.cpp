@@ -99,8 +99,9 @@ TEST_F(OpeningWindow, RevealsEachCardThenLinesThemUpWithTheExtraCardLast) {
     ASSERT_GE(duplicateAt, 0.0f);
     EXPECT_GE(extraIntroAt - duplicateAt, Controller::ExtraCardIntroSeconds - FrameTolerance);
     EXPECT_GE(duplicateAt - lineupAt, 2 * Controller::LineupIntroSeconds - FrameTolerance);
-    EXPECT_EQ(Display(1)->RewardCardData().ProductName, "coin");
-    EXPECT_EQ(Display(1)->RewardCardData().Amount, 250);
+    // The duplicate shows its refund: 250 coins.
+    EXPECT_EQ(TextOf(Display(1)->amountText), "+250");
+    EXPECT_EQ(TextOf(Display(1)->packNameText), "coin_plural");
     EXPECT_FALSE(Shown(controller->itemNumberHolder.Get()));
     EXPECT_TRUE(animator->GetBool(Controller::CanExit));
     EXPECT_TRUE(Frames([&] { return currencyUpdates >= 2; }));  // the coin card's and the refund's flights
@@ -135,7 +136,7 @@ TEST_F(OpeningWindow, QueuedPacksReopenInTheSameWindowAndAFailedOneEndsIt) {
     rewards.ScriptGacha([&productOpens](const gacha::client_request& request) -> std::optional<gacha::server_response> {
         if (!request.has_product_chest_open_request_data()) return std::nullopt;
         const bool first = productOpens++ == 0;
-        return CardPacksTest::ProductOpen(CardPacksTest::WalletUpdateBytes({{"gem", "amount", 5, 5}}), {},
+        return ::CardPacksTest::ProductOpen(::CardPacksTest::WalletUpdateBytes({{"gem", "amount", 5, 5}}), {},
                                           first ? gacha::chest_open_response::success
                                                 : gacha::chest_open_response::error);
     });
@@ -150,7 +151,7 @@ TEST_F(OpeningWindow, QueuedPacksReopenInTheSameWindowAndAFailedOneEndsIt) {
     ASSERT_TRUE(UntilState("Gacha_PackWaiting"));
     EXPECT_EQ(Open<GachaOpenPackWindow>(), first);
     EXPECT_EQ(ShownProducts(), std::vector<std::string>{"gem"});
-    EXPECT_EQ(Triggered(animator, GachaPrepareForReopenBehaviour::TriggerStartReopen), 1);
+    EXPECT_EQ(Triggered(animator, Corvalis::UI::GachaPrepareForReopenBehaviour::TriggerStartReopen), 1);
     EXPECT_FALSE(animator->GetBool(Controller::CanExit));
     // The gold pack's model replaced the first one.
     EXPECT_EQ(window->packHolder->Children().size(), 1u);

@@ -12,6 +12,7 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Canvas.h"
 #include "rewards/screens/GachaPackPopup.h"
+#include "ui/widgets/StandardTimer.h"
 #include "core/events/EventDispatcher.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
@@ -78,6 +79,7 @@ protected:
 struct LayoutCase {
     const char* name;
     std::function<std::vector<gacha::chest_slot>(CardPackScreens&)> slots;  // view 0 is tapped
+    std::optional<gacha::chest_slot> then;  // the tapped slot's update while the popup shows
     std::uint32_t level;
     bool hasAccelerationManager;
     std::optional<bool> cycleDepleted;  // the backend's answer; none: the request gives no state
@@ -95,36 +97,36 @@ struct LayoutCase {
 const std::vector<LayoutCase>& LayoutCases() {
     static const std::vector<LayoutCase> cases = {
         {"locked with no slot unlocking offers the unlock",
-         [](CardPackScreens&) { return std::vector{Locked(1, BasicPack), Free(2), Free(3)}; }, 5, true, false, true,
-         true, false, false, false, true, false, 0},
+         [](CardPackScreens&) { return std::vector{Locked(1, BasicPack), Free(2), Free(3)}; }, std::nullopt, 5, true,
+         false, true, true, false, false, false, true, false, 0},
         {"locked while another slot unlocks offers the gems only",
          [](CardPackScreens& t) {
              return std::vector{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(570)), Free(3)};
          },
-         5, true, false, true, false, true, false, false, false, true, 0},
+         std::nullopt, 5, true, false, true, false, true, false, false, false, true, 0},
         {"unlocking below the acceleration level offers the gems and asks no state",
          [](CardPackScreens& t) {
              return std::vector{RewardsTest::Unlocking(1, BasicPack, t.ServerIn(570)), Free(2), Free(3)};
          },
-         2, true, false, true, false, true, false, false, true, false, 0},
+         std::nullopt, 2, true, false, true, false, true, false, false, true, false, 0},
         {"unlocking with the ad cycle used up offers the gems",
          [](CardPackScreens& t) {
              return std::vector{RewardsTest::Unlocking(1, BasicPack, t.ServerIn(570)), Free(2), Free(3)};
          },
-         3, true, true, true, false, true, false, false, true, false, 1},
+         std::nullopt, 3, true, true, true, false, true, false, false, true, false, 1},
         {"unlocking with a live ad cycle offers the speed-up",
          [](CardPackScreens& t) {
              return std::vector{RewardsTest::Unlocking(1, BasicPack, t.ServerIn(570)), Free(2), Free(3)};
          },
-         3, true, false, true, false, false, true, true, true, false, 1},
+         std::nullopt, 3, true, false, true, false, false, true, true, true, false, 1},
         {"unlocking without an acceleration ad manager offers the gems",
          [](CardPackScreens& t) {
              return std::vector{RewardsTest::Unlocking(1, BasicPack, t.ServerIn(570)), Free(2), Free(3)};
          },
-         9, false, false, true, false, true, false, false, true, false, 0},
-        {"ready offers the open",
-         [](CardPackScreens&) { return std::vector{Unlocked(1, BasicPack), Free(2), Free(3)}; }, 5, true, false, true,
-         false, true, false, false, false, false, 0},
+         std::nullopt, 9, false, false, true, false, true, false, false, true, false, 0},
+        {"a slot that becomes ready offers the open",
+         [](CardPackScreens&) { return std::vector{Locked(1, BasicPack), Free(2), Free(3)}; }, Unlocked(1, BasicPack),
+         5, true, false, true, false, true, false, false, false, false, 0},
     };
     return cases;
 }
@@ -140,6 +142,7 @@ TEST_P(PopupLayouts, FollowTheSlotStateTheLevelAndTheAdCycle) {
     if (row.cycleDepleted) ads.acceleration.resolver.answer.IsCycleDepleted = *row.cycleDepleted;
     GachaVictoryPackPopup* popup = Tap(row.slots(*this));
     ASSERT_NE(popup, nullptr);
+    if (row.then) UpdateSlot(*row.then);
     EXPECT_TRUE(Shown(popup->popupWindow));
     EXPECT_EQ(Shown(popup->startUnlockButton), row.startUnlock);
     EXPECT_EQ(Shown(popup->openButton), row.open);
@@ -282,6 +285,7 @@ TEST_F(SlotPopup, TooFewGemsPublishTheCurrencyEventAndKeepThePopup) {
 struct ErrorCase {
     const char* name;
     std::function<std::vector<gacha::chest_slot>(CardPackScreens&)> slots;
+    std::optional<gacha::chest_slot> then;                      // the slot's update before the tap
     std::function<bool(const gacha::client_request&)> request;  // the request the tap sends
     std::optional<gacha::server_response> answer;               // none: the connection closes instead
     std::function<Platform::Button*(GachaVictoryPackPopup&)> button;
@@ -293,23 +297,23 @@ const std::vector<ErrorCase>& ErrorCases() {
     const auto lockedWhileUnlocking = [](CardPackScreens& t) {
         return std::vector{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(570)), Free(3)};
     };
-    const auto ready = [](CardPackScreens&) { return std::vector{Unlocked(1, BasicPack), Free(2), Free(3)}; };
+    const auto ready = std::optional<gacha::chest_slot>(Unlocked(1, BasicPack));
     const auto isUnlock = [](const gacha::client_request& r) { return r.has_slot_chest_unlock_request_data(); };
     const auto isOpen = [](const gacha::client_request& r) { return r.has_slot_chest_open_request_data(); };
     const auto isBreak = [](const gacha::client_request& r) { return r.has_slot_chest_break_lock_request_data(); };
     const auto unlockButton = [](GachaVictoryPackPopup& p) { return p.startUnlockButton.Get(); };
     const auto openButton = [](GachaVictoryPackPopup& p) { return p.openButton->Button(); };
     static const std::vector<ErrorCase> cases = {
-        {"unlock another in progress", locked, isUnlock,
+        {"unlock another in progress", locked, std::nullopt, isUnlock,
          UnlockAnswer(gacha::slot_chest_unlock_response::another_unlock_in_progress), unlockButton,
          "AnotherUnlockInProgress"},
-        {"unlock without an answer", locked, isUnlock, std::nullopt, unlockButton, ""},
-        {"open of a locked slot", ready, isOpen, SlotOpenAnswer(gacha::chest_open_response::slot_is_locked),
+        {"unlock without an answer", locked, std::nullopt, isUnlock, std::nullopt, unlockButton, ""},
+        {"open of a locked slot", locked, ready, isOpen, SlotOpenAnswer(gacha::chest_open_response::slot_is_locked),
          openButton, "SlotIsLocked"},
-        {"open without an answer", ready, isOpen, std::nullopt, openButton, ""},
-        {"break-lock error", lockedWhileUnlocking, isBreak,
+        {"open without an answer", locked, ready, isOpen, std::nullopt, openButton, ""},
+        {"break-lock error", lockedWhileUnlocking, std::nullopt, isBreak,
          BreakLockAnswer(gacha::chest_open_response::error), openButton, "Error"},
-        {"break-lock of a free slot", lockedWhileUnlocking, isBreak,
+        {"break-lock of a free slot", lockedWhileUnlocking, std::nullopt, isBreak,
          BreakLockAnswer(gacha::chest_open_response::slot_is_free), openButton, "SlotIsFree"},
     };
     return cases;
@@ -328,6 +332,7 @@ TEST_P(PopupErrors, ShowTheAnswersResultNameInTheErrorPopup) {
     }
     GachaVictoryPackPopup* popup = Tap(row.slots(*this));
     ASSERT_NE(popup, nullptr);
+    if (row.then) UpdateSlot(*row.then);
     const std::size_t before = rewards.GachaRequests().size();
     ASSERT_TRUE(ui.Click(row.button(*popup)));
     if (!row.answer) {
@@ -429,11 +434,7 @@ TEST_F(CardPackScreens, ThePremiumPopupBuysOnceAtATimeAndClosesOnItsOwnTransacti
     ASSERT_NE(pack, nullptr);
     ASSERT_FALSE(pack->TransactionId().empty());
     // Enough gems for any premium pack.
-    Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> gems{
-        std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(Product("gem"), catalogue.GetProperty("amount"),
-                                                                  1000000)};
-    std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges> changes;
-    ASSERT_TRUE(mirror.Set(&gems, changes));
+    Hold({{"gem", 1000000}});
     HeldQbxService wallet;
 
     ASSERT_TRUE(ui.Settle(service->OpenGachaPremiumPackPopup(*pack)));

@@ -90,9 +90,9 @@ const std::vector<SlotViewCase>& SlotViewCases() {
     return cases;
 }
 
-class SlotViewCases : public CardPackScreens, public ::testing::WithParamInterface<std::size_t> {};
+class SlotViews : public CardPackScreens, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(SlotViewCases, ShowTheSlotByItsState) {
+TEST_P(SlotViews, ShowTheSlotByItsState) {
     const SlotViewCase& row = SlotViewCases()[GetParam()];
     SCOPED_TRACE(row.name);
     const SlotSteps steps = row.steps(*this);
@@ -111,7 +111,7 @@ TEST_P(SlotViewCases, ShowTheSlotByItsState) {
     if (row.isOpen) EXPECT_EQ(view->Animator()->GetBool(GachaSlotView::OpenAnimationBool), *row.isOpen);
 }
 
-INSTANTIATE_TEST_SUITE_P(GachaSlotView, SlotViewCases, ::testing::Range<std::size_t>(0, SlotViewCases().size()),
+INSTANTIATE_TEST_SUITE_P(GachaSlotView, SlotViews, ::testing::Range<std::size_t>(0, SlotViewCases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              std::string name = SlotViewCases()[info.param].name;
                              for (char& c : name) {
@@ -148,6 +148,15 @@ TEST_F(CardPackScreens, EveryPackStateMakesTheSlotButtonUsableAgainAfterAFreeSlo
         EXPECT_TRUE(view->Button()->IsEnabled()) << slot.DebugString();
         EXPECT_EQ(view->Button()->ListenerCount(), 1u);
     }
+}
+
+TEST_F(CardPackScreens, WithTheFeatureOffTheRowHidesAndNeverStarts) {
+    featureLevel = 1;
+    ListSlots({Locked(1, BasicPack), Free(2), Free(3)});
+    GachaSlotsView* slots = OpenMenu();
+    ASSERT_NE(slots, nullptr);
+    EXPECT_FALSE(slots->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(slots->GachaSlotViews().empty());
 }
 
 TEST_F(CardPackScreens, TheRowWaitsForTheSlotTableInsteadOfKeepingNone) {
