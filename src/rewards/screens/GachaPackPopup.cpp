@@ -8,6 +8,7 @@
 #include "core/util/StringUtils.h"
 #include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"
+#include "match/view/BlurController.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
@@ -135,8 +136,20 @@ void GachaPackPopupTimer::ShowTimer(bool shown) {
 // ---- the base ---------------------------------------------------------------------------
 
 Platform::Task<void> GachaPackPopup::OnUIEnter() {
+    if (Match::BlurController* blur = Match::BlurController::Existing(); blur != nullptr && !blurRequested) {
+        blur->Activate(true, false);
+        blurRequested = true;
+    }
     Match::PlaySound(Match::AudioEvents::PopUpEvent());
     return UIFoundationComponent::OnUIEnter();
+}
+
+Platform::Task<void> GachaPackPopup::OnUIExit(bool fromTopOfStack) {
+    if (blurRequested) {
+        blurRequested = false;
+        if (Match::BlurController* blur = Match::BlurController::Existing()) blur->Deactivate(true);
+    }
+    return UIFoundationComponent::OnUIExit(fromTopOfStack);
 }
 
 void GachaPackPopup::SetupTitles(const Orvex::Gacha::GachaPackContents& contents) {

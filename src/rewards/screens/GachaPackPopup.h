@@ -98,7 +98,8 @@ private:
 };
 
 // The base of the three pack popups: the pack's name, tier, model, glow and
-// contents. Entering plays the pop-up sound, then the base enter. Main
+// contents. Entering turns the full-screen blur on (fading in) and plays the
+// pop-up sound, then the base enter; exiting turns the blur off again. Main
 // thread; the template's objects are held weakly.
 class GachaPackPopup : public Orvex::UI::UIFoundationComponent {
 public:
@@ -111,6 +112,7 @@ public:
 
     [[nodiscard]] GachaOpenButton* OpenButton() const noexcept { return openButton.Get(); }
     [[nodiscard]] Platform::Task<void> OnUIEnter() override;
+    [[nodiscard]] Platform::Task<void> OnUIExit(bool fromTopOfStack) override;
 
 protected:
     GachaPackPopup() = default;
@@ -121,6 +123,9 @@ protected:
     void SetupGachaPack(const Orvex::Gacha::GachaPack& pack);
     // Contents, titles and model of `pack`.
     void SetupPack(const Orvex::Gacha::GachaPack& pack);
+
+private:
+    bool blurRequested = false;
 };
 
 // A premium pack the player can buy with gems. Its open button runs the
