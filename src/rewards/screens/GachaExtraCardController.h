@@ -30,11 +30,11 @@ namespace Corvalis::UI {
 // A reward event that yields no card, or that comes when no extra card
 // exists (none made yet, or the last one is gone), changes nothing.
 //
-// Owned by the opening window's animation controller; subscribed to the
-// reward event from construction to destruction. The validator is bound for
-// the application (may be null: no extra card is ever offered); the ads
-// locator comes from the container given to OnCardButtonClick's caller.
-// Main thread.
+// Owned by the opening window's animation controller, which hands it the
+// validator and the ads locator of the container that injects the window
+// (both bound for the application; a null validator offers no extra card, a
+// null locator shows no ad). Subscribed to the reward event from
+// construction to destruction. Main thread.
 class GachaExtraCardController final {
 public:
     static constexpr const char* PlaceholderProduct = "character_01";

@@ -102,9 +102,10 @@ Platform::Task<void> GachaOpenAnimationController::Initialize(const Orvex::Gacha
     return InitController(gachaPackVisual, reward, packHolderNode, cardsHolderNode);
 }
 
-Platform::Task<void> GachaOpenAnimationController::InitController(
-    const Orvex::Gacha::GachaPackVisual& gachaPackVisual, const Orvex::Gacha::GachaOpenPackReward& reward,
-    Platform::GameObject* packHolderNode, Platform::GameObject* cardsHolderNode) {
+Platform::Task<void> GachaOpenAnimationController::InitController(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
+                                                                  Orvex::Gacha::GachaOpenPackReward reward,
+                                                                  Platform::GameObject* packHolderNode,
+                                                                  Platform::GameObject* cardsHolderNode) {
     Handle<Controller> self(this);
     // One collect listener, however many packs the window prepares.
     collectSubscription = {};

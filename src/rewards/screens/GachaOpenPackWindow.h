@@ -106,9 +106,10 @@ public:
                                     PendingGachaPacks additionalGachaPacks);
     // Prepares one pack: the holders (kept from the first call) cleared, the
     // model made, triggers reset, the cards made one after another (each
-    // awaited), the counter, the extra card, the pack-appear sound.
+    // awaited), the counter, the extra card, the pack-appear sound. The
+    // visual set is a catalogue asset that outlives the task.
     Platform::Task<void> InitController(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
-                                        const Orvex::Gacha::GachaOpenPackReward& gachaOpenPackReward,
+                                        Orvex::Gacha::GachaOpenPackReward gachaOpenPackReward,
                                         Platform::GameObject* packHolder, Platform::GameObject* cardsHolder);
     // The window's tap: open the pack; on the idle line-up the next pack or
     // the collect button; during the reveal "SkipReveal"; else nothing.
