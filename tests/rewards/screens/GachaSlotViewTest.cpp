@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "CardPackScreensFixture.h"
+#include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "rewards/cardpacks/GachaSlotsController.h"
 #include "windows/core/GenericPopup.h"
@@ -206,6 +207,36 @@ TEST_F(CardPackScreens, AFailedOpenShowsTheResultAndTakesUpdatesAgainAtOnce) {
 
     UpdateSlot(Locked(1, BasicPack));
     EXPECT_GE(Triggered(view->Animator(), "TriggerLocked") + Triggered(view->Animator(), "TriggerSeeFirstTime"), 1);
+}
+
+TEST_F(CardPackScreens, AFailedBreakLockFromThePopupStillHoldsTheViewsUpdatesForASecond) {
+    rewards.ScriptGacha([](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+        if (!request.has_slot_chest_break_lock_request_data()) return std::nullopt;
+        gacha::server_response response;
+        *response.mutable_slot_chest_break_lock_response_data()->mutable_open_response() =
+            OpenAnswer(1, gacha::chest_open_response::error);
+        return response;
+    });
+    ListSlots({Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, ServerIn(570)), Free(3)});
+    GachaSlotView* view = View(OpenMenu(), 0);
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(ui.Click(view->Button()));
+    GachaVictoryPackPopup* popup = Open<GachaVictoryPackPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(ui.Click(popup->openButton->Button()));
+    EXPECT_TRUE(view->IsOpening());
+    const float announcedAt = Platform::Time::GameTime();
+    ASSERT_TRUE(Frames([&] { return Open<Corvalis::UI::GenericPopup>() != nullptr; }));
+    // An update while the view waits is held, the last one wins.
+    UpdateSlot(Unlocked(1, BasicPack));
+    UpdateSlot(RewardsTest::Unlocking(1, BasicPack, ServerIn(300)));
+    EXPECT_TRUE(view->GachaSlotInfo().IsLocked());
+    EXPECT_EQ(Triggered(view->Animator(), "TriggerOpen"), 0);
+    ASSERT_TRUE(Frames([&] { return !view->IsOpening(); }));
+    EXPECT_GE(Platform::Time::GameTime() - announcedAt, GachaSlotView::DelayedSetupSeconds);
+    EXPECT_TRUE(view->GachaSlotInfo().IsUnlocking());
+    EXPECT_EQ(Triggered(view->Animator(), "TriggerOpen"), 0);
+    EXPECT_EQ(Triggered(view->Animator(), "TriggerStartUnlock"), 1);
 }
 
 }  // namespace
