@@ -1,8 +1,8 @@
 #include "rewards/screens/CardPackScreenSupport.h"
 
 #include "characters/CollectionCatalogues.h"
-#include "platform/util/Exceptions.h"
 #include "core/events/EventDispatcher.h"
+#include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
@@ -66,7 +66,8 @@ void PublishCurrencyUpdate() {
 
 void OnErrorPopupClose() {
     if (Window* entry = Window::GenericPopup()) static_cast<void>(entry->ExitTopAsync());
-    if (auto* service = Orvex::Gacha::GachaService::Instance()) static_cast<void>(service->SendGetSlotsRequest());
+    if (auto* service = Orvex::Gacha::GachaService::Instance())
+        static_cast<void>(service->SendGetSlotsRequest());
 }
 
 void EnterGachaErrorPopup(std::string errorCode) {
@@ -75,7 +76,7 @@ void EnterGachaErrorPopup(std::string errorCode) {
 }
 
 Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string key,
-                                                                          Platform::GameObject* parent) {
+                                                                            Platform::GameObject* parent) {
     auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
     if (gacha == nullptr) {
         return Platform::Task<Platform::Handle<Platform::GameObject>>::FromException(std::make_exception_ptr(

@@ -52,7 +52,7 @@ void EnterGachaErrorPopup(std::string errorCode);
 
 // The game card-pack service's pack model of the asset-addressing key under
 // `parent`; InvalidOperationException without a card-pack service.
-[[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string key,
-                                                                                          Platform::GameObject* parent);
+[[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(
+    std::string key, Platform::GameObject* parent);
 
 }  // namespace Corvalis::UI::CardPackScreens

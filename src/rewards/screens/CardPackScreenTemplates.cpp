@@ -247,9 +247,12 @@ void BuildOpenAnimator(Platform::Animator& animator) {
     animator.AddTransition("Gacha_RewardsLineup", Controller::LineupIdleState, "", Templates::LineupSeconds);
     animator.AddTransition(Controller::LineupIdleState, Controller::CollectButtonState,
                            Controller::TriggerCollectButtonAppear);
-    animator.AddTransition(Controller::LineupIdleState, "Gacha_PrepareForReopen", Controller::TriggerPrepareForReopen);
-    animator.AddTransition("Gacha_PrepareForReopen", "Gacha_PackWaiting", GachaPrepareForReopenBehaviour::TriggerStartReopen);
-    animator.AddTransition("Gacha_PrepareForReopen", "Gacha_Exit", GachaPrepareForReopenBehaviour::TriggerExit);
+    animator.AddTransition(Controller::LineupIdleState, "Gacha_PrepareForReopen",
+                           Controller::TriggerPrepareForReopen);
+    animator.AddTransition("Gacha_PrepareForReopen", "Gacha_PackWaiting",
+                           GachaPrepareForReopenBehaviour::TriggerStartReopen);
+    animator.AddTransition("Gacha_PrepareForReopen", "Gacha_Exit",
+                           GachaPrepareForReopenBehaviour::TriggerExit);
     animator.AddTransition(Controller::CollectButtonState, "Gacha_Exit", Controller::TriggerExit);
     animator.AddTransition("Gacha_Exit", "Gacha_Closed", "", Templates::ExitSeconds);
     animator.Play("Gacha_PackWaiting");
@@ -366,12 +369,13 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> CardPackScreenTemplates::C
     });
     auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
     const auto address = [&catalog](const std::string& key, const char* templateName) {
-        catalog->AddEntry({key}, std::make_shared<ResourceLocation>(key, templateName, NodeTemplateProvider::Id,
-                                                                    NodeTemplate::TypeName));
+        catalog->AddEntry({key}, std::make_shared<ResourceLocation>(
+                                     key, templateName, NodeTemplateProvider::Id, NodeTemplate::TypeName));
     };
     address(CardDisplayKey, CardDisplayTemplateName);
     std::set<std::string> models;
-    for (Orvex::Gacha::GachaPackVisual* visual : Orvex::Gacha::GachaPackVisual::GetValues<Orvex::Gacha::GachaPackVisual>()) {
+    for (Orvex::Gacha::GachaPackVisual* visual :
+         Orvex::Gacha::GachaPackVisual::GetValues<Orvex::Gacha::GachaPackVisual>()) {
         if (!visual->SlotTemplate().empty()) models.insert(visual->SlotTemplate());
         if (!visual->OpenMenuTemplate().empty()) models.insert(visual->OpenMenuTemplate());
     }

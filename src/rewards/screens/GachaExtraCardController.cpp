@@ -52,7 +52,8 @@ Platform::Task<void> GachaExtraCardController::Setup(
 
 Platform::Task<void> GachaExtraCardController::CreateExtraCard(
     std::vector<Platform::Handle<RewardCardSpriteDisplay>>& cardDisplays, Platform::GameObject* cardsHolder) {
-    const RewardCardData placeholder = RewardCardProvider::GetEmptyRewardCard(PlaceholderProduct, PlaceholderAmount);
+    const RewardCardData placeholder =
+        RewardCardProvider::GetEmptyRewardCard(PlaceholderProduct, PlaceholderAmount);
     Platform::Task<Platform::Handle<Platform::GameObject>> created =
         Match::RewardCardDisplayCreator::CreateDisplay(placeholder, cardsHolder);
     const std::weak_ptr<const int> alive = lifetime;
@@ -102,8 +103,12 @@ void GachaExtraCardController::OnRewardReceived(const VideoAds::OnExtraCardRewar
     display->PlayDuplicateAnimation();
 }
 
-void GachaRefundSoundPlayer::PlayCoinsFlyingSounds() { Match::PlaySound(Match::AudioEvents::coinsflyingEvent()); }
-void GachaRefundSoundPlayer::PlayCoinsCollectedSounds() { Match::PlaySound(Match::AudioEvents::coinscollectEvent()); }
+void GachaRefundSoundPlayer::PlayCoinsFlyingSounds() {
+    Match::PlaySound(Match::AudioEvents::coinsflyingEvent());
+}
+void GachaRefundSoundPlayer::PlayCoinsCollectedSounds() {
+    Match::PlaySound(Match::AudioEvents::coinscollectEvent());
+}
 
 bool GachaRefundSoundPlayer::ReceiveMessage(std::string_view method, const Platform::MessageArgument&) {
     if (method == "PlayCoinsFlyingSounds") {

@@ -46,9 +46,15 @@ void CurrencyLanded() {
 
 // Every trigger the code sets on the window's and the pack model's animators.
 constexpr const char* WindowTriggers[] = {
-    Controller::TriggerOpen,           Controller::TriggerExit,  Controller::TriggerOpenGold,
-    Controller::TriggerIdle,           Controller::TriggerCardReveal, Controller::TriggerLineup,
-    Controller::TriggerSkip,           Controller::TriggerPrepareForReopen, Controller::TriggerCollectButtonAppear,
+    Controller::TriggerOpen,
+    Controller::TriggerExit,
+    Controller::TriggerOpenGold,
+    Controller::TriggerIdle,
+    Controller::TriggerCardReveal,
+    Controller::TriggerLineup,
+    Controller::TriggerSkip,
+    Controller::TriggerPrepareForReopen,
+    Controller::TriggerCollectButtonAppear,
     GachaPrepareForReopenBehaviour::TriggerStartReopen,
 };
 
@@ -87,11 +93,10 @@ void GachaOpenAnimationController::Construct(IExtraCardConditionValidator* extra
     extraCardController = std::make_unique<GachaExtraCardController>(extraCardConditionValidator);
 }
 
-Platform::Task<void> GachaOpenAnimationController::Initialize(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
-                                                              const Orvex::Gacha::GachaOpenPackReward& reward,
-                                                              Platform::GameObject* packHolderNode,
-                                                              Platform::GameObject* cardsHolderNode,
-                                                              PendingGachaPacks additionalGachaPacks) {
+Platform::Task<void> GachaOpenAnimationController::Initialize(
+    const Orvex::Gacha::GachaPackVisual& gachaPackVisual, const Orvex::Gacha::GachaOpenPackReward& reward,
+    Platform::GameObject* packHolderNode, Platform::GameObject* cardsHolderNode,
+    PendingGachaPacks additionalGachaPacks) {
     cardSounds = {
         {CardRarity::Common, Match::AudioEvents::CardNormalEvent()},
         {CardRarity::Rare, Match::AudioEvents::CardRareEvent()},
@@ -102,10 +107,9 @@ Platform::Task<void> GachaOpenAnimationController::Initialize(const Orvex::Gacha
     return InitController(gachaPackVisual, reward, packHolderNode, cardsHolderNode);
 }
 
-Platform::Task<void> GachaOpenAnimationController::InitController(const Orvex::Gacha::GachaPackVisual& gachaPackVisual,
-                                                                  Orvex::Gacha::GachaOpenPackReward reward,
-                                                                  Platform::GameObject* packHolderNode,
-                                                                  Platform::GameObject* cardsHolderNode) {
+Platform::Task<void> GachaOpenAnimationController::InitController(
+    const Orvex::Gacha::GachaPackVisual& gachaPackVisual, Orvex::Gacha::GachaOpenPackReward reward,
+    Platform::GameObject* packHolderNode, Platform::GameObject* cardsHolderNode) {
     Handle<Controller> self(this);
     // One collect listener, however many packs the window prepares.
     collectSubscription = {};
@@ -125,22 +129,24 @@ Platform::Task<void> GachaOpenAnimationController::InitController(const Orvex::G
     const std::string modelKey = gachaPackVisual.OpenMenuTemplate();
     const bool gold = gachaPackVisual.TriggerGoldAnimation();
 
-    Platform::Task<Handle<Platform::GameObject>> made = CardPackScreens::InstantiatePackModel(modelKey, packHolder.Get());
+    Platform::Task<Handle<Platform::GameObject>> made =
+        CardPackScreens::InstantiatePackModel(modelKey, packHolder.Get());
     Handle<Platform::GameObject> model = co_await made;
     Controller* controller = self.Get();
     if (controller == nullptr) co_return;
-    controller->packAnimator =
-        model ? model->GetComponentInChildren<Platform::Animator>(true) : nullptr;
+    controller->packAnimator = model ? model->GetComponentInChildren<Platform::Animator>(true) : nullptr;
     controller->animator = controller->GetComponent<Platform::Animator>();
     controller->ResetAllTriggers();
     if (controller->packAnimator) controller->packAnimator->SetTrigger(TriggerIdle);
     controller->triggerGoldAnimation = gold;
     for (const Handle<RewardCardSpriteDisplay>& display : controller->cardDisplays) {
-        if (RewardCardSpriteDisplay* previous = display.Get()) Platform::Object::Destroy(previous->GetGameObject());
+        if (RewardCardSpriteDisplay* previous = display.Get())
+            Platform::Object::Destroy(previous->GetGameObject());
     }
     controller->cardDisplays.clear();
 
-    Platform::Task<std::vector<Handle<Platform::GameObject>>> cards = SetupCards(reward, controller->cardsHolder.Get());
+    Platform::Task<std::vector<Handle<Platform::GameObject>>> cards =
+        SetupCards(reward, controller->cardsHolder.Get());
     std::vector<Handle<Platform::GameObject>> objects = co_await cards;
     controller = self.Get();
     if (controller == nullptr) co_return;
@@ -216,7 +222,8 @@ void GachaOpenAnimationController::OnEnterRevealCard() {
         const Platform::TextComponentBase* active = numberActiveText.Get();
         swap->SetText(active != nullptr ? active->GetText() : std::string());
     }
-    SetText(numberActiveText, std::to_string(static_cast<int>(cardDisplays.size()) - currentCardDisplayedIndex - 1));
+    SetText(numberActiveText,
+            std::to_string(static_cast<int>(cardDisplays.size()) - currentCardDisplayedIndex - 1));
     RewardCardSpriteDisplay* current = DisplayAt(currentCardDisplayedIndex);
     if (current != nullptr) {
         current->GetGameObject()->SetActive(true);
@@ -228,7 +235,8 @@ void GachaOpenAnimationController::OnEnterRevealCard() {
         if (card.ProductName == "gem" || card.ProductName == "coin") {
             SetText(itemCategoryText, card.LocalizedProductType);
         } else {
-            const std::string rarityName = card.RewardCardRarity ? card.RewardCardRarity->Name() : std::string();
+            const std::string rarityName =
+                card.RewardCardRarity ? card.RewardCardRarity->Name() : std::string();
             SetText(itemCategoryText, ProductLocalizationUtils::GetLocalizedRarity(rarityName) + " " +
                                           card.LocalizedProductType);
         }
@@ -249,7 +257,8 @@ Platform::Enumerator GachaOpenAnimationController::OnEnterIdleCard(Handle<Contro
     RewardCardSpriteDisplay* last = controller->LastCard();
     const bool extraIsNext = index == controller->LastCardIndex() && last != nullptr && last->IsExtraCard();
     const bool noneLeft = index >= static_cast<int>(controller->cardDisplays.size());
-    if (controller->animator) controller->animator->SetTrigger(extraIsNext || noneLeft ? TriggerLineup : TriggerCardReveal);
+    if (controller->animator)
+        controller->animator->SetTrigger(extraIsNext || noneLeft ? TriggerLineup : TriggerCardReveal);
 }
 
 bool GachaOpenAnimationController::ReceiveMessage(std::string_view method, const Platform::MessageArgument&) {
@@ -309,16 +318,19 @@ void GachaOpenAnimationController::AnimateDuplicateCardsOnLineup() {
         const bool isGem = card.ProductName == "gem";
         const bool isCoin = card.ProductName == "coin";
         if (!card.IsDuplicate && !isGem && !isCoin) continue;
-        const Match::FlyingRewardCollectionItem* item = Match::FlyingRewardsCollection::GetRewardById(isGem ? "gem" : "coin");
+        const Match::FlyingRewardCollectionItem* item =
+            Match::FlyingRewardsCollection::GetRewardById(isGem ? "gem" : "coin");
         Match::FlyingRewardBehaviour* flight = display->FlyingCoinsRefund();
         if (flight != nullptr && item != nullptr) {
-            Platform::GameObject* target = (isGem ? flyingGemsFinalTransform : flyingCoinsFinalTransform).Get();
+            Platform::GameObject* target =
+                (isGem ? flyingGemsFinalTransform : flyingCoinsFinalTransform).Get();
             flight->Setup(*item, flight->GetGameObject(), target);
         }
         if (card.IsDuplicate) {
             if (card.CoinsRefund > 0) {
-                display->PlayDuplicate(Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardCardDataForCoins(
-                    static_cast<std::int32_t>(card.CoinsRefund)));
+                display->PlayDuplicate(
+                    Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardCardDataForCoins(
+                        static_cast<std::int32_t>(card.CoinsRefund)));
             } else {
                 // Nothing to turn into: no coin card of 0 coins exists.
                 display->PlayDuplicateAnimation();
@@ -369,7 +381,8 @@ void GachaOpenAnimationController::UpdateBackground(const CardRarity& rarity) {
 void GachaOpenAnimationController::ResetAllTriggers() {
     if (Platform::Animator* own = animator.Get()) {
         own->SetBool(CanExit, false);
-        for (const char* trigger : WindowTriggers) own->ResetTrigger(Platform::Animator::StringToHash(trigger));
+        for (const char* trigger : WindowTriggers)
+            own->ResetTrigger(Platform::Animator::StringToHash(trigger));
     }
     if (Platform::Animator* model = packAnimator.Get()) {
         model->ResetTrigger(Platform::Animator::StringToHash(TriggerOpen));
@@ -377,7 +390,9 @@ void GachaOpenAnimationController::ResetAllTriggers() {
     }
 }
 
-void GachaOpenAnimationController::PlayPackAppearingSound() { Match::PlaySound(Match::AudioEvents::PackAppearEvent()); }
+void GachaOpenAnimationController::PlayPackAppearingSound() {
+    Match::PlaySound(Match::AudioEvents::PackAppearEvent());
+}
 
 bool GachaOpenAnimationController::IsInState(const char* state) const {
     const Platform::Animator* own = animator.Get();
@@ -406,8 +421,9 @@ Platform::Task<void> GachaOpenPackWindow::SetupAsync(const Orvex::Gacha::GachaPa
     if (controller == nullptr) {
         throw Platform::InvalidOperationException("The pack-opening window has no animation controller.");
     }
-    Platform::Task<void> initialized = controller->Initialize(*gachaPackVisual, gachaOpenPackReward, packHolder.Get(),
-                                                              cardsHolder.Get(), std::move(additionalGachaPacks));
+    Platform::Task<void> initialized =
+        controller->Initialize(*gachaPackVisual, gachaOpenPackReward, packHolder.Get(), cardsHolder.Get(),
+                               std::move(additionalGachaPacks));
     co_await initialized;
     GachaOpenPackWindow* window = self.Get();
     if (window == nullptr) co_return;
@@ -450,19 +466,22 @@ bool GachaOpenPackWindow::TryCustomBackButtonBehaviour() {
 
 // ---- hooks --------------------------------------------------------------------------------
 
-void CardRevealAnimationBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&,
-                                                int) {
+void CardRevealAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
+                                                const Platform::AnimatorStateInfo&, int) {
     if (Controller* controller = animator.GetComponent<Controller>()) controller->OnEnterRevealCard();
 }
 
-void CardIdleAnimationBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&, int) {
+void CardIdleAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
+                                              const Platform::AnimatorStateInfo&, int) {
     Controller* controller = animator.GetComponent<Controller>();
     if (controller == nullptr) return;
     // On the shared runner: the routine does not depend on the controller's node.
-    Orvex::Framework::Routines::RoutineRunner::StartRoutine(Controller::OnEnterIdleCard(Handle<Controller>(controller)));
+    Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+        Controller::OnEnterIdleCard(Handle<Controller>(controller)));
 }
 
-void ExitOpenAnimationBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&, int) {
+void ExitOpenAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
+                                              const Platform::AnimatorStateInfo&, int) {
     if (Controller* controller = animator.GetComponent<Controller>()) controller->OnExitAnimation();
 }
 
@@ -470,12 +489,13 @@ void ExitOpenAnimationBehaviour::OnStateExit(Platform::Animator&, const Platform
     if (Window* entry = Window::GachaOpenPack()) static_cast<void>(entry->ExitTopAsync());
 }
 
-void GachaPrepareForReopenBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&,
-                                                  int) {
+void GachaPrepareForReopenBehaviour::OnStateEnter(Platform::Animator& animator,
+                                                  const Platform::AnimatorStateInfo&, int) {
     Controller* controller = animator.GetComponent<Controller>();
     if (controller == nullptr) return;
     controller->OnExitAnimation();
-    static_cast<void>(PrepareForReopen(Handle<Controller>(controller), Handle<Platform::Animator>(&animator)));
+    static_cast<void>(
+        PrepareForReopen(Handle<Controller>(controller), Handle<Platform::Animator>(&animator)));
 }
 
 }  // namespace Corvalis::UI

@@ -13,9 +13,9 @@
 #include "platform/routines/Enumerator.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
+#include "rewards/cardpacks/GachaWindowSeams.h"
 #include "rewards/screens/CardPackScreenSeams.h"
 #include "rewards/screens/CardPackScreenSupport.h"
-#include "rewards/cardpacks/GachaWindowSeams.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "windows/core/IOnWindowEnterTriggerEvent.h"
 
@@ -136,12 +136,15 @@ public:
 
     [[nodiscard]] int LastCardIndex() const noexcept { return static_cast<int>(cardDisplays.size()) - 1; }
     [[nodiscard]] RewardCardSpriteDisplay* LastCard() const;
-    [[nodiscard]] const std::vector<Platform::Handle<RewardCardSpriteDisplay>>& CardDisplays() const noexcept {
+    [[nodiscard]] const std::vector<Platform::Handle<RewardCardSpriteDisplay>>& CardDisplays()
+        const noexcept {
         return cardDisplays;
     }
     [[nodiscard]] int CurrentCardDisplayedIndex() const noexcept { return currentCardDisplayedIndex; }
     [[nodiscard]] Platform::Animator* PackAnimator() const noexcept { return packAnimator.Get(); }
-    [[nodiscard]] GachaExtraCardController* ExtraCardController() const noexcept { return extraCardController.get(); }
+    [[nodiscard]] GachaExtraCardController* ExtraCardController() const noexcept {
+        return extraCardController.get();
+    }
 
     // The cards of an opening, each display made and awaited in order.
     static Platform::Task<std::vector<Platform::Handle<Platform::GameObject>>> SetupCards(

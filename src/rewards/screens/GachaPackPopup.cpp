@@ -178,7 +178,8 @@ Platform::Task<void> GachaPremiumPackPopup::SetupAsync(const Orvex::Gacha::Gacha
     SetupPack(pack);
     gachaPack = &pack;
     if (GachaOpenButton* open = openButton.Get()) {
-        if (Platform::TextComponentBase* price = open->GemsText()) price->SetText(std::to_string(pack.GetPremiumPackCost()));
+        if (Platform::TextComponentBase* price = open->GemsText())
+            price->SetText(std::to_string(pack.GetPremiumPackCost()));
         if (Platform::Button* button = open->Button()) {
             Platform::Handle<GachaPremiumPackPopup> self(this);
             openSubscription = button->SubscribeClick([self] {
@@ -237,10 +238,12 @@ Platform::Task<void> GachaPremiumPackPopup::OnUIExit(bool fromTopOfStack) {
 
 // ---- no buttons ---------------------------------------------------------------------------
 
-Platform::Task<void> GachaPopupNoButtons::SetupAsync(const Orvex::Gacha::GachaPack& pack, std::function<void()> onClose) {
+Platform::Task<void> GachaPopupNoButtons::SetupAsync(const Orvex::Gacha::GachaPack& pack,
+                                                     std::function<void()> onClose) {
     SetupPack(pack);
     if (onClose) {
-        if (Platform::Button* close = closeButton.Get()) closeSubscription = close->SubscribeClick(std::move(onClose));
+        if (Platform::Button* close = closeButton.Get())
+            closeSubscription = close->SubscribeClick(std::move(onClose));
     }
     return Platform::Task<void>::CompletedTask();
 }

@@ -45,16 +45,19 @@ void GachaSlotView::Awake() {
 
 void GachaSlotView::OnEnable() {
     Platform::Handle<GachaSlotView> self(this);
-    packOpenedThroughPopupSubscription = Orvex::Core::GlobalEventDispatcher::Subscribe<GachaEvents::PackOpenedThroughPopup>(
-        [self](const GachaEvents::PackOpenedThroughPopup& event) {
-            GachaSlotView* view = self.Get();
-            if (view != nullptr && event.SlotIndex == view->gachaSlotInfo.SlotIndex) view->StartDelayedSlotSetup();
-        });
+    packOpenedThroughPopupSubscription =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<GachaEvents::PackOpenedThroughPopup>(
+            [self](const GachaEvents::PackOpenedThroughPopup& event) {
+                GachaSlotView* view = self.Get();
+                if (view != nullptr && event.SlotIndex == view->gachaSlotInfo.SlotIndex)
+                    view->StartDelayedSlotSetup();
+            });
 }
 
 void GachaSlotView::OnDisable() { packOpenedThroughPopupSubscription = {}; }
 
-Platform::Task<void> GachaSlotView::Setup(int viewSlotIndex, Orvex::Gacha::GachaSlotInfo slot, bool isRefresh) {
+Platform::Task<void> GachaSlotView::Setup(int viewSlotIndex, Orvex::Gacha::GachaSlotInfo slot,
+                                          bool isRefresh) {
     this->viewSlotIndex = viewSlotIndex;
     if (isOpening) {
         nextSlotInfo = slot;
@@ -132,7 +135,8 @@ void GachaSlotView::SetupLocked(bool isRefresh) {
         }
     }
     if (tapToUnlockContainer) {
-        const Orvex::Gacha::GachaSlotsController* controller = Orvex::Gacha::GachaService::GachaSlotsController();
+        const Orvex::Gacha::GachaSlotsController* controller =
+            Orvex::Gacha::GachaService::GachaSlotsController();
         tapToUnlockContainer->SetActive(controller == nullptr || !controller->IsAnySlotUnlocking());
     }
     SetClick(&GachaSlotView::OpenGachaPackPopup);
@@ -226,7 +230,8 @@ Platform::Task<void> GachaSlotView::OpenPack() {
     Platform::Task<void> hidden = LoadingWindow::HideAsync();
     co_await hidden;
     if (!response || response->open_response().result() != zr_gacha::proto::chest_open_response::success) {
-        const std::string code = response ? CardPackScreens::ResultName(response->open_response().result()) : "";
+        const std::string code =
+            response ? CardPackScreens::ResultName(response->open_response().result()) : "";
         CardPackScreens::EnterGachaErrorPopup(code);
         if (GachaSlotView* view = self.Get()) view->isOpening = false;
         co_return;
@@ -238,7 +243,6 @@ Platform::Task<void> GachaSlotView::OpenPack() {
     }
     if (GachaSlotView* view = self.Get()) view->StartDelayedSlotSetup();
 }
-
 
 void GachaSlotView::OnErrorPopupClose() { CardPackScreens::OnErrorPopupClose(); }
 
@@ -264,7 +268,8 @@ Platform::Enumerator GachaSlotView::DelayedSlotSetupEnumerator(Platform::Handle<
 // ---- the row ----------------------------------------------------------------------------
 
 void GachaSlotsView::Awake() {
-    if (!::Corvalis::Configuration::KillSwitchChecker::IsFeatureActive(::Corvalis::Configuration::Feature::Gacha())) {
+    if (!::Corvalis::Configuration::KillSwitchChecker::IsFeatureActive(
+            ::Corvalis::Configuration::Feature::Gacha())) {
         GetGameObject()->SetActive(false);
     }
 }
@@ -295,8 +300,8 @@ void GachaSlotsView::SetupAllSlots(bool isRefresh) {
     }
 }
 
-void RemoveSlotAnimationBehaviour::OnStateExit(Platform::Animator& animator, const Platform::AnimatorStateInfo&,
-                                               int) {
+void RemoveSlotAnimationBehaviour::OnStateExit(Platform::Animator& animator,
+                                               const Platform::AnimatorStateInfo&, int) {
     if (GachaSlotView* view = animator.GetComponent<GachaSlotView>()) view->ReleaseSlotTemplate();
 }
 

@@ -60,8 +60,9 @@ void GachaVictoryPackPopup::Inject(Platform::DiContainer& container) {
 }
 
 std::int32_t GachaVictoryPackPopup::SpeedUpTime() const noexcept {
-    return gachaSlotInfo.GachaRewardedAdsAcceleration ? gachaSlotInfo.GachaRewardedAdsAcceleration->AccelerationSecs()
-                                                      : 0;
+    return gachaSlotInfo.GachaRewardedAdsAcceleration
+               ? gachaSlotInfo.GachaRewardedAdsAcceleration->AccelerationSecs()
+               : 0;
 }
 
 void GachaVictoryPackPopup::OnEnable() {
@@ -86,7 +87,8 @@ Platform::Task<void> GachaVictoryPackPopup::SetupAsync(int viewSlotIndex, GachaS
     if (gachaAccelerationManager != nullptr) {
         adsStateSubscription = gachaAccelerationManager->StateResolver().SubscribeAdsStateUpdated(
             [self](bool success, const std::optional<ProgressiveAdsState>& state) {
-                if (GachaVictoryPackPopup* popup = self.Get()) popup->OnGachaAccelerationStateUpdate(success, state);
+                if (GachaVictoryPackPopup* popup = self.Get())
+                    popup->OnGachaAccelerationStateUpdate(success, state);
             });
         adReadyAction = std::make_shared<const std::function<void()>>([self] {
             if (GachaVictoryPackPopup* popup = self.Get()) popup->ReloadGachaWhenAdsFinishLoading();
@@ -94,7 +96,8 @@ Platform::Task<void> GachaVictoryPackPopup::SetupAsync(int viewSlotIndex, GachaS
     }
 
     gachaSlotInfo = std::move(slot);
-    const Orvex::Gacha::GachaPack* pack = Orvex::Gacha::GachaPacks::GetGachaPackFromID(gachaSlotInfo.GachaId.value_or(""));
+    const Orvex::Gacha::GachaPack* pack =
+        Orvex::Gacha::GachaPacks::GetGachaPackFromID(gachaSlotInfo.GachaId.value_or(""));
     SetupArrow(viewSlotIndex);
     if (pack != nullptr) SetupPack(*pack);
     SetupForState(gachaSlotInfo);
@@ -134,7 +137,8 @@ void GachaVictoryPackPopup::SetupArrow(int viewSlotIndex) {
     if (target != nullptr && pointer != nullptr) pointer->SetWorldPosition(target->WorldPosition());
 }
 
-void GachaVictoryPackPopup::SetClick(Click which, Platform::Button* target, void (GachaVictoryPackPopup::*action)()) {
+void GachaVictoryPackPopup::SetClick(Click which, Platform::Button* target,
+                                     void (GachaVictoryPackPopup::*action)()) {
     Platform::Subscription& click = clicks[static_cast<int>(which)];
     click = {};
     if (target == nullptr) return;
@@ -165,7 +169,8 @@ void GachaVictoryPackPopup::SetupForState(const GachaSlotInfo& slot) {
             break;
         }
         case GachaSlotState::Locked: {
-            const Orvex::Gacha::GachaSlotsController* controller = Orvex::Gacha::GachaService::GachaSlotsController();
+            const Orvex::Gacha::GachaSlotsController* controller =
+                Orvex::Gacha::GachaService::GachaSlotsController();
             if (controller != nullptr && controller->IsAnySlotUnlocking()) {
                 if (GachaPackPopupTimer* timer = gachaPackPopupTimer.Get()) timer->SetupForAnotherUnlock();
                 SetupGemLayout(slot);
@@ -221,7 +226,8 @@ void GachaVictoryPackPopup::SetupSpeedUpLayout(const GachaSlotInfo& slot, bool i
     SetShown(startUnlockButton, false);
     SetShown(openButton, false);
     SetShown(openButtonOnSpeedUp, true);
-    SetClick(Click::OpenOnSpeedUp, ButtonOf(openButtonOnSpeedUp), &GachaVictoryPackPopup::SendBreakLockRequest);
+    SetClick(Click::OpenOnSpeedUp, ButtonOf(openButtonOnSpeedUp),
+             &GachaVictoryPackPopup::SendBreakLockRequest);
     SetGemsCost(slot);
     if (Platform::TextComponentBase* text = speedUpButtonText.Get()) {
         const std::int32_t seconds =
@@ -340,8 +346,8 @@ Platform::Task<void> GachaVictoryPackPopup::SendOpenPackRequestAsync() {
     Platform::Task<void> hidden = LoadingWindow::HideAsync();
     co_await hidden;
     if (!response || response->open_response().result() != zr_gacha::proto::chest_open_response::success) {
-        CardPackScreens::EnterGachaErrorPopup(response ? CardPackScreens::ResultName(response->open_response().result())
-                                                       : std::string());
+        CardPackScreens::EnterGachaErrorPopup(
+            response ? CardPackScreens::ResultName(response->open_response().result()) : std::string());
         co_return;
     }
     // The popup goes with its exit: nothing below touches it.

@@ -111,8 +111,8 @@ private:
 
     Orvex::Gacha::GachaSlotInfo gachaSlotInfo;
     IGachaAccelerationAdsManager* gachaAccelerationManager = nullptr;  // the locator's; outlives the popup
-    Characters::IPlayerProfile* playerProfileManager = nullptr;         // bound for the application
-    ICardPackAdsLocator* adsServiceLocator = nullptr;                   // bound for the application
+    Characters::IPlayerProfile* playerProfileManager = nullptr;        // bound for the application
+    ICardPackAdsLocator* adsServiceLocator = nullptr;                  // bound for the application
     bool canBeAccelerated = false;
     bool accelerationStateRequested = false;  // this showing's one state request
     std::shared_ptr<Platform::CancellationTokenSource> showing_;

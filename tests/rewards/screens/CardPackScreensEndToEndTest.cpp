@@ -14,7 +14,6 @@
 namespace CardPackScreensTest {
 namespace {
 
-
 using EndToEnd = OpeningWindow;
 
 TEST_F(EndToEnd, AReadySlotOpensThroughTheOpeningWindowAndIsRemovedOnceItClosed) {
@@ -24,7 +23,8 @@ TEST_F(EndToEnd, AReadySlotOpensThroughTheOpeningWindowAndIsRemovedOnceItClosed)
         gacha::server_response response;
         *response.mutable_slot_chest_open_response_data()->mutable_open_response() =
             OpenAnswer(request.slot_chest_open_request_data().index(), gacha::chest_open_response::success,
-                       ::CardPacksTest::WalletUpdateBytes({{"coin", "amount", 50, 150}, {"character_ace", "amount", 1, 1}}));
+                       ::CardPacksTest::WalletUpdateBytes(
+                           {{"coin", "amount", 50, 150}, {"character_ace", "amount", 1, 1}}));
         return response;
     });
     ListSlots({Unlocked(1, BasicPack), Locked(2, BasicPack), Free(3)});
@@ -34,8 +34,11 @@ TEST_F(EndToEnd, AReadySlotOpensThroughTheOpeningWindowAndIsRemovedOnceItClosed)
     EXPECT_EQ(Triggered(slot->Animator(), GachaSlotView::OpenAnimationTrigger), 1);
 
     float finishedAt = -1;
-    auto packFinished = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::PackOpenFinished>(
-        [&](const Orvex::Corvalis::Events::Gacha::PackOpenFinished&) { finishedAt = Platform::Time::GameTime(); });
+    auto packFinished =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::PackOpenFinished>(
+            [&](const Orvex::Corvalis::Events::Gacha::PackOpenFinished&) {
+                finishedAt = Platform::Time::GameTime();
+            });
 
     slot->Button()->Click();
     EXPECT_TRUE(slot->IsOpening());
@@ -60,20 +63,23 @@ TEST_F(EndToEnd, AReadySlotOpensThroughTheOpeningWindowAndIsRemovedOnceItClosed)
     Tap();
     bool removedWhileOpen = false;
     ASSERT_TRUE(Frames([&] {
-        removedWhileOpen = removedWhileOpen || Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) > 0;
+        removedWhileOpen =
+            removedWhileOpen || Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) > 0;
         return InState(animator, GachaOpenAnimationController::CollectButtonState);
     }));
     EXPECT_FALSE(removedWhileOpen);
     EXPECT_GE(Platform::Time::GameTime() - openedAt, GachaSlotView::DelayedSetupSeconds);
     ASSERT_TRUE(ui.Click(controller->collectRewardButton.Get()));
     ASSERT_TRUE(Frames([&] {
-        removedWhileOpen = removedWhileOpen || (Window::GachaOpenPack()->IsOpen() &&
-                                                Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) > 0);
+        removedWhileOpen =
+            removedWhileOpen || (Window::GachaOpenPack()->IsOpen() &&
+                                 Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) > 0);
         return !Window::GachaOpenPack()->IsOpen();
     }));
     EXPECT_FALSE(removedWhileOpen);
     EXPECT_GE(finishedAt, openedAt);
-    ASSERT_TRUE(Frames([&] { return Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) == 1; }));
+    ASSERT_TRUE(
+        Frames([&] { return Triggered(slot->Animator(), GachaSlotView::RemoveAnimationTrigger) == 1; }));
     EXPECT_GE(Platform::Time::GameTime(), finishedAt);
     EXPECT_FALSE(slot->Animator()->GetBool(GachaSlotView::OpenAnimationBool));
     EXPECT_TRUE(slot->GachaSlotInfo().IsFree());
@@ -97,9 +103,9 @@ TEST_F(EndToEnd, ABreakLockRecordsThePriceTheRequestWentWith) {
         changed.notify_all();
         changed.wait_for(lock, std::chrono::seconds(10), [&] { return release; });
         gacha::server_response response;
-        *response.mutable_slot_chest_break_lock_response_data()->mutable_open_response() =
-            OpenAnswer(1, gacha::chest_open_response::success,
-                       ::CardPacksTest::WalletUpdateBytes({{"gem", "amount", -6, 94}, {"coin", "amount", 40, 40}}));
+        *response.mutable_slot_chest_break_lock_response_data()->mutable_open_response() = OpenAnswer(
+            1, gacha::chest_open_response::success,
+            ::CardPacksTest::WalletUpdateBytes({{"gem", "amount", -6, 94}, {"coin", "amount", 40, 40}}));
         return response;
     });
     player.level = 1;  // the gem layout

@@ -8,13 +8,13 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <type_traits>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
-#include "cardpacks/CardPackServiceFixture.h"
 #include "app/tables/KillSwitchChecker.h"
+#include "cardpacks/CardPackServiceFixture.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/animation/Animator.h"
@@ -78,7 +78,8 @@ bool Shown(const Platform::Handle<T>& component) {
 
 // A slot-open or break-lock answer: `result`, and on success the freed slot
 // and details with these wallet bytes and refunds.
-inline gacha::chest_open_response OpenAnswer(std::uint32_t index, gacha::chest_open_response::result_type result,
+inline gacha::chest_open_response OpenAnswer(std::uint32_t index,
+                                             gacha::chest_open_response::result_type result,
                                              const std::string& walletBytes = {},
                                              const std::vector<ext::Refund>& refunds = {}) {
     gacha::chest_open_response open;
@@ -119,11 +120,13 @@ protected:
         container.Bind<Corvalis::Characters::IPlayerProfile>().FromInstance(&player);
         container.Bind<Corvalis::UI::IExtraCardConditionValidator>().FromInstance(&extraCardCondition);
         ui.RegisterEntries();
-        ui.Register<MenuHost>(Layers::Window, Orvex::UI::UICachingMode::NoCaching, 0, std::nullopt, {},
-                              [](Platform::GameObject& root, MenuHost&) { CardPackScreenTemplates::BuildSlotRow(root); });
+        ui.Register<MenuHost>(
+            Layers::Window, Orvex::UI::UICachingMode::NoCaching, 0, std::nullopt, {},
+            [](Platform::GameObject& root, MenuHost&) { CardPackScreenTemplates::BuildSlotRow(root); });
         ui.Initialize();
-        Platform::GameObject::Create("BackButtonHandler")->AddComponent<Corvalis::UI::BackButtonHandler>()->Construct(
-            nullptr);
+        Platform::GameObject::Create("BackButtonHandler")
+            ->AddComponent<Corvalis::UI::BackButtonHandler>()
+            ->Construct(nullptr);
     }
 
     void TearDown() override {
@@ -141,14 +144,15 @@ protected:
 
     void AddProduct(const std::string& name, const std::string& type, const std::string& rarity) {
         const auto insert = [this](const std::string& file, const std::string& row) {
-            std::string text{std::istreambuf_iterator<char>(std::ifstream(Tables() / file, std::ios::binary).rdbuf()),
-                             {}};
+            std::string text{
+                std::istreambuf_iterator<char>(std::ifstream(Tables() / file, std::ios::binary).rdbuf()), {}};
             text.insert(text.rfind(']'), "," + row + "\n");
             Write(file, text);
         };
-        insert("table_qbx.products.json", "{\"name\": \"" + name + "\", \"type\": \"" + type +
-                                              "\", \"external_product_identifier\": null, \"analytics_tag\": \"" +
-                                              name + "\", \"value_in_units\": 0}");
+        insert("table_qbx.products.json",
+               "{\"name\": \"" + name + "\", \"type\": \"" + type +
+                   "\", \"external_product_identifier\": null, \"analytics_tag\": \"" + name +
+                   "\", \"value_in_units\": 0}");
         insert("table_ProductsExtension.json",
                "{\"product_name\": \"" + name + "\", \"rarity\": \"" + rarity + "\", \"premium\": false}");
     }
@@ -167,10 +171,12 @@ protected:
         auto* host = Open<MenuHost>();
         EXPECT_NE(host, nullptr);
         Frames([] { return false; }, 2);
-        return host != nullptr ? host->GetGameObject()->GetComponentInChildren<GachaSlotsView>(true) : nullptr;
+        return host != nullptr ? host->GetGameObject()->GetComponentInChildren<GachaSlotsView>(true)
+                               : nullptr;
     }
     [[nodiscard]] GachaSlotView* View(GachaSlotsView* row, std::size_t index) const {
-        return row != nullptr && index < row->GachaSlotViews().size() ? row->GachaSlotViews()[index].Get() : nullptr;
+        return row != nullptr && index < row->GachaSlotViews().size() ? row->GachaSlotViews()[index].Get()
+                                                                      : nullptr;
     }
 
     template <class T>
@@ -194,8 +200,8 @@ protected:
 
 namespace CardPackScreensTest {
 
-using Orvex::Corvalis::RewardCard::RewardCardData;
 using Corvalis::UI::RewardCardSpriteDisplay;
+using Orvex::Corvalis::RewardCard::RewardCardData;
 
 // A reward card as the card-pack service makes them.
 inline RewardCardData Card(const std::string& product, std::int32_t amount, const std::string& rarity,
@@ -222,11 +228,13 @@ protected:
                                     std::vector<std::string> morePacks = {}) {
         const Orvex::Gacha::GachaPack* found = Orvex::Gacha::GachaPacks::GetGachaPackFromID(pack);
         EXPECT_NE(found, nullptr) << pack;
-        const Orvex::Gacha::GachaPackVisual* visual = found != nullptr ? found->GetGachaPackVisual() : nullptr;
+        const Orvex::Gacha::GachaPackVisual* visual =
+            found != nullptr ? found->GetGachaPackVisual() : nullptr;
         auto request = Window::ReplaceTopAsyncWithParameters<GachaOpenPackWindow>(
-            [this, visual, cards = std::move(cards), morePacks = std::move(morePacks)](GachaOpenPackWindow* window) {
-                return window->SetupAsync(visual, Orvex::Gacha::GachaOpenPackReward(cards), [this] { ++finished; },
-                                          morePacks);
+            [this, visual, cards = std::move(cards),
+             morePacks = std::move(morePacks)](GachaOpenPackWindow* window) {
+                return window->SetupAsync(
+                    visual, Orvex::Gacha::GachaOpenPackReward(cards), [this] { ++finished; }, morePacks);
             });
         EXPECT_TRUE(ui.Settle(request));
         TakeWindow();
@@ -255,7 +263,8 @@ protected:
         return index < displays.size() ? displays[index].Get() : nullptr;
     }
     [[nodiscard]] static Platform::Animator* CardAnimator(RewardCardSpriteDisplay* display) {
-        return display != nullptr && display->rewardCardAnimator ? display->rewardCardAnimator->Animator() : nullptr;
+        return display != nullptr && display->rewardCardAnimator ? display->rewardCardAnimator->Animator()
+                                                                 : nullptr;
     }
     [[nodiscard]] std::vector<std::string> ShownProducts() const {
         std::vector<std::string> products;

@@ -1,10 +1,9 @@
+#include <google/protobuf/any.pb.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include <google/protobuf/any.pb.h>
 
 #include "CardPackScreensFixture.h"
 #include "core/events/EventRecords.h"

@@ -14,7 +14,9 @@ using Controller = GachaOpenAnimationController;
 // Times are sampled once per 20 ms frame.
 constexpr float FrameTolerance = 0.021f;
 
-std::string TextOf(const Platform::Handle<Platform::TextComponentBase>& text) { return text ? text->GetText() : ""; }
+std::string TextOf(const Platform::Handle<Platform::TextComponentBase>& text) {
+    return text ? text->GetText() : "";
+}
 
 TEST_F(OpeningWindow, AGoldPackOpensWithTheGoldAnimationAndAnyOtherWithTheNormalOne) {
     struct Row {
@@ -67,11 +69,13 @@ TEST_F(OpeningWindow, RevealsEachCardThenLinesThemUpWithTheExtraCardLast) {
         if (InState(animator, "Gacha_CardReveal") &&
             revealTimes.size() < static_cast<std::size_t>(controller->CurrentCardDisplayedIndex()) + 1) {
             revealTimes.push_back(now);
-            counters.push_back(TextOf(controller->numberSwapText) + ">" + TextOf(controller->numberActiveText));
+            counters.push_back(TextOf(controller->numberSwapText) + ">" +
+                               TextOf(controller->numberActiveText));
             categories.push_back(TextOf(controller->itemCategoryText));
             counterShown.push_back(Shown(controller->itemNumberHolder.Get()));
         }
-        if (InState(animator, "Gacha_CardIdle") && controller->CurrentCardDisplayedIndex() == 1 && idleOfDuplicate < 0) {
+        if (InState(animator, "Gacha_CardIdle") && controller->CurrentCardDisplayedIndex() == 1 &&
+            idleOfDuplicate < 0) {
             idleOfDuplicate = now;
         }
         if (InState(animator, "Gacha_RewardsLineup") && lineupAt < 0) lineupAt = now;
@@ -109,11 +113,12 @@ TEST_F(OpeningWindow, RevealsEachCardThenLinesThemUpWithTheExtraCardLast) {
 
 TEST_F(OpeningWindow, TheBackButtonCollectsOnlyWhileTheCollectButtonShows) {
     int finishedEvents = 0;
-    auto packFinished = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::PackOpenFinished>(
-        [&](const Orvex::Corvalis::Events::Gacha::PackOpenFinished&) {
-            ++finishedEvents;
-            EXPECT_EQ(finished, 0) << "the event comes before the finish action";
-        });
+    auto packFinished =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::PackOpenFinished>(
+            [&](const Orvex::Corvalis::Events::Gacha::PackOpenFinished&) {
+                ++finishedEvents;
+                EXPECT_EQ(finished, 0) << "the event comes before the finish action";
+            });
     ASSERT_NE(ShowWindow(BasicPack, {Card("coin", 50, "Common", "Coins")}), nullptr);
     ASSERT_TRUE(ui.PressBack());
     EXPECT_TRUE(Window::GachaOpenPack()->IsOpen());
@@ -133,13 +138,14 @@ TEST_F(OpeningWindow, TheBackButtonCollectsOnlyWhileTheCollectButtonShows) {
 TEST_F(OpeningWindow, QueuedPacksReopenInTheSameWindowAndAFailedOneEndsIt) {
     walletAnswer = {Change("gem", 0, 5)};
     int productOpens = 0;
-    rewards.ScriptGacha([&productOpens](const gacha::client_request& request) -> std::optional<gacha::server_response> {
-        if (!request.has_product_chest_open_request_data()) return std::nullopt;
-        const bool first = productOpens++ == 0;
-        return ::CardPacksTest::ProductOpen(::CardPacksTest::WalletUpdateBytes({{"gem", "amount", 5, 5}}), {},
-                                          first ? gacha::chest_open_response::success
-                                                : gacha::chest_open_response::error);
-    });
+    rewards.ScriptGacha(
+        [&productOpens](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+            if (!request.has_product_chest_open_request_data()) return std::nullopt;
+            const bool first = productOpens++ == 0;
+            return ::CardPacksTest::ProductOpen(
+                ::CardPacksTest::WalletUpdateBytes({{"gem", "amount", 5, 5}}), {},
+                first ? gacha::chest_open_response::success : gacha::chest_open_response::error);
+        });
     ASSERT_NE(ShowWindow(BasicPack, {Card("coin", 50, "Common", "Coins")}, {GoldPack, BasicPack}), nullptr);
     GachaOpenPackWindow* first = window;
     Tap();

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "CardPackScreensFixture.h"
+#include "core/events/EventDispatcher.h"
 #include "core/util/StringUtils.h"
 #include "platform/engine/Prefab.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Canvas.h"
 #include "rewards/screens/GachaPackPopup.h"
 #include "ui/widgets/StandardTimer.h"
-#include "core/events/EventDispatcher.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
 #include "windows/core/GenericPopup.h"
@@ -65,11 +65,12 @@ protected:
     }
     // Answers the next card-pack request of the kind `has` tells with `answer`.
     void Answer(std::function<bool(const gacha::client_request&)> has, gacha::server_response answer) {
-        rewards.ScriptGacha([has = std::move(has), answer](const gacha::client_request& request)
-                                -> std::optional<gacha::server_response> {
-            if (!has(request)) return std::nullopt;
-            return answer;
-        });
+        rewards.ScriptGacha(
+            [has = std::move(has),
+             answer](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+                if (!has(request)) return std::nullopt;
+                return answer;
+            });
     }
     GachaSlotsView* row = nullptr;
 };
@@ -97,11 +98,14 @@ struct LayoutCase {
 const std::vector<LayoutCase>& LayoutCases() {
     static const std::vector<LayoutCase> cases = {
         {"locked with no slot unlocking offers the unlock",
-         [](CardPackScreens&) { return std::vector{Locked(1, BasicPack), Free(2), Free(3)}; }, std::nullopt, 5, true,
-         false, true, true, false, false, false, true, false, 0},
+         [](CardPackScreens&) {
+             return std::vector{Locked(1, BasicPack), Free(2), Free(3)};
+         },
+         std::nullopt, 5, true, false, true, true, false, false, false, true, false, 0},
         {"locked while another slot unlocks offers the gems only",
          [](CardPackScreens& t) {
-             return std::vector{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(570)), Free(3)};
+             return std::vector{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(570)),
+                                Free(3)};
          },
          std::nullopt, 5, true, false, true, false, true, false, false, false, true, 0},
         {"unlocking below the acceleration level offers the gems and asks no state",
@@ -125,8 +129,10 @@ const std::vector<LayoutCase>& LayoutCases() {
          },
          std::nullopt, 9, false, false, true, false, true, false, false, true, false, 0},
         {"a slot that becomes ready offers the open",
-         [](CardPackScreens&) { return std::vector{Locked(1, BasicPack), Free(2), Free(3)}; }, Unlocked(1, BasicPack),
-         5, true, false, true, false, true, false, false, false, false, 0},
+         [](CardPackScreens&) {
+             return std::vector{Locked(1, BasicPack), Free(2), Free(3)};
+         },
+         Unlocked(1, BasicPack), 5, true, false, true, false, true, false, false, false, false, 0},
     };
     return cases;
 }
@@ -156,11 +162,13 @@ TEST_P(PopupLayouts, FollowTheSlotStateTheLevelAndTheAdCycle) {
     // Each shown button carries exactly one action.
     for (Platform::Button* button : {popup->startUnlockButton.Get(), popup->openButton->Button(),
                                      popup->openButtonOnSpeedUp->Button(), popup->speedUpButton.Get()}) {
-        if (Shown(button->GetGameObject())) EXPECT_EQ(button->ListenerCount(), 1u) << button->GetGameObject()->Name();
+        if (Shown(button->GetGameObject()))
+            EXPECT_EQ(button->ListenerCount(), 1u) << button->GetGameObject()->Name();
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(GachaVictoryPackPopup, PopupLayouts, ::testing::Range<std::size_t>(0, LayoutCases().size()),
+INSTANTIATE_TEST_SUITE_P(GachaVictoryPackPopup, PopupLayouts,
+                         ::testing::Range<std::size_t>(0, LayoutCases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              std::string name = LayoutCases()[info.param].name;
                              for (char& c : name) {
@@ -191,7 +199,8 @@ TEST_F(SlotPopup, LockedAndOpenLayoutsShowTheirTimesAndPlaces) {
 TEST_F(SlotPopup, TheSpeedUpStaysDimmedUntilAnAdIsReady) {
     player.level = 5;
     ads.acceleration.adReady = false;
-    GachaVictoryPackPopup* popup = Tap({RewardsTest::Unlocking(1, BasicPack, ServerIn(570)), Free(2), Free(3)});
+    GachaVictoryPackPopup* popup =
+        Tap({RewardsTest::Unlocking(1, BasicPack, ServerIn(570)), Free(2), Free(3)});
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(Shown(popup->speedUpButton));
     EXPECT_FLOAT_EQ(popup->speedUpCanvasGroup->Alpha(), 0.5f);
@@ -217,7 +226,8 @@ TEST_F(SlotPopup, TheSpeedUpStaysDimmedUntilAnAdIsReady) {
 TEST_F(SlotPopup, ClosingEndsTheShowingsSubscriptionsAndLateAnswers) {
     player.level = 5;
     ads.acceleration.resolver.holdRequests = true;
-    GachaVictoryPackPopup* popup = Tap({RewardsTest::Unlocking(1, BasicPack, ServerIn(570)), Free(2), Free(3)});
+    GachaVictoryPackPopup* popup =
+        Tap({RewardsTest::Unlocking(1, BasicPack, ServerIn(570)), Free(2), Free(3)});
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(ads.acceleration.resolver.SubscriberCount(), 1u);
     EXPECT_EQ(ads.acceleration.waiting.size(), 1u);
@@ -233,7 +243,8 @@ TEST_F(SlotPopup, TheGemPriceFallsOnBothGemButtonsWithTheTimeLeft) {
     player.level = 5;
     ads.acceleration.adReady = true;
     // 570 s left of a basic pack: ceil(9.5 min * 6 / 10) = 6 gems; 390 s: 4.
-    GachaVictoryPackPopup* popup = Tap({RewardsTest::Unlocking(1, BasicPack, ServerIn(570)), Free(2), Free(3)});
+    GachaVictoryPackPopup* popup =
+        Tap({RewardsTest::Unlocking(1, BasicPack, ServerIn(570)), Free(2), Free(3)});
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->CanBeAccelerated());
     EXPECT_EQ(GemsOf(popup->openButtonOnSpeedUp), "6");
@@ -254,16 +265,18 @@ TEST_F(SlotPopup, ALockedSlotCostsItsFullUnlockTime) {
 
 TEST_F(SlotPopup, TooFewGemsPublishTheCurrencyEventAndKeepThePopup) {
     std::vector<std::pair<std::string, std::int64_t>> missing;
-    auto notEnough = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent>(
-        [&](const Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent& event) {
-            missing.emplace_back(event.ProductId, event.Amount);
-        });
+    auto notEnough =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent>(
+            [&](const Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent& event) {
+                missing.emplace_back(event.ProductId, event.Amount);
+            });
     std::vector<std::size_t> requestsWhenAnnounced;
-    auto announced = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::PackOpenedThroughPopup>(
-        [&](const Orvex::Corvalis::Events::Gacha::PackOpenedThroughPopup& event) {
-            EXPECT_EQ(event.SlotIndex, 1u);
-            requestsWhenAnnounced.push_back(rewards.GachaRequests().size());
-        });
+    auto announced =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::PackOpenedThroughPopup>(
+            [&](const Orvex::Corvalis::Events::Gacha::PackOpenedThroughPopup& event) {
+                EXPECT_EQ(event.SlotIndex, 1u);
+                requestsWhenAnnounced.push_back(rewards.GachaRequests().size());
+            });
     Answer([](const gacha::client_request& r) { return r.has_slot_chest_break_lock_request_data(); },
            BreakLockAnswer(gacha::chest_open_response::insufficient_funds));
     GachaVictoryPackPopup* popup =
@@ -295,12 +308,17 @@ struct ErrorCase {
 const std::vector<ErrorCase>& ErrorCases() {
     const auto locked = [](CardPackScreens&) { return std::vector{Locked(1, BasicPack), Free(2), Free(3)}; };
     const auto lockedWhileUnlocking = [](CardPackScreens& t) {
-        return std::vector{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(570)), Free(3)};
+        return std::vector{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(570)),
+                           Free(3)};
     };
     const auto ready = std::optional<gacha::chest_slot>(Unlocked(1, BasicPack));
-    const auto isUnlock = [](const gacha::client_request& r) { return r.has_slot_chest_unlock_request_data(); };
+    const auto isUnlock = [](const gacha::client_request& r) {
+        return r.has_slot_chest_unlock_request_data();
+    };
     const auto isOpen = [](const gacha::client_request& r) { return r.has_slot_chest_open_request_data(); };
-    const auto isBreak = [](const gacha::client_request& r) { return r.has_slot_chest_break_lock_request_data(); };
+    const auto isBreak = [](const gacha::client_request& r) {
+        return r.has_slot_chest_break_lock_request_data();
+    };
     const auto unlockButton = [](GachaVictoryPackPopup& p) { return p.startUnlockButton.Get(); };
     const auto openButton = [](GachaVictoryPackPopup& p) { return p.openButton->Button(); };
     static const std::vector<ErrorCase> cases = {
@@ -308,8 +326,8 @@ const std::vector<ErrorCase>& ErrorCases() {
          UnlockAnswer(gacha::slot_chest_unlock_response::another_unlock_in_progress), unlockButton,
          "AnotherUnlockInProgress"},
         {"unlock without an answer", locked, std::nullopt, isUnlock, std::nullopt, unlockButton, ""},
-        {"open of a locked slot", locked, ready, isOpen, SlotOpenAnswer(gacha::chest_open_response::slot_is_locked),
-         openButton, "SlotIsLocked"},
+        {"open of a locked slot", locked, ready, isOpen,
+         SlotOpenAnswer(gacha::chest_open_response::slot_is_locked), openButton, "SlotIsLocked"},
         {"open without an answer", locked, ready, isOpen, std::nullopt, openButton, ""},
         {"break-lock error", lockedWhileUnlocking, std::nullopt, isBreak,
          BreakLockAnswer(gacha::chest_open_response::error), openButton, "Error"},
@@ -339,11 +357,14 @@ TEST_P(PopupErrors, ShowTheAnswersResultNameInTheErrorPopup) {
         ASSERT_TRUE(Frames([&] { return rewards.GachaRequests().size() > before; }));
         comm->Close();
     }
-    ASSERT_TRUE(Frames([&] { return Open<Corvalis::UI::GenericPopup>() != nullptr && !Window::LoadingWindow()->IsOpen(); }));
-    EXPECT_EQ(Open<Corvalis::UI::GenericPopup>()->body->GetText(), std::string("Packs failed: [") + row.code + "]");
+    ASSERT_TRUE(Frames(
+        [&] { return Open<Corvalis::UI::GenericPopup>() != nullptr && !Window::LoadingWindow()->IsOpen(); }));
+    EXPECT_EQ(Open<Corvalis::UI::GenericPopup>()->body->GetText(),
+              std::string("Packs failed: [") + row.code + "]");
 }
 
-INSTANTIATE_TEST_SUITE_P(GachaVictoryPackPopup, PopupErrors, ::testing::Range<std::size_t>(0, ErrorCases().size()),
+INSTANTIATE_TEST_SUITE_P(GachaVictoryPackPopup, PopupErrors,
+                         ::testing::Range<std::size_t>(0, ErrorCases().size()),
                          [](const ::testing::TestParamInfo<std::size_t>& info) {
                              std::string name = ErrorCases()[info.param].name;
                              for (char& c : name) {
@@ -393,14 +414,18 @@ public:
     HeldQbxService(const HeldQbxService&) = delete;
     HeldQbxService& operator=(const HeldQbxService&) = delete;
 
-    [[nodiscard]] Platform::Subscription OnUpdateEvent(Orvex::Qbx::OnUpdateEventHandler) override { return {}; }
-    [[nodiscard]] const Orvex::Qbx::TransactionForProductCallback& DefaultTransactionCallback() const override {
+    [[nodiscard]] Platform::Subscription OnUpdateEvent(Orvex::Qbx::OnUpdateEventHandler) override {
+        return {};
+    }
+    [[nodiscard]] const Orvex::Qbx::TransactionForProductCallback& DefaultTransactionCallback()
+        const override {
         return callback;
     }
     void SetDefaultTransactionCallback(Orvex::Qbx::TransactionForProductCallback value) override {
         callback = std::move(value);
     }
-    [[nodiscard]] bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
+    [[nodiscard]] bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&,
+                                             Orvex::Qbx::TransactionErrorPtr&) override {
         return true;
     }
     [[nodiscard]] bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&,
@@ -452,10 +477,12 @@ TEST_F(CardPackScreens, ThePremiumPopupBuysOnceAtATimeAndClosesOnItsOwnTransacti
     EXPECT_EQ(wallet.started.size(), 2u);
 
     auto& bus = Orvex::Core::EventDispatcher<>::GlobalInstance();
-    bus.Publish("TransactionPendingSuccessEvent", Orvex::Core::ObjectArray{std::string("another_transaction")});
+    bus.Publish("TransactionPendingSuccessEvent",
+                Orvex::Core::ObjectArray{std::string("another_transaction")});
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(Open<Corvalis::UI::GachaPremiumPackPopup>(), popup);
-    bus.Publish("TransactionPendingSuccessEvent", Orvex::Core::ObjectArray{std::string(pack->TransactionId())});
+    bus.Publish("TransactionPendingSuccessEvent",
+                Orvex::Core::ObjectArray{std::string(pack->TransactionId())});
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(Open<Corvalis::UI::GachaPremiumPackPopup>(), nullptr);
     wallet.Finish();
@@ -475,7 +502,8 @@ struct ContentsCase {
 
 TEST_F(CardPackScreens, PopupContentsFormatTheirRanges) {
     using Contents = Orvex::Gacha::GachaPackContents;
-    const auto contents = [](int cards, int common, int rare, int epic, std::optional<std::pair<int, int>> coins,
+    const auto contents = [](int cards, int common, int rare, int epic,
+                             std::optional<std::pair<int, int>> coins,
                              std::optional<std::pair<int, int>> gems) {
         Contents c;
         c.CardAmount = cards;
@@ -489,14 +517,15 @@ TEST_F(CardPackScreens, PopupContentsFormatTheirRanges) {
     const ContentsCase cases[] = {
         {"no guarantees hide the rarity block", contents(3, 0, 0, 0, std::nullopt, std::nullopt), "Cards: 3",
          std::nullopt, std::nullopt, false, std::nullopt, std::nullopt, std::nullopt},
-        {"equal coin ends show one amount", contents(5, 2, 0, 1, std::pair{50, 50}, std::pair{1, 5}), "Cards: 5",
-         "Coins 50", "Gems 1-5", true, "x2", std::nullopt, "x1"},
-        {"a coin range shows both ends", contents(2, 0, 1, 0, std::pair{50, 120}, std::pair{0, 0}), "Cards: 2",
-         "Coins 50-120", std::nullopt, true, std::nullopt, "x1", std::nullopt},
+        {"equal coin ends show one amount", contents(5, 2, 0, 1, std::pair{50, 50}, std::pair{1, 5}),
+         "Cards: 5", "Coins 50", "Gems 1-5", true, "x2", std::nullopt, "x1"},
+        {"a coin range shows both ends", contents(2, 0, 1, 0, std::pair{50, 120}, std::pair{0, 0}),
+         "Cards: 2", "Coins 50-120", std::nullopt, true, std::nullopt, "x1", std::nullopt},
     };
     for (const ContentsCase& row : cases) {
         SCOPED_TRACE(row.name);
-        Platform::GameObject* popupTemplate = Platform::Prefab::LoadTemplate(CardPackScreenTemplates::VictoryPackPopupId);
+        Platform::GameObject* popupTemplate =
+            Platform::Prefab::LoadTemplate(CardPackScreenTemplates::VictoryPackPopupId);
         Platform::GameObject* copy = Platform::Prefab::Instantiate(popupTemplate);
         Platform::Object::DestroyImmediate(popupTemplate);
         auto* shown = copy->GetComponentInChildren<Corvalis::UI::GachaPackPopupContents>(true);

@@ -31,7 +31,8 @@ const std::vector<SlotViewCase>& SlotViewCases() {
     static const std::vector<SlotViewCase> cases = {
         {"a new pack is greeted once and is locked on later set-ups",
          [](CardPackScreens&) {
-             return SlotSteps{{Locked(1, BasicPack), Free(2), Free(3)}, {Locked(1, BasicPack)}, {Locked(1, BasicPack)}};
+             return SlotSteps{
+                 {Locked(1, BasicPack), Free(2), Free(3)}, {Locked(1, BasicPack)}, {Locked(1, BasicPack)}};
          },
          0,
          {{"TriggerSeeFirstTime", 1}, {"TriggerLocked", 2}},
@@ -66,8 +67,9 @@ const std::vector<SlotViewCase>& SlotViewCases() {
          std::nullopt},
         {"the tap hint comes back once no slot unlocks",
          [](CardPackScreens& t) {
-             return SlotSteps{{Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(600)), Free(3)},
-                              {Unlocked(2, BasicPack)}};
+             return SlotSteps{
+                 {Locked(1, BasicPack), RewardsTest::Unlocking(2, BasicPack, t.ServerIn(600)), Free(3)},
+                 {Unlocked(2, BasicPack)}};
          },
          0,
          {},
@@ -75,14 +77,18 @@ const std::vector<SlotViewCase>& SlotViewCases() {
          std::nullopt},
         {"a slot that becomes ready opens once",
          [](CardPackScreens&) {
-             return SlotSteps{{Locked(1, BasicPack), Free(2), Free(3)}, {Unlocked(1, BasicPack)}, {Unlocked(1, BasicPack)}};
+             return SlotSteps{{Locked(1, BasicPack), Free(2), Free(3)},
+                              {Unlocked(1, BasicPack)},
+                              {Unlocked(1, BasicPack)}};
          },
          0,
          {{"TriggerOpen", 1}},
          std::nullopt,
          true},
         {"a free slot without a model plays no removal",
-         [](CardPackScreens&) { return SlotSteps{{Free(1), Free(2), Free(3)}, {Free(1)}}; },
+         [](CardPackScreens&) {
+             return SlotSteps{{Free(1), Free(2), Free(3)}, {Free(1)}};
+         },
          0,
          {{"TriggerRemove", 0}},
          std::nullopt,
@@ -192,7 +198,8 @@ TEST_F(CardPackScreens, AFailedOpenShowsTheResultAndTakesUpdatesAgainAtOnce) {
     Platform::Animator* model = view->InstantiatedPack()->GetComponentInChildren<Platform::Animator>(true);
 
     ASSERT_TRUE(ui.Click(view->Button()));
-    ASSERT_TRUE(Frames([&] { return Open<Corvalis::UI::GenericPopup>() != nullptr && !Window::LoadingWindow()->IsOpen(); }));
+    ASSERT_TRUE(Frames(
+        [&] { return Open<Corvalis::UI::GenericPopup>() != nullptr && !Window::LoadingWindow()->IsOpen(); }));
     EXPECT_EQ(Open<Corvalis::UI::GenericPopup>()->body->GetText(), "Packs failed: SlotIsLocked");
     EXPECT_EQ(Triggered(model, "Open"), 1);
     EXPECT_FALSE(view->IsOpening());
@@ -206,7 +213,8 @@ TEST_F(CardPackScreens, AFailedOpenShowsTheResultAndTakesUpdatesAgainAtOnce) {
     EXPECT_TRUE(rewards.GachaRequests().back().has_get_slots_request_data());
 
     UpdateSlot(Locked(1, BasicPack));
-    EXPECT_GE(Triggered(view->Animator(), "TriggerLocked") + Triggered(view->Animator(), "TriggerSeeFirstTime"), 1);
+    EXPECT_GE(
+        Triggered(view->Animator(), "TriggerLocked") + Triggered(view->Animator(), "TriggerSeeFirstTime"), 1);
 }
 
 TEST_F(CardPackScreens, AFailedBreakLockFromThePopupStillHoldsTheViewsUpdatesForASecond) {

@@ -29,7 +29,8 @@ public:
         }
         return false;
     }
-    void ShowAd(Corvalis::UI::AdCustomParameters customParameters, std::function<void(bool)> onShown) override {
+    void ShowAd(Corvalis::UI::AdCustomParameters customParameters,
+                std::function<void(bool)> onShown) override {
         shown.push_back(std::move(customParameters));
         if (onShown) onShown(true);
     }
@@ -59,7 +60,8 @@ public:
 // The acceleration state of the "victory" group: each request completes
 // within the call with `answer` (or stays pending while `holdRequests`),
 // setting the current state and slot index as a success answer does.
-class FakeGachaAccelerationStateResolver final : public Corvalis::UI::IGachaAccelerationVideoAdsStateResolver {
+class FakeGachaAccelerationStateResolver final
+    : public Corvalis::UI::IGachaAccelerationVideoAdsStateResolver {
 public:
     [[nodiscard]] Platform::Subscription SubscribeAdsStateUpdated(StateUpdated callback) override {
         return updated.Subscribe(std::move(callback));
@@ -115,16 +117,20 @@ private:
 class FakeGachaAccelerationAdsManager final
     : public FakeCardPackAdsManagerBase<Corvalis::UI::IGachaAccelerationAdsManager> {
 public:
-    [[nodiscard]] Corvalis::UI::IGachaAccelerationVideoAdsStateResolver& StateResolver() override { return resolver; }
+    [[nodiscard]] Corvalis::UI::IGachaAccelerationVideoAdsStateResolver& StateResolver() override {
+        return resolver;
+    }
     FakeGachaAccelerationStateResolver resolver;
 };
 
-class FakeExtraCardAdsManager final : public FakeCardPackAdsManagerBase<Corvalis::UI::IExtraCardAdsManager> {};
+class FakeExtraCardAdsManager final : public FakeCardPackAdsManagerBase<Corvalis::UI::IExtraCardAdsManager> {
+};
 
 // The locator with either manager present or absent.
 class FakeCardPackAdsLocator final : public Corvalis::UI::ICardPackAdsLocator {
 public:
-    [[nodiscard]] Corvalis::UI::IGachaAccelerationAdsManager* GetGachaAccelerationAdsManagerOrNull() override {
+    [[nodiscard]] Corvalis::UI::IGachaAccelerationAdsManager* GetGachaAccelerationAdsManagerOrNull()
+        override {
         return hasAcceleration ? &acceleration : nullptr;
     }
     [[nodiscard]] Corvalis::UI::IExtraCardAdsManager* GetExtraCardAdsManagerOrNull() override {
