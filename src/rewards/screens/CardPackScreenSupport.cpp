@@ -1,0 +1,88 @@
+#include "rewards/screens/CardPackScreenSupport.h"
+
+#include "characters/CollectionCatalogues.h"
+#include "core/events/EventDispatcher.h"
+#include "platform/util/Exceptions.h"
+#include "rewards/cardpacks/GachaService.h"
+#include "windows/core/GenericPopupUtils.h"
+#include "windows/core/Window.h"
+
+namespace Corvalis::UI {
+
+CardRarity RarityOf(const RewardCardData& card) {
+    using Characters::RewardCardRarity;
+    const RewardCardRarity* rarity = card.RewardCardRarity.Get();
+    if (rarity == nullptr) return CardRarity::Other;
+    if (rarity == RewardCardRarity::Common()) return CardRarity::Common;
+    if (rarity == RewardCardRarity::Rare()) return CardRarity::Rare;
+    if (rarity == RewardCardRarity::Epic()) return CardRarity::Epic;
+    if (rarity == RewardCardRarity::Legendary()) return CardRarity::Legendary;
+    return CardRarity::Other;
+}
+
+}  // namespace Corvalis::UI
+
+namespace Corvalis::UI::CardPackScreens {
+
+std::string ResultName(zr_gacha::proto::slot_chest_unlock_response::type_result result) {
+    using Response = zr_gacha::proto::slot_chest_unlock_response;
+    switch (result) {
+        case Response::success:
+            return "Success";
+        case Response::another_unlock_in_progress:
+            return "AnotherUnlockInProgress";
+        case Response::error:
+            return "Error";
+        default:
+            return std::to_string(static_cast<int>(result));
+    }
+}
+
+std::string ResultName(zr_gacha::proto::chest_open_response::result_type result) {
+    using Response = zr_gacha::proto::chest_open_response;
+    switch (result) {
+        case Response::success:
+            return "Success";
+        case Response::insufficient_funds:
+            return "InsufficientFunds";
+        case Response::slot_is_unlocking:
+            return "SlotIsUnlocking";
+        case Response::slot_is_locked:
+            return "SlotIsLocked";
+        case Response::slot_is_free:
+            return "SlotIsFree";
+        case Response::slot_is_unlocked:
+            return "SlotIsUnlocked";
+        case Response::error:
+            return "Error";
+        default:
+            return std::to_string(static_cast<int>(result));
+    }
+}
+
+void PublishCurrencyUpdate() {
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish("currency_updater", Orvex::Core::ObjectArray{});
+}
+
+void OnErrorPopupClose() {
+    if (Window* entry = Window::GenericPopup()) static_cast<void>(entry->ExitTopAsync());
+    if (auto* service = Orvex::Gacha::GachaService::Instance())
+        static_cast<void>(service->SendGetSlotsRequest());
+}
+
+void EnterGachaErrorPopup(std::string errorCode) {
+    // Not awaited: a failure reaches the unobserved-task handler.
+    static_cast<void>(GenericPopupUtils::EnterGachaErrorPopup(&OnErrorPopupClose, std::move(errorCode)));
+}
+
+Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string key,
+                                                                            Platform::GameObject* parent) {
+    auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
+    if (gacha == nullptr) {
+        return Platform::Task<Platform::Handle<Platform::GameObject>>::FromException(std::make_exception_ptr(
+            Platform::InvalidOperationException("No card-pack service makes the pack models.")));
+    }
+    return gacha->InstantiatePackTemplate(std::move(key), parent);
+}
+
+}  // namespace Corvalis::UI::CardPackScreens
