@@ -34,7 +34,9 @@ public:
     std::string configurationJsonString;
 
     [[nodiscard]] Platform::GameObject* LayoutTemplate() const noexcept { return layoutTemplate.Get(); }
-    [[nodiscard]] const std::string& LabelToInjectProductId() const noexcept { return labelToInjectProductId; }
+    [[nodiscard]] const std::string& LabelToInjectProductId() const noexcept {
+        return labelToInjectProductId;
+    }
     [[nodiscard]] const std::string& LabelToInjectTransactionId() const noexcept {
         return labelToInjectTransactionId;
     }
@@ -50,7 +52,8 @@ public:
 // The card layouts by configuration key, in the order the keys were stored;
 // the list takes, for each product, the first key that fits it. Its stored
 // form stores each layout's sets as JSON text too.
-class ParamsConfiguration : public Core::SerializableDictionary<std::string, PurchaseCompleteConfigurationData> {
+class ParamsConfiguration
+    : public Core::SerializableDictionary<std::string, PurchaseCompleteConfigurationData> {
 public:
     void OnBeforeSerialize();
     void OnAfterDeserialize();

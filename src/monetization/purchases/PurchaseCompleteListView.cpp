@@ -45,7 +45,8 @@ void PurchaseCompleteListView::LoadLayouts(const std::string& transactionId,
     }
 
     float widest = 0.0f;
-    for (int index = 0; index < static_cast<int>(data_.size()); ++index) widest = std::max(widest, ItemSize(index));
+    for (int index = 0; index < static_cast<int>(data_.size()); ++index)
+        widest = std::max(widest, ItemSize(index));
     if (widest > 0.0f) parameters.defaultItemSize = widest;
     ResetItems(static_cast<int>(data_.size()));
 }
@@ -54,7 +55,8 @@ bool PurchaseCompleteListView::IsRecyclable(const PurchaseCompleteViewsHolder& p
                                             int indexOfItemThatWillBecomeVisible,
                                             double heightOfItemThatWillBecomeVisible) const {
     (void)heightOfItemThatWillBecomeVisible;
-    return potentiallyRecyclable.CanPresentModelType(data_.at(static_cast<std::size_t>(indexOfItemThatWillBecomeVisible)));
+    return potentiallyRecyclable.CanPresentModelType(
+        data_.at(static_cast<std::size_t>(indexOfItemThatWillBecomeVisible)));
 }
 
 float PurchaseCompleteListView::ItemSize(int itemIndex) const {
@@ -87,8 +89,8 @@ void PurchaseCompleteListView::UpdateViewsHolder(PurchaseCompleteViewsHolder& ho
     holder.ProcessPurchaseCompleteLayouts(*this, model.PurchaseCompleteConfigurationData);
 }
 
-void PurchaseCompleteListView::InitCard(PurchaseCompleteViewsHolder& holder, const PurchaseCompleteModel& model,
-                                        int itemIndex) {
+void PurchaseCompleteListView::InitCard(PurchaseCompleteViewsHolder& holder,
+                                        const PurchaseCompleteModel& model, int itemIndex) {
     const Platform::GameObject* layoutTemplate = model.PurchaseCompleteConfigurationData.LayoutTemplate();
     if (layoutTemplate == nullptr) {
         throw Platform::InvalidOperationException("The card's layout template no longer exists.");

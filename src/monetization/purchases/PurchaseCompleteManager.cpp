@@ -25,14 +25,16 @@ void PurchaseCompleteManager::InitializePurchaseComplete(const std::string& tran
         return;
     }
     list->Initialize();
-    list->LoadLayouts(transactionId, productIds, [this](const std::string& key, const std::string& productId) {
-        return LoadLayoutsEvaluation(key, productId);
-    });
+    list->LoadLayouts(transactionId, productIds,
+                      [this](const std::string& key, const std::string& productId) {
+                          return LoadLayoutsEvaluation(key, productId);
+                      });
     OnPurchaseCompleteInitialized.Raise();
 }
 
 void PurchaseCompleteManager::ExitPurchaseComplete() {
-    if (PurchaseCompleteListView* list = purchaseCompleteListView.Get()) list->GetGameObject()->SetActive(false);
+    if (PurchaseCompleteListView* list = purchaseCompleteListView.Get())
+        list->GetGameObject()->SetActive(false);
 }
 
 bool PurchaseCompleteManager::LoadLayoutsEvaluation(const std::string& configurationKey,
@@ -49,13 +51,15 @@ void PurchaseCompleteManager::AdjustPopupSize(int cardCount) {
     if (layoutTemplate == nullptr) return;
     const auto* listRect = list->GetComponent<Platform::RectTransform>();
     const float listWidthOffset = listRect != nullptr ? listRect->sizeDelta.x : 0.0f;
-    const float cardsWidth = PurchaseCompleteListView::TemplateWidth(layoutTemplate) * static_cast<float>(cardCount);
+    const float cardsWidth =
+        PurchaseCompleteListView::TemplateWidth(layoutTemplate) * static_cast<float>(cardCount);
     if (narrowVersionWidth + listWidthOffset > cardsWidth) background->sizeDelta.x = narrowVersionWidth;
 }
 
 void PurchaseCompleteManager::OnValidate() {
     const PurchaseCompleteListView* list = purchaseCompleteListView.Get();
-    if (list == nullptr || list->purchaseCompleteParameters.DefaultConfigurationData().LayoutTemplate() == nullptr) {
+    if (list == nullptr ||
+        list->purchaseCompleteParameters.DefaultConfigurationData().LayoutTemplate() == nullptr) {
         Platform::Log::Error(MissingDefaultTemplateError);
     }
     const Platform::RectTransform* background = backgroundTransform.Get();

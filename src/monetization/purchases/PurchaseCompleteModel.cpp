@@ -4,8 +4,9 @@
 
 namespace Orvex::PurchaseComplete {
 
-PurchaseCompleteModel::PurchaseCompleteModel(const ::Orvex::PurchaseComplete::PurchaseCompleteConfigurationData& configuration,
-                                             const std::string& transactionId, const std::string& productId)
+PurchaseCompleteModel::PurchaseCompleteModel(
+    const ::Orvex::PurchaseComplete::PurchaseCompleteConfigurationData& configuration,
+    const std::string& transactionId, const std::string& productId)
     : Id(LayoutIdentity(configuration.LayoutTemplate())), PurchaseCompleteConfigurationData(configuration) {
     Core::Json::Map& sets = PurchaseCompleteConfigurationData.ConfigurationData;
     sets.Set(PurchaseCompleteConfigurationData.LabelToInjectTransactionId(), transactionId);

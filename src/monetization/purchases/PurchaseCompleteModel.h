@@ -22,8 +22,8 @@ public:
     // by its labelToInjectTransactionId to `transactionId` and then the entry
     // named by its labelToInjectProductId to `productId` (replacing entries
     // of those keys).
-    PurchaseCompleteModel(const PurchaseCompleteConfigurationData& configuration, const std::string& transactionId,
-                          const std::string& productId);
+    PurchaseCompleteModel(const PurchaseCompleteConfigurationData& configuration,
+                          const std::string& transactionId, const std::string& productId);
 
     // The identity of a layout template: cards of equal ids share a layout
     // and so a card view. 0 for no template.

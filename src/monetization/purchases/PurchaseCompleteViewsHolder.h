@@ -49,8 +49,9 @@ public:
     // and from the end of that frame on its opacity grows by FadeInSpeed
     // times each frame's duration until it is exactly 1. Ends early when the
     // card's views are destroyed.
-    static Platform::Enumerator ShowLayout(Platform::Handle<Platform::CanvasGroup> canvasGroup,
-                                           Platform::Handle<PromoSystem::PromoSetComponent> promoSetComponent);
+    static Platform::Enumerator ShowLayout(
+        Platform::Handle<Platform::CanvasGroup> canvasGroup,
+        Platform::Handle<PromoSystem::PromoSetComponent> promoSetComponent);
 };
 
 }  // namespace Orvex::PurchaseComplete

@@ -17,7 +17,6 @@
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/PromoManager.h"
 #include "support/EngineFixture.h"
-#include "support/FakePurchaseCompleteSeams.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace {
@@ -29,7 +28,8 @@ using Orvex::Core::Json::Map;
 // The product ids of each scripted transaction; others are unknown.
 struct ScriptedProducts final : PS::ProductInfoDelegate {
     std::map<std::string, std::vector<std::string>> transactions;
-    std::optional<std::vector<std::string>> GetTransactionProductIds(const std::string& transactionId) override {
+    std::optional<std::vector<std::string>> GetTransactionProductIds(
+        const std::string& transactionId) override {
         auto it = transactions.find(transactionId);
         if (it == transactions.end()) return std::nullopt;
         return it->second;
@@ -51,10 +51,11 @@ public:
         return Platform::Task<bool>::FromResult(true);
     }
     const Orvex::UI::ReloadableSetters& Setters() const override {
-        static const Orvex::UI::ReloadableSetters setters = Orvex::UI::ReloadableSetters()
-                                                                .Add("SetTransaction", &CardFields::SetTransaction)
-                                                                .Add("SetProduct", &CardFields::SetProduct)
-                                                                .Add("SetTitle", &CardFields::SetTitle);
+        static const Orvex::UI::ReloadableSetters setters =
+            Orvex::UI::ReloadableSetters()
+                .Add("SetTransaction", &CardFields::SetTransaction)
+                .Add("SetProduct", &CardFields::SetProduct)
+                .Add("SetTitle", &CardFields::SetTitle);
         return setters;
     }
 };
@@ -187,12 +188,11 @@ TEST_F(PurchaseCompleteTest, BaseEvaluationIsAnOrdinalSubstringTest) {
         bool fits;
     };
     const Case cases[] = {
-        {"gem", "gem_pack_5", true},     // at the start
-        {"pack", "gem_pack_5", true},    // in the middle
-        {"_5", "gem_pack_5", true},      // at the end
-        {"gem_pack_5", "gem_pack_5", true},
-        {"coin", "gem_pack_5", false},
-        {"GEM", "gem_pack_5", false},    // ordinal: case counts
+        {"gem", "gem_pack_5", true},   // at the start
+        {"pack", "gem_pack_5", true},  // in the middle
+        {"_5", "gem_pack_5", true},    // at the end
+        {"gem_pack_5", "gem_pack_5", true},   {"coin", "gem_pack_5", false},
+        {"GEM", "gem_pack_5", false},  // ordinal: case counts
         {"gem_pack_50", "gem_pack_5", false},
     };
     for (const Case& c : cases) {
@@ -271,16 +271,17 @@ TEST_F(PurchaseCompleteTest, ConfigurationCheckKeepsTheNarrowWidthBelowTheBackgr
         float expected;
         bool error;
     };
-    for (const Case c : {Case{true, 1200, 1199, true}, Case{true, 1500, 1199, true}, Case{true, 800, 800, false},
-                         Case{false, 1500, 1500, false}}) {
+    for (const Case c : {Case{true, 1200, 1199, true}, Case{true, 1500, 1199, true},
+                         Case{true, 800, 800, false}, Case{false, 1500, 1500, false}}) {
         SCOPED_TRACE(c.narrowWidth);
         log.Clear();
         manager->shouldToggleSizeWithNumberOfCards = c.toggle;
         manager->narrowVersionWidth = c.narrowWidth;
         manager->OnValidate();
         EXPECT_EQ(manager->narrowVersionWidth, c.expected);
-        EXPECT_EQ(log.Contains(Platform::LogLevel::Error,
-                               "Minimum width configuration parameter should be lower than the popup's current width"),
+        EXPECT_EQ(log.Contains(
+                      Platform::LogLevel::Error,
+                      "Minimum width configuration parameter should be lower than the popup's current width"),
                   c.error);
         EXPECT_EQ(log.Count(Platform::LogLevel::Error), c.error ? 1u : 0u);
     }
@@ -288,7 +289,8 @@ TEST_F(PurchaseCompleteTest, ConfigurationCheckKeepsTheNarrowWidthBelowTheBackgr
     Settings().defaultConfigurationData = PC::PurchaseCompleteConfigurationData();
     log.Clear();
     manager->OnValidate();
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, PC::PurchaseCompleteManager::MissingDefaultTemplateError));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error, PC::PurchaseCompleteManager::MissingDefaultTemplateError));
 }
 
 TEST_F(PurchaseCompleteTest, CardsFadeInOnceTheirSetIsReady) {
@@ -338,7 +340,8 @@ TEST_F(PurchaseCompleteTest, ExitHidesTheListAndANewTransactionRebuildsCardsOfAn
     products->transactions["first"] = {"coins", "gem_1"};
     products->transactions["second"] = {"gem_2", "gem_3", "coins"};
     manager->InitializePurchaseComplete("first");
-    EXPECT_EQ(Cards(), (std::vector<std::pair<std::string, std::string>>{{"Wide", "coins"}, {"Narrow", "gem_1"}}));
+    EXPECT_EQ(Cards(),
+              (std::vector<std::pair<std::string, std::string>>{{"Wide", "coins"}, {"Narrow", "gem_1"}}));
 
     // The popup finds the manager through its seam and closes the list.
     auto* seam = popup->GetComponentInChildren<Corvalis::UI::IPurchaseCompleteManager>();
@@ -387,7 +390,8 @@ TEST(PurchaseCompleteConfigurationData, SetsAreStoredAsCompactJson) {
 
     layouts.OnBeforeSerialize();
     ASSERT_EQ(layouts.values.size(), 2u);
-    EXPECT_EQ(layouts.values[0].configurationJsonString, R"({"title":"Gems \"x\"","amount":3,"flags":{"new":true}})");
+    EXPECT_EQ(layouts.values[0].configurationJsonString,
+              R"({"title":"Gems \"x\"","amount":3,"flags":{"new":true}})");
     EXPECT_EQ(layouts.values[1].configurationJsonString, "{}");
 
     // Read back: only the lists and the texts survive storage.
