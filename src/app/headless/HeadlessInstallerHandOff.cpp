@@ -13,6 +13,7 @@
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
 #include "windows/core/GameUIManager.h"
+#include "rewards/screens/CardPackScreenTemplates.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/Window.h"
 
@@ -170,7 +171,10 @@ HeadlessInstallerHandOff::CreateInAppPurchasesService() {
     return Store;
 }
 
-void HeadlessInstallerHandOff::InstallWindowTemplates() { UI::GameWindowTemplates::InstallCatalog(); }
+void HeadlessInstallerHandOff::InstallWindowTemplates() {
+    UI::GameWindowTemplates::InstallCatalog();
+    UI::CardPackScreenTemplates::InstallCatalog();
+}
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     auto& manager = container.Resolve<UI::GameUIManager>();

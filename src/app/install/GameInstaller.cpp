@@ -36,6 +36,7 @@
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
+#include "rewards/screens/CardPackScreenTemplates.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "wallet/IQbxServiceBackend.h"
@@ -136,6 +137,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::Window::RegisterTypes();
     UI::GenericPopupSkin::RegisterTypes();
     UI::GameWindowTemplates::Register();
+    UI::CardPackScreenTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;

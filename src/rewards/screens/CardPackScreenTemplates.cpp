@@ -28,6 +28,7 @@
 #include "rewards/screens/GachaVictoryPackPopup.h"
 #include "ui/UIType.h"
 #include "ui/widgets/StandardTimer.h"
+#include "windows/core/GameWindowTemplates.h"
 
 namespace Corvalis::UI {
 
@@ -342,10 +343,12 @@ void CardPackScreenTemplates::Register() {
     (void)Orvex::UI::UIType::Of<GachaPopupNoButtons>();
     (void)Orvex::UI::UIType::Of<GachaOpenPackWindow>();
     Prefab::Register(SlotViewId, &BuildSlotView);
-    Prefab::Register(VictoryPackPopupId, &BuildVictoryPackPopup);
-    Prefab::Register(PremiumPackPopupId, &BuildPremiumPackPopup);
-    Prefab::Register(PopupNoButtonsId, &BuildPopupNoButtons);
-    Prefab::Register(OpenPackId, &BuildOpenPackWindow);
+    // The windows also go to the addressed templates the game's window
+    // manager loads from (GameWindowTemplates::Catalog).
+    GameWindowTemplates::RegisterTemplate(VictoryPackPopupId, &BuildVictoryPackPopup);
+    GameWindowTemplates::RegisterTemplate(PremiumPackPopupId, &BuildPremiumPackPopup);
+    GameWindowTemplates::RegisterTemplate(PopupNoButtonsId, &BuildPopupNoButtons);
+    GameWindowTemplates::RegisterTemplate(OpenPackId, &BuildOpenPackWindow);
 }
 
 GameObject* CardPackScreenTemplates::BuildSlotRow(GameObject& parent) {
