@@ -430,7 +430,8 @@ public:
     // Index outside the items: ArgumentOutOfRangeException, nothing changed.
     void RemoveOne(int index) {
         if (index < 0 || index >= Count()) throw ArgumentOutOfRangeException(RemoveIndexOutOfRange);
-        T removed = std::move(items_[static_cast<std::size_t>(index)]);
+        // Kept alive until the view has let go of the item's holder.
+        [[maybe_unused]] T removed = std::move(items_[static_cast<std::size_t>(index)]);
         items_.erase(items_.begin() + index);
         if (VirtualizedScrollView* view = view_.Get()) view->RemoveItems(index, 1);
     }
