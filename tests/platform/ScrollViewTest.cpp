@@ -212,7 +212,8 @@ protected:
         holder.Root()->SetName(std::to_string(static_cast<int>((*items)[holder.ItemIndex()])));
     }
     bool IsRecyclable(ItemViewsHolder& holder, int itemIndex, double) override {
-        return !parityRecycling || std::stoi(holder.Root()->Name()) % 2 == static_cast<int>((*items)[itemIndex]) % 2;
+        return !parityRecycling ||
+               std::stoi(holder.Root()->Name()) % 2 == static_cast<int>((*items)[itemIndex]) % 2;
     }
     void CollectItemsSizes(Platform::ItemCountChangeMode mode, int count, int index,
                            Platform::ItemsSizes& sizes) override {
@@ -254,7 +255,8 @@ protected:
 
 TEST_F(SizedScrollViewTest, AnItemListGivesEachItemItsOwnSizeDownAVerticalView) {
     std::vector<double> positions;
-    auto subscription = view->ScrollPositionChanged.Subscribe([&](double position) { positions.push_back(position); });
+    auto subscription =
+        view->ScrollPositionChanged.Subscribe([&](double position) { positions.push_back(position); });
     for (float size : {300.0f, 200.0f, 400.0f, 100.0f, 500.0f}) view->items->InsertOneAtEnd(size);
     EXPECT_EQ(view->sizeCalls.front(), "insert 0+1");
     // Items start at 20, 330, 540, 950 and 1060: four reach into the viewport of 1000.

@@ -19,8 +19,12 @@ TEST_F(ShopListTest, SegmentsTakeTheirCardCountsInOfferOrder) {
         std::vector<std::pair<int, int>> segments;
     };
     const Case cases[] = {
-        {"2 and -1 over five", Popup, {2, -1}, 5,
-         {"card:Popup0", "card:Popup1", "card:Popup2", "card:Popup3", "card:Popup4"}, {{2, 0}, {3, 2}}},
+        {"2 and -1 over five",
+         Popup,
+         {2, -1},
+         5,
+         {"card:Popup0", "card:Popup1", "card:Popup2", "card:Popup3", "card:Popup4"},
+         {{2, 0}, {3, 2}}},
         {"3 and 3 over two", Badge, {3, 3}, 2, {"card:Badge0", "card:Badge1"}, {{2, 0}}},
     };
     for (const Case& c : cases) {
@@ -51,14 +55,13 @@ TEST_F(ShopListTest, SegmentsTakeTheirCardCountsInOfferOrder) {
 TEST_F(ShopListTest, ASimpleSegmentWithABackgroundWrapsItsCardsBetweenTwoSpacers) {
     Offers({"A0", "A1", "A2"}, Popup);
     Offers({"B0"}, Badge);
-    Shop::ShopDisplayComponent* list = MakeList(true, [](Shop::ShopDisplayComponent& shop) {
-        shop.parameters.contentPaddingStart = 30;
-    });
+    Shop::ShopDisplayComponent* list =
+        MakeList(true, [](Shop::ShopDisplayComponent& shop) { shop.parameters.contentPaddingStart = 30; });
     Platform::GameObject* separator = Template("Separator", {1000, 50});
     Build(*list, {{Badge, {Simple(-1, nullptr, separator)}}, {Popup, {Simple(-1, BackgroundTemplate(20))}}});
 
-    EXPECT_EQ(Items(*list), (std::vector<std::string>{"card:B0", "separator", "spacer:10", "card:A0", "card:A1",
-                                                      "card:A2", "spacer:10"}));
+    EXPECT_EQ(Items(*list), (std::vector<std::string>{"card:B0", "separator", "spacer:10", "card:A0",
+                                                      "card:A1", "card:A2", "spacer:10"}));
     EXPECT_FLOAT_EQ(list->ItemSize(2), 10);
     const Shop::SegmentInformation* segment = SegmentOf(*list, Popup, "0");
     ASSERT_NE(segment, nullptr);
@@ -83,7 +86,8 @@ protected:
         Offers({"B0", "B1", "B2", "B3", "B4", "B5"}, Badge);
         Offers({"G0", "G1"}, Third);
         Offers({"P0", "P1"}, Popup);
-        list = MakeList(true, [](Shop::ShopDisplayComponent& shop) { shop.parameters.contentPaddingEnd = 1000; });
+        list = MakeList(true,
+                        [](Shop::ShopDisplayComponent& shop) { shop.parameters.contentPaddingEnd = 1000; });
         Platform::GameObject* grid = GridTemplate(400, {300, 300}, {20, 20}, {10, 10, 10, 10}, 2);
         Build(*list, {{Badge, {Simple()}},
                       {Third, {Segment(Shop::SegmentTypeLayout::Grid, -1, grid)}},
@@ -114,7 +118,8 @@ TEST_F(ShopRedirectTest, AShortSectionIsCentredALongOneStartsTheViewportAndAGrid
 
 TEST_F(ShopRedirectTest, AnAnimatedRedirectHoldsTheFocusEventBackUntilItEnds) {
     std::vector<PS::DisplayType> focused;
-    auto subscription = list->OnFocusedSectionChanged.Subscribe([&](PS::DisplayType type) { focused.push_back(type); });
+    auto subscription =
+        list->OnFocusedSectionChanged.Subscribe([&](PS::DisplayType type) { focused.push_back(type); });
     list->RedirectToShopSection(Popup, -1, nullptr, false, 0.5f);
     EXPECT_TRUE(list->IsAnimating());
     EXPECT_EQ(list->FocusedDisplayTypeTab(), Popup);
@@ -139,10 +144,12 @@ TEST_F(ShopListTest, TheListKeepsTheOffersOfItsRegistrationAndLeavesOutThoseWith
     Build(*list, {{Popup, {Simple(2), Simple()}}});
     EXPECT_TRUE(list->ErrorOnTemplateInitialization());
     EXPECT_EQ(Items(*list), (std::vector<std::string>{"card:A0", "card:A2"}));
-    EXPECT_EQ(list->SectionsInformation().at(Popup).Count(), 1) << "the segments count the offers that loaded";
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "ShopDisplayComponent: the layout of offer 'A1' for display type Popup did not load; "
-                             "the offer is left out of the shop"));
+    EXPECT_EQ(list->SectionsInformation().at(Popup).Count(), 1)
+        << "the segments count the offers that loaded";
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "ShopDisplayComponent: the layout of offer 'A1' for display type Popup did not load; "
+                     "the offer is left out of the shop"));
 
     // An offer activated while the list lives is not added.
     Offers({"Late"}, Popup);

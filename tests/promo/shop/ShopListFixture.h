@@ -60,7 +60,8 @@ protected:
     Platform::GameObject* GridTemplate(float heightOffset, Platform::Vector2 cell, Platform::Vector2 spacing,
                                        Platform::RectOffset padding, int constraintCount) {
         return Template("Grid", {1000, heightOffset}, [=](Platform::GameObject& root) {
-            auto* grid = Platform::Prefab::CreateChild(root, "Cells")->AddComponent<Platform::GridLayoutGroup>();
+            auto* grid =
+                Platform::Prefab::CreateChild(root, "Cells")->AddComponent<Platform::GridLayoutGroup>();
             grid->cellSize = cell;
             grid->spacing = spacing;
             grid->padding = padding;
@@ -87,13 +88,14 @@ protected:
     void Offers(const std::vector<std::string>& names, PS::DisplayType type, LayoutParts parts = {}) {
         std::vector<std::shared_ptr<PS::OfferConfig>> configs;
         int priority = 100;
-        for (const std::string& name : names) configs.push_back(Config(name, 0, priority--, false, {type.LayoutType()}));
+        for (const std::string& name : names)
+            configs.push_back(Config(name, 0, priority--, false, {type.LayoutType()}));
         Load(configs, parts);
     }
 
     // The list on an inactive node; `configure` runs before it is activated (registration).
-    Shop::ShopDisplayComponent* MakeList(bool vertical = true,
-                                         const std::function<void(Shop::ShopDisplayComponent&)>& configure = {}) {
+    Shop::ShopDisplayComponent* MakeList(
+        bool vertical = true, const std::function<void(Shop::ShopDisplayComponent&)>& configure = {}) {
         Platform::GameObject* root = Node("Canvas");
         root->AddComponent<Platform::Canvas>();
         Platform::GameObject* node = Platform::Prefab::CreateChild(*root, "Shop");
@@ -133,7 +135,8 @@ protected:
                 items.push_back("card:" + card->Offer->OfferName());
             } else if (const auto* grid = dynamic_cast<const Shop::GridLayoutModel*>(model.get())) {
                 std::string offers;
-                for (const PS::Offer* offer : grid->Offers) offers += (offers.empty() ? "" : ",") + offer->OfferName();
+                for (const PS::Offer* offer : grid->Offers)
+                    offers += (offers.empty() ? "" : ",") + offer->OfferName();
                 items.push_back("grid:" + offers);
             } else if (dynamic_cast<const Shop::SeparatorModel*>(model.get()) != nullptr) {
                 items.emplace_back("separator");
@@ -144,8 +147,8 @@ protected:
         return items;
     }
 
-    static const Shop::SegmentInformation* SegmentOf(const Shop::ShopDisplayComponent& list, PS::DisplayType type,
-                                                     const std::string& key) {
+    static const Shop::SegmentInformation* SegmentOf(const Shop::ShopDisplayComponent& list,
+                                                     PS::DisplayType type, const std::string& key) {
         auto section = list.SectionsInformation().find(type);
         return section == list.SectionsInformation().end() ? nullptr : section->second.Find(key);
     }

@@ -19,24 +19,38 @@ TEST_F(ShopListTest, AGridMeasuresItsLinesOfCellsWithoutMakingThem) {
         float length;
     };
     const Case cases[] = {
-        {"vertical, 5 children in lines of 2", false, 5, 400, {200, 300}, {0, 20}, {0, 0, 10, 10},
+        {"vertical, 5 children in lines of 2",
+         false,
+         5,
+         400,
+         {200, 300},
+         {0, 20},
+         {0, 0, 10, 10},
          400 - 300 + 10 + 10 + 300 * 3 + 20 * 2},
-        {"horizontal, 4 children in lines of 2", true, 4, 0, {250, 100}, {15, 0}, {5, 5, 0, 0}, 5 + 5 + 500 + 15},
+        {"horizontal, 4 children in lines of 2",
+         true,
+         4,
+         0,
+         {250, 100},
+         {15, 0},
+         {5, 5, 0, 0},
+         5 + 5 + 500 + 15},
     };
     Platform::GameObject* child = Template("Card", {250, 300});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Platform::GameObject* grid = GridTemplate(c.heightOffset, c.cell, c.spacing, c.padding, 2);
-        std::vector<Platform::Handle<Platform::GameObject>> children(static_cast<std::size_t>(c.children),
-                                                                     Platform::Handle<Platform::GameObject>(child));
-        Shop::GridLayoutModel model(Platform::Handle<Platform::GameObject>(grid), Popup, 0, c.horizontal, children,
-                                    std::vector<PS::Offer*>(children.size(), nullptr));
+        std::vector<Platform::Handle<Platform::GameObject>> children(
+            static_cast<std::size_t>(c.children), Platform::Handle<Platform::GameObject>(child));
+        Shop::GridLayoutModel model(Platform::Handle<Platform::GameObject>(grid), Popup, 0, c.horizontal,
+                                    children, std::vector<PS::Offer*>(children.size(), nullptr));
         EXPECT_FLOAT_EQ(model.GetTemplateLength(), c.length);
-        EXPECT_EQ(grid->GetComponentInChildren<Platform::GridLayoutGroup>(true)->GetGameObject()->ChildCount(), 0u);
+        EXPECT_EQ(
+            grid->GetComponentInChildren<Platform::GridLayoutGroup>(true)->GetGameObject()->ChildCount(), 0u);
     }
     // A spacer's length is its own, whatever its template.
-    Shop::SimpleLayoutBackgroundPaddingModel spacer(Platform::Handle<Platform::GameObject>(Template("Big", {900, 900})),
-                                                    Popup, 0, false, 10);
+    Shop::SimpleLayoutBackgroundPaddingModel spacer(
+        Platform::Handle<Platform::GameObject>(Template("Big", {900, 900})), Popup, 0, false, 10);
     EXPECT_FLOAT_EQ(spacer.GetTemplateLength(), 10);
 }
 
@@ -53,15 +67,16 @@ Platform::CanvasGroup* CanvasOf(Shop::ShopDisplayComponent& list, int itemIndex)
 // Cards with a canvas group and a promo set that is ready (or not) when filled.
 void AddCardLayout(LayoutDelivery& delivery, const std::string& name, bool ready,
                    std::shared_ptr<Platform::Assets::NodeTemplate>* shared = nullptr) {
-    auto layout = std::make_shared<Platform::Assets::NodeTemplate>([name, ready](Platform::GameObject* parent) {
-        Platform::GameObject* root = Platform::GameObject::Create(name);
-        root->SetParent(parent);
-        root->AddComponent<Platform::RectTransform>()->sizeDelta = {300, 200};
-        root->AddComponent<Platform::CanvasGroup>();
-        root->AddComponent<FakePromoSet>()->ready = ready;
-        root->AddComponent<FakeOfferDependent>();
-        return root;
-    });
+    auto layout =
+        std::make_shared<Platform::Assets::NodeTemplate>([name, ready](Platform::GameObject* parent) {
+            Platform::GameObject* root = Platform::GameObject::Create(name);
+            root->SetParent(parent);
+            root->AddComponent<Platform::RectTransform>()->sizeDelta = {300, 200};
+            root->AddComponent<Platform::CanvasGroup>();
+            root->AddComponent<FakePromoSet>()->ready = ready;
+            root->AddComponent<FakeOfferDependent>();
+            return root;
+        });
     layout->SetName(name);
     delivery.layouts[name] = layout;
     if (shared != nullptr) *shared = layout;
@@ -100,9 +115,8 @@ TEST_F(ShopListTest, AHolderSendsImpressionsOnlyForTheFirstItemItShows) {
     std::shared_ptr<Platform::Assets::NodeTemplate> shared;
     AddCardLayout(*delivery, "Card", true, &shared);
     for (const std::string& name : names) delivery->layouts["L_" + name] = shared;
-    Shop::ShopDisplayComponent* list = MakeList(true, [](Shop::ShopDisplayComponent& shop) {
-        shop.parameters.maxRecycledHolders = 10;
-    });
+    Shop::ShopDisplayComponent* list =
+        MakeList(true, [](Shop::ShopDisplayComponent& shop) { shop.parameters.maxRecycledHolders = 10; });
     const std::size_t before = analytics->names.size();
     Build(*list, {{Popup, {Simple()}}});
 
@@ -119,7 +133,8 @@ TEST_F(ShopListTest, AHolderSendsImpressionsOnlyForTheFirstItemItShows) {
     EXPECT_FALSE(OfferNamed("C9").GetDisplay(Popup)->Shown);
     auto* holder = dynamic_cast<Shop::SimpleLayoutViewsHolder*>(list->GetItemViewsHolderIfVisible(9));
     ASSERT_NE(holder, nullptr);
-    EXPECT_EQ(dynamic_cast<FakeOfferDependent*>(holder->offerDependents.at(0).Get())->offer, &OfferNamed("C9"))
+    EXPECT_EQ(dynamic_cast<FakeOfferDependent*>(holder->offerDependents.at(0).Get())->offer,
+              &OfferNamed("C9"))
         << "a reused holder still shows its new offer";
 }
 
