@@ -102,6 +102,14 @@ TEST_F(ShopRedirectTest, AShortSectionIsCentredALongOneStartsTheViewportAndAGrid
     // Half of 400 is reached inside the second card, at its start: it sits at the middle.
     list->RedirectToShopSection(Popup, -1, nullptr, true, 0);
     EXPECT_FLOAT_EQ(list->ScrollPosition(), 1900 - 500);
+    // The grid came into view: one child per offer under its cells' node, each offer presented.
+    auto* grid = dynamic_cast<Shop::GridLayoutViewsHolder*>(list->GetItemViewsHolderIfVisible(6));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_EQ(grid->layoutObjectsList.size(), 2u);
+    EXPECT_EQ(grid->layoutObjectsList[1].Get()->Parent(), grid->gridLayoutTransform.Get());
+    EXPECT_EQ(grid->gridLayoutTransform.Get()->Name(), "Cells");
+    EXPECT_TRUE(OfferNamed("G0").GetDisplay(Third)->Shown);
+    EXPECT_TRUE(OfferNamed("G1").GetDisplay(Third)->Shown);
     list->RedirectToShopSection(Badge, -1, nullptr, true, 0);
     EXPECT_FLOAT_EQ(list->ScrollPosition(), 0);
     list->RedirectToShopSection(Badge, 0, &OfferNamed("B3"), true, 0);

@@ -75,6 +75,7 @@ void AddCardLayout(LayoutDelivery& delivery, const std::string& name, bool ready
             root->AddComponent<Platform::CanvasGroup>();
             root->AddComponent<FakePromoSet>()->ready = ready;
             root->AddComponent<FakeOfferDependent>();
+            Platform::Prefab::CreateChild(*root, "Buy")->AddComponent<FakeAction>();
             return root;
         });
     layout->SetName(name);
@@ -126,6 +127,8 @@ TEST_F(ShopListTest, AHolderSendsImpressionsOnlyForTheFirstItemItShows) {
     EXPECT_TRUE(OfferNamed("C4").GetDisplay(Popup)->Shown);
     EXPECT_FALSE(OfferNamed("C5").GetDisplay(Popup)->Shown);
     EXPECT_EQ(list->CurrentOffer, &OfferNamed("C4"));
+    Platform::GameObject* first = list->GetItemViewsHolderIfVisible(0)->Root();
+    EXPECT_EQ(first->GetComponentInChildren<FakeAction>()->component, list) << "action buttons act for the list";
 
     list->ScrollTo(7);  // cards 7 to 11: the first five holders come back
     EXPECT_EQ(list->VisibleHolders().size(), 5u);
