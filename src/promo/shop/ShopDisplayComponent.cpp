@@ -190,8 +190,9 @@ void ShopDisplayComponent::ReceivedLayoutObject(const PS::LayoutTemplate& layout
         errorOnTemplateInitialization = true;
         return;
     }
+    // A second answer for the same pair counts once, so the wait still ends.
+    if (pair->Template.Get() == nullptr) ++receivedShopTemplates;
     pair->Template = Platform::Handle<Platform::GameObject>(object);
-    ++receivedShopTemplates;
 }
 
 Platform::Enumerator ShopDisplayComponent::WaitForTemplatesToInitialize(
