@@ -51,9 +51,9 @@ void PurchaseCompleteListView::LoadLayouts(const std::string& transactionId,
     ResetItems(static_cast<int>(data_.size()));
 }
 
-bool PurchaseCompleteListView::IsRecyclable(const PurchaseCompleteViewsHolder& potentiallyRecyclable,
+bool PurchaseCompleteListView::IsRecyclable(PurchaseCompleteViewsHolder& potentiallyRecyclable,
                                             int indexOfItemThatWillBecomeVisible,
-                                            double heightOfItemThatWillBecomeVisible) const {
+                                            double heightOfItemThatWillBecomeVisible) {
     (void)heightOfItemThatWillBecomeVisible;
     return potentiallyRecyclable.CanPresentModelType(
         data_.at(static_cast<std::size_t>(indexOfItemThatWillBecomeVisible)));

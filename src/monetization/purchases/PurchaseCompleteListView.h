@@ -59,9 +59,9 @@ public:
 
     // Whether `potentiallyRecyclable` can show item `indexOfItemThatWillBecomeVisible`
     // (same layout template).
-    [[nodiscard]] bool IsRecyclable(const PurchaseCompleteViewsHolder& potentiallyRecyclable,
+    [[nodiscard]] bool IsRecyclable(PurchaseCompleteViewsHolder& potentiallyRecyclable,
                                     int indexOfItemThatWillBecomeVisible,
-                                    double heightOfItemThatWillBecomeVisible) const;
+                                    double heightOfItemThatWillBecomeVisible) override;
     // The size of item `itemIndex` along the list: the width of its layout
     // template's rectangle.
     [[nodiscard]] float ItemSize(int itemIndex) const;
