@@ -287,6 +287,8 @@ TEST_F(ContentCatalog, AutoReleasedLoadsAreSharedAndDroppedWhenAnInstallMovesThe
     EXPECT_TRUE(first == again);
     auto done = first.WhenDone();
     Await(done);
+    ASSERT_TRUE(first.IsDone());
+    ASSERT_NE(first.Result(), nullptr) << "the load gave no asset";
     EXPECT_EQ(first.Result()->Text(), BuildTierText);
 
     ServeTierVersion(15, "[]");
