@@ -1,5 +1,7 @@
 #include "platform/engine/GameObject.h"
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
@@ -134,6 +136,13 @@ GameObject* GameObject::Root() noexcept {
     GameObject* node = this;
     while (node->parent_ != nullptr) node = node->parent_;
     return node;
+}
+
+void GameObject::SetAsFirstSibling() {
+    if (parent_ == nullptr) return;
+    auto& siblings = parent_->children_;
+    auto self = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    if (self != siblings.end()) std::rotate(siblings.begin(), self, self + 1);
 }
 
 void GameObject::SetActive(bool active) {

@@ -37,6 +37,9 @@ public:
     [[nodiscard]] std::size_t ChildCount() const noexcept { return children_.size(); }
     [[nodiscard]] GameObject* FindChild(std::string_view name) const;
     [[nodiscard]] GameObject* Root() noexcept;
+    // Moves the node to the front of its parent's children (drawn first,
+    // behind its siblings); nothing for a root node.
+    void SetAsFirstSibling();
 
     [[nodiscard]] bool ActiveSelf() const noexcept { return activeSelf_; }
     [[nodiscard]] bool ActiveInHierarchy() const noexcept { return activeInHierarchy_; }

@@ -51,4 +51,17 @@ public:
     VerticalLayoutGroup() noexcept : HorizontalOrVerticalLayoutGroup(true) {}
 };
 
+// Settings of a grid of equal cells: the room kept free, the cells' size,
+// the gaps between them and how many cells make one line of the grid (a
+// column count for a grid that grows downwards, a row count for one that
+// grows sideways). Owners read them to size the grid's node; the headless
+// build places no cells itself. Main thread only.
+class GridLayoutGroup final : public Component {
+public:
+    RectOffset padding;
+    Vector2 cellSize{100, 100};
+    Vector2 spacing{};
+    int constraintCount = 1;
+};
+
 }  // namespace Platform

@@ -22,10 +22,26 @@ constexpr float SnapTolerance = 0.01f;
 // Seconds an animation may fall short of its duration and still end.
 constexpr float AnimationEndTolerance = 1e-4f;
 
+constexpr const char* InsertOutOfRange =
+    "Specified argument was out of the range of valid values. (Parameter 'index')";
+constexpr const char* OwnSizesInGridMode = "Items with sizes of their own need a list (cellsPerRow 1).";
+
 // Ease in and out: slow at both ends, 0 at 0 and 1 at 1.
 float Ease(float t) { return t * t * (3.0f - 2.0f * t); }
 
 }  // namespace
+
+// ---- ItemsSizes ------------------------------------------------------------------
+
+float ItemsSizes::Get(int itemIndex) const {
+    if (itemIndex < 0 || itemIndex >= Count()) throw ArgumentOutOfRangeException(IndexOutOfRange);
+    return sizes_[static_cast<std::size_t>(itemIndex)];
+}
+
+void ItemsSizes::Set(int itemIndex, float size) {
+    if (itemIndex < 0 || itemIndex >= Count()) throw ArgumentOutOfRangeException(IndexOutOfRange);
+    sizes_[static_cast<std::size_t>(itemIndex)] = std::max(size, 0.0f);
+}
 
 // ---- ItemViewsHolder -------------------------------------------------------------
 
@@ -45,7 +61,9 @@ void ItemViewsHolder::Init(const GameObject& itemTemplate, GameObject& parent, i
 
 float VirtualizedScrollView::ViewportSize() const noexcept {
     const RectTransform* viewport = viewport_.Get();
-    return viewport != nullptr ? std::max(viewport->LocalRect().width, 0.0f) : 0.0f;
+    if (viewport == nullptr) return 0.0f;
+    const Rect rect = viewport->LocalRect();
+    return std::max(IsHorizontal() ? rect.width : rect.height, 0.0f);
 }
 
 float VirtualizedScrollView::Stride() const noexcept {
@@ -68,16 +86,76 @@ ItemViewsHolder* VirtualizedScrollView::GetItemViewsHolderIfVisible(int itemInde
     return it == visible_.end() ? nullptr : it->second.get();
 }
 
-float VirtualizedScrollView::ItemStart(int itemIndex) const noexcept {
-    return parameters.contentPaddingStart + static_cast<float>(RowOf(itemIndex)) * Stride();
+float VirtualizedScrollView::ItemStart(int itemIndex) const noexcept { return RowStart(RowOf(itemIndex)); }
+
+float VirtualizedScrollView::RowStart(int row) const noexcept {
+    if (HasOwnSizes()) return starts_[static_cast<std::size_t>(row)];
+    return parameters.contentPaddingStart + static_cast<float>(row) * Stride();
+}
+
+float VirtualizedScrollView::RowSize(int row) const noexcept {
+    return HasOwnSizes() ? sizes_[static_cast<std::size_t>(row)] : parameters.defaultItemSize;
+}
+
+float VirtualizedScrollView::ItemSize(int itemIndex) const {
+    CheckIndex(itemIndex);
+    return RowSize(RowOf(itemIndex));
 }
 
 float VirtualizedScrollView::ContentSize() const noexcept {
     const int rows = RowCount();
-    const float items = static_cast<float>(rows) * parameters.defaultItemSize +
-                        static_cast<float>(std::max(rows - 1, 0)) * parameters.contentSpacing;
-    return parameters.contentPaddingStart + items + parameters.contentPaddingEnd;
+    if (rows == 0) return parameters.contentPaddingStart + parameters.contentPaddingEnd;
+    return RowStart(rows - 1) + RowSize(rows - 1) + parameters.contentPaddingEnd;
 }
+
+float VirtualizedScrollView::ContentVirtualInsetFromViewportEnd() const noexcept {
+    return ViewportSize() - ContentSize() + scroll_;
+}
+
+double VirtualizedScrollView::NormalizedPosition() const noexcept {
+    const float max = MaxScroll();
+    const double fromStart = max > 0 ? static_cast<double>(scroll_) / static_cast<double>(max) : 0.0;
+    return IsHorizontal() ? fromStart : 1.0 - fromStart;
+}
+
+ItemViewsHolder* VirtualizedScrollView::GetViewsHolderClosestToViewportPoint(
+    float normalizedPointFromViewportStart, float itemNormalizedPivot) const {
+    const float point = scroll_ + normalizedPointFromViewportStart * ViewportSize();
+    ItemViewsHolder* closest = nullptr;
+    float best = 0;
+    for (const auto& [index, holder] : visible_) {
+        const float distance = std::abs(ItemStart(index) + itemNormalizedPivot * RowSize(RowOf(index)) - point);
+        if (closest == nullptr || distance < best) {
+            closest = holder.get();
+            best = distance;
+        }
+    }
+    return closest;
+}
+
+void VirtualizedScrollView::UseOwnSizes() {
+    if (ownSizes_) return;
+    if (Columns() != 1) throw InvalidOperationException(OwnSizesInGridMode);
+    sizes_.assign(static_cast<std::size_t>(itemsCount_), parameters.defaultItemSize);
+    ownSizes_ = true;
+    RebuildStarts();
+}
+
+void VirtualizedScrollView::RebuildStarts() {
+    starts_.resize(sizes_.size());
+    float at = parameters.contentPaddingStart;
+    for (std::size_t i = 0; i < sizes_.size(); ++i) {
+        starts_[i] = at;
+        at += sizes_[i] + parameters.contentSpacing;
+    }
+}
+
+void VirtualizedScrollView::CheckInsertIndex(int index, int count) const {
+    if (count < 0) throw ArgumentOutOfRangeException(CountOutOfRange);
+    if (index < 0 || index > itemsCount_) throw ArgumentOutOfRangeException(InsertOutOfRange);
+}
+
+void VirtualizedScrollView::CollectItemsSizes(ItemCountChangeMode, int, int, ItemsSizes&) {}
 
 float VirtualizedScrollView::MaxScroll() const noexcept {
     return std::max(ContentSize() - ViewportSize(), 0.0f);
@@ -85,7 +163,7 @@ float VirtualizedScrollView::MaxScroll() const noexcept {
 
 float VirtualizedScrollView::TargetScroll(int itemIndex, float offset, float pivot) const {
     CheckIndex(itemIndex);
-    const float target = ItemStart(itemIndex) + pivot * parameters.defaultItemSize - offset * ViewportSize();
+    const float target = ItemStart(itemIndex) + pivot * RowSize(RowOf(itemIndex)) - offset * ViewportSize();
     return std::clamp(target, 0.0f, MaxScroll());
 }
 
@@ -93,7 +171,7 @@ float VirtualizedScrollView::ItemCenterDistanceFromStart(int itemIndex) const {
     CheckIndex(itemIndex);
     const float viewport = ViewportSize();
     if (viewport <= 0) return 0;
-    return (ItemStart(itemIndex) + parameters.defaultItemSize * 0.5f - scroll_) / viewport;
+    return (ItemStart(itemIndex) + RowSize(RowOf(itemIndex)) * 0.5f - scroll_) / viewport;
 }
 
 void VirtualizedScrollView::CheckIndex(int itemIndex) const {
@@ -173,10 +251,76 @@ void VirtualizedScrollView::ResetItems(int count, bool contentPanelEndEdgeStatio
     if (count < 0) throw ArgumentOutOfRangeException(CountOutOfRange);
     const float fromEnd = ContentSize() - scroll_;
     itemsCount_ = count;
+    ownSizes_ = false;
+    sizes_.clear();
+    starts_.clear();
     rebindAll_ = true;
     float scroll = contentPanelEndEdgeStationary ? ContentSize() - fromEnd : scroll_;
     scroll_ = std::clamp(scroll, 0.0f, MaxScroll());
     Refresh();
+}
+
+void VirtualizedScrollView::InsertItems(int index, int count) {
+    CheckInsertIndex(index, count);
+    UseOwnSizes();
+    const auto at = sizes_.begin() + index;
+    sizes_.insert(at, static_cast<std::size_t>(count), parameters.defaultItemSize);
+    itemsCount_ += count;
+    // Holders of the items from `index` on move with their items.
+    std::map<int, std::unique_ptr<ItemViewsHolder>> moved;
+    for (auto& [item, holder] : visible_) {
+        const int now = item >= index ? item + count : item;
+        holder->SetItemIndex(now);
+        moved.emplace(now, std::move(holder));
+    }
+    visible_ = std::move(moved);
+    ItemsSizes sizes(sizes_);
+    CollectItemsSizes(ItemCountChangeMode::Insert, count, index, sizes);
+    RebuildStarts();
+    SetScroll(scroll_);
+}
+
+void VirtualizedScrollView::RemoveItems(int index, int count) {
+    if (count < 0) throw ArgumentOutOfRangeException(CountOutOfRange);
+    if (index < 0 || index + count > itemsCount_) throw ArgumentOutOfRangeException(InsertOutOfRange);
+    UseOwnSizes();
+    sizes_.erase(sizes_.begin() + index, sizes_.begin() + index + count);
+    itemsCount_ -= count;
+    std::map<int, std::unique_ptr<ItemViewsHolder>> kept;
+    for (auto& [item, holder] : visible_) {
+        if (item >= index && item < index + count) {
+            OnViewsHolderRecycledUntyped(*holder);
+            if (GameObject* root = holder->Root()) root->SetActive(false);
+            recycled_.push_back(std::move(holder));
+            continue;
+        }
+        const int now = item >= index + count ? item - count : item;
+        holder->SetItemIndex(now);
+        kept.emplace(now, std::move(holder));
+    }
+    visible_ = std::move(kept);
+    ItemsSizes sizes(sizes_);
+    CollectItemsSizes(ItemCountChangeMode::Remove, count, index, sizes);
+    RebuildStarts();
+    SetScroll(scroll_);
+}
+
+float VirtualizedScrollView::RequestChangeItemSizeAndUpdateLayout(int itemIndex, float requestedSize,
+                                                                  bool itemEndEdgeStationary) {
+    CheckIndex(itemIndex);
+    UseOwnSizes();
+    const float size = std::max(requestedSize, 0.0f);
+    float& current = sizes_[static_cast<std::size_t>(itemIndex)];
+    const float grown = size - current;
+    current = size;
+    RebuildStarts();
+    SetScroll(itemEndEdgeStationary ? scroll_ + grown : scroll_);
+    return size;
+}
+
+float VirtualizedScrollView::RequestChangeItemSizeAndUpdateLayout(ItemViewsHolder& holder, float requestedSize,
+                                                                  bool itemEndEdgeStationary) {
+    return RequestChangeItemSizeAndUpdateLayout(holder.ItemIndex(), requestedSize, itemEndEdgeStationary);
 }
 
 void VirtualizedScrollView::ScrollTo(int itemIndex, float normalizedOffsetFromViewportStart,
@@ -228,10 +372,22 @@ void VirtualizedScrollView::SetScroll(float scroll) {
 void VirtualizedScrollView::Snap() {
     if (!parameters.snapToItems || itemsCount_ == 0) return;
     const float middle = scroll_ + ViewportSize() * 0.5f;
-    const float stride = Stride();
-    float nearest =
-        stride > 0 ? std::round((middle - ItemStart(0) - parameters.defaultItemSize * 0.5f) / stride) : 0;
-    const int row = static_cast<int>(std::clamp(nearest, 0.0f, static_cast<float>(RowCount() - 1)));
+    int row = 0;
+    if (HasOwnSizes()) {
+        float best = 0;
+        for (int r = 0; r < RowCount(); ++r) {
+            const float distance = std::abs(RowStart(r) + RowSize(r) * 0.5f - middle);
+            if (r == 0 || distance < best) {
+                best = distance;
+                row = r;
+            }
+        }
+    } else {
+        const float stride = Stride();
+        const float nearest =
+            stride > 0 ? std::round((middle - ItemStart(0) - parameters.defaultItemSize * 0.5f) / stride) : 0;
+        row = static_cast<int>(std::clamp(nearest, 0.0f, static_cast<float>(RowCount() - 1)));
+    }
     const int index = row * Columns();
     if (std::abs(TargetScroll(index, 0.5f, 0.5f) - scroll_) <= SnapTolerance) return;
     SmoothScrollTo(index, parameters.snapDuration, 0.5f, 0.5f);
@@ -283,22 +439,33 @@ void VirtualizedScrollView::Refresh() {
 void VirtualizedScrollView::RefreshOnce() {
     if (!content_) return;
     const float viewport = ViewportSize();
-    const float itemSize = parameters.defaultItemSize;
-    const float stride = Stride();
 
-    // The rows that overlap the viewport, and their items.
+    // The rows that overlap the viewport, and their items. Row starts and
+    // ends grow with the row, so both ends are found by bisection.
     const int columns = Columns();
     const int rows = RowCount();
     int first = 0;
     int last = -1;
-    if (rows > 0 && viewport > 0 && itemSize > 0) {
-        const float fromFirst = (scroll_ - ItemStart(0) - itemSize) / std::max(stride, itemSize);
-        int firstRow = std::clamp(static_cast<int>(std::floor(fromFirst)), 0, rows - 1);
-        while (firstRow < rows && ItemStart(firstRow * columns) + itemSize <= scroll_) ++firstRow;
-        int lastRow = firstRow - 1;
-        while (lastRow + 1 < rows && ItemStart((lastRow + 1) * columns) < scroll_ + viewport) ++lastRow;
-        first = firstRow * columns;
-        last = std::min((lastRow + 1) * columns, itemsCount_) - 1;
+    if (rows > 0 && viewport > 0) {
+        int lo = 0;
+        int hi = rows;
+        while (lo < hi) {  // the first row whose end lies past the scroll position
+            const int mid = lo + (hi - lo) / 2;
+            if (RowStart(mid) + RowSize(mid) <= scroll_) lo = mid + 1;
+            else hi = mid;
+        }
+        const int firstRow = lo;
+        hi = rows;
+        while (lo < hi) {  // the first row starting at or past the viewport's end
+            const int mid = lo + (hi - lo) / 2;
+            if (RowStart(mid) < scroll_ + viewport) lo = mid + 1;
+            else hi = mid;
+        }
+        const int lastRow = lo - 1;
+        if (firstRow <= lastRow) {
+            first = firstRow * columns;
+            last = std::min((lastRow + 1) * columns, itemsCount_) - 1;
+        }
     }
 
     // Holders leaving the view wait in the pool for the items coming in;
@@ -322,12 +489,16 @@ void VirtualizedScrollView::RefreshOnce() {
             continue;
         }
         std::unique_ptr<ItemViewsHolder> holder;
-        if (!recycled_.empty()) {
-            holder = std::move(recycled_.back());
-            recycled_.pop_back();
+        const double size = RowSize(RowOf(index));
+        for (auto pooled = recycled_.rbegin(); pooled != recycled_.rend(); ++pooled) {
+            if (!IsRecyclableUntyped(**pooled, index, size)) continue;
+            holder = std::move(*pooled);
+            recycled_.erase(std::next(pooled).base());
             holder->SetItemIndex(index);
             if (GameObject* root = holder->Root()) root->SetActive(true);
-        } else {
+            break;
+        }
+        if (!holder) {
             holder = CreateViewsHolderUntyped(index);
             if (!holder) throw InvalidOperationException("The scroll view's adapter made no views holder.");
             holder->SetItemIndex(index);
@@ -344,17 +515,32 @@ void VirtualizedScrollView::RefreshOnce() {
         DestroyHolder(std::move(holder));
     }
 
-    if (RectTransform* content = contentRect_.Get()) content->anchoredPosition.x = -scroll_ - viewport * 0.5f;
+    const bool horizontal = IsHorizontal();
+    if (RectTransform* content = contentRect_.Get()) {
+        if (horizontal) content->anchoredPosition.x = -scroll_ - viewport * 0.5f;
+        else content->anchoredPosition.y = scroll_ + viewport * 0.5f;
+    }
     for (auto& [index, holder] : visible_) {
-        if (RectTransform* rect = holder->RootRect()) {
-            rect->anchoredPosition.x = ItemStart(index) + itemSize * 0.5f;
-            if (columns > 1) rect->anchoredPosition.y = -static_cast<float>(index % columns) * itemSize;
+        RectTransform* rect = holder->RootRect();
+        if (rect == nullptr) continue;
+        const float size = RowSize(RowOf(index));
+        const float center = ItemStart(index) + size * 0.5f;
+        const float across = columns > 1 ? static_cast<float>(index % columns) * parameters.defaultItemSize : 0.0f;
+        if (horizontal) {
+            rect->anchoredPosition.x = center;
+            if (columns > 1) rect->anchoredPosition.y = -across;
+            if (HasOwnSizes()) rect->sizeDelta.x = size;
+        } else {
+            rect->anchoredPosition.y = -center;
+            if (columns > 1) rect->anchoredPosition.x = across;
+            if (HasOwnSizes()) rect->sizeDelta.y = size;
         }
     }
     for (ItemViewsHolder* holder : VisibleHolders()) {
-        const float center = ItemStart(holder->ItemIndex()) + itemSize * 0.5f;
+        const float center = ItemStart(holder->ItemIndex()) + RowSize(RowOf(holder->ItemIndex())) * 0.5f;
         OnViewsHolderPositionChangedUntyped(*holder, viewport > 0 ? (center - scroll_) / viewport : 0.0f);
     }
+    ScrollPositionChanged.Raise(NormalizedPosition());
 }
 
 void VirtualizedScrollView::DestroyHolder(std::unique_ptr<ItemViewsHolder> holder) {

@@ -11,6 +11,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/EventSource.h"
+#include "platform/util/Exceptions.h"
 
 namespace Platform {
 
@@ -48,14 +49,18 @@ private:
     int itemIndex_ = -1;
 };
 
+// The direction a scroll view scrolls in.
+enum class ScrollOrientation { Horizontal, Vertical };
+
 // The settings of a scroll view, set in its object template. Sizes are in
 // canvas units along the scroll direction.
 struct ScrollViewParameters {
     Handle<GameObject> itemPrefab;  // the template copied for each item slot
-    float defaultItemSize = 100;    // every item's size
+    ScrollOrientation orientation = ScrollOrientation::Horizontal;
+    float defaultItemSize = 100;    // every item's size unless the adapter gives its own
     float contentSpacing = 0;       // the gap between two neighbouring items
-    float contentPaddingStart = 0;  // room before the first item
-    float contentPaddingEnd = 0;    // room after the last item
+    float contentPaddingStart = 0;  // room before the first item (left, or top when vertical)
+    float contentPaddingEnd = 0;    // room after the last item (right, or bottom when vertical)
     bool snapToItems = true;        // after a drag, centre the item nearest the middle
     float snapDuration = 0.3f;      // seconds of a snap
     int maxRecycledHolders = 2;     // holders kept out of sight for reuse; more are destroyed
@@ -63,35 +68,67 @@ struct ScrollViewParameters {
     // two-column grid. Item i sits in row i / cellsPerRow, column i %
     // cellsPerRow; rows take the place of items in the layout below.
     int cellsPerRow = 1;
+
+    [[nodiscard]] bool IsHorizontal() const noexcept { return orientation == ScrollOrientation::Horizontal; }
 };
 
-// A minimal virtualised horizontal scroll view: many items, few item
-// objects. The node the component sits on is the viewport; its rectangle's
-// width is the viewport's size. Items lie one after another on a content
+// How the number of items changed when a scroll view asks its adapter for
+// the items' sizes.
+enum class ItemCountChangeMode { Insert, Remove };
+
+// The sizes of a scroll view's items along the scroll direction, as the
+// adapter sets them from CollectItemsSizes. Borrowed from the view for that
+// call only.
+class ItemsSizes {
+public:
+    explicit ItemsSizes(std::vector<float>& sizes) noexcept : sizes_(sizes) {}
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(sizes_.size()); }
+    // Index outside the items: ArgumentOutOfRangeException.
+    [[nodiscard]] float Get(int itemIndex) const;
+    // A negative size counts as 0.
+    void Set(int itemIndex, float size);
+
+private:
+    std::vector<float>& sizes_;
+};
+
+// A minimal virtualised scroll view: many items, few item objects. The node
+// the component sits on is the viewport; its rectangle's width (height when
+// vertical) is the viewport's size. Items lie one after another on a content
 // node, a child made when the component is created; only items in view have
 // a holder, and holders leaving the view are recycled for items coming in.
 //
-// Layout: item i starts at contentPaddingStart + i × (defaultItemSize +
-// contentSpacing) on the content. The scroll position is the content
-// distance of the viewport's start from the content's start, kept within
-// [0, content size − viewport size]. Node positions follow the viewport's
-// pivot at its centre: the content node's anchored position is −scroll −
-// viewport / 2 and each holder's root sits at its item's centre on the
-// content, so WorldPosition gives an item centred in the view the
-// viewport's own position.
+// Layout: item i starts at contentPaddingStart + the sizes of the items
+// before it + i × contentSpacing on the content. Every item has
+// defaultItemSize, unless the items come through an item list
+// (ScrollItemList) or a size change, which give each its own size (the
+// adapter's CollectItemsSizes says it; list mode only, cellsPerRow 1). The
+// scroll position is the content distance of the viewport's start from the
+// content's start, kept within [0, content size − viewport size]. Node
+// positions follow the viewport's pivot at its centre: horizontally the
+// content node's anchored position x is −scroll − viewport / 2 and each
+// holder's root sits at x = its item's centre on the content; vertically the
+// content's y is scroll + viewport / 2 and a root sits at y = −its item's
+// centre (the start is the top). So WorldPosition gives an item centred in
+// the view the viewport's own position. With sizes of their own, a holder's
+// root also takes its item's size along the scroll direction.
 //
 // After every change of position (a jump, an animation step, a drag, a new
 // item count) the view binds holders to the items in view and then reports,
 // for each visible holder in item order, its centre as a distance from the
 // viewport's start in viewport sizes (0 at the start, 1 at the end).
 // Animations step in Update on the unscaled clock. There is no inertia and
-// no gallery effect.
+// no gallery effect. After each such pass ScrollPositionChanged is raised
+// with NormalizedPosition().
 //
 // Grid mode (cellsPerRow above 1): sizes and positions along the scroll
 // direction are those of rows; a row in view brings every cell of the row
 // into view (the last row may have fewer), a holder's root is placed at its
 // row's centre and, across, at column × defaultItemSize (anchoredPosition.y,
 // downwards), and a scroll to an item scrolls to its row.
+//
+// Recycling: a holder out of sight is given to an item coming into view only
+// when IsRecyclable says it fits; otherwise a new one is made.
 //
 // A subclass (ScrollViewAdapter) makes, fills and forgets the holders;
 // input arrives through the pointer operations, which a program's input
@@ -107,6 +144,31 @@ public:
     [[nodiscard]] float ContentSize() const noexcept;
     [[nodiscard]] float ScrollPosition() const noexcept { return scroll_; }
     [[nodiscard]] GameObject* Content() const noexcept { return content_.Get(); }
+    // The viewport: the node the view sits on.
+    [[nodiscard]] GameObject* Viewport() const noexcept { return GetGameObject(); }
+    [[nodiscard]] RectTransform* ViewportRect() const noexcept { return viewport_.Get(); }
+    [[nodiscard]] bool IsHorizontal() const noexcept { return parameters.IsHorizontal(); }
+    // Item `itemIndex`'s size along the scroll direction. Index outside the
+    // items: ArgumentOutOfRangeException.
+    [[nodiscard]] float ItemSize(int itemIndex) const;
+    // Where the content's start lies from the viewport's start (−scroll), and
+    // its end from the viewport's end (viewport − content size + scroll):
+    // negative while the content reaches past that edge.
+    [[nodiscard]] float ContentVirtualInsetFromViewportStart() const noexcept { return -scroll_; }
+    [[nodiscard]] float ContentVirtualInsetFromViewportEnd() const noexcept;
+    // The scroll position as a fraction of the scrollable length in the
+    // engine's convention: horizontally 0 at the start (left) and 1 at the
+    // end; vertically 1 at the start (top) and 0 at the end. A content that
+    // fits the viewport reads as the start.
+    [[nodiscard]] double NormalizedPosition() const noexcept;
+    // Raised after every layout pass (see above) with NormalizedPosition().
+    EventSource<double> ScrollPositionChanged;
+    // The visible holder whose point `itemNormalizedPivot` (0 its start, 1
+    // its end) lies nearest to `normalizedPointFromViewportStart` of the
+    // viewport (0 its start, 1 its end); the earlier item on a tie; null when
+    // nothing is in view.
+    [[nodiscard]] ItemViewsHolder* GetViewsHolderClosestToViewportPoint(float normalizedPointFromViewportStart,
+                                                                       float itemNormalizedPivot = 0) const;
     // The holders in view, in item order.
     [[nodiscard]] std::vector<ItemViewsHolder*> VisibleHolders() const;
     [[nodiscard]] std::size_t RecycledHolderCount() const noexcept { return recycled_.size(); }
@@ -129,10 +191,34 @@ public:
     [[nodiscard]] bool IsDragging() const noexcept { return dragging_; }
     [[nodiscard]] bool IsAnimating() const noexcept { return animation_ != nullptr; }
 
+    // Item-list changes (ScrollItemList calls them after changing its own
+    // items): `count` items inserted at `index` (0 to ItemsCount()) or
+    // removed from it. Each asks CollectItemsSizes at once; an insertion's
+    // new items start at defaultItemSize. Holders of later items move with
+    // their items (they are not bound again); the removed items' holders are
+    // recycled. The distance of the viewport from the content's start is
+    // kept. Indexes or counts outside the items: ArgumentOutOfRangeException;
+    // in grid mode (cellsPerRow above 1): InvalidOperationException.
+    void InsertItems(int index, int count);
+    void RemoveItems(int index, int count);
+
+    // Gives item `itemIndex` the size `requestedSize` (negative: 0) and lays
+    // the view out again, binding holders to items coming into view. With
+    // `itemEndEdgeStationary` the item's end keeps its place in the viewport
+    // (the content before it moves), otherwise its start does. Returns the
+    // size set. Index outside the items: ArgumentOutOfRangeException; grid
+    // mode: InvalidOperationException.
+    float RequestChangeItemSizeAndUpdateLayout(int itemIndex, float requestedSize,
+                                               bool itemEndEdgeStationary = false);
+    // The same for the item a visible holder shows.
+    float RequestChangeItemSizeAndUpdateLayout(ItemViewsHolder& holder, float requestedSize,
+                                               bool itemEndEdgeStationary = false);
+
     // A new number of items: every holder in view is bound again. With
     // `contentPanelEndEdgeStationary` the distance of the viewport from the
     // content's end is kept, otherwise the distance from its start. Negative
-    // counts throw ArgumentOutOfRangeException.
+    // counts throw ArgumentOutOfRangeException. Every item takes
+    // defaultItemSize again (sizes of their own are dropped).
     void ResetItems(int count, bool contentPanelEndEdgeStationary = false);
 
     // Jumps so that the point `normalizedPositionOfItemPivotToUse` of item
@@ -190,6 +276,21 @@ protected:
     // A holder leaves the view (recycled, or the view is disabled); it may
     // be bound again later. Called before it is deactivated.
     virtual void OnViewsHolderRecycledUntyped(ItemViewsHolder& holder) { (void)holder; }
+    // Whether a holder out of sight may show item `itemIndex` of size
+    // `itemSize`; true unless the adapter says otherwise.
+    [[nodiscard]] virtual bool IsRecyclableUntyped(ItemViewsHolder& holder, int itemIndex, double itemSize) {
+        (void)holder;
+        (void)itemIndex;
+        (void)itemSize;
+        return true;
+    }
+    // The item sizes after a change of the item list: `count` items inserted
+    // at or removed from `indexIfInsertingOrRemoving`. Called synchronously
+    // by InsertItems and RemoveItems before the view lays itself out, with
+    // one size per item (an insertion's new ones at defaultItemSize); an
+    // adapter sets the sizes of the new items. Nothing in the base.
+    virtual void CollectItemsSizes(ItemCountChangeMode changeMode, int count, int indexIfInsertingOrRemoving,
+                                   ItemsSizes& itemsSizes);
     // Recycles every holder in view. Overrides call the base.
     void OnDisable() override;
     void OnEnable() override;
@@ -207,7 +308,14 @@ private:
     [[nodiscard]] int Columns() const noexcept;
     [[nodiscard]] int RowOf(int itemIndex) const noexcept { return itemIndex / Columns(); }
     [[nodiscard]] float ItemStart(int itemIndex) const noexcept;
+    [[nodiscard]] float RowStart(int row) const noexcept;
+    [[nodiscard]] float RowSize(int row) const noexcept;
     [[nodiscard]] float Stride() const noexcept;
+    [[nodiscard]] bool HasOwnSizes() const noexcept { return ownSizes_; }
+    // Switches to sizes of their own (each item's current size); grid mode throws.
+    void UseOwnSizes();
+    void RebuildStarts();
+    void CheckInsertIndex(int index, int count) const;
     [[nodiscard]] float MaxScroll() const noexcept;
     [[nodiscard]] float TargetScroll(int itemIndex, float offset, float pivot) const;
     void CheckIndex(int itemIndex) const;
@@ -224,6 +332,11 @@ private:
     Handle<GameObject> content_;
     Handle<RectTransform> contentRect_;
     int itemsCount_ = 0;
+    // One size per item once the items have sizes of their own (ownSizes_),
+    // and where each row starts on the content; empty otherwise.
+    std::vector<float> sizes_;
+    std::vector<float> starts_;
+    bool ownSizes_ = false;
     float scroll_ = 0;
     bool dragEnabled_ = true;
     bool dragging_ = false;
@@ -259,6 +372,14 @@ protected:
     }
     // A holder leaves the view: recycled while scrolling or the view disabled.
     virtual void OnViewsHolderRecycled(THolder& holder) { (void)holder; }
+    // Whether a holder out of sight may show the item coming into view; true by default.
+    [[nodiscard]] virtual bool IsRecyclable(THolder& potentiallyRecyclable, int indexOfItemThatWillBecomeVisible,
+                                            double sizeOfItemThatWillBecomeVisible) {
+        (void)potentiallyRecyclable;
+        (void)indexOfItemThatWillBecomeVisible;
+        (void)sizeOfItemThatWillBecomeVisible;
+        return true;
+    }
 
 private:
     std::unique_ptr<ItemViewsHolder> CreateViewsHolderUntyped(int itemIndex) final {
@@ -276,6 +397,49 @@ private:
     void OnViewsHolderRecycledUntyped(ItemViewsHolder& holder) final {
         OnViewsHolderRecycled(static_cast<THolder&>(holder));
     }
+    bool IsRecyclableUntyped(ItemViewsHolder& holder, int itemIndex, double itemSize) final {
+        return IsRecyclable(static_cast<THolder&>(holder), itemIndex, itemSize);
+    }
+};
+
+// The items of a scroll view, bound to it: each change of the list tells the
+// view at once (InsertItems / RemoveItems, which ask the adapter's
+// CollectItemsSizes while the list already holds the change). Binding
+// resets the view to the list's items. The list borrows the view by a weak
+// handle: once the view is gone the list only keeps its items. Main thread.
+template <class T>
+class ScrollItemList {
+public:
+    explicit ScrollItemList(VirtualizedScrollView& view) : view_(&view) { view.ResetItems(0); }
+    ScrollItemList(const ScrollItemList&) = delete;
+    ScrollItemList& operator=(const ScrollItemList&) = delete;
+
+    [[nodiscard]] int Count() const noexcept { return static_cast<int>(items_.size()); }
+    // Index outside the items: std::out_of_range.
+    [[nodiscard]] T& operator[](int index) { return items_.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] const T& operator[](int index) const { return items_.at(static_cast<std::size_t>(index)); }
+    [[nodiscard]] auto begin() noexcept { return items_.begin(); }
+    [[nodiscard]] auto end() noexcept { return items_.end(); }
+    [[nodiscard]] auto begin() const noexcept { return items_.begin(); }
+    [[nodiscard]] auto end() const noexcept { return items_.end(); }
+
+    void InsertOneAtEnd(T item) {
+        items_.push_back(std::move(item));
+        if (VirtualizedScrollView* view = view_.Get()) view->InsertItems(Count() - 1, 1);
+    }
+    // Index outside the items: ArgumentOutOfRangeException, nothing changed.
+    void RemoveOne(int index) {
+        if (index < 0 || index >= Count()) throw ArgumentOutOfRangeException(RemoveIndexOutOfRange);
+        T removed = std::move(items_[static_cast<std::size_t>(index)]);
+        items_.erase(items_.begin() + index);
+        if (VirtualizedScrollView* view = view_.Get()) view->RemoveItems(index, 1);
+    }
+
+private:
+    static constexpr const char* RemoveIndexOutOfRange =
+        "Specified argument was out of the range of valid values. (Parameter 'index')";
+    Handle<VirtualizedScrollView> view_;
+    std::vector<T> items_;
 };
 
 }  // namespace Platform
