@@ -134,8 +134,9 @@ protected:
         Load(configs, parts);
     }
 
-    // The screen, activated: the list registers and the manager binds its
-    // handlers. `configure` runs on the manager before activation.
+    // The screen, activated and one frame old: the list registers and the
+    // manager binds its handlers. `configure` runs on the manager before
+    // activation.
     template <class Manager = Shop::ShopManager>
     ShopScreen Screen(std::vector<Shop::ShopSection> sections, bool hasTabs = true,
                       const std::function<void(Manager&)>& configure = {}) {
@@ -162,6 +163,7 @@ protected:
         if (configure) configure(*manager);
         screen.manager = manager;
         screen.root->SetActive(true);
+        Frames(1);  // the scroll view lays itself out in its first frame
         return screen;
     }
 

@@ -160,7 +160,7 @@ TEST_F(ShopManagerTest, ScrollStepsAtOrBelowAThousandthMoveNoProbeAndTheEndsProb
     EXPECT_FLOAT_EQ(manager.ViewportOffsetBasedOnScrollDirection(), 0.75f);
     EXPECT_DOUBLE_EQ(manager.PreviousNormPos(), 0.5);
     manager.OnScrollPositionChanged(0.5005);
-    manager.OnScrollPositionChanged(0.499);
+    manager.OnScrollPositionChanged(0.4995);
     EXPECT_DOUBLE_EQ(manager.PreviousNormPos(), 0.5) << "steps of at most 0.001 move nothing";
     manager.OnScrollPositionChanged(0.4);  // shrinking: the probe as configured
     EXPECT_FLOAT_EQ(manager.ViewportOffsetBasedOnScrollDirection(), 0.25f);

@@ -47,14 +47,14 @@ TEST_F(ShopOfferRemoval, OneOfferOfASimpleSegmentShrinksItsBackgroundAndShiftsLa
     ShopScreen screen = OpenScreen({Section(A, "TAB_A", {Simple(3, background), Simple(-1, background)}),
                                     Section(B, "TAB_B", {Simple(-1, background)})});
     // spacer, O1..O3, spacer | spacer, O4, O5, spacer | spacer, P1, spacer
-    ASSERT_EQ(screen.ItemCount(), 13);
+    ASSERT_EQ(screen.ItemCount(), 12);
     EXPECT_FLOAT_EQ(Background(screen, A, 0).Length, 660);
     const float secondInset = InsetOf(Background(screen, A, 1));
     const float thirdInset = InsetOf(Background(screen, B, 0));
 
     screen.list->OnOfferDeactivated(OfferNamed("O2"));
 
-    EXPECT_EQ(screen.ItemCount(), 12);
+    EXPECT_EQ(screen.ItemCount(), 11);
     EXPECT_FLOAT_EQ(Background(screen, A, 0).Length, 450);
     EXPECT_EQ(screen.Segment(A, 0)->NumberPromotions, 2);
     EXPECT_EQ(screen.Segment(A, 0)->StartingIndex, 0);
@@ -191,6 +191,23 @@ TEST_F(ShopOfferRemoval, AnOfferInTwoSectionsLeavesBothInOnePass) {
     EXPECT_EQ(screen.ItemSegments(), (std::vector<std::string>{"2:0"}));
     EXPECT_EQ(screen.Segment(B, 0)->StartingIndex, 0);
     EXPECT_EQ(removedSections, (std::vector<int>{1}));
+    ExpectConsistent(screen);
+}
+
+TEST_F(ShopOfferRemoval, SegmentsEmptiedLaterInThePassAreWalkedFromWhereTheyStartedBeforeIt) {
+    Offers({"Both"}, {1, 2});
+    Offers({"Third"}, {3});
+    ShopScreen screen = OpenScreen({Section(A, "TAB_A", {Simple(-1, nullptr, SeparatorTemplate())}),
+                                    Section(B, "TAB_B", {Simple(-1, nullptr, SeparatorTemplate())}),
+                                    Section(C, "TAB_C", {Simple()})});
+    ASSERT_EQ(screen.ItemSegments(), (std::vector<std::string>{"1:0", "1:0", "2:0", "2:0", "3:0"}));
+
+    screen.list->OnOfferDeactivated(OfferNamed("Both"));
+
+    EXPECT_EQ(screen.ItemSegments(), (std::vector<std::string>{"3:0"}));
+    EXPECT_EQ(removedSections, (std::vector<int>{1, 2}));
+    EXPECT_EQ(screen.Segment(C, 0)->StartingIndex, 0);
+    EXPECT_EQ(screen.Tabs().size(), 1u);
     ExpectConsistent(screen);
 }
 
