@@ -39,8 +39,7 @@ Platform::Task<void> ShopManager::Build(Platform::Handle<ShopManager> self, Shop
     displayTypes.reserve(manager->sections.size());
     for (const ShopSection& section : manager->sections) displayTypes.push_back(section.DisplayType());
 
-    const auto displaysWithOffers = list->ProcessShopOffers(displayTypes);
-    manager->InitializeShopTabs(std::vector<PS::DisplayType>(displaysWithOffers.begin(), displaysWithOffers.end()));
+    manager->InitializeShopTabs(list->ProcessShopOffers(displayTypes));
     list->LoadShopTemplates();
 
     // The screen may go while the templates load: the build then just ends.
@@ -67,14 +66,13 @@ Platform::Task<void> ShopManager::Build(Platform::Handle<ShopManager> self, Shop
     manager->OnShopInitialized.Raise();
 }
 
-void ShopManager::InitializeShopTabs(const std::vector<PS::DisplayType>& displaysWithOffers) {
+void ShopManager::InitializeShopTabs(const std::set<PS::DisplayType>& displaysWithOffers) {
     if (!hasTabs) return;
     shopTabs.clear();
     std::size_t i = 0;
     for (const ShopSection& section : sections) {
         const PS::DisplayType displayType = section.DisplayType();
-        if (std::find(displaysWithOffers.begin(), displaysWithOffers.end(), displayType) == displaysWithOffers.end())
-            continue;
+        if (!displaysWithOffers.contains(displayType)) continue;
         const Platform::Handle<Platform::GameObject>& look = i == 0                             ? beginningTab
                                                              : i == displaysWithOffers.size() - 1 ? endingTab
                                                                                                   : middleTab;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -89,7 +90,7 @@ protected:
     void OnDestroy() override;
 
     // Makes a tab per section of `displaysWithOffers`, in section order.
-    void InitializeShopTabs(const std::vector<PromoSystem::DisplayType>& displaysWithOffers);
+    void InitializeShopTabs(const std::set<PromoSystem::DisplayType>& displaysWithOffers);
     // Gives `currentShopTab` the place and the settings of the tab at
     // `indexToRemove` and returns that tab, which the caller destroys.
     ShopTab* UpdateShopTab(ShopTab* currentShopTab, int indexToRemove);

@@ -191,7 +191,14 @@ TEST_F(ShopManagerTest, ADisplayTypeOfTwoSectionsFailsTheBuildAfterTheTemplatesL
     Offers({"O1"}, {1});
     ShopScreen screen = Screen({Section(A, "TAB_A", {Simple()}), Section(A, "TAB_A2", {Simple()})});
     EXPECT_FALSE(Open(screen));
-    EXPECT_TRUE(build.IsFaulted());
+    ASSERT_TRUE(build.IsFaulted());
+    try {
+        std::rethrow_exception(build.Exception());
+    } catch (const Platform::ArgumentException& error) {
+        EXPECT_STREQ(error.what(), "An item with the same key has already been added. Key: Popup");
+    } catch (...) {
+        ADD_FAILURE() << "not an ArgumentException";
+    }
     EXPECT_TRUE(screen.list->ShopTemplatesAreInitialized);
     EXPECT_EQ(screen.ItemCount(), 0);
     EXPECT_EQ(screen.initialized, 0);
