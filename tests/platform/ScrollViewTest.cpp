@@ -186,3 +186,138 @@ TEST_F(ScrollViewTest, AnimatedScrollCallsItsCompletionAndDisablingRecyclesEvery
     view->GetGameObject()->SetActive(true);
     EXPECT_EQ(VisibleIndices().size(), 20u);
 }
+
+namespace {
+
+// A vertical list whose items carry their own sizes; holders show only
+// items of their own parity when `parityRecycling` is set.
+class SizedListView final : public Platform::ScrollViewAdapter<ItemViewsHolder> {
+public:
+    std::vector<float> data;
+    std::unique_ptr<Platform::ScrollItemList<float>> items;
+    int created = 0;
+    int bound = 0;
+    bool parityRecycling = false;
+    std::vector<std::string> sizeCalls;
+
+protected:
+    std::unique_ptr<ItemViewsHolder> CreateViewsHolder(int itemIndex) override {
+        ++created;
+        auto holder = std::make_unique<ItemViewsHolder>();
+        holder->Init(*parameters.itemPrefab.Get(), *Content(), itemIndex);
+        return holder;
+    }
+    void UpdateViewsHolder(ItemViewsHolder& holder) override {
+        ++bound;
+        holder.Root()->SetName(std::to_string(static_cast<int>((*items)[holder.ItemIndex()])));
+    }
+    bool IsRecyclable(ItemViewsHolder& holder, int itemIndex, double) override {
+        return !parityRecycling ||
+               std::stoi(holder.Root()->Name()) % 2 == static_cast<int>((*items)[itemIndex]) % 2;
+    }
+    void CollectItemsSizes(Platform::ItemCountChangeMode mode, int count, int index,
+                           Platform::ItemsSizes& sizes) override {
+        sizeCalls.push_back((mode == Platform::ItemCountChangeMode::Insert ? "insert " : "remove ") +
+                            std::to_string(index) + "+" + std::to_string(count));
+        if (mode == Platform::ItemCountChangeMode::Insert) sizes.Set(index, (*items)[index]);
+    }
+};
+
+class SizedScrollViewTest : public CorvaTest::EngineTest {
+protected:
+    SizedScrollViewTest() {
+        Platform::Prefab::Register("Cell", [](Platform::GameObject&) {});
+        cellTemplate = Platform::Prefab::LoadTemplate("Cell");
+        auto* node = Platform::GameObject::Create("Column");
+        node->AddComponent<Platform::RectTransform>()->sizeDelta = {300, 1000};
+        view = node->AddComponent<SizedListView>();
+        view->parameters.itemPrefab = cellTemplate;
+        view->parameters.orientation = Platform::ScrollOrientation::Vertical;
+        view->parameters.contentSpacing = 10;
+        view->parameters.contentPaddingStart = 20;
+        view->parameters.snapToItems = false;
+        Frames(1);
+        view->items = std::make_unique<Platform::ScrollItemList<float>>(*view);
+    }
+    ~SizedScrollViewTest() override { Platform::Prefab::Unregister("Cell"); }
+
+    std::vector<int> Visible() const {
+        std::vector<int> indices;
+        for (auto* holder : view->VisibleHolders()) indices.push_back(holder->ItemIndex());
+        return indices;
+    }
+
+    Platform::GameObject* cellTemplate = nullptr;
+    SizedListView* view = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SizedScrollViewTest, AnItemListGivesEachItemItsOwnSizeDownAVerticalView) {
+    std::vector<double> positions;
+    auto subscription =
+        view->ScrollPositionChanged.Subscribe([&](double position) { positions.push_back(position); });
+    for (float size : {300.0f, 200.0f, 400.0f, 100.0f, 500.0f}) view->items->InsertOneAtEnd(size);
+    EXPECT_EQ(view->sizeCalls.front(), "insert 0+1");
+    // Items start at 20, 330, 540, 950 and 1060: four reach into the viewport of 1000.
+    EXPECT_FLOAT_EQ(view->ContentSize(), 1560);
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2, 3}));
+    auto* third = view->GetItemViewsHolderIfVisible(2);
+    EXPECT_FLOAT_EQ(third->RootRect()->anchoredPosition.y, -(540 + 200));
+    EXPECT_FLOAT_EQ(third->RootRect()->sizeDelta.y, 400);
+    EXPECT_DOUBLE_EQ(positions.back(), 1.0) << "a vertical view reads 1 at its start";
+
+    // Removing item 1 moves the later holders with their items, unbound.
+    const int bound = view->bound;
+    view->items->RemoveOne(1);
+    EXPECT_EQ(view->sizeCalls.back(), "remove 1+1");
+    EXPECT_EQ(view->GetItemViewsHolderIfVisible(1), third);
+    EXPECT_EQ(Visible(), (std::vector<int>{0, 1, 2, 3})) << "item 3 (500, at 850) came into view";
+    EXPECT_EQ(view->bound, bound + 1);
+    EXPECT_THROW(view->items->RemoveOne(4), Platform::ArgumentOutOfRangeException);
+
+    // Sizes 300, 400, 100, 500 from 20: the content is 1350 long, 350 scrollable.
+    view->ScrollTo(3);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 350) << "clamped to the content's end";
+    EXPECT_DOUBLE_EQ(positions.back(), 0.0) << "and the end reads 0";
+
+    // Resizing keeps the item's start in place unless its end is asked to stay.
+    view->ScrollTo(1);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 330);
+    EXPECT_FLOAT_EQ(view->RequestChangeItemSizeAndUpdateLayout(*third, 350), 350);
+    EXPECT_FLOAT_EQ(view->ContentSize(), 1300);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 300) << "the start stays, within the shorter content";
+    view->RequestChangeItemSizeAndUpdateLayout(1, 400, true);
+    EXPECT_FLOAT_EQ(view->ScrollPosition(), 350) << "the item's end stayed where it was";
+    EXPECT_FLOAT_EQ(view->ItemSize(1), 400);
+
+    // Items now start at 20, 330, 740 and 850; the viewport's middle is at 850.
+    EXPECT_EQ(view->GetViewsHolderClosestToViewportPoint(0.5f)->ItemIndex(), 3);
+    EXPECT_EQ(view->GetViewsHolderClosestToViewportPoint(0.5f, 1)->ItemIndex(), 2);  // item 2 ends at 840
+    EXPECT_FLOAT_EQ(view->ContentVirtualInsetFromViewportStart(), -350);
+    EXPECT_FLOAT_EQ(view->ContentVirtualInsetFromViewportEnd(), 0);
+}
+
+TEST_F(SizedScrollViewTest, AHolderIsReusedOnlyWhereTheAdapterAllows) {
+    view->parameters.maxRecycledHolders = 10;
+    for (float size : {500.0f, 502.0f, 504.0f, 501.0f, 503.0f, 505.0f}) view->items->InsertOneAtEnd(size);
+    ASSERT_EQ(Visible(), (std::vector<int>{0, 1}));
+    view->parityRecycling = true;
+    view->ScrollTo(3);  // two odd items: the two even holders do not fit
+    ASSERT_EQ(Visible(), (std::vector<int>{3, 4}));
+    EXPECT_EQ(view->created, 4);
+    EXPECT_EQ(view->RecycledHolderCount(), 2u);
+    view->ScrollTo(0);
+    EXPECT_EQ(view->created, 4) << "the even holders come back";
+    view->parityRecycling = false;
+    view->ScrollTo(3);
+    EXPECT_EQ(view->created, 4);
+}
+
+TEST_F(ScrollViewTest, SizesOfTheirOwnNeedAList) {
+    view->parameters.cellsPerRow = 2;
+    view->ResetItems(4);
+    EXPECT_THROW(view->RequestChangeItemSizeAndUpdateLayout(0, 50), Platform::InvalidOperationException);
+    EXPECT_THROW(view->InsertItems(0, 1), Platform::InvalidOperationException);
+    EXPECT_EQ(view->ItemsCount(), 4);
+}

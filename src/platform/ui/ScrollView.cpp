@@ -124,7 +124,8 @@ ItemViewsHolder* VirtualizedScrollView::GetViewsHolderClosestToViewportPoint(
     ItemViewsHolder* closest = nullptr;
     float best = 0;
     for (const auto& [index, holder] : visible_) {
-        const float distance = std::abs(ItemStart(index) + itemNormalizedPivot * RowSize(RowOf(index)) - point);
+        const float distance =
+            std::abs(ItemStart(index) + itemNormalizedPivot * RowSize(RowOf(index)) - point);
         if (closest == nullptr || distance < best) {
             closest = holder.get();
             best = distance;
@@ -318,7 +319,8 @@ float VirtualizedScrollView::RequestChangeItemSizeAndUpdateLayout(int itemIndex,
     return size;
 }
 
-float VirtualizedScrollView::RequestChangeItemSizeAndUpdateLayout(ItemViewsHolder& holder, float requestedSize,
+float VirtualizedScrollView::RequestChangeItemSizeAndUpdateLayout(ItemViewsHolder& holder,
+                                                                  float requestedSize,
                                                                   bool itemEndEdgeStationary) {
     return RequestChangeItemSizeAndUpdateLayout(holder.ItemIndex(), requestedSize, itemEndEdgeStationary);
 }
@@ -451,15 +453,19 @@ void VirtualizedScrollView::RefreshOnce() {
         int hi = rows;
         while (lo < hi) {  // the first row whose end lies past the scroll position
             const int mid = lo + (hi - lo) / 2;
-            if (RowStart(mid) + RowSize(mid) <= scroll_) lo = mid + 1;
-            else hi = mid;
+            if (RowStart(mid) + RowSize(mid) <= scroll_)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         const int firstRow = lo;
         hi = rows;
         while (lo < hi) {  // the first row starting at or past the viewport's end
             const int mid = lo + (hi - lo) / 2;
-            if (RowStart(mid) < scroll_ + viewport) lo = mid + 1;
-            else hi = mid;
+            if (RowStart(mid) < scroll_ + viewport)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         const int lastRow = lo - 1;
         if (firstRow <= lastRow) {
@@ -517,15 +523,18 @@ void VirtualizedScrollView::RefreshOnce() {
 
     const bool horizontal = IsHorizontal();
     if (RectTransform* content = contentRect_.Get()) {
-        if (horizontal) content->anchoredPosition.x = -scroll_ - viewport * 0.5f;
-        else content->anchoredPosition.y = scroll_ + viewport * 0.5f;
+        if (horizontal)
+            content->anchoredPosition.x = -scroll_ - viewport * 0.5f;
+        else
+            content->anchoredPosition.y = scroll_ + viewport * 0.5f;
     }
     for (auto& [index, holder] : visible_) {
         RectTransform* rect = holder->RootRect();
         if (rect == nullptr) continue;
         const float size = RowSize(RowOf(index));
         const float center = ItemStart(index) + size * 0.5f;
-        const float across = columns > 1 ? static_cast<float>(index % columns) * parameters.defaultItemSize : 0.0f;
+        const float across =
+            columns > 1 ? static_cast<float>(index % columns) * parameters.defaultItemSize : 0.0f;
         if (horizontal) {
             rect->anchoredPosition.x = center;
             if (columns > 1) rect->anchoredPosition.y = -across;

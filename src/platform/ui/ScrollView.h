@@ -167,8 +167,8 @@ public:
     // its end) lies nearest to `normalizedPointFromViewportStart` of the
     // viewport (0 its start, 1 its end); the earlier item on a tie; null when
     // nothing is in view.
-    [[nodiscard]] ItemViewsHolder* GetViewsHolderClosestToViewportPoint(float normalizedPointFromViewportStart,
-                                                                       float itemNormalizedPivot = 0) const;
+    [[nodiscard]] ItemViewsHolder* GetViewsHolderClosestToViewportPoint(
+        float normalizedPointFromViewportStart, float itemNormalizedPivot = 0) const;
     // The holders in view, in item order.
     [[nodiscard]] std::vector<ItemViewsHolder*> VisibleHolders() const;
     [[nodiscard]] std::size_t RecycledHolderCount() const noexcept { return recycled_.size(); }
@@ -373,7 +373,8 @@ protected:
     // A holder leaves the view: recycled while scrolling or the view disabled.
     virtual void OnViewsHolderRecycled(THolder& holder) { (void)holder; }
     // Whether a holder out of sight may show the item coming into view; true by default.
-    [[nodiscard]] virtual bool IsRecyclable(THolder& potentiallyRecyclable, int indexOfItemThatWillBecomeVisible,
+    [[nodiscard]] virtual bool IsRecyclable(THolder& potentiallyRecyclable,
+                                            int indexOfItemThatWillBecomeVisible,
                                             double sizeOfItemThatWillBecomeVisible) {
         (void)potentiallyRecyclable;
         (void)indexOfItemThatWillBecomeVisible;
@@ -430,7 +431,8 @@ public:
     // Index outside the items: ArgumentOutOfRangeException, nothing changed.
     void RemoveOne(int index) {
         if (index < 0 || index >= Count()) throw ArgumentOutOfRangeException(RemoveIndexOutOfRange);
-        T removed = std::move(items_[static_cast<std::size_t>(index)]);
+        // Kept alive until the view has let go of the item's holder.
+        [[maybe_unused]] T removed = std::move(items_[static_cast<std::size_t>(index)]);
         items_.erase(items_.begin() + index);
         if (VirtualizedScrollView* view = view_.Get()) view->RemoveItems(index, 1);
     }

@@ -22,7 +22,9 @@ struct SectionSegment {
     // When set, a separator item follows the segment.
     Platform::Handle<Platform::GameObject> separator;
 
-    [[nodiscard]] ::Orvex::Shop::SegmentTypeLayout SegmentTypeLayout() const noexcept { return segmentTypeLayout; }
+    [[nodiscard]] ::Orvex::Shop::SegmentTypeLayout SegmentTypeLayout() const noexcept {
+        return segmentTypeLayout;
+    }
     [[nodiscard]] Platform::GameObject* LayoutTemplate() const noexcept { return layoutTemplate.Get(); }
     [[nodiscard]] std::int32_t CardCount() const noexcept { return cardCount; }
     [[nodiscard]] Platform::GameObject* Separator() const noexcept { return separator.Get(); }

@@ -16,8 +16,10 @@ void SegmentBackground::UpdateLength(float lengthDelta, bool setTransformLength)
     Length += lengthDelta;
     if (!setTransformLength) return;
     if (Platform::RectTransform* rect = transform.Get()) {
-        if (isHorizontal) rect->sizeDelta.x = Length;
-        else rect->sizeDelta.y = Length;
+        if (isHorizontal)
+            rect->sizeDelta.x = Length;
+        else
+            rect->sizeDelta.y = Length;
     }
 }
 

@@ -7,7 +7,8 @@
 namespace Orvex::Shop {
 
 SegmentInformation* SegmentInformationMap::Find(const std::string& key) noexcept {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.first == key; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& entry) { return entry.first == key; });
     return it == entries_.end() ? nullptr : &it->second;
 }
 
@@ -24,7 +25,8 @@ SegmentInformation& SegmentInformationMap::Add(std::string key, SegmentInformati
 }
 
 bool SegmentInformationMap::Remove(const std::string& key) {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& entry) { return entry.first == key; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [&](const Entry& entry) { return entry.first == key; });
     if (it == entries_.end()) return false;
     entries_.erase(it);
     return true;

@@ -43,7 +43,9 @@ public:
     [[nodiscard]] const SegmentInformation* Find(const std::string& key) const noexcept;
     // The entry at `position` in placing order; std::out_of_range outside.
     [[nodiscard]] Entry& At(int position) { return entries_.at(static_cast<std::size_t>(position)); }
-    [[nodiscard]] const Entry& At(int position) const { return entries_.at(static_cast<std::size_t>(position)); }
+    [[nodiscard]] const Entry& At(int position) const {
+        return entries_.at(static_cast<std::size_t>(position));
+    }
     // Appends; a key already present throws ArgumentException.
     SegmentInformation& Add(std::string key, SegmentInformation information);
     // False when the key was not there.

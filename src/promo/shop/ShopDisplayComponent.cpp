@@ -25,7 +25,9 @@ bool Resolve(PS::TernaryBoolean display, PS::TernaryBoolean component) {
                                                   : display == PS::TernaryBoolean::Yes;
 }
 
-std::string OfferIdOf(const PS::Offer& offer) { return offer.Config() ? offer.Config()->OfferId() : std::string(); }
+std::string OfferIdOf(const PS::Offer& offer) {
+    return offer.Config() ? offer.Config()->OfferId() : std::string();
+}
 
 }  // namespace
 
@@ -40,7 +42,8 @@ bool ShopDisplayComponent::ShouldSendAnalyticsEvents() const {
                    sendAnalyticsEvents);
 }
 
-bool ShopDisplayComponent::ShouldKeepInFocusIfDeactivatedWhileOnFocus(const PS::PromotionDisplay& display) const {
+bool ShopDisplayComponent::ShouldKeepInFocusIfDeactivatedWhileOnFocus(
+    const PS::PromotionDisplay& display) const {
     return Resolve(display.KeepInFocusIfDeactivatedWhileOnFocus, keepInFocusIfDeactivatedWhileOnFocus);
 }
 
@@ -137,9 +140,11 @@ void ShopDisplayComponent::LoadShopTemplates() {
     std::vector<Request> requests;
     for (auto& [type, pairs] : offerTemplatePairListDictionary) {
         for (const OfferTemplatePair& pair : pairs) {
-            const PS::PromotionDisplay* display = pair.Offer != nullptr ? pair.Offer->GetDisplay(type) : nullptr;
+            const PS::PromotionDisplay* display =
+                pair.Offer != nullptr ? pair.Offer->GetDisplay(type) : nullptr;
             if (display == nullptr) continue;
-            const std::string campaign = pair.Offer->Config() ? pair.Offer->Config()->CampaignId() : std::string();
+            const std::string campaign =
+                pair.Offer->Config() ? pair.Offer->Config()->CampaignId() : std::string();
             requests.push_back({campaign, display->OfferId, display->DisplayName, display->DisplayType});
         }
     }
@@ -162,16 +167,14 @@ Platform::GameObject* ShopDisplayComponent::TemplateObjectFor(const PS::LayoutTe
         if (layout == layoutTemplate) return object.Get();
     }
     PS::LayoutTemplate layout = layoutTemplate;
-    Platform::GameObject* object =
-        Platform::Prefab::MakeTemplate(layout->Name(), [layout](Platform::GameObject* parent) {
-            return layout->Build(parent);
-        });
+    Platform::GameObject* object = Platform::Prefab::MakeTemplate(
+        layout->Name(), [layout](Platform::GameObject* parent) { return layout->Build(parent); });
     layoutTemplates.emplace_back(std::move(layout), Platform::Handle<Platform::GameObject>(object));
     return object;
 }
 
-void ShopDisplayComponent::ReceivedLayoutObject(const PS::LayoutTemplate& layoutTemplate, const std::string& offerId,
-                                                PS::DisplayType displayType) {
+void ShopDisplayComponent::ReceivedLayoutObject(const PS::LayoutTemplate& layoutTemplate,
+                                                const std::string& offerId, PS::DisplayType displayType) {
     if (layoutTemplate == nullptr) {
         errorOnTemplateInitialization = true;
         return;
@@ -187,11 +190,13 @@ void ShopDisplayComponent::ReceivedLayoutObject(const PS::LayoutTemplate& layout
         errorOnTemplateInitialization = true;
         return;
     }
+    // A second answer for the same pair counts once, so the wait still ends.
+    if (pair->Template.Get() == nullptr) ++receivedShopTemplates;
     pair->Template = Platform::Handle<Platform::GameObject>(object);
-    ++receivedShopTemplates;
 }
 
-Platform::Enumerator ShopDisplayComponent::WaitForTemplatesToInitialize(Platform::Handle<ShopDisplayComponent> self) {
+Platform::Enumerator ShopDisplayComponent::WaitForTemplatesToInitialize(
+    Platform::Handle<ShopDisplayComponent> self) {
     while (true) {
         ShopDisplayComponent* list = self.Get();
         if (list == nullptr) co_return;
@@ -214,8 +219,8 @@ void ShopDisplayComponent::Append(std::shared_ptr<ShopModel> model) {
 }
 
 template <class Step>
-void ShopDisplayComponent::ProcessSegment(PS::DisplayType displayType, PairList& pairs, std::int32_t& processed,
-                                          std::int32_t end, Step&& step) {
+void ShopDisplayComponent::ProcessSegment(PS::DisplayType displayType, PairList& pairs,
+                                          std::int32_t& processed, std::int32_t end, Step&& step) {
     while (processed < end) {
         OfferTemplatePair& pair = pairs[static_cast<std::size_t>(processed)];
         PS::Offer* offer = pair.Offer;
@@ -248,8 +253,8 @@ void ShopDisplayComponent::AddPromoModelsToScrollView(
         for (const OfferTemplatePair& pair : allPairs) {
             if (pair.Offer == nullptr) continue;
             if (pair.Template.Get() == nullptr) {
-                Platform::Log::Warning("ShopDisplayComponent: the layout of offer '" + OfferIdOf(*pair.Offer) +
-                                       "' for display type " + type.GetName() +
+                Platform::Log::Warning("ShopDisplayComponent: the layout of offer '" +
+                                       OfferIdOf(*pair.Offer) + "' for display type " + type.GetName() +
                                        " did not load; the offer is left out of the shop");
                 continue;
             }
@@ -262,8 +267,9 @@ void ShopDisplayComponent::AddPromoModelsToScrollView(
         for (std::size_t i = 0; i < sectionSegments.size(); ++i) {
             const SectionSegment& segment = sectionSegments[i];
             const auto segmentId = static_cast<std::int32_t>(i);
-            const std::int32_t end =
-                segment.cardCount < 0 || processed + segment.cardCount >= count ? count : processed + segment.cardCount;
+            const std::int32_t end = segment.cardCount < 0 || processed + segment.cardCount >= count
+                                         ? count
+                                         : processed + segment.cardCount;
             if (end == processed) break;
             SegmentInformation& information = sectionInformation.Add(
                 std::to_string(segmentId), SegmentInformation(end - processed, Data->Count()));
@@ -287,9 +293,10 @@ void ShopDisplayComponent::AddPromoModelsToScrollView(
     shopLength += parameters.contentPaddingEnd - spacing;
 }
 
-void ShopDisplayComponent::ProcessSimpleLayoutSegment(PS::DisplayType displayType, const SectionSegment& segment,
-                                                      std::int32_t segmentId, SegmentInformation& information,
-                                                      PairList& pairs, std::int32_t& processed, std::int32_t end) {
+void ShopDisplayComponent::ProcessSimpleLayoutSegment(PS::DisplayType displayType,
+                                                      const SectionSegment& segment, std::int32_t segmentId,
+                                                      SegmentInformation& information, PairList& pairs,
+                                                      std::int32_t& processed, std::int32_t end) {
     const bool horizontal = IsHorizontal();
     const float spacing = parameters.contentSpacing;
     SegmentBackground* background = nullptr;
@@ -306,7 +313,8 @@ void ShopDisplayComponent::ProcessSimpleLayoutSegment(PS::DisplayType displayTyp
             (horizontal ? padding.left : padding.top) - spacing));
     }
     ProcessSegment(displayType, pairs, processed, end, [&](OfferTemplatePair& pair, PS::Offer& offer) {
-        Append(std::make_shared<SimpleLayoutModel>(pair.Template, displayType, segmentId, horizontal, &offer));
+        Append(
+            std::make_shared<SimpleLayoutModel>(pair.Template, displayType, segmentId, horizontal, &offer));
     });
     if (background != nullptr) {
         const Platform::RectOffset padding = background->GetDecoratorPadding();
@@ -321,7 +329,8 @@ void ShopDisplayComponent::ProcessSimpleLayoutSegment(PS::DisplayType displayTyp
 }
 
 void ShopDisplayComponent::CollectItemsSizes(Platform::ItemCountChangeMode changeMode, int count,
-                                             int indexIfInsertingOrRemoving, Platform::ItemsSizes& itemsSizes) {
+                                             int indexIfInsertingOrRemoving,
+                                             Platform::ItemsSizes& itemsSizes) {
     if (indexIfInsertingOrRemoving == -1) return;
     ScrollViewAdapter::CollectItemsSizes(changeMode, count, indexIfInsertingOrRemoving, itemsSizes);
     if (changeMode == Platform::ItemCountChangeMode::Remove || !Data) return;
@@ -351,7 +360,8 @@ std::unique_ptr<ShopViewsHolder> ShopDisplayComponent::CreateViewsHolder(int ite
     }
     Platform::GameObject* itemTemplate = model->Template.Get();
     if (itemTemplate == nullptr) {
-        throw Platform::InvalidOperationException("ShopDisplayComponent: the item " + std::to_string(itemIndex) +
+        throw Platform::InvalidOperationException("ShopDisplayComponent: the item " +
+                                                  std::to_string(itemIndex) +
                                                   " has no template to make its views from");
     }
     holder->Init(*itemTemplate, *Content(), itemIndex, true, true);
@@ -362,7 +372,8 @@ void ShopDisplayComponent::UpdateViewsHolder(ShopViewsHolder& newOrRecycled) {
     newOrRecycled.UpdateViewsHolder((*Data)[newOrRecycled.ItemIndex()]);
 }
 
-bool ShopDisplayComponent::IsRecyclable(ShopViewsHolder& potentiallyRecyclable, int indexOfItemThatWillBecomeVisible,
+bool ShopDisplayComponent::IsRecyclable(ShopViewsHolder& potentiallyRecyclable,
+                                        int indexOfItemThatWillBecomeVisible,
                                         double heightOfItemThatWillBecomeVisible) {
     (void)heightOfItemThatWillBecomeVisible;
     return potentiallyRecyclable.CanPresentModelType(*(*Data)[indexOfItemThatWillBecomeVisible]);
@@ -370,21 +381,24 @@ bool ShopDisplayComponent::IsRecyclable(ShopViewsHolder& potentiallyRecyclable, 
 
 // ---- redirect and focus ----------------------------------------------------------
 
-void ShopDisplayComponent::RedirectToShopSection(std::optional<PS::DisplayType> displayType, std::int32_t segmentId,
-                                                 PS::Offer* offer, bool skipAnimation, float duration) {
+void ShopDisplayComponent::RedirectToShopSection(std::optional<PS::DisplayType> displayType,
+                                                 std::int32_t segmentId, PS::Offer* offer, bool skipAnimation,
+                                                 float duration) {
     if (!displayType) {
         if (displayTypes.empty()) return;
         displayType = displayTypes.front();
     }
     const PS::DisplayType type = *displayType;
     auto section = sectionsInformation.find(type);
-    if (section == sectionsInformation.end() || section->second.Empty() || !Data || Data->Count() == 0) return;
+    if (section == sectionsInformation.end() || section->second.Empty() || !Data || Data->Count() == 0)
+        return;
     const SegmentInformationMap& segmentsOfSection = section->second;
 
     const bool wholeSection = segmentId < 0;
     const int position = wholeSection ? 0 : std::min(segmentId, segmentsOfSection.Count() - 1);
     const auto& [key, information] = segmentsOfSection.At(position);
-    const std::int32_t blockSegment = (*Data)[std::clamp(information.StartingIndex, 0, Data->Count() - 1)]->SegmentId;
+    const std::int32_t blockSegment =
+        (*Data)[std::clamp(information.StartingIndex, 0, Data->Count() - 1)]->SegmentId;
     const int start = std::clamp(information.StartingIndex, 0, Data->Count() - 1);
     auto inBlock = [&](int index) {
         const ShopModel& model = *(*Data)[index];
@@ -434,8 +448,8 @@ void ShopDisplayComponent::RedirectToShopSection(std::optional<PS::DisplayType> 
 
 void ShopDisplayComponent::CalculateCurrentSection(float normalizedViewportOffsetForSectionUpdate) {
     if (IsAnimating() || !Data) return;
-    const float point =
-        IsHorizontal() ? normalizedViewportOffsetForSectionUpdate : 1 - normalizedViewportOffsetForSectionUpdate;
+    const float point = IsHorizontal() ? normalizedViewportOffsetForSectionUpdate
+                                       : 1 - normalizedViewportOffsetForSectionUpdate;
     auto* holder = static_cast<ShopViewsHolder*>(GetViewsHolderClosestToViewportPoint(point, 0));
     if (holder == nullptr || holder->ShopModel == nullptr) return;
     const PS::DisplayType type = holder->ShopModel->DisplayType;

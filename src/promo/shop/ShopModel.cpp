@@ -19,8 +19,8 @@ void UnloadOffer(PromoSystem::Offer* offer, PromoSystem::DisplayType displayType
 
 }  // namespace
 
-ShopModel::ShopModel(Platform::Handle<Platform::GameObject> itemTemplate, PromoSystem::DisplayType displayType,
-                     std::int32_t segmentId, bool isHorizontal)
+ShopModel::ShopModel(Platform::Handle<Platform::GameObject> itemTemplate,
+                     PromoSystem::DisplayType displayType, std::int32_t segmentId, bool isHorizontal)
     : Id(HashOf(itemTemplate.Get())),
       Template(std::move(itemTemplate)),
       DisplayType(displayType),
@@ -35,21 +35,23 @@ std::int32_t ShopModel::HashOf(const Platform::GameObject* itemTemplate) noexcep
 
 float ShopModel::TemplateRectangleLength() const {
     const Platform::GameObject* itemTemplate = Template.Get();
-    const auto* rect = itemTemplate != nullptr ? itemTemplate->GetComponent<Platform::RectTransform>() : nullptr;
+    const auto* rect =
+        itemTemplate != nullptr ? itemTemplate->GetComponent<Platform::RectTransform>() : nullptr;
     if (rect == nullptr) return 0;
     const Platform::Rect local = rect->LocalRect();
     return isHorizontal ? local.width : local.height;
 }
 
 SimpleLayoutModel::SimpleLayoutModel(Platform::Handle<Platform::GameObject> itemTemplate,
-                                     PromoSystem::DisplayType displayType, std::int32_t segmentId, bool isHorizontal,
-                                     PromoSystem::Offer* offer)
+                                     PromoSystem::DisplayType displayType, std::int32_t segmentId,
+                                     bool isHorizontal, PromoSystem::Offer* offer)
     : ShopModel(std::move(itemTemplate), displayType, segmentId, isHorizontal), Offer(offer) {}
 
 void SimpleLayoutModel::UnloadAssets() { UnloadOffer(Offer, DisplayType); }
 
 GridLayoutModel::GridLayoutModel(Platform::Handle<Platform::GameObject> itemTemplate,
-                                 PromoSystem::DisplayType displayType, std::int32_t segmentId, bool isHorizontal,
+                                 PromoSystem::DisplayType displayType, std::int32_t segmentId,
+                                 bool isHorizontal,
                                  std::vector<Platform::Handle<Platform::GameObject>> childrenTemplates,
                                  std::vector<PromoSystem::Offer*> offers)
     : ShopModel(std::move(itemTemplate), displayType, segmentId, isHorizontal),
@@ -74,8 +76,8 @@ float GridLayoutModel::GetTemplateLength() const {
     }
     const auto* rect = itemTemplate->GetComponent<Platform::RectTransform>();
     const float heightOffset = rect != nullptr ? rect->sizeDelta.y : 0.0f;
-    return heightOffset - grid->cellSize.y + grid->padding.top + grid->padding.bottom + grid->cellSize.y * lines +
-           grid->spacing.y * gaps;
+    return heightOffset - grid->cellSize.y + grid->padding.top + grid->padding.bottom +
+           grid->cellSize.y * lines + grid->spacing.y * gaps;
 }
 
 void GridLayoutModel::RemoveOfferAtIndex(int index) {

@@ -53,8 +53,9 @@ public:
 // One offer card.
 class SimpleLayoutModel final : public ShopModel {
 public:
-    SimpleLayoutModel(Platform::Handle<Platform::GameObject> itemTemplate, PromoSystem::DisplayType displayType,
-                      std::int32_t segmentId, bool isHorizontal, PromoSystem::Offer* offer);
+    SimpleLayoutModel(Platform::Handle<Platform::GameObject> itemTemplate,
+                      PromoSystem::DisplayType displayType, std::int32_t segmentId, bool isHorizontal,
+                      PromoSystem::Offer* offer);
 
     PromoSystem::Offer* Offer = nullptr;
 

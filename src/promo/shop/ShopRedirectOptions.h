@@ -16,8 +16,8 @@ namespace Orvex::Shop {
 class ShopRedirectOptions {
 public:
     ShopRedirectOptions() = default;
-    ShopRedirectOptions(std::optional<PromoSystem::DisplayType> targetDisplayType, std::int32_t targetSegmentId,
-                        PromoSystem::Offer* targetOffer) noexcept
+    ShopRedirectOptions(std::optional<PromoSystem::DisplayType> targetDisplayType,
+                        std::int32_t targetSegmentId, PromoSystem::Offer* targetOffer) noexcept
         : TargetDisplayType(targetDisplayType), TargetSegmentId(targetSegmentId), TargetOffer(targetOffer) {}
 
     // The section to show; none: no redirect.

@@ -35,7 +35,8 @@ OfferViews CollectOfferViews(const Platform::GameObject& root) {
     OfferViews views;
     views.promoSet = Platform::Handle<PromoSystem::IPromoSetComponent>(
         root.GetComponentInChildren<PromoSystem::IPromoSetComponent>(true));
-    for (PromoSystem::IOfferDependent* dependent : root.GetComponentsInChildren<PromoSystem::IOfferDependent>(true))
+    for (PromoSystem::IOfferDependent* dependent :
+         root.GetComponentsInChildren<PromoSystem::IOfferDependent>(true))
         views.dependents.emplace_back(dependent);
     views.canvasGroup =
         Platform::Handle<Platform::CanvasGroup>(root.GetComponentInChildren<Platform::CanvasGroup>(true));
@@ -61,8 +62,8 @@ void PromoViewsHolder::UpdateViewsHolder(std::shared_ptr<::Orvex::Shop::ShopMode
     ProcessPromotions();
 }
 
-void PromoViewsHolder::SetOfferShownAndSendAnalytics(PromoSystem::Offer& offer, PromoSystem::DisplayType displayType,
-                                                     bool shown) {
+void PromoViewsHolder::SetOfferShownAndSendAnalytics(PromoSystem::Offer& offer,
+                                                     PromoSystem::DisplayType displayType, bool shown) {
     if (shown) return;
     if (PromoSystem::PromotionDisplay* display = offer.GetDisplay(displayType)) display->Shown = true;
     PromotionComponent->CurrentOffer = &offer;
@@ -74,9 +75,10 @@ void PromoViewsHolder::SetOfferShownAndSendAnalytics(PromoSystem::Offer& offer, 
     }
 }
 
-void PromoViewsHolder::SetLayout(PromoSystem::Offer& offer, PromoSystem::DisplayType displayType,
-                                 PromoSystem::IPromoSetComponent* promoSetComponent,
-                                 const std::vector<Platform::Handle<PromoSystem::IOfferDependent>>& offerDependents) {
+void PromoViewsHolder::SetLayout(
+    PromoSystem::Offer& offer, PromoSystem::DisplayType displayType,
+    PromoSystem::IPromoSetComponent* promoSetComponent,
+    const std::vector<Platform::Handle<PromoSystem::IOfferDependent>>& offerDependents) {
     if (promoSetComponent != nullptr) {
         // Not awaited: the fade-in waits for SetIsReady; a failure reaches
         // the task layer's unobserved-failure handler.
@@ -88,10 +90,10 @@ void PromoViewsHolder::SetLayout(PromoSystem::Offer& offer, PromoSystem::Display
     }
 }
 
-void PromoViewsHolder::PresentOffer(PromoSystem::Offer* offer,
-                                    const Platform::Handle<PromoSystem::IPromoSetComponent>& promoSet,
-                                    const std::vector<Platform::Handle<PromoSystem::IOfferDependent>>& offerDependents,
-                                    const Platform::Handle<Platform::CanvasGroup>& canvasGroup) {
+void PromoViewsHolder::PresentOffer(
+    PromoSystem::Offer* offer, const Platform::Handle<PromoSystem::IPromoSetComponent>& promoSet,
+    const std::vector<Platform::Handle<PromoSystem::IOfferDependent>>& offerDependents,
+    const Platform::Handle<Platform::CanvasGroup>& canvasGroup) {
     if (offer == nullptr || ShopModel == nullptr) return;
     const PromoSystem::DisplayType displayType = ShopModel->DisplayType;
     SetOfferShownAndSendAnalytics(*offer, displayType, Shown);
@@ -100,19 +102,23 @@ void PromoViewsHolder::PresentOffer(PromoSystem::Offer* offer,
 }
 
 void PromoViewsHolder::ProcessActionComponents(Platform::GameObject& root) {
-    for (PromoSystem::IActionComponent* action : root.GetComponentsInChildren<PromoSystem::IActionComponent>(true)) {
+    for (PromoSystem::IActionComponent* action :
+         root.GetComponentsInChildren<PromoSystem::IActionComponent>(true)) {
         action->SetPromotionComponent(PromotionComponent);
         auto* button = dynamic_cast<PromoSystem::ActionComponent*>(action);
         if (button == nullptr) continue;
-        actionSubscriptions.push_back(button->OnBeforeActionExecution.Subscribe([this](PromoSystem::Offer& offer) {
-            // The holder outlives its root's buttons: both go with the scroll view.
-            if (ShopModel != nullptr) PromotionComponent->UpdateCurrentOfferAndDisplayType(offer, ShopModel->DisplayType);
-        }));
+        actionSubscriptions.push_back(
+            button->OnBeforeActionExecution.Subscribe([this](PromoSystem::Offer& offer) {
+                // The holder outlives its root's buttons: both go with the scroll view.
+                if (ShopModel != nullptr)
+                    PromotionComponent->UpdateCurrentOfferAndDisplayType(offer, ShopModel->DisplayType);
+            }));
     }
 }
 
-Platform::Enumerator PromoViewsHolder::ShowLayout(Platform::Handle<Platform::CanvasGroup> canvasGroup,
-                                                  Platform::Handle<PromoSystem::IPromoSetComponent> promoSetComponent) {
+Platform::Enumerator PromoViewsHolder::ShowLayout(
+    Platform::Handle<Platform::CanvasGroup> canvasGroup,
+    Platform::Handle<PromoSystem::IPromoSetComponent> promoSetComponent) {
     if (canvasGroup.Get() == nullptr) co_return;
     if (promoSetComponent.Get() == nullptr || promoSetComponent.Get()->SetIsReady()) {
         canvasGroup.Get()->SetAlpha(1);
@@ -156,7 +162,8 @@ void SimpleLayoutViewsHolder::ProcessPromotions() {
 
 // ---- GridLayoutViewsHolder -------------------------------------------------------
 
-GridLayoutViewsHolder::GridLayoutViewsHolder(ShopDisplayComponent& list, std::shared_ptr<GridLayoutModel> model) noexcept
+GridLayoutViewsHolder::GridLayoutViewsHolder(ShopDisplayComponent& list,
+                                             std::shared_ptr<GridLayoutModel> model) noexcept
     : PromoViewsHolder(list), initialModel(std::move(model)) {}
 
 void GridLayoutViewsHolder::CollectViews() {
@@ -164,7 +171,8 @@ void GridLayoutViewsHolder::CollectViews() {
     Platform::GameObject* root = Root();
     if (root == nullptr) return;
     auto* grid = root->GetComponentInChildren<Platform::GridLayoutGroup>(true);
-    gridLayoutTransform = Platform::Handle<Platform::GameObject>(grid != nullptr ? grid->GetGameObject() : root);
+    gridLayoutTransform =
+        Platform::Handle<Platform::GameObject>(grid != nullptr ? grid->GetGameObject() : root);
     if (initialModel) MakeChildren(*initialModel);
     initialModel.reset();
 }
@@ -173,8 +181,9 @@ void GridLayoutViewsHolder::MakeChildren(const GridLayoutModel& model) {
     Platform::GameObject* parent = gridLayoutTransform.Get();
     if (parent == nullptr) return;
     for (const auto& childTemplate : model.ChildrenTemplates) {
-        Platform::GameObject* child =
-            childTemplate.Get() != nullptr ? Platform::Prefab::Instantiate(childTemplate.Get(), parent) : nullptr;
+        Platform::GameObject* child = childTemplate.Get() != nullptr
+                                          ? Platform::Prefab::Instantiate(childTemplate.Get(), parent)
+                                          : nullptr;
         layoutObjectsList.emplace_back(child);
         childTemplates.push_back(childTemplate);
         if (child == nullptr) {
@@ -212,7 +221,8 @@ void GridLayoutViewsHolder::ProcessPromotions() {
         MakeChildren(*model);
     }
     for (std::size_t i = 0; i < model->Offers.size() && i < layoutObjectsList.size(); ++i) {
-        PresentOffer(model->Offers[i], promoSetComponentsList[i], offerDependentsList[i], canvasGroupsList[i]);
+        PresentOffer(model->Offers[i], promoSetComponentsList[i], offerDependentsList[i],
+                     canvasGroupsList[i]);
     }
     Shown = true;
 }

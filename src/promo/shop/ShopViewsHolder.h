@@ -58,21 +58,24 @@ public:
     // canvas group: nothing; no promo set, or one already ready: alpha 1;
     // otherwise alpha 0 until the set is ready, then from the end of that
     // frame alpha grows by 5 × frame time per frame (0.2 s) up to 1.
-    static Platform::Enumerator ShowLayout(Platform::Handle<Platform::CanvasGroup> canvasGroup,
-                                           Platform::Handle<PromoSystem::IPromoSetComponent> promoSetComponent);
+    static Platform::Enumerator ShowLayout(
+        Platform::Handle<Platform::CanvasGroup> canvasGroup,
+        Platform::Handle<PromoSystem::IPromoSetComponent> promoSetComponent);
 
 protected:
     // The shown step: unless the holder was Shown, marks the offer's display
     // of `displayType` shown, makes offer and type the list's current ones
     // and sends an impression when the list says so.
-    void SetOfferShownAndSendAnalytics(PromoSystem::Offer& offer, PromoSystem::DisplayType displayType, bool shown);
+    void SetOfferShownAndSendAnalytics(PromoSystem::Offer& offer, PromoSystem::DisplayType displayType,
+                                       bool shown);
     // The layout step: fills the promo set from the offer's display sets and
     // gives the offer to every offer-dependent view.
     static void SetLayout(PromoSystem::Offer& offer, PromoSystem::DisplayType displayType,
                           PromoSystem::IPromoSetComponent* promoSetComponent,
                           const std::vector<Platform::Handle<PromoSystem::IOfferDependent>>& offerDependents);
     // The three steps for one offer, the fade-in started on the list.
-    void PresentOffer(PromoSystem::Offer* offer, const Platform::Handle<PromoSystem::IPromoSetComponent>& promoSet,
+    void PresentOffer(PromoSystem::Offer* offer,
+                      const Platform::Handle<PromoSystem::IPromoSetComponent>& promoSet,
                       const std::vector<Platform::Handle<PromoSystem::IOfferDependent>>& offerDependents,
                       const Platform::Handle<Platform::CanvasGroup>& canvasGroup);
     // The action step for every action button under `root`: its promotion

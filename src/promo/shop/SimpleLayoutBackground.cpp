@@ -65,7 +65,8 @@ void SimpleLayoutBackground::UpdatePosition(double scrollPos) {
     const Platform::Rect area = parent->LocalRect();
     if (horizontal) {
         rect->sizeDelta.x = s;
-        rect->anchoredPosition.x = fromStart ? p + rect->pivot.x * s : area.width - p - (1 - rect->pivot.x) * s;
+        rect->anchoredPosition.x =
+            fromStart ? p + rect->pivot.x * s : area.width - p - (1 - rect->pivot.x) * s;
     } else {
         rect->sizeDelta.y = s;
         rect->anchoredPosition.y =
