@@ -29,6 +29,8 @@ class Canvas;
 
 namespace Orvex::Shop {
 
+struct ShopUpdateChanges;
+
 // An offer of a shop section and its layout template for the section's
 // display type (empty until loaded, and when the load failed).
 struct OfferTemplatePair {
@@ -220,6 +222,22 @@ private:
     [[nodiscard]] PairList* PairsOf(PromoSystem::DisplayType displayType);
     // The removal pass for one deactivated offer.
     void UpdateShopOnOfferDeactivation(PromoSystem::Offer& offer);
+
+    // The removal pass's steps (ShopOfferRemoval.cpp): an offer card or a
+    // grid of item `index` losing the removed offer; a whole segment
+    // leaving, walked from `startingIndex` (where it started before the
+    // pass); applying the collected changes.
+    void UpdateSimpleModelValues(SimpleLayoutModel& model, int index, SegmentInformation& segment,
+                                 std::int32_t startBeforePass, const std::string& removedOfferId,
+                                 ShopUpdateChanges& changes);
+    void UpdateGridModelValues(GridLayoutModel& model, int index, SegmentInformation& segment,
+                               std::int32_t startBeforePass, const std::string& removedOfferId,
+                               ShopUpdateChanges& changes);
+    void AddSegmentforRemoval(PromoSystem::DisplayType displayType, std::int32_t segmentId,
+                              std::int32_t startingIndex, ShopUpdateChanges& changes);
+    void UpdateShop(ShopUpdateChanges& changes);
+    [[nodiscard]] SegmentInformation* FindSegmentInformation(PromoSystem::DisplayType displayType,
+                                                             std::int32_t segmentId);
 
     std::vector<std::pair<PromoSystem::DisplayType, PairList>> offerTemplatePairListDictionary;
     bool errorOnTemplateInitialization = false;
