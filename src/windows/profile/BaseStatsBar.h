@@ -46,9 +46,11 @@ public:
 
 protected:
     void Start() override;
-    // Steps 1 to 3 of a value: false while inactive; initialises a bar that
-    // is not yet (taking maxValue as the base bar's text multiplier) and
-    // writes the total. Returns the fill, stored when it is new in `changed`.
+    // What every new value does first. False (nothing done) while the node
+    // is inactive. Otherwise initialises a bar that is not yet, taking
+    // maxValue as the base bar's text multiplier, writes the total, and sets
+    // `fill` to the value's share of the maximum and `changed` to whether
+    // that share differs from the last one drawn (then stored as drawn).
     bool BeginValue(float baseValue, float maxValue, float& fill, bool& changed);
 
     float lastBaseValue = 0;

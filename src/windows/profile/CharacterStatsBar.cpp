@@ -80,11 +80,13 @@ Platform::Enumerator CharacterStatsBar::Animate(Platform::Handle<CharacterStatsB
     const Platform::Handle<Match::ProgressBar> base = bar->baseBar;
     const Platform::Handle<Match::ProgressBar> increment = bar->incrementBar;
     const bool noModifier = Approximately(modifier, 0);
-    const bool twoBarsMove =
-        !noModifier && ((modifier > 0 && fill > ProgressOf(base)) || (modifier < 0 && fill < ProgressOf(increment)));
+    // Bars show eased fills, so the value is eased before it is compared with
+    // where the bars are.
+    const float shown = bar->GetDisplayValue(fill);
+    const bool twoBarsMove = !noModifier && ((modifier > 0 && shown > ProgressOf(base)) ||
+                                             (modifier < 0 && shown < ProgressOf(increment)));
     bar->SetBarsUpdateDuration(twoBarsMove ? bar->barUpdateDuration / 2 : bar->barUpdateDuration);
 
-    const float shown = bar->GetDisplayValue(fill);
     if (shown > ProgressOf(base) && modifier >= 0) co_yield AnimateNewBarValue(self, base, fill, fill);
     if (self.Get() == nullptr) co_return;
     if (ProgressOf(increment) > shown && modifier <= 0) co_yield AnimateNewBarValue(self, increment, fill, fill);

@@ -22,6 +22,8 @@ const Orvex::UI::ReloadableSetters& ProductRarityComponent::Setters() const {
 
 Platform::Task<bool> ProductRarityComponent::ReloadComponentAsync() {
     SetIsReady(false);
+    // A piece created before the configuration was loaded reads the table now.
+    if (productsExtension == nullptr) Awake();
     auto row = productsExtension != nullptr ? productsExtension->Find(productName) : nullptr;
     Characters::RewardCardRarity* rarity =
         row != nullptr ? Characters::RewardCardRarities::GetItem(row->Rarity().value_or(std::string())) : nullptr;
