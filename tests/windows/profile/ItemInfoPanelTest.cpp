@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -181,6 +182,23 @@ TEST_F(Panels, ACharacterAgainstItselfShowsItsPowerWithoutArrows) {
     EXPECT_EQ(panel->itemPower.Get()->GetText(), "180");
     EXPECT_TRUE(PowerArrowsHidden()) << "without compareWithEquipment both are the bare character";
     EXPECT_EQ(Totals(), (std::vector<std::string>{"36", "36", "36", "36", "37"}));
+}
+
+TEST_F(Panels, WithEquipmentTheSelectedWearsThePlayersPiecesAndTheComparedItsOwn) {
+    UI::ItemInfoPanel* panel = MakeInfoPanel();
+    panel->compareWithEquipment = true;
+    settings.settings["shoes_id"] = "shoes_two";
+    C::CorvaAvatar selected(Hero(), {});
+    C::CorvaAvatar compared(Hero(), {});
+    const float bare = std::trunc(compared.TotalPower());
+    C::CorvaAvatar dressed(Hero(), {Shoes()});
+    const float withShoes = std::trunc(dressed.TotalPower());
+    ASSERT_GT(withShoes, bare);
+    panel->Setup(&selected, &compared, true);
+    Frames(30);
+    EXPECT_EQ(panel->itemPower.Get()->GetText(), std::to_string(static_cast<int>(withShoes)));
+    EXPECT_EQ(PowerDiff(), std::to_string(static_cast<int>(withShoes - bare)));
+    EXPECT_TRUE(powerArrows->decrementArrow.Get()->ActiveSelf()) << "the bare character is weaker";
 }
 
 TEST_F(Panels, TheNextLevelsStatsCountThePowerDifferenceUp) {
