@@ -38,9 +38,9 @@ void AbilityInfoPanel::Refresh(Characters::ICorvaAvatar* avatar) {
     const AbilitySystem::AbilityData& ability = abilities->GetAbilityData(avatar->AbilityId());
     SetText(abilityName, Localize(ability.DisplayNameTag));
     const Characters::CharacterRarity* rarity = Characters::CharacterRarities::GetItem(ability.RarityName());
-    SetText(tierRarity, rarity != nullptr
-                            ? "<color=#" + HexColor(rarity->RarityFontColor) + ">" + Localize(rarity->CrowdinKey)
-                            : std::string());
+    SetText(tierRarity, rarity != nullptr ? "<color=#" + HexColor(rarity->RarityFontColor) + ">" +
+                                                Localize(rarity->CrowdinKey)
+                                          : std::string());
     SetText(charges, std::to_string(avatar->AbilityCharges()));
     if (Platform::Image* picture = icon.Get()) picture->SetSprite(Characters::UI::PictureOf(ability.Icon));
     SetText(description, Localize(ability.DescriptionTag));

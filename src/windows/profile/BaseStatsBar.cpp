@@ -54,6 +54,8 @@ void BaseStatsBar::UpdateBarFill(Match::ProgressBar* bar, float fill) {
     if (bar != nullptr) bar->UpdateBar(GetDisplayValue(fill));
 }
 
-float BaseStatsBar::GetDisplayValue(float fill) const noexcept { return Platform::Evaluate(DisplayEase, fill); }
+float BaseStatsBar::GetDisplayValue(float fill) const noexcept {
+    return Platform::Evaluate(DisplayEase, fill);
+}
 
 }  // namespace Corvalis::UI

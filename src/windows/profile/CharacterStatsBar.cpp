@@ -12,7 +12,8 @@
 namespace Corvalis::UI {
 
 void CharacterStatsBar::Awake() {
-    statsIncrementController = Platform::Handle<StatsIncrementController>(GetComponent<StatsIncrementController>());
+    statsIncrementController =
+        Platform::Handle<StatsIncrementController>(GetComponent<StatsIncrementController>());
 }
 
 void CharacterStatsBar::OnDestroy() { infoClick.Reset(); }
@@ -42,12 +43,13 @@ void CharacterStatsBar::UpdateValue(float baseValue, float maxValue, float modif
         UpdateIncrementArrows(0, 0);
     }
     if (animationRoutine.IsValid()) StopCoroutine(animationRoutine);
-    animationRoutine =
-        StartCoroutine(Animate(Platform::Handle<CharacterStatsBar>(this), fill, FractionOf(modifier, maxValue)));
+    animationRoutine = StartCoroutine(
+        Animate(Platform::Handle<CharacterStatsBar>(this), fill, FractionOf(modifier, maxValue)));
 }
 
 void CharacterStatsBar::UpdateIncrementArrows(float increment, float seconds) {
-    if (StatsIncrementController* arrows = statsIncrementController.Get()) arrows->UpdateToValue(increment, seconds);
+    if (StatsIncrementController* arrows = statsIncrementController.Get())
+        arrows->UpdateToValue(increment, seconds);
 }
 
 void CharacterStatsBar::SetBarsUpdateDuration(float seconds) {
@@ -62,7 +64,9 @@ void CharacterStatsBar::UpdateBarDurations(Match::ProgressBar* bar, float second
     bar->DecreasingLerpDuration = seconds;
 }
 
-bool CharacterStatsBar::IsAnimating() const { return animationRoutine.IsValid() && !animationRoutine.IsDone(); }
+bool CharacterStatsBar::IsAnimating() const {
+    return animationRoutine.IsValid() && !animationRoutine.IsDone();
+}
 
 namespace {
 
@@ -89,14 +93,15 @@ Platform::Enumerator CharacterStatsBar::Animate(Platform::Handle<CharacterStatsB
 
     if (shown > ProgressOf(base) && modifier >= 0) co_yield AnimateNewBarValue(self, base, fill, fill);
     if (self.Get() == nullptr) co_return;
-    if (ProgressOf(increment) > shown && modifier <= 0) co_yield AnimateNewBarValue(self, increment, fill, fill);
+    if (ProgressOf(increment) > shown && modifier <= 0)
+        co_yield AnimateNewBarValue(self, increment, fill, fill);
     if (self.Get() == nullptr || noModifier) co_return;
     co_yield AnimateNewBarValue(self, modifier > 0 ? increment : base, fill + modifier, fill);
 }
 
 Platform::Enumerator CharacterStatsBar::AnimateNewBarValue(Platform::Handle<CharacterStatsBar> self,
-                                                           Platform::Handle<Match::ProgressBar> bar, float target,
-                                                           float fill) {
+                                                           Platform::Handle<Match::ProgressBar> bar,
+                                                           float target, float fill) {
     CharacterStatsBar* owner = self.Get();
     Match::ProgressBar* moved = bar.Get();
     if (owner == nullptr || moved == nullptr) co_return;

@@ -58,21 +58,25 @@ void CharacterStatsPanel::Awake() {
 }
 
 void CharacterStatsPanel::Setup(const Characters::ICorvaAvatar* selectedAvatar,
-                                const Characters::ICorvaAvatar* avatarToCompare, bool shouldShowModifierBars) {
+                                const Characters::ICorvaAvatar* avatarToCompare,
+                                bool shouldShowModifierBars) {
     Setup(ReadStats(selectedAvatar), ReadStats(avatarToCompare), shouldShowModifierBars);
 }
 
 void CharacterStatsPanel::Setup(Characters::IStatsCalculator* itemStatsCalculator,
-                                Characters::IStatsCalculator* statsCalculatorToCompare, bool shouldShowModifierBars) {
+                                Characters::IStatsCalculator* statsCalculatorToCompare,
+                                bool shouldShowModifierBars) {
     Setup(ReadStats(itemStatsCalculator), ReadStats(statsCalculatorToCompare), shouldShowModifierBars);
 }
 
-void CharacterStatsPanel::Setup(const FiveStats& selected, const FiveStats& compared, bool shouldShowModifierBars) {
+void CharacterStatsPanel::Setup(const FiveStats& selected, const FiveStats& compared,
+                                bool shouldShowModifierBars) {
     const auto bars = Bars();
     for (std::size_t i = 0; i < bars.size(); ++i) {
         if (bars[i] == nullptr) continue;
         const float base = selected[i].value;
-        bars[i]->UpdateValue(base, selected[i].maximum, shouldShowModifierBars ? compared[i].value - base : 0.0f);
+        bars[i]->UpdateValue(base, selected[i].maximum,
+                             shouldShowModifierBars ? compared[i].value - base : 0.0f);
     }
 }
 

@@ -38,8 +38,9 @@ using FiveStats = std::array<StatReading, 5>;
 class CharacterStatsPanel : public Platform::Component {
 public:
     // The localization keys of the bubble texts, in bar order.
-    static constexpr std::array<const char*, 5> DescriptionKeys = {
-        "speed_description", "jump_description", "stamina_description", "skill_description", "power_description"};
+    static constexpr std::array<const char*, 5> DescriptionKeys = {"speed_description", "jump_description",
+                                                                   "stamina_description", "skill_description",
+                                                                   "power_description"};
 
     // Set in the scene; each may be empty.
     Platform::Handle<CharacterStatsBar> speedBar;
@@ -52,8 +53,8 @@ public:
 
     // Every bar takes the selected stat with the difference to the compared
     // one when shouldShowModifierBars (0 otherwise). Either side may be null.
-    void Setup(const Characters::ICorvaAvatar* selectedAvatar, const Characters::ICorvaAvatar* avatarToCompare,
-               bool shouldShowModifierBars);
+    void Setup(const Characters::ICorvaAvatar* selectedAvatar,
+               const Characters::ICorvaAvatar* avatarToCompare, bool shouldShowModifierBars);
     void Setup(Characters::IStatsCalculator* itemStatsCalculator,
                Characters::IStatsCalculator* statsCalculatorToCompare, bool shouldShowModifierBars);
     void Setup(const FiveStats& selected, const FiveStats& compared, bool shouldShowModifierBars);

@@ -61,7 +61,8 @@ void EquipmentDescriptionPanel::UpdateEquipmentDescriptions(Characters::Equipmen
 }
 
 void EquipmentDescriptionPanel::HideDescriptionsFromIndex(std::size_t index) {
-    for (std::size_t i = index; i < equipmentDescriptions.size(); ++i) ShowLine(equipmentDescriptions[i].Get(), false);
+    for (std::size_t i = index; i < equipmentDescriptions.size(); ++i)
+        ShowLine(equipmentDescriptions[i].Get(), false);
 }
 
 }  // namespace Corvalis::UI

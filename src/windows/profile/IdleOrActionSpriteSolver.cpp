@@ -8,8 +8,8 @@
 namespace Corvalis::UI {
 
 void IdleOrActionSpriteSolver::Awake() {
-    spriteRenderer =
-        Platform::Handle<Platform::Graphics::SpriteRenderer>(GetComponent<Platform::Graphics::SpriteRenderer>());
+    spriteRenderer = Platform::Handle<Platform::Graphics::SpriteRenderer>(
+        GetComponent<Platform::Graphics::SpriteRenderer>());
 }
 
 void IdleOrActionSpriteSolver::SetSprites(std::string idleSprite, std::string actionSprite) {

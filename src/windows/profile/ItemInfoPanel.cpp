@@ -24,7 +24,7 @@ using Characters::UI::Localize;
 using Characters::UI::SetText;
 
 std::unique_ptr<Characters::CorvaAvatar> Rebuild(Characters::ICorvaAvatar& avatar,
-                                                  std::vector<Characters::Equipment*> equipments) {
+                                                 std::vector<Characters::Equipment*> equipments) {
     return std::make_unique<Characters::CorvaAvatar>(avatar.CharacterData(), std::move(equipments));
 }
 
@@ -34,24 +34,27 @@ std::string WholeNumber(float value) { return std::to_string(static_cast<long lo
 
 void ItemInfoPanel::Awake() {
     if (statsIncrementController.Get() == nullptr)
-        statsIncrementController = Platform::Handle<StatsIncrementController>(GetComponent<StatsIncrementController>());
+        statsIncrementController =
+            Platform::Handle<StatsIncrementController>(GetComponent<StatsIncrementController>());
 }
 
-void ItemInfoPanel::Setup(Characters::ICorvaAvatar* selectedCharacter, Characters::ICorvaAvatar* characterToCompare,
-                          bool shouldShowModifiersBar) {
+void ItemInfoPanel::Setup(Characters::ICorvaAvatar* selectedCharacter,
+                          Characters::ICorvaAvatar* characterToCompare, bool shouldShowModifiersBar) {
     std::unique_ptr<Characters::CorvaAvatar> comparedOwned;
     Characters::ICorvaAvatar* compared = selectedCharacter;
     if (characterToCompare != nullptr) {
-        comparedOwned = Rebuild(*characterToCompare, compareWithEquipment ? characterToCompare->Equipments()
-                                                                           : std::vector<Characters::Equipment*>{});
+        comparedOwned =
+            Rebuild(*characterToCompare, compareWithEquipment ? characterToCompare->Equipments()
+                                                              : std::vector<Characters::Equipment*>{});
         compared = comparedOwned.get();
     }
     std::unique_ptr<Characters::CorvaAvatar> selectedOwned;
     Characters::ICorvaAvatar* selected = compared;
     if (selectedCharacter != nullptr) {
-        selectedOwned = Rebuild(*selectedCharacter, compareWithEquipment
-                                                        ? Characters::CharacterManager::Instance().GetSelectedEquipments()
-                                                        : std::vector<Characters::Equipment*>{});
+        selectedOwned =
+            Rebuild(*selectedCharacter, compareWithEquipment
+                                            ? Characters::CharacterManager::Instance().GetSelectedEquipments()
+                                            : std::vector<Characters::Equipment*>{});
         selected = selectedOwned.get();
     }
     if (selected == nullptr) return;
@@ -60,13 +63,16 @@ void ItemInfoPanel::Setup(Characters::ICorvaAvatar* selectedCharacter, Character
     const float selectedPower = std::trunc(selected->TotalPower());
     SetText(itemPower, WholeNumber(selectedPower));
     ShowPowerDifference(shouldShowModifiersBar ? std::trunc(compared->TotalPower()) - selectedPower : 0.0f);
-    if (CharacterStatsPanel* panel = statsPanel.Get()) panel->Setup(selected, compared, shouldShowModifiersBar);
+    if (CharacterStatsPanel* panel = statsPanel.Get())
+        panel->Setup(selected, compared, shouldShowModifiersBar);
 }
 
-void ItemInfoPanel::Setup(Characters::ICorvaAvatar* selectedCharacter, Characters::IStatsCalculator& selectedStats,
+void ItemInfoPanel::Setup(Characters::ICorvaAvatar* selectedCharacter,
+                          Characters::IStatsCalculator& selectedStats,
                           Characters::IStatsCalculator& statsToCompare, bool shouldShowModifiersBar) {
     ShowCharacter(selectedCharacter);
-    const float selectedTotal = Characters::StatsCalculatorExtensions::GetTotalVisualValue(selectedStats).ToFloat();
+    const float selectedTotal =
+        Characters::StatsCalculatorExtensions::GetTotalVisualValue(selectedStats).ToFloat();
     SetText(itemPower, WholeNumber(std::floor(selectedTotal)));
     float difference = 0;
     if (shouldShowModifiersBar) {

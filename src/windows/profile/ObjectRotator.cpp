@@ -58,7 +58,8 @@ void ObjectRotator::StartAutoRotation() {
     Platform::Handle<ObjectRotator> self(this);
     // The delay is a tween of its own, so one handle covers both phases and
     // a drag ends whichever runs.
-    Platform::Tween* delay = Platform::Tween::Start(*GetGameObject(), delayBetweenDragAndAutoRotate, [](float) {});
+    Platform::Tween* delay =
+        Platform::Tween::Start(*GetGameObject(), delayBetweenDragAndAutoRotate, [](float) {});
     delay->SetTarget(this).OnComplete([self] {
         ObjectRotator* rotator = self.Get();
         if (rotator == nullptr) return;
@@ -79,9 +80,10 @@ void ObjectRotator::StartAutoRotation() {
                                                    turned->SetLocalEulerAngles(angles);
                                            });
         } else {
-            rotation = Platform::Tween::To(*rotator->GetGameObject(), 0.0f, 1.0f, 1.0f / speed, [self](float value) {
-                if (ObjectRotator* owner = self.Get()) owner->Rotate(value);
-            });
+            rotation =
+                Platform::Tween::To(*rotator->GetGameObject(), 0.0f, 1.0f, 1.0f / speed, [self](float value) {
+                    if (ObjectRotator* owner = self.Get()) owner->Rotate(value);
+                });
             rotation->SetLoops(-1, Platform::LoopType::Restart);
         }
         rotation->SetEase(rotator->ease).SetTarget(rotator);

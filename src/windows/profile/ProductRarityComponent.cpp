@@ -26,15 +26,18 @@ Platform::Task<bool> ProductRarityComponent::ReloadComponentAsync() {
     if (productsExtension == nullptr) Awake();
     auto row = productsExtension != nullptr ? productsExtension->Find(productName) : nullptr;
     Characters::RewardCardRarity* rarity =
-        row != nullptr ? Characters::RewardCardRarities::GetItem(row->Rarity().value_or(std::string())) : nullptr;
+        row != nullptr ? Characters::RewardCardRarities::GetItem(row->Rarity().value_or(std::string()))
+                       : nullptr;
     if (rarity == nullptr) {
         Platform::Log::Error(row == nullptr ? "No ProductsExtension row for the product '" + productName + "'"
                                             : "The rarity of the product '" + productName +
                                                   "' names no reward-card rarity");
         return Platform::Task<bool>::FromResult(false);
     }
-    if (Platform::Image* image = background.Get()) image->SetSprite(Characters::UI::PictureOf(rarity->CardBackground));
-    if (Platform::Image* image = bottom.Get()) image->SetSprite(Characters::UI::PictureOf(rarity->CardBottom));
+    if (Platform::Image* image = background.Get())
+        image->SetSprite(Characters::UI::PictureOf(rarity->CardBackground));
+    if (Platform::Image* image = bottom.Get())
+        image->SetSprite(Characters::UI::PictureOf(rarity->CardBottom));
     SetIsReady(true);
     return Platform::Task<bool>::FromResult(true);
 }

@@ -22,8 +22,8 @@ namespace Corvalis::UI {
 // of a millionth of the larger magnitude and eight times the smallest
 // positive float.
 [[nodiscard]] inline bool Approximately(float a, float b) noexcept {
-    return std::abs(b - a) <
-           std::max(0.000001f * std::max(std::abs(a), std::abs(b)), std::numeric_limits<float>::denorm_min() * 8);
+    return std::abs(b - a) < std::max(0.000001f * std::max(std::abs(a), std::abs(b)),
+                                      std::numeric_limits<float>::denorm_min() * 8);
 }
 
 // The fraction of `maximum` that `value` is; 0 when the maximum is 0 (a bar

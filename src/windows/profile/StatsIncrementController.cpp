@@ -20,12 +20,13 @@ void StatsIncrementController::UpdateToValue(float value, float seconds) {
     }
     const float from = statusCurrentValue;
     Platform::Handle<StatsIncrementController> self(this);
-    Platform::Tween* tween = Platform::Tween::To(*GetGameObject(), from, value, seconds, [self](float current) {
-        if (StatsIncrementController* controller = self.Get()) {
-            controller->statusCurrentValue = current;
-            controller->UpdateIncrementArrows();
-        }
-    });
+    Platform::Tween* tween =
+        Platform::Tween::To(*GetGameObject(), from, value, seconds, [self](float current) {
+            if (StatsIncrementController* controller = self.Get()) {
+                controller->statusCurrentValue = current;
+                controller->UpdateIncrementArrows();
+            }
+        });
     tween->SetEase(Platform::DefaultEase).SetTarget(this);
     tweenSequence = Platform::Handle<Platform::Tween>(tween);
 }

@@ -16,9 +16,10 @@ void UpgradeCharacterInCard::Start() {
     if (grandparent != nullptr)
         modelAnimator = Platform::Handle<Platform::Animator>(grandparent->GetComponent<Platform::Animator>());
     Platform::Handle<UpgradeCharacterInCard> self(this);
-    upgradeEvent = Orvex::Core::GlobalEventDispatcher::Subscribe<SuccessfulUpgrade>([self](const SuccessfulUpgrade& event) {
-        if (UpgradeCharacterInCard* card = self.Get()) card->Upgrade(event);
-    });
+    upgradeEvent = Orvex::Core::GlobalEventDispatcher::Subscribe<SuccessfulUpgrade>(
+        [self](const SuccessfulUpgrade& event) {
+            if (UpgradeCharacterInCard* card = self.Get()) card->Upgrade(event);
+        });
 }
 
 void UpgradeCharacterInCard::Upgrade(const SuccessfulUpgrade&) {

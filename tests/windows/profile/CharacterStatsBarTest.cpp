@@ -31,7 +31,8 @@ protected:
         arrows = node->AddComponent<StatsIncrementController>();
         arrows->incrementArrow = Platform::Prefab::CreateChild(*node, "Up");
         arrows->decrementArrow = Platform::Prefab::CreateChild(*node, "Down");
-        arrows->absoluteValueText = Platform::Prefab::CreateChild(*node, "Diff")->AddComponent<Platform::RichText>();
+        arrows->absoluteValueText =
+            Platform::Prefab::CreateChild(*node, "Diff")->AddComponent<Platform::RichText>();
         bar = node->AddComponent<CharacterStatsBar>();
         bar->baseBar = MakeBar("Base");
         bar->incrementBar = MakeBar("Increment");
@@ -62,7 +63,8 @@ TEST(StatsDisplay, RoundsHalvesToTheEvenNeighbour) {
     const struct {
         float value;
         float shown;
-    } cases[] = {{37.5f, 38}, {36.5f, 36}, {37.49f, 37}, {2.5f, 2}, {3.5f, 4}, {0.5f, 0}, {-1.5f, -2}, {36.51f, 37}};
+    } cases[] = {{37.5f, 38}, {36.5f, 36}, {37.49f, 37}, {2.5f, 2},
+                 {3.5f, 4},   {0.5f, 0},   {-1.5f, -2},  {36.51f, 37}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Corvalis::UI::RoundHalfToEven(c.value), c.shown);

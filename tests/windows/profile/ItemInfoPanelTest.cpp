@@ -56,10 +56,12 @@ class Panels : public CharactersTest::CollectionTest {
 protected:
     Panels() {
         AbilitySystem::RegisterAbilityDataAssetTypes();
-        Table("TierInfo", R"([{"id": "tier1", "order": 0, "levelUnlock": 1, "entryFee": "fee", "prizeDisplayAmount": 0,
+        Table("TierInfo",
+              R"([{"id": "tier1", "order": 0, "levelUnlock": 1, "entryFee": "fee", "prizeDisplayAmount": 0,
           "botRecommendedRating": 100, "botFirstMatchRatingNerf": 0, "xpLoss": 0}])");
         Table("CharacterInfo", R"([{"id": "hero", "productName": "hero", "unlockTier": "tier1"}])");
-        Table("EquipmentsInfo", R"([{"id": "shoes_two", "productName": "shoes_two", "unlockTier": "tier1"}])");
+        Table("EquipmentsInfo",
+              R"([{"id": "shoes_two", "productName": "shoes_two", "unlockTier": "tier1"}])");
         Table("ProductsExtension", R"([
           {"product_name": "hero", "rarity": "Common", "premium": false},
           {"product_name": "shoes_two", "rarity": "Common", "premium": false},
@@ -91,16 +93,20 @@ protected:
         Table("AbilitiesInfo", R"([{"abilityId": 7, "rarity": "Rare"}])");
         UseTables();
         AddCollection(C::CharacterRarities::CollectionIdentifier, "CharacterRarities",
-                      {{"CharacterRarity", "Common", R"({"CrowdinKey": "rarity_common", "RarityFontColor": [1, 1, 1, 1]})"},
+                      {{"CharacterRarity", "Common",
+                        R"({"CrowdinKey": "rarity_common", "RarityFontColor": [1, 1, 1, 1]})"},
                        {"CharacterRarity", "Rare",
                         R"({"CrowdinKey": "rarity_rare", "RarityFontColor": [0.4, 1, 0.4, 1]})"}});
         AddCollection(C::RewardCardRarities::CollectionIdentifier, "RewardCardRarities",
-                      {{"RewardCardRarity", "Common", R"({"CardBackground": "card_bg", "CardBottom": "card_bottom"})"}});
-        AddCollection(AbilitySystem::AbilityDataCollection::BundledIdentifier, "AbilityDataCollection",
-                      {{"AbilityData", "dash",
-                        R"({"AbilityId": 7, "DisplayNameTag": "ability_dash", "DescriptionTag": "ability_dash_info",
+                      {{"RewardCardRarity", "Common",
+                        R"({"CardBackground": "card_bg", "CardBottom": "card_bottom"})"}});
+        AddCollection(
+            AbilitySystem::AbilityDataCollection::BundledIdentifier, "AbilityDataCollection",
+            {{"AbilityData", "dash",
+              R"({"AbilityId": 7, "DisplayNameTag": "ability_dash", "DescriptionTag": "ability_dash_info",
                             "Icon": "icon_dash"})"}});
-        AddCollection("panel-characters", "Characters", {{"CharacterData", "hero", R"({"productId": "hero"})"}});
+        AddCollection("panel-characters", "Characters",
+                      {{"CharacterData", "hero", R"({"productId": "hero"})"}});
         AddCollection("panel-equipment", "Equipments", {{"Shoes", "shoes_two", R"({"TabID": 3})"}});
         EXPECT_TRUE(C::Characters::Load("panel-characters"));
         EXPECT_TRUE(C::Equipments::Load("panel-equipment"));
@@ -137,7 +143,8 @@ protected:
         for (int i = 0; i < 5; ++i) {
             GameObject* barNode = Prefab::CreateChild(*node, names[i]);
             auto* bar = barNode->AddComponent<UI::CharacterStatsBar>();
-            bar->baseBar = Prefab::CreateChild(*barNode, "Base")->AddComponent<Corvalis::Match::ProgressBar>();
+            bar->baseBar =
+                Prefab::CreateChild(*barNode, "Base")->AddComponent<Corvalis::Match::ProgressBar>();
             bar->totalValue = TextUnder(*barNode, "Total");
             bar->infoButton = Prefab::CreateChild(*barNode, "Info")->AddComponent<Platform::Button>();
             bar->speechBubblePosition = Prefab::CreateChild(*barNode, "BubbleAnchor");
@@ -161,7 +168,8 @@ protected:
     }
     std::string PowerDiff() const { return powerArrows->absoluteValueText.Get()->GetText(); }
     bool PowerArrowsHidden() const {
-        return !powerArrows->incrementArrow.Get()->ActiveSelf() && !powerArrows->decrementArrow.Get()->ActiveSelf() &&
+        return !powerArrows->incrementArrow.Get()->ActiveSelf() &&
+               !powerArrows->decrementArrow.Get()->ActiveSelf() &&
                !powerArrows->absoluteValueText.Get()->GetGameObject()->ActiveSelf();
     }
 
@@ -313,7 +321,8 @@ protected:
         std::vector<std::tuple<std::string, std::string, std::string>> items;
         for (const char* id : {"ace", "bolt", "comet"}) {
             const std::string comma = info.size() > 1 ? "," : "";
-            info += comma + R"({"id": ")" + id + R"(", "productName": ")" + id + R"(", "unlockTier": "tier1"})";
+            info +=
+                comma + R"({"id": ")" + id + R"(", "productName": ")" + id + R"(", "unlockTier": "tier1"})";
             levels += comma + R"({"product_name": ")" + id + R"(", "max_upgrade_level": 5})";
             items.emplace_back("CharacterData", id, std::string(R"({"productId": ")") + id + "\"}");
             wallet.Set(id, "level", 0);
