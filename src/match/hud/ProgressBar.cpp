@@ -23,7 +23,20 @@ void ProgressBar::SetInstant(float newFill) {
     ShowText();
 }
 
-void ProgressBar::MoveTo(float newFill) {
+void ProgressBar::MoveTo(float newFill) { StartMove(newFill, MoveSeconds); }
+
+void ProgressBar::UpdateBar(float newFill) { StartMove(newFill, LerpSecondsTo(newFill)); }
+
+float ProgressBar::LerpSecondsTo(float newFill) const noexcept {
+    const float to = Clamp01(newFill);
+    const bool increasing = to > fill;
+    if (Mode == LerpMode::FixedDuration) return increasing ? IncreasingLerpDuration : DecreasingLerpDuration;
+    const float speed = increasing ? IncreasingLerpSpeed : DecreasingLerpSpeed;
+    return std::abs(fill - to) / std::max(speed, MinLerpSpeed);
+}
+
+void ProgressBar::StartMove(float newFill, float seconds) {
+    moveSeconds = seconds;
     target = Clamp01(newFill);
     moveFrom = fill;
     delayedFrom = delayedFill;
@@ -35,7 +48,7 @@ void ProgressBar::MoveTo(float newFill) {
 void ProgressBar::Update() {
     if (!moving) return;
     elapsed += Platform::Time::DeltaTime();
-    const float move = std::max(MoveSeconds, 1e-6f);
+    const float move = std::max(moveSeconds, 1e-6f);
     fill = Lerp(moveFrom, target, elapsed / move);
     delayedFill = Lerp(delayedFrom, target, (elapsed - DelaySeconds) / move);
     if (elapsed >= DelaySeconds + move) {
