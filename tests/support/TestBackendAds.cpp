@@ -25,25 +25,26 @@ TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
 
 std::uint64_t TestBackendAds::ServerNow() const {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count() +
-                                      static_cast<std::int64_t>(std::llround(options_.ServerClockOffsetSeconds)));
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(now).count() +
+        static_cast<std::int64_t>(std::llround(options_.ServerClockOffsetSeconds)));
 }
 
 void TestBackendAds::Serve(TestBackend& backend) {
-    backend.On<user::GetVideoAdsStateRequest>([this](const user::GetVideoAdsStateRequest& request,
-                                                     BackendExchange& exchange) {
-        if (auto answer = AnswerState(request)) exchange.Reply(*answer);
-    });
-    backend.On<user::GetVideoAdsTokenRequest>([this](const user::GetVideoAdsTokenRequest& request,
-                                                     BackendExchange& exchange) {
-        if (auto answer = AnswerToken(request)) exchange.Reply(*answer);
-    });
-    backend.On<user::CollectVideoAdsRewardRequest>([this](const user::CollectVideoAdsRewardRequest& request,
-                                                          BackendExchange& exchange) {
-        if (auto answer = AnswerCollect(request, exchange.Connection().Index())) {
-            exchange.Reply(*answer);
-        }
-    });
+    backend.On<user::GetVideoAdsStateRequest>(
+        [this](const user::GetVideoAdsStateRequest& request, BackendExchange& exchange) {
+            if (auto answer = AnswerState(request)) exchange.Reply(*answer);
+        });
+    backend.On<user::GetVideoAdsTokenRequest>(
+        [this](const user::GetVideoAdsTokenRequest& request, BackendExchange& exchange) {
+            if (auto answer = AnswerToken(request)) exchange.Reply(*answer);
+        });
+    backend.On<user::CollectVideoAdsRewardRequest>(
+        [this](const user::CollectVideoAdsRewardRequest& request, BackendExchange& exchange) {
+            if (auto answer = AnswerCollect(request, exchange.Connection().Index())) {
+                exchange.Reply(*answer);
+            }
+        });
 }
 
 void TestBackendAds::QueueStateAnswers(std::vector<StateAnswer> answers) {
@@ -126,7 +127,8 @@ user::ThirdPartyVideoAdsState TestBackendAds::StateLocked(const CycleKey& key) {
     return state;
 }
 
-std::optional<user::GetVideoAdsStateResponse> TestBackendAds::AnswerState(const user::GetVideoAdsStateRequest& request) {
+std::optional<user::GetVideoAdsStateResponse> TestBackendAds::AnswerState(
+    const user::GetVideoAdsStateRequest& request) {
     std::lock_guard lock(mutex_);
     stateRequests_.push_back(request);
     user::GetVideoAdsStateResponse answer;
@@ -139,11 +141,13 @@ std::optional<user::GetVideoAdsStateResponse> TestBackendAds::AnswerState(const 
         case StateAnswer::Rules:
             break;
     }
-    *answer.mutable_success()->mutable_state() = StateLocked({request.action_type(), request.custom_action_id()});
+    *answer.mutable_success()->mutable_state() =
+        StateLocked({request.action_type(), request.custom_action_id()});
     return answer;
 }
 
-std::optional<user::GetVideoAdsTokenResponse> TestBackendAds::AnswerToken(const user::GetVideoAdsTokenRequest& request) {
+std::optional<user::GetVideoAdsTokenResponse> TestBackendAds::AnswerToken(
+    const user::GetVideoAdsTokenRequest& request) {
     using Failure = user::GetVideoAdsTokenResponse::Failure;
     std::lock_guard lock(mutex_);
     tokenRequests_.push_back(request);
@@ -170,8 +174,9 @@ std::optional<user::GetVideoAdsTokenResponse> TestBackendAds::AnswerToken(const 
             } else if (request.cycle_epoch() != cycle.Epoch || request.video_index() != cycle.Collected) {
                 reason = Failure::OUT_OF_SYNC;
             } else {
-                cycle.LatestToken = "ads-token/" + request.custom_action_id() + "/" + std::to_string(cycle.Epoch) +
-                                    "/" + std::to_string(cycle.Collected) + "/" + std::to_string(++tokenSerial_);
+                cycle.LatestToken = "ads-token/" + request.custom_action_id() + "/" +
+                                    std::to_string(cycle.Epoch) + "/" + std::to_string(cycle.Collected) +
+                                    "/" + std::to_string(++tokenSerial_);
                 answer.mutable_success()->set_token(cycle.LatestToken);
                 return answer;
             }
@@ -226,7 +231,8 @@ std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect
                 std::string walletBytes = options_.RewardBytes;
                 if (wallet_ != nullptr) {
                     if (const std::optional<std::string> userId = wallet_->UserOf(connectionIndex)) {
-                        if (auto update = wallet_->ApplyChange(*userId, options_.RewardValue, options_.RewardAmount))
+                        if (auto update =
+                                wallet_->ApplyChange(*userId, options_.RewardValue, options_.RewardAmount))
                             walletBytes = update->SerializeAsString();
                     }
                 }
@@ -234,8 +240,8 @@ std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect
                 *success->mutable_state() = StateLocked(key);
                 return answer;
             }
-            const bool collected = std::find(cycle.CollectedTokens.begin(), cycle.CollectedTokens.end(), token) !=
-                                   cycle.CollectedTokens.end();
+            const bool collected = std::find(cycle.CollectedTokens.begin(), cycle.CollectedTokens.end(),
+                                             token) != cycle.CollectedTokens.end();
             reason = collected ? Answer::Failure::ALREADY_COLLECTED : Answer::Failure::INVALID_TOKEN;
             break;
         }

@@ -54,9 +54,9 @@ public:
         std::vector<ads::AdsRewardData> rewards;
         for (std::int32_t index : videoIndices) {
             auto it = byIndex.find(index);
-            rewards.push_back(it != byIndex.end() ? it->second
-                                                  : ads::AdsRewardData{ads::Rewardtype::Product, "coin", "", "amount",
-                                                                       "25"});
+            rewards.push_back(it != byIndex.end()
+                                  ? it->second
+                                  : ads::AdsRewardData{ads::Rewardtype::Product, "coin", "", "amount", "25"});
         }
         return rewards;
     }
@@ -66,7 +66,8 @@ public:
 
 // The game's progressive reward resolver as a test plays it: the action and
 // the retry timing settable, every hook recorded.
-class TestVideoRewardResolver final : public ads::ProgressiveAdsRewardResolver, public ads::IVideoAdsRewardResolver {
+class TestVideoRewardResolver final : public ads::ProgressiveAdsRewardResolver,
+                                      public ads::IVideoAdsRewardResolver {
 public:
     using ProgressiveAdsRewardResolver::ProgressiveAdsRewardResolver;
 
@@ -90,7 +91,9 @@ protected:
     ads::VideoAdsActionType GetResponseActionType() const override { return actionType; }
     Orvex::Core::TimerCounterData GetTimerCountData() const override { return timerData; }
     void HandleRetryRewardResponse(const Answer::Retry&) override { ++retries; }
-    void HandleFailureRewardResponse(const Answer::Failure& failure) override { failures.push_back(failure.reason()); }
+    void HandleFailureRewardResponse(const Answer::Failure& failure) override {
+        failures.push_back(failure.reason());
+    }
     void ProcessWalletChangesForAlreadyCollectedFailure(
         const std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges>& changes) override {
         walletChanges.push_back(changes);
@@ -122,7 +125,9 @@ protected:
     AdsRewards() {
         Platform::Ads::AdMediation::SetCurrent(&sdk);
         Platform::WallClock::SetCurrent(&clock);
-        recordingWallet.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> { return Update(walletAnswer); };
+        recordingWallet.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> {
+            return Update(walletAnswer);
+        };
     }
 
     void SetUp() override {
@@ -134,7 +139,8 @@ protected:
             Orvex::Net::VorlinkCommPlatform{backend->TrustingSocketFactory(), nullptr});
         converter.Construct(*comm);
         networkManager = std::make_unique<ads::VideoAdsNetworkManager>(*comm);
-        resolver = std::make_unique<TestVideoRewardResolver>(*comm, *networkManager, calculator, WalletBackend());
+        resolver =
+            std::make_unique<TestVideoRewardResolver>(*comm, *networkManager, calculator, WalletBackend());
         rewardedSubscription = resolver->OnRewarded().Subscribe(
             [this](const std::string& reward, std::int32_t amount,
                    const std::optional<user::ThirdPartyVideoAdsState>& state) {
@@ -166,7 +172,9 @@ protected:
     [[nodiscard]] virtual Orvex::Qbx::IQbxServiceRemoteBackend& WalletBackend() { return recordingWallet; }
 
     // Zero-length frames (the engine's clocks stand still) until `condition`.
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
     template <class T>
     T Await(Platform::Task<T> task) {
         EXPECT_TRUE(Pump([&] { return task.IsCompleted(); })) << "the task did not complete";
@@ -204,8 +212,8 @@ protected:
 
     void MakeManager() {
         provider = std::make_unique<ads::AdsProvider>(di);
-        manager = std::make_unique<ads::ProgressiveAdsManager>(di, *networkManager, *provider,
-                                                               std::make_unique<ads::VideoAdsListener>(&errors));
+        manager = std::make_unique<ads::ProgressiveAdsManager>(
+            di, *networkManager, *provider, std::make_unique<ads::VideoAdsListener>(&errors));
         manager->Initialize();
     }
 
@@ -217,7 +225,8 @@ protected:
     }
 
     // Collection answers of the resolver's action.
-    [[nodiscard]] static Answer Success(std::uint32_t videoIndex, std::optional<user::ThirdPartyVideoAdsState> state,
+    [[nodiscard]] static Answer Success(std::uint32_t videoIndex,
+                                        std::optional<user::ThirdPartyVideoAdsState> state,
                                         const std::string& actionId = ads::ProgressiveAdsManager::ActionId) {
         Answer answer;
         answer.set_custom_action_id(actionId);
@@ -239,8 +248,9 @@ protected:
         state.mutable_first_video()->set_cycle_duration(duration);
         return state;
     }
-    [[nodiscard]] static user::ThirdPartyVideoAdsState Progressing(std::uint32_t epoch, std::uint64_t duration,
-                                                                   double start, std::uint32_t index) {
+    [[nodiscard]] static user::ThirdPartyVideoAdsState Progressing(std::uint32_t epoch,
+                                                                   std::uint64_t duration, double start,
+                                                                   std::uint32_t index) {
         user::ThirdPartyVideoAdsState state;
         auto* progressing = state.mutable_nth_video();
         progressing->set_cycle_epoch(epoch);
@@ -267,7 +277,8 @@ protected:
     }
 
     Platform::Ads::FakeAdMediationSdk sdk;
-    Platform::ManualWallClock clock{std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now())};
+    Platform::ManualWallClock clock{
+        std::chrono::time_point_cast<std::chrono::seconds>(std::chrono::system_clock::now())};
     CorvaTest::TestBackendWallet walletServer{(::TablesTest::BundledContent() / "Configurations").string()};
     CorvaTest::TestBackendAds adsServer{CorvaTest::TestBackendAds::Options{}, &walletServer};
     std::unique_ptr<CorvaTest::TestBackend> backend;

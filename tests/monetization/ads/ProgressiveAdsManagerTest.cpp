@@ -38,7 +38,9 @@ protected:
             ASSERT_TRUE(Pump([&] { return manager->TokenResolver().AdsToken().has_value(); }));
         }
     }
-    [[nodiscard]] ads::ProgressiveAdsState& State() { return *manager->StateResolver().CurrentProgressionState(); }
+    [[nodiscard]] ads::ProgressiveAdsState& State() {
+        return *manager->StateResolver().CurrentProgressionState();
+    }
     [[nodiscard]] bool Counting() { return manager->StateResolver().CycleTimer().IsCounting(); }
 
     struct Event {
@@ -52,7 +54,8 @@ protected:
 TEST(ProgressiveAdsState, TextForm) {
     const ads::ProgressiveAdsState state(4, 2, 3600, 2999.5, true);
     EXPECT_EQ(state.ToString(),
-              "Progressive Ads State:\nCycleDuration:3600, CycleIndex:4, VideoIndex:2, RemainingCycleDuration:2999.5, "
+              "Progressive Ads State:\nCycleDuration:3600, CycleIndex:4, VideoIndex:2, "
+              "RemainingCycleDuration:2999.5, "
               "IsCycleDepleted: True");
     EXPECT_TRUE(state.HasCycleStarted());
     EXPECT_FALSE(ads::ProgressiveAdsState(4, 0, 3600, 3600, false).HasCycleStarted());
@@ -76,8 +79,9 @@ TEST_F(RewardedVideoCycles, TheThreeStateCases) {
     Connect();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        adsServer.SetCycle(Cyclic, "cyclic_video_ads",
-                           Cycle{4, c.collected, c.collected ? static_cast<std::uint64_t>(Now() - 600) : 0, "", {}});
+        adsServer.SetCycle(
+            Cyclic, "cyclic_video_ads",
+            Cycle{4, c.collected, c.collected ? static_cast<std::uint64_t>(Now() - 600) : 0, "", {}});
         const std::size_t tokens = adsServer.TokenRequests().size();
         const int progressionUpdates = resolver->progressionUpdates;
         RequestState();
@@ -130,7 +134,8 @@ TEST_F(RewardedVideoCycles, TheCountDownRunsOnGameTimeAndAskAgainWhenItEnds) {
 TEST_F(RewardedVideoCycles, AStateAnswerReplacesARunningCountDown) {
     Connect();
     manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3599, 1));
-    const std::shared_ptr<ads::ProgressiveAdsState> first = manager->StateResolver().CurrentProgressionState();
+    const std::shared_ptr<ads::ProgressiveAdsState> first =
+        manager->StateResolver().CurrentProgressionState();
     RunSeconds(0.5);
     manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 100, 2));
     const double left = first->RemainingCycleDuration();
@@ -178,17 +183,20 @@ TEST_F(RewardedVideoCycles, FailedStatesAndTokensKeepWhatWasThere) {
 
 TEST_F(RewardedVideoCycles, ShowingReportsTheVideoIndexAndTheRewardPutsTheNameBack) {
     Connect();
-    adsServer.SetCycle(Cyclic, "cyclic_video_ads", Cycle{4, 2, static_cast<std::uint64_t>(Now() - 600), "", {}});
+    adsServer.SetCycle(Cyclic, "cyclic_video_ads",
+                       Cycle{4, 2, static_cast<std::uint64_t>(Now() - 600), "", {}});
     RequestState();
     sdk.SetRewardedVideoAvailable(true);
     Zq::Ads::Placement& placement = *provider->GetPlacement(ads::ManagerTypes::ProgressiveAdsManager);
     ASSERT_TRUE(placement.Preload());
     std::vector<bool> shown;
-    manager->ShowAd(manager->TokenResolver().CustomParametersWithToken(), [&](bool accepted) { shown.push_back(accepted); });
+    manager->ShowAd(manager->TokenResolver().CustomParametersWithToken(),
+                    [&](bool accepted) { shown.push_back(accepted); });
     EXPECT_EQ(shown, std::vector<bool>{true});
     EXPECT_EQ(placement.GetEventReportingName(), "placementRewardVideo_2");
-    EXPECT_EQ(&Zq::Ads::RewardedVideos::Listener(), static_cast<Zq::Ads::IRewardedVideosListener*>(
-                                                         &static_cast<ads::VideoAdsListener&>(manager->AdListener())));
+    EXPECT_EQ(&Zq::Ads::RewardedVideos::Listener(),
+              static_cast<Zq::Ads::IRewardedVideosListener*>(
+                  &static_cast<ads::VideoAdsListener&>(manager->AdListener())));
     EXPECT_EQ(callbacks.started, 1);
 
     Dispatch(Success(2, Progressing(4, 3600, Now() - 600, 3)));

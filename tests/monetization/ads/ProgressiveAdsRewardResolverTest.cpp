@@ -116,8 +116,9 @@ TEST_F(RewardCollection, AlreadyCollectedRefreshesTheWalletAndPublishesOneCurren
     Connect();
     std::vector<std::size_t> published;
     auto subscription = Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
-        "currency_updater",
-        [&](const std::string&, const Orvex::Core::ObjectArray& arguments) { published.push_back(arguments.size()); });
+        "currency_updater", [&](const std::string&, const Orvex::Core::ObjectArray& arguments) {
+            published.push_back(arguments.size());
+        });
     Answer answer = Failure(Answer::Failure::ALREADY_COLLECTED);
     *answer.mutable_failure()->mutable_state() = Ready(3, 3600);
     Dispatch(answer);
@@ -198,7 +199,8 @@ TEST_F(RewardCollection, TheRewardIsNamedByItsTypeOrItsFirstWalletChange) {
     EXPECT_EQ(recordingWallet.received[0].MessageId, 0u);
     EXPECT_EQ(recordingWallet.received[0].Bytes, "reward-wallet-bytes");
     ASSERT_EQ(calculator.calls.size(), 3u);
-    EXPECT_EQ(calculator.calls[2], (std::pair<std::string, std::vector<std::int32_t>>{"cyclic_video_ads", {2}}));
+    EXPECT_EQ(calculator.calls[2],
+              (std::pair<std::string, std::vector<std::int32_t>>{"cyclic_video_ads", {2}}));
     ASSERT_EQ(resolver->presented.size(), 3u);
     EXPECT_EQ(resolver->presented[1].data.Type, ads::Rewardtype::Gacha);
 }

@@ -41,9 +41,11 @@ TEST_F(RewardedVideoEndToEnd, AProgressiveVideoFromStateToCollectedReward) {
     RunSeconds(2.1);
     EXPECT_EQ(ready, 1);
     std::vector<bool> shown;
-    manager->ShowAd(manager->TokenResolver().CustomParametersWithToken(), [&](bool accepted) { shown.push_back(accepted); });
+    manager->ShowAd(manager->TokenResolver().CustomParametersWithToken(),
+                    [&](bool accepted) { shown.push_back(accepted); });
     EXPECT_EQ(shown, std::vector<bool>{true});
-    EXPECT_EQ(sdk.CountOf("SetRewardedVideoServerParameters(token_data=" + token + ")"), 1) << ::testing::PrintToString(sdk.Calls());
+    EXPECT_EQ(sdk.CountOf("SetRewardedVideoServerParameters(token_data=" + token + ")"), 1)
+        << ::testing::PrintToString(sdk.Calls());
 
     // The SDK plays the video; 2 s after the reward the client collects it.
     sdk.RaiseRewardedVideoShown();
@@ -69,7 +71,8 @@ TEST_F(RewardedVideoEndToEnd, AProgressiveVideoFromStateToCollectedReward) {
     EXPECT_EQ(adsServer.TokenRequests()[1].video_index(), 1u);
     EXPECT_EQ(adsServer.TokenRequests()[1].cycle_epoch(), 1u);
     ASSERT_TRUE(Pump([&] { return manager->TokenResolver().AdsToken() != token; }));
-    EXPECT_EQ(adsServer.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected, 1u);
+    EXPECT_EQ(
+        adsServer.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected, 1u);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ public:
     // Sets the action's cycle (for a test that starts in the middle of one).
     void SetCycle(ActionType type, const std::string& actionId, Cycle cycle);
     // The action's state as a state request would answer it now.
-    [[nodiscard]] vorlink::user_proto::ThirdPartyVideoAdsState StateOf(ActionType type, const std::string& actionId);
+    [[nodiscard]] vorlink::user_proto::ThirdPartyVideoAdsState StateOf(ActionType type,
+                                                                       const std::string& actionId);
 
     // The server clock's Unix seconds now.
     [[nodiscard]] std::uint64_t ServerNow() const;
