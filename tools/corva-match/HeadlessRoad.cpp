@@ -1,7 +1,6 @@
 #include "HeadlessRoad.h"
 #include "OnExit.h"
 
-#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -104,25 +103,49 @@ constexpr const char* PlayerId = "headless-player";
 // driver reports, so that set breaks are played.
 constexpr std::uint32_t TotalMatchesPlayed = 1000;
 
-// A fresh folder under the system's temporary folder, removed with
-// everything in it when the run ends.
-class TemporaryFolder {
+// The records' folder of a road: one folder of the process under the system's
+// temporary folder, empty when a road takes it and emptied again when the
+// road is done with it; the folder itself goes when the process ends.
+// Removing a folder can wait on the disk (the file system hands the folder's
+// block back), so the roads of one process share the one folder.
+class RoadDataFolder {
 public:
-    TemporaryFolder() {
-        static std::atomic<int> counter{0};
-        const std::string name = "corva-match-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path);
+    RoadDataFolder() : path(Shared().path) {
+        Empty();
         std::filesystem::create_directories(path);
     }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~RoadDataFolder() { Empty(); }
+    RoadDataFolder(const RoadDataFolder&) = delete;
+    RoadDataFolder& operator=(const RoadDataFolder&) = delete;
 
-    std::filesystem::path path;
+    const std::filesystem::path& path;
+
+private:
+    struct Folder {
+        // What an earlier process of the same id left there goes first.
+        Folder() : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        const std::filesystem::path path;
+    };
+    static const Folder& Shared() {
+        static const Folder folder;
+        return folder;
+    }
+
+    // Removes what the folder holds, keeping the folder.
+    void Empty() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
+            std::error_code ignored;
+            std::filesystem::remove_all(entry.path(), ignored);
+        }
+    }
 };
 
 // The headless player: level 1, a seasoned player who holds nothing and has
@@ -308,7 +331,7 @@ void MatchRecorder::Detach() {
 RoadResult PlayThroughRoad(const MatchOptions& options) {
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
-    TemporaryFolder data;
+    const RoadDataFolder data;
     RoadResult road;
     MatchResult& result = road.Match;
     result.Tier = options.Tier;
