@@ -1,6 +1,7 @@
 #include "HeadlessRoad.h"
 #include "OnExit.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/headless/GameUIManager.h"
@@ -233,8 +235,16 @@ void InstallContentConfiguration(const std::filesystem::path& root) {
     const std::filesystem::path tables = root / Orvex::Configuration::FolderFileReader::ConfigurationsFolder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tables, error)) {
         if (!entry.is_regular_file(error)) continue;
-        content += '\n' + entry.path().string() + ' ' + std::to_string(entry.file_size(error)) + ' ' +
-                   std::to_string(entry.last_write_time(error).time_since_epoch().count());
+        // One status read gives both the size and the last write time.
+        struct ::stat status {};
+        if (::stat(entry.path().c_str(), &status) != 0) {
+            error = std::error_code(errno, std::generic_category());
+            break;
+        }
+        content += '\n';
+        content += entry.path().native();
+        content += ' ' + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.' +
+                   std::to_string(status.st_mtim.tv_nsec);
     }
     std::lock_guard lock(mutex);
     if (error || lastLoader == nullptr || content != lastContent) {
