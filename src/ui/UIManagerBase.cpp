@@ -572,8 +572,9 @@ void UIManagerBase::Update() {
     if (internalState_ != State::Idle) return;
     // Nothing queued and nothing deferred: the frame only looks at the back
     // button, without the frame's task.
-    if (commandsQueue_.empty() &&
-        std::none_of(slots_.begin(), slots_.end(), [](const auto& slot) { return !slot.second.deferred.empty(); })) {
+    if (commandsQueue_.empty() && std::none_of(slots_.begin(), slots_.end(), [](const auto& slot) {
+            return !slot.second.deferred.empty();
+        })) {
         if (DeviceInput::BackButtonPressed()) BackButtonSelected.Raise(*this);
         return;
     }

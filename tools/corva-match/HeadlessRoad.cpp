@@ -1,5 +1,7 @@
 #include "HeadlessRoad.h"
-#include "OnExit.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -10,19 +12,18 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-#include <sys/stat.h>
-#include <unistd.h>
 
+#include "OnExit.h"
 #include "app/headless/GameUIManager.h"
+#include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
-#include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessWindows.h"
-#include "app/states/MatchSideStates.h"
 #include "app/headless/OfflineServices.h"
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
 #include "app/services/game/RewardTokenClaimManager.h"
+#include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/tables/DataAssets.h"
 #include "app/tables/GameContent.h"
@@ -56,13 +57,13 @@
 #include "match/hud/MatchHudScene.h"
 #include "match/hud/ScoreText.h"
 #include "match/view/MatchViewScene.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
-#include "platform/animation/Animator.h"
 #include "platform/text/TextComponents.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
@@ -125,7 +126,8 @@ public:
 private:
     struct Folder {
         // What an earlier process of the same id left there goes first.
-        Folder() : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
+        Folder()
+            : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
         }

@@ -254,7 +254,9 @@ void Engine::RunPendingStarts() {
     // The components started join the hook lists in creation order, the
     // order the passes take them in: registryIndex_ follows it (compacting
     // components_ keeps the order). No pass runs meanwhile.
-    const auto created = [](const Component* a, const Component* b) { return a->registryIndex_ < b->registryIndex_; };
+    const auto created = [](const Component* a, const Component* b) {
+        return a->registryIndex_ < b->registryIndex_;
+    };
     std::erase_if(started, [](const Component* c) { return !c->IsAlive(); });
     std::sort(started.begin(), started.end(), created);
     for (std::size_t kind = 0; kind < HookKinds; ++kind) {
@@ -262,7 +264,8 @@ void Engine::RunPendingStarts() {
         std::erase(list, nullptr);
         std::vector<Component*> joined;
         joined.reserve(list.size() + started.size());
-        std::merge(list.begin(), list.end(), started.begin(), started.end(), std::back_inserter(joined), created);
+        std::merge(list.begin(), list.end(), started.begin(), started.end(), std::back_inserter(joined),
+                   created);
         list.swap(joined);
         for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[kind] = i;
     }
@@ -434,7 +437,6 @@ void Engine::RegisterComponent(Component* component) {
     components_.push_back(component);
     for (std::size_t kind = 0; kind < HookKinds; ++kind) component->hookIndex_[kind] = SIZE_MAX;
 }
-
 
 void Engine::ActivateComponent(Component& c) {
     if (!c.awakened_) {
