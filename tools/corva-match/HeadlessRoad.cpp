@@ -113,21 +113,22 @@ constexpr std::uint32_t TotalMatchesPlayed = 1000;
 // block back), so the roads of one process share the one folder.
 class RoadDataFolder {
 public:
-    RoadDataFolder() : path(Shared().path) {
-        Empty();
-        std::filesystem::create_directories(path);
+    RoadDataFolder() : folder(Shared()) {
+        // Emptied when the last road went, unless that failed.
+        if (!folder.empty) Empty();
+        std::filesystem::create_directories(folder.path);
+        folder.empty = false;
     }
     ~RoadDataFolder() { Empty(); }
     RoadDataFolder(const RoadDataFolder&) = delete;
     RoadDataFolder& operator=(const RoadDataFolder&) = delete;
 
-    const std::filesystem::path& path;
+    const std::filesystem::path& Path() const { return folder.path; }
 
 private:
     struct Folder {
         // What an earlier process of the same id left there goes first.
-        Folder()
-            : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
+        Folder() : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
         }
@@ -136,20 +137,27 @@ private:
             std::filesystem::remove_all(path, ignored);
         }
         const std::filesystem::path path;
+        // Nothing in it (or no folder at all).
+        bool empty = true;
     };
-    static const Folder& Shared() {
-        static const Folder folder;
-        return folder;
+    static Folder& Shared() {
+        static Folder shared;
+        return shared;
     }
 
     // Removes what the folder holds, keeping the folder.
-    void Empty() const {
+    void Empty() {
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(path, error)) {
-            std::error_code ignored;
-            std::filesystem::remove_all(entry.path(), ignored);
+        bool removedAll = true;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path, error)) {
+            std::error_code failed;
+            std::filesystem::remove_all(entry.path(), failed);
+            if (failed) removedAll = false;
         }
+        folder.empty = removedAll && !error;
     }
+
+    Folder& folder;
 };
 
 // The headless player: level 1, a seasoned player who holds nothing and has
@@ -356,7 +364,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
     });
     {
         Platform::Engine engine;
-        engine.App().persistentDataPath = data.path.string();
+        engine.App().persistentDataPath = data.Path().string();
         engine.App().version = H::HeadlessApplication::ClientVersion;
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
         engine.Boot();
