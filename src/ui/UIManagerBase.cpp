@@ -570,6 +570,14 @@ Task<void> UIManagerBase::UpdateFocus(const std::vector<int>& layers) {
 
 void UIManagerBase::Update() {
     if (internalState_ != State::Idle) return;
+    // Nothing queued and nothing deferred: the frame only looks at the back
+    // button, without the frame's task.
+    if (commandsQueue_.empty() && std::none_of(slots_.begin(), slots_.end(), [](const auto& slot) {
+            return !slot.second.deferred.empty();
+        })) {
+        if (DeviceInput::BackButtonPressed()) BackButtonSelected.Raise(*this);
+        return;
+    }
     // The frame's task needs no keeping: while it waits, whatever it awaits owns it.
     Task<void> frame = RunFrame();
     (void)frame;

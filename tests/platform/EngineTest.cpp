@@ -229,6 +229,35 @@ TEST_F(EngineLifecycle, HookOrderHoldsAcrossDestroysAndComponentsWithoutHooks) {
                                                "d.Update"}));
 }
 
+// A component waiting to start (its object inactive) takes its place in
+// creation order once it starts, among those that started long before; one
+// destroyed before it ever started never runs a hook.
+TEST_F(EngineLifecycle, ComponentsStartingLateRunTheirHooksInCreationOrder) {
+    GameObject* a = GameObject::Create("a");
+    a->SetActive(false);
+    a->AddComponent<Probe>(&calls);
+    GameObject::Create("b")->AddComponent<Probe>(&calls);
+    GameObject* never = GameObject::Create("never");
+    never->SetActive(false);
+    never->AddComponent<Probe>(&calls);
+    GameObject* c = GameObject::Create("c");
+    c->SetActive(false);
+    c->AddComponent<Probe>(&calls);
+    GameObject::Create("d")->AddComponent<Probe>(&calls);
+    Frames(2);
+    Object::Destroy(never);
+    c->SetActive(true);
+    Frames(1);
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b.Update", "c.Update", "d.Update"}));
+    calls.clear();
+    a->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Awake", "a.OnEnable", "a.Start", "a.Update", "b.Update",
+                                               "c.Update", "d.Update"}));
+}
+
 TEST_F(EngineLifecycle, SendMessageReachesReceiversAndReportsMissingOnes) {
     auto* node = GameObject::Create("a");
     node->AddComponent<Probe>(&calls);

@@ -1,7 +1,9 @@
 #include "HeadlessRoad.h"
-#include "OnExit.h"
 
-#include <atomic>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -10,17 +12,17 @@
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
-#include <unistd.h>
 
+#include "OnExit.h"
+#include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
-#include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessWindows.h"
-#include "app/states/MatchSideStates.h"
 #include "app/headless/OfflineServices.h"
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
 #include "app/services/game/RewardTokenClaimManager.h"
+#include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/tables/DataAssets.h"
 #include "app/tables/GameContent.h"
@@ -54,13 +56,13 @@
 #include "match/hud/MatchHudScene.h"
 #include "match/hud/ScoreText.h"
 #include "match/view/MatchViewScene.h"
+#include "platform/animation/Animator.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
-#include "platform/animation/Animator.h"
 #include "platform/text/TextComponents.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
@@ -104,25 +106,58 @@ constexpr const char* PlayerId = "headless-player";
 // driver reports, so that set breaks are played.
 constexpr std::uint32_t TotalMatchesPlayed = 1000;
 
-// A fresh folder under the system's temporary folder, removed with
-// everything in it when the run ends.
-class TemporaryFolder {
+// The records' folder of a road: one folder of the process under the system's
+// temporary folder, empty when a road takes it and emptied again when the
+// road is done with it; the folder itself goes when the process ends.
+// Removing a folder can wait on the disk (the file system hands the folder's
+// block back), so the roads of one process share the one folder.
+class RoadDataFolder {
 public:
-    TemporaryFolder() {
-        static std::atomic<int> counter{0};
-        const std::string name = "corva-match-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        path = std::filesystem::temp_directory_path() / name;
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
+    RoadDataFolder() : folder(Shared()) {
+        // Emptied when the last road went, unless that failed.
+        if (!folder.empty) Empty();
+        std::filesystem::create_directories(folder.path);
+        folder.empty = false;
     }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~RoadDataFolder() { Empty(); }
+    RoadDataFolder(const RoadDataFolder&) = delete;
+    RoadDataFolder& operator=(const RoadDataFolder&) = delete;
 
-    std::filesystem::path path;
+    const std::filesystem::path& Path() const { return folder.path; }
+
+private:
+    struct Folder {
+        // What an earlier process of the same id left there goes first.
+        Folder() : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        const std::filesystem::path path;
+        // Nothing in it (or no folder at all).
+        bool empty = true;
+    };
+    static Folder& Shared() {
+        static Folder shared;
+        return shared;
+    }
+
+    // Removes what the folder holds, keeping the folder.
+    void Empty() {
+        std::error_code error;
+        bool removedAll = true;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.path, error)) {
+            std::error_code failed;
+            std::filesystem::remove_all(entry.path(), failed);
+            if (failed) removedAll = false;
+        }
+        folder.empty = removedAll && !error;
+    }
+
+    Folder& folder;
 };
 
 // The headless player: level 1, a seasoned player who holds nothing and has
@@ -210,8 +245,16 @@ void InstallContentConfiguration(const std::filesystem::path& root) {
     const std::filesystem::path tables = root / Orvex::Configuration::FolderFileReader::ConfigurationsFolder;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(tables, error)) {
         if (!entry.is_regular_file(error)) continue;
-        content += '\n' + entry.path().string() + ' ' + std::to_string(entry.file_size(error)) + ' ' +
-                   std::to_string(entry.last_write_time(error).time_since_epoch().count());
+        // One status read gives both the size and the last write time.
+        struct ::stat status {};
+        if (::stat(entry.path().c_str(), &status) != 0) {
+            error = std::error_code(errno, std::generic_category());
+            break;
+        }
+        content += '\n';
+        content += entry.path().native();
+        content += ' ' + std::to_string(status.st_size) + ' ' + std::to_string(status.st_mtim.tv_sec) + '.' +
+                   std::to_string(status.st_mtim.tv_nsec);
     }
     std::lock_guard lock(mutex);
     if (error || lastLoader == nullptr || content != lastContent) {
@@ -308,7 +351,7 @@ void MatchRecorder::Detach() {
 RoadResult PlayThroughRoad(const MatchOptions& options) {
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
-    TemporaryFolder data;
+    const RoadDataFolder data;
     RoadResult road;
     MatchResult& result = road.Match;
     result.Tier = options.Tier;
@@ -321,7 +364,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
     });
     {
         Platform::Engine engine;
-        engine.App().persistentDataPath = data.path.string();
+        engine.App().persistentDataPath = data.Path().string();
         engine.App().version = H::HeadlessApplication::ClientVersion;
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
         engine.Boot();

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <utility>
 
 #include "platform/engine/PlayerPrefs.h"
@@ -226,6 +228,7 @@ void Engine::RunRealtime(const std::function<bool()>& keepRunning, double frameS
 void Engine::RunPendingStarts() {
     // Components waiting in the list for their OnEnable can start only once
     // one has been enabled since the last pass: until then a pass is skipped.
+    std::vector<Component*> started;
     while (startsDue_ && !pendingStarts_.empty()) {
         startsDue_ = false;
         std::vector<Component*> batch;
@@ -241,10 +244,30 @@ void Engine::RunPendingStarts() {
             c->pendingStart_ = false;
             c->started_ = true;
             startedAny = true;
+            started.push_back(c);
             SafeCall([c] { c->Start(); });
         }
         pendingStarts_.insert(pendingStarts_.end(), deferred.begin(), deferred.end());
         if (!startedAny) break;
+    }
+    if (started.empty()) return;
+    // The components started join the hook lists in creation order, the
+    // order the passes take them in: registryIndex_ follows it (compacting
+    // components_ keeps the order). No pass runs meanwhile.
+    const auto created = [](const Component* a, const Component* b) {
+        return a->registryIndex_ < b->registryIndex_;
+    };
+    std::erase_if(started, [](const Component* c) { return !c->IsAlive(); });
+    std::sort(started.begin(), started.end(), created);
+    for (std::size_t kind = 0; kind < HookKinds; ++kind) {
+        std::vector<Component*>& list = hookLists_[kind];
+        std::erase(list, nullptr);
+        std::vector<Component*> joined;
+        joined.reserve(list.size() + started.size());
+        std::merge(list.begin(), list.end(), started.begin(), started.end(), std::back_inserter(joined),
+                   created);
+        list.swap(joined);
+        for (std::size_t i = 0; i < list.size(); ++i) list[i]->hookIndex_[kind] = i;
     }
 }
 
@@ -405,13 +428,14 @@ void Engine::AdoptResource(const std::string& name, std::unique_ptr<Asset> asset
     AdoptAsset(std::move(asset));
 }
 
+// A component joins the hook lists once it has started (RunPendingStarts):
+// until then every pass would only skip it, and the components of windows
+// and objects never shown would be read on every pass of every frame.
+// hookIndex_ is past the end of every list until then.
 void Engine::RegisterComponent(Component* component) {
     component->registryIndex_ = components_.size();
     components_.push_back(component);
-    for (std::size_t kind = 0; kind < HookKinds; ++kind) {
-        component->hookIndex_[kind] = hookLists_[kind].size();
-        hookLists_[kind].push_back(component);
-    }
+    for (std::size_t kind = 0; kind < HookKinds; ++kind) component->hookIndex_[kind] = SIZE_MAX;
 }
 
 void Engine::ActivateComponent(Component& c) {

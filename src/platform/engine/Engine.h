@@ -328,10 +328,11 @@ private:
     std::vector<PendingSceneOperation> sceneOperations_;  // in request order
     std::vector<std::unique_ptr<Asset>> assets_;
     std::vector<Component*> components_;  // creation order; null once destroyed, compacted each frame
-    // Per hook: the components of components_ not yet seen keeping that hook
-    // as the base class has it, in creation order; null once destroyed or
-    // found keeping it, compacted at the end of a frame that left holes. The
-    // few components with hooks of their own are then all a frame visits.
+    // Per hook: the started components of components_ not yet seen keeping
+    // that hook as the base class has it, in creation order (a component
+    // joins once it has started); null once destroyed or found keeping it,
+    // compacted at the end of a frame that left holes. The few components
+    // with hooks of their own are then all a frame visits.
     std::array<std::vector<Component*>, HookKinds> hookLists_;
     bool registryHoles_ = false;  // a null in components_ or a hook list
     std::vector<Component*> pendingStarts_;

@@ -26,9 +26,11 @@ void MainThreadSynchronizationContext::Post(MoveOnlyFunction<void()> work) {
 }
 
 void MainThreadSynchronizationContext::Drain() {
+    // Most frames find nothing posted: no batch (a deque allocates) for them.
     std::deque<MoveOnlyFunction<void()>> batch;
     {
         std::lock_guard lock(mutex_);
+        if (queue_.empty()) return;
         batch.swap(queue_);
     }
     for (auto& work : batch) {
