@@ -13,16 +13,16 @@ ExtraCardAdsManager::ExtraCardAdsManager(::Corvalis::Install::IDependencyResolve
                                          std::unique_ptr<IAdsListener> listener)
     : AdsManager(resolver, provider, std::move(listener)),
       stateResolver_(std::make_unique<CustomAdsStateResolver>(
-          CustomVideoAdsStateData(ActionId, CustomVideoAdsStateData::ActionType::CustomAction), networkManager,
+          CustomVideoAdsStateData(ActionId, VideoAdsActionType::CustomAction), networkManager,
           resolver.Resolve<Corvalis::Services::ServerTimestampConverter>())),
       tokenResolver_(std::make_unique<CustomAdsTokenResolver>(
-          CustomVideoAdsTokenData(ActionId, CustomVideoAdsTokenData::ActionType::CustomAction), networkManager)),
+          CustomVideoAdsTokenData(ActionId, VideoAdsActionType::CustomAction), networkManager)),
       rewardResolver_(resolver.Resolve<IExtraCardRewardResolver>()) {
     rewarded_ = rewardResolver_.OnRewarded().Subscribe(
-        [this](const std::string&, std::int32_t, const IRewardCallbackResolver::State& state) {
+        [this](const std::string&, std::int32_t, const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
             OnRewardReceived(state);
         });
-    stateUpdated_ = stateResolver_->OnAdsStateUpdated.Subscribe(
+    stateUpdated_ = stateResolver_->OnAdsStateUpdated().Subscribe(
         [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) { OnAdStateUpdated(success, state); });
 }
 
@@ -45,14 +45,15 @@ void ExtraCardAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomParameters
 }
 
 void ExtraCardAdsManager::OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
-    if (!success || !state || state->IsCycleDepleted) return;
-    tokenResolver_->GetCyclicVideoAdsToken(*state);
+    if (!success || !state || state->IsCycleDepleted()) return;
+    static_cast<void>(tokenResolver_->GetCyclicVideoAdsToken(state));
     // Without this the collected mark of the first reward would stay set and
     // no later extra-card video would be collected.
     rewardResolver_.ProgressionStateUpdated();
 }
 
-void ExtraCardAdsManager::OnRewardReceived(const IRewardCallbackResolver::State& state) {
+void ExtraCardAdsManager::OnRewardReceived(
+    const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
     if (state) {
         stateResolver_->UpdateVideoAdsState(*state);
     } else {

@@ -48,7 +48,7 @@ protected:
 private:
     void MakeListenerGlobal();
     void OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state);
-    void OnRewardReceived(const IRewardCallbackResolver::State& state);
+    void OnRewardReceived(const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state);
 
     std::unique_ptr<CustomAdsStateResolver> stateResolver_;
     std::unique_ptr<CustomAdsTokenResolver> tokenResolver_;

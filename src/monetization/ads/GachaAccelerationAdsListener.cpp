@@ -8,7 +8,7 @@ void GachaAccelerationAdsListener::Setup(IAdsManager& manager) {
     BaseVideoAdsListener::Setup(manager);
     manager_ = dynamic_cast<GachaAccelerationAdsManager*>(&manager);
     if (manager_ == nullptr) return;
-    rewarded_ = manager_->RewardResolver().OnRewarded.Subscribe(
+    rewarded_ = manager_->RewardResolver().OnRewarded().Subscribe(
         [this](const std::string& reward, std::int32_t amount, const GachaAccelerationRewardResolver::State&) {
             OnRewardReceived(reward, amount);
         });
@@ -19,7 +19,8 @@ void GachaAccelerationAdsListener::OnRewardedVideoRewarded(Zq::Ads::Placement* p
                                                            const std::string& currency, std::int32_t amount) {
     if (manager_ != nullptr) {
         manager_->RewardResolver().AskForReward(
-            {manager_->TokenResolver().AdsToken(), manager_->StateResolver().CurrentSlotIndex()});
+            {manager_->TokenResolver().AdsToken().value_or(std::string()),
+             manager_->StateResolver().CurrentSlotIndex()});
     }
     BaseVideoAdsListener::OnRewardedVideoRewarded(placement, providerName, currency, amount);
 }

@@ -26,13 +26,13 @@ GachaAccelerationAdsManager::GachaAccelerationAdsManager(::Corvalis::Install::ID
           networkManager_, resolver.Resolve<Corvalis::Services::ServerTimestampConverter>())),
       tokenResolver_(std::make_unique<GachaAccelerationAdsTokenResolver>(networkManager_)),
       rewardResolver_(resolver.Resolve<GachaAccelerationRewardResolver>()) {
-    rewarded_ = rewardResolver_.OnRewarded.Subscribe(
+    rewarded_ = rewardResolver_.OnRewarded().Subscribe(
         [this](const std::string&, std::int32_t, const GachaAccelerationRewardResolver::State&) {
             OnRewardReceived();
         });
-    stateUpdated_ = stateResolver_->OnAdsStateUpdated.Subscribe(
+    stateUpdated_ = stateResolver_->OnAdsStateUpdated().Subscribe(
         [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) { OnAdStateUpdated(success, state); });
-    stateReceived_ = rewardResolver_.OnStateReceived.Subscribe(
+    stateReceived_ = rewardResolver_.OnStateReceived().Subscribe(
         [this](const GachaAccelerationRewardResolver::State& state) { OnStateReceived(state); });
 }
 
@@ -55,8 +55,8 @@ void GachaAccelerationAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomPa
 }
 
 void GachaAccelerationAdsManager::OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
-    if (!success || !state || state->IsCycleDepleted) return;
-    tokenResolver_->GetCyclicVideoAdsToken(*state, stateResolver_->CurrentSlotIndex());
+    if (!success || !state || state->IsCycleDepleted()) return;
+    static_cast<void>(tokenResolver_->GetCyclicVideoAdsToken(state, stateResolver_->CurrentSlotIndex()));
     rewardResolver_.ProgressionStateUpdated();
 }
 

@@ -1,17 +1,14 @@
 #include "monetization/ads/GachaAccelerationAdsTokenResolver.h"
 
+#include <utility>
+
 namespace Orvex::ZQAdsImplementation {
 
-void GachaAccelerationAdsTokenResolver::GetCyclicVideoAdsToken(const ProgressiveAdsState& state,
-                                                               std::uint32_t slotIndex) {
-    static_cast<void>(RequestToken(state.CycleIndex, state.VideoIndex, slotIndex));
-}
-
-Platform::Task<void> GachaAccelerationAdsTokenResolver::RequestToken(std::uint32_t cycleEpoch,
-                                                                     std::uint32_t videoIndex,
-                                                                     std::uint32_t slotIndex) {
-    std::weak_ptr<int> alive = alive_;
-    auto sent = NetworkManager().SendGetCyclicVideoAdsTokenRequest(cycleEpoch, videoIndex, slotIndex);
+Platform::Task<void> GachaAccelerationAdsTokenResolver::GetCyclicVideoAdsToken(
+    std::shared_ptr<const ProgressiveAdsState> state, std::uint32_t slotIndex) {
+    if (!state) co_return;
+    std::weak_ptr<int> alive = AliveToken();
+    auto sent = NetworkManager().SendGetCyclicVideoAdsTokenRequest(state->CycleIndex(), state->VideoIndex(), slotIndex);
     auto answer = co_await sent;
     if (!answer || alive.expired() || !answer->has_success()) co_return;
     HandleSuccess(answer->success().token());

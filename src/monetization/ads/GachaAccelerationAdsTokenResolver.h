@@ -14,14 +14,11 @@ class GachaAccelerationAdsTokenResolver final : public BaseAdsTokenResolver<Gach
 public:
     using BaseAdsTokenResolver::BaseAdsTokenResolver;
 
-    // Starts the token request for the state's cycle and video; returns at once.
-    void GetCyclicVideoAdsToken(const ProgressiveAdsState& state, std::uint32_t slotIndex);
-
-private:
-    [[nodiscard]] Platform::Task<void> RequestToken(std::uint32_t cycleEpoch, std::uint32_t videoIndex,
-                                                    std::uint32_t slotIndex);
-
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    // Starts the token request for the state's cycle and video of a slot and
+    // returns at once.
+    // The task completes once the answer has been handled.
+    Platform::Task<void> GetCyclicVideoAdsToken(std::shared_ptr<const ProgressiveAdsState> state,
+                                                std::uint32_t slotIndex);
 };
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -38,7 +38,7 @@ void GachaAccelerationRewardResolver::OnCollectGachaAccelerationResponse(const C
         case Collect::kSuccess: {
             const Collect::Success& success = answer.success();
             const State state = success.has_state() ? State(success.state()) : std::nullopt;
-            OnStateReceived.Raise(state);
+            onStateReceived_.Raise(state);
             const std::string cardPackId = HandleGachaAccelerationReward(success.updated_slot());
             HandleSuccessRewardResponse(success);
             InvokeOnRewarded(cardPackId, 1, state);

@@ -44,7 +44,7 @@ public:
     GachaAccelerationRewardResolver& operator=(const GachaAccelerationRewardResolver&) = delete;
 
     // The new cycle state of every success answer (none when it has none).
-    Platform::EventSource<State> OnStateReceived;
+    [[nodiscard]] Platform::EventSource<State>& OnStateReceived() noexcept { return onStateReceived_; }
 
     // Nothing while collected, for a missing or empty token, or while the
     // connection is not authenticated; otherwise one collect request.
@@ -74,6 +74,7 @@ protected:
 private:
     std::shared_ptr<Net::VorlinkComm> vorlinkComm_;
     GachaAccelerationNetworkManager& networkManager_;
+    Platform::EventSource<State> onStateReceived_;
     std::shared_ptr<Net::MessagesListenerHandle> collectListener_;
 };
 

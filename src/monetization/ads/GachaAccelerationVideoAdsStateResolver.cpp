@@ -6,11 +6,11 @@ namespace Orvex::ZQAdsImplementation {
 
 GachaAccelerationVideoAdsStateResolver::GachaAccelerationVideoAdsStateResolver(
     GachaAccelerationNetworkManager& networkManager,
-    Corvalis::Services::ServerTimestampConverter& serverTimestampConverter)
+    const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter)
     : BaseVideoAdsStateResolver(serverTimestampConverter), networkManager_(networkManager) {}
 
 Platform::Task<void> GachaAccelerationVideoAdsStateResolver::SendGetCyclicVideoAdsStateRequest() {
-    std::weak_ptr<int> alive = alive_;
+    std::weak_ptr<int> alive = AliveToken();
     auto sent = networkManager_.SendGetCyclicVideoAdsStateRequest();
     auto answer = co_await sent;
     if (!answer || alive.expired()) co_return;
@@ -20,7 +20,7 @@ Platform::Task<void> GachaAccelerationVideoAdsStateResolver::SendGetCyclicVideoA
         currentSlotIndex_ = first.slot_index();
         ParseStateResponseSuccess(first.acceleration_state());
     }
-    OnAdsStateUpdated.Raise(success, CurrentProgressionState());
+    OnAdsStateUpdated().Raise(success, CurrentProgressionState());
 }
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -18,7 +18,7 @@ class GachaAccelerationNetworkManager;
 class GachaAccelerationVideoAdsStateResolver final : public BaseVideoAdsStateResolver {
 public:
     GachaAccelerationVideoAdsStateResolver(GachaAccelerationNetworkManager& networkManager,
-                                           Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
+                                           const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
 
     [[nodiscard]] std::uint32_t CurrentSlotIndex() const noexcept { return currentSlotIndex_; }
     [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;
@@ -26,8 +26,6 @@ public:
 private:
     GachaAccelerationNetworkManager& networkManager_;
     std::uint32_t currentSlotIndex_ = 0;
-    // Answers that arrive after the resolver is gone are dropped.
-    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Orvex::ZQAdsImplementation
