@@ -1,0 +1,75 @@
+#include "monetization/ads/CycleTimerUpdater.h"
+
+#include <utility>
+
+#include "core/runtime/RoutineRunner.h"
+#include "platform/engine/Time.h"
+#include "platform/routines/Enumerator.h"
+
+namespace Orvex::ZQAdsImplementation {
+
+using Framework::Routines::RoutineRunner;
+
+namespace {
+
+// The routine holds the state and the callback itself, and the updater's
+// generation weakly: a cancelled or replaced count-down, or one whose
+// updater is gone, ends without calling back.
+Platform::Enumerator CountDown(std::shared_ptr<ProgressiveAdsState> state, std::function<void()> callback,
+                               std::weak_ptr<int> generation, int startedAt, void (*lower)(ProgressiveAdsState&,
+                                                                                          double)) {
+    while (true) {
+        {
+            std::shared_ptr<int> current = generation.lock();
+            if (!current || *current != startedAt) co_return;
+        }
+        if (state->RemainingCycleDuration() <= 0) {
+            if (callback) callback();
+            co_return;
+        }
+        co_yield Platform::WaitForNextFrame{};
+        lower(*state, static_cast<double>(Platform::Time::DeltaTime()));
+    }
+}
+
+}  // namespace
+
+CycleTimerUpdater::~CycleTimerUpdater() { Cancel(); }
+
+bool CycleTimerUpdater::IsCounting() const noexcept {
+    return timerUpdaterRoutine_ != nullptr && progressiveAdsState_ != nullptr;
+}
+
+void CycleTimerUpdater::StartTimerUpdate(std::shared_ptr<ProgressiveAdsState> state, std::function<void()> callback) {
+    Cancel();
+    progressiveAdsState_ = state;
+    onTimerFinishedCallback_ = callback;
+    const int startedAt = ++*generation_;
+    std::weak_ptr<int> generation = generation_;
+    // A count-down that ends by itself closes its generation and clears the
+    // updater before calling back, so the callback may start a new one.
+    auto finished = [generation, startedAt, callback = std::move(callback), this]() {
+        std::shared_ptr<int> current = generation.lock();
+        if (!current || *current != startedAt) return;
+        ++*current;
+        timerUpdaterRoutine_.reset();
+        progressiveAdsState_.reset();
+        if (callback) callback();
+    };
+    std::shared_ptr<Framework::Routines::Routine> routine = RoutineRunner::StartRoutine(
+        CountDown(std::move(state), std::move(finished), generation, startedAt,
+                  [](ProgressiveAdsState& counted, double seconds) {
+                      counted.SetRemainingCycleDuration(counted.RemainingCycleDuration() - seconds);
+                  }));
+    // A count-down that ended inside the call has already cleared itself.
+    if (*generation_ == startedAt) timerUpdaterRoutine_ = std::move(routine);
+}
+
+void CycleTimerUpdater::Cancel() {
+    ++*generation_;
+    if (timerUpdaterRoutine_) RoutineRunner::StopAndClear(timerUpdaterRoutine_);
+    timerUpdaterRoutine_.reset();
+    progressiveAdsState_.reset();
+}
+
+}  // namespace Orvex::ZQAdsImplementation
