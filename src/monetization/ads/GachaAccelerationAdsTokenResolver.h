@@ -5,6 +5,8 @@
 
 #include "monetization/ads/BaseAdsTokenResolver.h"
 #include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/ProgressiveAdsState.h"
+#include "platform/tasks/Task.h"
 
 namespace Orvex::ZQAdsImplementation {
 

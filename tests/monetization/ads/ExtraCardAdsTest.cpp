@@ -124,12 +124,11 @@ TEST_F(ExtraCard, TheRequestsCarryTheExtraCardActionAndTheShowItsName) {
         EXPECT_EQ(tokenRequests[0].video_index(), 2u);
     }
     EXPECT_EQ(rewards.progressionUpdates, 1);
-    Zq::Ads::EventReport::EventLogging = true;
     WatchVideo(*manager, manager->TokenResolver().CustomParametersWithToken());
     EXPECT_EQ(sdk.CountOf("SetRewardedVideoServerParameters(token_data=extra-7-2)"), 1);
     bool pressed = false;
     for (const FunnelEvent& event : funnel) {
-        if (event.Step() == "button_press") {
+        if (event.Step() == "press_button") {
             pressed = true;
             EXPECT_EQ(event.Text("placement_name"), "placementExtraCard");
         }
