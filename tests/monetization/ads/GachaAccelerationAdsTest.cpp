@@ -10,6 +10,7 @@
 #include "monetization/ads/GachaAccelerationAdsListener.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
 #include "support/TestBackendAcceleration.h"
+#include "zr_gacha_protocol_v3/src/zr_gacha.pb.h"
 
 namespace AdsTest {
 namespace {
@@ -227,6 +228,38 @@ TEST_F(GachaAcceleration, AnUnauthenticatedConnectionOrAnEmptyTokenSendsNothing)
     rewardResolver->AskForReward({"token", 1});
     Pump([] { return false; }, 0.2);
     EXPECT_TRUE(acceleration.CollectRequests().empty());
+}
+
+// End to end over TLS: the state, the token and the collect as the backend
+// received them, and the slot record the collect answered with.
+TEST_F(GachaAcceleration, AnAccelerationCollectReturnsItsUpdatedSlot) {
+    zr_gacha::proto::chest_slot slot;
+    slot.set_index(1);
+    slot.mutable_state()->mutable_unlocking()->set_chest_id("victory_pack_3");
+    slot.mutable_state()->mutable_unlocking()->set_unlock_timestamp(1'900'000'000);
+    acceleration.SetUpdatedSlot(slot.SerializeAsString());
+    Start();
+    LoadStateAndToken();
+    WatchVideo(*manager, manager->TokenResolver().CustomParametersWithToken());
+    ASSERT_TRUE(Pump([&] { return rewardResolver->slots.size() == 1 && tokenUpdates == 2; }));
+
+    const auto states = acceleration.StateRequests();
+    const auto tokens = acceleration.TokenRequests();
+    const auto collects = acceleration.CollectRequests();
+    ASSERT_EQ(states.size(), 1u);
+    ASSERT_EQ(tokens.size(), 2u);
+    ASSERT_EQ(collects.size(), 1u);
+    EXPECT_EQ(tokens[0].slot_index(), 1u);
+    EXPECT_EQ(collects[0].token(), "accel-1-1-0");
+    EXPECT_EQ(collects[0].slot_index(), 1u);
+    zr_gacha::proto::chest_slot applied;
+    ASSERT_TRUE(applied.ParseFromString(rewardResolver->slots[0]));
+    EXPECT_EQ(applied.index(), 1u);
+    EXPECT_EQ(applied.state().unlocking().chest_id(), "victory_pack_3");
+    EXPECT_EQ(applied.state().unlocking().unlock_timestamp(), 1'900'000'000u);
+    // The collect's state is the current one and its next video has its token.
+    EXPECT_EQ(manager->StateResolver().CurrentProgressionState()->VideoIndex(), 1u);
+    EXPECT_EQ(manager->TokenResolver().AdsToken(), "accel-1-1-1");
 }
 
 }  // namespace
