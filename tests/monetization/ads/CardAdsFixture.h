@@ -4,12 +4,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "ads/AdsFixture.h"
 #include "app/services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsProvider.h"
+#include "monetization/ads/BaseRewardCallbackResolver.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/tasks/Task.h"
@@ -21,6 +23,34 @@
 namespace AdsTest {
 
 namespace user = vorlink::user_proto;
+
+// A game's reward resolver of the rewarded videos with server tokens, as its
+// base behaves towards a manager: while a reward is collected it asks
+// nothing, until a new cycle state clears the mark.
+template <class TInterface>
+class FakeRewardResolver final : public Orvex::ZQAdsImplementation::BaseRewardCallbackResolver,
+                                 public TInterface {
+public:
+    void AskForReward(const std::string& token) override {
+        if (!collected) asked.push_back(token);
+    }
+    void ProgressionStateUpdated() override {
+        ++progressionUpdates;
+        collected = false;
+    }
+    void SetCancellationToken() override {}
+    void StartTimeoutForRewardRequest(const std::string&) override { ++waits; }
+    // The backend's answer to the last ask.
+    void Collected(std::optional<user::ThirdPartyVideoAdsState> state) {
+        collected = true;
+        this->InvokeOnRewarded("reward", 1, state);
+    }
+
+    std::vector<std::string> asked;
+    int progressionUpdates = 0;
+    int waits = 0;
+    bool collected = false;
+};
 
 // The ad stack over a loopback backend reached over TLS with a session: the
 // real provider and wrapper on the fake SDK, the game's hooks recorded. Each

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "ads/CardAdsFixture.h"
-#include "monetization/ads/BaseRewardCallbackResolver.h"
 #include "monetization/ads/ExtraCardAdsListener.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
 #include "monetization/ads/VideoAdsNetworkManager.h"
@@ -18,32 +17,7 @@ namespace {
 namespace ads = Orvex::ZQAdsImplementation;
 using Strings = std::vector<std::string>;
 
-// The game's extra-card resolver as its base behaves towards the manager:
-// while a reward is collected it asks nothing, until a new cycle state
-// clears the mark.
-class FakeExtraCardRewardResolver final : public ads::BaseRewardCallbackResolver,
-                                          public ads::IExtraCardRewardResolver {
-public:
-    void AskForReward(const std::string& token) override {
-        if (!collected) asked.push_back(token);
-    }
-    void ProgressionStateUpdated() override {
-        ++progressionUpdates;
-        collected = false;
-    }
-    void SetCancellationToken() override {}
-    void StartTimeoutForRewardRequest(const std::string&) override { ++waits; }
-    // The backend's answer to the last ask.
-    void Collected(std::optional<user::ThirdPartyVideoAdsState> state) {
-        collected = true;
-        InvokeOnRewarded("extra_card", 1, state);
-    }
-
-    Strings asked;
-    int progressionUpdates = 0;
-    int waits = 0;
-    bool collected = false;
-};
+using FakeExtraCardRewardResolver = FakeRewardResolver<ads::IExtraCardRewardResolver>;
 
 // The video-ad state and token requests as the backend received them; the
 // state answer is scripted, the token names the cycle and video.
