@@ -32,16 +32,17 @@ void AdsServiceLocator::Initialize(::Corvalis::Install::IDependencyResolver& res
 // the extra-card listener, made last, is the global one until a manager
 // switches it.
 void AdsServiceLocator::RegisterManagers(::Corvalis::Install::IDependencyResolver& resolver,
-                                         IVideoAdsErrorResolver& videoAdsErrorResolver, AdsProvider& provider) {
+                                         IVideoAdsErrorResolver& videoAdsErrorResolver,
+                                         AdsProvider& provider) {
     VideoAdsNetworkManager& networkManager = resolver.Resolve<VideoAdsNetworkManager>();
-    Register(std::make_unique<ProgressiveAdsManager>(resolver, networkManager, provider,
-                                                     std::make_unique<VideoAdsListener>(&videoAdsErrorResolver)));
+    Register(std::make_unique<ProgressiveAdsManager>(
+        resolver, networkManager, provider, std::make_unique<VideoAdsListener>(&videoAdsErrorResolver)));
     Register(std::make_unique<GachaAccelerationAdsManager>(
         resolver, provider, std::make_unique<GachaAccelerationAdsListener>(&videoAdsErrorResolver)));
     Register(std::make_unique<InterstitialAdsManager>(resolver, provider,
                                                       std::make_unique<InterstitialAdsListener>()));
-    Register(std::make_unique<ExtraCardAdsManager>(resolver, networkManager, provider,
-                                                   std::make_unique<ExtraCardAdsListener>(&videoAdsErrorResolver)));
+    Register(std::make_unique<ExtraCardAdsManager>(
+        resolver, networkManager, provider, std::make_unique<ExtraCardAdsListener>(&videoAdsErrorResolver)));
 }
 
 }  // namespace Orvex::ZQAdsImplementation

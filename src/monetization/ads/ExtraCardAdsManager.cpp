@@ -19,11 +19,14 @@ ExtraCardAdsManager::ExtraCardAdsManager(::Corvalis::Install::IDependencyResolve
           CustomVideoAdsTokenData(ActionId, VideoAdsActionType::CustomAction), networkManager)),
       rewardResolver_(resolver.Resolve<IExtraCardRewardResolver>()) {
     rewarded_ = rewardResolver_.OnRewarded().Subscribe(
-        [this](const std::string&, std::int32_t, const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
+        [this](const std::string&, std::int32_t,
+               const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
             OnRewardReceived(state);
         });
     stateUpdated_ = stateResolver_->OnAdsStateUpdated().Subscribe(
-        [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) { OnAdStateUpdated(success, state); });
+        [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
+            OnAdStateUpdated(success, state);
+        });
 }
 
 void ExtraCardAdsManager::MakeListenerGlobal() {

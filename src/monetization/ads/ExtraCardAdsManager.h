@@ -34,8 +34,9 @@ public:
     static constexpr const char* ActionId = "extra_card_video_ads";
     static constexpr const char* EventReportingName = "placementExtraCard";
 
-    ExtraCardAdsManager(::Corvalis::Install::IDependencyResolver& resolver, VideoAdsNetworkManager& networkManager,
-                        IAdProvider& provider, std::unique_ptr<IAdsListener> listener);
+    ExtraCardAdsManager(::Corvalis::Install::IDependencyResolver& resolver,
+                        VideoAdsNetworkManager& networkManager, IAdProvider& provider,
+                        std::unique_ptr<IAdsListener> listener);
 
     [[nodiscard]] CustomAdsStateResolver& StateResolver() noexcept { return *stateResolver_; }
     [[nodiscard]] CustomAdsTokenResolver& TokenResolver() noexcept { return *tokenResolver_; }

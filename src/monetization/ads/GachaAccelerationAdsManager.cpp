@@ -12,7 +12,8 @@ namespace Orvex::ZQAdsImplementation {
 namespace {
 
 std::shared_ptr<Net::VorlinkComm> SharedComm(::Corvalis::Install::IDependencyResolver& resolver) {
-    return std::static_pointer_cast<Net::VorlinkComm>(resolver.Resolve<Net::VorlinkComm>().shared_from_this());
+    return std::static_pointer_cast<Net::VorlinkComm>(
+        resolver.Resolve<Net::VorlinkComm>().shared_from_this());
 }
 
 }  // namespace
@@ -31,7 +32,9 @@ GachaAccelerationAdsManager::GachaAccelerationAdsManager(::Corvalis::Install::ID
             OnRewardReceived();
         });
     stateUpdated_ = stateResolver_->OnAdsStateUpdated().Subscribe(
-        [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) { OnAdStateUpdated(success, state); });
+        [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
+            OnAdStateUpdated(success, state);
+        });
     stateReceived_ = rewardResolver_.OnStateReceived().Subscribe(
         [this](const GachaAccelerationRewardResolver::State& state) { OnStateReceived(state); });
 }
@@ -54,7 +57,8 @@ void GachaAccelerationAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomPa
     AdsManager::InternalShowAd(std::move(parameters), std::move(onShown));
 }
 
-void GachaAccelerationAdsManager::OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
+void GachaAccelerationAdsManager::OnAdStateUpdated(bool success,
+                                                   const std::shared_ptr<ProgressiveAdsState>& state) {
     if (!success || !state || state->IsCycleDepleted()) return;
     static_cast<void>(tokenResolver_->GetCyclicVideoAdsToken(state, stateResolver_->CurrentSlotIndex()));
     rewardResolver_.ProgressionStateUpdated();

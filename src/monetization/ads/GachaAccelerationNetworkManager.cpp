@@ -9,7 +9,8 @@ namespace Orvex::ZQAdsImplementation {
 
 namespace user = vorlink::user_proto;
 
-GachaAccelerationNetworkManager::GachaAccelerationNetworkManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm)
+GachaAccelerationNetworkManager::GachaAccelerationNetworkManager(
+    std::shared_ptr<Net::VorlinkComm> vorlinkComm)
     : vorlinkComm_(std::move(vorlinkComm)) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
 }

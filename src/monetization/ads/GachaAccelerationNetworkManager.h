@@ -23,14 +23,19 @@ public:
 
     explicit GachaAccelerationNetworkManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm);
 
-    [[nodiscard]] Platform::Task<std::shared_ptr<const vorlink::user_proto::GetGachaAccelerationStateResponse>>
+    [[nodiscard]] Platform::Task<
+        std::shared_ptr<const vorlink::user_proto::GetGachaAccelerationStateResponse>>
     SendGetCyclicVideoAdsStateRequest();
-    [[nodiscard]] Platform::Task<std::shared_ptr<const vorlink::user_proto::GetGachaAccelerationTokenResponse>>
-    SendGetCyclicVideoAdsTokenRequest(std::uint32_t cycleEpoch, std::uint32_t videoIndex, std::uint32_t slotIndex);
+    [[nodiscard]] Platform::Task<
+        std::shared_ptr<const vorlink::user_proto::GetGachaAccelerationTokenResponse>>
+    SendGetCyclicVideoAdsTokenRequest(std::uint32_t cycleEpoch, std::uint32_t videoIndex,
+                                      std::uint32_t slotIndex);
     [[nodiscard]] Platform::Task<std::shared_ptr<const vorlink::user_proto::CollectGachaAccelerationResponse>>
     SendCollectGachaAccelerationRequest(const std::string& token, std::uint32_t slotIndex);
 
-    [[nodiscard]] const std::shared_ptr<Net::VorlinkComm>& VorlinkComm() const noexcept { return vorlinkComm_; }
+    [[nodiscard]] const std::shared_ptr<Net::VorlinkComm>& VorlinkComm() const noexcept {
+        return vorlinkComm_;
+    }
 
 private:
     std::shared_ptr<Net::VorlinkComm> vorlinkComm_;

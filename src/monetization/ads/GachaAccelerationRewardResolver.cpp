@@ -12,15 +12,16 @@ namespace Orvex::ZQAdsImplementation {
 namespace user = vorlink::user_proto;
 using Collect = user::CollectGachaAccelerationResponse;
 
-GachaAccelerationRewardResolver::GachaAccelerationRewardResolver(std::shared_ptr<Net::VorlinkComm> vorlinkComm,
-                                                                 GachaAccelerationNetworkManager& networkManager)
+GachaAccelerationRewardResolver::GachaAccelerationRewardResolver(
+    std::shared_ptr<Net::VorlinkComm> vorlinkComm, GachaAccelerationNetworkManager& networkManager)
     : vorlinkComm_(std::move(vorlinkComm)), networkManager_(networkManager) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
-    collectListener_ = vorlinkComm_
-                           ->CreateMessageListener<Collect>(
-                               [this](const Collect& answer) { OnCollectGachaAccelerationResponse(answer); })
-                           .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                           .Register();
+    collectListener_ =
+        vorlinkComm_
+            ->CreateMessageListener<Collect>(
+                [this](const Collect& answer) { OnCollectGachaAccelerationResponse(answer); })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
 }
 
 GachaAccelerationRewardResolver::~GachaAccelerationRewardResolver() {
@@ -44,9 +45,14 @@ void GachaAccelerationRewardResolver::OnCollectGachaAccelerationResponse(const C
             InvokeOnRewarded(cardPackId, 1, state);
             break;
         }
-        case Collect::kRetry: HandleRetryRewardResponse(answer.retry()); break;
-        case Collect::kFailure: HandleFailureRewardResponse(answer.failure()); break;
-        case Collect::RESULT_NOT_SET: break;
+        case Collect::kRetry:
+            HandleRetryRewardResponse(answer.retry());
+            break;
+        case Collect::kFailure:
+            HandleFailureRewardResponse(answer.failure());
+            break;
+        case Collect::RESULT_NOT_SET:
+            break;
     }
 }
 

@@ -54,12 +54,14 @@ public:
     [[nodiscard]] bool RewardIsAlreadyCollected() const noexcept { return rewardIsAlreadyCollected; }
 
     // What the connection's listener runs for each collect answer.
-    void OnCollectGachaAccelerationResponse(const vorlink::user_proto::CollectGachaAccelerationResponse& answer);
+    void OnCollectGachaAccelerationResponse(
+        const vorlink::user_proto::CollectGachaAccelerationResponse& answer);
 
 protected:
     virtual void HandleSuccessRewardResponse(
         const vorlink::user_proto::CollectGachaAccelerationResponse::Success& success);
-    virtual void HandleRetryRewardResponse(const vorlink::user_proto::CollectGachaAccelerationResponse::Retry& retry);
+    virtual void HandleRetryRewardResponse(
+        const vorlink::user_proto::CollectGachaAccelerationResponse::Retry& retry);
     virtual void HandleFailureRewardResponse(
         const vorlink::user_proto::CollectGachaAccelerationResponse::Failure& failure);
     // Applies the updated slot record (the card-pack service's slot bytes);

@@ -17,8 +17,9 @@ class GachaAccelerationNetworkManager;
 // popup asks again when it opens. The network manager outlives the resolver.
 class GachaAccelerationVideoAdsStateResolver final : public BaseVideoAdsStateResolver {
 public:
-    GachaAccelerationVideoAdsStateResolver(GachaAccelerationNetworkManager& networkManager,
-                                           const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
+    GachaAccelerationVideoAdsStateResolver(
+        GachaAccelerationNetworkManager& networkManager,
+        const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
 
     [[nodiscard]] std::uint32_t CurrentSlotIndex() const noexcept { return currentSlotIndex_; }
     [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;

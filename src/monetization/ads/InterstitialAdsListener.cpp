@@ -34,9 +34,9 @@ void InterstitialAdsListener::OnInterstitialDismissed(Zq::Ads::Placement*, const
 
 void InterstitialAdsListener::OnInterstitialClicked(Zq::Ads::Placement*, const std::string&) {}
 
-void InterstitialAdsListener::OnInterstitialImpressionRegistered(Zq::Ads::Placement* placement,
-                                                                 const std::string& providerName,
-                                                                 const Zq::Ads::ImpressionData& impressionData) {
+void InterstitialAdsListener::OnInterstitialImpressionRegistered(
+    Zq::Ads::Placement* placement, const std::string& providerName,
+    const Zq::Ads::ImpressionData& impressionData) {
     onImpressionRegistered_.Raise(placement, providerName, impressionData);
 }
 

@@ -13,8 +13,8 @@ InterstitialAdsManager::InterstitialAdsManager(::Corvalis::Install::IDependencyR
     : AdsManager(resolver, provider, std::move(listener)),
       conditionValidator_(resolver.Resolve<IAdConditionValidator>()) {
     // The validator hears of the display first, then the pending caller.
-    validatorShown_ =
-        AdListener().OnAdShownCallback().Subscribe([this](bool success) { conditionValidator_.OnAdShown(success); });
+    validatorShown_ = AdListener().OnAdShownCallback().Subscribe(
+        [this](bool success) { conditionValidator_.OnAdShown(success); });
     displayed_ = AdListener().OnAdShownCallback().Subscribe([this](bool success) { OnAdDisplayed(success); });
     dismissed_ = AdListener().OnAdDismissedCallback().Subscribe([this] { OnAdDismissed(); });
 }

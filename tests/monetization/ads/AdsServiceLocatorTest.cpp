@@ -48,7 +48,8 @@ protected:
 
     template <class T>
     [[nodiscard]] Zq::Ads::IRewardedVideosListener* RewardedListenerOf() {
-        return dynamic_cast<Zq::Ads::IRewardedVideosListener*>(&locator->GetAdManagerOrNull<T>()->AdListener());
+        return dynamic_cast<Zq::Ads::IRewardedVideosListener*>(
+            &locator->GetAdManagerOrNull<T>()->AdListener());
     }
 
     std::unique_ptr<ads::VideoAdsNetworkManager> videoNetwork;

@@ -83,7 +83,9 @@ protected:
     }
 
     // Zero-length frames (game time stands still) until the condition holds.
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
     void Await(Platform::Task<void> task) {
         ASSERT_TRUE(Pump([&] { return task.IsCompleted(); })) << "the task did not complete";
         task.GetResult();
@@ -128,8 +130,8 @@ protected:
         auto* nth = state.mutable_nth_video();
         nth->set_cycle_epoch(epoch);
         nth->set_cycle_duration(3600);
-        nth->set_cycle_start_timestamp(static_cast<std::uint64_t>(
-            Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds()));
+        nth->set_cycle_start_timestamp(
+            static_cast<std::uint64_t>(Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds()));
         nth->set_current_video_index(video);
         return state;
     }
@@ -138,8 +140,8 @@ protected:
         auto* depleted = state.mutable_awaiting_reset();
         depleted->set_cycle_epoch(epoch);
         depleted->set_cycle_duration(3600);
-        depleted->set_cycle_start_timestamp(static_cast<std::uint64_t>(
-            Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds()));
+        depleted->set_cycle_start_timestamp(
+            static_cast<std::uint64_t>(Corvalis::Services::ServerTimestampConverter::CurrentUnixSeconds()));
         depleted->set_last_video_index(lastVideo);
         return state;
     }

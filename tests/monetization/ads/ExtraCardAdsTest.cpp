@@ -50,8 +50,8 @@ protected:
         networkManager = std::make_unique<ads::VideoAdsNetworkManager>(*comm);
         container.Bind<ads::IExtraCardRewardResolver>().FromInstance(
             static_cast<ads::IExtraCardRewardResolver*>(&rewards));
-        manager = std::make_unique<ads::ExtraCardAdsManager>(resolver, *networkManager, *provider,
-                                                             std::make_unique<ads::ExtraCardAdsListener>(&errors));
+        manager = std::make_unique<ads::ExtraCardAdsManager>(
+            resolver, *networkManager, *provider, std::make_unique<ads::ExtraCardAdsListener>(&errors));
         manager->TokenResolver().OnTokenUpdate = [this] { ++tokenUpdates; };
         manager->Initialize();
     }

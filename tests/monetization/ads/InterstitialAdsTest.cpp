@@ -33,8 +33,8 @@ protected:
         container.Bind<ads::IAdsCallbackHandler>().FromInstance(&callbacks);
         container.Bind<ads::IAdConditionValidator>().FromInstance(&validator);
         provider = std::make_unique<ads::AdsProvider>(resolver);
-        manager = std::make_unique<ads::InterstitialAdsManager>(resolver, *provider,
-                                                                std::make_unique<ads::InterstitialAdsListener>());
+        manager = std::make_unique<ads::InterstitialAdsManager>(
+            resolver, *provider, std::make_unique<ads::InterstitialAdsListener>());
         shownEvents = Orvex::Core::GlobalEventDispatcher::Subscribe<ads::AdsEvents::OnInterstitialShown>(
             [this](const ads::AdsEvents::OnInterstitialShown&) { ++published; });
         manager->Initialize();

@@ -60,8 +60,8 @@ public:
                     if (tokenAnswer_) answer = *tokenAnswer_;
                 }
                 if (answer.result_case() == user::GetGachaAccelerationTokenResponse::RESULT_NOT_SET) {
-                    answer.mutable_success()->set_token("accel-" + std::to_string(request.slot_index()) + "-" +
-                                                        std::to_string(request.cycle_epoch()) + "-" +
+                    answer.mutable_success()->set_token("accel-" + std::to_string(request.slot_index()) +
+                                                        "-" + std::to_string(request.cycle_epoch()) + "-" +
                                                         std::to_string(request.video_index()));
                 }
                 exchange.Reply(answer);

@@ -51,7 +51,8 @@ public:
 private:
     [[nodiscard]] Platform::Subscription SubscribeAdsStateUpdated(StateUpdated callback) override {
         return manager_.StateResolver().OnAdsStateUpdated().Subscribe(
-            [callback = std::move(callback)](bool success, const std::shared_ptr<ads::ProgressiveAdsState>& state) {
+            [callback = std::move(callback)](bool success,
+                                             const std::shared_ptr<ads::ProgressiveAdsState>& state) {
                 callback(success, ToScreenState(state));
             });
     }
@@ -66,7 +67,8 @@ private:
     }
 };
 
-class CardPackAdsLocator::ExtraCardSeam final : public ManagerSeam<ads::ExtraCardAdsManager, UI::IExtraCardAdsManager> {
+class CardPackAdsLocator::ExtraCardSeam final
+    : public ManagerSeam<ads::ExtraCardAdsManager, UI::IExtraCardAdsManager> {
 public:
     using ManagerSeam::ManagerSeam;
 };

@@ -30,7 +30,8 @@ protected:
 
 }  // namespace
 
-GameAdsServiceLocator::GameAdsServiceLocator() : GameAdsServiceLocator(std::make_unique<StackWithoutManagers>()) {}
+GameAdsServiceLocator::GameAdsServiceLocator()
+    : GameAdsServiceLocator(std::make_unique<StackWithoutManagers>()) {}
 
 GameAdsServiceLocator::GameAdsServiceLocator(
     std::unique_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator> stack)
