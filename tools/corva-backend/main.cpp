@@ -2,8 +2,9 @@
 // 127.0.0.1 for manual runs of the client. It makes a new certificate
 // authority at start, writes it to a file the client can trust, prints the
 // port, then plays the game's backend (guest accounts, sessions, profile,
-// settings, matchmaking and reward claims, over a server-side wallet filled
-// from the bundled wallet tables) and pings the client until it gets SIGINT
+// settings, matchmaking and reward claims, rewarded-video cycles that never
+// deplete, over a server-side wallet filled from the bundled wallet tables)
+// and pings the client until it gets SIGINT
 // or SIGTERM. Options can make it misbehave as the end-to-end suites need
 // (see BackendOptions.h; --help lists them with the output lines).
 #include <signal.h>
@@ -24,6 +25,7 @@
 
 #include "BackendOptions.h"
 #include "support/TestBackend.h"
+#include "support/TestBackendAds.h"
 #include "support/TestBackendGame.h"
 #include "support/TestBackendRewards.h"
 #include "support/TestBackendWallet.h"
@@ -64,9 +66,15 @@ int main(int argc, char** argv) {
         rewardOptions.Points = 0;
         CorvaTest::TestBackendRewards rewards(rewardOptions);
         game.SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
+        // Rewarded videos can be watched without end, each paying 25 coins
+        // through the server-side wallet.
+        CorvaTest::TestBackendAds::Options adsOptions;
+        adsOptions.VideosPerCycle = 0;
+        CorvaTest::TestBackendAds ads(adsOptions, &wallet);
         CorvaTest::TestBackend backend(CorvaBackend::TransportOptionsOf(*arguments));
         game.Serve(backend);
         rewards.Serve(backend);
+        ads.Serve(backend);
         CorvaBackend::ApplyScripts(*arguments, backend, game);
 
         std::ofstream out(caFile, std::ios::binary | std::ios::trunc);

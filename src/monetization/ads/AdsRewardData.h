@@ -22,8 +22,8 @@ class IAdsRewardCalculator {
 public:
     virtual ~IAdsRewardCalculator() = default;
     // One record per index, in order.
-    [[nodiscard]] virtual std::vector<AdsRewardData> GetAdRewards(const std::string& actionId,
-                                                                  const std::vector<std::int32_t>& videoIndices) = 0;
+    [[nodiscard]] virtual std::vector<AdsRewardData> GetAdRewards(
+        const std::string& actionId, const std::vector<std::int32_t>& videoIndices) = 0;
 };
 
 }  // namespace Orvex::ZQAdsImplementation

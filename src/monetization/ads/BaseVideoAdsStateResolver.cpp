@@ -44,14 +44,15 @@ void BaseVideoAdsStateResolver::ParseStateResponseSuccess(const user::ThirdParty
 }
 
 void BaseVideoAdsStateResolver::SetCurrentStatusToReady(std::uint32_t cycleIndex, double cycleDuration) {
-    UpdateCurrentState(std::make_shared<ProgressiveAdsState>(cycleIndex, 0, cycleDuration, cycleDuration, false));
+    UpdateCurrentState(
+        std::make_shared<ProgressiveAdsState>(cycleIndex, 0, cycleDuration, cycleDuration, false));
 }
 
 void BaseVideoAdsStateResolver::SetCurrentStatusInProgress(std::uint32_t cycleIndex, std::uint32_t videoIndex,
                                                            double cycleDuration, double remainingDuration,
                                                            bool depleted) {
-    UpdateCurrentState(
-        std::make_shared<ProgressiveAdsState>(cycleIndex, videoIndex, cycleDuration, remainingDuration, depleted));
+    UpdateCurrentState(std::make_shared<ProgressiveAdsState>(cycleIndex, videoIndex, cycleDuration,
+                                                             remainingDuration, depleted));
 }
 
 void BaseVideoAdsStateResolver::UpdateCurrentState(std::shared_ptr<ProgressiveAdsState> state) {

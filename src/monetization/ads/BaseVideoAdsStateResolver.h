@@ -34,7 +34,8 @@ public:
     // first one).
     using StateUpdatedEvent = Platform::EventSource<bool, std::shared_ptr<ProgressiveAdsState>>;
 
-    explicit BaseVideoAdsStateResolver(const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter)
+    explicit BaseVideoAdsStateResolver(
+        const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter)
         : serverTimestampConverter_(serverTimestampConverter) {}
     virtual ~BaseVideoAdsStateResolver() = default;
     BaseVideoAdsStateResolver(const BaseVideoAdsStateResolver&) = delete;
@@ -57,8 +58,8 @@ public:
 
 protected:
     virtual void SetCurrentStatusToReady(std::uint32_t cycleIndex, double cycleDuration);
-    virtual void SetCurrentStatusInProgress(std::uint32_t cycleIndex, std::uint32_t videoIndex, double cycleDuration,
-                                            double remainingDuration, bool depleted);
+    virtual void SetCurrentStatusInProgress(std::uint32_t cycleIndex, std::uint32_t videoIndex,
+                                            double cycleDuration, double remainingDuration, bool depleted);
     // Parses one state by its case (see the class comment).
     void ParseStateResponseSuccess(const vorlink::user_proto::ThirdPartyVideoAdsState& state);
 

@@ -35,8 +35,8 @@ void CustomAdsStateResolver::SetCurrentStatusToReady(std::uint32_t cycleIndex, d
 void CustomAdsStateResolver::SetCurrentStatusInProgress(std::uint32_t cycleIndex, std::uint32_t videoIndex,
                                                         double cycleDuration, double remainingDuration,
                                                         bool depleted) {
-    BaseVideoAdsStateResolver::SetCurrentStatusInProgress(cycleIndex, videoIndex, cycleDuration, remainingDuration,
-                                                          depleted);
+    BaseVideoAdsStateResolver::SetCurrentStatusInProgress(cycleIndex, videoIndex, cycleDuration,
+                                                          remainingDuration, depleted);
     const std::weak_ptr<int> alive = AliveToken();
     cycleTimerUpdater_.StartTimerUpdate(CurrentProgressionState(), [this, alive] {
         if (alive.expired()) return;

@@ -19,12 +19,15 @@ class VideoAdsNetworkManager;
 // Main thread only; the network manager outlives the resolver.
 class CustomAdsStateResolver : public BaseVideoAdsStateResolver {
 public:
-    CustomAdsStateResolver(CustomVideoAdsStateData customVideoAdsStateData, VideoAdsNetworkManager& networkManager,
+    CustomAdsStateResolver(CustomVideoAdsStateData customVideoAdsStateData,
+                           VideoAdsNetworkManager& networkManager,
                            const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
 
     [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;
 
-    [[nodiscard]] const CustomVideoAdsStateData& StateData() const noexcept { return customVideoAdsStateData_; }
+    [[nodiscard]] const CustomVideoAdsStateData& StateData() const noexcept {
+        return customVideoAdsStateData_;
+    }
     [[nodiscard]] const CycleTimerUpdater& CycleTimer() const noexcept { return cycleTimerUpdater_; }
 
 protected:

@@ -4,7 +4,8 @@ namespace Orvex::ZQAdsImplementation {
 
 namespace user = vorlink::user_proto;
 
-Platform::Task<void> CustomAdsTokenResolver::GetCyclicVideoAdsToken(std::shared_ptr<const ProgressiveAdsState> state) {
+Platform::Task<void> CustomAdsTokenResolver::GetCyclicVideoAdsToken(
+    std::shared_ptr<const ProgressiveAdsState> state) {
     if (!state) co_return;
     const std::weak_ptr<int> alive = AliveToken();
     Platform::Task<std::shared_ptr<const user::GetVideoAdsTokenResponse>> sent =

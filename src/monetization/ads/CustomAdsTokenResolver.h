@@ -14,8 +14,10 @@ namespace Orvex::ZQAdsImplementation {
 // extra-card videos). Main thread only.
 class CustomAdsTokenResolver : public BaseAdsTokenResolver<VideoAdsNetworkManager> {
 public:
-    CustomAdsTokenResolver(CustomVideoAdsTokenData customVideoAdsTokenData, VideoAdsNetworkManager& networkManager)
-        : BaseAdsTokenResolver(networkManager), customVideoAdsTokenData_(std::move(customVideoAdsTokenData)) {}
+    CustomAdsTokenResolver(CustomVideoAdsTokenData customVideoAdsTokenData,
+                           VideoAdsNetworkManager& networkManager)
+        : BaseAdsTokenResolver(networkManager),
+          customVideoAdsTokenData_(std::move(customVideoAdsTokenData)) {}
 
     // Sends the token request for the video of `state` (its cycle index and
     // video index, this action) and returns at once; the task completes once
@@ -23,7 +25,9 @@ public:
     // reason and state are not used) or no answer leaves the token as it was.
     Platform::Task<void> GetCyclicVideoAdsToken(std::shared_ptr<const ProgressiveAdsState> state);
 
-    [[nodiscard]] const CustomVideoAdsTokenData& TokenData() const noexcept { return customVideoAdsTokenData_; }
+    [[nodiscard]] const CustomVideoAdsTokenData& TokenData() const noexcept {
+        return customVideoAdsTokenData_;
+    }
 
 private:
     CustomVideoAdsTokenData customVideoAdsTokenData_;

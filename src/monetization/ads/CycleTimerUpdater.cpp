@@ -16,8 +16,8 @@ namespace {
 // generation weakly: a cancelled or replaced count-down, or one whose
 // updater is gone, ends without calling back.
 Platform::Enumerator CountDown(std::shared_ptr<ProgressiveAdsState> state, std::function<void()> callback,
-                               std::weak_ptr<int> generation, int startedAt, void (*lower)(ProgressiveAdsState&,
-                                                                                          double)) {
+                               std::weak_ptr<int> generation, int startedAt,
+                               void (*lower)(ProgressiveAdsState&, double)) {
     while (true) {
         {
             std::shared_ptr<int> current = generation.lock();
@@ -40,7 +40,8 @@ bool CycleTimerUpdater::IsCounting() const noexcept {
     return timerUpdaterRoutine_ != nullptr && progressiveAdsState_ != nullptr;
 }
 
-void CycleTimerUpdater::StartTimerUpdate(std::shared_ptr<ProgressiveAdsState> state, std::function<void()> callback) {
+void CycleTimerUpdater::StartTimerUpdate(std::shared_ptr<ProgressiveAdsState> state,
+                                         std::function<void()> callback) {
     Cancel();
     progressiveAdsState_ = state;
     onTimerFinishedCallback_ = callback;

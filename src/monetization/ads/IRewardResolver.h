@@ -10,8 +10,8 @@
 namespace Orvex::ZQAdsImplementation {
 
 // (reward name, amount, the cycle state that came with the answer, if any).
-using RewardedEvent =
-    Platform::EventSource<std::string, std::int32_t, std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>>;
+using RewardedEvent = Platform::EventSource<std::string, std::int32_t,
+                                            std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>>;
 
 // Tells who listens when a video's reward has been collected (or found
 // already collected). Raised on the main thread.

@@ -21,21 +21,27 @@ ProgressiveAdsManager::ProgressiveAdsManager(::Corvalis::Install::IDependencyRes
           CustomVideoAdsTokenData(ActionId, VideoAdsActionType::CyclicVideoAds), networkManager)),
       rewardResolver_(resolver.Resolve<IVideoAdsRewardResolver>()) {
     stateUpdated_ = stateResolver_->OnAdsStateUpdated().Subscribe(
-        [this](bool success, std::shared_ptr<ProgressiveAdsState> state) { OnAdStateUpdated(success, state); });
+        [this](bool success, std::shared_ptr<ProgressiveAdsState> state) {
+            OnAdStateUpdated(success, state);
+        });
     rewarded_ = rewardResolver_.OnRewarded().Subscribe(
         [this](const std::string&, std::int32_t,
-               const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) { OnRewardReceived(state); });
+               const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
+            OnRewardReceived(state);
+        });
 }
 
 ProgressiveAdsManager::~ProgressiveAdsManager() = default;
 
-void ProgressiveAdsManager::OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
+void ProgressiveAdsManager::OnAdStateUpdated(bool success,
+                                             const std::shared_ptr<ProgressiveAdsState>& state) {
     if (!success || !state || state->IsCycleDepleted()) return;
     (void)tokenResolver_->GetCyclicVideoAdsToken(state);
     rewardResolver_.ProgressionStateUpdated();
 }
 
-void ProgressiveAdsManager::OnRewardReceived(const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
+void ProgressiveAdsManager::OnRewardReceived(
+    const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state) {
     if (state) {
         stateResolver_->UpdateVideoAdsState(*state);
     } else {
@@ -57,8 +63,9 @@ void ProgressiveAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomParamete
     MakeListenerGlobal();
     Zq::Ads::Placement* placement = GetPlacement();
     if (placement != nullptr) {
-        const std::uint32_t videoIndex =
-            stateResolver_->CurrentProgressionState() ? stateResolver_->CurrentProgressionState()->VideoIndex() : 0;
+        const std::uint32_t videoIndex = stateResolver_->CurrentProgressionState()
+                                             ? stateResolver_->CurrentProgressionState()->VideoIndex()
+                                             : 0;
         placement->SetEventReportingName(std::string(EventReportingName) + "_" + std::to_string(videoIndex));
     }
     Zq::Ads::EventReport::RewardedVideosButtonPress(placement);

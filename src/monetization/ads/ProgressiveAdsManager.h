@@ -36,8 +36,9 @@ public:
     static constexpr const char* ActionId = "cyclic_video_ads";
     static constexpr const char* EventReportingName = "placementRewardVideo";
 
-    ProgressiveAdsManager(::Corvalis::Install::IDependencyResolver& resolver, VideoAdsNetworkManager& networkManager,
-                          IAdProvider& provider, std::unique_ptr<VideoAdsListener> listener);
+    ProgressiveAdsManager(::Corvalis::Install::IDependencyResolver& resolver,
+                          VideoAdsNetworkManager& networkManager, IAdProvider& provider,
+                          std::unique_ptr<VideoAdsListener> listener);
     ~ProgressiveAdsManager() override;
 
     [[nodiscard]] CustomAdsStateResolver& StateResolver() noexcept { return *stateResolver_; }

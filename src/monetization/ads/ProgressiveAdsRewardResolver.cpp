@@ -19,24 +19,24 @@ namespace Orvex::ZQAdsImplementation {
 namespace user = vorlink::user_proto;
 using Response = user::CollectVideoAdsRewardResponse;
 
-ProgressiveAdsRewardResolver::ProgressiveAdsRewardResolver(Net::VorlinkComm& vorlinkComm,
-                                                           VideoAdsNetworkManager& networkManager,
-                                                           IAdsRewardCalculator& rewardCalculator,
-                                                           Qbx::IQbxServiceRemoteBackend& qbxServiceRemoteBackend)
+ProgressiveAdsRewardResolver::ProgressiveAdsRewardResolver(
+    Net::VorlinkComm& vorlinkComm, VideoAdsNetworkManager& networkManager,
+    IAdsRewardCalculator& rewardCalculator, Qbx::IQbxServiceRemoteBackend& qbxServiceRemoteBackend)
     : vorlinkComm_(vorlinkComm),
       networkManager_(networkManager),
       rewardCalculator_(rewardCalculator),
       qbxServiceRemoteBackend_(qbxServiceRemoteBackend) {
     retryCounter_.RegisterOnCountingFinished([this] { OnCountingFinished(); });
     // Permanent: the answers of every session of the connection are examined.
-    responseListener_ = vorlinkComm_
-                            .CreateMessageListener<Response>([this, alive = std::weak_ptr<int>(alive_)](
-                                                                 const Response& answer) {
-                                if (alive.expired()) return;
-                                OnCollectCyclicVideoAdsRewardResponse(answer);
-                            })
-                            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                            .Register();
+    responseListener_ =
+        vorlinkComm_
+            .CreateMessageListener<Response>(
+                [this, alive = std::weak_ptr<int>(alive_)](const Response& answer) {
+                    if (alive.expired()) return;
+                    OnCollectCyclicVideoAdsRewardResponse(answer);
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
 }
 
 ProgressiveAdsRewardResolver::~ProgressiveAdsRewardResolver() {
@@ -67,16 +67,18 @@ void ProgressiveAdsRewardResolver::StartTimeoutForRewardRequest(const std::strin
     // A reward reported without a usable source (none made since the last
     // wait ended, or one an answer has cancelled) still gets its wait, so the
     // reward of a video loaded under another manager's listener is collected.
-    if (!cancellationTokenSource_ || cancellationTokenSource_->IsCancellationRequested()) SetCancellationToken();
+    if (!cancellationTokenSource_ || cancellationTokenSource_->IsCancellationRequested())
+        SetCancellationToken();
     std::shared_ptr<Platform::CancellationTokenSource> source = cancellationTokenSource_;
     Platform::Task<void> wait = Platform::Tasks::DelayRealtime(RewardRequestTimeoutSeconds, source->Token());
-    timeoutTask_ = wait.ContinueWith([this, alive = std::weak_ptr<int>(alive_), source, token](Platform::Task<void>) {
-        if (alive.expired()) return;
-        timeoutTask_.reset();
-        const bool cancelled = source->IsCancellationRequested();
-        if (cancellationTokenSource_ == source) cancellationTokenSource_.reset();
-        if (!cancelled && !rewardIsAlreadyCollected_) AskForReward(token);
-    });
+    timeoutTask_ =
+        wait.ContinueWith([this, alive = std::weak_ptr<int>(alive_), source, token](Platform::Task<void>) {
+            if (alive.expired()) return;
+            timeoutTask_.reset();
+            const bool cancelled = source->IsCancellationRequested();
+            if (cancellationTokenSource_ == source) cancellationTokenSource_.reset();
+            if (!cancelled && !rewardIsAlreadyCollected_) AskForReward(token);
+        });
     // A wait that ended inside the call (never for a positive delay) is over.
     if (wait.IsCompleted() && timeoutTask_->IsCompleted()) timeoutTask_.reset();
 }
@@ -87,7 +89,8 @@ void ProgressiveAdsRewardResolver::AskForReward(const std::string& token) {
     CancelPendingWait();
     if (!vorlinkComm_.IsAuthenticated()) return;
     // Not awaited: the answer is handled by the listener, whoever asked.
-    (void)networkManager_.SendGetCollectCyclicVideoAdsRewardRequest(token, GetRequestActionType(), GetActionId());
+    (void)networkManager_.SendGetCollectCyclicVideoAdsRewardRequest(token, GetRequestActionType(),
+                                                                    GetActionId());
 }
 
 void ProgressiveAdsRewardResolver::OnCollectCyclicVideoAdsRewardResponse(const Response& answer) {
@@ -120,7 +123,8 @@ void ProgressiveAdsRewardResolver::OnSuccess(const Response& answer) {
             Corvalis::Services::WalletContext(vorlinkComm_.GetContextForMessage(answer)));
     } catch (const std::exception& error) {
         // The backend counted the reward; the wallet catches up with its next state.
-        Platform::Log::Error(std::string("[Ads] The wallet bytes of a video reward did not apply: ") + error.what());
+        Platform::Log::Error(std::string("[Ads] The wallet bytes of a video reward did not apply: ") +
+                             error.what());
     }
     const std::vector<AdsRewardData> rewards =
         RewardCalculator().GetAdRewards(GetActionId(), {static_cast<std::int32_t>(success.video_index())});
@@ -144,9 +148,9 @@ void ProgressiveAdsRewardResolver::OnSuccess(const Response& answer) {
             break;
         }
     }
-    InvokeOnRewarded(reward, amount,
-                     success.has_state() ? std::optional<user::ThirdPartyVideoAdsState>(success.state())
-                                         : std::nullopt);
+    InvokeOnRewarded(
+        reward, amount,
+        success.has_state() ? std::optional<user::ThirdPartyVideoAdsState>(success.state()) : std::nullopt);
 }
 
 void ProgressiveAdsRewardResolver::OnRetry(const Response::Retry& retry) {
@@ -181,7 +185,8 @@ void ProgressiveAdsRewardResolver::OnFailure(const Response::Failure& failure) {
     HandleFailureRewardResponse(failure);
 }
 
-void ProgressiveAdsRewardResolver::OnWalletChanged(const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) {
+void ProgressiveAdsRewardResolver::OnWalletChanged(
+    const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) {
     Core::EventDispatcher<>::GlobalInstance().Publish(CurrencyUpdaterEvent, Core::ObjectArray{});
     walletChanged_.Reset();
     ProcessWalletChangesForAlreadyCollectedFailure(changes);

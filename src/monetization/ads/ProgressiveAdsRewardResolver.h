@@ -92,20 +92,24 @@ protected:
     [[nodiscard]] virtual VideoAdsActionType GetRequestActionType() const = 0;
     [[nodiscard]] virtual VideoAdsActionType GetResponseActionType() const = 0;
     [[nodiscard]] virtual Core::TimerCounterData GetTimerCountData() const = 0;
-    virtual void HandleRetryRewardResponse(const vorlink::user_proto::CollectVideoAdsRewardResponse::Retry&) {}
-    virtual void HandleFailureRewardResponse(const vorlink::user_proto::CollectVideoAdsRewardResponse::Failure&) {}
+    virtual void HandleRetryRewardResponse(const vorlink::user_proto::CollectVideoAdsRewardResponse::Retry&) {
+    }
+    virtual void HandleFailureRewardResponse(
+        const vorlink::user_proto::CollectVideoAdsRewardResponse::Failure&) {}
     // The changes of the wallet change that followed an AlreadyCollected.
     virtual void ProcessWalletChangesForAlreadyCollectedFailure(
         const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) = 0;
     // Presents a collected reward: the wallet backend's update of the
     // answer's bytes (none when it gave none) and the calculator's record.
-    virtual void HandleQbxRewards(const std::optional<Qbx::QbxUpdate>& update, const AdsRewardData& rewardData) = 0;
+    virtual void HandleQbxRewards(const std::optional<Qbx::QbxUpdate>& update,
+                                  const AdsRewardData& rewardData) = 0;
     virtual void InterProgressionStateUpdated() {}
 
     [[nodiscard]] Net::VorlinkComm& VorlinkComm() const noexcept { return vorlinkComm_; }
 
 private:
-    void OnCollectCyclicVideoAdsRewardResponse(const vorlink::user_proto::CollectVideoAdsRewardResponse& answer);
+    void OnCollectCyclicVideoAdsRewardResponse(
+        const vorlink::user_proto::CollectVideoAdsRewardResponse& answer);
     void OnSuccess(const vorlink::user_proto::CollectVideoAdsRewardResponse& answer);
     void OnRetry(const vorlink::user_proto::CollectVideoAdsRewardResponse::Retry& retry);
     void OnFailure(const vorlink::user_proto::CollectVideoAdsRewardResponse::Failure& failure);

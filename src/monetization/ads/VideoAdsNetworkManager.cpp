@@ -12,7 +12,8 @@ VideoAdsNetworkManager::SendGetCyclicVideoAdsStateRequest(VideoAdsActionType act
     user::GetVideoAdsStateRequest request;
     request.set_action_type(static_cast<user::GetVideoAdsStateRequest::ActionType>(actionType));
     request.set_custom_action_id(customActionId);
-    return vorlinkComm_.SendRequestAsync<user::GetVideoAdsStateResponse>(Net::Object::Make(std::move(request)));
+    return vorlinkComm_.SendRequestAsync<user::GetVideoAdsStateResponse>(
+        Net::Object::Make(std::move(request)));
 }
 
 Platform::Task<std::shared_ptr<const user::GetVideoAdsTokenResponse>>
@@ -24,7 +25,8 @@ VideoAdsNetworkManager::SendGetCyclicVideoAdsTokenRequest(std::uint32_t cycleEpo
     request.set_custom_action_id(customActionId);
     request.set_cycle_epoch(cycleEpoch);
     request.set_video_index(videoIndex);
-    return vorlinkComm_.SendRequestAsync<user::GetVideoAdsTokenResponse>(Net::Object::Make(std::move(request)));
+    return vorlinkComm_.SendRequestAsync<user::GetVideoAdsTokenResponse>(
+        Net::Object::Make(std::move(request)));
 }
 
 Platform::Task<std::shared_ptr<const user::CollectVideoAdsRewardResponse>>

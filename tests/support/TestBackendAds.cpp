@@ -1,0 +1,254 @@
+#include "support/TestBackendAds.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace CorvaTest {
+
+namespace user = vorlink::user_proto;
+
+namespace {
+
+template <class T>
+T Take(std::deque<T>& queue, T rules) {
+    if (queue.empty()) return rules;
+    T next = queue.front();
+    queue.pop_front();
+    return next;
+}
+
+}  // namespace
+
+TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
+    : options_(std::move(options)), wallet_(wallet) {}
+
+std::uint64_t TestBackendAds::ServerNow() const {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(now).count() +
+        static_cast<std::int64_t>(std::llround(options_.ServerClockOffsetSeconds)));
+}
+
+void TestBackendAds::Serve(TestBackend& backend) {
+    backend.On<user::GetVideoAdsStateRequest>(
+        [this](const user::GetVideoAdsStateRequest& request, BackendExchange& exchange) {
+            if (auto answer = AnswerState(request)) exchange.Reply(*answer);
+        });
+    backend.On<user::GetVideoAdsTokenRequest>(
+        [this](const user::GetVideoAdsTokenRequest& request, BackendExchange& exchange) {
+            if (auto answer = AnswerToken(request)) exchange.Reply(*answer);
+        });
+    backend.On<user::CollectVideoAdsRewardRequest>(
+        [this](const user::CollectVideoAdsRewardRequest& request, BackendExchange& exchange) {
+            if (auto answer = AnswerCollect(request, exchange.Connection().Index())) {
+                exchange.Reply(*answer);
+            }
+        });
+}
+
+void TestBackendAds::QueueStateAnswers(std::vector<StateAnswer> answers) {
+    std::lock_guard lock(mutex_);
+    stateAnswers_.insert(stateAnswers_.end(), answers.begin(), answers.end());
+}
+
+void TestBackendAds::QueueTokenAnswers(std::vector<TokenAnswer> answers) {
+    std::lock_guard lock(mutex_);
+    tokenAnswers_.insert(tokenAnswers_.end(), answers.begin(), answers.end());
+}
+
+void TestBackendAds::QueueCollectAnswers(std::vector<CollectAnswer> answers) {
+    std::lock_guard lock(mutex_);
+    collectAnswers_.insert(collectAnswers_.end(), answers.begin(), answers.end());
+}
+
+std::vector<user::GetVideoAdsStateRequest> TestBackendAds::StateRequests() const {
+    std::lock_guard lock(mutex_);
+    return stateRequests_;
+}
+
+std::vector<user::GetVideoAdsTokenRequest> TestBackendAds::TokenRequests() const {
+    std::lock_guard lock(mutex_);
+    return tokenRequests_;
+}
+
+std::vector<user::CollectVideoAdsRewardRequest> TestBackendAds::CollectRequests() const {
+    std::lock_guard lock(mutex_);
+    return collectRequests_;
+}
+
+TestBackendAds::Cycle TestBackendAds::CycleOf(ActionType type, const std::string& actionId) const {
+    std::lock_guard lock(mutex_);
+    auto it = cycles_.find({static_cast<std::int32_t>(type), actionId});
+    return it != cycles_.end() ? it->second : Cycle{};
+}
+
+void TestBackendAds::SetCycle(ActionType type, const std::string& actionId, Cycle cycle) {
+    std::lock_guard lock(mutex_);
+    cycles_[{static_cast<std::int32_t>(type), actionId}] = std::move(cycle);
+}
+
+user::ThirdPartyVideoAdsState TestBackendAds::StateOf(ActionType type, const std::string& actionId) {
+    std::lock_guard lock(mutex_);
+    return StateLocked({static_cast<std::int32_t>(type), actionId});
+}
+
+TestBackendAds::Cycle& TestBackendAds::CycleAt(const CycleKey& key) {
+    Cycle& cycle = cycles_[key];
+    if (cycle.StartTimestamp != 0 && ServerNow() >= cycle.StartTimestamp + options_.CycleDuration) {
+        cycle.Epoch += 1;
+        cycle.Collected = 0;
+        cycle.StartTimestamp = 0;
+        cycle.LatestToken.clear();
+    }
+    return cycle;
+}
+
+user::ThirdPartyVideoAdsState TestBackendAds::StateLocked(const CycleKey& key) {
+    const Cycle& cycle = CycleAt(key);
+    user::ThirdPartyVideoAdsState state;
+    if (cycle.Collected == 0) {
+        auto* ready = state.mutable_first_video();
+        ready->set_cycle_epoch(cycle.Epoch);
+        ready->set_cycle_duration(static_cast<std::uint32_t>(options_.CycleDuration));
+    } else if (options_.VideosPerCycle == 0 || cycle.Collected < options_.VideosPerCycle) {
+        auto* progressing = state.mutable_nth_video();
+        progressing->set_cycle_epoch(cycle.Epoch);
+        progressing->set_cycle_duration(options_.CycleDuration);
+        progressing->set_cycle_start_timestamp(cycle.StartTimestamp);
+        progressing->set_current_video_index(cycle.Collected);
+    } else {
+        auto* depleted = state.mutable_awaiting_reset();
+        depleted->set_cycle_epoch(cycle.Epoch);
+        depleted->set_cycle_duration(options_.CycleDuration);
+        depleted->set_cycle_start_timestamp(cycle.StartTimestamp);
+        depleted->set_last_video_index(cycle.Collected);
+    }
+    return state;
+}
+
+std::optional<user::GetVideoAdsStateResponse> TestBackendAds::AnswerState(
+    const user::GetVideoAdsStateRequest& request) {
+    std::lock_guard lock(mutex_);
+    stateRequests_.push_back(request);
+    user::GetVideoAdsStateResponse answer;
+    switch (Take(stateAnswers_, StateAnswer::Rules)) {
+        case StateAnswer::Withhold:
+            return std::nullopt;
+        case StateAnswer::NoVideoAds:
+            answer.mutable_failure()->set_reason(user::GetVideoAdsStateResponse::Failure::NO_VIDEO_ADS);
+            return answer;
+        case StateAnswer::Rules:
+            break;
+    }
+    *answer.mutable_success()->mutable_state() =
+        StateLocked({request.action_type(), request.custom_action_id()});
+    return answer;
+}
+
+std::optional<user::GetVideoAdsTokenResponse> TestBackendAds::AnswerToken(
+    const user::GetVideoAdsTokenRequest& request) {
+    using Failure = user::GetVideoAdsTokenResponse::Failure;
+    std::lock_guard lock(mutex_);
+    tokenRequests_.push_back(request);
+    const CycleKey key{request.action_type(), request.custom_action_id()};
+    user::GetVideoAdsTokenResponse answer;
+    std::optional<Failure::Reason> reason;
+    switch (Take(tokenAnswers_, TokenAnswer::Rules)) {
+        case TokenAnswer::Withhold:
+            return std::nullopt;
+        case TokenAnswer::Unspecified:
+            reason = Failure::UNSPECIFIED;
+            break;
+        case TokenAnswer::AwaitingReset:
+            reason = Failure::AWAITING_RESET;
+            break;
+        case TokenAnswer::OutOfSync:
+            reason = Failure::OUT_OF_SYNC;
+            break;
+        case TokenAnswer::Rules: {
+            Cycle& cycle = CycleAt(key);
+            const bool depleted = options_.VideosPerCycle != 0 && cycle.Collected >= options_.VideosPerCycle;
+            if (depleted) {
+                reason = Failure::AWAITING_RESET;
+            } else if (request.cycle_epoch() != cycle.Epoch || request.video_index() != cycle.Collected) {
+                reason = Failure::OUT_OF_SYNC;
+            } else {
+                cycle.LatestToken = "ads-token/" + request.custom_action_id() + "/" +
+                                    std::to_string(cycle.Epoch) + "/" + std::to_string(cycle.Collected) +
+                                    "/" + std::to_string(++tokenSerial_);
+                answer.mutable_success()->set_token(cycle.LatestToken);
+                return answer;
+            }
+            break;
+        }
+    }
+    answer.mutable_failure()->set_reason(*reason);
+    *answer.mutable_failure()->mutable_state() = StateLocked(key);
+    return answer;
+}
+
+std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect(
+    const user::CollectVideoAdsRewardRequest& request, int connectionIndex) {
+    using Answer = user::CollectVideoAdsRewardResponse;
+    std::lock_guard lock(mutex_);
+    collectRequests_.push_back(request);
+    const CycleKey key{request.action_type(), request.custom_action_id()};
+    Answer answer;
+    answer.set_action_type(static_cast<Answer::ActionType>(request.action_type()));
+    answer.set_custom_action_id(request.custom_action_id());
+    std::optional<Answer::Failure::Reason> reason;
+    switch (Take(collectAnswers_, CollectAnswer::Rules)) {
+        case CollectAnswer::Withhold:
+            return std::nullopt;
+        case CollectAnswer::Retry:
+            answer.mutable_retry()->set_reason(Answer::Retry::SERVICE_UNAVAILABLE);
+            return answer;
+        case CollectAnswer::Unspecified:
+            reason = Answer::Failure::UNSPECIFIED;
+            break;
+        case CollectAnswer::InvalidToken:
+            reason = Answer::Failure::INVALID_TOKEN;
+            break;
+        case CollectAnswer::AlreadyCollected:
+            reason = Answer::Failure::ALREADY_COLLECTED;
+            break;
+        case CollectAnswer::AwaitingVerification:
+            reason = Answer::Failure::AWAITING_VERIFICATION;
+            break;
+        case CollectAnswer::Rules: {
+            Cycle& cycle = CycleAt(key);
+            const std::string& token = request.token();
+            if (!token.empty() && token == cycle.LatestToken) {
+                auto* success = answer.mutable_success();
+                success->set_cycle_epoch(cycle.Epoch);
+                success->set_video_index(cycle.Collected);
+                success->set_analytics_ref_id("ads-ref/" + token);
+                if (cycle.Collected == 0) cycle.StartTimestamp = ServerNow();
+                cycle.Collected += 1;
+                cycle.CollectedTokens.push_back(token);
+                cycle.LatestToken.clear();
+                std::string walletBytes = options_.RewardBytes;
+                if (wallet_ != nullptr) {
+                    if (const std::optional<std::string> userId = wallet_->UserOf(connectionIndex)) {
+                        if (auto update =
+                                wallet_->ApplyChange(*userId, options_.RewardValue, options_.RewardAmount))
+                            walletBytes = update->SerializeAsString();
+                    }
+                }
+                success->set_qbx_opaque_data(walletBytes);
+                *success->mutable_state() = StateLocked(key);
+                return answer;
+            }
+            const bool collected = std::find(cycle.CollectedTokens.begin(), cycle.CollectedTokens.end(),
+                                             token) != cycle.CollectedTokens.end();
+            reason = collected ? Answer::Failure::ALREADY_COLLECTED : Answer::Failure::INVALID_TOKEN;
+            break;
+        }
+    }
+    answer.mutable_failure()->set_reason(*reason);
+    *answer.mutable_failure()->mutable_state() = StateLocked(key);
+    return answer;
+}
+
+}  // namespace CorvaTest

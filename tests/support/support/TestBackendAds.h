@@ -1,0 +1,129 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/TestBackend.h"
+#include "support/TestBackendWallet.h"
+
+namespace CorvaTest {
+
+// The rewarded-video side of the loopback backend: one cycle per action
+// (action type and custom action id), answering the state, token and
+// collection requests by the rules below unless a test queued another
+// answer.
+//
+// - Cycle: epoch 1 at first, VideosPerCycle videos (0: it never depletes),
+//   CycleDuration seconds from the first collected video; once that time has
+//   passed the next request finds the next epoch, not started.
+// - State: not started, first_video (epoch, duration); some videos
+//   collected, nth_video (epoch, duration, start, count collected); all
+//   collected, awaiting_reset (the same with the count as last index).
+// - Token: for the cycle's epoch and its current video index, a new token
+//   "ads-token/{action id}/{epoch}/{index}/{serial}"; otherwise failure
+//   awaiting_reset (depleted) or out_of_sync, with the state.
+// - Collection: the latest token issued for the current video collects it:
+//   success with the collected video's epoch and index, the new state, an
+//   analytics reference and, when the backend has a wallet and the
+//   connection a user, the wallet update of RewardAmount of RewardValue as
+//   qbx_opaque_data (else RewardBytes); a token already collected is failure
+//   already_collected (with the state), any other invalid_token.
+//
+// Requests are recorded as received, also those whose answer is withheld.
+// Handlers run on the backend's connection threads; every member is safe
+// from any thread.
+class TestBackendAds {
+public:
+    using ActionType = vorlink::user_proto::GetVideoAdsStateRequest::ActionType;
+
+    struct Options {
+        std::uint64_t CycleDuration = 3600;
+        std::uint32_t VideosPerCycle = 3;
+        TestBackendWallet::Key RewardValue{"coin", "amount"};
+        std::int64_t RewardAmount = 25;
+        // The wallet bytes of a success when no wallet serves the user.
+        std::string RewardBytes = "ads-reward-wallet-bytes";
+        double ServerClockOffsetSeconds = 0;
+    };
+
+    // A queued answer: Rules answers by the rules; Withhold records the
+    // request and answers nothing; the others answer that failure or retry.
+    enum class StateAnswer { Rules, NoVideoAds, Withhold };
+    enum class TokenAnswer { Rules, Unspecified, AwaitingReset, OutOfSync, Withhold };
+    enum class CollectAnswer {
+        Rules,
+        Retry,
+        Unspecified,
+        InvalidToken,
+        AlreadyCollected,
+        AwaitingVerification,
+        Withhold
+    };
+
+    // The cycle of one action as the backend keeps it.
+    struct Cycle {
+        std::uint32_t Epoch = 1;
+        std::uint32_t Collected = 0;
+        std::uint64_t StartTimestamp = 0;  // server Unix seconds; 0 while not started
+        std::string LatestToken;
+        std::vector<std::string> CollectedTokens;
+    };
+
+    TestBackendAds() : TestBackendAds(Options{}) {}
+    // `wallet` (borrowed, may be null) pays the rewards of the users it knows.
+    explicit TestBackendAds(Options options, TestBackendWallet* wallet = nullptr);
+
+    void Serve(TestBackend& backend);
+
+    // Each queued answer answers the next request of its kind, in order; an
+    // empty queue answers by the rules.
+    void QueueStateAnswers(std::vector<StateAnswer> answers);
+    void QueueTokenAnswers(std::vector<TokenAnswer> answers);
+    void QueueCollectAnswers(std::vector<CollectAnswer> answers);
+
+    [[nodiscard]] std::vector<vorlink::user_proto::GetVideoAdsStateRequest> StateRequests() const;
+    [[nodiscard]] std::vector<vorlink::user_proto::GetVideoAdsTokenRequest> TokenRequests() const;
+    [[nodiscard]] std::vector<vorlink::user_proto::CollectVideoAdsRewardRequest> CollectRequests() const;
+
+    [[nodiscard]] Cycle CycleOf(ActionType type, const std::string& actionId) const;
+    // Sets the action's cycle (for a test that starts in the middle of one).
+    void SetCycle(ActionType type, const std::string& actionId, Cycle cycle);
+    // The action's state as a state request would answer it now.
+    [[nodiscard]] vorlink::user_proto::ThirdPartyVideoAdsState StateOf(ActionType type,
+                                                                       const std::string& actionId);
+
+    // The server clock's Unix seconds now.
+    [[nodiscard]] std::uint64_t ServerNow() const;
+
+private:
+    using CycleKey = std::pair<std::int32_t, std::string>;
+
+    [[nodiscard]] Cycle& CycleAt(const CycleKey& key);  // the caller holds mutex_
+    [[nodiscard]] vorlink::user_proto::ThirdPartyVideoAdsState StateLocked(const CycleKey& key);
+    [[nodiscard]] std::optional<vorlink::user_proto::GetVideoAdsStateResponse> AnswerState(
+        const vorlink::user_proto::GetVideoAdsStateRequest& request);
+    [[nodiscard]] std::optional<vorlink::user_proto::GetVideoAdsTokenResponse> AnswerToken(
+        const vorlink::user_proto::GetVideoAdsTokenRequest& request);
+    [[nodiscard]] std::optional<vorlink::user_proto::CollectVideoAdsRewardResponse> AnswerCollect(
+        const vorlink::user_proto::CollectVideoAdsRewardRequest& request, int connectionIndex);
+
+    const Options options_;
+    TestBackendWallet* const wallet_;
+    mutable std::mutex mutex_;  // guards everything below
+    std::map<CycleKey, Cycle> cycles_;
+    std::uint64_t tokenSerial_ = 0;
+    std::deque<StateAnswer> stateAnswers_;
+    std::deque<TokenAnswer> tokenAnswers_;
+    std::deque<CollectAnswer> collectAnswers_;
+    std::vector<vorlink::user_proto::GetVideoAdsStateRequest> stateRequests_;
+    std::vector<vorlink::user_proto::GetVideoAdsTokenRequest> tokenRequests_;
+    std::vector<vorlink::user_proto::CollectVideoAdsRewardRequest> collectRequests_;
+};
+
+}  // namespace CorvaTest
