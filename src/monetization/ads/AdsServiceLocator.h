@@ -46,7 +46,12 @@ public:
 protected:
     // Registers the managers, one Register line each, in the order the
     // rewarded-video listeners are to be made (the last one made is the
-    // wrapper's global listener until a manager switches it).
+    // wrapper's global listener until a manager switches it): progressive,
+    // card-pack acceleration, interstitial, extra card. They resolve
+    // VideoAdsNetworkManager, Corvalis::Services::ServerTimestampConverter,
+    // IVideoAdsRewardResolver, GachaAccelerationRewardResolver,
+    // IAdConditionValidator and IExtraCardRewardResolver (Platform::DiException
+    // when one is not bound).
     virtual void RegisterManagers(::Corvalis::Install::IDependencyResolver& resolver,
                                   IVideoAdsErrorResolver& videoAdsErrorResolver, AdsProvider& provider);
 

@@ -7,6 +7,7 @@
 
 #include "app/install/IDependencyResolver.h"
 #include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/IAdConditionValidator.h"
 #include "platform/di/DiContainer.h"
 
 namespace CorvaTest {
@@ -47,6 +48,19 @@ class FakeTargetedAdsConsent final : public Orvex::ZQAdsImplementation::ITargete
 public:
     [[nodiscard]] bool GetTargetedAdsConsent() const override { return consent; }
     bool consent = false;
+};
+
+// The game's interstitial rule: answers `canShow`, records what it hears.
+class FakeAdConditionValidator final : public Orvex::ZQAdsImplementation::IAdConditionValidator {
+public:
+    [[nodiscard]] bool CanShowAd() override {
+        ++asked;
+        return canShow;
+    }
+    void OnAdShown(bool success) override { shown.push_back(success); }
+    bool canShow = true;
+    int asked = 0;
+    std::vector<bool> shown;
 };
 
 // The game's dependency resolver over a test's container.

@@ -18,8 +18,20 @@ private:
     Platform::DiContainer& container_;  // outlives the locator
 };
 
+namespace {
+
+// The stack without its four managers: the game binds neither its reward
+// resolvers nor its interstitial validator yet, which the managers resolve.
+class StackWithoutManagers final : public Orvex::ZQAdsImplementation::AdsServiceLocator {
+protected:
+    void RegisterManagers(Install::IDependencyResolver&, Orvex::ZQAdsImplementation::IVideoAdsErrorResolver&,
+                          Orvex::ZQAdsImplementation::AdsProvider&) override {}
+};
+
+}  // namespace
+
 GameAdsServiceLocator::GameAdsServiceLocator()
-    : GameAdsServiceLocator(std::make_unique<Orvex::ZQAdsImplementation::AdsServiceLocator>()) {}
+    : GameAdsServiceLocator(std::make_unique<StackWithoutManagers>()) {}
 
 GameAdsServiceLocator::GameAdsServiceLocator(
     std::unique_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator> stack)

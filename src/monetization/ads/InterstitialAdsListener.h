@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "monetization/ads/AdsInterfaces.h"
+
+namespace Orvex::ZQAdsImplementation {
+
+class InterstitialAdsManager;
+
+// The interstitial manager's listener. Constructing one makes it the
+// wrapper's global interstitial listener; destroying it puts the stub back if
+// it still is. Setup (once, from the manager's first Initialize) keeps the
+// manager and preloads the first interstitial: the wrapper refuses to show a
+// placement that is not ready, and otherwise only a closed interstitial
+// preloads the next one. A close preloads the next interstitial before the
+// dismissal callbacks run. The manager outlives the listener (it owns it).
+class InterstitialAdsListener final : public IAdsListener, public Zq::Ads::IInterstitialsListener {
+public:
+    InterstitialAdsListener();
+    ~InterstitialAdsListener() override;
+    InterstitialAdsListener(const InterstitialAdsListener&) = delete;
+    InterstitialAdsListener& operator=(const InterstitialAdsListener&) = delete;
+
+    [[nodiscard]] bool Initialized() const override { return initialized_; }
+    [[nodiscard]] Platform::EventSource<bool>& OnAdShownCallback() override { return onAdShown_; }
+    [[nodiscard]] Platform::EventSource<>& OnAdDismissedCallback() override { return onAdDismissed_; }
+    [[nodiscard]] Platform::EventSource<Zq::Ads::Placement*, std::string, Zq::Ads::ImpressionData>&
+    OnImpressionRegisteredCallback() override {
+        return onImpressionRegistered_;
+    }
+    void Setup(IAdsManager& manager) override;
+
+    void OnInterstitialLoaded(Zq::Ads::Placement* placement, const std::string& providerName,
+                              bool success) override;
+    void OnInterstitialShown(Zq::Ads::Placement* placement, const std::string& providerName,
+                             bool success) override;
+    void OnInterstitialDismissed(Zq::Ads::Placement* placement, const std::string& providerName) override;
+    void OnInterstitialClicked(Zq::Ads::Placement* placement, const std::string& providerName) override;
+    void OnInterstitialImpressionRegistered(Zq::Ads::Placement* placement, const std::string& providerName,
+                                            const Zq::Ads::ImpressionData& impressionData) override;
+
+private:
+    bool initialized_ = false;
+    InterstitialAdsManager* interstitialAdsManager_ = nullptr;
+    Platform::EventSource<bool> onAdShown_;
+    Platform::EventSource<> onAdDismissed_;
+    Platform::EventSource<Zq::Ads::Placement*, std::string, Zq::Ads::ImpressionData> onImpressionRegistered_;
+};
+
+}  // namespace Orvex::ZQAdsImplementation
