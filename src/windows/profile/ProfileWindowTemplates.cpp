@@ -12,6 +12,7 @@
 #include "platform/ui/LayoutGroup.h"
 #include "rewards/rewardcards/RewardCardTags.h"
 #include "ui/UIType.h"
+#include "windows/core/GameWindowTemplates.h"
 #include "windows/profile/LevelUpWindow.h"
 #include "windows/profile/ProfileWindow.h"
 #include "windows/profile/XPBar.h"
@@ -157,8 +158,8 @@ void BuildProfileWindow(GameObject& root) {
 void ProfileWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<LevelUpWindow>();
     (void)Orvex::UI::UIType::Of<ProfileWindow>();
-    Prefab::Register(LevelUpId, &BuildLevelUpWindow);
-    Prefab::Register(ProfileId, &BuildProfileWindow);
+    GameWindowTemplates::RegisterTemplate(LevelUpId, &BuildLevelUpWindow);
+    GameWindowTemplates::RegisterTemplate(ProfileId, &BuildProfileWindow);
 }
 
 }  // namespace Corvalis::UI
