@@ -5,6 +5,7 @@
 #include "app/services/SaveData.h"
 #include "app/services/game/VorlinkProtocolManager.h"
 #include "app/states/startup/ConnectSeams.h"
+#include "app/tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
@@ -44,6 +45,7 @@ PlayerProfileManager::PlayerProfileManager(PlayerProfileServices services) : ser
 
 PlayerProfileManager::~PlayerProfileManager() {
     CharacterProfileButton::ForgetManager(this);
+    if (initialized_) Configuration::KillSwitchChecker::SetPlayerLevelSource(nullptr);
     if (services_.Comm && linkListener_) services_.Comm->RemoveListener(linkListener_);
 }
 
@@ -60,6 +62,8 @@ void PlayerProfileManager::Initialize() {
     EnsureProfile();
     if (initialized_) return;
     initialized_ = true;
+    // The remote feature switches compare their minimum level with the profile's.
+    Configuration::KillSwitchChecker::SetPlayerLevelSource([this] { return PlayerProfile().Level; });
     if (services_.Social != nullptr) {
         subscriptions_.push_back(services_.Social->SubscribeFacebookLoggedOut([this] { ResetProfileDisplay(); }));
     }

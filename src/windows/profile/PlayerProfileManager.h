@@ -72,9 +72,11 @@ public:
     PlayerProfileManager& operator=(const PlayerProfileManager&) = delete;
 
     [[nodiscard]] Services::LocalPlayerProfileData& PlayerProfile() override;
-    // Creates the profile and subscribes to the social network's logout,
-    // the connection's LinkAccountResponse messages and every profile
-    // update. A second call changes nothing.
+    // Creates the profile, gives its level to the remote feature switches
+    // (KillSwitchChecker's level source, unbound when the manager goes) and
+    // subscribes to the social network's logout, the connection's
+    // LinkAccountResponse messages and every profile update. A second call
+    // changes nothing.
     void Initialize() override;
     // While signed in with the social network: asks for the square picture
     // of PicSize for the user record's social id and token, answered into

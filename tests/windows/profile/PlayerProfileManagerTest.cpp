@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ProfileFixture.h"
+#include "app/tables/KillSwitchChecker.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Texture.h"
 #include "platform/text/TextComponents.h"
@@ -279,6 +280,8 @@ TEST_F(Profile, TheLastDisplayedValuesSurviveARestartAndShowOnAButtonThatDoesNot
     EXPECT_EQ(button->xpBar->currentXPProgression->GetText(), "120");
     button->UpdateMiniProfile(true);
     EXPECT_EQ(button->xpBar->currentLevelText->GetText(), "9");
+    EXPECT_EQ(Corvalis::Configuration::KillSwitchChecker::PlayerLevel(), 9u)
+        << "the feature switches read the profile's level";
 }
 
 }  // namespace
