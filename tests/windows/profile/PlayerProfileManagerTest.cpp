@@ -146,6 +146,24 @@ TEST_F(Profile, ThePictureIsThePlaceholderUntilTheSocialPictureArrivesAndStaysWh
     EXPECT_EQ(Picture(), PlaceholderName) << "the social network's logout";
 }
 
+TEST_F(Profile, ALinkedAccountAsksForItsProfileThenAnnouncesTheName) {
+    user::GetUserProfileResponse answer;
+    *answer.mutable_success() = ProfileTest::Profile({Number("progression", "level", 8)});
+    backend->AnswerWith<user::GetUserProfileRequest>(answer);
+    user::FromServer conflict;
+    conflict.mutable_link_account_response()->mutable_conflict();
+    backend->Connection(0)->Send(conflict);
+    Frames([] { return false; }, 10);
+    EXPECT_EQ(Sent(user::FromClient::kGetUserProfileRequest), 0) << "only a success is followed";
+
+    user::FromServer success;
+    success.mutable_link_account_response()->mutable_success();
+    backend->Connection(0)->Send(success);
+    ASSERT_TRUE(Pump([&] { return nameEvents == 1; }));
+    EXPECT_EQ(Sent(user::FromClient::kGetUserProfileRequest), 1);
+    EXPECT_EQ(profiles->PlayerProfile().Level, 8u) << "the name is announced after the profile's answer";
+}
+
 TEST_F(Profile, XPBarFillsAQuarterWrapsAPassedLevelAndEndsFullOnAWholeTarget) {
     XPBar* bar = MakeBar(*root);
     Platform::Slider* slider = bar->xpSlider.Get();
