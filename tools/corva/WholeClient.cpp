@@ -305,7 +305,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
         Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(&stats);
-        profileLevel = std::make_unique<ProfileLevel>(handOff.Profiles);
+        profileLevel = std::make_unique<ProfileLevel>(container.Resolve<M::IPlayerProfileManager>());
         C::CharacterServices characterServices = C::CharacterServices::Current();
         characterServices.Wallet = &collectionWallet;
         characterServices.UserSettings = &Services::SaveData::UserSettingsData();

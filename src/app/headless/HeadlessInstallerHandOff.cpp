@@ -61,7 +61,7 @@ HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
 }
 
 HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
-    return {&Windows, &WindowServices, &SetBreakWindows, &Profiles, &Http, &ButtonSounds};
+    return {&Windows, &WindowServices, &SetBreakWindows, profiles_, &Http, &ButtonSounds};
 }
 
 void HeadlessInstallerHandOff::StandInWindows() { InstallStandInWindows(); }
@@ -80,12 +80,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
     standInRows_.push_back(row.Number);
     const Install::BindingLifetime lifetime = row.Lifetime;
     switch (row.Number) {
-        case 3:
-            BindInstance<Match::IPlayerProfileManager>(container, Profiles, lifetime);
-            break;
-        case 4:
-            BindInstance<States::ILevelUpManager>(container, LevelUps, lifetime);
-            break;
         case 6:
             BindInstance<States::IAppleSignInService>(container, AppleSignIn, lifetime);
             break;
@@ -183,6 +177,7 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
         throw Platform::InvalidOperationException("The window registry has no overlay entry.");
     overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(overlay->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
+    profiles_ = &container.Resolve<Match::IPlayerProfileManager>();
     ProcessSeams().Install();
     States::MainMenuFlowController::Instance()->Inject(container);
     // The badge manager the start-up initialises, for the run.

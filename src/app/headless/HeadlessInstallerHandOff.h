@@ -82,10 +82,8 @@ public:
     Install::GameSetBreakWindows SetBreakWindows;
     HeadlessSplashWindow Splash;
     HeadlessABTestService ABTests;
-    HeadlessPlayerProfileManager Profiles;
     HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
-    HeadlessLevelUpManager LevelUps;
     HeadlessRatePrompt RatePrompt;
     HeadlessAccountDeletion AccountDeletion;
     HeadlessPromotionEvents Promotions;
@@ -112,6 +110,8 @@ private:
 
     std::vector<int> standInRows_;
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
+    // The game's profile manager, taken from the container by InstallProcessSeams.
+    Match::IPlayerProfileManager* profiles_ = nullptr;
     bool processSeamsInstalled_ = false;
 };
 

@@ -46,6 +46,9 @@
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/profile/LevelUpManager.h"
+#include "windows/profile/PlayerProfileManager.h"
+#include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
 
@@ -138,6 +141,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::GenericPopupSkin::RegisterTypes();
     UI::GameWindowTemplates::Register();
     UI::CardPackScreenTemplates::Register();
+    UI::ProfileWindowTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
@@ -167,6 +171,26 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         }
         case 2: {
             auto binding = c.Bind<Services::ServerTimestampConverter>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 3: {
+            auto binding = c.Bind<Match::IPlayerProfileManager, UI::PlayerProfileManager>().FromMethod(
+                [](DiContainer& d) {
+                    auto& network = d.Resolve<Services::GameNetworkServicesManager>();
+                    return std::make_shared<UI::PlayerProfileManager>(
+                        UI::PlayerProfileServices{SharedConnection(d), &network.GetVorlinkProtocolManager(),
+                                                  d.TryResolve<States::ISocialServicesManager>()});
+                });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 4: {
+            auto binding = c.Bind<States::ILevelUpManager, UI::LevelUpManager>().FromMethod([](DiContainer& d) {
+                auto& network = d.Resolve<Services::GameNetworkServicesManager>();
+                return std::make_shared<UI::LevelUpManager>(SharedConnection(d),
+                                                            &network.GetVorlinkProtocolManager());
+            });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }

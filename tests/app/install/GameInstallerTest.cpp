@@ -30,6 +30,8 @@
 #include "windows/core/GameWindowCommands.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/profile/LevelUpManager.h"
+#include "windows/profile/PlayerProfileManager.h"
 
 using namespace Corvalis::Install;
 using Platform::DiContainer;
@@ -208,14 +210,16 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 5, 20, 21, 33, 35, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 20, 21, 33, 35, 37, 38}));
     // The card-pack service is the card-pack singleton, made at the build,
     // one instance behind each of its seams.
     auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
     ASSERT_NE(gacha, nullptr);
     EXPECT_EQ(&container.Resolve<Orvex::Gacha::ICorvaGachaService>(), gacha);
     EXPECT_EQ(&container.Resolve<Corvalis::Services::ICardPackRewardParser>(), gacha);
-    EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(), &handOff.inner.Profiles);
+        EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
+              &container.Resolve<Corvalis::UI::PlayerProfileManager>());
+    EXPECT_EQ(&container.Resolve<Corvalis::States::ILevelUpManager>(), &container.Resolve<Corvalis::UI::LevelUpManager>());
     EXPECT_NE(
         dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()),
         nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -52,8 +53,32 @@ public:
         ++logouts;
     }
 
+    // The social network's side: the signed-in answer, its logged-out event
+    // (RaiseFacebookLoggedOut) and the picture requests, each answered by
+    // the test through its callback.
+    struct PictureRequest {
+        std::string UserId;
+        int Size = 0;
+        std::string AccessToken;
+        std::function<void(const Corvalis::States::ProfilePictureResult&)> Callback;
+    };
+    bool loggedInWithFacebook = false;
+    std::vector<PictureRequest> pictureRequests;
+
+    bool IsLoggedInWithFacebook() override { return loggedInWithFacebook; }
+    Platform::Subscription SubscribeFacebookLoggedOut(std::function<void()> onLoggedOut) override {
+        return facebookLoggedOut_.Subscribe(std::move(onLoggedOut));
+    }
+    void GetFacebookProfilePicture(
+        const std::string& userId, int size, const std::string& accessToken,
+        std::function<void(const Corvalis::States::ProfilePictureResult&)> callback) override {
+        pictureRequests.push_back({userId, size, accessToken, std::move(callback)});
+    }
+    void RaiseFacebookLoggedOut() { facebookLoggedOut_.Raise(); }
+
 private:
     Platform::TaskCompletionSource<void> pending_;
+    Platform::EventSource<> facebookLoggedOut_;
 };
 
 class FakeSocialUserDataManager final : public Corvalis::States::ISocialUserDataManager {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,11 +11,21 @@
 namespace Corvalis::Services {
 class ILoginErrorResolver;
 }
+namespace Platform::Graphics {
+class Texture;
+}
 
 // The connecting state's seams towards the sign-in services, the login window
 // and the card-pack service, which later subsystems implement. Every call
 // comes from the main thread, inside a frame.
 namespace Corvalis::States {
+
+// The social network's answer to a picture request: an error, or the
+// received texture.
+struct ProfilePictureResult {
+    bool IsError = true;
+    std::shared_ptr<const Platform::Graphics::Texture> Texture;
+};
 
 // The social sign-in manager.
 class ISocialServicesManager {
@@ -37,6 +48,28 @@ public:
     // Logs out of the phone maker's sign-in and of the social network when
     // signed in with them.
     virtual void LogoutAllServices() = 0;
+
+    // Whether a backend session has been created and a social-network token
+    // is stored. The default: never signed in with the social network.
+    [[nodiscard]] virtual bool IsLoggedInWithFacebook() { return false; }
+    // Calls `onLoggedOut` each time the social network's account is logged
+    // out (after its logout), until the subscription goes. The default
+    // never calls it.
+    [[nodiscard]] virtual Platform::Subscription SubscribeFacebookLoggedOut(std::function<void()> onLoggedOut) {
+        (void)onLoggedOut;
+        return {};
+    }
+    // Asks the social network for the user's square picture of `size` x
+    // `size` pixels (only while its SDK is started); `callback` runs once on
+    // the main thread with the result, or never when nothing was asked. The
+    // default asks nothing.
+    virtual void GetFacebookProfilePicture(const std::string& userId, int size, const std::string& accessToken,
+                                           std::function<void(const ProfilePictureResult&)> callback) {
+        (void)userId;
+        (void)size;
+        (void)accessToken;
+        (void)callback;
+    }
 };
 
 // The phone maker's sign-in service. Its sign-in operations belong to the
