@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PromoCampaignSteps.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -237,17 +238,10 @@ protected:
     // Loads the configs as one campaign and adds each offer's layout.
     void Load(const std::vector<std::shared_ptr<PS::OfferConfig>>& configs, LayoutParts parts = {}) {
         for (const auto& config : configs) AddLayout("L_" + config->offerName, parts);
-        PS::PromoManager::LoadCampaign(configs);
-        PS::PromoManager::ProcessFocusedOffersState();
-        PS::PromoManager::UpdateCurrentTimestamp();
-        PS::PromoManager::PublishQueuedEvents();
+        CorvaTest::LoadCampaignNow(configs);
     }
 
-    static PS::Offer& OfferNamed(const std::string& name) {
-        PS::Offer* offer = PS::PromoSystem::Instance().GetOffer(name);
-        EXPECT_NE(offer, nullptr) << name;
-        return *offer;
-    }
+    static PS::Offer& OfferNamed(const std::string& name) { return CorvaTest::OfferNamed(name); }
     static std::vector<std::string> Names(const std::vector<PS::Offer*>& offers) {
         std::vector<std::string> names;
         for (const PS::Offer* offer : offers) names.push_back(offer != nullptr ? offer->OfferName() : "null");

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PromoCampaignSteps.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/GameObject.h"
@@ -161,17 +162,10 @@ protected:
     }
 
     static void Load(const std::vector<std::shared_ptr<PS::OfferConfig>>& configs) {
-        PS::PromoManager::LoadCampaign(configs);
-        PS::PromoManager::ProcessFocusedOffersState();
-        PS::PromoManager::UpdateCurrentTimestamp();
-        PS::PromoManager::PublishQueuedEvents();
+        CorvaTest::LoadCampaignNow(configs);
     }
 
-    static PS::Offer& OfferNamed(const std::string& name) {
-        PS::Offer* offer = PS::PromoSystem::Instance().GetOffer(name);
-        EXPECT_NE(offer, nullptr) << name;
-        return *offer;
-    }
+    static PS::Offer& OfferNamed(const std::string& name) { return CorvaTest::OfferNamed(name); }
     static void MakeReady(const std::string& name) { PS::PromoSystem::Instance().SetIsReady(true, name); }
     // The offer leaves every component (no longer ready).
     static void Withdraw(const std::string& name) { PS::PromoSystem::Instance().SetIsReady(false, name); }

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/PromoCampaignSteps.h"
 #include "core/util/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tasks/Task.h"
@@ -166,16 +167,9 @@ protected:
             EXPECT_NE(config, nullptr) << json;
             if (config) configs.push_back(std::move(config));
         }
-        PS::PromoManager::LoadCampaign(configs);
-        PS::PromoManager::ProcessFocusedOffersState();
-        PS::PromoManager::UpdateCurrentTimestamp();
-        PS::PromoManager::PublishQueuedEvents();
+        CorvaTest::LoadCampaignNow(configs);
     }
-    static PS::Offer& OfferNamed(const std::string& name) {
-        PS::Offer* offer = PS::PromoSystem::Instance().GetOffer(name);
-        EXPECT_NE(offer, nullptr) << name;
-        return *offer;
-    }
+    static PS::Offer& OfferNamed(const std::string& name) { return CorvaTest::OfferNamed(name); }
     // Advances the wall clock and the promotion clock.
     void Advance(std::int64_t seconds) {
         clock.Advance(std::chrono::seconds(seconds));

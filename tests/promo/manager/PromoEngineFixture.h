@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/PromoCampaignSteps.h"
 #include "platform/util/Browser.h"
 #include "platform/util/WallClock.h"
 #include "promo/engine/ActionDelegate.h"
@@ -163,17 +164,10 @@ protected:
 
     // Loads the configs as one campaign, then releases the start-up queue.
     static void Load(std::vector<std::shared_ptr<PS::OfferConfig>> configs) {
-        PS::PromoManager::LoadCampaign(configs);
-        PS::PromoManager::ProcessFocusedOffersState();
-        PS::PromoManager::UpdateCurrentTimestamp();
-        PS::PromoManager::PublishQueuedEvents();
+        CorvaTest::LoadCampaignNow(configs);
     }
 
-    static PS::Offer& OfferNamed(const std::string& name) {
-        PS::Offer* offer = PS::PromoSystem::Instance().GetOffer(name);
-        EXPECT_NE(offer, nullptr) << name;
-        return *offer;
-    }
+    static PS::Offer& OfferNamed(const std::string& name) { return CorvaTest::OfferNamed(name); }
 
     Platform::ManualWallClock clock;
     Platform::RecordingBrowser browser;

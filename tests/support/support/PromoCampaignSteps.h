@@ -1,0 +1,36 @@
+#pragma once
+
+// What the promotion tests do to put a campaign in place and find its
+// offers: load the offer configurations as one campaign, settle the focused
+// offers and the promotion clock, then release the events held back while
+// no campaign was loaded.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "promo/engine/Offer.h"
+#include "promo/engine/OfferConfig.h"
+#include "promo/engine/PromoManager.h"
+#include "promo/engine/PromoSystem.h"
+
+namespace CorvaTest {
+
+inline void LoadCampaignNow(const std::vector<std::shared_ptr<Orvex::PromoSystem::OfferConfig>>& configs) {
+    namespace PS = Orvex::PromoSystem;
+    PS::PromoManager::LoadCampaign(configs);
+    PS::PromoManager::ProcessFocusedOffersState();
+    PS::PromoManager::UpdateCurrentTimestamp();
+    PS::PromoManager::PublishQueuedEvents();
+}
+
+// The loaded offer of that name (a test failure when there is none).
+inline Orvex::PromoSystem::Offer& OfferNamed(const std::string& name) {
+    Orvex::PromoSystem::Offer* offer = Orvex::PromoSystem::PromoSystem::Instance().GetOffer(name);
+    EXPECT_NE(offer, nullptr) << name;
+    return *offer;
+}
+
+}  // namespace CorvaTest
