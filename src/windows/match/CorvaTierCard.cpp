@@ -14,11 +14,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "wallet/QbxHelper.h"
 #include "windows/core/LocalizationKeys.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"
+#include "windows/match/TierSelectorSeams.h"
 
 namespace Corvalis::UI {
 
@@ -95,7 +95,7 @@ void CorvaTierCard::UpdateTexts(const CorvaTierCardData& data) {
     SetText(tierName, Orvex::Localization::LocalizationService::GetLocalizedText(id));
     const std::string entryFee = tier != nullptr ? tier->EntryFee().value_or(std::string()) : std::string();
     SetText(entryFeeValueText,
-            std::to_string(Orvex::Qbx::QbxHelper::GetTransactionCostProductAmount(std::string("coin"), entryFee)));
+            std::to_string(TierSelectorServices::Current().Wallet->GetTransactionCostProductAmount("coin", entryFee)));
     SetText(rewardPrizeValueText, FloatText(tier != nullptr ? tier->PrizeDisplayAmount() : 0.0f));
     const std::array<FormatArgument, 1> level{FormatArgument(std::to_string(data.LevelUnlock()))};
     SetText(lockInfoText, LocalizationKeys::TIER_CARD_LEVEL().FormatLocalized(level));

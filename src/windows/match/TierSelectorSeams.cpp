@@ -38,12 +38,19 @@ public:
     }
 };
 
+TierSelectorServices& Installed() noexcept {
+    static TierSelectorServices services;
+    return services;
+}
+
 }  // namespace
 
-TierSelectorServices TierSelectorServices::WithDefaults() const {
+void TierSelectorServices::Install(const TierSelectorServices& services) noexcept { Installed() = services; }
+
+TierSelectorServices TierSelectorServices::Current() noexcept {
     static QbxTierSelectorWallet wallet;
     static GameManagerMatchStarter matches;
-    TierSelectorServices services = *this;
+    TierSelectorServices services = Installed();
     if (services.Wallet == nullptr) services.Wallet = &wallet;
     if (services.Matches == nullptr) services.Matches = &matches;
     return services;

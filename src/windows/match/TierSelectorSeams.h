@@ -34,16 +34,19 @@ public:
     virtual void StartMatch(const std::shared_ptr<const CorvaTierCardData>& tierCard) = 0;
 };
 
-// The tier selector's seams, borrowed; a null member takes the game's
-// default (the wallet facade, the match flow's GameManager); without
-// promotion events the menu-state report is skipped.
+// The tier selector's and tier cards' seams, borrowed, process-wide; a null
+// member takes the game's default (the wallet facade, the match flow's
+// GameManager); without promotion events the menu-state report is skipped.
+// Read when used. Main thread.
 struct TierSelectorServices {
     ITierSelectorWallet* Wallet = nullptr;
     ITierMatchStarter* Matches = nullptr;
     States::IPromotionEvents* Promotions = nullptr;
 
-    // The members left null filled with the game's defaults.
-    [[nodiscard]] TierSelectorServices WithDefaults() const;
+    static void Install(const TierSelectorServices& services) noexcept;
+    static void Reset() noexcept { Install(TierSelectorServices{}); }
+    // The installed seams with the defaults for the null ones.
+    [[nodiscard]] static TierSelectorServices Current() noexcept;
 };
 
 }  // namespace Corvalis::UI

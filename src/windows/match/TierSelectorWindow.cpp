@@ -27,11 +27,6 @@ constexpr const char* CoinProductId = "coin";
 
 }  // namespace
 
-void TierSelectorWindow::Construct(Match::IPlayerProfileManager* profileManager, TierSelectorServices services) {
-    profileManager_ = profileManager;
-    services_ = services.WithDefaults();
-}
-
 void TierSelectorWindow::Awake() {
     UICanvasBasedUIComponent::Awake();
     auto* carousel = tierScrollAdapter.Get();
@@ -85,7 +80,7 @@ void TierSelectorWindow::OnDestroy() {
 
 Platform::Task<void> TierSelectorWindow::OnUIEnter() {
     if (Platform::GameObject* promotions = popupPromotionComponent.Get()) promotions->SetActive(true);
-    if (services_.Promotions != nullptr) services_.Promotions->OnMenuStateEnter(MenuStateName);
+    if (auto* promotions = TierSelectorServices::Current().Promotions) promotions->OnMenuStateEnter(MenuStateName);
     return UICanvasBasedUIComponent::OnUIEnter();
 }
 
@@ -243,11 +238,12 @@ void TierSelectorWindow::StartMatch() {
     const std::string entryFee = card->TierInfoEntity()->EntryFee().value_or(std::string());
     std::string productId;
     std::int64_t missing = 0;
-    if (services_.Wallet->HasEnoughCurrency(entryFee, productId, missing)) {
-        services_.Matches->StartMatch(card);
+    const TierSelectorServices services = TierSelectorServices::Current();
+    if (services.Wallet->HasEnoughCurrency(entryFee, productId, missing)) {
+        services.Matches->StartMatch(card);
         return;
     }
-    services_.Wallet->SendNotEnoughCurrencyEvent(productId, missing);
+    services.Wallet->SendNotEnoughCurrencyEvent(productId, missing);
     playButtonPressed_ = false;
     SetDragEnabled(true);
     RefreshButtons();
@@ -261,7 +257,8 @@ void TierSelectorWindow::SetInitialTierBasedOnWallet() {
     // Content with rows but without row 0 gives no pre-selection.
     const auto row = constants->Find(0);
     if (row == nullptr) return;
-    const float coins = static_cast<float>(services_.Wallet->GetProductAmountInWallet(CoinProductId));
+    ITierSelectorWallet* wallet = TierSelectorServices::Current().Wallet;
+    const float coins = static_cast<float>(wallet->GetProductAmountInWallet(CoinProductId));
     const float budget = row->CoinPercentageInWallet() * coins;
     int chosen = 0;
     std::int64_t chosenFee = 0;
@@ -269,7 +266,7 @@ void TierSelectorWindow::SetInitialTierBasedOnWallet() {
     for (std::size_t i = 0; i < cards.size(); ++i) {
         const auto* card = dynamic_cast<const CorvaTierCardData*>(cards[i].get());
         if (card == nullptr || card->IsLevelLocked() || card->TierInfoEntity() == nullptr) continue;
-        const std::int64_t fee = services_.Wallet->GetTransactionCostProductAmount(
+        const std::int64_t fee = wallet->GetTransactionCostProductAmount(
             CoinProductId, card->TierInfoEntity()->EntryFee().value_or(std::string()));
         if (static_cast<float>(fee) <= budget && fee > chosenFee) {
             chosen = static_cast<int>(i);

@@ -41,8 +41,9 @@ public:
     Platform::Handle<Platform::Button> rightArrowButton;
     Platform::Handle<Platform::Button> flipToFrontButton;
 
-    // The player profile manager and the seams (borrowed).
-    void Construct(Match::IPlayerProfileManager* profileManager, TierSelectorServices services = {});
+    // The player profile manager (borrowed). The other seams are
+    // TierSelectorServices::Current().
+    void Construct(Match::IPlayerProfileManager* profileManager) noexcept { profileManager_ = profileManager; }
 
     [[nodiscard]] Orvex::ZQTierSelector::TierScrollAdapter* TierScrollAdapter() const noexcept {
         return tierScrollAdapter.Get();
@@ -85,7 +86,6 @@ private:
     static void PlayButtonSound();
 
     Match::IPlayerProfileManager* profileManager_ = nullptr;
-    TierSelectorServices services_ = TierSelectorServices{}.WithDefaults();
     bool isUnlocking_ = false;
     bool playButtonPressed_ = false;
     Platform::Subscription initialized_;
