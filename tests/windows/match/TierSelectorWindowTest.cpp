@@ -25,6 +25,8 @@
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
+#include "windows/match/CorvaTierCardQueries.h"
+#include "match/driver/MatchInfo.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"
 #include "windows/match/TierSelectorSeams.h"
@@ -249,6 +251,13 @@ TEST_F(TierSelectorTest, CardListFollowsOrderWhileTheTutorialTierIsTheFirstStyle
     EXPECT_EQ(tutorial->TierInfoEntity()->Id(), "tier1") << "the first style of the registry, not the first by order";
     ASSERT_NE(tutorial->GameplayTierSetting(), nullptr);
     EXPECT_EQ(UI::CorvaTierCardDataLoader::GetTierCardData(3), nullptr);
+    const UI::CorvaTierCardQueries queries;
+    const Corvalis::States::ITierCardDataLoader& states = queries;
+    const auto matchCard = states.GetTierCardData(0);
+    ASSERT_NE(matchCard, nullptr);
+    EXPECT_EQ(matchCard->TierInfoEntity->Id(), "tier1");
+    EXPECT_EQ(matchCard->GameplayTierSetting, tutorial->GameplayTierSetting());
+    EXPECT_EQ(states.GetTierCardData(3), nullptr);
     EXPECT_EQ(UI::CorvaTierCardDataLoader::GetTierCardData(-1), nullptr);
 }
 
@@ -272,6 +281,8 @@ TEST_F(TierSelectorTest, StaticTierQueries) {
             EXPECT_EQ(highest->Id(), c.highest);
         }
         EXPECT_EQ(UI::CorvaTierCardDataLoader::OnlyHasTier1Unlocked(), c.onlyFirst);
+        const UI::CorvaTierCardQueries queries;
+        EXPECT_EQ(static_cast<const Corvalis::Match::ITierCardLoader&>(queries).GetHighestUnlockedTier(), highest);
     }
 }
 
