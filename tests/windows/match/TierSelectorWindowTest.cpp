@@ -30,6 +30,7 @@
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"
 #include "windows/match/TierSelectorSeams.h"
+#include "windows/match/TierSelectorTemplates.h"
 #include "windows/match/TierSelectorWindow.h"
 
 namespace {
@@ -433,6 +434,37 @@ TEST_F(TierSelectorTest, EnterReportsTheMenuStateAndBackIsHandled) {
     auto subscription = window->BackButton()->SubscribeClick([&] { ++backs; });
     EXPECT_TRUE(window->TryCustomBackButtonBehaviour());
     EXPECT_EQ(backs, 1);
+}
+
+TEST_F(TierSelectorTest, TheWindowTemplatePlaysThroughItsCarousel) {
+    UseTiers({{"tier1", 0, 1, 100}, {"tier2", 1, 1, 300}, {"tier3", 2, 20, 0}}, 0.5f);
+    SetLevels(2, 2);
+    wallet.coins = 700;
+    UI::TierSelectorTemplates::Register();
+    Platform::GameObject* prototype = Platform::Prefab::LoadTemplate(UI::TierSelectorTemplates::WindowId);
+    ASSERT_NE(prototype, nullptr);
+    Platform::GameObject* root = Platform::Prefab::Instantiate(prototype);
+    auto* window = root->GetComponent<UI::TierSelectorWindow>();
+    ASSERT_NE(window, nullptr);
+    window->Construct(&profiles);
+    Frames(1);
+    TierScrollAdapter* carousel = window->TierScrollAdapter();
+    ASSERT_EQ(carousel->NumberOfTiers(), 3);
+    EXPECT_EQ(carousel->SelectedIndex(), 1) << "300 is within half of 700 coins";
+    EXPECT_TRUE(window->leftArrowButton->GetGameObject()->ActiveSelf());
+    EXPECT_TRUE(window->rightArrowButton->GetGameObject()->ActiveSelf());
+    UI::CorvaTierCard* card = CardOf(*window, 1);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->rulesPanel->rulesText->GetText(), "tier_rule_1<br><br>tier_rule_2<br><br>tier_rule_3");
+    EXPECT_EQ(card->rewardPrizeValueText->GetText(), "2.5");
+    EXPECT_EQ(card->lockInfoText->GetText(), "tier_card_level");
+    EXPECT_TRUE(CardOf(*window, 2)->IsLocked());
+
+    card->frontSideButton->Click();  // a tap on the centred card
+    EXPECT_EQ(matches.started, (std::vector<std::string>{"tier2"}));
+    Platform::Object::Destroy(root);
+    Platform::Object::Destroy(prototype);
+    Frames(1);
 }
 
 }  // namespace
