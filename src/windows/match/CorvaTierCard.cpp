@@ -6,6 +6,8 @@
 
 #include "characters/view/TierCardVisual.h"
 #include "core/audio/AudioEvent.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "platform/assets/AssetTypes.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/LocalizedKey.h"
 #include "match/view/AudioEvents.h"
@@ -55,6 +57,20 @@ std::string FloatText(float value) {
     return std::string(buffer.data(), result.ptr);
 }
 
+// Loads the picture `key` (nothing for an empty key) into every target once it has loaded.
+void LoadPicture(const std::string& key, std::vector<Platform::Handle<Platform::Image>> targets) {
+    if (key.empty()) return;
+    auto handle = Orvex::AddressedAssets::ZQAddressedAssets::LoadAssetAsync<Platform::Assets::SpriteAsset>(key);
+    handle.Completed([handle, targets](Platform::Assets::AsyncOperationBase& operation) {
+        if (operation.Status() == Platform::Assets::AsyncOperationStatus::Succeeded && handle.Result()) {
+            for (const auto& target : targets) {
+                if (Platform::Image* image = target.Get()) image->SetSprite(handle.Result()->Sprite());
+            }
+        }
+        Orvex::AddressedAssets::ZQAddressedAssets::Release(handle);
+    });
+}
+
 void Play(Orvex::Audio::AudioEvent* sound) {
     if (sound != nullptr) (void)sound->Trigger(1, 0);
 }
@@ -66,6 +82,7 @@ void CorvaTierCard::FillCard(const std::shared_ptr<const Orvex::ZQTierSelector::
     if (data == nullptr) return;
     TierCardWithFlipAnimation::FillCard(tierCardData);
     UpdateColors(*data);
+    UpdateImages(*data);
     UpdateTexts(*data);
     if (CorvaTierCardRulesPanel* rules = rulesPanel.Get()) rules->FillRulesList(*data);
     ResetLockTriggers();
@@ -87,6 +104,34 @@ void CorvaTierCard::UpdateColors(const CorvaTierCardData& data) {
     SetSize(raysColored1, visual->Width(), visual->Height());
     SetSize(raysColored2, visual->Width(), visual->Height());
     SetColor(lockAdditiveOverlay, visual->LockAdditiveOverlay());
+}
+
+void CorvaTierCard::UpdateImages(const CorvaTierCardData& data) {
+    const Characters::TierCardVisual* visual = data.CorvaTierCardVisual();
+    if (visual == nullptr) return;
+    LoadPicture(visual->Background(), {background});
+    LoadPicture(visual->BackgroundTop(), {backgroundTop});
+    LoadPicture(visual->InfoContainer(), {feePanel, rewardPanel});
+    if (visual->Icon().empty()) return;
+    auto made =
+        Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(visual->Icon(), iconParent.Get(), false, true);
+    const Platform::Handle<CorvaTierCard> self(this);
+    made.Completed([made, self](Platform::Assets::AsyncOperationBase& operation) {
+        CorvaTierCard* card = self.Get();
+        const bool loaded = operation.Status() == Platform::Assets::AsyncOperationStatus::Succeeded;
+        if (card == nullptr) {
+            if (loaded && made.Result()) Orvex::AddressedAssets::ZQAddressedAssets::ReleaseInstance(made.Result().Get());
+            return;
+        }
+        if (Platform::GameObject* previous = card->logo_.Get()) {
+            Orvex::AddressedAssets::ZQAddressedAssets::ReleaseInstance(previous);
+        }
+        card->logo_ = nullptr;
+        if (!loaded || !made.Result()) return;
+        card->logo_ = made.Result();
+        card->iconAnimator = made.Result()->GetComponentInChildren<Platform::Animator>(true);
+        card->UpdateIconAnimation(false);
+    });
 }
 
 void CorvaTierCard::UpdateTexts(const CorvaTierCardData& data) {

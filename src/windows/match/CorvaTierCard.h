@@ -85,10 +85,14 @@ protected:
 
 private:
     void UpdateColors(const CorvaTierCardData& data);
+    // Pictures and the logo through asset addressing; a failed load keeps
+    // the previous picture (the previous logo goes either way).
+    void UpdateImages(const CorvaTierCardData& data);
     void UpdateTexts(const CorvaTierCardData& data);
 
     bool isLocked_ = false;
     std::function<void()> onUnlockAnimationFinished_;
+    Platform::Handle<Platform::GameObject> logo_;
 };
 
 }  // namespace Corvalis::UI

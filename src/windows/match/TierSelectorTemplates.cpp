@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/animation/AnimationSequence.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -127,6 +128,7 @@ void BuildWindow(GameObject& root) {
     window->leftArrowButton = MakeButton(root, "LeftArrow");
     window->rightArrowButton = MakeButton(root, "RightArrow");
     window->flipToFrontButton = MakeButton(root, "FlipToFront");
+    window->sequencePlayer = root.AddComponent<Platform::AnimationSequence>();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"
 #include "match/view/AudioEvents.h"
+#include "platform/animation/AnimationSequence.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/TierScrollAdapter.h"
@@ -62,6 +63,7 @@ void TierSelectorWindow::Start() {
     if (Platform::Button* flip = flipToFrontButton.Get()) {
         flipClick_ = flip->SubscribeClick([this] { OnClickOutsideCard(); });
     }
+    if (Platform::AnimationSequence* sequence = sequencePlayer.Get()) sequence->Play();
 }
 
 void TierSelectorWindow::OnDestroy() {

@@ -6,6 +6,7 @@
 #include "windows/match/TierSelectorSeams.h"
 
 namespace Platform {
+class AnimationSequence;
 class Button;
 class GameObject;
 }  // namespace Platform
@@ -40,6 +41,7 @@ public:
     Platform::Handle<Platform::Button> leftArrowButton;
     Platform::Handle<Platform::Button> rightArrowButton;
     Platform::Handle<Platform::Button> flipToFrontButton;
+    Platform::Handle<Platform::AnimationSequence> sequencePlayer;  // the entry animation
 
     // The player profile manager (borrowed). The other seams are
     // TierSelectorServices::Current().
