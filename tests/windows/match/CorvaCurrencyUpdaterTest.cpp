@@ -9,6 +9,8 @@
 #include "core/events/EventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
+#include "simulation/state/IMatchConstantsSource.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "support/SimulationFakes.h"
 #include "windows/match/CorvaCurrencyUpdater.h"
 
@@ -31,6 +33,10 @@ public:
 class CorvaCurrencyUpdaterTest : public ViewsTest::ViewsTest {
 protected:
     CorvaCurrencyUpdaterTest() {
+        // The match history the winner is read from needs the match's constants.
+        Corvalis::Simulation::IMatchConstantsSource::Install(
+            &Orvex::Corvalis::Debug::TuningMatchConstantsSource::Instance());
+        Orvex::Corvalis::Debug::IGameplayConfiguration::Install(&configuration);
         Platform::GameObject::Create("History")->AddComponent<Corvalis::Services::WalletHistoryManager>();
     }
 
@@ -56,6 +62,12 @@ protected:
         driver.Prepare(state);
     }
 
+    ~CorvaCurrencyUpdaterTest() override {
+        Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
+        Corvalis::Simulation::IMatchConstantsSource::Install(nullptr);
+    }
+
+    CorvaTest::FakeGameplayConfiguration configuration;
     CorvaTest::FakeMatchDriver driver;
 };
 
