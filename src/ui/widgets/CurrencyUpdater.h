@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -68,6 +69,15 @@ protected:
     virtual void OnCurrencyUpdateStarted(bool isIncreasing) = 0;
     // A count has ended or was cut short.
     virtual void OnCurrencyUpdateEnded() = 0;
+
+    // For subclasses that pick what to show at activation: the amount on
+    // display (not written to the text), the pending change, and the
+    // wallet's amount read and shown now.
+    void SetCurrencyCurrentValue(std::int64_t value) noexcept { currencyCurrentValue_ = value; }
+    void SetAmountChange(std::shared_ptr<const IProductPropertyValueChange> change) {
+        amountChange_ = std::move(change);
+    }
+    void ShowWalletAmount() { ReadInitialAmount(); }
 
 private:
     void OnWalletChanged(const IProductPropertyContainer& changes);
