@@ -4,6 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/util/ApplicationShell.h"
+#include "ui/UIManager.h"
 #include "windows/core/Window.h"
 #include "windows/menus/FakeFillBar.h"
 
@@ -27,8 +28,11 @@ Platform::Task<void> CorvaSplashArtWindow::OnUIEnter() {
 }
 
 void CorvaSplashArtWindow::OnFakeFillCompleted() {
-    const Window* entry = Window::CorvaSplashWindow();
-    if (IsOpen(entry)) (void)entry->ExitTopAsync();
+    if (!IsOpen(Window::CorvaSplashWindow())) return;
+    // This very window leaves: a first screen pushed onto the same layer
+    // may sit above it, and closing the top would close that screen.
+    if (auto* manager = Orvex::UI::UIManager<GameUILayers, GameUIGroups>::Instance())
+        (void)manager->ExitAsync(Platform::Handle<Orvex::UI::UIComponent>(this));
 }
 
 Platform::Enumerator CorvaSplashArtWindow::SplashRoutine(Platform::Handle<CorvaSplashArtWindow> window) {

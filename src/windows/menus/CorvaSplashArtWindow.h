@@ -29,7 +29,7 @@ public:
 
     [[nodiscard]] Platform::Task<void> OnUIEnter() override;
     [[nodiscard]] bool TryCustomBackButtonBehaviour() override { return true; }
-    // Closes the splash window (the top of its layer) when it is open.
+    // Closes this splash window when the splash entry is open.
     void OnFakeFillCompleted();
 
 private:

@@ -19,7 +19,9 @@
 #include "support/CoreFixture.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
+#include "platform/ui/Canvas.h"
 #include "windows/core/BackButtonHandler.h"
+#include "windows/core/GameWindowTemplates.h"
 #include "windows/core/Window.h"
 #include "windows/menus/MenuWindowTemplates.h"
 
@@ -67,6 +69,11 @@ protected:
         ui.Container().Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(states);
         statesSetup.RegisterState<MenuState>(true);
         states->Initialize(&statesInstantiator, &statesSetup);
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/MainMenu", [](Platform::GameObject& root) {
+            root.AddComponent<Platform::Canvas>();
+            root.AddComponent<Platform::CanvasGroup>();
+            root.AddComponent<FirstScreen>();
+        });
         (void)Corvalis::UI::Window::MainMenu()->StandIn(Orvex::UI::UIType::Of<FirstScreen>());
         ui.RegisterEntries();
         ui.Initialize();
@@ -75,9 +82,10 @@ protected:
             ->Construct(nullptr);
         FramesUntil([this] { return states->GetActiveState() != nullptr; });
     }
-    ~MenusTest() override {
+    void TearDown() override {
         for (const auto& name : written) Platform::Resources::Unregister(name);
         Platform::Engine::Current().SetRandomSource(nullptr);
+        CorvaTest::CoreTest::TearDown();
     }
 
     void WriteRouter() {

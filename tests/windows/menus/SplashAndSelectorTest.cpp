@@ -47,7 +47,7 @@ TEST_F(FillBar, ChunksStopExactlyAtTheThresholdAndStayThere) {
     EXPECT_EQ(random.ranges.front(), std::make_pair(0.05f, 0.15f)) << "the first chunk starts without a pause";
     ASSERT_TRUE(FramesUntil([&] { return !bar->IsFilling(); }, 2000));
     EXPECT_EQ(bar->Value(), 0.9f);
-    EXPECT_EQ(random.ranges.size(), 1u + 2u * 6u) << "six more chunks of 0.15 reach 0.9 (the last one clipped)";
+    EXPECT_EQ(random.ranges.size(), 1u + 2u * 5u) << "five more chunks of 0.15 reach 0.9";
     EXPECT_EQ(random.ranges[1], std::make_pair(0.05f, 0.2f)) << "later chunks draw their pause first";
     Frames(200);
     EXPECT_EQ(bar->Value(), 0.9f);
@@ -102,34 +102,41 @@ TEST_F(Splash, ClosesRightAfterItsMinimumWhenTheMainMenuOpenedEarlier) {
     Platform::Handle<Platform::GameObject> artHandle(art);
 
     ASSERT_TRUE(ui.Open(*Window::CorvaSplashWindow(), true));
+    const double opened = Platform::Engine::Current().Clock().time.load();
     auto* splash = Shown<CorvaSplashArtWindow>();
     ASSERT_NE(splash, nullptr);
-    ASSERT_TRUE(ui.Open(*Window::MainMenu(), true));
+    ASSERT_TRUE(ui.Open(*Window::MainMenu())) << "pushed above the splash";
     Frames(2);
     EXPECT_FALSE(artHandle) << "the static splash picture is destroyed";
     EXPECT_EQ(shell.releaseCount, 1);
 
     const float minimum = splash->splashWindowMinActiveDuration;
-    FakeFillBar* bar = splash->fillBar.Get();
-    ASSERT_NE(bar, nullptr);
-    const double opened = Platform::Engine::Current().Clock().time.load();
-    ASSERT_TRUE(FramesUntil([] { return !Window::CorvaSplashWindow()->IsOpen(); }, 2000));
+    Platform::Handle<FakeFillBar> bar = splash->fillBar;
+    ASSERT_TRUE(bar);
+    const float chunkSeconds = bar->chunkFillDuration;
+    float lastShown = 0;
+    ASSERT_TRUE(FramesUntil([&] {
+        if (bar) lastShown = bar->Value();
+        return !Window::CorvaSplashWindow()->IsOpen();
+    }, 2000));
     const double closedAfter = Platform::Engine::Current().Clock().time.load() - opened;
     EXPECT_GE(closedAfter, minimum);
-    EXPECT_LE(closedAfter, minimum + bar->chunkFillDuration + 0.2);
-    EXPECT_TRUE(Window::MainMenu()->IsOpen());
+    EXPECT_LE(closedAfter, minimum + chunkSeconds + 0.2);
+    EXPECT_TRUE(Window::MainMenu()->IsOpen()) << "only the splash leaves";
+    EXPECT_EQ(lastShown, 1.0f) << "the bar completes before the splash leaves";
     Platform::ApplicationShell::SetCurrent(nullptr);
 }
 
 TEST_F(Splash, WaitsForTheFirstScreenAndIgnoresBack) {
     ASSERT_TRUE(ui.Open(*Window::CorvaSplashWindow(), true));
-    Frames(300);
+    ASSERT_TRUE(FramesUntil([&] { return !Shown<CorvaSplashArtWindow>()->fillBar->IsFilling(); }, 5000));
+    Frames(50);
     EXPECT_TRUE(Window::CorvaSplashWindow()->IsOpen()) << "no first screen yet";
     ASSERT_TRUE(ui.PressBack());
     EXPECT_TRUE(Window::CorvaSplashWindow()->IsOpen());
     const float threshold = Shown<CorvaSplashArtWindow>()->fillBar->barFakeFillMaxThreshold;
     EXPECT_NEAR(Shown<CorvaSplashArtWindow>()->fillBar->Value(), threshold, 1e-6);
-    ASSERT_TRUE(ui.Open(*Window::MainMenu(), true));
+    ASSERT_TRUE(ui.Open(*Window::MainMenu()));
     ASSERT_TRUE(FramesUntil([] { return !Window::CorvaSplashWindow()->IsOpen(); }, 200));
 }
 
