@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "app/tables/GameContent.h"
+#include "core/config/ConfigurationService.h"
+#include "core/config/JsonConfigurationLoader.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/states/ZQState.h"
 #include "core/states/ZQStatesManager.h"
@@ -62,6 +65,8 @@ class MenusTest : public CorvaTest::CoreTest {
 protected:
     MenusTest() {
         Platform::Engine::Current().SetRandomSource(&random);
+        Corvalis::Configuration::GameContent::RegisterTypes();
+        tables = Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
         WriteRouter();
         Corvalis::UI::MenuWindowTemplates::Register();
         states = Platform::GameObject::Create("MainStatesManager")
@@ -85,6 +90,7 @@ protected:
     void TearDown() override {
         for (const auto& name : written) Platform::Resources::Unregister(name);
         Platform::Engine::Current().SetRandomSource(nullptr);
+        Orvex::Configuration::ConfigurationService::Setup(nullptr);
         CorvaTest::CoreTest::TearDown();
     }
 
@@ -112,6 +118,7 @@ protected:
     }
 
     ScriptedRandom random;
+    std::shared_ptr<Orvex::Configuration::JsonConfigurationLoader> tables;
     CorvaTest::TempDir folder;
     std::vector<std::string> written;
     CorvaTest::GameWindowHarness ui{CORVA_CONTENT_DIR};
