@@ -10,10 +10,16 @@ namespace Corvalis::UI {
 // - "Windows/EnvironmentSelector": EnvironmentSelectorWindow with the
 //   environment drop-down (the environments' names in numeric order), the
 //   configuration drop-down ("Downloaded", "Bundled") and the accept button.
+// - "Windows/LanguagePopup": LanguagePopup with its exit and confirm
+//   buttons, the list (a vertical layout with the toggle group) and the
+//   inactive row template (a toggle, a LanguageNode, check mark, highlight
+//   and name).
 class MenuWindowTemplates {
 public:
     static constexpr const char* SplashId = "Windows/CorvaSplashWindow";
     static constexpr const char* EnvironmentSelectorId = "Windows/EnvironmentSelector";
+    static constexpr const char* LanguagePopupId = "Windows/LanguagePopup";
+    static constexpr const char* LanguageRowKey = "Windows/LanguagePopup/Row";
     static constexpr float SplashMinimumSeconds = 1.5f;
 
     MenuWindowTemplates() = delete;
