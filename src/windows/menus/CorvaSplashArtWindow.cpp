@@ -21,7 +21,8 @@ bool FirstInteractiveWindowOpen() {
 }  // namespace
 
 Platform::Task<void> CorvaSplashArtWindow::OnUIEnter() {
-    const std::vector<Platform::GameObject*> tagged = Platform::GameObject::FindGameObjectsWithTag(staticSplashArtTag);
+    const std::vector<Platform::GameObject*> tagged =
+        Platform::GameObject::FindGameObjectsWithTag(staticSplashArtTag);
     staticSplashArt = tagged.empty() ? nullptr : tagged.front();
     (void)StartCoroutine(SplashRoutine(Platform::Handle<CorvaSplashArtWindow>(this)));
     return UICanvasBasedUIComponent::OnUIEnter();

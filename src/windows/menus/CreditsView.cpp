@@ -26,7 +26,8 @@ std::string NamesOf(const std::string& section) {
 
 void CreditsView::Start() {
     if (Platform::TextComponentBase* text = gameTeamText.Get()) text->SetText(NamesOf(GameTeamSection));
-    if (Platform::TextComponentBase* text = specialThanksText.Get()) text->SetText(NamesOf(SpecialThanksSection));
+    if (Platform::TextComponentBase* text = specialThanksText.Get())
+        text->SetText(NamesOf(SpecialThanksSection));
 }
 
 }  // namespace Corvalis::UI

@@ -18,17 +18,16 @@ using Orvex::Core::BuildEnvironment;
 using Orvex::Core::BuildEnvironmentRouter;
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) {
-        return std::tolower(x) == std::tolower(y);
-    });
+    return std::ranges::equal(
+        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 // The environment of option `index`, when it is one the router has settings for.
 std::optional<BuildEnvironment> ConfiguredEnvironment(const BuildEnvironmentRouter& router, int index) {
     const std::vector<Orvex::Core::BuildEnvironmentSettings*> settings = router.SettingsArray();
     if (index < static_cast<int>(BuildEnvironment::Development) ||
-        index > static_cast<int>(BuildEnvironment::Production) || index >= static_cast<int>(settings.size()) ||
-        settings[static_cast<std::size_t>(index)] == nullptr)
+        index > static_cast<int>(BuildEnvironment::Production) ||
+        index >= static_cast<int>(settings.size()) || settings[static_cast<std::size_t>(index)] == nullptr)
         return std::nullopt;
     return static_cast<BuildEnvironment>(index);
 }
@@ -62,7 +61,8 @@ void EnvironmentSelectorWindow::OnDestroy() { acceptClick = {}; }
 
 void EnvironmentSelectorWindow::Accept() {
     const Platform::Dropdown* configuration = configurationDropdown.Get();
-    if (selection_ != nullptr) selection_->SetUseBundledConfiguration(configuration != nullptr && configuration->Value() == 1);
+    if (selection_ != nullptr)
+        selection_->SetUseBundledConfiguration(configuration != nullptr && configuration->Value() == 1);
 
     if (BuildEnvironmentRouter* router = BuildEnvironmentRouter::Instance()) {
         const Platform::Dropdown* environments = environmentDropDown.Get();

@@ -35,7 +35,8 @@ public:
 // environment's configured endpoint, then closes the window. Only the
 // configured environments can be chosen: an option beyond them keeps the
 // current environment. The back button does nothing here. Main thread.
-class EnvironmentSelectorWindow final : public Orvex::UI::UICanvasBasedUIComponent, public Platform::IInjectable {
+class EnvironmentSelectorWindow final : public Orvex::UI::UICanvasBasedUIComponent,
+                                        public Platform::IInjectable {
 public:
     Platform::Handle<Platform::Dropdown> environmentDropDown;
     Platform::Handle<Platform::Dropdown> configurationDropdown;

@@ -70,10 +70,10 @@ void FakeFillBar::FillBarNormally(float fillValue, std::function<void()> callbac
     KillFilling(false);
     Platform::GameObject& host = *GetGameObject();
     Platform::Handle<FakeFillBar> self(this);
-    Platform::Tween* move = Platform::Tween::To(host, Value(), ClampedTarget(fillValue), chunkFillDuration,
-                                                [self](float value) {
-                                                    if (FakeFillBar* bar = self.Get()) bar->SetValue(value);
-                                                });
+    Platform::Tween* move =
+        Platform::Tween::To(host, Value(), ClampedTarget(fillValue), chunkFillDuration, [self](float value) {
+            if (FakeFillBar* bar = self.Get()) bar->SetValue(value);
+        });
     move->SetEase(Platform::DefaultEase);
     Platform::TweenSequence* sequence = Platform::TweenSequence::Create(host);
     sequence->SetTarget(this).Append(*move);
@@ -88,14 +88,15 @@ void FakeFillBar::FillRoutine(float target, std::function<void()> callback) {
         if (callback) callback();
         return;
     }
-    const float delay = firstIteration ? 0.0f : Platform::Random::Range(minRandomDelayAmount, maxRandomDelayAmount);
+    const float delay =
+        firstIteration ? 0.0f : Platform::Random::Range(minRandomDelayAmount, maxRandomDelayAmount);
     const float chunk = Platform::Random::Range(minRandomFillAmount, maxRandomFillAmount);
     firstIteration = false;
 
     Platform::GameObject& host = *GetGameObject();
     Platform::Handle<FakeFillBar> self(this);
-    Platform::Tween* move = Platform::Tween::To(host, value, std::min(value + chunk, target), chunkFillDuration,
-                                                [self](float next) {
+    Platform::Tween* move = Platform::Tween::To(host, value, std::min(value + chunk, target),
+                                                chunkFillDuration, [self](float next) {
                                                     if (FakeFillBar* bar = self.Get()) bar->SetValue(next);
                                                 });
     move->SetEase(Platform::DefaultEase);

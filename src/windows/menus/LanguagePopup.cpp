@@ -66,10 +66,12 @@ void LanguagePopup::ExitPopup() {
     if (const Window* entry = Window::LanguagePopup()) (void)entry->ExitTopAsync();
 }
 
-LanguageNode* LanguagePopup::AddRow(const std::string& code, const std::string& text, const std::string& saved) {
+LanguageNode* LanguagePopup::AddRow(const std::string& code, const std::string& text,
+                                    const std::string& saved) {
     const LanguageNode* rowTemplate = languageNodeTemplate.Get();
     if (rowTemplate == nullptr) return nullptr;
-    Platform::GameObject* node = Platform::Prefab::Instantiate(rowTemplate->GetGameObject(), listContent.Get());
+    Platform::GameObject* node =
+        Platform::Prefab::Instantiate(rowTemplate->GetGameObject(), listContent.Get());
     node->SetActive(true);
     auto* row = node->GetComponent<LanguageNode>();
     if (row == nullptr) return nullptr;
@@ -83,7 +85,8 @@ LanguageNode* LanguagePopup::AddRow(const std::string& code, const std::string& 
 void LanguagePopup::BuildList() {
     const std::string saved = Services::SaveData::LanguageData().SelectedLanguage();
     if (const auto device = SupportedDeviceLanguage())
-        (void)AddRow(std::string(), FormatName(LocalizationService::GetLocalizedText(SystemLanguageKey), device->name),
+        (void)AddRow(std::string(),
+                     FormatName(LocalizationService::GetLocalizedText(SystemLanguageKey), device->name),
                      saved);
     auto table = Orvex::Configuration::ConfigurationService::Get<Configuration::Languages>();
     if (!table) return;
@@ -96,7 +99,8 @@ Platform::Task<void> LanguagePopup::ConfirmAsync() {
     Platform::ToggleGroup* group = toggleGroup.Get();
     const std::vector<Platform::Toggle*> active =
         group != nullptr ? group->ActiveToggles() : std::vector<Platform::Toggle*>{};
-    const LanguageNode* row = active.empty() ? nullptr : active.front()->GetGameObject()->GetComponent<LanguageNode>();
+    const LanguageNode* row =
+        active.empty() ? nullptr : active.front()->GetGameObject()->GetComponent<LanguageNode>();
     if (row == nullptr) co_return;
 
     std::string code = row->LanguageCode;
@@ -108,7 +112,8 @@ Platform::Task<void> LanguagePopup::ConfirmAsync() {
     Services::SaveData::LanguageRecord& saved = Services::SaveData::LanguageData();
     const std::string previous = saved.SelectedLanguage();
     saved.SetLanguage(row->LanguageCode);
-    const Orvex::Localization::LanguageChangeResult result = co_await LocalizationService::ChangeLanguageAsync(code);
+    const Orvex::Localization::LanguageChangeResult result =
+        co_await LocalizationService::ChangeLanguageAsync(code);
     if (!result.success) Services::SaveData::LanguageData().SetLanguage(previous);
     if (const Window* entry = Window::LanguagePopup()) (void)entry->ExitTopAsync();
 }

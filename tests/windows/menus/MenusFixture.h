@@ -19,10 +19,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Resources.h"
+#include "platform/ui/Canvas.h"
 #include "support/CoreFixture.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "platform/ui/Canvas.h"
 #include "windows/core/BackButtonHandler.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/Window.h"
@@ -52,7 +52,8 @@ public:
 
 class MenuState final : public Orvex::StatesManager::ZQState {
 public:
-    explicit MenuState(Platform::DiContainer& c) : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    explicit MenuState(Platform::DiContainer& c)
+        : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 };
 
 // Stands in for the main menu and the login window.
@@ -74,11 +75,12 @@ protected:
         ui.Container().Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(states);
         statesSetup.RegisterState<MenuState>(true);
         states->Initialize(&statesInstantiator, &statesSetup);
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/MainMenu", [](Platform::GameObject& root) {
-            root.AddComponent<Platform::Canvas>();
-            root.AddComponent<Platform::CanvasGroup>();
-            root.AddComponent<FirstScreen>();
-        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/MainMenu",
+                                                            [](Platform::GameObject& root) {
+                                                                root.AddComponent<Platform::Canvas>();
+                                                                root.AddComponent<Platform::CanvasGroup>();
+                                                                root.AddComponent<FirstScreen>();
+                                                            });
         (void)Corvalis::UI::Window::MainMenu()->StandIn(Orvex::UI::UIType::Of<FirstScreen>());
         ui.RegisterEntries();
         ui.Initialize();
@@ -104,7 +106,8 @@ protected:
             list += std::string(list.empty() ? "" : ",") + "\"" + name + "Settings\"";
         }
         Write("BuildEnvironmentRouter",
-              R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Staging","settings":[)" + list + "]}}");
+              R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Staging","settings":[)" + list +
+                  "]}}");
         Platform::Resources::AddDataFolder(folder.Path());
     }
     void Write(const std::string& name, const std::string& text) {

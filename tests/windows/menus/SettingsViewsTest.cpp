@@ -62,7 +62,8 @@ TEST_F(SettingsViews, CreditsListTheirSectionsInTableOrder) {
     credits->specialThanksText = Platform::GameObject::Create("Thanks")->AddComponent<Platform::UiText>();
     node->SetActive(true);
     Frames(1);
-    EXPECT_EQ(credits->gameTeamText->GetText(), "Alex Moreau<br>Priya Raman<br>Jonas Lind<br>Sofia Ortega<br>");
+    EXPECT_EQ(credits->gameTeamText->GetText(),
+              "Alex Moreau<br>Priya Raman<br>Jonas Lind<br>Sofia Ortega<br>");
     EXPECT_EQ(credits->specialThanksText->GetText(), "Our playtesters<br>The badminton club of Aarhus<br>");
 }
 

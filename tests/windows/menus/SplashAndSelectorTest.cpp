@@ -40,11 +40,13 @@ protected:
 
 TEST_F(FillBar, ChunksStopExactlyAtTheThresholdAndStayThere) {
     // First chunk: no pause drawn. Then (pause, chunk) pairs.
-    random.draws = {0.15f, 0.2f, 0.15f, 0.05f, 0.15f, 0.1f, 0.15f, 0.2f, 0.15f, 0.05f, 0.15f, 0.1f, 0.15f, 0.2f, 0.15f};
+    random.draws = {0.15f, 0.2f,  0.15f, 0.05f, 0.15f, 0.1f, 0.15f, 0.2f,
+                    0.15f, 0.05f, 0.15f, 0.1f,  0.15f, 0.2f, 0.15f};
     bar->StartFilling();
     EXPECT_EQ(bar->Value(), 0.0f);
     ASSERT_FALSE(random.ranges.empty());
-    EXPECT_EQ(random.ranges.front(), std::make_pair(0.05f, 0.15f)) << "the first chunk starts without a pause";
+    EXPECT_EQ(random.ranges.front(), std::make_pair(0.05f, 0.15f))
+        << "the first chunk starts without a pause";
     ASSERT_TRUE(FramesUntil([&] { return !bar->IsFilling(); }, 2000));
     EXPECT_EQ(bar->Value(), 0.9f);
     EXPECT_EQ(random.ranges.size(), 1u + 2u * 5u) << "five more chunks of 0.15 reach 0.9";
@@ -115,10 +117,12 @@ TEST_F(Splash, ClosesRightAfterItsMinimumWhenTheMainMenuOpenedEarlier) {
     ASSERT_TRUE(bar);
     const float chunkSeconds = bar->chunkFillDuration;
     float lastShown = 0;
-    ASSERT_TRUE(FramesUntil([&] {
-        if (bar) lastShown = bar->Value();
-        return !Window::CorvaSplashWindow()->IsOpen();
-    }, 2000));
+    ASSERT_TRUE(FramesUntil(
+        [&] {
+            if (bar) lastShown = bar->Value();
+            return !Window::CorvaSplashWindow()->IsOpen();
+        },
+        2000));
     const double closedAfter = Platform::Engine::Current().Clock().time.load() - opened;
     EXPECT_GE(closedAfter, minimum);
     EXPECT_LE(closedAfter, minimum + chunkSeconds + 0.2);
@@ -152,7 +156,8 @@ class Selector : public MenusTest {
 protected:
     Selector() { ui.Container().Bind<Corvalis::UI::IEnvironmentSelection>().FromInstance(&selection); }
     void TearDown() override {
-        if (auto* router = BuildEnvironmentRouter::Instance()) router->SetBuildEnvironment(BuildEnvironment::Staging);
+        if (auto* router = BuildEnvironmentRouter::Instance())
+            router->SetBuildEnvironment(BuildEnvironment::Staging);
         MenusTest::TearDown();
     }
     EnvironmentSelectorWindow* OpenSelector() {
@@ -191,7 +196,8 @@ TEST_F(Selector, SwitchesOnlyAmongTheConfiguredEnvironments) {
         selection = {};
         auto* window = OpenSelector();
         ASSERT_NE(window, nullptr);
-        if (window->environmentDropDown->Options().size() < 5) window->environmentDropDown->AddOptions({"Elsewhere"});
+        if (window->environmentDropDown->Options().size() < 5)
+            window->environmentDropDown->AddOptions({"Elsewhere"});
         window->environmentDropDown->SetValue(c.option);
         window->configurationDropdown->SetValue(1);
         ASSERT_TRUE(ui.Click(window->acceptButton.Get()));
