@@ -1,5 +1,6 @@
 #include "windows/menus/LanguagePopup.h"
 
+#include <exception>
 #include <utility>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "core/localization/LocalizationUtils.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
 #include "windows/core/Window.h"
@@ -112,9 +114,13 @@ Platform::Task<void> LanguagePopup::ConfirmAsync() {
     Services::SaveData::LanguageRecord& saved = Services::SaveData::LanguageData();
     const std::string previous = saved.SelectedLanguage();
     saved.SetLanguage(row->LanguageCode);
-    const Orvex::Localization::LanguageChangeResult result =
-        co_await LocalizationService::ChangeLanguageAsync(code);
-    if (!result.success) Services::SaveData::LanguageData().SetLanguage(previous);
+    bool changed = false;
+    try {
+        changed = (co_await LocalizationService::ChangeLanguageAsync(code)).success;
+    } catch (const std::exception& error) {
+        Platform::Log::Warning(std::string("[LanguagePopup] The language change failed: ") + error.what());
+    }
+    if (!changed) Services::SaveData::LanguageData().SetLanguage(previous);
     if (const Window* entry = Window::LanguagePopup()) (void)entry->ExitTopAsync();
 }
 

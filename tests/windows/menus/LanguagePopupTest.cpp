@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <exception>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,11 +35,15 @@ public:
     }
     Platform::Task<Orvex::Localization::LanguageChangeResult> ChangeLanguageAsync(std::string code) override {
         asked.push_back(code);
+        if (fault)
+            return Platform::Task<Orvex::Localization::LanguageChangeResult>::FromException(
+                std::make_exception_ptr(std::runtime_error("no such language file")));
         Orvex::Localization::LanguageChangeResult result;
         result.success = succeed;
         return Platform::Task<Orvex::Localization::LanguageChangeResult>::FromResult(result);
     }
     bool succeed = true;
+    bool fault = false;
     std::vector<std::string> asked;
 };
 
@@ -93,14 +99,19 @@ TEST_F(LanguageList, TheDeviceRowOnAGermanDeviceSavesTheEmptyCodeAndAppliesGerma
 }
 
 TEST_F(LanguageList, AFailedChangeRestoresTheCodeAndCloses) {
-    localization.succeed = false;
-    LanguagePopup* popup = OpenPopup("en-US", "fr");
-    ASSERT_NE(popup, nullptr);
-    Rows(*popup)[5]->Toggle()->SetIsOn(true);  // Italiano
-    ASSERT_TRUE(ui.Click(popup->confirmButton.Get()));
-    EXPECT_EQ(localization.asked, std::vector<std::string>{"it"});
-    EXPECT_EQ(SaveData::LanguageData().SelectedLanguage(), "fr");
-    EXPECT_FALSE(Window::LanguagePopup()->IsOpen());
+    for (const bool fault : {false, true}) {
+        SCOPED_TRACE(fault ? "the change faults" : "the change reports no success");
+        localization.succeed = false;
+        localization.fault = fault;
+        localization.asked.clear();
+        LanguagePopup* popup = OpenPopup("en-US", "fr");
+        ASSERT_NE(popup, nullptr);
+        Rows(*popup)[5]->Toggle()->SetIsOn(true);  // Italiano
+        ASSERT_TRUE(ui.Click(popup->confirmButton.Get()));
+        EXPECT_EQ(localization.asked, std::vector<std::string>{"it"});
+        EXPECT_EQ(SaveData::LanguageData().SelectedLanguage(), "fr");
+        EXPECT_FALSE(Window::LanguagePopup()->IsOpen());
+    }
 }
 
 TEST_F(LanguageList, NoRowChosenKeepsThePopupOpen) {
