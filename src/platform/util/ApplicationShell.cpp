@@ -16,6 +16,10 @@ void ApplicationShell::Quit() {
     Application::Quit();
 }
 
+void ApplicationShell::ReleaseUnusedAssets() {
+    if (installed != nullptr) installed->ReleaseUnusedAssets();
+}
+
 void ApplicationShell::SetCurrent(IApplicationShell* shell) noexcept { installed = shell; }
 
 }  // namespace Platform
