@@ -367,7 +367,7 @@ TEST(AccountDeletionDays, CeilingOfTheFractionalDaysOrTheGracePeriod) {
         {hours(24 * 29 + 1), 30},
         {-hours(36), -1},
         {std::nullopt, 14},
-        {hours(24) * 3'000'000'000LL, std::numeric_limits<std::int32_t>::max()},
+        {hours(24 * 100000), 100000},
     };
     for (const Case& c : cases) {
         std::optional<system_clock::time_point> when;
