@@ -45,7 +45,8 @@ void AccountDeletionPopup::ShowOnly(const std::function<bool(const AccountDeleti
     }
 }
 
-std::int32_t AccountDeletionPopup::CalculateRemainingDurationInDays(std::optional<TimePoint> deletionTime) const {
+std::int32_t AccountDeletionPopup::CalculateRemainingDurationInDays(
+    std::optional<TimePoint> deletionTime) const {
     const std::int32_t grace = accountDeletion_ != nullptr ? accountDeletion_->GracePeriodDays() : 0;
     return RemainingDays(deletionTime, std::chrono::system_clock::now(), grace);
 }

@@ -46,7 +46,9 @@ public:
 class AccountDeletionWarningPanel final : public AccountDeletionPanelBase {
 public:
     [[nodiscard]] const char* PopupTextKey() const override { return "account_deletion_warning"; }
-    [[nodiscard]] States::AccountDeletionPanel Stage() const override { return States::AccountDeletionPanel::Warning; }
+    [[nodiscard]] States::AccountDeletionPanel Stage() const override {
+        return States::AccountDeletionPanel::Warning;
+    }
 };
 class AccountDeletionConfirmationPanel final : public AccountDeletionPanelBase {
 public:
@@ -95,8 +97,12 @@ public:
     void ActivatePanel(States::AccountDeletionPanel stage, std::int32_t daysLeft) override;
 
     void RegisterDeleteCallback(std::function<void()> action) { OnDeleteCallback = std::move(action); }
-    void RegisterCancelDeleteCallback(std::function<void()> action) { OnCancelDeleteCallback = std::move(action); }
-    void SetOnDeleteCallback(std::function<void()> callback) override { RegisterDeleteCallback(std::move(callback)); }
+    void RegisterCancelDeleteCallback(std::function<void()> action) {
+        OnCancelDeleteCallback = std::move(action);
+    }
+    void SetOnDeleteCallback(std::function<void()> callback) override {
+        RegisterDeleteCallback(std::move(callback));
+    }
     void SetOnCancelDeleteCallback(std::function<void()> callback) override {
         RegisterCancelDeleteCallback(std::move(callback));
     }

@@ -18,7 +18,8 @@ namespace Corvalis::UI {
 // only reach the callback. Main thread.
 class AuthenticationPopup final : public GenericPopup {
 public:
-    using ConfirmFieldsCallback = std::function<void(const std::string& username, const std::string& password)>;
+    using ConfirmFieldsCallback =
+        std::function<void(const std::string& username, const std::string& password)>;
 
     Platform::Handle<Platform::InputField> username;
     Platform::Handle<Platform::InputField> password;

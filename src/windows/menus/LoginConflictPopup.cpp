@@ -53,7 +53,8 @@ Platform::Task<void> LoginConflictPopup::SetupAsync(const ConflictUserData& clou
         clicks_.push_back(button->SubscribeClick([this] { OnUseCloudClicked(); }));
     if (Platform::Button* button = exitButton.Get())
         clicks_.push_back(button->SubscribeClick([this] { OnExitClicked(); }));
-    if (social_ != nullptr) conflictCanceled_ = social_->OnConflictCanceled().Subscribe([] { ExitTopOfPopupLayer(); });
+    if (social_ != nullptr)
+        conflictCanceled_ = social_->OnConflictCanceled().Subscribe([] { ExitTopOfPopupLayer(); });
     return Platform::Task<void>::CompletedTask();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "app/services/game/GameServiceSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -16,12 +17,8 @@
 namespace Corvalis::UI {
 
 // The other (cloud) account of an account conflict: its level and its
-// wallet's coins and gems.
-struct ConflictUserData {
-    std::uint32_t Level = 0;
-    std::uint64_t Coins = 0;
-    std::uint64_t Gems = 0;
-};
+// wallet's coins and gems, as the social-login error resolver builds it.
+using ConflictUserData = Services::ConflictUserData;
 
 // One side of the conflict popup: the account's level, coins and gems, each
 // as plain decimal digits.

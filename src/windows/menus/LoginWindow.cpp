@@ -84,7 +84,8 @@ Platform::Task<void> LoginWindow::OnUIEnter() {
     if (auto* horizontal = horizontalLayoutGroup.Get()) horizontal->SetLayout();
     if (auto* vertical = verticalLayoutGroup.Get()) vertical->SetEnabled(false);
     auto add = [this](const Platform::Handle<Platform::Button>& button, std::function<void()> action) {
-        if (Platform::Button* target = button.Get()) clicks_.push_back(target->SubscribeClick(std::move(action)));
+        if (Platform::Button* target = button.Get())
+            clicks_.push_back(target->SubscribeClick(std::move(action)));
     };
     add(facebookButton, [this] { HandleLoginClicked(LoginChoice::Facebook); });
     add(appleButton, [this] { HandleLoginClicked(LoginChoice::Apple); });

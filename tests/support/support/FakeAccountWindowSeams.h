@@ -18,13 +18,21 @@ namespace CorvaTest {
 class FakeLoginSocialServices final : public Corvalis::UI::ILoginSocialServices {
 public:
     [[nodiscard]] bool IsAppleSignInSupported() const override { return appleSupported; }
-    void LoginFacebook(std::function<void(bool)> onResult) override { Start("login facebook", std::move(onResult)); }
-    void LoginApple(std::function<void(bool)> onResult) override { Start("login apple", std::move(onResult)); }
-    void LoginGuest(std::function<void(bool)> onResult) override { Start("login guest", std::move(onResult)); }
+    void LoginFacebook(std::function<void(bool)> onResult) override {
+        Start("login facebook", std::move(onResult));
+    }
+    void LoginApple(std::function<void(bool)> onResult) override {
+        Start("login apple", std::move(onResult));
+    }
+    void LoginGuest(std::function<void(bool)> onResult) override {
+        Start("login guest", std::move(onResult));
+    }
     void SendForcedLinkRequest(std::function<void(bool)> onAnswered) override {
         Start("forced-link", std::move(onAnswered));
     }
-    void UseCloudProgress(bool useCloud) override { journal.push_back(useCloud ? "use-cloud" : "use-device"); }
+    void UseCloudProgress(bool useCloud) override {
+        journal.push_back(useCloud ? "use-cloud" : "use-device");
+    }
     void DiscardLogin() override {
         journal.push_back("discard");
         if (linkUnderWay) {

@@ -32,10 +32,11 @@ using Platform::GameObject;
 
 namespace {
 
-const std::string ExitPopupTop =
-    "exit-top " + std::to_string(static_cast<std::int32_t>(GameUILayers::Popup));
+const std::string ExitPopupTop = "exit-top " + std::to_string(static_cast<std::int32_t>(GameUILayers::Popup));
 
-GameObject* Child(GameObject& parent, const char* name) { return Platform::Prefab::CreateChild(parent, name); }
+GameObject* Child(GameObject& parent, const char* name) {
+    return Platform::Prefab::CreateChild(parent, name);
+}
 
 Platform::Button* AddButton(GameObject& parent, const char* name) {
     return Child(parent, name)->AddComponent<Platform::Button>();
@@ -83,7 +84,8 @@ protected:
         window->privacyPolicyButton = AddButton(*row, "Privacy");
         window->termsAndConditionsButton = AddButton(*row, "Terms");
         window->Construct({&social, &heartbeat, &company, &analytics, &reporter});
-        completion = LoginWindow::OnSocialLoginCompleted().Subscribe([this](bool ok) { results.push_back(ok); });
+        completion =
+            LoginWindow::OnSocialLoginCompleted().Subscribe([this](bool ok) { results.push_back(ok); });
     }
 
     LoginWindow* window = nullptr;
@@ -143,7 +145,8 @@ TEST_F(LoginWindowTest, LinkTapsBeforeAnalyticsInitialisedAreReportedOnceAfter) 
     EXPECT_EQ(company.opened, (std::vector<std::string>{"privacy", "terms"}));
     EXPECT_TRUE(reporter.reports.empty());
     analytics.Initialize();
-    const std::vector<std::string> expected{"click/privacy_policy/login_menu", "click/terms_and_conditions/login_menu"};
+    const std::vector<std::string> expected{"click/privacy_policy/login_menu",
+                                            "click/terms_and_conditions/login_menu"};
     EXPECT_EQ(reporter.reports, expected);
     analytics.Initialize();
     EXPECT_EQ(reporter.reports, expected);
@@ -174,7 +177,9 @@ protected:
         popup->cloudDataPanel = Panel(root, "Cloud");
         popup->Construct(&social, &device);
         logouts = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnLogout>(
-            [this](const Orvex::Corvalis::Events::Network::OnLogout& e) { forced.push_back(e.ForceLoginScreen); });
+            [this](const Orvex::Corvalis::Events::Network::OnLogout& e) {
+                forced.push_back(e.ForceLoginScreen);
+            });
     }
 
     static ConflictUserDataPanel* Panel(GameObject& root, const char* name) {
@@ -425,7 +430,8 @@ TEST_F(AccountDeletionPopupTest, OnlyTheRequestedPanelShowsWithItsCount) {
     EXPECT_EQ(Visible(), (std::vector<std::string>{"info 14"}));
     popup->ActivatePanel<AccountDeletionConfirmationPanel>(std::nullopt);
     EXPECT_EQ(Visible(), (std::vector<std::string>{"done 14"}));
-    popup->ActivatePanel<AccountDeletionWarningPanel>(std::chrono::system_clock::now() + std::chrono::hours(24 * 29 + 1));
+    popup->ActivatePanel<AccountDeletionWarningPanel>(std::chrono::system_clock::now() +
+                                                      std::chrono::hours(24 * 29 + 1));
     EXPECT_EQ(Visible(), (std::vector<std::string>{"warn 30"}));
     // The privacy flow's way in, with the days already counted.
     popup->ActivatePanel(Corvalis::States::AccountDeletionPanel::Cancelled, 14);
