@@ -23,6 +23,7 @@
 #include "support/FakeWindowSeams.h"
 #include "windows/core/GameUILayers.h"
 #include "windows/menus/AccountDeletionPopup.h"
+#include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/AuthenticationPopup.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/LoginWindow.h"
@@ -341,6 +342,32 @@ TEST_F(AuthenticationPopupTest, ExitHandsTwoEmptyTextsAfterTheCallersExit) {
     popup->exitButton->Click();
     EXPECT_EQ(order, (std::vector<std::string>{"caller exit", "fields [][]"}));
     EXPECT_EQ(commands.journal, (std::vector<std::string>{ExitPopupTop}));
+}
+
+TEST_F(AccountWindowsTest, RegisteredTemplatesWireThePopupsAndMaskThePassword) {
+    AccountWindowTemplates::Register();
+    GameObject* conflictTemplate =
+        Platform::Prefab::LoadTemplate(AccountWindowTemplates::LoginConflictPopupId);
+    ASSERT_NE(conflictTemplate, nullptr);
+    GameObject* conflictRoot = Platform::Prefab::Instantiate(conflictTemplate);
+    ASSERT_NE(conflictRoot, nullptr);
+    auto* conflict = conflictRoot->GetComponent<LoginConflictPopup>();
+    ASSERT_NE(conflict, nullptr);
+    conflict->Construct(&social, &device);
+    Await(conflict->SetupAsync({3, 4, 5}));
+    EXPECT_EQ(conflict->cloudDataPanel->GemsText()->GetText(), "5");
+    conflict->exitButton->Click();
+    EXPECT_EQ(social.journal, (std::vector<std::string>{"discard"}));
+
+    GameObject* authTemplate = Platform::Prefab::LoadTemplate(AccountWindowTemplates::AuthenticationPopupId);
+    ASSERT_NE(authTemplate, nullptr);
+    GameObject* authRoot = Platform::Prefab::Instantiate(authTemplate);
+    ASSERT_NE(authRoot, nullptr);
+    auto* auth = authRoot->GetComponent<AuthenticationPopup>();
+    ASSERT_NE(auth, nullptr);
+    ASSERT_TRUE(auth->username && auth->password && auth->confirmButton && auth->exitButton);
+    auth->password->SetText("abc");
+    EXPECT_EQ(auth->password->DisplayedText(), "***");
 }
 
 // ---- Account deletion popup ----
