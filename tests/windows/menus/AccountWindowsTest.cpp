@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/events/EventRecords.h"
@@ -25,6 +26,7 @@
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/AuthenticationPopup.h"
+#include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/LoginWindow.h"
 
@@ -32,6 +34,8 @@ using namespace Corvalis::UI;
 using Platform::GameObject;
 
 namespace {
+
+static_assert(std::is_base_of_v<IConnectionHeartbeat, ConnectionHeartbeat>);
 
 const std::string ExitPopupTop = "exit-top " + std::to_string(static_cast<std::int32_t>(GameUILayers::Popup));
 
