@@ -79,13 +79,19 @@ Platform::Task<void> AccountDeletionPopup::OnUIEnter() {
     for (const auto& handle : cancelDeletionButtons)
         if (Platform::Button* button = handle.Get())
             clicks_.push_back(button->SubscribeClick([this] { OnCancelDeletionButtonClicked(); }));
-    if (Match::BlurController* blur = Match::BlurController::Existing()) blur->Activate(true, false);
+    if (Match::BlurController* blur = Match::BlurController::Existing(); blur != nullptr && !blurRequested_) {
+        blur->Activate(true, false);
+        blurRequested_ = true;
+    }
     return UICanvasBasedUIComponent::OnUIEnter();
 }
 
 Platform::Task<void> AccountDeletionPopup::OnUIExit(bool fromTopOfStack) {
     clicks_.clear();
-    if (Match::BlurController* blur = Match::BlurController::Existing()) blur->Deactivate(false);
+    // Only the blur this popup asked for is given back.
+    if (Match::BlurController* blur = Match::BlurController::Existing(); blur != nullptr && blurRequested_)
+        blur->Deactivate(false);
+    blurRequested_ = false;
     co_await UICanvasBasedUIComponent::OnUIExit(fromTopOfStack);
 }
 

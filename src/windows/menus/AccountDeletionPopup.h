@@ -129,6 +129,7 @@ private:
 
     Services::IUserAccountDeletionImplementation* accountDeletion_ = nullptr;
     std::vector<Platform::Subscription> clicks_;
+    bool blurRequested_ = false;
 };
 
 // Opens the maker's help article on permanent account deletion in the
