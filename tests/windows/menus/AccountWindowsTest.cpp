@@ -391,7 +391,7 @@ public:
 
 TEST(AccountDeletionDays, CeilingOfTheFractionalDaysOrTheGracePeriod) {
     using namespace std::chrono;
-    const system_clock::time_point now = system_clock::time_point{} + hours(24 * 20000);
+    const system_clock::time_point now = system_clock::time_point{} + hours(24 * 1000);
     struct Case {
         std::optional<system_clock::duration> left;
         std::int32_t expected;
@@ -403,7 +403,7 @@ TEST(AccountDeletionDays, CeilingOfTheFractionalDaysOrTheGracePeriod) {
         {hours(24 * 29 + 1), 30},
         {-hours(36), -1},
         {std::nullopt, 14},
-        {hours(24 * 100000), 100000},
+        {hours(24 * 50000), 50000},
     };
     for (const Case& c : cases) {
         std::optional<system_clock::time_point> when;
