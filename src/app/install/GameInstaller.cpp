@@ -46,6 +46,7 @@
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/menus/AccountWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/profile/ProfileWindowTemplates.h"
@@ -142,6 +143,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::GameWindowTemplates::Register();
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
+    UI::AccountWindowTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;

@@ -1,5 +1,7 @@
 #include "app/states/startup/ConnectSeams.h"
 
+#include "windows/menus/LoginWindow.h"
+
 namespace Corvalis::States {
 
 namespace {
@@ -12,9 +14,10 @@ void AppleSignInService::SetImplementation(IAppleSignInService* implementation) 
     appleSignIn = implementation;
 }
 
+// The login window's own event: what the window raises reaches the
+// connecting state.
 Platform::EventSource<bool>& LoginWindow::OnSocialLoginCompleted() {
-    static Platform::EventSource<bool> event;
-    return event;
+    return UI::LoginWindow::OnSocialLoginCompleted();
 }
 
 }  // namespace Corvalis::States

@@ -1,0 +1,88 @@
+#include "windows/menus/AccountWindowTemplates.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/text/TextComponents.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
+#include "ui/UIType.h"
+#include "windows/core/GameWindowTemplates.h"
+#include "windows/menus/AuthenticationPopup.h"
+#include "windows/menus/LoginConflictPopup.h"
+
+namespace Corvalis::UI {
+
+namespace {
+
+using Platform::GameObject;
+
+GameObject* Child(GameObject& parent, const char* name) {
+    return Platform::Prefab::CreateChild(parent, name);
+}
+
+Platform::TextComponentBase* AddText(GameObject& parent, const char* name) {
+    return Child(parent, name)->AddComponent<Platform::UiText>();
+}
+
+Platform::Button* AddButton(GameObject& parent, const char* name, bool withLabel = false) {
+    GameObject* node = Child(parent, name);
+    node->AddComponent<Platform::Image>();
+    if (withLabel) AddText(*node, "Label");
+    return node->AddComponent<Platform::Button>();
+}
+
+template <class T>
+T* AddWindow(GameObject& root) {
+    root.AddComponent<Platform::Canvas>();
+    root.AddComponent<Platform::CanvasGroup>();
+    return root.AddComponent<T>();
+}
+
+ConflictUserDataPanel* AddPanel(GameObject& root, const char* name) {
+    GameObject* node = Child(root, name);
+    auto* panel = node->AddComponent<ConflictUserDataPanel>();
+    panel->levelText = AddText(*node, "Level");
+    panel->coinsText = AddText(*node, "Coins");
+    panel->gemsText = AddText(*node, "Gems");
+    return panel;
+}
+
+void BuildLoginConflictPopup(GameObject& root) {
+    auto* popup = AddWindow<LoginConflictPopup>(root);
+    popup->deviceDataPanel = AddPanel(root, "DeviceData");
+    popup->cloudDataPanel = AddPanel(root, "CloudData");
+    popup->useDeviceButton = AddButton(root, "UseDeviceButton");
+    popup->useCloudButton = AddButton(root, "UseCloudButton");
+    popup->exitButton = AddButton(root, "ExitButton");
+}
+
+Platform::InputField* AddField(GameObject& root, const char* name, Platform::InputContentType type) {
+    GameObject* node = Child(root, name);
+    auto* field = node->AddComponent<Platform::InputField>();
+    field->contentType = type;
+    field->textComponent = AddText(*node, "Text");
+    return field;
+}
+
+void BuildAuthenticationPopup(GameObject& root) {
+    auto* popup = AddWindow<AuthenticationPopup>(root);
+    popup->title = AddText(root, "Title");
+    popup->body = AddText(root, "Body");
+    popup->confirmButton = AddButton(root, "ConfirmButton", true);
+    popup->exitButton = AddButton(root, "ExitButton");
+    popup->username = AddField(root, "Username", Platform::InputContentType::Standard);
+    popup->password = AddField(root, "Password", Platform::InputContentType::Password);
+}
+
+}  // namespace
+
+void AccountWindowTemplates::Register() {
+    (void)Orvex::UI::UIType::Of<LoginConflictPopup>();
+    (void)Orvex::UI::UIType::Of<AuthenticationPopup>();
+    GameWindowTemplates::RegisterTemplate(LoginConflictPopupId, &BuildLoginConflictPopup);
+    GameWindowTemplates::RegisterTemplate(AuthenticationPopupId, &BuildAuthenticationPopup);
+}
+
+}  // namespace Corvalis::UI

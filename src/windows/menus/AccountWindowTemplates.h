@@ -1,0 +1,26 @@
+#pragma once
+
+namespace Corvalis::UI {
+
+// The object templates of the account popups, and their window classes
+// made known by name to the registry.
+//
+// - "Windows/LoginConflictPopup": LoginConflictPopup with the device and
+//   cloud panels (level, coins and gems texts) and the use-device,
+//   use-cloud and exit buttons.
+// - "Windows/AuthenticationPopup": AuthenticationPopup with a title, a
+//   body, the confirm button (with its label) and the exit button, and the
+//   user-name field and the masked password field.
+class AccountWindowTemplates {
+public:
+    static constexpr const char* LoginConflictPopupId = "Windows/LoginConflictPopup";
+    static constexpr const char* AuthenticationPopupId = "Windows/AuthenticationPopup";
+
+    AccountWindowTemplates() = delete;
+
+    // Registers the templates (again replaces them) and the window classes.
+    // Main thread.
+    static void Register();
+};
+
+}  // namespace Corvalis::UI
