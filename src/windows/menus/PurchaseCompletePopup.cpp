@@ -15,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "ui/widgets/IProductTextComponent.h"
 #include "windows/core/PurchaseCompleteSeams.h"
 #include "windows/menus/PopupPresentation.h"
 
@@ -75,8 +76,10 @@ Platform::Task<void> PurchaseCompletePopup::SetupAsync(std::string transactionId
                                 amounts.value_or(QbxHelper::Values())));
     if (auto* manager = GetGameObject()->GetComponentInChildren<IPurchaseCompleteManager>())
         manager->InitializePurchaseComplete(transactionId);
-    if (auto* text = GetGameObject()->GetComponentInChildren<ITransactionText>())
-        co_await text->ShowTransactionAsync(transactionId);
+    if (auto* text = GetGameObject()->GetComponentInChildren<Orvex::UI::IProductTextComponent>(true)) {
+        text->SetTransactionId(transactionId);
+        (void)co_await text->ReloadComponentAsync();
+    }
 }
 
 void PurchaseCompletePopup::ApplyContents(PurchaseContents contents) {

@@ -28,14 +28,6 @@ class IUserSettings;
 
 namespace Corvalis::UI {
 
-// The product text of the transaction, as the popup drives it (the
-// promotion library's component in the template implements it).
-class ITransactionText {
-public:
-    virtual ~ITransactionText() = default;
-    [[nodiscard]] virtual Platform::Task<void> ShowTransactionAsync(const std::string& transactionId) = 0;
-};
-
 // What one completed transaction gave that the popup acts on.
 struct PurchaseContents {
     // "character" or "equipment" -> the bought ids of that type, in
@@ -50,7 +42,8 @@ struct PurchaseContents {
 // of what the transaction gave (through the purchase-complete manager among
 // its children), the equip button for bought characters and equipment, and,
 // when packs were bought, a proceed button that opens them one after
-// another. One instance serves one transaction. Services come through
+// another; the transaction's text is the Orvex::UI::IProductTextComponent
+// among its children. One instance serves one transaction. Services come through
 // Construct (the card-pack service and the user settings; none: that action
 // does nothing).
 class PurchaseCompletePopup final : public Orvex::UI::UICanvasBasedUIComponent, public Platform::IInjectable {
