@@ -1,20 +1,33 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <filesystem>
+#include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "characters/CharacterData.h"
+#include "characters/CharacterServices.h"
+#include "characters/Equipment.h"
 #include "core/audio/AudioManager.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
 #include "core/events/EventDispatcher.h"
 #include "match/view/AudioEvents.h"
 #include "match/view/AudioSampleList.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/Resources.h"
+#include "platform/text/TextComponents.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "support/CoreFixture.h"
+#include "support/FakeHudServices.h"
+#include "support/FakeRewardsSeams.h"
 #include "support/FakeShopSeams.h"
 #include "support/GameWindowHarness.h"
 #include "support/LogCapture.h"
@@ -195,7 +208,136 @@ TEST_F(ShopAndPurchasePopups, BackNeverDismissesThePendingPopupAndLateEventsAfte
     EXPECT_EQ(heartbeat.resets, 1);
 }
 
+// ---- shop and promotion popup ----------------------------------------------------
+
+TEST_F(ShopAndPurchasePopups, ShopBannerIsShownHiddenOrLeftByTheValidator) {
+    CorvaTest::FakeInterstitialValidator validator;
+    struct Case {
+        const char* name;
+        bool hasValidator;
+        bool canShow;
+        bool bannerBefore;
+        bool bannerAfter;
+    };
+    const Case cases[] = {
+        {"allowed", true, true, false, true},
+        {"refused", true, false, true, false},
+        {"no validator leaves it shown", false, false, true, true},
+        {"no validator leaves it hidden", false, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ads.validator = c.hasValidator ? &validator : nullptr;
+        validator.canShow = c.canShow;
+        ASSERT_TRUE(ui.Open(*Window::Shop()));
+        ShopWindow* shop = Find<ShopWindow>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_TRUE(shop->popupPromotionComponent->ActiveSelf());
+        shop->interstitialsBanner->SetActive(c.bannerBefore);
+        const int registrations = purchases.registrations;
+        ASSERT_TRUE(ui.Settle(shop->SetupAsync({}, nullptr)));
+        EXPECT_EQ(purchases.registrations, registrations + 1);
+        EXPECT_EQ(shop->interstitialsBanner->ActiveSelf(), c.bannerAfter);
+        // A finished store purchase asks again while the shop is open.
+        validator.canShow = !c.canShow;
+        purchases.RaisePurchaseComplete();
+        EXPECT_EQ(shop->interstitialsBanner->ActiveSelf(), c.hasValidator ? !c.canShow : c.bannerAfter);
+        ASSERT_TRUE(ui.Close<ShopWindow>());
+        EXPECT_EQ(purchases.purchaseComplete.HandlerCount(), 0u);
+    }
+}
+
+TEST_F(ShopAndPurchasePopups, OpenShopOnClickEntersTheShop) {
+    CorvaTest::FakeShopEntry shop;
+    auto* button = Platform::GameObject::Create("OpenShop")->AddComponent<Corvalis::UI::OpenShopOnClick>();
+    button->Construct(&shop);
+    button->OnClick();
+    EXPECT_EQ(shop.enters, 1);
+}
+
+TEST_F(ShopAndPurchasePopups, PromoPopupBackPressesTheExitButtonOnlyOnceItIsShown) {
+    Platform::GameObject* layout = Platform::GameObject::Create("PromoLayout");
+    layout->SetActive(false);
+    Platform::Button* exit = nullptr;
+    int exits = 0;
+    Platform::Subscription exitClick;
+    Corvalis::UI::PromoPopupInfo info;
+    info.popupTemplate = layout;
+    info.instantiateCallback = [](Platform::GameObject* original, Platform::GameObject* parent) {
+        Platform::GameObject* copy = Platform::Prefab::CreateChild(*parent, original->Name());
+        copy->SetActive(false);
+        return copy;
+    };
+    info.instantiateExitButtonCallback = [&](Platform::GameObject* parent, float, float) {
+        Platform::GameObject* node = Platform::Prefab::CreateChild(*parent, "Exit");
+        node->SetActive(false);
+        exit = node->AddComponent<Platform::Button>();
+        exitClick = exit->SubscribeClick([&] { ++exits; });
+        return exit;
+    };
+    ASSERT_TRUE(ui.Open(*Window::PromoPopup()));
+    PromoPopup* popup = Find<PromoPopup>();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(ui.Settle(popup->SetupAsync(info)));
+    ASSERT_EQ(popup->exitButton(), exit);
+    EXPECT_TRUE(exit->GetGameObject()->Parent()->ActiveSelf());
+    // Not shown yet: the press is consumed and nothing happens.
+    ASSERT_TRUE(ui.PressBack());
+    EXPECT_EQ(exits, 0);
+    EXPECT_EQ(Find<PromoPopup>(), popup);
+    exit->GetGameObject()->SetActive(true);
+    ASSERT_TRUE(ui.PressBack());
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(Find<PromoPopup>(), popup);
+}
+
 // ---- purchase complete ------------------------------------------------------------
+
+class RecordingUserSettings final : public Corvalis::Characters::IUserSettings {
+public:
+    std::string GetUserSetting(const std::string& settingId) override { return values[settingId]; }
+    void SetUserSetting(const std::string& settingId, const std::string& value, bool sendToServer) override {
+        values[settingId] = value;
+        writes.push_back(settingId + "=" + value + (sendToServer ? " (server)" : ""));
+    }
+    void StoreSettingsOnServer() override {}
+    std::uint32_t LastUnlockedItemTierLevel(Corvalis::Characters::TabID) override { return 0; }
+    bool HasTierBeenPlayed(const std::string&) override { return false; }
+    std::map<std::string, std::string> values;
+    std::vector<std::string> writes;
+};
+
+class PurchaseCompleteWindow : public ShopAndPurchasePopups {
+protected:
+    PurchaseCompleteWindow() {
+        Corvalis::Characters::RegisterCharacterDataAssetTypes();
+        const std::filesystem::path assets = std::filesystem::path(CORVA_CONTENT_DIR) / "DataAssets";
+        EXPECT_TRUE(Platform::Assets::DataAssetRegistry::AddDataFile(assets / "Characters.json"));
+        EXPECT_TRUE(Platform::Assets::DataAssetRegistry::AddDataFile(assets / "Equipments.json"));
+        EXPECT_TRUE(Corvalis::Characters::Characters::Load());
+        EXPECT_TRUE(Corvalis::Characters::Equipments::Load());
+        equipPresses = Orvex::Core::GlobalEventDispatcher::Subscribe<
+            Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress>(
+            [this](const Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress& event) {
+                equipped.push_back(event.CharacterData.Get() != nullptr ? event.CharacterData->Name() : "none");
+            });
+    }
+    void TearDown() override {
+        equipPresses = {};
+        Corvalis::Characters::Characters::ResetForTests();
+        Corvalis::Characters::Equipments::ResetForTests();
+        ShopAndPurchasePopups::TearDown();
+    }
+
+    PurchaseCompletePopup* OpenWith(const std::vector<std::string>& productIds,
+                                    const std::vector<std::tuple<std::string, std::string, std::int64_t>>& amounts);
+
+    CorvaTest::FakeLocalization localization{{{"claim_label", "Claim"}}};
+    CorvaTest::FakeCorvaGachaService gacha;
+    RecordingUserSettings settings;
+    Platform::Subscription equipPresses;
+    std::vector<std::string> equipped;
+};
 
 class FakeProduct final : public Orvex::Qbx::IProduct {
 public:
@@ -277,6 +419,59 @@ TEST(PurchaseCompleteContents, PacksBeyondTheCapStayUnopenedWithALogLine) {
                   .gachaPacksToOpen.size(),
               100u);
     EXPECT_TRUE(exact.Texts(Platform::LogLevel::Warning).empty());
+}
+
+PurchaseCompletePopup* PurchaseCompleteWindow::OpenWith(
+    const std::vector<std::string>& productIds,
+    const std::vector<std::tuple<std::string, std::string, std::int64_t>>& amounts) {
+    const auto typeOf = [amounts](const std::string& id) {
+        for (const auto& [name, type, amount] : amounts)
+            if (name == id) return type;
+        return std::string();
+    };
+    if (!ui.Open(*Window::PurchaseComplete())) return nullptr;
+    PurchaseCompletePopup* popup = Find<PurchaseCompletePopup>();
+    if (popup == nullptr) return nullptr;
+    popup->Construct(&gacha, &settings);
+    popup->ApplyContents(PurchaseCompletePopup::BuildContents(productIds, typeOf, Amounts(amounts)));
+    return popup;
+}
+
+TEST_F(PurchaseCompleteWindow, EquipWritesTheBoughtItemsAndAnnouncesTheLastCharacter) {
+    PurchaseCompletePopup* popup = OpenWith(
+        {"character_ace", "jersey_flash", "character_blaze"},
+        {{"character_ace", "character", 1}, {"jersey_flash", "equipment", 1}, {"character_blaze", "character", 1}});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(popup->equipButton->GetGameObject()->ActiveSelf());
+    const std::string labelBefore = popup->textComponent->GetText();
+    ASSERT_TRUE(ui.Click(popup->equipButton.Get()));
+    EXPECT_EQ(settings.writes, (std::vector<std::string>{"character_id=character_ace (server)",
+                                                          "character_id=character_blaze (server)",
+                                                          "jersey_id=jersey_flash (server)"}));
+    EXPECT_EQ(equipped, std::vector<std::string>{"character_blaze"});
+    // No packs: the label and the proceed button keep their template state.
+    EXPECT_EQ(popup->textComponent->GetText(), labelBefore);
+    EXPECT_EQ(popup->proceedButton->ListenerCount(), 0u);
+    // The popup does not close itself.
+    EXPECT_EQ(Find<PurchaseCompletePopup>(), popup);
+}
+
+TEST_F(PurchaseCompleteWindow, OnlyEquipmentAnnouncesNoCharacter) {
+    PurchaseCompletePopup* popup = OpenWith({"jersey_royal"}, {{"jersey_royal", "equipment", 1}});
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(ui.Click(popup->equipButton.Get()));
+    EXPECT_EQ(settings.writes, std::vector<std::string>{"jersey_id=jersey_royal (server)"});
+    EXPECT_EQ(equipped, std::vector<std::string>{"none"});
+}
+
+TEST_F(PurchaseCompleteWindow, BoughtPacksAreClaimedAndOpenedOneAfterAnother) {
+    PurchaseCompletePopup* popup = OpenWith({"pack_gold"}, {{"pack_gold", "gacha", 3}, {"gems", "currency", 20}});
+    ASSERT_NE(popup, nullptr);
+    EXPECT_FALSE(popup->equipButton->GetGameObject()->ActiveSelf());
+    EXPECT_EQ(popup->textComponent->GetText(), "Claim");
+    ASSERT_TRUE(ui.Click(popup->proceedButton.Get()));
+    ASSERT_EQ(gacha.openedPacks.size(), 1u);
+    EXPECT_EQ(gacha.openedPacks[0], (std::vector<std::string>{"pack_gold", "pack_gold", "pack_gold"}));
 }
 
 }  // namespace
