@@ -48,6 +48,7 @@
 #include "windows/core/Window.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
+#include "windows/menus/MenusShopTemplates.h"
 #include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
@@ -142,6 +143,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::GameWindowTemplates::Register();
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
+    UI::MenusShopTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
