@@ -2,6 +2,7 @@
 
 #include <any>
 
+#include "core/runtime/MainThreadDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -32,7 +33,17 @@ void PendingPurchasePopup::Setup(const PendingPurchaseSetupInfo& setupInfo) {
     }
     ShowPair(pendingTitleObject, pendingBodyObject);
     auto& bus = Orvex::Core::EventDispatcher<>::GlobalInstance();
-    auto handler = [this](const std::string& key, const Orvex::Core::ObjectArray& args) { OnEvent(key, args); };
+    // Outcomes may be published from any thread; they are handled on the
+    // main thread, and only while this popup is alive.
+    alive_ = std::make_shared<int>(0);
+    auto handler = [this, alive = std::weak_ptr<int>(alive_)](const std::string& key,
+                                                              const Orvex::Core::ObjectArray& args) {
+        Orvex::Core::MainThreadDispatcher::Invoke(
+            [this, alive, key, args] {
+                if (alive.lock() != nullptr) OnEvent(key, args);
+            },
+            true);
+    };
     success_ = bus.Subscribe(TransactionPendingSuccessEvent, handler);
     cancelled_ = bus.Subscribe(TransactionPendingCancelledEvent, handler);
     failed_ = bus.Subscribe(TransactionPendingFailEvent, handler);
@@ -65,6 +76,7 @@ void PendingPurchasePopup::OnDestroy() {
     cancelled_ = {};
     failed_ = {};
     exitClick_ = {};
+    alive_.reset();
     UICanvasBasedUIComponent::OnDestroy();
 }
 

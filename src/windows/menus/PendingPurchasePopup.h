@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/events/EventDispatcher.h"
@@ -49,7 +50,7 @@ struct PendingPurchaseSetupInfo {
 // the exit button after `timeout`, swaps in the error or insufficient-funds
 // pair (with the exit button) on a failure, and hands success and
 // cancellation to the derived popup. Only events of its own transaction
-// count; they are expected on the main thread. Its subscriptions end with
+// count, handled on the main thread whatever thread publishes them. Its subscriptions end with
 // its object. The display objects are set in the template (held weakly).
 class PendingPurchasePopup : public Orvex::UI::UICanvasBasedUIComponent {
 public:
@@ -86,6 +87,7 @@ private:
     std::string transactionId_;
     Platform::Handle<Platform::GameObject> currentTitle_, currentBody_;
     Platform::Subscription success_, cancelled_, failed_, exitClick_;
+    std::shared_ptr<int> alive_;
 };
 
 }  // namespace Corvalis::UI

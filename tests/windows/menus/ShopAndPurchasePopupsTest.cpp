@@ -6,6 +6,7 @@
 #include <tuple>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -203,6 +204,17 @@ TEST_F(ShopAndPurchasePopups, BackNeverDismissesThePendingPopupAndLateEventsAfte
     // Success and a second outcome in the same frame: one way out only.
     Publish(Corvalis::UI::TransactionPendingSuccessEvent, "BuyGems");
     Publish(Corvalis::UI::TransactionPendingCancelledEvent, "BuyGems");
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    EXPECT_EQ(Find<CorvaPendingPurchasePopup>(), nullptr);
+    EXPECT_EQ(heartbeat.resets, 1);
+}
+
+TEST_F(ShopAndPurchasePopups, PendingOutcomeFromAnotherThreadIsHandledOnTheMainThread) {
+    CorvaPendingPurchasePopup* popup = OpenPending();
+    ASSERT_NE(popup, nullptr);
+    std::thread worker([] { Publish(Corvalis::UI::TransactionPendingCancelledEvent, "BuyGems"); });
+    worker.join();
+    EXPECT_EQ(heartbeat.resets, 0);
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(Find<CorvaPendingPurchasePopup>(), nullptr);
     EXPECT_EQ(heartbeat.resets, 1);
