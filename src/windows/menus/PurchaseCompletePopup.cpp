@@ -9,13 +9,13 @@
 #include "characters/Equipment.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "core/localization/LocalizationService.h"
 #include "match/results/RewardsSeams.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/IProductTextComponent.h"
+#include "windows/core/LocalizationKeys.h"
 #include "windows/core/PurchaseCompleteSeams.h"
 #include "windows/menus/PopupPresentation.h"
 
@@ -89,7 +89,7 @@ void PurchaseCompletePopup::ApplyContents(PurchaseContents contents) {
         button->GetGameObject()->SetActive(!contents_.productsToEquip.empty());
     if (contents_.gachaPacksToOpen.empty()) return;
     if (Platform::TextComponentBase* text = textComponent.Get())
-        text->SetText(Orvex::Localization::LocalizationService::GetLocalizedText(ClaimLabelKey));
+        text->SetText(LocalizationKeys::CLAIM_LABEL().Localize());
     // Only the action code added is replaced; the template's own stays.
     if (Platform::Button* button = proceedButton.Get())
         proceedClick_ = button->SubscribeClick([this] { (void)OpenAllPacks(); });

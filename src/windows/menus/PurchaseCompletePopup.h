@@ -48,7 +48,6 @@ struct PurchaseContents {
 // does nothing).
 class PurchaseCompletePopup final : public Orvex::UI::UICanvasBasedUIComponent, public Platform::IInjectable {
 public:
-    static constexpr const char* ClaimLabelKey = "claim_label";
     // The most pack units one purchase opens; the rest stay in the wallet.
     static constexpr std::size_t MaxPacksPerPurchase = 100;
 
