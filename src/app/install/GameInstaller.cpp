@@ -49,6 +49,7 @@
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
+#include "windows/menus/MenusShopTemplates.h"
 #include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
@@ -144,6 +145,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
+    UI::MenusShopTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
