@@ -234,7 +234,9 @@ TEST_F(CardPackScreens, AFailedBreakLockFromThePopupStillHoldsTheViewsUpdatesFor
     ASSERT_TRUE(ui.Click(popup->openButton->Button()));
     EXPECT_TRUE(view->IsOpening());
     const float announcedAt = Platform::Time::GameTime();
-    ASSERT_TRUE(Frames([&] { return Open<Corvalis::UI::GenericPopup>() != nullptr; }));
+    // The answer comes from the backend's thread: wait for it without game
+    // time passing, so a slow answer cannot use up the second being checked.
+    ASSERT_TRUE(FramesUntil([&] { return Open<Corvalis::UI::GenericPopup>() != nullptr; }, 100000, 0.0));
     // An update while the view waits is held, the last one wins.
     UpdateSlot(Unlocked(1, BasicPack));
     UpdateSlot(RewardsTest::Unlocking(1, BasicPack, ServerIn(300)));
