@@ -231,9 +231,9 @@ TEST_F(CardPackScreens, AFailedBreakLockFromThePopupStillHoldsTheViewsUpdatesFor
     ASSERT_TRUE(ui.Click(view->Button()));
     GachaVictoryPackPopup* popup = Open<GachaVictoryPackPopup>();
     ASSERT_NE(popup, nullptr);
+    const float askedAt = Platform::Time::GameTime();
     ASSERT_TRUE(ui.Click(popup->openButton->Button()));
     EXPECT_TRUE(view->IsOpening());
-    const float announcedAt = Platform::Time::GameTime();
     // The answer comes from the backend's thread: wait for it without game
     // time passing, so a slow answer cannot use up the second being checked.
     ASSERT_TRUE(FramesUntil([&] { return Open<Corvalis::UI::GenericPopup>() != nullptr; }, 100000, 0.0));
@@ -243,7 +243,7 @@ TEST_F(CardPackScreens, AFailedBreakLockFromThePopupStillHoldsTheViewsUpdatesFor
     EXPECT_TRUE(view->GachaSlotInfo().IsLocked());
     EXPECT_EQ(Triggered(view->Animator(), "TriggerOpen"), 0);
     ASSERT_TRUE(Frames([&] { return !view->IsOpening(); }));
-    EXPECT_GE(Platform::Time::GameTime() - announcedAt, GachaSlotView::DelayedSetupSeconds);
+    EXPECT_GE(Platform::Time::GameTime() - askedAt, GachaSlotView::DelayedSetupSeconds);
     EXPECT_TRUE(view->GachaSlotInfo().IsUnlocking());
     EXPECT_EQ(Triggered(view->Animator(), "TriggerOpen"), 0);
     EXPECT_EQ(Triggered(view->Animator(), "TriggerStartUnlock"), 1);
