@@ -19,12 +19,15 @@ GachaAccelerationRewardResolver::GachaAccelerationRewardResolver(
     collectListener_ =
         vorlinkComm_
             ->CreateMessageListener<Collect>(
-                [this](const Collect& answer) { OnCollectGachaAccelerationResponse(answer); })
+                [this, alive = std::weak_ptr<int>(alive_)](const Collect& answer) {
+                    if (!alive.expired()) OnCollectGachaAccelerationResponse(answer);
+                })
             .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
             .Register();
 }
 
 GachaAccelerationRewardResolver::~GachaAccelerationRewardResolver() {
+    alive_.reset();
     if (collectListener_) collectListener_->Unregister();
 }
 

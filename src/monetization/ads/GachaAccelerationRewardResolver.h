@@ -78,6 +78,9 @@ private:
     GachaAccelerationNetworkManager& networkManager_;
     Platform::EventSource<State> onStateReceived_;
     std::shared_ptr<Net::MessagesListenerHandle> collectListener_;
+    // Reached weakly by the listener's calls already queued for the main
+    // thread, so one that runs after the resolver is gone finds nothing.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 }  // namespace Orvex::ZQAdsImplementation

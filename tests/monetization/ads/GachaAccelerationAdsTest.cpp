@@ -9,6 +9,7 @@
 #include "ads/CardAdsFixture.h"
 #include "monetization/ads/GachaAccelerationAdsListener.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
+#include "support/Mailbox.h"
 #include "support/TestBackendAcceleration.h"
 #include "zr_gacha_protocol_v3/src/zr_gacha.pb.h"
 
@@ -228,6 +229,27 @@ TEST_F(GachaAcceleration, AnUnauthenticatedConnectionOrAnEmptyTokenSendsNothing)
     rewardResolver->AskForReward({"token", 1});
     Pump([] { return false; }, 0.2);
     EXPECT_TRUE(acceleration.CollectRequests().empty());
+}
+
+// A collect answer the read thread queued for the main thread before the
+// resolver went finds nothing when it runs.
+TEST_F(GachaAcceleration, AnAnswerQueuedBeforeTheResolverWentIsDropped) {
+    Start();
+    // Registered after the resolver's listener, so once it ran on the read
+    // thread the resolver's call is queued.
+    CorvaTest::Mailbox<int> seen;
+    auto after = comm->CreateMessageListener<Collect>([&](const Collect&) { seen.Push(1); })
+                     .OnBackgroundThread()
+                     .Register();
+    Collect answer;
+    answer.mutable_success()->set_updated_slot("late");
+    backend->LatestConnection()->Push(answer);
+    ASSERT_TRUE(seen.Pop().has_value());
+    manager.reset();
+    rewardResolver.reset();
+    Pump([] { return false; }, 0.1);
+    after->Unregister();
+    EXPECT_EQ(std::find(steps.begin(), steps.end(), "slot:late"), steps.end());
 }
 
 // End to end over TLS: the state, the token and the collect as the backend
