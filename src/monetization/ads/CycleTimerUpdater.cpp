@@ -44,19 +44,21 @@ void CycleTimerUpdater::StartTimerUpdate(std::shared_ptr<ProgressiveAdsState> st
                                          std::function<void()> callback) {
     Cancel();
     progressiveAdsState_ = state;
-    onTimerFinishedCallback_ = callback;
+    onTimerFinishedCallback_ = std::move(callback);
     const int startedAt = ++*generation_;
     std::weak_ptr<int> generation = generation_;
     // A count-down that ends by itself closes its generation and clears the
     // updater before calling back, so the callback may start a new one.
-    auto finished = [generation, startedAt, callback = std::move(callback), this]() {
+    auto finished = [generation, startedAt, this]() {
         std::shared_ptr<int> current = generation.lock();
         if (!current || *current != startedAt) return;
         ++*current;
         timerUpdaterRoutine_.reset();
         progressiveAdsState_.reset();
-        if (callback) callback();
+        std::function<void()> done = std::exchange(onTimerFinishedCallback_, nullptr);
+        if (done) done();
     };
+    // The lowering runs here, where the state's setter may be reached.
     std::shared_ptr<Framework::Routines::Routine> routine = RoutineRunner::StartRoutine(
         CountDown(std::move(state), std::move(finished), generation, startedAt,
                   [](ProgressiveAdsState& counted, double seconds) {
@@ -71,6 +73,7 @@ void CycleTimerUpdater::Cancel() {
     if (timerUpdaterRoutine_) RoutineRunner::StopAndClear(timerUpdaterRoutine_);
     timerUpdaterRoutine_.reset();
     progressiveAdsState_.reset();
+    onTimerFinishedCallback_ = nullptr;
 }
 
 }  // namespace Orvex::ZQAdsImplementation
