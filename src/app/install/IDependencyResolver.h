@@ -26,4 +26,17 @@ public:
     }
 };
 
+// The resolver over one container, for services built outside an installer.
+class ContainerDependencyResolver final : public IDependencyResolver {
+public:
+    // The container outlives the resolver.
+    explicit ContainerDependencyResolver(Platform::DiContainer& container) : container_(container) {}
+    [[nodiscard]] void* ResolveUntyped(std::type_index contract) override {
+        return container_.TryResolveUntyped(contract);
+    }
+
+private:
+    Platform::DiContainer& container_;
+};
+
 }  // namespace Corvalis::Install

@@ -2,7 +2,6 @@
 
 #include <map>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include "app/install/IDependencyResolver.h"
@@ -64,15 +63,6 @@ public:
 };
 
 // The game's dependency resolver over a test's container.
-class ContainerResolver final : public Corvalis::Install::IDependencyResolver {
-public:
-    explicit ContainerResolver(Platform::DiContainer& container) : container_(container) {}
-    [[nodiscard]] void* ResolveUntyped(std::type_index contract) override {
-        return container_.TryResolveUntyped(contract);
-    }
-
-private:
-    Platform::DiContainer& container_;
-};
+using ContainerResolver = Corvalis::Install::ContainerDependencyResolver;
 
 }  // namespace CorvaTest

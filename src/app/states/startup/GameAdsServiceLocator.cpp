@@ -2,21 +2,9 @@
 
 #include <utility>
 
-#include "app/install/IDependencyResolver.h"
 #include "platform/util/Exceptions.h"
 
 namespace Corvalis::States {
-
-class GameAdsServiceLocator::ContainerResolver final : public Install::IDependencyResolver {
-public:
-    explicit ContainerResolver(Platform::DiContainer& container) : container_(container) {}
-    [[nodiscard]] void* ResolveUntyped(std::type_index contract) override {
-        return container_.TryResolveUntyped(contract);
-    }
-
-private:
-    Platform::DiContainer& container_;  // outlives the locator
-};
 
 namespace {
 
@@ -40,7 +28,7 @@ GameAdsServiceLocator::GameAdsServiceLocator(
 GameAdsServiceLocator::~GameAdsServiceLocator() = default;
 
 void GameAdsServiceLocator::Initialize(Platform::DiContainer& resolver) {
-    if (!resolver_) resolver_ = std::make_unique<ContainerResolver>(resolver);
+    if (!resolver_) resolver_ = std::make_unique<Install::ContainerDependencyResolver>(resolver);
     stack_->Initialize(*resolver_);
 }
 

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/install/IDependencyResolver.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsServiceLocator.h"
@@ -45,11 +46,9 @@ private:
         Orvex::ZQAdsImplementation::AdsServiceLocator& stack_;  // owned by the locator seam
     };
 
-    // The container as the ad stack's resolver; set by Initialize.
-    class ContainerResolver;
-
-    // Declared first so that it goes after the stack built from it.
-    std::unique_ptr<ContainerResolver> resolver_;
+    // The container as the ad stack's resolver; set by Initialize. Declared
+    // first so that it goes after the stack built from it.
+    std::unique_ptr<Install::ContainerDependencyResolver> resolver_;
     std::unique_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator> stack_;
     ProviderSeam provider_;
 };
