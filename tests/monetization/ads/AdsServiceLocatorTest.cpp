@@ -15,35 +15,12 @@ namespace {
 
 namespace ads = Orvex::ZQAdsImplementation;
 
-class NoSlotResolver final : public ads::GachaAccelerationRewardResolver {
-public:
-    using GachaAccelerationRewardResolver::GachaAccelerationRewardResolver;
-
-protected:
-    std::string HandleGachaAccelerationReward(const std::string&) override { return {}; }
-};
-
 // The library's locator with every binding the four managers resolve.
-class Locator : public CardAdsTest {
+class Locator : public FullAdsStackTest {
 protected:
-    void SetUp() override {
-        CardAdsTest::SetUp();
-        videoNetwork = std::make_unique<ads::VideoAdsNetworkManager>(*comm);
-        accelerationNetwork = std::make_unique<ads::GachaAccelerationNetworkManager>(comm);
-        accelerationRewards = std::make_unique<NoSlotResolver>(comm, *accelerationNetwork);
-        container.Bind<ads::VideoAdsNetworkManager>().FromInstance(videoNetwork.get());
-        container.Bind<ads::IVideoAdsRewardResolver>().FromInstance(
-            static_cast<ads::IVideoAdsRewardResolver*>(&videoRewards));
-        container.Bind<ads::IExtraCardRewardResolver>().FromInstance(
-            static_cast<ads::IExtraCardRewardResolver*>(&extraCardRewards));
-        container.Bind<ads::GachaAccelerationRewardResolver>().FromInstance(
-            static_cast<ads::GachaAccelerationRewardResolver*>(accelerationRewards.get()));
-        container.Bind<ads::IAdConditionValidator>().FromInstance(&validator);
-    }
     void TearDown() override {
         locator.reset();
-        accelerationRewards.reset();
-        CardAdsTest::TearDown();
+        FullAdsStackTest::TearDown();
     }
 
     template <class T>
@@ -52,12 +29,6 @@ protected:
             &locator->GetAdManagerOrNull<T>()->AdListener());
     }
 
-    std::unique_ptr<ads::VideoAdsNetworkManager> videoNetwork;
-    std::unique_ptr<ads::GachaAccelerationNetworkManager> accelerationNetwork;
-    FakeRewardResolver<ads::IVideoAdsRewardResolver> videoRewards;
-    FakeRewardResolver<ads::IExtraCardRewardResolver> extraCardRewards;
-    std::unique_ptr<NoSlotResolver> accelerationRewards;
-    CorvaTest::FakeAdConditionValidator validator;
     std::unique_ptr<ads::AdsServiceLocator> locator = std::make_unique<ads::AdsServiceLocator>();
 };
 

@@ -12,6 +12,11 @@
 #include "app/services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsProvider.h"
 #include "monetization/ads/BaseRewardCallbackResolver.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/GachaAccelerationRewardResolver.h"
+#include "monetization/ads/IAdConditionValidator.h"
+#include "monetization/ads/IRewardResolver.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/tasks/Task.h"
@@ -156,6 +161,48 @@ protected:
     std::shared_ptr<Orvex::Net::VorlinkComm> comm;
     Corvalis::Services::ServerTimestampConverter converter;
     std::unique_ptr<Orvex::ZQAdsImplementation::AdsProvider> provider;
+};
+
+// The game's card-pack acceleration resolver that applies no slot record.
+class NoSlotResolver final : public Orvex::ZQAdsImplementation::GachaAccelerationRewardResolver {
+public:
+    using GachaAccelerationRewardResolver::GachaAccelerationRewardResolver;
+
+protected:
+    std::string HandleGachaAccelerationReward(const std::string&) override { return {}; }
+};
+
+// CardAdsTest with every binding the library's locator needs to build its
+// four managers; the locator itself is left to the test.
+class FullAdsStackTest : public CardAdsTest {
+protected:
+    void SetUp() override {
+        CardAdsTest::SetUp();
+        namespace ads = Orvex::ZQAdsImplementation;
+        videoNetwork = std::make_unique<ads::VideoAdsNetworkManager>(*comm);
+        accelerationNetwork = std::make_unique<ads::GachaAccelerationNetworkManager>(comm);
+        accelerationRewards = std::make_unique<NoSlotResolver>(comm, *accelerationNetwork);
+        container.Bind<ads::VideoAdsNetworkManager>().FromInstance(videoNetwork.get());
+        container.Bind<ads::IVideoAdsRewardResolver>().FromInstance(
+            static_cast<ads::IVideoAdsRewardResolver*>(&videoRewards));
+        container.Bind<ads::IExtraCardRewardResolver>().FromInstance(
+            static_cast<ads::IExtraCardRewardResolver*>(&extraCardRewards));
+        container.Bind<ads::GachaAccelerationRewardResolver>().FromInstance(
+            static_cast<ads::GachaAccelerationRewardResolver*>(accelerationRewards.get()));
+        container.Bind<ads::IAdConditionValidator>().FromInstance(&validator);
+    }
+    // Subclasses drop their locator first.
+    void TearDown() override {
+        accelerationRewards.reset();
+        CardAdsTest::TearDown();
+    }
+
+    std::unique_ptr<Orvex::ZQAdsImplementation::VideoAdsNetworkManager> videoNetwork;
+    std::unique_ptr<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager> accelerationNetwork;
+    FakeRewardResolver<Orvex::ZQAdsImplementation::IVideoAdsRewardResolver> videoRewards;
+    FakeRewardResolver<Orvex::ZQAdsImplementation::IExtraCardRewardResolver> extraCardRewards;
+    std::unique_ptr<NoSlotResolver> accelerationRewards;
+    CorvaTest::FakeAdConditionValidator validator;
 };
 
 }  // namespace AdsTest

@@ -7,7 +7,6 @@
 #include "ads/CardAdsFixture.h"
 #include "app/states/startup/CardPackAdsLocator.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
-#include "monetization/ads/VideoAdsNetworkManager.h"
 #include "support/TestBackendAcceleration.h"
 
 namespace AdsTest {
@@ -15,47 +14,21 @@ namespace {
 
 namespace ads = Orvex::ZQAdsImplementation;
 
-class NoSlotResolver final : public ads::GachaAccelerationRewardResolver {
-public:
-    using GachaAccelerationRewardResolver::GachaAccelerationRewardResolver;
-
-protected:
-    std::string HandleGachaAccelerationReward(const std::string&) override { return {}; }
-};
-
 // The card-pack screens' locator over the library's stack with every binding
 // its managers resolve, on the loopback backend.
-class CardPackAdsLocator : public CardAdsTest {
+class CardPackAdsLocator : public FullAdsStackTest {
 protected:
     void SetUp() override {
-        CardAdsTest::SetUp();
+        FullAdsStackTest::SetUp();
         acceleration.Serve(*backend);
-        videoNetwork = std::make_unique<ads::VideoAdsNetworkManager>(*comm);
-        accelerationNetwork = std::make_unique<ads::GachaAccelerationNetworkManager>(comm);
-        accelerationRewards = std::make_unique<NoSlotResolver>(comm, *accelerationNetwork);
-        container.Bind<ads::VideoAdsNetworkManager>().FromInstance(videoNetwork.get());
-        container.Bind<ads::IVideoAdsRewardResolver>().FromInstance(
-            static_cast<ads::IVideoAdsRewardResolver*>(&videoRewards));
-        container.Bind<ads::IExtraCardRewardResolver>().FromInstance(
-            static_cast<ads::IExtraCardRewardResolver*>(&extraCardRewards));
-        container.Bind<ads::GachaAccelerationRewardResolver>().FromInstance(
-            static_cast<ads::GachaAccelerationRewardResolver*>(accelerationRewards.get()));
-        container.Bind<ads::IAdConditionValidator>().FromInstance(&validator);
     }
     void TearDown() override {
         screens.reset();
         stack.reset();
-        accelerationRewards.reset();
-        CardAdsTest::TearDown();
+        FullAdsStackTest::TearDown();
     }
 
     CorvaTest::TestBackendAcceleration acceleration;
-    std::unique_ptr<ads::VideoAdsNetworkManager> videoNetwork;
-    std::unique_ptr<ads::GachaAccelerationNetworkManager> accelerationNetwork;
-    FakeRewardResolver<ads::IVideoAdsRewardResolver> videoRewards;
-    FakeRewardResolver<ads::IExtraCardRewardResolver> extraCardRewards;
-    std::unique_ptr<NoSlotResolver> accelerationRewards;
-    CorvaTest::FakeAdConditionValidator validator;
     std::unique_ptr<ads::AdsServiceLocator> stack = std::make_unique<ads::AdsServiceLocator>();
     std::unique_ptr<Corvalis::States::CardPackAdsLocator> screens =
         std::make_unique<Corvalis::States::CardPackAdsLocator>(*stack);
