@@ -388,9 +388,8 @@ void ShopDisplayComponent::RedirectToShopSection(std::optional<PS::DisplayType> 
     const bool wholeSection = segmentId < 0;
     const int position = wholeSection ? 0 : std::min(segmentId, segmentsOfSection.Count() - 1);
     const auto& [key, information] = segmentsOfSection.At(position);
-    const std::int32_t blockSegment =
-        (*Data)[std::clamp(information.StartingIndex, 0, Data->Count() - 1)]->SegmentId;
     const int start = std::clamp(information.StartingIndex, 0, Data->Count() - 1);
+    const std::int32_t blockSegment = (*Data)[start]->SegmentId;
     auto inBlock = [&](int index) {
         const ShopModel& model = *(*Data)[index];
         return model.DisplayType == type && (wholeSection || model.SegmentId == blockSegment);
