@@ -196,7 +196,7 @@ void AutoRotatingDisplaysComponent::AddDisplayToScene(Platform::GameObject* obje
 
 void AutoRotatingDisplaysComponent::CloseDisplay() {
     if (CurrentOffer == nullptr) return;
-    const std::string offerId = CurrentOffer->Config()->OfferId();
+    const std::string offerId = CurrentOffer->OfferId();
     SendGotDismissedEvents();
     if (Platform::GameObject* shown = currentDisplayObject.Get()) {
         // The instance goes at the end of the frame; forget it now, so that a
@@ -216,7 +216,7 @@ void AutoRotatingDisplaysComponent::OnOfferIsReady(Offer& offer, const std::vect
     const bool hadCurrentOffer = CurrentOffer != nullptr;
     const std::int32_t oldIndex = currentOfferIndex;
     OffersOfType = offers;
-    const std::int32_t index = GetOfferIndexInList(offer.Config()->OfferId());
+    const std::int32_t index = GetOfferIndexInList(offer.OfferId());
     if (index < 0) return;
     if (!DisplaysToShow) DisplaysToShow.emplace();
     const std::size_t at = std::min(static_cast<std::size_t>(index), DisplaysToShow->size());
@@ -228,13 +228,13 @@ void AutoRotatingDisplaysComponent::OnOfferIsReady(Offer& offer, const std::vect
 }
 
 void AutoRotatingDisplaysComponent::OnOfferDeactivated(Offer& offer) {
-    const std::int32_t index = GetOfferIndexInList(offer.Config()->OfferId());
+    const std::int32_t index = GetOfferIndexInList(offer.OfferId());
     if (index < 0) return;
     const bool wasCurrent = &offer == CurrentOffer;
     const std::int32_t oldIndex = currentOfferIndex;
     RemoveAt(index);
     // The instance itself is closed (and destroyed) by the exit step.
-    offerIdToLayout.erase(offer.Config()->OfferId());
+    offerIdToLayout.erase(offer.OfferId());
     if (wasCurrent || OffersOfType.size() <= 1) StopRotationTimer();
     if (wasCurrent) {
         // The advance after the exit lands on the offer that took the removed

@@ -215,9 +215,7 @@ void CyclicTable::GetPreviousOffer() {
 
 void CyclicTable::SendCycleClickEvent() {
     if (CurrentOffer == nullptr || !CurrentOffer->Config()) return;
-    const OfferConfig& config = *CurrentOffer->Config();
-    PromoAnalytics::SendClickEvent(InteractionType::Cycle,
-                                   {config.offerId, config.familyId, config.subFamilyId},
+    PromoAnalytics::SendClickEvent(InteractionType::Cycle, CurrentOffer->AnalyticsIds(),
                                    MainDisplayTypeName(), ::Orvex::PromoSystem::DisplayGenerationType::Cycle);
 }
 
@@ -278,7 +276,7 @@ void CyclicTable::ReceivedLayout(const LayoutTemplate& layoutTemplate, const std
                                  DisplayType displayType) {
     (void)displayType;
     if (layoutTemplate == nullptr || CurrentOffer == nullptr ||
-        CurrentOffer->Config()->OfferId() != offerId) {
+        CurrentOffer->OfferId() != offerId) {
         return;
     }
     Platform::GameObject* instance = LayoutFor(offerId);
@@ -297,7 +295,7 @@ void CyclicTable::ReceivedLayout(const LayoutTemplate& layoutTemplate, const std
 }
 
 void CyclicTable::AddDisplayToScene(Platform::GameObject* object, const std::string& offerId) {
-    if (CurrentOffer == nullptr || CurrentOffer->Config()->OfferId() != offerId) return;
+    if (CurrentOffer == nullptr || CurrentOffer->OfferId() != offerId) return;
     if (object != nullptr && object == currentDisplayObject.Get()) return;
     if (object == nullptr) {
         Platform::Log::Debug("AddDisplayToScene: the display object of offer " + offerId + " is missing");

@@ -3,11 +3,10 @@
 #include <utility>
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Prefab.h"
 #include "platform/engine/Time.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "promo/displays/CyclicTable.h"
+#include "promo/displays/ExitButton.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/PromoManager.h"
 
@@ -46,18 +45,14 @@ void DefaultCyclicTableManager::ResetContentRoot() {
 
 Platform::GameObject* DefaultCyclicTableManager::GetExitButton() {
     CyclicTable* table = Table();
-    if (table == nullptr || !table->exitButtonTemplate) return nullptr;
-    Platform::GameObject* exitButton = Platform::Prefab::Instantiate(table->exitButtonTemplate.Get());
-    auto* button = exitButton->GetComponentInChildren<Platform::Button>(true);
-    if (button == nullptr) {
-        Platform::Object::Destroy(exitButton);
-        return nullptr;
-    }
+    if (table == nullptr) return nullptr;
     Platform::Handle<DefaultCyclicTableManager> self(this);
-    lastExitClick_ = button->SubscribeClick([self] {
-        if (DefaultCyclicTableManager* manager = self.Get()) manager->OnExitButtonPress();
-    });
-    return exitButton;
+    return MakeExitButton(
+        table->exitButtonTemplate.Get(),
+        [self] {
+            if (DefaultCyclicTableManager* manager = self.Get()) manager->OnExitButtonPress();
+        },
+        lastExitClick_);
 }
 
 Platform::GameObject* DefaultCyclicTableManager::ExitButtonFor(const Platform::GameObject& holder) {
@@ -71,16 +66,6 @@ Platform::GameObject* DefaultCyclicTableManager::ExitButtonFor(const Platform::G
                                              std::move(lastExitClick_)};
     }
     return exitButton;
-}
-
-void DefaultCyclicTableManager::AttachExitButton(Platform::GameObject* exitButton,
-                                                 Platform::GameObject* holder) {
-    if (exitButton == nullptr) return;
-    const auto* rectangle = holder->GetComponent<Platform::RectTransform>();
-    const Platform::Vector2 size = rectangle != nullptr ? rectangle->Size() : Platform::Vector2{};
-    exitButton->SetParent(holder, false);
-    exitButton->SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0});
-    exitButton->SetLocalScale({1, 1, 0});
 }
 
 void DefaultCyclicTableManager::OnExitButtonPress() {
@@ -119,7 +104,7 @@ bool DefaultCyclicTableManager::SwitchDisplay(Platform::GameObject* newHolder, D
         newHolder->SetActive(true);
         const Platform::Vector3 rootPlace = root->LocalPosition();
         newHolder->SetLocalPosition({rootPlace.x + 0.5f * width, rootPlace.y, newHolder->LocalPosition().z});
-        AttachExitButton(exitButton, newHolder);
+        if (exitButton != nullptr) AttachExitButton(*exitButton, *newHolder);
         if (table != nullptr && layout != nullptr) layout->ComponentWillShowDisplay(*table);
         Slide(newHolder, root->LocalPosition(), false, Side::FromRight);
         return true;
@@ -130,7 +115,7 @@ bool DefaultCyclicTableManager::SwitchDisplay(Platform::GameObject* newHolder, D
     displayHolder = newHolder;
     newHolder->SetParent(root, false);
     newHolder->SetActive(true);
-    AttachExitButton(exitButton, newHolder);
+    if (exitButton != nullptr) AttachExitButton(*exitButton, *newHolder);
     const Platform::Vector3 rootPlace = root->LocalPosition();
     const float depth = newHolder->LocalPosition().z;
     switch (direction) {

@@ -86,7 +86,6 @@ private:
     // The exit button of `holder`: the one made for it earlier while that
     // one lives (a frame shown again keeps its button), else a new one.
     Platform::GameObject* ExitButtonFor(const Platform::GameObject& holder);
-    void AttachExitButton(Platform::GameObject* exitButton, Platform::GameObject* holder);
     [[nodiscard]] Platform::GameObject* ContentRootNode() const { return GetGameObject(); }
     [[nodiscard]] float ParentWidth() const;
 

@@ -1,9 +1,8 @@
 #include "promo/displays/DefaultSingleDisplayManager.h"
 
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Prefab.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "promo/displays/ExitButton.h"
 #include "promo/displays/SingleDisplayComponent.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/PromoManager.h"
@@ -29,13 +28,7 @@ bool DefaultSingleDisplayManager::ShowDisplay(Platform::GameObject* holder) {
     Platform::RectTransform* placeholder = displayPlaceholderTransform.Get();
     holder->SetParent(placeholder != nullptr ? placeholder->GetGameObject() : nullptr, false);
     holder->SetActive(true);
-    if (exitButton != nullptr) {
-        exitButton->SetParent(holder, false);
-        Platform::Vector2 size{};
-        if (const auto* rect = holder->GetComponent<Platform::RectTransform>()) size = rect->Size();
-        exitButton->SetLocalPosition({size.x * 0.5f, size.y * 0.5f, 0});
-        exitButton->SetLocalScale({1, 1, 0});
-    }
+    if (exitButton != nullptr) AttachExitButton(*exitButton, *holder);
     if (layout != nullptr) layout->ComponentWillShowDisplay(*served);
     return true;
 }
@@ -55,16 +48,7 @@ void DefaultSingleDisplayManager::RemoveDisplay(bool forceExit) {
 Platform::GameObject* DefaultSingleDisplayManager::GetExitButton() {
     SingleDisplayComponent* served = Served(*this);
     if (served == nullptr) return nullptr;
-    const Platform::GameObject* buttonTemplate = served->exitButtonTemplate.Get();
-    if (buttonTemplate == nullptr) return nullptr;
-    Platform::GameObject* instance = Platform::Prefab::Instantiate(buttonTemplate, nullptr);
-    auto* button = instance->GetComponentInChildren<Platform::Button>(true);
-    if (button == nullptr) {
-        Platform::Object::Destroy(instance);
-        return nullptr;
-    }
-    exitButtonClick = button->SubscribeClick([this] { OnExitButtonPress(); });
-    return instance;
+    return MakeExitButton(served->exitButtonTemplate.Get(), [this] { OnExitButtonPress(); }, exitButtonClick);
 }
 
 void DefaultSingleDisplayManager::OnExitButtonPress() {

@@ -20,21 +20,6 @@ namespace Orvex::PromoSystem {
 
 namespace {
 
-OfferAnalyticsIds IdsOf(const Offer& offer) {
-    if (!offer.Config()) return {};
-    const OfferConfig& config = *offer.Config();
-    return {config.offerId, config.familyId, config.subFamilyId};
-}
-
-std::string OfferIdOf(const Offer& offer) {
-    return offer.Config() ? offer.Config()->OfferId() : std::string();
-}
-
-bool Resolve(TernaryBoolean display, TernaryBoolean component) {
-    return display == TernaryBoolean::Default ? component == TernaryBoolean::Yes
-                                              : display == TernaryBoolean::Yes;
-}
-
 // Keys of the domain "PromoSystem" that belong to the engine's own records.
 bool IsReservedStateKey(const std::string& key) {
     return key.empty() || key == PromoSystem::TimestampSaveKey ||
@@ -56,14 +41,14 @@ PromotionComponent::~PromotionComponent() { PromotionComponentRegistry::Remove(t
 bool PromotionComponent::ShouldSendAnalyticsEvents() const {
     if (CurrentOffer == nullptr) return false;
     const PromotionDisplay* display = MainDisplayOf(*CurrentOffer);
-    return Resolve(display != nullptr ? display->SendAnalyticsEvents : TernaryBoolean::Default,
+    return ResolveTernary(display != nullptr ? display->SendAnalyticsEvents : TernaryBoolean::Default,
                    sendAnalyticsEvents);
 }
 
 bool PromotionComponent::ShouldKeepInFocusIfDeactivatedWhileOnFocus() const {
     if (CurrentOffer == nullptr) return false;
     const PromotionDisplay* display = MainDisplayOf(*CurrentOffer);
-    return Resolve(
+    return ResolveTernary(
         display != nullptr ? display->KeepInFocusIfDeactivatedWhileOnFocus : TernaryBoolean::Default,
         keepInFocusIfDeactivatedWhileOnFocus);
 }
@@ -83,7 +68,7 @@ void PromotionComponent::SetCurrentOfferIndex(std::int32_t value) {
 
 std::int32_t PromotionComponent::GetOfferIndexInList(const std::string& offerId) const {
     for (std::size_t i = 0; i < OffersOfType.size(); ++i) {
-        if (OffersOfType[i] != nullptr && OfferIdOf(*OffersOfType[i]) == offerId)
+        if (OffersOfType[i] != nullptr && OffersOfType[i]->OfferId() == offerId)
             return static_cast<std::int32_t>(i);
     }
     return -1;
@@ -133,7 +118,7 @@ void PromotionComponent::OnRegister(const std::vector<Offer*>& offers) {
     }
     if (CurrentOffer == nullptr) return;
     if (std::find(OffersOfType.begin(), OffersOfType.end(), CurrentOffer) != OffersOfType.end()) {
-        SetCurrentOfferIndex(GetOfferIndexInList(OfferIdOf(*CurrentOffer)));
+        SetCurrentOfferIndex(GetOfferIndexInList(CurrentOffer->OfferId()));
     } else {
         SetCurrentOfferIndex(
             currentOfferIndex < static_cast<std::int32_t>(OffersOfType.size()) ? currentOfferIndex : 0);
@@ -251,7 +236,7 @@ void PromotionComponent::RequestLayoutFromPromotionDisplay(const PromotionDispla
 void PromotionComponent::ReceivedLayout(const LayoutTemplate& layoutTemplate, const std::string& offerId,
                                         DisplayType displayType) {
     (void)displayType;
-    if (layoutTemplate == nullptr || CurrentOffer == nullptr || OfferIdOf(*CurrentOffer) != offerId) return;
+    if (layoutTemplate == nullptr || CurrentOffer == nullptr || CurrentOffer->OfferId() != offerId) return;
     // A second load of the same layout (two requests in flight) finds the
     // first one's instance, which may be on screen: that one stays.
     if (Platform::GameObject* existing = LayoutFor(offerId)) {
@@ -324,7 +309,7 @@ void PromotionComponent::SetOfferDisplayed(Platform::GameObject* object, const s
         CurrentOffer->AddFocusedCountAndRegisterForDismissedEvent(name);
     if (PromotionDisplay* display = MainDisplayOf(*CurrentOffer)) display->Shown = true;
     if (ShouldSendAnalyticsEvents() && name != UnnamedDisplayTypeName) {
-        PromoAnalytics::SendImpressionEvent(IdsOf(*CurrentOffer), name, displayGenerationType);
+        PromoAnalytics::SendImpressionEvent(CurrentOffer->AnalyticsIds(), name, displayGenerationType);
     }
 }
 
@@ -339,7 +324,7 @@ void PromotionComponent::SendGotDismissedEvents() {
 
 void PromotionComponent::OnBackButtonPress() {
     if (CurrentOffer == nullptr) return;
-    PromoAnalytics::SendClickEvent(InteractionType::Close, IdsOf(*CurrentOffer), MainDisplayTypeName(),
+    PromoAnalytics::SendClickEvent(InteractionType::Close, CurrentOffer->AnalyticsIds(), MainDisplayTypeName(),
                                    displayGenerationType);
 }
 

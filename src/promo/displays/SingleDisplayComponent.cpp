@@ -16,10 +16,6 @@ bool IsTriggered(const Offer* offer) {
     return offer != nullptr && offer->Config() && offer->Config()->OfferType() == OfferType::Triggered;
 }
 
-std::string OfferIdOf(const Offer& offer) {
-    return offer.Config() ? offer.Config()->OfferId() : std::string();
-}
-
 }  // namespace
 
 bool SingleDisplayComponent::CanCycle() const { return canCycleStateValue || IsTriggered(CurrentOffer); }
@@ -124,7 +120,7 @@ void SingleDisplayComponent::OnRegister(const std::vector<Offer*>& offers) {
 void SingleDisplayComponent::ReceivedLayout(const LayoutTemplate& layoutTemplate, const std::string& offerId,
                                             DisplayType displayType) {
     (void)displayType;
-    if (layoutTemplate == nullptr || CurrentOffer == nullptr || OfferIdOf(*CurrentOffer) != offerId) return;
+    if (layoutTemplate == nullptr || CurrentOffer == nullptr || CurrentOffer->OfferId() != offerId) return;
     // A second load of the same layout (two requests in flight) finds the
     // first one's instance: that one is being filled or shown already.
     if (LayoutFor(offerId) != nullptr) return;
@@ -209,7 +205,7 @@ void SingleDisplayComponent::CloseDisplay() {
     RemoveDisplay(false);
     if (Offer* offer = CurrentOffer) {
         const std::string name = MainDisplayTypeName();
-        const std::string offerId = OfferIdOf(*offer);
+        const std::string offerId = offer->OfferId();
         offer->ActivatePopUpTriggerAndDeactivateDismissTrigger();
         offer->ClearPendingDismissEventsForDisplayType(name);
         SendGotDismissedEvents();
@@ -219,7 +215,7 @@ void SingleDisplayComponent::CloseDisplay() {
         RefreshAllPromotionComponents();
     }
     IsCurrentDisplayAuto = ShowsAutoDisplays();
-    SaveCyclingState(CurrentOffer != nullptr ? OfferIdOf(*CurrentOffer) : std::string());
+    SaveCyclingState(CurrentOffer != nullptr ? CurrentOffer->OfferId() : std::string());
     UnloadInfoOnDisplayClosed();
     if (!OffersOfType.empty() && IsTriggered(OffersOfType.front()) && !disabling) StartCycleRoutine(0);
     closingDisplay = false;
@@ -242,7 +238,7 @@ void SingleDisplayComponent::OnOfferDeactivated(Offer& offer) {
     if (found == OffersOfType.end()) return;
     if (&offer != CurrentOffer) {
         const auto index = static_cast<std::int32_t>(found - OffersOfType.begin());
-        const std::string offerId = OfferIdOf(offer);
+        const std::string offerId = offer.OfferId();
         if (DisplaysToShow) {
             auto display = std::find_if(DisplaysToShow->begin(), DisplaysToShow->end(),
                                         [&](const PromotionDisplay& d) { return d.OfferId == offerId; });

@@ -53,6 +53,13 @@ const std::string& Offer::OfferName() const {
     return config_ ? config_->offerName : none;
 }
 
+std::string Offer::OfferId() const { return config_ ? config_->OfferId() : std::string(); }
+
+OfferAnalyticsIds Offer::AnalyticsIds() const {
+    if (!config_) return {};
+    return {config_->offerId, config_->familyId, config_->subFamilyId};
+}
+
 void Offer::BuildTriggers() {
     auto build = [this](const std::shared_ptr<TriggerConfig>& config, void (Offer::*handler)()) {
         std::unique_ptr<Trigger> trigger;

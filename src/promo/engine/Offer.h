@@ -92,6 +92,10 @@ public:
 
     [[nodiscard]] const std::shared_ptr<OfferConfig>& Config() const noexcept { return config_; }
     [[nodiscard]] const std::string& OfferName() const;
+    // The configuration's offer id; empty without a configuration.
+    [[nodiscard]] std::string OfferId() const;
+    // The configuration's analytics ids; none without a configuration.
+    [[nodiscard]] OfferAnalyticsIds AnalyticsIds() const;
     [[nodiscard]] bool IsReady() const noexcept { return isReady; }
     [[nodiscard]] bool IsVisible() const noexcept { return isVisible; }
     [[nodiscard]] bool IsAuto() const noexcept { return isAuto; }

@@ -20,6 +20,12 @@ class Offer;
 
 enum class OfferType : std::int32_t { None = 0, Information = 50, TimeBased = 100, Triggered = 150 };
 enum class TernaryBoolean : std::int32_t { Default = 0, Yes = 10, No = 20 };
+// A display's setting over its component's: the component's decides when
+// the display says Default.
+[[nodiscard]] constexpr bool ResolveTernary(TernaryBoolean display, TernaryBoolean component) noexcept {
+    return display == TernaryBoolean::Default ? component == TernaryBoolean::Yes
+                                              : display == TernaryBoolean::Yes;
+}
 enum class NotificationType : std::int32_t {
     BeforeBegin = 0,
     AfterBegin = 1,

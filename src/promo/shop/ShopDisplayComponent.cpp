@@ -20,15 +20,6 @@ namespace PS = PromoSystem;
 
 namespace {
 
-bool Resolve(PS::TernaryBoolean display, PS::TernaryBoolean component) {
-    return display == PS::TernaryBoolean::Default ? component == PS::TernaryBoolean::Yes
-                                                  : display == PS::TernaryBoolean::Yes;
-}
-
-std::string OfferIdOf(const PS::Offer& offer) {
-    return offer.Config() ? offer.Config()->OfferId() : std::string();
-}
-
 }  // namespace
 
 ShopDisplayComponent::~ShopDisplayComponent() { PS::PromotionComponentRegistry::Remove(this); }
@@ -38,13 +29,13 @@ ShopDisplayComponent::~ShopDisplayComponent() { PS::PromotionComponentRegistry::
 bool ShopDisplayComponent::ShouldSendAnalyticsEvents() const {
     const PS::PromotionDisplay* display =
         CurrentOffer != nullptr ? CurrentOffer->GetDisplay(CurrentDisplayType) : nullptr;
-    return Resolve(display != nullptr ? display->SendAnalyticsEvents : PS::TernaryBoolean::Default,
+    return PS::ResolveTernary(display != nullptr ? display->SendAnalyticsEvents : PS::TernaryBoolean::Default,
                    sendAnalyticsEvents);
 }
 
 bool ShopDisplayComponent::ShouldKeepInFocusIfDeactivatedWhileOnFocus(
     const PS::PromotionDisplay& display) const {
-    return Resolve(display.KeepInFocusIfDeactivatedWhileOnFocus, keepInFocusIfDeactivatedWhileOnFocus);
+    return PS::ResolveTernary(display.KeepInFocusIfDeactivatedWhileOnFocus, keepInFocusIfDeactivatedWhileOnFocus);
 }
 
 void ShopDisplayComponent::OnOfferIsReady(PS::Offer& offer, const std::vector<PS::Offer*>& offers) {
@@ -182,7 +173,7 @@ void ShopDisplayComponent::ReceivedLayoutObject(const PS::LayoutTemplate& layout
     PairList* pairs = PairsOf(displayType);
     if (pairs == nullptr) return;
     auto pair = std::find_if(pairs->begin(), pairs->end(), [&](const OfferTemplatePair& candidate) {
-        return candidate.Offer != nullptr && OfferIdOf(*candidate.Offer) == offerId;
+        return candidate.Offer != nullptr && candidate.Offer->OfferId() == offerId;
     });
     if (pair == pairs->end()) return;
     Platform::GameObject* object = TemplateObjectFor(layoutTemplate);
@@ -254,7 +245,7 @@ void ShopDisplayComponent::AddPromoModelsToScrollView(
             if (pair.Offer == nullptr) continue;
             if (pair.Template.Get() == nullptr) {
                 Platform::Log::Warning("ShopDisplayComponent: the layout of offer '" +
-                                       OfferIdOf(*pair.Offer) + "' for display type " + type.GetName() +
+                                       pair.Offer->OfferId() + "' for display type " + type.GetName() +
                                        " did not load; the offer is left out of the shop");
                 continue;
             }
@@ -397,9 +388,8 @@ void ShopDisplayComponent::RedirectToShopSection(std::optional<PS::DisplayType> 
     const bool wholeSection = segmentId < 0;
     const int position = wholeSection ? 0 : std::min(segmentId, segmentsOfSection.Count() - 1);
     const auto& [key, information] = segmentsOfSection.At(position);
-    const std::int32_t blockSegment =
-        (*Data)[std::clamp(information.StartingIndex, 0, Data->Count() - 1)]->SegmentId;
     const int start = std::clamp(information.StartingIndex, 0, Data->Count() - 1);
+    const std::int32_t blockSegment = (*Data)[start]->SegmentId;
     auto inBlock = [&](int index) {
         const ShopModel& model = *(*Data)[index];
         return model.DisplayType == type && (wholeSection || model.SegmentId == blockSegment);

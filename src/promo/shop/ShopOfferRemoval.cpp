@@ -24,7 +24,7 @@ bool HasOfferId(const PS::Offer* offer, const std::string& offerId) {
 
 void ShopDisplayComponent::UpdateShopOnOfferDeactivation(PS::Offer& offer) {
     if (offer.Config() == nullptr) return;
-    const std::string removedOfferId = offer.Config()->OfferId();
+    const std::string removedOfferId = offer.OfferId();
     ShopUpdateChanges changes;
     PS::DisplayType previousSection;  // the invalid display type
     std::int32_t previousSegment = -1;

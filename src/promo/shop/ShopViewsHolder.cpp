@@ -18,12 +18,6 @@ namespace Orvex::Shop {
 
 namespace {
 
-PromoSystem::OfferAnalyticsIds IdsOf(const PromoSystem::Offer& offer) {
-    if (!offer.Config()) return {};
-    const PromoSystem::OfferConfig& config = *offer.Config();
-    return {config.offerId, config.familyId, config.subFamilyId};
-}
-
 // The views of one offer's objects under `root`.
 struct OfferViews {
     Platform::Handle<PromoSystem::IPromoSetComponent> promoSet;
@@ -69,7 +63,7 @@ void PromoViewsHolder::SetOfferShownAndSendAnalytics(PromoSystem::Offer& offer,
     PromotionComponent->CurrentOffer = &offer;
     PromotionComponent->CurrentDisplayType = displayType;
     if (PromotionComponent->ShouldSendAnalyticsEvents()) {
-        PromoSystem::PromoAnalytics::SendImpressionEvent(IdsOf(offer),
+        PromoSystem::PromoAnalytics::SendImpressionEvent(offer.AnalyticsIds(),
                                                          PromotionComponent->analyticsDisplayType.GetName(),
                                                          PromoSystem::DisplayGenerationType::Manual);
     }

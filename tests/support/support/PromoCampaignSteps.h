@@ -5,9 +5,8 @@
 // offers and the promotion clock, then release the events held back while
 // no campaign was loaded.
 
-#include <gtest/gtest.h>
-
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -26,10 +25,11 @@ inline void LoadCampaignNow(const std::vector<std::shared_ptr<Orvex::PromoSystem
     PS::PromoManager::PublishQueuedEvents();
 }
 
-// The loaded offer of that name (a test failure when there is none).
+// The loaded offer of that name. None fails the test by an exception (the
+// test stops there rather than going on with a null offer).
 inline Orvex::PromoSystem::Offer& OfferNamed(const std::string& name) {
     Orvex::PromoSystem::Offer* offer = Orvex::PromoSystem::PromoSystem::Instance().GetOffer(name);
-    EXPECT_NE(offer, nullptr) << name;
+    if (offer == nullptr) throw std::out_of_range("no loaded offer named '" + name + "'");
     return *offer;
 }
 
