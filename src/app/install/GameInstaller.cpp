@@ -276,7 +276,12 @@ void GameInstaller::InstallProjectContextBindings() {
     // The pack catalogue and the reward-card builder behind the reward
     // screens' seams, installed while the container lives.
     c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();
-    c.Bind<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>().AsSingle().NonLazy();
+    c.Bind<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>(&d);
+        })
+        .AsSingle()
+        .NonLazy();
     c.Bind<States::ICardPackSlotRequests>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GachaSlotRequests>(d.Resolve<Orvex::Gacha::CorvaGachaService>());
@@ -306,15 +311,6 @@ void GameInstaller::InstallProjectContextBindings() {
             return std::shared_ptr<Services::IMatchmakingEntry>(std::shared_ptr<void>(), &protocol);
         })
         .AsSingle();
-    // The pack catalogue and the reward-card builder behind the reward
-    // screens' seams, installed while the container lives.
-    c.BindIfNotBound<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();
-    c.BindIfNotBound<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>()
-        .FromMethod([](DiContainer& d) {
-            return std::make_shared<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>(&d);
-        })
-        .AsSingle()
-        .NonLazy();
     // The promotion engine the promotion load state starts.
     c.BindIfNotBound<Orvex::PromoSystem::IPromoEngineStartup>()
         .To<Orvex::PromoSystem::PromoManagerStartup>()

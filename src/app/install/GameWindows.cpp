@@ -1,5 +1,8 @@
 #include "app/install/GameWindows.h"
 
+#include <string>
+#include <string_view>
+
 #include "platform/util/Exceptions.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopup.h"
@@ -17,14 +20,14 @@ using UI::GenericPopupUtils;
 using UI::LoadingWindow;
 using UI::Window;
 
-Window& Need(States::GameWindow window) {
-    Window* entry = EntryOf(window);
+Window& Need(Window* entry, std::string_view name) {
     if (entry == nullptr) {
-        throw Platform::NullReferenceException("Window." + std::string(States::GameWindowName(window)) +
-                                               " is not in the registry.");
+        throw Platform::NullReferenceException("Window." + std::string(name) + " is not in the registry.");
     }
     return *entry;
 }
+
+Window& Need(States::GameWindow window) { return Need(EntryOf(window), States::GameWindowName(window)); }
 
 Platform::Task<void> Drop(Platform::Task<Orvex::UI::UIComponentList> request) { co_await request; }
 
@@ -34,9 +37,13 @@ Platform::Task<void> ReplaceTop(States::GameWindow window) {
     co_await request;
 }
 
-Platform::Task<void> ExitTop(States::GameWindow window) {
-    Platform::Task<Orvex::UI::UIComponentList> request = Need(window).ExitTopAsync();
+Platform::Task<void> ExitTop(Window* entry, std::string name) {
+    Platform::Task<Orvex::UI::UIComponentList> request = Need(entry, name).ExitTopAsync();
     co_await request;
+}
+
+Platform::Task<void> ExitTop(States::GameWindow window) {
+    return ExitTop(EntryOf(window), std::string(States::GameWindowName(window)));
 }
 
 std::optional<std::string> TextOrDefault(std::string text) {
@@ -183,11 +190,7 @@ Platform::Task<void> GamePrivacyWindows::EnterGenericPopupWithScrollAsync(
 }
 
 Platform::Task<void> GamePrivacyWindows::ExitTopOfGenericPopupWithScrollLayerAsync() {
-    Window* entry = Window::GenericPopupWithScroll();
-    if (entry == nullptr)
-        throw Platform::NullReferenceException("Window.GenericPopupWithScroll is not in the registry.");
-    Platform::Task<Orvex::UI::UIComponentList> close = entry->ExitTopAsync();
-    co_await close;
+    return ExitTop(Window::GenericPopupWithScroll(), "GenericPopupWithScroll");
 }
 
 bool GameSetBreakWindows::IsOpen(PhaseWindow window) const {

@@ -20,60 +20,6 @@ AssetPtr AssetBundle::LoadAsset(const std::string& name, const std::string& type
 }
 
 namespace {
-struct TemplateRegistry {
-    std::mutex mutex;
-    std::map<std::string, NodeTemplate::Builder> builders;
-};
-TemplateRegistry& Templates() {
-    static TemplateRegistry registry;
-    return registry;
-}
-}  // namespace
-
-void NodeTemplates::Register(const std::string& name, NodeTemplate::Builder builder) {
-    std::lock_guard lock(Templates().mutex);
-    Templates().builders[name] = std::move(builder);
-}
-
-void NodeTemplates::Unregister(const std::string& name) {
-    std::lock_guard lock(Templates().mutex);
-    Templates().builders.erase(name);
-}
-
-NodeTemplate::Builder NodeTemplates::Find(const std::string& name) {
-    std::lock_guard lock(Templates().mutex);
-    auto it = Templates().builders.find(name);
-    return it == Templates().builders.end() ? NodeTemplate::Builder{} : it->second;
-}
-
-namespace {
-struct TextureRegistry {
-    std::mutex mutex;
-    std::map<std::string, std::shared_ptr<const Graphics::Texture>> textures;
-};
-TextureRegistry& RegisteredTextures() {
-    static TextureRegistry registry;
-    return registry;
-}
-}  // namespace
-
-void TextureAssets::Register(const std::string& name, std::shared_ptr<const Graphics::Texture> texture) {
-    std::lock_guard lock(RegisteredTextures().mutex);
-    RegisteredTextures().textures[name] = std::move(texture);
-}
-
-void TextureAssets::Unregister(const std::string& name) {
-    std::lock_guard lock(RegisteredTextures().mutex);
-    RegisteredTextures().textures.erase(name);
-}
-
-std::shared_ptr<const Graphics::Texture> TextureAssets::Find(const std::string& name) {
-    std::lock_guard lock(RegisteredTextures().mutex);
-    auto it = RegisteredTextures().textures.find(name);
-    return it == RegisteredTextures().textures.end() ? nullptr : it->second;
-}
-
-namespace {
 // Values made in code, by name. Thread-safe.
 template <class T>
 class NamedRegistry {
@@ -102,10 +48,25 @@ NamedRegistry<T>& Registry() {
     static NamedRegistry<T> registry;
     return registry;
 }
+using TexturePtr = std::shared_ptr<const Graphics::Texture>;
 using MaterialPtr = std::shared_ptr<Graphics::Material>;
 using SpritePtr = std::shared_ptr<const Platform::Sprite>;
 using AtlasPtr = std::shared_ptr<const Platform::SpriteAtlas>;
 }  // namespace
+
+void NodeTemplates::Register(const std::string& name, NodeTemplate::Builder builder) {
+    Registry<NodeTemplate::Builder>().Register(name, std::move(builder));
+}
+void NodeTemplates::Unregister(const std::string& name) { Registry<NodeTemplate::Builder>().Unregister(name); }
+NodeTemplate::Builder NodeTemplates::Find(const std::string& name) {
+    return Registry<NodeTemplate::Builder>().Find(name);
+}
+
+void TextureAssets::Register(const std::string& name, TexturePtr texture) {
+    Registry<TexturePtr>().Register(name, std::move(texture));
+}
+void TextureAssets::Unregister(const std::string& name) { Registry<TexturePtr>().Unregister(name); }
+TexturePtr TextureAssets::Find(const std::string& name) { return Registry<TexturePtr>().Find(name); }
 
 void MaterialAssets::Register(const std::string& name, MaterialPtr material) {
     Registry<MaterialPtr>().Register(name, std::move(material));

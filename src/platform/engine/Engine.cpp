@@ -272,13 +272,13 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunComponentHook(HookKind kind, void (Component::*hook)(), bool Component::*keepsBaseHook) {
-    // Components registered by a hook wait for the next pass, as the list's
-    // length is taken here; the list may grow (and move) meanwhile.
+    // Every component in the list has started: components join it in
+    // RunPendingStarts, between passes, so a hook only leaves holes in it.
     std::vector<Component*>& list = hookLists_[kind];
     const std::size_t count = list.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (c == nullptr || !c->started_ || !c->enabledState_) continue;
+        if (c == nullptr || !c->enabledState_) continue;
         SafeCall([&] { (c->*hook)(); });
         // A component destroyed by its own hook is already out of the list
         // (its memory lasts until the end of the frame).

@@ -58,12 +58,19 @@ GameObject* BuildStaged(const std::string& key, const std::shared_ptr<const Pref
     }
 }
 
-GameObject* BuildTemplate(const std::string& key, const std::shared_ptr<const Prefab::NodeBuilder>& maker) {
+// A tree made by `maker` under an inactive staging node, then moved under
+// `parent` (null: a root node of the active scene).
+GameObject* BuildUnder(const std::string& key, const std::shared_ptr<const Prefab::NodeBuilder>& maker,
+                       GameObject* parent) {
     GameObject* staging = nullptr;
     GameObject* root = BuildStaged(key, maker, staging);
-    root->SetParent(&TemplateHolder());
+    root->SetParent(parent);
     Object::DestroyImmediate(staging);
     return root;
+}
+
+GameObject* BuildTemplate(const std::string& key, const std::shared_ptr<const Prefab::NodeBuilder>& maker) {
+    return BuildUnder(key, maker, &TemplateHolder());
 }
 
 }  // namespace
@@ -120,11 +127,7 @@ GameObject* Prefab::Instantiate(const GameObject* original, GameObject* parent) 
 
 GameObject* Prefab::Build(const std::string& key, NodeBuilder builder, GameObject* parent) {
     if (!builder) throw ArgumentNullException("builder");
-    GameObject* staging = nullptr;
-    GameObject* root = BuildStaged(key, std::make_shared<const NodeBuilder>(std::move(builder)), staging);
-    root->SetParent(parent);
-    Object::DestroyImmediate(staging);
-    return root;
+    return BuildUnder(key, std::make_shared<const NodeBuilder>(std::move(builder)), parent);
 }
 
 GameObject* Prefab::CreateChild(GameObject& parent, std::string name) {

@@ -214,9 +214,7 @@ void VirtualizedScrollView::OnDisable() {
     StopAnimation(true);
     dragging_ = false;
     for (auto it = visible_.begin(); it != visible_.end();) {
-        OnViewsHolderRecycledUntyped(*it->second);
-        if (GameObject* root = it->second->Root()) root->SetActive(false);
-        recycled_.push_back(std::move(it->second));
+        Recycle(std::move(it->second));
         it = visible_.erase(it);
     }
 }
@@ -290,9 +288,7 @@ void VirtualizedScrollView::RemoveItems(int index, int count) {
     std::map<int, std::unique_ptr<ItemViewsHolder>> kept;
     for (auto& [item, holder] : visible_) {
         if (item >= index && item < index + count) {
-            OnViewsHolderRecycledUntyped(*holder);
-            if (GameObject* root = holder->Root()) root->SetActive(false);
-            recycled_.push_back(std::move(holder));
+            Recycle(std::move(holder));
             continue;
         }
         const int now = item >= index + count ? item - count : item;
@@ -478,9 +474,7 @@ void VirtualizedScrollView::RefreshOnce() {
     // what the pool holds beyond its size afterwards is destroyed.
     for (auto it = visible_.begin(); it != visible_.end();) {
         if (it->first < first || it->first > last) {
-            OnViewsHolderRecycledUntyped(*it->second);
-            if (GameObject* root = it->second->Root()) root->SetActive(false);
-            recycled_.push_back(std::move(it->second));
+            Recycle(std::move(it->second));
             it = visible_.erase(it);
         } else {
             ++it;
@@ -550,6 +544,12 @@ void VirtualizedScrollView::RefreshOnce() {
         OnViewsHolderPositionChangedUntyped(*holder, viewport > 0 ? (center - scroll_) / viewport : 0.0f);
     }
     ScrollPositionChanged.Raise(NormalizedPosition());
+}
+
+void VirtualizedScrollView::Recycle(std::unique_ptr<ItemViewsHolder> holder) {
+    OnViewsHolderRecycledUntyped(*holder);
+    if (GameObject* root = holder->Root()) root->SetActive(false);
+    recycled_.push_back(std::move(holder));
 }
 
 void VirtualizedScrollView::DestroyHolder(std::unique_ptr<ItemViewsHolder> holder) {

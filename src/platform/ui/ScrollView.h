@@ -326,6 +326,8 @@ private:
     // positions; a call from inside a hook is carried out after the running one.
     void Refresh();
     void RefreshOnce();
+    // A holder leaving the view: told, deactivated and kept for reuse.
+    void Recycle(std::unique_ptr<ItemViewsHolder> holder);
     void DestroyHolder(std::unique_ptr<ItemViewsHolder> holder);
 
     Handle<RectTransform> viewport_;

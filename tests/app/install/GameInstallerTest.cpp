@@ -227,6 +227,14 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     // The reward screens' catalogue and card builder are the card packs' own.
     EXPECT_TRUE(container.IsInstantiated<Orvex::Gacha::InstalledGachaPackCatalogue>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
+    // The card builder reads the level rewards through the installer's
+    // container (its level helper row); this fixture loads no configuration
+    // tables, so the read itself may fail further on.
+    try {
+        (void)Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1);
+    } catch (const std::exception& e) {
+        EXPECT_STRNE(e.what(), "No dependency container is set for the reward cards.");
+    }
 }
 
 TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollectionOrderAtPriorityZero) {
