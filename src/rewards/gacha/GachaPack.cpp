@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/tables/GameTables.h"
-#include "core/config/ConfigurationService.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/util/Exceptions.h"
@@ -19,20 +18,14 @@ namespace {
 
 namespace Tables = ::Corvalis::Configuration;
 
-using Orvex::Configuration::ConfigurationService;
 using Platform::Assets::DataAssetRegistry;
 using Platform::Assets::FixedDataAsset;
 
 // The row of table T under `key`, or null; the table itself must be
-// readable now (as ReadRow).
+// readable now (ReadTable).
 template <class T>
 std::shared_ptr<typename T::EntityType> FindRow(const typename T::KeyType& key) {
-    std::shared_ptr<T> table = ConfigurationService::Get<T>();
-    if (table == nullptr) {
-        throw Platform::InvalidOperationException("The configuration table " + T::Schema().TableName +
-                                                  " cannot be read now.");
-    }
-    return table->Find(key);
+    return Tables::ReadTable<T>()->Find(key);
 }
 
 const std::string& TextOf(const Orvex::Configuration::Text& text) {
@@ -169,13 +162,7 @@ std::string GachaPack::GetPackTierName(const Tables::TierInfoEntity* tierInfoEnt
 GachaPackContents GachaPack::GetGachaPackContents() const {
     std::shared_ptr<Tables::GachaPackEntity> row = RequirePackRow();
     std::shared_ptr<Tables::TierInfoEntity> tier = FindRow<Tables::TierInfo>(TextOf(row->LootGroup()));
-    std::shared_ptr<Tables::GachaPackItemRules> rules =
-        ConfigurationService::Get<Tables::GachaPackItemRules>();
-    if (rules == nullptr) {
-        throw Platform::InvalidOperationException("The configuration table " +
-                                                  Tables::GachaPackItemRules::Schema().TableName +
-                                                  " cannot be read now.");
-    }
+    std::shared_ptr<Tables::GachaPackItemRules> rules = Tables::ReadTable<Tables::GachaPackItemRules>();
     GachaPackContents contents;
     for (const auto& entry : *rules) {
         const Tables::GachaPackItemRule& rule = *entry.Row;
