@@ -9,7 +9,6 @@
 
 #include "app/tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
-#include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
@@ -45,11 +44,6 @@ using CardBuilder = Orvex::Corvalis::RewardCard::RewardCardProvider;
 
 constexpr const char* Tag = "[CorvaGachaService] ";
 constexpr const char* CoinProductName = "coin";
-
-void PublishCurrencyUpdate() {
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId,
-                                                             Orvex::Core::ObjectArray{});
-}
 
 bool IsSuccess(const std::optional<proto::product_chest_open_response>& answer) {
     return answer && answer->open_response().result() == proto::chest_open_response::success;
@@ -384,7 +378,7 @@ Platform::Task<void> CorvaGachaService::OpenMultipleProductGachaPacks(std::vecto
     const std::optional<proto::product_chest_open_response> answer = co_await sent;
     if (!self) co_return;
     if (IsSuccess(answer)) {
-        PublishCurrencyUpdate();
+        Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
         Platform::Task<void> shown =
             ShowGachaOpenAnimation(gachaPackId, [finished] { *finished = true; }, std::move(gachaPacksToOpen));
         co_await shown;
