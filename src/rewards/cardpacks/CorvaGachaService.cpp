@@ -302,10 +302,9 @@ void CorvaGachaService::AddRefundsToLastGachaPackRewards(const std::vector<Parse
     lastGachaPackRewardDuplicates_.clear();
     lastGachaPackRewardCoinsRefunded_ = 0;
     for (const ParsedRefundData& refund : refunds) {
-        const std::string rarityName = GetProductRarityName(refund.Refund);
         if (!refund.ProductPropertyValueChange || refund.ProductPropertyValueChange->DeltaValue() == 0) continue;
         lastGachaPackRewardDuplicates_.push_back(CardBuilder::GetRewardCard(
-            *refund.ProductPropertyValueChange, rarityName, 0, true, refund.RefundCoins));
+            *refund.ProductPropertyValueChange, GetProductRarityName(refund.Refund), 0, true, refund.RefundCoins));
         lastGachaPackRewardCoinsRefunded_ += refund.RefundCoins;
     }
 }
