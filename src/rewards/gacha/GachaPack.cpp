@@ -1,6 +1,5 @@
 #include "rewards/gacha/GachaPack.h"
 
-#include <map>
 #include <mutex>
 #include <string>
 
@@ -9,6 +8,7 @@
 #include "platform/assets/DataAssetReading.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/gacha/GachaPackVisual.h"
+#include "rewards/gacha/IdLookup.h"
 #include "wallet/QbxHelper.h"
 #include "windows/core/LocalizationKeys.h"
 
@@ -33,13 +33,7 @@ const std::string& TextOf(const Orvex::Configuration::Text& text) {
     return text ? *text : empty;
 }
 
-// The map from identifier to pack, built from the collection that was
-// living at the first lookup.
-struct PackLookup {
-    bool hasInitialized = false;
-    Platform::Handle<GachaPacks> builtFrom;
-    std::map<std::string, Platform::Handle<GachaPack>> idToGachaPack;
-};
+using PackLookup = IdLookup<GachaPacks, GachaPack>;
 
 PackLookup& Lookup() {
     static PackLookup lookup;
@@ -191,33 +185,13 @@ void GachaPackPremium::ReadData(const nlohmann::json& data) {
     Platform::Assets::ReadMember(data, "TransactionId", transactionId);
 }
 
-void GachaPacks::Initialize() {
-    PackLookup& lookup = Lookup();
-    GachaPacks* collection = GachaPack::Values();
-    std::map<std::string, Platform::Handle<GachaPack>> built;
-    if (collection != nullptr) {
-        for (GachaPack* pack : collection->ItemsOf<GachaPack>()) {
-            if (!built.try_emplace(pack->Id(), pack).second) {
-                throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
-                                                  pack->Id());
-            }
-        }
-    }
-    lookup.idToGachaPack = std::move(built);
-    lookup.builtFrom = Platform::Handle<GachaPacks>(collection);
-    lookup.hasInitialized = true;
-}
+void GachaPacks::Initialize() { Lookup().Build(GachaPack::Values()); }
 
-bool GachaPacks::HasInitialized() {
-    const PackLookup& lookup = Lookup();
-    return lookup.hasInitialized && lookup.builtFrom.Get() != nullptr;
-}
+bool GachaPacks::HasInitialized() { return Lookup().HasInitialized(); }
 
 GachaPack* GachaPacks::GetGachaPackFromID(const std::string& gachaPackId) {
     if (!HasInitialized()) Initialize();
-    const auto& map = Lookup().idToGachaPack;
-    auto it = map.find(gachaPackId);
-    return it == map.end() ? nullptr : it->second.Get();
+    return Lookup().Find(gachaPackId);
 }
 
 void GachaPacks::ResetForTests() { Lookup() = PackLookup{}; }
