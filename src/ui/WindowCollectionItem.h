@@ -91,6 +91,14 @@ public:
     [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> ReplaceTopAsync() const {
         return GetManager().template ReplaceTopAsync<T>();
     }
+    // Replaces the top window of the entry's layer with the entry's window,
+    // set up before it enters under the 5 s limit through T: a class or set-up
+    // contract the entry's window implements (InvalidCastException otherwise).
+    template <class T>
+    [[nodiscard]] Platform::Task<void> ReplaceTopWithSetUpAsync(SetUp<T> callback) const {
+        if (!callback) throw Platform::ArgumentNullException("callback");
+        return Drop(GetManager().ReplaceTop(Adapt<T>(std::move(callback)), SetUpTimeoutSeconds, false, {Type()}));
+    }
     // Closes whichever window is on top of the entry's layer, this entry's or not.
     [[nodiscard]] Platform::Task<UIComponentList> ExitTopAsync() const {
         return GetManager().ExitTopAsync({layer});

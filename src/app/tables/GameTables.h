@@ -38,19 +38,26 @@ namespace Corvalis::Configuration {
 // The schema version every game table declares.
 inline constexpr const char* GameTableSchemaVersion = "1.0.2";
 
-// The row of table T under `key`, from the configuration service's
-// synchronous read: KeyNotFoundException when the content lacks the row;
+// Table T from the configuration service's synchronous read, never null:
 // Platform::InvalidOperationException when the table cannot be read now
 // (see ConfigurationService::Get); a failed load raises its
-// TableLoadingException. The row stays valid while it is held.
+// TableLoadingException.
 template <class T>
-[[nodiscard]] std::shared_ptr<typename T::EntityType> ReadRow(const typename T::KeyType& key) {
+[[nodiscard]] std::shared_ptr<T> ReadTable() {
     std::shared_ptr<T> table = ::Orvex::Configuration::ConfigurationService::Get<T>();
     if (table == nullptr) {
         throw ::Platform::InvalidOperationException("The configuration table " + T::Schema().TableName +
                                                     " cannot be read now.");
     }
-    return table->At(key);
+    return table;
+}
+
+// The row of table T under `key`, through ReadTable: KeyNotFoundException
+// when the content lacks the row, ReadTable's failures otherwise. The row
+// stays valid while it is held.
+template <class T>
+[[nodiscard]] std::shared_ptr<typename T::EntityType> ReadRow(const typename T::KeyType& key) {
+    return ReadTable<T>()->At(key);
 }
 
 // ---- macros of the passes below (see GameTableSchemas.inc) ------------------

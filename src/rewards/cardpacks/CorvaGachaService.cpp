@@ -4,12 +4,10 @@
 #include <any>
 #include <cmath>
 #include <string>
-#include <typeinfo>
 #include <utility>
 
 #include "app/tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
-#include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
@@ -17,18 +15,14 @@
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/util/Exceptions.h"
-#include "platform/util/TypeName.h"
 #include "qbx.proto/qbx.pb.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
-#include "ui/UIExceptions.h"
-#include "ui/UIManager.h"
 #include "ui/widgets/CurrencyUpdater.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
-#include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 
@@ -46,11 +40,6 @@ using CardBuilder = Orvex::Corvalis::RewardCard::RewardCardProvider;
 constexpr const char* Tag = "[CorvaGachaService] ";
 constexpr const char* CoinProductName = "coin";
 
-void PublishCurrencyUpdate() {
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId,
-                                                             Orvex::Core::ObjectArray{});
-}
-
 bool IsSuccess(const std::optional<proto::product_chest_open_response>& answer) {
     return answer && answer->open_response().result() == proto::chest_open_response::success;
 }
@@ -63,40 +52,19 @@ Qbx::Text ContextText(const Net::MessageContext& context) {
     return std::nullopt;
 }
 
-// The set-up of a new window as its contract: the window must implement it.
-template <class Contract>
-Platform::Task<void> RunSetUp(std::function<Platform::Task<void>(Contract&)> setUp, Orvex::UI::UIComponent* window) {
-    auto* contract = dynamic_cast<Contract*>(window);
-    if (contract == nullptr) {
-        throw Orvex::UI::InvalidCastException(window != nullptr ? Platform::DemangledName(typeid(*window)) : "null",
-                                              Platform::TypeName<Contract>());
-    }
-    Platform::Task<void> setting = setUp(*contract);
-    co_await setting;
-}
-
 // Replaces the top window of the entry's layer with the entry's window, set
 // up through its contract before it enters (the registry's set-up limit).
 template <class Contract>
 Platform::Task<void> ReplaceTopWithSetUp(const ::Corvalis::UI::Window* entry, std::string entryName,
-                                         std::function<Platform::Task<void>(Contract&)> setUp) {
+                                         ::Corvalis::UI::Window::SetUp<Contract> setUp) {
     if (entry == nullptr) {
         throw Platform::InvalidOperationException("The window registry has no " + entryName + " entry.");
     }
-    const Orvex::UI::UIType type = entry->Type();
-    if (!type.IsValid()) {
+    if (!entry->Type().IsValid()) {
         throw Platform::InvalidOperationException("No window class is known for the registry entry " + entryName +
                                                   " ('" + entry->templateType + "').");
     }
-    auto* manager = ::Corvalis::UI::GameUIManager::Instance();
-    if (manager == nullptr) {
-        throw Platform::NullReferenceException("No UIManager of these layer and group enumerations exists.");
-    }
-    Orvex::UI::UIManagerBase::ClientDelegate callback = [setUp = std::move(setUp)](Orvex::UI::UIComponent* window) {
-        return RunSetUp<Contract>(setUp, window);
-    };
-    Platform::Task<Orvex::UI::UIComponentList> request =
-        manager->ReplaceTop(std::move(callback), ::Corvalis::UI::Window::SetUpTimeoutSeconds, false, {type});
+    Platform::Task<void> request = entry->ReplaceTopWithSetUpAsync<Contract>(std::move(setUp));
     co_await request;
 }
 
@@ -308,10 +276,9 @@ void CorvaGachaService::AddRefundsToLastGachaPackRewards(const std::vector<Parse
     lastGachaPackRewardDuplicates_.clear();
     lastGachaPackRewardCoinsRefunded_ = 0;
     for (const ParsedRefundData& refund : refunds) {
-        const std::string rarityName = GetProductRarityName(refund.Refund);
         if (!refund.ProductPropertyValueChange || refund.ProductPropertyValueChange->DeltaValue() == 0) continue;
         lastGachaPackRewardDuplicates_.push_back(CardBuilder::GetRewardCard(
-            *refund.ProductPropertyValueChange, rarityName, 0, true, refund.RefundCoins));
+            *refund.ProductPropertyValueChange, GetProductRarityName(refund.Refund), 0, true, refund.RefundCoins));
         lastGachaPackRewardCoinsRefunded_ += refund.RefundCoins;
     }
 }
@@ -384,7 +351,7 @@ Platform::Task<void> CorvaGachaService::OpenMultipleProductGachaPacks(std::vecto
     const std::optional<proto::product_chest_open_response> answer = co_await sent;
     if (!self) co_return;
     if (IsSuccess(answer)) {
-        PublishCurrencyUpdate();
+        Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
         Platform::Task<void> shown =
             ShowGachaOpenAnimation(gachaPackId, [finished] { *finished = true; }, std::move(gachaPacksToOpen));
         co_await shown;
@@ -434,12 +401,13 @@ Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const GachaPackVi
                                                                std::vector<std::string> additionalGachaPacks) {
     if (gachaPackVisual == nullptr) throw Platform::ArgumentNullException("gachaPackVisual");
     const Platform::Handle<CorvaGachaService> self(this);
-    std::function<Platform::Task<void>(IGachaOpenPackWindow&)> setUp =
+    ::Corvalis::UI::Window::SetUp<IGachaOpenPackWindow> setUp =
         [self, gachaPackVisual, onAnimationFinish = std::move(onAnimationFinish),
-         additionalGachaPacks = std::move(additionalGachaPacks)](IGachaOpenPackWindow& window) {
+         additionalGachaPacks = std::move(additionalGachaPacks)](IGachaOpenPackWindow* window) {
             if (!self) throw Platform::InvalidOperationException("The card-pack service is gone.");
-            return window.SetupAsync(gachaPackVisual, self->GetLastGachaRewards(), onAnimationFinish,
-                                     additionalGachaPacks);
+            if (window == nullptr) throw Platform::ArgumentNullException("window");
+            return window->SetupAsync(gachaPackVisual, self->GetLastGachaRewards(), onAnimationFinish,
+                                      additionalGachaPacks);
         };
     Platform::Task<void> opened =
         ReplaceTopWithSetUp<IGachaOpenPackWindow>(::Corvalis::UI::Window::GachaOpenPack(), "GachaOpenPack", setUp);
@@ -464,8 +432,9 @@ Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const ChangeList&
 
 Platform::Task<void> CorvaGachaService::OpenGachaPremiumPackPopup(const GachaPackPremium& gachaPack) {
     const GachaPackPremium* pack = &gachaPack;
-    std::function<Platform::Task<void>(IGachaPremiumPackPopup&)> setUp = [pack](IGachaPremiumPackPopup& popup) {
-        return popup.SetupAsync(*pack);
+    ::Corvalis::UI::Window::SetUp<IGachaPremiumPackPopup> setUp = [pack](IGachaPremiumPackPopup* popup) {
+        if (popup == nullptr) throw Platform::ArgumentNullException("popup");
+        return popup->SetupAsync(*pack);
     };
     return ReplaceTopWithSetUp<IGachaPremiumPackPopup>(::Corvalis::UI::Window::GachaPremiumPackPopup(),
                                                        "GachaPremiumPackPopup", std::move(setUp));

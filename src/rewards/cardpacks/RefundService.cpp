@@ -25,6 +25,15 @@ std::optional<qbx::proto::WalletUpdate> WalletUpdateOf(const std::string& bytes)
     return message.wallet_update();
 }
 
+// The coins a refund's to-side gives: the first property change's delta of
+// its first product change when that product is "coin"; else 0.
+std::int64_t CoinsGiven(const std::optional<qbx::proto::WalletUpdate>& to) {
+    if (!to || to->wallet_product_changes_size() == 0) return 0;
+    const qbx::proto::WalletProductChange& given = to->wallet_product_changes(0);
+    if (given.product_id() != CoinProductId || given.changes_size() == 0) return 0;
+    return given.changes(0).delta();
+}
+
 }  // namespace
 
 std::vector<Refund> RefundService::GetRefunds(const std::optional<Qbx::ContextData>& contextData) const {
@@ -46,11 +55,7 @@ std::vector<Refund> RefundService::GetRefunds(const std::optional<Qbx::ContextDa
 }
 
 std::int64_t RefundService::GetRefundValue(const Refund& refund) const {
-    const std::optional<qbx::proto::WalletUpdate> to = WalletUpdateOf(refund.qbx_opaque_data_to());
-    if (!to || to->wallet_product_changes_size() == 0) return 0;
-    const qbx::proto::WalletProductChange& given = to->wallet_product_changes(0);
-    if (given.product_id() != CoinProductId || given.changes_size() == 0) return 0;
-    return given.changes(0).delta();
+    return CoinsGiven(WalletUpdateOf(refund.qbx_opaque_data_to()));
 }
 
 std::vector<ParsedRefundData> RefundService::ParseRefunds(const std::optional<Qbx::ContextData>& contextData) const {
@@ -62,7 +67,8 @@ std::vector<ParsedRefundData> RefundService::ParseRefunds(const std::vector<Refu
     for (const Refund& refund : refunds) {
         if (refund.qbx_opaque_data_from().empty() || refund.qbx_opaque_data_to().empty()) continue;
         const std::optional<qbx::proto::WalletUpdate> from = WalletUpdateOf(refund.qbx_opaque_data_from());
-        if (!from || !WalletUpdateOf(refund.qbx_opaque_data_to())) continue;
+        const std::optional<qbx::proto::WalletUpdate> to = WalletUpdateOf(refund.qbx_opaque_data_to());
+        if (!from || !to) continue;
         if (from->wallet_product_changes_size() == 0 || from->wallet_product_changes(0).changes_size() == 0) {
             Platform::Log::Warning("[RefundService] A refund without a product change; skipped.");
             continue;
@@ -79,7 +85,7 @@ std::vector<ParsedRefundData> RefundService::ParseRefunds(const std::vector<Refu
         if (product->Type() == TokenProductType) continue;
         auto change = std::make_shared<Qbx::DefaultProductPropertyValueChange>(std::move(product), std::move(property),
                                                                                takenProperty.delta(), 0);
-        parsed.emplace_back(refund, std::move(change), GetRefundValue(refund));
+        parsed.emplace_back(refund, std::move(change), CoinsGiven(to));
     }
     return parsed;
 }

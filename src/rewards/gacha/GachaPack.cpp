@@ -1,15 +1,14 @@
 #include "rewards/gacha/GachaPack.h"
 
-#include <map>
 #include <mutex>
 #include <string>
 
 #include "app/tables/GameTables.h"
-#include "core/config/ConfigurationService.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/gacha/GachaPackVisual.h"
+#include "rewards/gacha/IdLookup.h"
 #include "wallet/QbxHelper.h"
 #include "windows/core/LocalizationKeys.h"
 
@@ -19,20 +18,14 @@ namespace {
 
 namespace Tables = ::Corvalis::Configuration;
 
-using Orvex::Configuration::ConfigurationService;
 using Platform::Assets::DataAssetRegistry;
 using Platform::Assets::FixedDataAsset;
 
 // The row of table T under `key`, or null; the table itself must be
-// readable now (as ReadRow).
+// readable now (ReadTable).
 template <class T>
 std::shared_ptr<typename T::EntityType> FindRow(const typename T::KeyType& key) {
-    std::shared_ptr<T> table = ConfigurationService::Get<T>();
-    if (table == nullptr) {
-        throw Platform::InvalidOperationException("The configuration table " + T::Schema().TableName +
-                                                  " cannot be read now.");
-    }
-    return table->Find(key);
+    return Tables::ReadTable<T>()->Find(key);
 }
 
 const std::string& TextOf(const Orvex::Configuration::Text& text) {
@@ -40,13 +33,7 @@ const std::string& TextOf(const Orvex::Configuration::Text& text) {
     return text ? *text : empty;
 }
 
-// The map from identifier to pack, built from the collection that was
-// living at the first lookup.
-struct PackLookup {
-    bool hasInitialized = false;
-    Platform::Handle<GachaPacks> builtFrom;
-    std::map<std::string, Platform::Handle<GachaPack>> idToGachaPack;
-};
+using PackLookup = IdLookup<GachaPacks, GachaPack>;
 
 PackLookup& Lookup() {
     static PackLookup lookup;
@@ -169,13 +156,7 @@ std::string GachaPack::GetPackTierName(const Tables::TierInfoEntity* tierInfoEnt
 GachaPackContents GachaPack::GetGachaPackContents() const {
     std::shared_ptr<Tables::GachaPackEntity> row = RequirePackRow();
     std::shared_ptr<Tables::TierInfoEntity> tier = FindRow<Tables::TierInfo>(TextOf(row->LootGroup()));
-    std::shared_ptr<Tables::GachaPackItemRules> rules =
-        ConfigurationService::Get<Tables::GachaPackItemRules>();
-    if (rules == nullptr) {
-        throw Platform::InvalidOperationException("The configuration table " +
-                                                  Tables::GachaPackItemRules::Schema().TableName +
-                                                  " cannot be read now.");
-    }
+    std::shared_ptr<Tables::GachaPackItemRules> rules = Tables::ReadTable<Tables::GachaPackItemRules>();
     GachaPackContents contents;
     for (const auto& entry : *rules) {
         const Tables::GachaPackItemRule& rule = *entry.Row;
@@ -204,33 +185,13 @@ void GachaPackPremium::ReadData(const nlohmann::json& data) {
     Platform::Assets::ReadMember(data, "TransactionId", transactionId);
 }
 
-void GachaPacks::Initialize() {
-    PackLookup& lookup = Lookup();
-    GachaPacks* collection = GachaPack::Values();
-    std::map<std::string, Platform::Handle<GachaPack>> built;
-    if (collection != nullptr) {
-        for (GachaPack* pack : collection->ItemsOf<GachaPack>()) {
-            if (!built.try_emplace(pack->Id(), pack).second) {
-                throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
-                                                  pack->Id());
-            }
-        }
-    }
-    lookup.idToGachaPack = std::move(built);
-    lookup.builtFrom = Platform::Handle<GachaPacks>(collection);
-    lookup.hasInitialized = true;
-}
+void GachaPacks::Initialize() { Lookup().Build(GachaPack::Values()); }
 
-bool GachaPacks::HasInitialized() {
-    const PackLookup& lookup = Lookup();
-    return lookup.hasInitialized && lookup.builtFrom.Get() != nullptr;
-}
+bool GachaPacks::HasInitialized() { return Lookup().HasInitialized(); }
 
 GachaPack* GachaPacks::GetGachaPackFromID(const std::string& gachaPackId) {
     if (!HasInitialized()) Initialize();
-    const auto& map = Lookup().idToGachaPack;
-    auto it = map.find(gachaPackId);
-    return it == map.end() ? nullptr : it->second.Get();
+    return Lookup().Find(gachaPackId);
 }
 
 void GachaPacks::ResetForTests() { Lookup() = PackLookup{}; }

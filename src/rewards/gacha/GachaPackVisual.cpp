@@ -1,11 +1,10 @@
 #include "rewards/gacha/GachaPackVisual.h"
 
-#include <map>
 #include <memory>
 #include <string>
 
 #include "platform/assets/DataAssetReading.h"
-#include "platform/util/Exceptions.h"
+#include "rewards/gacha/IdLookup.h"
 
 namespace Orvex::Gacha {
 
@@ -15,13 +14,7 @@ using Platform::Assets::DataAssetRegistry;
 using Platform::Assets::FixedDataAsset;
 using Platform::Assets::ReadMember;
 
-// The map from visual identifier to set, built from the collection that
-// was living at the first lookup.
-struct VisualLookup {
-    bool hasInitialized = false;
-    Platform::Handle<GachaPackVisuals> builtFrom;
-    std::map<std::string, Platform::Handle<GachaPackVisual>> idToPackVisual;
-};
+using VisualLookup = IdLookup<GachaPackVisuals, GachaPackVisual>;
 
 VisualLookup& Lookup() {
     static VisualLookup lookup;
@@ -66,33 +59,13 @@ void GachaPackVisual::ReadData(const nlohmann::json& data) {
     ReadMember(data, "TriggerGoldAnimation", triggerGoldAnimation);
 }
 
-void GachaPackVisuals::Initialize() {
-    VisualLookup& lookup = Lookup();
-    GachaPackVisuals* collection = GachaPackVisual::Values();
-    std::map<std::string, Platform::Handle<GachaPackVisual>> built;
-    if (collection != nullptr) {
-        for (GachaPackVisual* visual : collection->ItemsOf<GachaPackVisual>()) {
-            if (!built.try_emplace(visual->Id(), visual).second) {
-                throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
-                                                  visual->Id());
-            }
-        }
-    }
-    lookup.idToPackVisual = std::move(built);
-    lookup.builtFrom = Platform::Handle<GachaPackVisuals>(collection);
-    lookup.hasInitialized = true;
-}
+void GachaPackVisuals::Initialize() { Lookup().Build(GachaPackVisual::Values()); }
 
-bool GachaPackVisuals::HasInitialized() {
-    const VisualLookup& lookup = Lookup();
-    return lookup.hasInitialized && lookup.builtFrom.Get() != nullptr;
-}
+bool GachaPackVisuals::HasInitialized() { return Lookup().HasInitialized(); }
 
 GachaPackVisual* GachaPackVisuals::Get(const std::string& typeId) {
     if (!HasInitialized()) Initialize();
-    const auto& map = Lookup().idToPackVisual;
-    auto it = map.find(typeId);
-    return it == map.end() ? nullptr : it->second.Get();
+    return Lookup().Find(typeId);
 }
 
 void GachaPackVisuals::ResetForTests() { Lookup() = VisualLookup{}; }

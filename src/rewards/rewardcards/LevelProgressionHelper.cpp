@@ -4,7 +4,6 @@
 
 #include "app/tables/ConfigurationLoadedEvent.h"
 #include "app/tables/GameTables.h"
-#include "core/config/ConfigurationService.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/util/Exceptions.h"
 
@@ -20,14 +19,7 @@ LevelProgressionHelper::LevelProgressionHelper()
               })) {}
 
 const Tables::LevelProgression& LevelProgressionHelper::Table() {
-    if (cachedLevelProgression == nullptr) {
-        cachedLevelProgression = Orvex::Configuration::ConfigurationService::Get<Tables::LevelProgression>();
-        if (cachedLevelProgression == nullptr) {
-            throw Platform::InvalidOperationException("The configuration table " +
-                                                      Tables::LevelProgression::Schema().TableName +
-                                                      " cannot be read now.");
-        }
-    }
+    if (cachedLevelProgression == nullptr) cachedLevelProgression = Tables::ReadTable<Tables::LevelProgression>();
     return *cachedLevelProgression;
 }
 

@@ -9,7 +9,6 @@
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
-#include "core/config/ConfigurationService.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
@@ -23,8 +22,6 @@ namespace {
 
 namespace Tables = ::Corvalis::Configuration;
 namespace Characters = ::Corvalis::Characters;
-
-using Orvex::Configuration::ConfigurationService;
 
 constexpr const char* Coin = "coin";
 constexpr const char* Gem = "gem";
@@ -41,16 +38,6 @@ std::string RarityName(const std::string& productName) {
     std::shared_ptr<Tables::ProductsExtensionEntity> row =
         Tables::ReadRow<Tables::ProductsExtension>(productName);
     return row->Rarity().value_or("");
-}
-
-template <class T>
-std::shared_ptr<T> RequireTable() {
-    std::shared_ptr<T> table = ConfigurationService::Get<T>();
-    if (table == nullptr) {
-        throw Platform::InvalidOperationException("The configuration table " + T::Schema().TableName +
-                                                  " cannot be read now.");
-    }
-    return table;
 }
 
 }  // namespace
@@ -132,11 +119,11 @@ RewardCardData RewardCardProvider::GetRewardCard(const Qbx::BundleProduct& produ
 std::vector<RewardCardData> RewardCardProvider::GetRewardsCardsPerTransaction(
     const std::string& transactionName) {
     const std::shared_ptr<Qbx::Transaction> transaction =
-        RequireTable<Qbx::Transactions>()->At(transactionName);
+        Tables::ReadTable<Qbx::Transactions>()->At(transactionName);
     const Qbx::Text& bundle = transaction->BundleName();
     std::vector<RewardCardData> cards;
     if (!bundle) return cards;
-    for (const auto& entry : *RequireTable<Qbx::BundleProducts>()) {
+    for (const auto& entry : *Tables::ReadTable<Qbx::BundleProducts>()) {
         const Qbx::BundleProduct& row = *entry.Row;
         if (row.BundleName() != bundle) continue;
         cards.push_back(GetRewardCard(row, RarityName(row.ProductName().value_or(""))));

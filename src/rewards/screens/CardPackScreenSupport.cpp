@@ -1,7 +1,6 @@
 #include "rewards/screens/CardPackScreenSupport.h"
 
 #include "characters/CollectionCatalogues.h"
-#include "core/events/EventDispatcher.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "windows/core/GenericPopupUtils.h"
@@ -58,10 +57,6 @@ std::string ResultName(zr_gacha::proto::chest_open_response::result_type result)
         default:
             return std::to_string(static_cast<int>(result));
     }
-}
-
-void PublishCurrencyUpdate() {
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish("currency_updater", Orvex::Core::ObjectArray{});
 }
 
 void OnErrorPopupClose() {

@@ -38,9 +38,6 @@ namespace Corvalis::UI::CardPackScreens {
 [[nodiscard]] std::string ResultName(zr_gacha::proto::slot_chest_unlock_response::type_result result);
 [[nodiscard]] std::string ResultName(zr_gacha::proto::chest_open_response::result_type result);
 
-// Publishes "currency_updater" (no arguments) on the string-keyed bus, so
-// that the currency counters animate to the wallet's values.
-void PublishCurrencyUpdate();
 
 // The confirm of the card-pack error popup: closes the top window of the
 // generic popup's layer and asks the server for the slot list, whose answer

@@ -21,6 +21,7 @@
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "rewards/screens/GachaExtraCardController.h"
+#include "ui/widgets/CurrencyUpdater.h"
 #include "windows/core/ProductLocalizationUtils.h"
 #include "windows/core/Window.h"
 
@@ -40,7 +41,7 @@ void SetShown(const Handle<Platform::GameObject>& node, bool shown) {
 }
 
 void CurrencyLanded() {
-    CardPackScreens::PublishCurrencyUpdate();
+    Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
     Match::PlaySound(Match::AudioEvents::coinscollectEvent());
 }
 

@@ -20,6 +20,7 @@
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/screens/CardPackScreenSupport.h"
 #include "rewards/screens/GachaVictoryPackPopup.h"
+#include "ui/widgets/CurrencyUpdater.h"
 #include "ui/widgets/StandardTimer.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
@@ -236,7 +237,7 @@ Platform::Task<void> GachaSlotView::OpenPack() {
         if (GachaSlotView* view = self.Get()) view->isOpening = false;
         co_return;
     }
-    CardPackScreens::PublishCurrencyUpdate();
+    Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
     if (auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance()) {
         Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, {});
         co_await opening;

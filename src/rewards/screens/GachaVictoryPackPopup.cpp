@@ -20,6 +20,7 @@
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/screens/CardPackScreenSupport.h"
+#include "ui/widgets/CurrencyUpdater.h"
 #include "wallet/QbxHelper.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
@@ -355,7 +356,7 @@ Platform::Task<void> GachaVictoryPackPopup::SendOpenPackRequestAsync() {
         Platform::Task<Orvex::UI::UIComponentList> closed = entry->ExitTopAsync();
         co_await closed;
     }
-    CardPackScreens::PublishCurrencyUpdate();
+    Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
     if (auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance()) {
         Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, {});
         co_await opening;
@@ -399,7 +400,7 @@ Platform::Task<void> GachaVictoryPackPopup::SendBreakLockRequestAsync() {
         Platform::Task<Orvex::UI::UIComponentList> closed = entry->ExitTopAsync();
         co_await closed;
     }
-    CardPackScreens::PublishCurrencyUpdate();
+    Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
     gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();
     if (gacha != nullptr) {
         Platform::Task<void> opening = gacha->ShowGachaOpenAnimation(gachaId, nullptr, {});

@@ -32,6 +32,10 @@ void CurrencyUpdater::Awake() {
         [this](IWallet&, const IProductPropertyContainer& changes) { OnWalletChanged(changes); });
 }
 
+void CurrencyUpdater::PublishCurrencyUpdate() {
+    Core::EventDispatcher<>::GlobalInstance().Publish(CurrencyUpdateEventId, Core::ObjectArray{});
+}
+
 void CurrencyUpdater::OnEnable() {
     currencyUpdateEvent_ = Core::EventDispatcher<>::GlobalInstance().Subscribe(
         CurrencyUpdateEventId,

@@ -31,6 +31,9 @@ class CurrencyUpdater : public Platform::Component {
 public:
     // The event key on which counters start counting.
     static constexpr const char* CurrencyUpdateEventId = "currency_updater";
+    // Announces CurrencyUpdateEventId (no arguments) on the text-keyed bus:
+    // every counter counts to the wallet's amount.
+    static void PublishCurrencyUpdate();
     // CurrencyCurrentValue before the amount has been read from the wallet.
     static constexpr std::int64_t UnreadAmount = std::numeric_limits<std::int64_t>::min();
 
