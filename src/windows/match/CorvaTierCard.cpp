@@ -4,6 +4,7 @@
 #include <charconv>
 #include <string>
 
+#include "characters/ui/UiCommon.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/audio/AudioEvent.h"
 #include "core/environment/ZQAddressedAssets.h"
@@ -28,9 +29,7 @@ namespace {
 
 using Orvex::Localization::FormatArgument;
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& handle, std::string text) {
-    if (Platform::TextComponentBase* component = handle.Get()) component->SetText(std::move(text));
-}
+using Characters::UI::SetText;
 
 void SetColor(const Platform::Handle<Platform::Image>& handle, const Platform::Graphics::Color& color) {
     if (Platform::Image* image = handle.Get()) image->SetColor(color);
