@@ -1,6 +1,5 @@
 #include "windows/core/GameWindowTemplates.h"
 
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -24,7 +23,7 @@ using Platform::Prefab;
 // The object-template name of a template id in the asset-addressing system.
 std::string NodeTemplateName(const std::string& templateId) { return "GameWindowTemplates." + templateId; }
 
-// The ids registered so far, in id order.
+// The ids registered so far, in registration order.
 struct Registered {
     std::mutex mutex;
     std::vector<std::string> ids;
