@@ -2,7 +2,6 @@
 
 #include "platform/util/Exceptions.h"
 #include "windows/core/GameUIManager.h"
-#include "windows/core/GenericPopup.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/LoadingWindow.h"
 
@@ -18,9 +17,7 @@ Platform::Task<void> GameWindowCommands::ExitTopAsync(GameUILayers layer) {
 Platform::Task<void> GameWindowCommands::ReplaceTopWithGenericPopupAsync(
     std::shared_ptr<const GenericPopupInfo> info) {
     if (info == nullptr) throw Platform::ArgumentNullException("info");
-    return GenericPopupUtils::ReplaceTopAsync(info->TitleText, info->BodyText, info->ConfirmButtonText,
-                                              info->CancelButtonText, info->ConfirmCallback,
-                                              info->CancelCallback, info->ExitCallback, info->StateToCloseOn);
+    return GenericPopupUtils::ReplaceTopAsync(std::move(info));
 }
 
 Platform::Task<void> GameWindowCommands::ShowLoadingAsync() { return LoadingWindow::ShowAsync(); }

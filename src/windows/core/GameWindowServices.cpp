@@ -1,22 +1,11 @@
 #include "windows/core/GameWindowServices.h"
 
 #include "match/results/RewardsWindow.h"
-#include "platform/util/Exceptions.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
 
 namespace Corvalis::UI {
-
-namespace {
-
-Window& Entry(Window* entry, const char* name) {
-    if (entry == nullptr)
-        throw Platform::NullReferenceException(std::string(name) + " is not in the registry.");
-    return *entry;
-}
-
-}  // namespace
 
 void GameWindowServices::EnterUpgradeFailedPopUp(std::function<void()> confirmCallback,
                                                  std::function<void()> exitCallback,
@@ -32,12 +21,12 @@ Platform::Task<void> GameWindowServices::ShowLoadingWindowAsync() { return Loadi
 Platform::Task<void> GameWindowServices::HideLoadingWindowAsync() { return LoadingWindow::HideAsync(); }
 
 void GameWindowServices::ReplaceTopWithMainMenu() {
-    (void)Entry(Window::MainMenu(), "Window.MainMenu").ReplaceTopAsync();
+    (void)Window::Required(Window::MainMenu(), "MainMenu").ReplaceTopAsync();
 }
 
 Platform::Task<void> GameWindowServices::ReplaceTopAsyncWithParameters(SetUp setUp) {
     // A coroutine, so that a refusal (no entry, no set-up) is the task's failure.
-    (void)Entry(Window::RewardsWindow(), "Window.RewardsWindow");
+    (void)Window::Required(Window::RewardsWindow(), "RewardsWindow");
     Window::SetUp<Match::RewardsWindow> callback;
     if (setUp) callback = std::move(setUp);
     Platform::Task<void> open =

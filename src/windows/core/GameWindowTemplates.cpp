@@ -1,6 +1,5 @@
 #include "windows/core/GameWindowTemplates.h"
 
-#include <map>
 #include <mutex>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "platform/util/Exceptions.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
+#include "windows/core/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 
@@ -24,7 +24,7 @@ using Platform::Prefab;
 // The object-template name of a template id in the asset-addressing system.
 std::string NodeTemplateName(const std::string& templateId) { return "GameWindowTemplates." + templateId; }
 
-// The ids registered so far, in id order.
+// The ids registered so far, in registration order.
 struct Registered {
     std::mutex mutex;
     std::vector<std::string> ids;
@@ -35,24 +35,15 @@ Registered& TheRegistered() {
     return registered;
 }
 
-template <class T>
-T* AddWindow(GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    return root.AddComponent<T>();
-}
+using WindowTemplateParts::AddButton;
+using WindowTemplateParts::AddText;
+using WindowTemplateParts::AddWindow;
 
-Platform::TextComponentBase* AddText(GameObject& parent, const char* name) {
-    return Prefab::CreateChild(parent, name)->AddComponent<Platform::UiText>();
-}
-
-// A button with its picture and, when `labelled`, a label under it.
-Platform::Button* AddButton(GameObject& parent, const char* name, bool labelled, Platform::Image** image) {
-    GameObject* node = Prefab::CreateChild(parent, name);
-    Platform::Image* picture = node->AddComponent<Platform::Image>();
-    if (image != nullptr) *image = picture;
-    auto* button = node->AddComponent<Platform::Button>();
-    if (labelled) AddText(*node, "Label");
+// A popup's button with its picture and, when `labelled`, a label under it.
+Platform::Button* AddPopupButton(GameObject& parent, const char* name, bool labelled, Platform::Image** image) {
+    Platform::Button* button = AddButton(parent, name);
+    if (image != nullptr) *image = button->GetGameObject()->GetComponent<Platform::Image>();
+    if (labelled) AddText(*button->GetGameObject(), "Label");
     return button;
 }
 
@@ -67,10 +58,10 @@ T* BuildPopup(GameObject& root) {
     Platform::Image* confirmImage = nullptr;
     Platform::Image* cancelImage = nullptr;
     popup->confirmButton =
-        Platform::Handle<Platform::Button>(AddButton(root, "ConfirmButton", true, &confirmImage));
+        Platform::Handle<Platform::Button>(AddPopupButton(root, "ConfirmButton", true, &confirmImage));
     popup->cancelButton =
-        Platform::Handle<Platform::Button>(AddButton(root, "CancelButton", true, &cancelImage));
-    popup->exitButton = Platform::Handle<Platform::Button>(AddButton(root, "ExitButton", false, nullptr));
+        Platform::Handle<Platform::Button>(AddPopupButton(root, "CancelButton", true, &cancelImage));
+    popup->exitButton = Platform::Handle<Platform::Button>(AddPopupButton(root, "ExitButton", false, nullptr));
     popup->confirmButtonImage = Platform::Handle<Platform::Image>(confirmImage);
     popup->cancelButtonImage = Platform::Handle<Platform::Image>(cancelImage);
     return popup;

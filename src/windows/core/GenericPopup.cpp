@@ -1,16 +1,16 @@
 #include "windows/core/GenericPopup.h"
 
-#include "core/audio/AudioEvent.h"
+#include <utility>
+
 #include "core/localization/LocalizationService.h"
 #include "core/states/ZQStatesManager.h"
-#include "match/view/AudioEvents.h"
-#include "match/view/BlurController.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "ui/UIType.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopupSkin.h"
+#include "windows/core/PopupPresentation.h"
 
 namespace Corvalis::UI {
 
@@ -113,19 +113,12 @@ std::string GenericPopup::GetLocalizedString(const std::string& key) {
 }
 
 Platform::Task<void> GenericPopup::OnUIEnter() {
-    if (Match::BlurController* blur = Match::BlurController::Existing()) {
-        blur->Activate(true, false);
-        blurRequested = true;
-    }
-    if (Orvex::Audio::AudioEvent* sound = Match::AudioEvents::PopUpEvent()) sound->Trigger(1, 0);
+    blurRequested = BeginPopupPresentation();
     return UIFoundationComponent::OnUIEnter();
 }
 
 Platform::Task<void> GenericPopup::OnUIExit(bool fromTopOfStack) {
-    if (blurRequested) {
-        blurRequested = false;
-        if (Match::BlurController* blur = Match::BlurController::Existing()) blur->Deactivate(true);
-    }
+    EndPopupPresentation(std::exchange(blurRequested, false));
     buttonListeners.clear();
     return UIFoundationComponent::OnUIExit(fromTopOfStack);
 }

@@ -5,7 +5,6 @@
 
 #include "core/localization/LocalizedKey.h"
 #include "platform/util/ApplicationShell.h"
-#include "platform/util/Exceptions.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/LocalizationKeys.h"
@@ -22,12 +21,7 @@ std::optional<GenericPopupUtils::StateType>& ConnectingStateSlot() {
     return state;
 }
 
-Window& GenericPopupEntry() {
-    Window* entry = Window::GenericPopup();
-    if (entry == nullptr)
-        throw Platform::NullReferenceException("Window.GenericPopup is not in the registry.");
-    return *entry;
-}
+Window& GenericPopupEntry() { return Window::Required(Window::GenericPopup(), "GenericPopup"); }
 
 GenericPopupUtils::Action ExitPopupAction() {
     return [] { GenericPopupUtils::ExitPopup(); };
@@ -62,8 +56,8 @@ std::shared_ptr<const GenericPopupInfo> MakeInfo(std::string title, std::string 
 }
 
 // The open's set-up: the new instance's SetupAsync with the description.
-template <class T>
-Window::SetUp<T> SetUpWith(std::shared_ptr<const GenericPopupInfo> info) {
+template <class T, class Info>
+Window::SetUp<T> SetUpWith(std::shared_ptr<const Info> info) {
     return [info = std::move(info)](T* popup) -> Platform::Task<void> {
         if (popup == nullptr) return Platform::Task<void>::CompletedTask();
         return popup->SetupAsync(*info);
@@ -94,6 +88,10 @@ Platform::Task<void> GenericPopupUtils::ReplaceTopAsync(std::string title, std::
                             stateToCloseOn));
 }
 
+Platform::Task<void> GenericPopupUtils::ReplaceTopAsync(std::shared_ptr<const GenericPopupInfo> info) {
+    return Replace(std::move(info));
+}
+
 Platform::Task<void> GenericPopupUtils::EnterAsync(std::string title, std::string body,
                                                    std::string confirmText, std::string cancelText,
                                                    Action confirmCallback, Action cancelCallback,
@@ -110,11 +108,8 @@ Platform::Task<void> GenericPopupUtils::EnterGenericErrorPopup() {
     auto info = std::make_shared<CollectionGenericPopupInfo>();
     info->Skin = Platform::Handle<GenericPopupSkin>(GenericPopupSkin::GenericError());
     info->ConfirmCallback = ExitPopupAction();
-    Window::SetUp<GenericPopup> setUp = [info](GenericPopup* popup) -> Platform::Task<void> {
-        if (popup == nullptr) return Platform::Task<void>::CompletedTask();
-        return popup->SetupAsync(*info);
-    };
-    Platform::Task<void> open = Window::EnterAsyncWithParameters<GenericPopup>(std::move(setUp), false);
+    Platform::Task<void> open = Window::EnterAsyncWithParameters<GenericPopup>(
+        SetUpWith<GenericPopup, CollectionGenericPopupInfo>(std::move(info)), false);
     co_await open;
 }
 

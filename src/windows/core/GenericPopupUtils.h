@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -8,6 +9,8 @@
 #include "platform/tasks/Task.h"
 
 namespace Corvalis::UI {
+
+class GenericPopupInfo;
 
 // The game's standard messages in the generic popup. Each operation picks
 // the texts (localization keys), the buttons and their actions, the closing
@@ -34,7 +37,9 @@ public:
                                                               Action confirmCallback, Action cancelCallback,
                                                               Action exitCallback,
                                                               std::optional<StateType> stateToCloseOn);
-    // The same, pushed onto the layer.
+    // The same with a ready description (not null).
+    [[nodiscard]] static Platform::Task<void> ReplaceTopAsync(std::shared_ptr<const GenericPopupInfo> info);
+    // The first, pushed onto the layer.
     [[nodiscard]] static Platform::Task<void> EnterAsync(std::string title, std::string body,
                                                          std::string confirmText, std::string cancelText,
                                                          Action confirmCallback, Action cancelCallback,

@@ -2,7 +2,6 @@
 
 #include "core/runtime/RoutineRunner.h"
 #include "core/runtime/TaskExtensions.h"
-#include "platform/util/Exceptions.h"
 #include "ui/UIType.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopupUtils.h"
@@ -27,12 +26,7 @@ bool IsLoadingWindowOpen() {
     return manager != nullptr && manager->IsUIOpen(Orvex::UI::UIType::Of<LoadingWindow>());
 }
 
-Window& LoadingWindowEntry() {
-    Window* entry = Window::LoadingWindow();
-    if (entry == nullptr)
-        throw Platform::NullReferenceException("Window.LoadingWindow is not in the registry.");
-    return *entry;
-}
+Window& LoadingWindowEntry() { return Window::Required(Window::LoadingWindow(), "LoadingWindow"); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/log/Log.h"
+#include "platform/util/Exceptions.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
 
@@ -68,6 +69,12 @@ bool Window::StandIn(Orvex::UI::UIType type) {
     if (own) return own == type;
     templateType = type.FullName();
     return true;
+}
+
+Window& Window::Required(Window* entry, std::string_view name) {
+    if (entry == nullptr)
+        throw Platform::NullReferenceException("Window." + std::string(name) + " is not in the registry.");
+    return *entry;
 }
 
 std::string Window::EntryIdentifier(int index) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/assets/DataAssetRegistry.h"
@@ -116,6 +117,10 @@ public:
     [[nodiscard]] Platform::Task<void> EnterAsync(bool addToQueue) const override {
         return WindowCollectionItem::EnterAsync(addToQueue);
     }
+
+    // `entry` (an accessor's answer) when there is one; otherwise throws
+    // Platform::NullReferenceException "Window.<name> is not in the registry.".
+    [[nodiscard]] static Window& Required(Window* entry, std::string_view name);
 
     // The fixed identifier of the `index`-th named entry (0 to EntryCount-1,
     // in the accessors' order above).

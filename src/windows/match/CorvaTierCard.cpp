@@ -4,13 +4,14 @@
 #include <charconv>
 #include <string>
 
+#include "characters/ui/UiCommon.h"
 #include "characters/view/TierCardVisual.h"
-#include "core/audio/AudioEvent.h"
 #include "core/environment/ZQAddressedAssets.h"
-#include "platform/assets/AssetTypes.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/LocalizedKey.h"
+#include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"
+#include "platform/assets/AssetTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
@@ -28,9 +29,7 @@ namespace {
 
 using Orvex::Localization::FormatArgument;
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& handle, std::string text) {
-    if (Platform::TextComponentBase* component = handle.Get()) component->SetText(std::move(text));
-}
+using Characters::UI::SetText;
 
 void SetColor(const Platform::Handle<Platform::Image>& handle, const Platform::Graphics::Color& color) {
     if (Platform::Image* image = handle.Get()) image->SetColor(color);
@@ -69,10 +68,6 @@ void LoadPicture(const std::string& key, std::vector<Platform::Handle<Platform::
         }
         Orvex::AddressedAssets::ZQAddressedAssets::Release(handle);
     });
-}
-
-void Play(Orvex::Audio::AudioEvent* sound) {
-    if (sound != nullptr) (void)sound->Trigger(1, 0);
 }
 
 }  // namespace
@@ -182,7 +177,7 @@ void CorvaTierCard::UpdateBasedOnPosition(float position) {
 
 void CorvaTierCard::OnFlipButtonClicked() {
     TierCardWithFlipAnimation::OnFlipButtonClicked();
-    Play(Match::AudioEvents::ButtonInEvent());
+    Match::PlaySound(Match::AudioEvents::ButtonInEvent());
 }
 
 void CorvaTierCard::SetLocked(bool locked) {
@@ -195,7 +190,7 @@ void CorvaTierCard::PlayUnlockAnimation(std::function<void()> onComplete) {
     isLocked_ = false;
     if (Platform::Animator* card = animator.Get()) card->SetTrigger(TriggerUnlockHash);
     onUnlockAnimationFinished_ = std::move(onComplete);
-    Play(Match::AudioEvents::UnlockTierEvent());
+    Match::PlaySound(Match::AudioEvents::UnlockTierEvent());
 }
 
 void CorvaTierCard::OnUnlockAnimationFinished() {

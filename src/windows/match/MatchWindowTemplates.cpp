@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/WindowTemplateParts.h"
 #include "windows/match/SetBreakCard.h"
 #include "windows/match/SetBreakWindow.h"
 
@@ -23,15 +24,8 @@ using Templates = MatchWindowTemplates;
 
 GameObject* Child(GameObject& parent, const char* name) { return Prefab::CreateChild(parent, name); }
 
-Platform::TextComponentBase* AddText(GameObject& parent, const char* name) {
-    return Child(parent, name)->AddComponent<Platform::UiText>();
-}
-
-Platform::Button* AddButton(GameObject& parent, const char* name) {
-    GameObject* node = Child(parent, name);
-    node->AddComponent<Platform::Image>();
-    return node->AddComponent<Platform::Button>();
-}
+using WindowTemplateParts::AddButton;
+using WindowTemplateParts::AddText;
 
 Match::SpeechBubble* AddBubble(GameObject& parent, const char* name) {
     GameObject* node = Child(parent, name);

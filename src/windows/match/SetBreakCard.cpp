@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "characters/CharacterServices.h"
+#include "characters/ui/UiCommon.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -21,9 +22,7 @@ const int ActiveStateHash = Platform::Animator::StringToHash(SetBreakCard::Anima
 
 constexpr std::int32_t LocalPlayerId = 0;
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& field, std::string text) {
-    if (Platform::TextComponentBase* target = field.Get()) target->SetText(std::move(text));
-}
+using Characters::UI::SetText;
 
 void SetShown(const Platform::Handle<Platform::Button>& button, bool shown) {
     if (Platform::Button* target = button.Get()) target->GetGameObject()->SetActive(shown);

@@ -76,19 +76,20 @@ Platform::Task<void> SetBreakWindow::OnUIEnter() {
 }
 
 Platform::Task<void> SetBreakWindow::OnUIExit(bool fromTopOfStack) {
-    readyPressed.Reset();
-    matchEnded.Reset();
-    readyClick.Reset();
-    phaseChanged.Reset();
+    Unsubscribe();
     return UICanvasBasedUIComponent::OnUIExit(fromTopOfStack);
 }
 
 void SetBreakWindow::OnDestroy() {
+    Unsubscribe();
+    UICanvasBasedUIComponent::OnDestroy();
+}
+
+void SetBreakWindow::Unsubscribe() {
     readyPressed.Reset();
     matchEnded.Reset();
     readyClick.Reset();
     phaseChanged.Reset();
-    UICanvasBasedUIComponent::OnDestroy();
 }
 
 void SetBreakWindow::Update() {

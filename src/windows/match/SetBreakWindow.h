@@ -72,6 +72,8 @@ private:
     void OnPhaseChanged(bool previousWasSetBreak, bool currentIsSetBreak);
     void OnReadyClicked();
     void OnSetReadyPressed(std::int32_t playerId);
+    // Drops the listeners taken when the window entered.
+    void Unsubscribe();
     [[nodiscard]] ISetBreakMatch& MatchSource();
 
     ISetBreakConsumables* consumables = nullptr;

@@ -15,6 +15,7 @@
 #include "ui/widgets/TierScrollAdapter.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/ShinyButton.h"
+#include "windows/core/WindowTemplateParts.h"
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
@@ -38,18 +39,14 @@ Platform::UiText* Text(GameObject& parent, const std::string& name) {
     return Prefab::CreateChild(parent, name)->AddComponent<Platform::UiText>();
 }
 
-Platform::Button* MakeButton(GameObject& parent, const std::string& name) {
-    GameObject* node = Prefab::CreateChild(parent, name);
-    node->AddComponent<Platform::Image>();
-    return node->AddComponent<Platform::Button>();
-}
+using WindowTemplateParts::AddButton;
 
 void BuildCard(GameObject& root) {
     root.AddComponent<Platform::RectTransform>()->sizeDelta = {TierSelectorTemplates::CardWidth, 400};
     auto* animator = root.AddComponent<Platform::Animator>();
-    Platform::Button* front = MakeButton(root, "FrontSide");
-    Platform::Button* info = MakeButton(root, "InfoButton");
-    Platform::Button* back = MakeButton(root, "BackSideButton");
+    Platform::Button* front = AddButton(root, "FrontSide");
+    Platform::Button* info = AddButton(root, "InfoButton");
+    Platform::Button* back = AddButton(root, "BackSideButton");
     GameObject* iconParent = Prefab::CreateChild(root, "IconParent");
     GameObject* rules = Prefab::CreateChild(root, "RulesPanel");
     auto* rulesPanel = rules->AddComponent<CorvaTierCardRulesPanel>();
@@ -124,10 +121,10 @@ void BuildWindow(GameObject& root) {
     window->popupPromotionComponent = promotions;
     window->tierScrollAdapter = carousel;
     window->playButton = shiny;
-    window->backButton = MakeButton(root, "BackButton");
-    window->leftArrowButton = MakeButton(root, "LeftArrow");
-    window->rightArrowButton = MakeButton(root, "RightArrow");
-    window->flipToFrontButton = MakeButton(root, "FlipToFront");
+    window->backButton = AddButton(root, "BackButton");
+    window->leftArrowButton = AddButton(root, "LeftArrow");
+    window->rightArrowButton = AddButton(root, "RightArrow");
+    window->flipToFrontButton = AddButton(root, "FlipToFront");
     window->sequencePlayer = root.AddComponent<Platform::AnimationSequence>();
 }
 

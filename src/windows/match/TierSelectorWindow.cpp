@@ -6,9 +6,9 @@
 #include "app/services/UserProfileData.h"
 #include "app/states/AppStateSeams.h"
 #include "app/tables/GameTables.h"
-#include "core/audio/AudioEvent.h"
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"
 #include "platform/animation/AnimationSequence.h"
 #include "platform/engine/GameObject.h"
@@ -97,7 +97,7 @@ bool TierSelectorWindow::TryCustomBackButtonBehaviour() {
 }
 
 void TierSelectorWindow::PlayButtonSound() {
-    if (Orvex::Audio::AudioEvent* sound = Match::AudioEvents::ButtonInEvent()) (void)sound->Trigger(1, 0);
+    Match::PlaySound(Match::AudioEvents::ButtonInEvent());
 }
 
 std::uint32_t TierSelectorWindow::PlayerLevel() const {

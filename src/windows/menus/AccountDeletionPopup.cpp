@@ -4,8 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "core/localization/LocalizationService.h"
-#include "core/localization/TextFormat.h"
+#include "core/localization/LocalizedKey.h"
 #include "match/view/BlurController.h"
 #include "platform/util/Browser.h"
 
@@ -13,10 +12,8 @@ namespace Corvalis::UI {
 
 void AccountDeletionPanelBase::Show(std::int32_t days) {
     if (Platform::TextComponentBase* target = text.Get()) {
-        const std::string format = Orvex::Localization::LocalizationService::GetLocalizedText(PopupTextKey());
         const Orvex::Localization::FormatArgument args[] = {days};
-        auto formatted = Orvex::Localization::TextFormat::Format(format, args);
-        target->SetText(formatted.text.value_or(format));
+        target->SetText(Orvex::Localization::LocalizedKey(PopupTextKey()).FormatLocalized(args));
     }
     if (Platform::GameObject* node = panel.Get()) node->SetActive(true);
 }

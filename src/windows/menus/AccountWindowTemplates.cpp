@@ -9,6 +9,7 @@
 #include "platform/ui/InputField.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/WindowTemplateParts.h"
 #include "windows/menus/AuthenticationPopup.h"
 #include "windows/menus/LoginConflictPopup.h"
 
@@ -22,22 +23,13 @@ GameObject* Child(GameObject& parent, const char* name) {
     return Platform::Prefab::CreateChild(parent, name);
 }
 
-Platform::TextComponentBase* AddText(GameObject& parent, const char* name) {
-    return Child(parent, name)->AddComponent<Platform::UiText>();
-}
+using WindowTemplateParts::AddText;
+using WindowTemplateParts::AddWindow;
 
 Platform::Button* AddButton(GameObject& parent, const char* name, bool withLabel = false) {
-    GameObject* node = Child(parent, name);
-    node->AddComponent<Platform::Image>();
-    if (withLabel) AddText(*node, "Label");
-    return node->AddComponent<Platform::Button>();
-}
-
-template <class T>
-T* AddWindow(GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    return root.AddComponent<T>();
+    Platform::Button* button = WindowTemplateParts::AddButton(parent, name);
+    if (withLabel) AddText(*button->GetGameObject(), "Label");
+    return button;
 }
 
 ConflictUserDataPanel* AddPanel(GameObject& root, const char* name) {

@@ -15,6 +15,7 @@
 #include "platform/ui/Toggle.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/WindowTemplateParts.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
 #include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/FakeFillBar.h"
@@ -28,18 +29,8 @@ namespace {
 using Platform::GameObject;
 using Platform::Prefab;
 
-template <class T>
-T* AddWindow(GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    return root.AddComponent<T>();
-}
-
-Platform::Button* AddButton(GameObject& root, const char* name) {
-    GameObject* node = Prefab::CreateChild(root, name);
-    node->AddComponent<Platform::Image>();
-    return node->AddComponent<Platform::Button>();
-}
+using WindowTemplateParts::AddButton;
+using WindowTemplateParts::AddWindow;
 
 void BuildSplashWindow(GameObject& root) {
     auto* window = AddWindow<CorvaSplashArtWindow>(root);

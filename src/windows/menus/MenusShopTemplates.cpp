@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/WindowTemplateParts.h"
 #include "windows/menus/CorvaPendingPurchasePopup.h"
 #include "windows/menus/PromoPopup.h"
 #include "windows/menus/PurchaseCompletePopup.h"
@@ -38,12 +39,7 @@ GameObject* AddTextNode(GameObject& parent, const char* name, bool active) {
     return node;
 }
 
-template <class T>
-T* AddWindow(GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    return root.AddComponent<T>();
-}
+using WindowTemplateParts::AddWindow;
 
 void BuildShop(GameObject& root) {
     auto* window = AddWindow<ShopWindow>(root);

@@ -16,8 +16,8 @@
 #include "platform/ui/Button.h"
 #include "ui/widgets/IProductTextComponent.h"
 #include "windows/core/LocalizationKeys.h"
+#include "windows/core/PopupPresentation.h"
 #include "windows/core/PurchaseCompleteSeams.h"
-#include "windows/menus/PopupPresentation.h"
 
 namespace Corvalis::UI {
 

@@ -13,6 +13,7 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
+#include "ui/widgets/CurrencyUpdater.h"
 #include "windows/core/LocalizationKeys.h"
 #include "windows/core/Window.h"
 #include "windows/profile/LevelUpManager.h"
@@ -97,7 +98,8 @@ Platform::Enumerator LevelUpDisplay::ShowButtonAfter(Platform::Handle<Platform::
 
 void LevelUpDisplay::HandleButtonClick() {
     if (levelUpManager != nullptr) levelUpManager->LevelUpNetworkManager().UpdateRewardsOnQbx();
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish("currency_updater", Orvex::Core::ObjectArray{});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId,
+                                                             Orvex::Core::ObjectArray{});
     if (Platform::Animator* windowAnimator = animator.Get()) windowAnimator->SetTrigger(ExitHash);
 }
 

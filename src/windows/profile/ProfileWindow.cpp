@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/services/game/VorlinkProtocolManager.h"
+#include "characters/ui/UiCommon.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizedKey.h"
@@ -24,9 +25,7 @@ namespace {
 
 namespace Network = Orvex::Corvalis::Events::Network;
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& text, std::string value) {
-    if (Platform::TextComponentBase* target = text.Get()) target->SetText(std::move(value));
-}
+using Characters::UI::SetText;
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "rewards/rewardcards/RewardCardTags.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/WindowTemplateParts.h"
 #include "windows/profile/LevelUpWindow.h"
 #include "windows/profile/ProfileWindow.h"
 #include "windows/profile/XPBar.h"
@@ -44,21 +45,13 @@ GameObject* Child(GameObject& parent, const char* name, bool active = true) {
     return node;
 }
 
-Platform::TextComponentBase* AddText(GameObject& parent, const char* name) {
-    return Child(parent, name)->AddComponent<Platform::UiText>();
-}
+using WindowTemplateParts::AddText;
+using WindowTemplateParts::AddWindow;
 
 Platform::Button* AddButton(GameObject& parent, const char* name, bool active = true) {
     GameObject* node = Child(parent, name, active);
     node->AddComponent<Platform::Image>();
     return node->AddComponent<Platform::Button>();
-}
-
-template <class T>
-T* AddWindow(GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    return root.AddComponent<T>();
 }
 
 // The card texts and pictures, and its own animator entering "Play" on

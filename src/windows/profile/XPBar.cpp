@@ -6,6 +6,7 @@
 
 #include "app/services/SaveData.h"
 #include "app/tables/GameTables.h"
+#include "characters/ui/UiCommon.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/animation/Tween.h"
 #include "platform/engine/GameObject.h"
@@ -25,9 +26,7 @@ std::uint32_t RequiredXpOf(std::uint32_t level) {
     return static_cast<std::uint32_t>(row->RequiredXp());
 }
 
-void SetText(const Platform::Handle<Platform::TextComponentBase>& text, std::string value) {
-    if (Platform::TextComponentBase* target = text.Get()) target->SetText(std::move(value));
-}
+using Characters::UI::SetText;
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 namespace Corvalis::UI {
 
-// The look the menus' popups share on entering and leaving: the full-screen
+// The look the game's popups share on entering and leaving: the full-screen
 // blur (fading) and the pop-up sound.
 // Turns the blur on and plays the pop-up sound; true when a blur was asked for.
 [[nodiscard]] bool BeginPopupPresentation();

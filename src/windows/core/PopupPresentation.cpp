@@ -1,6 +1,6 @@
-#include "windows/menus/PopupPresentation.h"
+#include "windows/core/PopupPresentation.h"
 
-#include "core/audio/AudioEvent.h"
+#include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"
 #include "match/view/BlurController.h"
 
@@ -12,7 +12,7 @@ bool BeginPopupPresentation() {
         blur->Activate(true, false);
         blurred = true;
     }
-    if (Orvex::Audio::AudioEvent* sound = Match::AudioEvents::PopUpEvent()) sound->Trigger(1, 0);
+    Match::PlaySound(Match::AudioEvents::PopUpEvent());
     return blurred;
 }
 
@@ -21,12 +21,8 @@ void EndPopupPresentation(bool blurRequested) {
     if (Match::BlurController* blur = Match::BlurController::Existing()) blur->Deactivate(true);
 }
 
-void PlayPurchaseSound() {
-    if (Orvex::Audio::AudioEvent* sound = Match::AudioEvents::PurchaseEvent()) sound->Trigger(1, 0);
-}
+void PlayPurchaseSound() { Match::PlaySound(Match::AudioEvents::PurchaseEvent()); }
 
-void PlayButtonInSound() {
-    if (Orvex::Audio::AudioEvent* sound = Match::AudioEvents::ButtonInEvent()) sound->Trigger(1, 0);
-}
+void PlayButtonInSound() { Match::PlaySound(Match::AudioEvents::ButtonInEvent()); }
 
 }  // namespace Corvalis::UI
