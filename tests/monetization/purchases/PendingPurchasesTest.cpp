@@ -343,10 +343,11 @@ TEST_F(PendingPurchasesTest, AFailingActionIsLoggedAndTheWalletGoesOn) {
 TEST_F(PendingPurchasesTest, MarksAndUpdatesOnDifferentThreads) {
     constexpr int Updates = 200;
     handler.RegisterToQbx();
+    const Qbx::QbxUpdate update = Update("BuyGems", true);
     std::atomic<bool> go{false};
     std::thread worker([&] {
         while (!go.load()) std::this_thread::yield();
-        for (int i = 0; i < Updates; ++i) Raise(Update("BuyGems", true));
+        for (int i = 0; i < Updates; ++i) Raise(update);
     });
     go = true;
     for (int i = 0; i < Updates; ++i) handler.SkipDefaultSuccessBehaviourForTransaction("BuyGems");
