@@ -134,6 +134,9 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
 TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptStatesAreReused) {
     Install();
     handOff.inner.InstallProcessSeams(container);
+    // A consumable bought in a match marks its success on the game's handler.
+    EXPECT_EQ(Corvalis::Match::MatchServices::Current().PendingPurchases,
+              &container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>());
     auto& states = container.Resolve<SM::ZQStatesManager>();
     std::vector<std::string> entered;
     std::vector<SM::ZQState*> menus;
