@@ -61,7 +61,7 @@ HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
 }
 
 HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
-    return {&Windows, &WindowServices, &SetBreakWindows, profiles_, &Http, &ButtonSounds};
+    return {&Windows, &WindowServices, &SetBreakWindows, profiles_, &Http, &ButtonSounds, pendingPurchases_};
 }
 
 void HeadlessInstallerHandOff::StandInWindows() { InstallStandInWindows(); }
@@ -88,8 +88,9 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindInstance<States::ISocialServicesPrivacy>(container, SocialServicesPrivacy, lifetime);
             BindInstance<States::ISocialUserDataManager>(container, SocialUserData, lifetime);
             break;
-        case 9:
-            BindInstance<States::IPendingPurchaseQbxUpdateHandler>(container, PendingPurchases, lifetime);
+        case 8:
+            BindShared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(container, WalletUpdateActions,
+                                                                                    lifetime);
             break;
         case 10:
             BindShared<Orvex::PromoSystem::ActionDelegate>(container, PromoDelegates.Action, lifetime);
@@ -178,6 +179,7 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(overlay->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
     profiles_ = &container.Resolve<Match::IPlayerProfileManager>();
+    pendingPurchases_ = container.TryResolve<Match::IPendingPurchaseSkipList>();
     ProcessSeams().Install();
     States::MainMenuFlowController::Instance()->Inject(container);
     // The badge manager the start-up initialises, for the run.

@@ -13,6 +13,7 @@
 #include "app/install/GameInstaller.h"
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
+#include "monetization/purchases/DefaultWalletUpdateActionsDelegate.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "windows/core/GameWindowServices.h"
 
@@ -94,7 +95,10 @@ public:
     HeadlessSocialUserDataManager SocialUserData;
     HeadlessTrackingPrompt TrackingPrompt;
     HeadlessLoginPopups LoginPopups;
-    HeadlessPendingPurchaseHandler PendingPurchases;
+    // The game's wallet-update actions (issue 58 brings them): the base,
+    // which hands out nothing.
+    std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate> WalletUpdateActions =
+        std::make_shared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
     HeadlessPromoDelegates PromoDelegates;
     HeadlessGdprConsentRecord ConsentRecord;
     HeadlessPrivacyWindows PrivacyWindows;
@@ -112,6 +116,8 @@ private:
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
     // The game's profile manager, taken from the container by InstallProcessSeams.
     Match::IPlayerProfileManager* profiles_ = nullptr;
+    // The game's pending-purchase skip list, likewise (null when unbound).
+    Match::IPendingPurchaseSkipList* pendingPurchases_ = nullptr;
     bool processSeamsInstalled_ = false;
 };
 

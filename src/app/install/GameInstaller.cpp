@@ -1,4 +1,5 @@
 #include "app/install/GameInstaller.h"
+#include "app/install/GamePendingPurchases.h"
 
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
@@ -217,6 +218,21 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
                 return std::make_shared<Services::GameNetworkServicesManager>(
                     SharedConnection(d), &d.Resolve<Orvex::Qbx::IQbxServiceBackend>(), services);
             });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 9: {
+            // The pending-purchase handler over row 8's actions delegate
+            // (the container keeps both; the handler goes first).
+            auto binding = c.Bind<States::IPendingPurchaseQbxUpdateHandler, UI::IPendingPurchaseHandler,
+                                  Match::IPendingPurchaseSkipList, GamePendingPurchases>()
+                               .FromMethod([](DiContainer& d) {
+                                   auto& actions =
+                                       d.Resolve<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
+                                   return std::make_shared<GamePendingPurchases>(
+                                       std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(
+                                           std::shared_ptr<void>(), &actions));
+                               });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }

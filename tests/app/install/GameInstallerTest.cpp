@@ -3,6 +3,7 @@
 #include "BootstrapFixture.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameInstaller.h"
+#include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
@@ -133,6 +134,9 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
 TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptStatesAreReused) {
     Install();
     handOff.inner.InstallProcessSeams(container);
+    // A consumable bought in a match marks its success on the game's handler.
+    EXPECT_EQ(Corvalis::Match::MatchServices::Current().PendingPurchases,
+              &container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>());
     auto& states = container.Resolve<SM::ZQStatesManager>();
     std::vector<std::string> entered;
     std::vector<SM::ZQState*> menus;
@@ -210,7 +214,18 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 20, 21, 33, 35, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 9, 20, 21, 33, 35, 37, 38}));
+    // The pending-purchase handler is one instance behind its three seams,
+    // made at the build over the binder's actions delegate.
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
+    auto& pending = container.Resolve<Corvalis::Install::GamePendingPurchases>();
+    EXPECT_EQ(&container.Resolve<Corvalis::States::IPendingPurchaseQbxUpdateHandler>(),
+              static_cast<Corvalis::States::IPendingPurchaseQbxUpdateHandler*>(&pending));
+    EXPECT_EQ(&container.Resolve<Corvalis::UI::IPendingPurchaseHandler>(),
+              static_cast<Corvalis::UI::IPendingPurchaseHandler*>(&pending));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>(),
+              static_cast<Corvalis::Match::IPendingPurchaseSkipList*>(&pending));
+    EXPECT_EQ(&pending.Handler().ActionsDelegate(), handOff.inner.WalletUpdateActions.get());
     // The card-pack service is the card-pack singleton, made at the build,
     // one instance behind each of its seams.
     auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();

@@ -19,17 +19,6 @@ class DiContainer;
 // counts what it was asked. Main thread.
 namespace Corvalis::Headless {
 
-// The pending-purchase handler with no purchases to watch (issue 55).
-class HeadlessPendingPurchaseHandler final : public States::IPendingPurchaseQbxUpdateHandler {
-public:
-    void RegisterToQbx() override { registered_ = true; }
-    void UnregisterFromQbx() override { registered_ = false; }
-    [[nodiscard]] bool IsRegistered() const noexcept { return registered_; }
-
-private:
-    bool registered_ = false;
-};
-
 // The extra-card video's rule, as the ad stack states it: on when both the
 // progressive-ads and the card-pack feature switches are.
 class HeadlessExtraCardConditionValidator final : public States::IExtraCardConditionValidator {

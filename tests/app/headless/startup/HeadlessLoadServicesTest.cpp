@@ -24,6 +24,7 @@
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
 #include "support/FakeAppStateSeams.h"
+#include "support/FakeLoadChainSeams.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopup.h"
 
@@ -107,7 +108,7 @@ protected:
     PS::MemoryPromoStorage records;
     PS::PromoManagerStartup engine;
     CorvaTest::FakeAppStateSeams seams;
-    Corvalis::Headless::HeadlessPendingPurchaseHandler purchases;
+    CorvaTest::FakePendingPurchaseHandler purchases;
     Corvalis::Headless::HeadlessPromoDelegates delegates;
     Corvalis::Headless::HeadlessAdStack ads;
     Corvalis::Headless::HeadlessExtraCardConditionValidator extraCard;
@@ -133,7 +134,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
     EXPECT_TRUE(delegates.Delivery->AreConfigurationsLoaded());
     EXPECT_TRUE(delegates.Layout->AreDisplayTypesLoaded());
-    EXPECT_TRUE(purchases.IsRegistered());
+    EXPECT_EQ(purchases.registrations, 1);
     EXPECT_EQ(consent.Consent(), true) << "the consent popup's confirm accepts";
     EXPECT_EQ(ui->GetInstanceFromType<Corvalis::UI::GenericPopupWithScroll>(), nullptr) << "and closes it";
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
@@ -149,7 +150,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     // A reconnect: the engine saves and cleans up, the chain runs again.
     S::PromoSystemLoadState::ResetPromoSystemLoadState();
     EXPECT_FALSE(PS::PromoManager::IsInitialized());
-    EXPECT_FALSE(purchases.IsRegistered());
+    EXPECT_EQ(purchases.registrations, 0);
     manager->TransitionTo<S::PromoSystemLoadState>();
     EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the recorded consent is not asked again";
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
