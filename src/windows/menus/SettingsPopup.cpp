@@ -65,7 +65,8 @@ void SettingsPopup::Inject(Platform::DiContainer& container) {
 
 std::string SettingsPopup::FormatVersionLine(const std::string& version, std::int32_t buildNumber,
                                              const std::string& environmentName,
-                                             const std::string& generationVersion, std::int32_t contentVersion) {
+                                             const std::string& generationVersion,
+                                             std::int32_t contentVersion) {
     const FormatArgument args[] = {FormatArgument(version), FormatArgument(buildNumber),
                                    FormatArgument(environmentName), FormatArgument(generationVersion),
                                    FormatArgument(contentVersion)};
@@ -88,7 +89,8 @@ Platform::Task<void> SettingsPopup::OnUIEnter() {
         if (SettingsPopup* popup = self.Get()) popup->RefreshLanguageRow();
     }));
     auto onClick = [this](const Platform::Handle<Platform::Button>& button, std::function<void()> action) {
-        if (Platform::Button* target = button.Get()) listeners_.push_back(target->SubscribeClick(std::move(action)));
+        if (Platform::Button* target = button.Get())
+            listeners_.push_back(target->SubscribeClick(std::move(action)));
     };
     onClick(exitButton, act(&SettingsPopup::ExitPopup));
     onClick(creditsButton, [self] {
@@ -101,7 +103,8 @@ Platform::Task<void> SettingsPopup::OnUIEnter() {
     });
     onClick(privacyPolicyButton, [self] {
         SettingsPopup* popup = self.Get();
-        if (popup != nullptr && popup->services_.Company != nullptr) popup->services_.Company->DisplayPrivacyPolicy();
+        if (popup != nullptr && popup->services_.Company != nullptr)
+            popup->services_.Company->DisplayPrivacyPolicy();
     });
     onClick(termsAndConditionsButton, [self] {
         SettingsPopup* popup = self.Get();
@@ -207,7 +210,8 @@ void SettingsPopup::RefreshVersionLine() {
 void SettingsPopup::RefreshAccountLabels() {
     const bool facebook = services_.Social != nullptr && services_.Social->IsLoggedInWithFacebook();
     const bool apple = services_.Social != nullptr && services_.Social->IsLoggedInWithApple();
-    SetText(facebookButtonText, LocalizationService::GetLocalizedText(facebook ? LogoutKey : ConnectFacebookKey));
+    SetText(facebookButtonText,
+            LocalizationService::GetLocalizedText(facebook ? LogoutKey : ConnectFacebookKey));
     SetText(appleButtonText, LocalizationService::GetLocalizedText(apple ? SignOutAppleKey : SignInAppleKey));
 }
 
@@ -220,7 +224,8 @@ void SettingsPopup::RefreshTargetedAdvertisement() {
 }
 
 std::string SettingsPopup::LocalUserId() const {
-    return services_.ProfileManager != nullptr ? services_.ProfileManager->PlayerProfile().UserID : std::string();
+    return services_.ProfileManager != nullptr ? services_.ProfileManager->PlayerProfile().UserID
+                                               : std::string();
 }
 
 void SettingsPopup::OnAccountClicked(Account account) {
@@ -240,7 +245,8 @@ void SettingsPopup::OnAccountClicked(Account account) {
     RefreshAccountLabels();
     // The other account still holds the session: the connection stays.
     const bool otherLoggedIn = facebook ? social->IsLoggedInWithApple() : social->IsLoggedInWithFacebook();
-    if (!otherLoggedIn) Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnLogout(true));
+    if (!otherLoggedIn)
+        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnLogout(true));
 }
 
 Platform::Task<void> SettingsPopup::LoginAsync(Platform::Handle<SettingsPopup> self, Services services,

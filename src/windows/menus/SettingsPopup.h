@@ -54,7 +54,8 @@ public:
     static constexpr const char* VersionFormat = "{0}(#{1}) / {2} / {3} / {4}";
     // The game's identifier on the support request form.
     static constexpr const char* SupportGameId = "game_brelmont_tornel_3d";
-    static constexpr const char* ProbabilityPageUrl = "https://www.brelmont.example/games/tornel-3d/probabilities";
+    static constexpr const char* ProbabilityPageUrl =
+        "https://www.brelmont.example/games/tornel-3d/probabilities";
     static constexpr float DefaultMusicFadeSeconds = 0.3f;
 
     Platform::Handle<Platform::TextComponentBase> title;
@@ -127,10 +128,12 @@ private:
     void OnDeleteAccountClicked();
     [[nodiscard]] std::string LocalUserId() const;
 
-    static Platform::Task<void> LoginAsync(Platform::Handle<SettingsPopup> self, Services services, Account account);
+    static Platform::Task<void> LoginAsync(Platform::Handle<SettingsPopup> self, Services services,
+                                           Account account);
     static Platform::Task<void> FinishLoginAsync(Platform::Handle<SettingsPopup> self, Services services,
                                                  bool heartbeatExtended, bool isSuccess);
-    static Platform::Task<void> DeleteAccountAsync(Platform::Handle<SettingsPopup> self, ISettingsPrivacy* privacy);
+    static Platform::Task<void> DeleteAccountAsync(Platform::Handle<SettingsPopup> self,
+                                                   ISettingsPrivacy* privacy);
 
     Services services_;
     std::vector<Platform::Subscription> listeners_;

@@ -98,7 +98,8 @@ public:
     void DisplayTermsAndConditions() override { opened.push_back("terms"); }
     void DisplayCustomerSupportPage(bool isFirstTierGame, const std::string& gameId,
                                     const std::string& userId) override {
-        opened.push_back("support " + std::string(isFirstTierGame ? "true " : "false ") + gameId + " " + userId);
+        opened.push_back("support " + std::string(isFirstTierGame ? "true " : "false ") + gameId + " " +
+                         userId);
     }
     void OpenWebPage(const std::string& address) override { opened.push_back("web " + address); }
     std::vector<std::string> opened;
