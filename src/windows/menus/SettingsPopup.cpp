@@ -78,55 +78,36 @@ Platform::Task<void> SettingsPopup::OnUIEnter() {
     if (Platform::GameObject* row = appleNode.Get())
         row->SetActive(services_.Social != nullptr && services_.Social->IsAppleSignInSupported());
 
+    // The listeners hold the popup weakly.
     Platform::Handle<SettingsPopup> self(this);
-    auto act = [self](void (SettingsPopup::*action)()) {
+    auto act = [self](void (*action)(SettingsPopup&)) {
         return [self, action] {
-            if (SettingsPopup* popup = self.Get()) (popup->*action)();
+            if (SettingsPopup* popup = self.Get()) action(*popup);
         };
+    };
+    auto onClick = [this](const Platform::Handle<Platform::Button>& button, std::function<void()> action) {
+        if (Platform::Button* target = button.Get())
+            listeners_.push_back(target->SubscribeClick(std::move(action)));
+    };
+    auto onSwitch = [this](const Platform::Handle<OnOffSwitch>& toggle, std::function<void(bool)> action) {
+        if (OnOffSwitch* target = toggle.Get())
+            listeners_.push_back(target->OnValueChangedEvent.Subscribe(std::move(action)));
     };
     listeners_.clear();
     listeners_.push_back(LocalizationService::SubscribeLanguageUpdated([self](const std::string&) {
         if (SettingsPopup* popup = self.Get()) popup->RefreshLanguageRow();
     }));
-    auto onClick = [this](const Platform::Handle<Platform::Button>& button, std::function<void()> action) {
-        if (Platform::Button* target = button.Get())
-            listeners_.push_back(target->SubscribeClick(std::move(action)));
-    };
-    onClick(exitButton, act(&SettingsPopup::ExitPopup));
-    onClick(creditsButton, [self] {
-        if (SettingsPopup* popup = self.Get()) popup->SetCreditsVisible(true);
-    });
-    onClick(customerSupportButton, [self] {
-        SettingsPopup* popup = self.Get();
-        if (popup != nullptr && popup->services_.Company != nullptr)
-            popup->services_.Company->DisplayCustomerSupportPage(false, SupportGameId, popup->LocalUserId());
-    });
-    onClick(privacyPolicyButton, [self] {
-        SettingsPopup* popup = self.Get();
-        if (popup != nullptr && popup->services_.Company != nullptr)
-            popup->services_.Company->DisplayPrivacyPolicy();
-    });
-    onClick(termsAndConditionsButton, [self] {
-        SettingsPopup* popup = self.Get();
-        if (popup != nullptr && popup->services_.Company != nullptr)
-            popup->services_.Company->DisplayTermsAndConditions();
-    });
-    onClick(probabilityButton, [self] {
-        SettingsPopup* popup = self.Get();
-        if (popup != nullptr && popup->services_.Company != nullptr)
-            popup->services_.Company->OpenWebPage(popup->probabilityPageAddress);
-    });
-    onClick(facebookButton, [self] {
-        if (SettingsPopup* popup = self.Get()) popup->OnAccountClicked(Account::Facebook);
-    });
-    onClick(appleButton, [self] {
-        if (SettingsPopup* popup = self.Get()) popup->OnAccountClicked(Account::Apple);
-    });
-    onClick(deleteAccountButton, act(&SettingsPopup::OnDeleteAccountClicked));
-    auto onSwitch = [this](const Platform::Handle<OnOffSwitch>& toggle, std::function<void(bool)> action) {
-        if (OnOffSwitch* target = toggle.Get())
-            listeners_.push_back(target->OnValueChangedEvent.Subscribe(std::move(action)));
-    };
+    onClick(exitButton, act([](SettingsPopup& popup) { popup.ExitPopup(); }));
+    onClick(creditsButton, act([](SettingsPopup& popup) { popup.SetCreditsVisible(true); }));
+    onClick(customerSupportButton, act([](SettingsPopup& popup) { popup.OpenPage(Page::CustomerSupport); }));
+    onClick(privacyPolicyButton, act([](SettingsPopup& popup) { popup.OpenPage(Page::PrivacyPolicy); }));
+    onClick(termsAndConditionsButton, act([](SettingsPopup& popup) { popup.OpenPage(Page::Terms); }));
+    onClick(probabilityButton, act([](SettingsPopup& popup) { popup.OpenPage(Page::Probability); }));
+    onClick(facebookButton, act([](SettingsPopup& popup) { popup.OnAccountClicked(Account::Facebook); }));
+    onClick(appleButton, act([](SettingsPopup& popup) { popup.OnAccountClicked(Account::Apple); }));
+    onClick(deleteAccountButton, act([](SettingsPopup& popup) {
+                (void)DeleteAccountAsync(Platform::Handle<SettingsPopup>(&popup), popup.services_.Privacy);
+            }));
     onSwitch(soundEffects, [](bool enabled) { SaveData::AudioSettingsData().SetEffectsEnabled(enabled); });
     onSwitch(music, [self](bool enabled) {
         if (SettingsPopup* popup = self.Get()) popup->OnMusicChanged(enabled);
@@ -302,8 +283,23 @@ void SettingsPopup::OnTargetedAdvertisementChanged(bool consent) {
         services_.Privacy->ShowTargetedAdsConsentRevokePopup(onClose);
 }
 
-void SettingsPopup::OnDeleteAccountClicked() {
-    (void)DeleteAccountAsync(Platform::Handle<SettingsPopup>(this), services_.Privacy);
+void SettingsPopup::OpenPage(Page page) {
+    ICompanyInfo* company = services_.Company;
+    if (company == nullptr) return;
+    switch (page) {
+        case Page::CustomerSupport:
+            company->DisplayCustomerSupportPage(false, SupportGameId, LocalUserId());
+            break;
+        case Page::PrivacyPolicy:
+            company->DisplayPrivacyPolicy();
+            break;
+        case Page::Terms:
+            company->DisplayTermsAndConditions();
+            break;
+        case Page::Probability:
+            company->OpenWebPage(probabilityPageAddress);
+            break;
+    }
 }
 
 Platform::Task<void> SettingsPopup::DeleteAccountAsync(Platform::Handle<SettingsPopup> self,

@@ -117,6 +117,7 @@ public:
 
 private:
     enum class Account { Facebook, Apple };
+    enum class Page { CustomerSupport, PrivacyPolicy, Terms, Probability };
 
     void RefreshLanguageRow();
     void RefreshVersionLine();
@@ -125,7 +126,7 @@ private:
     void OnAccountClicked(Account account);
     void OnMusicChanged(bool enabled);
     void OnTargetedAdvertisementChanged(bool consent);
-    void OnDeleteAccountClicked();
+    void OpenPage(Page page);
     [[nodiscard]] std::string LocalUserId() const;
 
     static Platform::Task<void> LoginAsync(Platform::Handle<SettingsPopup> self, Services services,
