@@ -48,6 +48,7 @@
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 #include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
@@ -146,6 +147,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
+    UI::MenuWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
