@@ -34,7 +34,7 @@ public:
                           const std::vector<std::int32_t>& authorizationScopes, bool isRealUser,
                           std::int32_t errorCode, const OptionalText& errorMessage) = 0;
     // The player withdrew this application's sign-in in the phone's settings.
-    virtual void OnCredentialRevoked() {}
+    virtual void OnSignInRevoked() {}
 };
 
 // A platform's sign-in. Every call returns at once; the answer reaches the

@@ -39,7 +39,7 @@ void FakeAppleSignInPlatform::FailNextStatusQuery(std::int32_t errorCode, std::s
 
 void FakeAppleSignInPlatform::RevokeCredential() {
     signedInUser_.reset();
-    if (AppleSignInBindingsListener* listener = AppleSignInBindings::Listener()) listener->OnCredentialRevoked();
+    if (AppleSignInBindingsListener* listener = AppleSignInBindings::Listener()) listener->OnSignInRevoked();
 }
 
 void FakeAppleSignInPlatform::ReleaseHeld() {
