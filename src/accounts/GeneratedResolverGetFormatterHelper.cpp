@@ -3,6 +3,8 @@
 #include <array>
 #include <typeindex>
 
+#include "accounts/AuthorizationScopeFormatter.h"
+#include "accounts/CredentialDataFormatter.h"
 #include "accounts/UserDataFormatter.h"
 
 namespace Orvex::Social {
@@ -19,22 +21,25 @@ struct Row {
 
 template <class Formatter>
 std::unique_ptr<IMessagePackFormatter> Make() {
-    return std::make_unique<Formatter>();
+    return std::make_unique<ResolvedFormatter<Formatter>>();
 }
 
-template <class T>
-constexpr Row CodecRow(int index) {
-    return Row{typeid(T), index, &Make<CodecFormatter<T>>};
+template <class Formatter>
+Row FormatterRow(int index) {
+    return Row{typeid(typename Formatter::ValueType), index, &Make<Formatter>};
 }
 
-const std::array<Row, 6>& Table() {
-    static const std::array<Row, 6> rows{
-        CodecRow<Types::UInt32List>(1),
-        CodecRow<Types::BooleanList>(2),
-        CodecRow<Types::TextDictionary>(3),
-        CodecRow<Types::BytesDictionary>(4),
-        CodecRow<Types::BytesDictionaryInterface>(5),
-        Row{typeid(User::UserRecord), 8, &Make<UserDataFormatter>},
+const std::array<Row, 9>& Table() {
+    static const std::array<Row, 9> rows{
+        FormatterRow<CodecFormatter<Types::ScopeSet>>(0),
+        FormatterRow<CodecFormatter<Types::UInt32List>>(1),
+        FormatterRow<CodecFormatter<Types::BooleanList>>(2),
+        FormatterRow<CodecFormatter<Types::TextDictionary>>(3),
+        FormatterRow<CodecFormatter<Types::BytesDictionary>>(4),
+        FormatterRow<CodecFormatter<Types::BytesDictionaryInterface>>(5),
+        FormatterRow<AppleSignIn::AuthorizationScopeFormatter>(6),
+        FormatterRow<AppleSignIn::CredentialDataFormatter>(7),
+        FormatterRow<UserDataFormatter>(8),
     };
     return rows;
 }

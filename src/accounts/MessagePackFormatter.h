@@ -1,14 +1,11 @@
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <typeinfo>
 #include <vector>
-
-#include "core/persistence/PersistenceValue.h"
 
 namespace Orvex::Social {
 
@@ -18,7 +15,8 @@ class IMessagePackFormatter;
 class IFormatterResolver {
 public:
     virtual ~IFormatterResolver() = default;
-    [[nodiscard]] virtual std::unique_ptr<IMessagePackFormatter> GetFormatter(const std::type_info& type) const = 0;
+    [[nodiscard]] virtual std::unique_ptr<IMessagePackFormatter> GetFormatter(
+        const std::type_info& type) const = 0;
 };
 
 // The stored MessagePack form of one type, written at an offset of a byte
@@ -43,37 +41,32 @@ public:
     virtual std::size_t Serialize(std::vector<std::uint8_t>& bytes, std::size_t offset, const T& value,
                                   const IFormatterResolver& resolver) const = 0;
     // Reads the value at `offset` and sets `readSize` to the bytes it takes.
-    // Throws Persistence::MessagePackSerializationException on malformed,
-    // truncated or over-limit input and msgpack::type_error when the value
-    // is not a T; `readSize` is then unchanged.
+    // Throws Persistence::MessagePackSerializationException when the bytes
+    // there are not a T; `readSize` is then unchanged.
     [[nodiscard]] virtual T Deserialize(std::span<const std::uint8_t> bytes, std::size_t offset,
                                         const IFormatterResolver& resolver, std::size_t& readSize) const = 0;
 };
 
-// The formatter of a type the device persistence stores: its
-// PersistenceCodec, read within the persistence's caps.
-template <class T>
-class CodecFormatter : public MessagePackFormatter<T> {
+// The face of a buffer formatter (CodecFormatter and its kin: ValueType,
+// Serialize(bytes, offset, value), Deserialize(bytes, offset, readSize)) that
+// resolvers hand out. Those formatters need no resolver; it is ignored.
+template <class Formatter>
+class ResolvedFormatter final : public MessagePackFormatter<typename Formatter::ValueType> {
 public:
+    using T = typename Formatter::ValueType;
+
     std::size_t Serialize(std::vector<std::uint8_t>& bytes, std::size_t offset, const T& value,
                           const IFormatterResolver&) const override {
-        const Persistence::ValueBytes encoded = Persistence::SerializeValue<T>(value);
-        if (bytes.size() < offset + encoded.size()) bytes.resize(offset + encoded.size());
-        std::copy(encoded.begin(), encoded.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
-        return encoded.size();
+        return formatter_.Serialize(bytes, offset, value);
     }
-    [[nodiscard]] T Deserialize(std::span<const std::uint8_t> bytes, std::size_t offset, const IFormatterResolver&,
-                                std::size_t& readSize) const override {
-        if (offset > bytes.size()) {
-            throw Persistence::MessagePackSerializationException("Failed to deserialize MessagePack data: offset "
-                                                                 "past the end");
-        }
-        std::size_t size = 0;
-        msgpack::object_handle handle = Persistence::UnpackStored(bytes.subspan(offset), size);
-        T value = Persistence::PersistenceCodec<T>::Unpack(handle.get());
-        readSize = size;
-        return value;
+    [[nodiscard]] T Deserialize(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                const IFormatterResolver&, std::size_t& readSize) const override {
+        return formatter_.Deserialize(bytes, offset, readSize);
     }
+    [[nodiscard]] const Formatter& Inner() const noexcept { return formatter_; }
+
+private:
+    Formatter formatter_;
 };
 
 }  // namespace Orvex::Social

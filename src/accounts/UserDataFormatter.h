@@ -1,6 +1,6 @@
 #pragma once
 
-#include "accounts/MessagePackFormatter.h"
+#include "accounts/CodecFormatter.h"
 #include "core/persistence/UserData.h"
 
 namespace Orvex::Social {

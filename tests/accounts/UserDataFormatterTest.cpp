@@ -1,5 +1,3 @@
-#include "accounts/UserDataFormatter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,13 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "accounts/GeneratedResolverGetFormatterHelper.h"
+#include "accounts/UserDataFormatter.h"
 #include "core/persistence/PersistenceExceptions.h"
 #include "support/HexBytes.h"
 
 namespace {
 
-using Orvex::Social::GeneratedResolver;
 using Orvex::Social::UserDataFormatter;
 using Orvex::User::UserData;
 using Orvex::User::UserRecord;
@@ -49,6 +46,8 @@ struct LayoutCase {
     const char* hex;
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.name; }
+
 class UserDataLayout : public ::testing::TestWithParam<LayoutCase> {};
 
 // Written at an offset of a buffer that already holds bytes: the bytes before
@@ -58,10 +57,9 @@ TEST_P(UserDataLayout, WritesAndReadsAtAnOffset) {
     const LayoutCase& layout = GetParam();
     const Bytes expected = FromHex(layout.hex);
     const UserDataFormatter formatter;
-    const GeneratedResolver resolver;
 
     Bytes buffer = FromHex("01 02 03");
-    const std::size_t written = formatter.Serialize(buffer, 2, layout.record, resolver);
+    const std::size_t written = formatter.Serialize(buffer, 2, layout.record);
     EXPECT_EQ(written, expected.size());
     ASSERT_EQ(buffer.size(), 2 + expected.size());
     EXPECT_EQ(ToHex(Bytes(buffer.begin() + 2, buffer.end())), ToHex(expected));
@@ -70,7 +68,7 @@ TEST_P(UserDataLayout, WritesAndReadsAtAnOffset) {
 
     buffer.push_back(0xC3);
     std::size_t readSize = 0;
-    const UserRecord read = formatter.Deserialize(buffer, 2, resolver, readSize);
+    const UserRecord read = formatter.Deserialize(buffer, 2, readSize);
     EXPECT_EQ(readSize, expected.size());
     if (layout.record == nullptr) {
         EXPECT_EQ(read, nullptr);
@@ -116,6 +114,8 @@ struct ReadCase {
     UserData expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) { *out << c.name; }
+
 class UserDataRead : public ::testing::TestWithParam<ReadCase> {};
 
 // Arrays of other lengths: longer ones have their extra elements skipped
@@ -124,7 +124,7 @@ TEST_P(UserDataRead, ReadsOtherLengths) {
     const ReadCase& read = GetParam();
     const Bytes bytes = FromHex(read.hex);
     std::size_t readSize = 0;
-    const UserRecord record = UserDataFormatter().Deserialize(bytes, 0, GeneratedResolver(), readSize);
+    const UserRecord record = UserDataFormatter().Deserialize(bytes, 0, readSize);
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(*record, read.expected);
     EXPECT_EQ(readSize, bytes.size());
@@ -148,19 +148,20 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(UserDataFormatter, RefusesWhatIsNotTheRecord) {
-    const GeneratedResolver resolver;
     for (const char* hex : {"9A 01 C0 C0 C0 C0 C0 C0 C0 C0 C0",  // a number among the texts
-                            "A1 75",                              // a text, not an array
-                            "9A A1",                              // truncated
+                            "A1 75",                             // a text, not an array
+                            "9A A1",                             // truncated
                             ""}) {
         const Bytes bytes = FromHex(hex);
         std::size_t readSize = 99;
-        EXPECT_ANY_THROW((void)UserDataFormatter().Deserialize(bytes, 0, resolver, readSize)) << hex;
+        EXPECT_THROW((void)UserDataFormatter().Deserialize(bytes, 0, readSize),
+                     Orvex::Persistence::MessagePackSerializationException)
+            << hex;
         EXPECT_EQ(readSize, 99u) << hex;
     }
     const Bytes bytes = FromHex("C0");
     std::size_t readSize = 0;
-    EXPECT_THROW((void)UserDataFormatter().Deserialize(bytes, 2, resolver, readSize),
+    EXPECT_THROW((void)UserDataFormatter().Deserialize(bytes, 2, readSize),
                  Orvex::Persistence::MessagePackSerializationException);
 }
 

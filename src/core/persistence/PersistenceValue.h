@@ -43,9 +43,6 @@ struct MessagePackLimits {
 // MessagePackSerializationException on malformed, truncated or over-limit
 // input. The handle may point into `bytes`: keep them alive while using it.
 [[nodiscard]] msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes);
-// The same, for a value followed by other bytes: `readSize` is set to the
-// bytes the value takes.
-[[nodiscard]] msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes, std::size_t& readSize);
 
 // An engine data asset whose fields can be stored: its JSON text, and a way to
 // overwrite a fresh object's fields from that text. Stored values of such a
