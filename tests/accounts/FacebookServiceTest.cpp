@@ -1,5 +1,3 @@
-#include "accounts/FacebookService.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +7,7 @@
 
 #include "AccountsFixture.h"
 #include "accounts/FacebookGraphAPIModule.h"
+#include "accounts/FacebookService.h"
 #include "platform/social/FakeSocialLoginSdk.h"
 
 namespace {
@@ -64,8 +63,10 @@ protected:
         subscriptions.push_back(service->LoggedOut().Subscribe([this] { ++loggedOuts; }));
         subscriptions.push_back(service->CancelledLogin().Subscribe([this] { ++cancels; }));
         subscriptions.push_back(service->LoginFailed().Subscribe([this] { ++failures; }));
-        subscriptions.push_back(service->LoggedIn().Subscribe(
-            [this](const std::string& userId, const std::string& token) { logins.push_back({userId, token}); }));
+        subscriptions.push_back(
+            service->LoggedIn().Subscribe([this](const std::string& userId, const std::string& token) {
+                logins.push_back({userId, token});
+            }));
     }
 
     // Initialize, then the SDK's set-up completes.
@@ -158,7 +159,8 @@ TEST_F(FacebookServiceTest, DialogLoginEndsInOneNotificationByItsResult) {
 
         service->Login();
         EXPECT_TRUE(service->ManuallyLoggedIn());
-        EXPECT_EQ(sdk->Calls(), (std::vector<std::string>{"LogInWithReadPermissions(public_profile, email)"}));
+        EXPECT_EQ(sdk->Calls(),
+                  (std::vector<std::string>{"LogInWithReadPermissions(public_profile, email)"}));
         EXPECT_TRUE(logins.empty()) << "nothing before the dialog ends";
 
         sdk->AnswerLogin(c.answer);
@@ -206,9 +208,9 @@ TEST_F(FacebookServiceTest, LogoutActsOnlyOnALoginAndSwitchesToLimitedDataUse) {
     EXPECT_EQ(loggedOuts, 1);
     EXPECT_FALSE(service->IsLoggedIn());
     EXPECT_FALSE(device->keptLogin.has_value());
-    EXPECT_EQ(sdk->Calls(),
-              (std::vector<std::string>{"LogOut()", "SetDataProcessingOptions(LDU; 1; 1000)",
-                                        "SetAdvertiserTrackingEnabled(false)", "SetAutoLogAppEventsEnabled(false)"}));
+    EXPECT_EQ(sdk->Calls(), (std::vector<std::string>{"LogOut()", "SetDataProcessingOptions(LDU; 1; 1000)",
+                                                      "SetAdvertiserTrackingEnabled(false)",
+                                                      "SetAutoLogAppEventsEnabled(false)"}));
 
     // The next consent change switches it back.
     service->SetTargetAdsDataCollection(true);
@@ -330,10 +332,11 @@ TEST_F(FacebookServiceTest, GraphQueriesAreTheExactRelativeTexts) {
 
     InitializeService();
     std::vector<std::string> answers;
-    FacebookGraphAPIModule::GetProfilePicture("123", 130, TokenText,
-                                              [&](const GraphResult& result) { answers.push_back(result.RawResult); });
-    FacebookGraphAPIModule::GetFBTokenForBusiness(
-        "123", [&](const GraphResult& result) { answers.push_back(result.ResultDictionary.at("token_for_business")); });
+    FacebookGraphAPIModule::GetProfilePicture(
+        "123", 130, TokenText, [&](const GraphResult& result) { answers.push_back(result.RawResult); });
+    FacebookGraphAPIModule::GetFBTokenForBusiness("123", [&](const GraphResult& result) {
+        answers.push_back(result.ResultDictionary.at("token_for_business"));
+    });
 
     const auto& requests = sdk->PendingGraphRequests();
     ASSERT_EQ(requests.size(), 2u);
@@ -356,7 +359,8 @@ TEST_F(FacebookServiceTest, GraphQueriesAreTheExactRelativeTexts) {
 TEST_F(FacebookServiceTest, GraphRequestsAreDroppedWhileTheSdkIsNotInitialised) {
     auto task = service->Initialize(AppId, Permissions);
     bool called = false;
-    FacebookGraphAPIModule::GetProfilePicture("123", 130, TokenText, [&](const GraphResult&) { called = true; });
+    FacebookGraphAPIModule::GetProfilePicture("123", 130, TokenText,
+                                              [&](const GraphResult&) { called = true; });
     FacebookGraphAPIModule::GetFBTokenForBusiness("123", [&](const GraphResult&) { called = true; });
     sdk->CompleteInit();
     Frames(3);
@@ -381,7 +385,8 @@ TEST_F(FacebookServiceTest, WithoutTheSocialNetworkTheSetUpCompletesAndALoginFai
     EXPECT_TRUE(logins.empty());
 
     std::optional<std::string> graphError;
-    FacebookGraphAPIModule::GetFBTokenForBusiness("123", [&](const GraphResult& result) { graphError = result.Error; });
+    FacebookGraphAPIModule::GetFBTokenForBusiness(
+        "123", [&](const GraphResult& result) { graphError = result.Error; });
     ASSERT_TRUE(FramesUntil([&] { return graphError.has_value(); }, 3));
     EXPECT_EQ(*graphError, Platform::Social::UnavailableSocialLoginSdk::UnavailableError);
 }
