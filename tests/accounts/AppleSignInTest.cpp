@@ -53,7 +53,8 @@ class ByteStore final : public Orvex::Persistence::IPersistenceService {
 public:
     void StartBulkSave() override {}
     void StopBulkSave() override {}
-    void Delete(const std::string& key, const std::string& domain, PersistenceScope, const std::string&) override {
+    void Delete(const std::string& key, const std::string& domain, PersistenceScope,
+                const std::string&) override {
         values.erase({domain, key});
     }
     void DeleteDomain(const std::string& domain, PersistenceScope, const std::string&) override {
@@ -64,7 +65,8 @@ public:
                                  const std::string&, Orvex::Persistence::IValueReader& reader) override {
         auto found = values.find({domain, key});
         if (found == values.end()) return PersistedReadStatus::Missing;
-        return reader.ReadBytes(found->second) ? PersistedReadStatus::Found : PersistedReadStatus::Undecodable;
+        return reader.ReadBytes(found->second) ? PersistedReadStatus::Found
+                                               : PersistedReadStatus::Undecodable;
     }
     void SetValue(const std::string& key, std::shared_ptr<const Orvex::Persistence::PersistedValue> value,
                   const std::string& domain, PersistenceScope, const std::string&) override {
@@ -116,9 +118,8 @@ protected:
         AppleSignInService::SetImplementation(service.get());
         apple = std::make_unique<AppleService>();
         loggedIn = apple->SubscribeUserLoggedIn([this] { ++loggedInCount; });
-        failed = apple->OnUserLoginFailedEvent().Subscribe([this](AppleService::ErrorCode code) {
-            failures.push_back(code);
-        });
+        failed = apple->OnUserLoginFailedEvent().Subscribe(
+            [this](AppleService::ErrorCode code) { failures.push_back(code); });
         loggedOut = apple->OnUserLogoutEvent().Subscribe([this] { ++loggedOutCount; });
         loggedInCount = loggedOutCount = 0;
         failures.clear();
@@ -187,12 +188,9 @@ TEST(AppleCredential, UpdateRefreshTokenNeverWipesATokenWithAnEmptyOne) {
         std::optional<ByteArray> given;
         std::optional<ByteArray> after;
     } cases[] = {
-        {std::nullopt, Bytes("new"), Bytes("new")},
-        {ByteArray{}, Bytes("new"), Bytes("new")},
-        {Bytes("old"), Bytes("new"), Bytes("new")},
-        {Bytes("old"), ByteArray{}, Bytes("old")},
-        {Bytes("old"), std::nullopt, Bytes("old")},
-        {std::nullopt, ByteArray{}, ByteArray{}},
+        {std::nullopt, Bytes("new"), Bytes("new")}, {ByteArray{}, Bytes("new"), Bytes("new")},
+        {Bytes("old"), Bytes("new"), Bytes("new")}, {Bytes("old"), ByteArray{}, Bytes("old")},
+        {Bytes("old"), std::nullopt, Bytes("old")}, {std::nullopt, ByteArray{}, ByteArray{}},
         {ByteArray{}, std::nullopt, std::nullopt},
     };
     for (std::size_t i = 0; i < std::size(cases); ++i) {
@@ -205,11 +203,12 @@ TEST(AppleCredential, UpdateRefreshTokenNeverWipesATokenWithAnEmptyOne) {
 }
 
 TEST(AppleCredential, UpdateFromKeepsKnownValuesButTakesScopesRefreshTokenAndRealUser) {
-    Credential stored(Email, FirstName, FamilyName, UserId, "data", AuthorizationScopeSet{AuthorizationScope::Email},
-                      Bytes("old-identity"), Bytes("old-code"), Bytes(RefreshToken), true);
+    Credential stored(Email, FirstName, FamilyName, UserId, "data",
+                      AuthorizationScopeSet{AuthorizationScope::Email}, Bytes("old-identity"),
+                      Bytes("old-code"), Bytes(RefreshToken), true);
     // A later answer: no name or e-mail, empty user data, new tokens, no scopes.
-    Credential answer(std::nullopt, "", std::nullopt, UserId, "", std::nullopt, Bytes("new-identity"), ByteArray{},
-                      std::nullopt, false);
+    Credential answer(std::nullopt, "", std::nullopt, UserId, "", std::nullopt, Bytes("new-identity"),
+                      ByteArray{}, std::nullopt, false);
     stored.UpdateFrom(&answer);
     EXPECT_EQ(stored.Email, Email);
     EXPECT_EQ(stored.FirstName, FirstName);
@@ -238,9 +237,10 @@ TEST(AppleCredential, UpdateFromKeepsKnownValuesButTakesScopesRefreshTokenAndRea
 }
 
 TEST(AppleCredential, CredentialDataCarriesAllTenFields) {
-    const Credential credential(Email, FirstName, FamilyName, UserId, "data",
-                                AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName},
-                                Bytes(IdentityToken), Bytes(AuthorizationCode), Bytes(RefreshToken), true);
+    const Credential credential(
+        Email, FirstName, FamilyName, UserId, "data",
+        AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName}, Bytes(IdentityToken),
+        Bytes(AuthorizationCode), Bytes(RefreshToken), true);
     const CredentialHandle copy = CredentialData(credential).GetCredential();
     EXPECT_EQ(*copy, credential);
 }
@@ -320,16 +320,16 @@ TEST_F(AppleSignInTest, CallsBeforeThePlatformAnswersShareOneRequest) {
     EXPECT_EQ(platform.SignInCount(), 2);
 
     // A late answer with nothing pending changes nothing.
-    service->OnSignIn(std::nullopt, std::nullopt, std::nullopt, std::string("other"), std::nullopt, Bytes("i"),
-                      Bytes("c"), {}, false, 0, std::nullopt);
+    service->OnSignIn(std::nullopt, std::nullopt, std::nullopt, std::string("other"), std::nullopt,
+                      Bytes("i"), Bytes("c"), {}, false, 0, std::nullopt);
     service->OnGetSignInState(std::string("other"), true, 0, std::nullopt);
     EXPECT_EQ(store.CurrentUserId(), UserId);
     EXPECT_FALSE(store.StoredCredential("other"));
 }
 
 TEST_F(AppleSignInTest, AStoredCredentialWithAnEmptyIdentityTokenIsNeverLoaded) {
-    CredentialData stored(Credential(Email, FirstName, FamilyName, UserId, std::nullopt, std::nullopt, ByteArray{},
-                                     Bytes(AuthorizationCode), Bytes(RefreshToken), true));
+    CredentialData stored(Credential(Email, FirstName, FamilyName, UserId, std::nullopt, std::nullopt,
+                                     ByteArray{}, Bytes(AuthorizationCode), Bytes(RefreshToken), true));
     store.Set(UserId, stored, Domain);
     store.Set("currentUserId", std::string(UserId), Domain);
     platform.SetSignedInUser(std::string(UserId));
@@ -447,10 +447,11 @@ TEST_F(AppleSignInTest, WhereTheSignInIsMissingNothingSignsIn) {
     EXPECT_FALSE(apple->IsLoggedIn());
 
     // The platform's own answers: a status query reads as not signed in, a sign-in fails.
-    store.Set(UserId, CredentialData(*CredentialData(Credential(std::nullopt, std::nullopt, std::nullopt, UserId,
-                                                                  std::nullopt, std::nullopt, Bytes(IdentityToken),
-                                                                  Bytes(AuthorizationCode), std::nullopt, false))
-                                           .GetCredential()),
+    store.Set(UserId,
+              CredentialData(*CredentialData(Credential(std::nullopt, std::nullopt, std::nullopt, UserId,
+                                                        std::nullopt, std::nullopt, Bytes(IdentityToken),
+                                                        Bytes(AuthorizationCode), std::nullopt, false))
+                                  .GetCredential()),
               Domain);
     store.Set("currentUserId", std::string(UserId), Domain);
     const SignInStatusOperationResult status = Await(service->GetSignInStatus());
@@ -505,8 +506,9 @@ TEST_F(AppleSignInTest, AFailedLoginLogsTheErrorAndReportsIt) {
     apple->Login();
     Frames(1);
     EXPECT_EQ(failures, std::vector<AppleService::ErrorCode>{AppleService::ErrorCode::AppleLoginError});
-    EXPECT_EQ(log.Texts(LogLevel::Error), std::vector<std::string>{"AppleSignInService :: PerformRegularLoginEnumerator "
-                                                                    ":: The user canceled the authorization."});
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              std::vector<std::string>{"AppleSignInService :: PerformRegularLoginEnumerator "
+                                       ":: The user canceled the authorization."});
     apple->Login();  // no longer busy
     Frames(1);
     EXPECT_TRUE(apple->IsLoggedIn());
@@ -577,7 +579,8 @@ TEST_F(AppleSignInTest, NoTokenIdOrNameReachesTheLog) {
     platform.RevokeCredential();
     ASSERT_FALSE(log.Records().empty());
     for (const Platform::LogRecord& record : log.Records()) {
-        for (const char* secret : {UserId, Email, FirstName, FamilyName, IdentityToken, AuthorizationCode, RefreshToken}) {
+        for (const char* secret :
+             {UserId, Email, FirstName, FamilyName, IdentityToken, AuthorizationCode, RefreshToken}) {
             EXPECT_EQ(record.text.find(secret), std::string::npos) << record.text;
         }
     }

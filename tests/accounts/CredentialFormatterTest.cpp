@@ -113,7 +113,8 @@ std::vector<Row> Rows() {
         {"credential_full", Way::Both, full, ""},
         {"credential_scopes_email_first", Way::Both, With([](CredentialData& d) {
              d.UserId = "u";
-             d.AuthorizedScopes = AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName};
+             d.AuthorizedScopes =
+                 AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName};
          }),
          "9ac0c0c0a175c0920100c0c0c0c2"},
         {"credential_scopes_empty", Way::Both, With([](CredentialData& d) {
@@ -153,7 +154,8 @@ std::vector<Row> Rows() {
          }),
          ""},
         {"credential_repeated_scope", Way::Read, With([](CredentialData& d) {
-             d.AuthorizedScopes = AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName};
+             d.AuthorizedScopes =
+                 AuthorizationScopeSet{AuthorizationScope::Email, AuthorizationScope::FullName};
          }),
          ""},
         {"credential_text_is_integer", Way::Rejected, Record{}, ""},
