@@ -32,7 +32,6 @@ public:
         "AppleSignInService :: DispatchOnUserLogOut ::  Is Logged in: {0}";
 
     AppleService() = default;
-    ~AppleService() override;
 
     // ISocialService.
     [[nodiscard]] Platform::EventSource<>& OnInitComplete() override { return onInitComplete_; }
@@ -108,7 +107,8 @@ private:
     Platform::EventSource<const std::string&, const std::string&> loggedIn_;
     Platform::EventSource<> loginFailed_;
     Platform::Subscription credentialRevoked_;
-    // Outstanding coroutines check it after each await: the service may go first.
+    // Outstanding coroutines hold it weakly and check it after each await:
+    // the service may go first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -11,6 +11,7 @@
 #include "accounts/AppleSignInService.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "core/persistence/IPersistenceService.h"
+#include "core/persistence/LocalPersistenceService.h"
 #include "net/comm/CommErrors.h"
 #include "platform/social/FakeAppleSignInPlatform.h"
 #include "support/CoreFixture.h"
@@ -411,6 +412,32 @@ TEST_F(AppleSignInTest, SignOutClearAndRevocationLeaveTheStoreAsStated) {
     platform.RevokeCredential();
     EXPECT_EQ(revoked, 2);
     EXPECT_TRUE(store.values.empty());
+}
+
+TEST_F(AppleSignInTest, TheRefreshTokenSurvivesARestartInTheDeviceFiles) {
+    using Orvex::Persistence::LocalPersistenceService;
+    LocalPersistenceService::SetBasePath();
+    auto files = std::make_unique<LocalPersistenceService>();
+    service = std::make_unique<DefaultAppleSignInService>(files.get());
+    AppleSignInService::SetImplementation(service.get());
+    apple = std::make_unique<AppleService>();
+    SignInWithRefreshToken();
+    files->SyncPendingChanges();
+    service.reset();
+    apple.reset();
+    files->WaitForRunningSyncs();
+
+    // A new run reads the domain's file afresh.
+    auto reread = std::make_unique<LocalPersistenceService>();
+    service = std::make_unique<DefaultAppleSignInService>(reread.get());
+    const SignInOperationResult result = Await(service->SignIn());
+    ASSERT_TRUE(result.Credential);
+    EXPECT_EQ(result.Credential->RefreshToken, Bytes(RefreshToken));
+    EXPECT_EQ(result.Credential->FamilyName, FamilyName);
+    EXPECT_EQ(platform.SignInCount(), 1);
+    service.reset();
+    reread->WaitForRunningSyncs();
+    files->WaitForRunningSyncs();
 }
 
 TEST_F(AppleSignInTest, WithoutAPersistenceServiceTheStoreDoesNothing) {
