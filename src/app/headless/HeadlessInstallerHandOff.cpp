@@ -160,11 +160,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
 }
 
-std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-HeadlessInstallerHandOff::CreateInAppPurchasesService() {
-    return Store;
-}
-
 void HeadlessInstallerHandOff::InstallWindowTemplates() {
     UI::GameWindowTemplates::InstallCatalog();
     UI::CardPackScreenTemplates::InstallCatalog();

@@ -55,8 +55,6 @@ public:
                               Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
     void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
     void BindSeams(Platform::DiContainer& container) override;
-    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-    CreateInAppPurchasesService() override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
     // Puts the registered windows' object templates into the addressed
@@ -103,7 +101,6 @@ public:
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
-    std::shared_ptr<HeadlessInAppPurchasesService> Store = std::make_shared<HeadlessInAppPurchasesService>();
 
 private:
     [[nodiscard]] HeadlessProcessSeams ProcessSeams();
