@@ -54,10 +54,14 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 
 }  // namespace
 
-HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
+HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
+    StoreModule.SetAutoDeliver(true);
+    Platform::Java::JavaInterop::SetCurrent(&Java);
+}
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
     if (processSeamsInstalled_) ProcessSeams().Remove();
+    if (&Platform::Java::JavaInterop::Current() == &Java) Platform::Java::JavaInterop::SetCurrent(nullptr);
 }
 
 HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {

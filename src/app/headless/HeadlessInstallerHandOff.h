@@ -13,6 +13,8 @@
 #include "app/install/GameInstaller.h"
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
+#include "platform/java/FakeJavaBridge.h"
+#include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "windows/core/GameWindowServices.h"
 
@@ -40,6 +42,11 @@ public:
 // windows and services not built yet. It also installs the process-wide
 // seams the headless windows and the match read (InstallProcessSeams) and
 // takes them away when it goes.
+//
+// The phone's native store module is played by the scriptable module inside
+// a Java VM of the hand-off's own, installed when the hand-off is made: the
+// game's purchase service talks to it through the store bridge. It delivers
+// every purchase it accepts at once (a program has no one to pay).
 //
 // Make it before the installer and keep it until the container's services
 // are gone (it owns what they borrow). Main thread, engine running.
@@ -101,6 +108,9 @@ public:
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
+    // The Java VM the store bridge finds, and the store module in it.
+    Platform::Java::FakeJavaBridge Java;
+    Platform::Store::FakeInAppPurchasesModule StoreModule{Java};
 
 private:
     [[nodiscard]] HeadlessProcessSeams ProcessSeams();
