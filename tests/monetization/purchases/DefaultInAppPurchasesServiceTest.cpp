@@ -46,6 +46,7 @@ protected:
     }
 
     void TearDown() override {
+        EXPECT_THAT(offMainThread, IsEmpty());
         subscriptions.clear();
         module.reset();
         service.reset();
@@ -359,6 +360,29 @@ TEST_F(PurchaseServiceTest, AConfirmationWithNoFinishWaitingDoesNothing) {
     });
     Settle();
     EXPECT_THAT(events, IsEmpty());
+}
+
+TEST_F(PurchaseServiceTest, ADeliveryAgainWhileItsFinishIsPendingIsNotFinishedTwice) {
+    Start(false);
+    // A purchase of an earlier run the module has forgotten: its finish is
+    // never confirmed for the product, so it stays pending here.
+    auto delivered = std::make_shared<GooglePlayTransaction>("gems", "old-token", "GPA.1", false, false,
+                                                             std::nullopt, std::nullopt,
+                                                             std::make_shared<GooglePlayReceipt>("data", "sig"));
+    OnStoreThread([this, delivered] {
+        service->OnPurchaseProcessComplete(std::make_shared<GooglePlayTransaction>(*delivered));
+        service->OnPurchaseProcessRestored(std::make_shared<GooglePlayTransaction>(*delivered));
+    });
+    Settle();
+    EXPECT_THAT(module->FinishRequests(), ElementsAre("old-token"));
+    EXPECT_THAT(events, IsEmpty());
+
+    OnStoreThread([this] {
+        service->OnFinishPurchaseComplete("gems");
+        service->OnFinishPurchaseComplete("gems");
+    });
+    Settle();
+    EXPECT_THAT(events, ElementsAre("complete gems old-token <none>"));
 }
 
 TEST_F(PurchaseServiceTest, TheGateHoldsADeliveryUntilTheStoreReportsItAgain) {
