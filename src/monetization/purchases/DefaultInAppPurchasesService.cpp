@@ -38,7 +38,8 @@ std::optional<std::string> Found(const UserDataMap& map, const std::string& key)
 
 }  // namespace
 
-DefaultInAppPurchasesService::DefaultInAppPurchasesService(Persistence::IPersistenceService& persistenceService)
+DefaultInAppPurchasesService::DefaultInAppPurchasesService(
+    Persistence::IPersistenceService& persistenceService)
     : persistenceService_(persistenceService) {
     LoadPersistentUserData();
     InAppPurchasesBindings::setListener(this);
@@ -50,7 +51,8 @@ DefaultInAppPurchasesService::~DefaultInAppPurchasesService() {
 
 // ---- events ---------------------------------------------------------------
 
-Platform::Subscription DefaultInAppPurchasesService::OnPurchaseComplete(OnPurchaseCompleteEventHandler handler) {
+Platform::Subscription DefaultInAppPurchasesService::OnPurchaseComplete(
+    OnPurchaseCompleteEventHandler handler) {
     return events_->complete.Subscribe(std::move(handler));
 }
 
@@ -58,11 +60,13 @@ Platform::Subscription DefaultInAppPurchasesService::OnPurchaseFailed(OnPurchase
     return events_->failed.Subscribe(std::move(handler));
 }
 
-Platform::Subscription DefaultInAppPurchasesService::OnPurchaseCancelled(OnPurchaseCancelledEventHandler handler) {
+Platform::Subscription DefaultInAppPurchasesService::OnPurchaseCancelled(
+    OnPurchaseCancelledEventHandler handler) {
     return events_->cancelled.Subscribe(std::move(handler));
 }
 
-Platform::Subscription DefaultInAppPurchasesService::OnPurchaseRestored(OnPurchaseRestoredEventHandler handler) {
+Platform::Subscription DefaultInAppPurchasesService::OnPurchaseRestored(
+    OnPurchaseRestoredEventHandler handler) {
     return events_->restored.Subscribe(std::move(handler));
 }
 
@@ -83,8 +87,8 @@ void DefaultInAppPurchasesService::RaiseOnMainThread(std::function<void(Events&)
 // ---- queues ---------------------------------------------------------------
 
 template <class T>
-Platform::Task<T> DefaultInAppPurchasesService::AddQueueableAction(std::shared_ptr<QueueableAction<T>> queueableAction,
-                                                                   Queue<T>& queue) {
+Platform::Task<T> DefaultInAppPurchasesService::AddQueueableAction(
+    std::shared_ptr<QueueableAction<T>> queueableAction, Queue<T>& queue) {
     Platform::Task<T> task = queueableAction->promise.GetTask();
     std::size_t count = 0;
     {
@@ -97,8 +101,8 @@ Platform::Task<T> DefaultInAppPurchasesService::AddQueueableAction(std::shared_p
 }
 
 template <class T>
-void DefaultInAppPurchasesService::FinishQueueableAction(Queue<T>& queue,
-                                                         const std::function<T(QueueableAction<T>&)>& resultFunc) {
+void DefaultInAppPurchasesService::FinishQueueableAction(
+    Queue<T>& queue, const std::function<T(QueueableAction<T>&)>& resultFunc) {
     std::shared_ptr<QueueableAction<T>> head;
     bool moreRemain = false;
     {
@@ -110,7 +114,9 @@ void DefaultInAppPurchasesService::FinishQueueableAction(Queue<T>& queue,
     }
     T result = resultFunc(*head);
     Core::MainThreadDispatcher::Invoke(
-        [promise = head->promise, result = std::move(result)]() mutable { promise.TrySetResult(std::move(result)); },
+        [promise = head->promise, result = std::move(result)]() mutable {
+            promise.TrySetResult(std::move(result));
+        },
         true);
     if (!moreRemain) return;
     std::shared_ptr<QueueableAction<T>> next;
@@ -163,7 +169,8 @@ void DefaultInAppPurchasesService::FinishRegister(std::optional<std::vector<std:
         });
 }
 
-void DefaultInAppPurchasesService::OnRegisterProductsComplete(const std::vector<std::string>& registeredProductIds) {
+void DefaultInAppPurchasesService::OnRegisterProductsComplete(
+    const std::vector<std::string>& registeredProductIds) {
     {
         std::lock_guard lock(dataLock);
         registeredProducts.insert(registeredProductIds.begin(), registeredProductIds.end());
@@ -198,7 +205,8 @@ PurchaseRequestResult DefaultInAppPurchasesService::PurchaseProduct(
         earlier = Found(productUserData, productId);
         productUserData[productId] = userData;
     }
-    const PurchaseRequestResult answer = InAppPurchasesBindings::PerformPurchase(productId, applicationUsername);
+    const PurchaseRequestResult answer =
+        InAppPurchasesBindings::PerformPurchase(productId, applicationUsername);
     std::lock_guard lock(dataLock);
     const auto slot = productUserData.find(productId);
     const bool stillOurs = slot != productUserData.end() && slot->second == userData;
@@ -326,13 +334,15 @@ void DefaultInAppPurchasesService::OnFinishPurchaseComplete(const std::string& p
     OnFinishPurchase(productId);
 }
 
-void DefaultInAppPurchasesService::OnFinishPurchaseFailed(const std::string& productId, const std::string& error) {
+void DefaultInAppPurchasesService::OnFinishPurchaseFailed(const std::string& productId,
+                                                          const std::string& error) {
     Platform::Log::Warning("[InAppPurchases] The store could not finish the purchase of " + productId + ": " +
                            error);
     OnFinishPurchase(productId);
 }
 
-void DefaultInAppPurchasesService::OnPurchaseProcessFailed(const std::string& productId, std::int32_t errorCode,
+void DefaultInAppPurchasesService::OnPurchaseProcessFailed(const std::string& productId,
+                                                           std::int32_t errorCode,
                                                            const std::string& errorMessage) {
     const std::optional<std::string> userData = FetchUserDataForProductId(productId);
     RaiseOnMainThread([productId, userData, errorCode, errorMessage](Events& events) {
@@ -360,12 +370,12 @@ void DefaultInAppPurchasesService::OnRestorePurchasesComplete() {
 }
 
 void DefaultInAppPurchasesService::OnRestorePurchasesFailed(const std::string& error) {
-    FinishQueueableAction<RestoreOperationResult>(
-        restoreQueue, [&error](QueueableAction<RestoreOperationResult>&) {
-            RestoreOperationResult result;
-            result.Error = error;
-            return result;
-        });
+    FinishQueueableAction<RestoreOperationResult>(restoreQueue,
+                                                  [&error](QueueableAction<RestoreOperationResult>&) {
+                                                      RestoreOperationResult result;
+                                                      result.Error = error;
+                                                      return result;
+                                                  });
 }
 
 void DefaultInAppPurchasesService::SetProductStorePromotionOrder(const std::vector<std::string>& productIds) {
@@ -377,7 +387,8 @@ void DefaultInAppPurchasesService::SetProductStoreVisibility(
     InAppPurchasesBindings::SetProductStoreVisibility(visibility);
 }
 
-Platform::Task<FetchStorePromotionOrderResult> DefaultInAppPurchasesService::FetchProductStorePromotionOrder() {
+Platform::Task<FetchStorePromotionOrderResult>
+DefaultInAppPurchasesService::FetchProductStorePromotionOrder() {
     auto queued = std::make_shared<QueueableAction<FetchStorePromotionOrderResult>>();
     queued->action = [this] {
         if (InAppPurchasesBindings::FetchProductStorePromotionOrder()) return;
@@ -391,7 +402,8 @@ Platform::Task<FetchStorePromotionOrderResult> DefaultInAppPurchasesService::Fet
     return AddQueueableAction<FetchStorePromotionOrderResult>(std::move(queued), fetchPromotionOrderQueue);
 }
 
-Platform::Task<FetchStoreProductsVisibilityResult> DefaultInAppPurchasesService::FetchProductStoreVisibility() {
+Platform::Task<FetchStoreProductsVisibilityResult>
+DefaultInAppPurchasesService::FetchProductStoreVisibility() {
     auto queued = std::make_shared<QueueableAction<FetchStoreProductsVisibilityResult>>();
     queued->action = [this] {
         if (InAppPurchasesBindings::FetchProductStoreVisibility()) return;
@@ -402,7 +414,8 @@ Platform::Task<FetchStoreProductsVisibilityResult> DefaultInAppPurchasesService:
                 return result;
             });
     };
-    return AddQueueableAction<FetchStoreProductsVisibilityResult>(std::move(queued), fetchProductVisibilityQueue);
+    return AddQueueableAction<FetchStoreProductsVisibilityResult>(std::move(queued),
+                                                                  fetchProductVisibilityQueue);
 }
 
 void DefaultInAppPurchasesService::OnFetchStorePromotionOrder(std::vector<std::string> promotionOrder) {
@@ -414,8 +427,7 @@ void DefaultInAppPurchasesService::OnFetchStorePromotionOrder(std::vector<std::s
         });
 }
 
-void DefaultInAppPurchasesService::OnFetchStoreProductsVisibility(
-    std::vector<ProductVisibility> visibility) {
+void DefaultInAppPurchasesService::OnFetchStoreProductsVisibility(std::vector<ProductVisibility> visibility) {
     FinishQueueableAction<FetchStoreProductsVisibilityResult>(
         fetchProductVisibilityQueue, [&visibility](QueueableAction<FetchStoreProductsVisibilityResult>&) {
             FetchStoreProductsVisibilityResult result;
@@ -449,12 +461,14 @@ void DefaultInAppPurchasesService::SavePersistentUserData() {
         transactionUserDataDirty = false;
     }
     if (productUserDataDirty) {
-        persistenceService_.Set(productUserDataPersistenceKey, productUserData, persistenceDomain, persistenceScope);
+        persistenceService_.Set(productUserDataPersistenceKey, productUserData, persistenceDomain,
+                                persistenceScope);
         productUserDataDirty = false;
     }
 }
 
-std::optional<std::string> DefaultInAppPurchasesService::FetchUserDataForProductId(const std::string& productId) {
+std::optional<std::string> DefaultInAppPurchasesService::FetchUserDataForProductId(
+    const std::string& productId) {
     std::lock_guard lock(dataLock);
     const auto found = productUserData.find(productId);
     if (found == productUserData.end()) return std::nullopt;
@@ -467,7 +481,8 @@ std::optional<std::string> DefaultInAppPurchasesService::FetchUserDataForProduct
 
 void DefaultInAppPurchasesService::FetchUserDataForTransaction(Transaction& transaction) {
     std::lock_guard lock(dataLock);
-    if (const auto found = transactionUserData.find(transaction.TransactionId); found != transactionUserData.end()) {
+    if (const auto found = transactionUserData.find(transaction.TransactionId);
+        found != transactionUserData.end()) {
         transaction.UserData = found->second;
         return;
     }

@@ -46,7 +46,8 @@ namespace Orvex::InAppPurchasing {
 // destroy on the main thread; stop the store module's callbacks before the
 // service goes (it then stops being the bridge's listener, and what it had
 // posted to the main thread is dropped).
-class DefaultInAppPurchasesService final : public IInAppPurchasesService, public InAppPurchasesBindingsListener {
+class DefaultInAppPurchasesService final : public IInAppPurchasesService,
+                                           public InAppPurchasesBindingsListener {
 public:
     static constexpr const char* transactionUserDataPersistenceKey = "TransactionUserData";
     static constexpr const char* productUserDataPersistenceKey = "productUserData";
@@ -55,7 +56,8 @@ public:
     static constexpr const char* RegisterRequestDeniedError = "Register request denied";
     static constexpr const char* RegisterProductsFailedError = "Register products failed";
     static constexpr const char* FetchPromotionOrderDeniedError = "Request to fetch promotion order denied";
-    static constexpr const char* FetchProductsVisibilityDeniedError = "Request to fetch products visibility denied";
+    static constexpr const char* FetchProductsVisibilityDeniedError =
+        "Request to fetch products visibility denied";
 
     // Loads the persisted user data and becomes the bridge's listener (the
     // bridge's first use sets the native store objects up).
@@ -67,7 +69,8 @@ public:
     // ---- IInAppPurchasesService ------------------------------------------
     [[nodiscard]] Platform::Subscription OnPurchaseComplete(OnPurchaseCompleteEventHandler handler) override;
     [[nodiscard]] Platform::Subscription OnPurchaseFailed(OnPurchaseFailedEventHandler handler) override;
-    [[nodiscard]] Platform::Subscription OnPurchaseCancelled(OnPurchaseCancelledEventHandler handler) override;
+    [[nodiscard]] Platform::Subscription OnPurchaseCancelled(
+        OnPurchaseCancelledEventHandler handler) override;
     [[nodiscard]] Platform::Subscription OnPurchaseRestored(OnPurchaseRestoredEventHandler handler) override;
     [[nodiscard]] Platform::Subscription OnExternalProcessingRequest(
         OnExternalProcessingRequestEventHandler handler) override;
@@ -161,7 +164,8 @@ private:
 
     // ---- queues ----
     template <class T>
-    Platform::Task<T> AddQueueableAction(std::shared_ptr<QueueableAction<T>> queueableAction, Queue<T>& queue);
+    Platform::Task<T> AddQueueableAction(std::shared_ptr<QueueableAction<T>> queueableAction,
+                                         Queue<T>& queue);
     template <class T>
     void FinishQueueableAction(Queue<T>& queue, const std::function<T(QueueableAction<T>&)>& resultFunc);
     void FinishRegister(std::optional<std::vector<std::string>> ids, std::optional<std::string> error);
@@ -187,7 +191,8 @@ private:
     std::shared_ptr<Events> events_ = std::make_shared<Events>();
     // A handle the processing answers hold weakly: an answer after the
     // service has gone does nothing.
-    std::shared_ptr<DefaultInAppPurchasesService*> self_ = std::make_shared<DefaultInAppPurchasesService*>(this);
+    std::shared_ptr<DefaultInAppPurchasesService*> self_ =
+        std::make_shared<DefaultInAppPurchasesService*>(this);
 
     mutable std::mutex dataLock;  // guards everything below
     std::set<std::string> registeredProducts;

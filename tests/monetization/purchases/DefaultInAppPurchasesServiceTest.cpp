@@ -72,9 +72,10 @@ protected:
             Note("restored " + t.ProductId + " " + t.TransactionId + " " + Text(t.UserData) +
                  (t.IsRestore ? " restore" : ""));
         }));
-        subscriptions.push_back(service->OnPurchaseFailed(
-            [this](const std::optional<std::string>& productId, bool isRestore,
-                   const std::optional<std::string>& userData, std::int32_t code, const std::string& message) {
+        subscriptions.push_back(
+            service->OnPurchaseFailed([this](const std::optional<std::string>& productId, bool isRestore,
+                                             const std::optional<std::string>& userData, std::int32_t code,
+                                             const std::string& message) {
                 Note("failed " + Text(productId) + (isRestore ? " restore " : " ") + Text(userData) + " " +
                      std::to_string(code) + " " + message);
             }));
@@ -84,11 +85,12 @@ protected:
                 Note("cancelled " + Text(productId) + (isRestore ? " restore " : " ") + Text(userData));
             }));
         if (withProcessor) {
-            subscriptions.push_back(service->OnExternalProcessingRequest([this](const ExternalProcessingRequestPtr& r) {
-                Note("validate " + r->Transaction.ProductId + " " + r->Transaction.TransactionId + " " +
-                     Text(r->Transaction.UserData));
-                requests.push_back(r);
-            }));
+            subscriptions.push_back(
+                service->OnExternalProcessingRequest([this](const ExternalProcessingRequestPtr& r) {
+                    Note("validate " + r->Transaction.ProductId + " " + r->Transaction.TransactionId + " " +
+                         Text(r->Transaction.UserData));
+                    requests.push_back(r);
+                }));
         }
         return *service;
     }
@@ -107,7 +109,8 @@ protected:
     }
 
     [[nodiscard]] PersistedReadStatus Stored(const char* key, UserDataMap& value) {
-        auto read = stores.back()->TryGet<UserDataMap>(key, Service::persistenceDomain, PersistenceScope::Device);
+        auto read =
+            stores.back()->TryGet<UserDataMap>(key, Service::persistenceDomain, PersistenceScope::Device);
         if (read.value) value = *read.value;
         return read.status;
     }
@@ -140,8 +143,8 @@ TEST_F(PurchaseServiceTest, TwoRegistrationsRunOneAfterTheOtherEachWithItsOwnRes
     Start();
     Platform::Task<RegisterOperationResult> first =
         service->RegisterProducts(std::vector<std::string>{"gems", "unknown"}, std::nullopt, std::nullopt);
-    Platform::Task<RegisterOperationResult> second =
-        service->RegisterProducts(std::nullopt, std::vector<std::string>{"no_ads"}, std::vector<std::string>{});
+    Platform::Task<RegisterOperationResult> second = service->RegisterProducts(
+        std::nullopt, std::vector<std::string>{"no_ads"}, std::vector<std::string>{});
     module->WaitIdle();
     // Both answered by the store; the callers resume on the main thread only.
     EXPECT_FALSE(first.IsCompleted());
@@ -180,9 +183,13 @@ TEST_F(PurchaseServiceTest, RegistrationOutcomesAndTheirErrors) {
     const std::vector<Case> cases = {
         // Nothing asked for is known: every non-empty list comes back empty, no error.
         {"empty completion", [](FakeInAppPurchasesModule&) {}, std::nullopt, {}},
-        {"refused", [](FakeInAppPurchasesModule& m) { m.SetRegisterAccepted(false); }, "Register request denied",
+        {"refused",
+         [](FakeInAppPurchasesModule& m) { m.SetRegisterAccepted(false); },
+         "Register request denied",
          {"unknown_a", "unknown_b"}},
-        {"failed", [](FakeInAppPurchasesModule& m) { m.FailNextRegister(); }, "Register products failed",
+        {"failed",
+         [](FakeInAppPurchasesModule& m) { m.FailNextRegister(); },
+         "Register products failed",
          {"unknown_a", "unknown_b"}},
     };
     for (const Case& c : cases) {
@@ -234,9 +241,11 @@ TEST_F(PurchaseServiceTest, ARefusedPurchaseKeepsNoUserDataAndLeavesAnEarlierSlo
     EXPECT_EQ(service->PendingUserDataForProduct("gems"), std::nullopt);
 
     module->SetPurchaseAnswer(0);
-    ASSERT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-1"), PurchaseRequestResult::OK);
+    ASSERT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-1"),
+              PurchaseRequestResult::OK);
     module->SetPurchaseAnswer(4);
-    EXPECT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-2"), PurchaseRequestResult::Error);
+    EXPECT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-2"),
+              PurchaseRequestResult::Error);
     EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey), (UserDataMap{{"gems", "payload-1"}}));
     EXPECT_EQ(service->PendingUserDataForProduct("gems"), std::optional<std::string>("payload-1"));
     Settle();
@@ -258,8 +267,10 @@ TEST_F(PurchaseServiceTest, EachProcessorAnswerEndsInItsOutcomeAfterTheFinish) {
         events.clear();
         requests.clear();
         Start();
-        ASSERT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-1"), PurchaseRequestResult::OK);
-        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey), (UserDataMap{{"gems", "payload-1"}}));
+        ASSERT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-1"),
+                  PurchaseRequestResult::OK);
+        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey),
+                  (UserDataMap{{"gems", "payload-1"}}));
         const std::string token = module->Deliver("gems");
         Settle();
         std::string outcome = c.outcome;
@@ -294,8 +305,9 @@ TEST_F(PurchaseServiceTest, WithoutAProcessorAPurchaseIsFinishedAtOnceAndAFailed
     Settle();
     EXPECT_THAT(module->FinishRequests(), ElementsAre(token));
     EXPECT_THAT(events, ElementsAre("complete gems " + token + " payload-1"));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[InAppPurchases] The store could not finish the purchase of gems: service unavailable"));
+    EXPECT_TRUE(log.Contains(
+        Platform::LogLevel::Warning,
+        "[InAppPurchases] The store could not finish the purchase of gems: service unavailable"));
     EXPECT_THAT(offMainThread, IsEmpty());
 }
 
@@ -366,9 +378,9 @@ TEST_F(PurchaseServiceTest, ADeliveryAgainWhileItsFinishIsPendingIsNotFinishedTw
     Start(false);
     // A purchase of an earlier run the module has forgotten: its finish is
     // never confirmed for the product, so it stays pending here.
-    auto delivered = std::make_shared<GooglePlayTransaction>("gems", "old-token", "GPA.1", false, false,
-                                                             std::nullopt, std::nullopt,
-                                                             std::make_shared<GooglePlayReceipt>("data", "sig"));
+    auto delivered = std::make_shared<GooglePlayTransaction>(
+        "gems", "old-token", "GPA.1", false, false, std::nullopt, std::nullopt,
+        std::make_shared<GooglePlayReceipt>("data", "sig"));
     OnStoreThread([this, delivered] {
         service->OnPurchaseProcessComplete(std::make_shared<GooglePlayTransaction>(*delivered));
         service->OnPurchaseProcessRestored(std::make_shared<GooglePlayTransaction>(*delivered));
@@ -404,7 +416,8 @@ TEST_F(PurchaseServiceTest, TheGateHoldsADeliveryUntilTheStoreReportsItAgain) {
 
 TEST_F(PurchaseServiceTest, APurchaseDeliveredToTheNextRunFindsItsPayloadInTheSavedData) {
     Start();
-    ASSERT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-1"), PurchaseRequestResult::OK);
+    ASSERT_EQ(service->PurchaseProduct("gems", std::string("user-1"), "payload-1"),
+              PurchaseRequestResult::OK);
     // The run ends with its save written.
     stores.back()->StartBulkSave();
     stores.back()->StopBulkSave();
@@ -456,7 +469,8 @@ TEST_F(PurchaseServiceTest, AnAppleDeliveryFindsThePayloadOfItsOriginalTransacti
     renewal->OriginalTransactionId = token;
     OnStoreThread([this, renewal] { service->OnPurchaseProcessComplete(renewal); });
     Settle();
-    EXPECT_THAT(events, ElementsAre("validate gems " + token + " payload-1", "validate gems renewal-1 payload-1"));
+    EXPECT_THAT(events,
+                ElementsAre("validate gems " + token + " payload-1", "validate gems renewal-1 payload-1"));
     EXPECT_EQ(StoredOrEmpty(Service::transactionUserDataPersistenceKey),
               (UserDataMap{{token, "payload-1"}, {"renewal-1", "payload-1"}}));
 }

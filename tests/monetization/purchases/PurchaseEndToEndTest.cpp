@@ -79,8 +79,8 @@ protected:
         wallet = std::make_unique<DefaultExternalWallet>(catalogue.get());
         persistence = std::make_unique<Orvex::Persistence::LocalPersistenceService>();
         store = std::make_unique<DefaultInAppPurchasesService>(*persistence);
-        remote = std::make_unique<DefaultQbxServiceRemoteBackend>(catalogue.get(), wallet.get(), nullptr, nullptr,
-                                                                  store.get());
+        remote = std::make_unique<DefaultQbxServiceRemoteBackend>(catalogue.get(), wallet.get(), nullptr,
+                                                                  nullptr, store.get());
         service = std::make_unique<DefaultQbxService>(catalogue.get(), remote.get(), store.get(), nullptr);
         QbxService::SetImplementation(service.get());
         QbxDataModelEntityProvider::SetImplementation(catalogue.get());
@@ -113,7 +113,9 @@ protected:
         if (persistence) persistence->WaitForRunningSyncs();
     }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     void Connect() {
         comm = VorlinkComm::CreateVorlinkComm(
@@ -126,29 +128,31 @@ protected:
         std::weak_ptr<VorlinkComm> weak = comm;
         DefaultQbxServiceRemoteBackend* backendOfWallet = remote.get();
         (void)comm
-            ->CreateMessageListener<user::QBX>([weak, backendOfWallet](const user::QBX& message, MessageId id) {
-                (void)backendOfWallet->ReceiveMessage(id, message.qbx_opaque_data(),
-                                                      TextOf(weak.lock()->GetContextForMessage(message)));
-            })
+            ->CreateMessageListener<user::QBX>(
+                [weak, backendOfWallet](const user::QBX& message, MessageId id) {
+                    (void)backendOfWallet->ReceiveMessage(id, message.qbx_opaque_data(),
+                                                          TextOf(weak.lock()->GetContextForMessage(message)));
+                })
             .Register();
         (void)comm
             ->CreateMessageListener<user::CreateSessionResponse>(
                 [weak, backendOfWallet](const user::CreateSessionResponse& response, MessageId id) {
                     if (response.qbx_opaque_data().empty()) return;
-                    (void)backendOfWallet->ReceiveMessage(id, response.qbx_opaque_data(),
-                                                          TextOf(weak.lock()->GetContextForMessage(response)));
+                    (void)backendOfWallet->ReceiveMessage(
+                        id, response.qbx_opaque_data(), TextOf(weak.lock()->GetContextForMessage(response)));
                 })
             .Register();
-        remote->SetSendMessageCallback([weak](const std::string& bytes, const Text& context) -> std::uint64_t {
-            std::shared_ptr<VorlinkComm> connection = weak.lock();
-            if (connection == nullptr) return 0;
-            user::QBX message;
-            message.set_qbx_opaque_data(bytes);
-            Orvex::Net::SendOperation operation = connection->CreateSendOperation(Object::Make(message));
-            Orvex::Net::MessageContext kept;
-            if (context.has_value()) kept = *context;
-            return Orvex::Net::NetworkExtension::Send(operation, std::move(kept))->AssignedId();
-        });
+        remote->SetSendMessageCallback(
+            [weak](const std::string& bytes, const Text& context) -> std::uint64_t {
+                std::shared_ptr<VorlinkComm> connection = weak.lock();
+                if (connection == nullptr) return 0;
+                user::QBX message;
+                message.set_qbx_opaque_data(bytes);
+                Orvex::Net::SendOperation operation = connection->CreateSendOperation(Object::Make(message));
+                Orvex::Net::MessageContext kept;
+                if (context.has_value()) kept = *context;
+                return Orvex::Net::NetworkExtension::Send(operation, std::move(kept))->AssignedId();
+            });
 
         Platform::Task<bool> opened = comm->OpenChannelAsync();
         ASSERT_TRUE(Pump([&] { return opened.IsCompleted(); }));
@@ -232,9 +236,11 @@ TEST_F(PurchaseEndToEndTest, AValidatedStorePurchaseIsFinishedAndPaysTheBundle) 
 
     // Registered, delivered, validated and then finished, once.
     EXPECT_THAT(module.CallbackNames(),
-                ElementsAre(Module::RegisterProductsComplete, Module::PurchaseComplete, Module::FinishPurchaseComplete));
+                ElementsAre(Module::RegisterProductsComplete, Module::PurchaseComplete,
+                            Module::FinishPurchaseComplete));
     EXPECT_THAT(module.FinishRequests(), ElementsAre(token));
-    EXPECT_EQ(module.FindPurchase(token)->state, Platform::Store::FakeInAppPurchasesModule::PurchaseState::Finished);
+    EXPECT_EQ(module.FindPurchase(token)->state,
+              Platform::Store::FakeInAppPurchasesModule::PurchaseState::Finished);
     ASSERT_EQ(results.size(), 1u);
     ASSERT_NE(results[0], nullptr);
     EXPECT_TRUE(results[0]->Success);
