@@ -252,6 +252,21 @@ TEST_F(PurchaseServiceTest, ARefusedPurchaseKeepsNoUserDataAndLeavesAnEarlierSlo
     EXPECT_THAT(events, IsEmpty());
 }
 
+TEST_F(PurchaseServiceTest, ADeliveryBeforeThePurchaseAnswerIsBackStillCarriesThePayload) {
+    Start();
+    // The store's thread may deliver while performPurchase is still answering.
+    module->SetAutoDeliver(true);
+    for (int purchase = 1; purchase <= 5; ++purchase) {
+        const std::string payload = "payload-" + std::to_string(purchase);
+        ASSERT_EQ(service->PurchaseProduct("gems", std::nullopt, payload), PurchaseRequestResult::OK);
+        Settle();
+        ASSERT_FALSE(events.empty());
+        EXPECT_EQ(events.back().substr(events.back().rfind(' ') + 1), payload);
+    }
+    EXPECT_EQ(requests.size(), 5u);
+    EXPECT_THAT(StoredOrEmpty(Service::productUserDataPersistenceKey), IsEmpty());
+}
+
 TEST_F(PurchaseServiceTest, EachProcessorAnswerEndsInItsOutcomeAfterTheFinish) {
     struct Case {
         ExternalProcessingResult answer;
