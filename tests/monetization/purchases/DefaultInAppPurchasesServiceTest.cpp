@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <future>
 #include <map>
 #include <memory>
 #include <optional>
@@ -141,10 +142,20 @@ protected:
 
 TEST_F(PurchaseServiceTest, TwoRegistrationsRunOneAfterTheOtherEachWithItsOwnResultOnTheMainThread) {
     Start();
+    // The module's callbacks wait behind a delivery held in the gate until
+    // both requests are queued here.
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    service->SetCanProcessPurchasesCallback([released] {
+        released.wait();
+        return false;
+    });
+    module->Redeliver(module->AddOwnedPurchase("coins"));
     Platform::Task<RegisterOperationResult> first =
         service->RegisterProducts(std::vector<std::string>{"gems", "unknown"}, std::nullopt, std::nullopt);
     Platform::Task<RegisterOperationResult> second = service->RegisterProducts(
         std::nullopt, std::vector<std::string>{"no_ads"}, std::vector<std::string>{});
+    release.set_value();
     module->WaitIdle();
     // Both answered by the store; the callers resume on the main thread only.
     EXPECT_FALSE(first.IsCompleted());
@@ -163,9 +174,9 @@ TEST_F(PurchaseServiceTest, TwoRegistrationsRunOneAfterTheOtherEachWithItsOwnRes
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].thread, std::this_thread::get_id());
     const auto callbacks = module->Callbacks();
-    ASSERT_FALSE(callbacks.empty());
-    EXPECT_EQ(callbacks[0].method, Module::RegisterProductsComplete);
-    EXPECT_EQ(calls[1].thread, callbacks[0].thread);
+    ASSERT_EQ(callbacks.size(), 3u);
+    EXPECT_EQ(callbacks[1].method, Module::RegisterProductsComplete);
+    EXPECT_EQ(calls[1].thread, callbacks[1].thread);
     EXPECT_EQ(Platform::Java::As<Platform::Java::StringArray>(calls[1].args[0]),
               (Platform::Java::StringArray{"no_ads"}));
     EXPECT_TRUE(service->IsProductRegistered("gems"));
