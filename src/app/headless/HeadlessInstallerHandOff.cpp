@@ -54,10 +54,14 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 
 }  // namespace
 
-HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
+HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
+    StoreModule.SetAutoDeliver(true);
+    Platform::Java::JavaInterop::SetCurrent(&Java);
+}
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
     if (processSeamsInstalled_) ProcessSeams().Remove();
+    if (&Platform::Java::JavaInterop::Current() == &Java) Platform::Java::JavaInterop::SetCurrent(nullptr);
 }
 
 HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
@@ -159,11 +163,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<Services::ILoginPopups>().FromInstance(&LoginPopups).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
-}
-
-std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-HeadlessInstallerHandOff::CreateInAppPurchasesService() {
-    return Store;
 }
 
 void HeadlessInstallerHandOff::InstallWindowTemplates() {

@@ -14,6 +14,9 @@
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
 #include "monetization/purchases/DefaultWalletUpdateActionsDelegate.h"
+
+#include "platform/java/FakeJavaBridge.h"
+#include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "windows/core/GameWindowServices.h"
 
@@ -42,6 +45,11 @@ public:
 // seams the headless windows and the match read (InstallProcessSeams) and
 // takes them away when it goes.
 //
+// The phone's native store module is played by the scriptable module inside
+// a Java VM of the hand-off's own, installed when the hand-off is made: the
+// game's purchase service talks to it through the store bridge. It delivers
+// every purchase it accepts at once (a program has no one to pay).
+//
 // Make it before the installer and keep it until the container's services
 // are gone (it owns what they borrow). Main thread, engine running.
 class HeadlessInstallerHandOff final : public Install::IGameInstallerHandOff {
@@ -56,8 +64,6 @@ public:
                               Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
     void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
     void BindSeams(Platform::DiContainer& container) override;
-    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-    CreateInAppPurchasesService() override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
     // Puts the registered windows' object templates into the addressed
@@ -107,7 +113,9 @@ public:
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
-    std::shared_ptr<HeadlessInAppPurchasesService> Store = std::make_shared<HeadlessInAppPurchasesService>();
+    // The Java VM the store bridge finds, and the store module in it.
+    Platform::Java::FakeJavaBridge Java;
+    Platform::Store::FakeInAppPurchasesModule StoreModule{Java};
 
 private:
     [[nodiscard]] HeadlessProcessSeams ProcessSeams();

@@ -25,9 +25,11 @@
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
 #include "app/views/QbxViewHandlers.h"
+#include "core/persistence/IPersistenceService.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -162,8 +164,11 @@ GameInstaller::CreateExtensionDeserializer() {
     return std::make_shared<PelloranVorlinkExtension>();
 }
 
+// Over the native store module of the Java VM installed when it is made (a
+// headless program installs its own before the installer runs).
 std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> GameInstaller::CreateInAppPurchasesService() {
-    return handOff_.CreateInAppPurchasesService();
+    return std::make_shared<Orvex::InAppPurchasing::DefaultInAppPurchasesService>(
+        Container().Resolve<Orvex::Persistence::IPersistenceService>());
 }
 
 Orvex::Net::VorlinkCommPlatform GameInstaller::NetworkPlatform() { return handOff_.NetworkPlatform(); }

@@ -61,9 +61,6 @@ public:
                                 !container.HasBinding<Orvex::Qbx::IQbxViewContainer>();
         inner.BindSeams(container);
     }
-    std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> CreateInAppPurchasesService() override {
-        return inner.CreateInAppPurchasesService();
-    }
 
     Corvalis::Headless::HeadlessInstallerHandOff inner;
     std::vector<int> stateRows;

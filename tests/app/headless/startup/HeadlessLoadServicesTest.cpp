@@ -25,6 +25,8 @@
 #include "promo/engine/PromoSystem.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakeLoadChainSeams.h"
+
+#include "support/FakeInAppPurchasesService.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopup.h"
 
@@ -118,7 +120,7 @@ protected:
     Corvalis::Headless::HeadlessPrivacyWindows popups;
     Corvalis::Headless::HeadlessSocialServicesPrivacy social;
     Corvalis::Headless::HeadlessPlayerProfileManager profiles;
-    Corvalis::Headless::HeadlessInAppPurchasesService store;
+    CorvaTest::FakeInAppPurchasesService store;
 
     Platform::DiContainer container;
     Corvalis::UI::GameUIManager* ui = nullptr;
