@@ -17,11 +17,9 @@ namespace Corvalis::Services {
 class ILoginErrorResolver;
 }
 namespace Orvex::Net {
+class MessagesListenerHandle;
 class VorlinkComm;
-}
-namespace Platform::Social {
-class ISocialLoginSdk;
-}
+}  // namespace Orvex::Net
 
 namespace Orvex::Social {
 
@@ -62,10 +60,9 @@ class SocialServicesManager {
 public:
     static constexpr std::string_view GuestRealm = LoginRealms::Guest;
 
-    // `vorlinkComm` is required (ArgumentNullException "vorlinkComm"); the
-    // social network's service runs over `socialLoginSdk`.
-    SocialServicesManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm,
-                          Platform::Social::ISocialLoginSdk& socialLoginSdk);
+    // `vorlinkComm` is required (ArgumentNullException "vorlinkComm"). Needs
+    // the application's events (a live engine).
+    explicit SocialServicesManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm);
     ~SocialServicesManager();
     SocialServicesManager(const SocialServicesManager&) = delete;
     SocialServicesManager& operator=(const SocialServicesManager&) = delete;
@@ -140,7 +137,7 @@ private:
     void OnFacebookInitComplete();
     void OnFacebookLoggedIn(const std::string& userId, const std::string& token);
     void OnAppleLoggedIn();
-    void OnFacebookLoginFailed(int error);
+    void OnFacebookLoginFailed(bool cancelled);
     void OnAppleLoginFailed();
     void OnFacebookLoggedOut();
     void OnAppleLoggedOut();
@@ -169,7 +166,7 @@ private:
 
     // Read by the coroutines after each suspension: the manager may be gone.
     std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
-    std::vector<std::shared_ptr<void>> messageListeners_;
+    std::vector<std::shared_ptr<Net::MessagesListenerHandle>> messageListeners_;
     std::vector<Platform::Subscription> subscriptions_;
     Platform::Subscription facebookInitComplete_;
     Platform::Subscription channelStateChanged_;
