@@ -15,7 +15,7 @@
 namespace Orvex::Social {
 
 namespace user = vorlink::user_proto;
-using Corvalis::Services::SocialLoginError;
+using ::Corvalis::Services::SocialLoginError;
 
 namespace {
 
@@ -103,7 +103,7 @@ bool SocialServicesManager::IsChannelOpen() const {
 
 Platform::Task<void> SocialServicesManager::Initialize(
     std::string facebookAppId, std::vector<std::string> loginPermissions,
-    std::shared_ptr<Corvalis::Services::ILoginErrorResolver> loginErrorResolver) {
+    std::shared_ptr<::Corvalis::Services::ILoginErrorResolver> loginErrorResolver) {
     std::weak_ptr<const bool> alive = alive_;
     loginErrorResolver_ = std::move(loginErrorResolver);
     if (!facebookService_->IsInitialized()) {

@@ -73,7 +73,7 @@ public:
     // when the saved realm is "apple"; watches the current channel's close.
     [[nodiscard]] Platform::Task<void> Initialize(
         std::string facebookAppId, std::vector<std::string> loginPermissions,
-        std::shared_ptr<Corvalis::Services::ILoginErrorResolver> loginErrorResolver);
+        std::shared_ptr<::Corvalis::Services::ILoginErrorResolver> loginErrorResolver);
     // False, after deleting the phone maker's token, when the saved realm is
     // "apple" and neither a phone-maker credential nor an alternate token is
     // held; true otherwise.
@@ -159,7 +159,7 @@ private:
     SocialUserDataManager socialUserDataManager_;
     SocialServicesNetworkManager socialServicesNetworkManager_;
     std::function<void(bool)> onSocialLogin_;
-    std::shared_ptr<Corvalis::Services::ILoginErrorResolver> loginErrorResolver_;
+    std::shared_ptr<::Corvalis::Services::ILoginErrorResolver> loginErrorResolver_;
     bool hasSessionCreated_ = false;
     const ISocialService* ongoingLinkService_ = nullptr;
     std::shared_ptr<Net::VorlinkComm> vorlinkComm_;
