@@ -28,8 +28,8 @@ public:
     // The login dialog ended with an error.
     [[nodiscard]] virtual Platform::EventSource<>& LoginFailed() = 0;
 
-    [[nodiscard]] virtual Platform::Task<void> Initialize(const std::string& appId,
-                                                          const std::vector<std::string>& loginPermissions) = 0;
+    [[nodiscard]] virtual Platform::Task<void> Initialize(
+        const std::string& appId, const std::vector<std::string>& loginPermissions) = 0;
     virtual void Login() = 0;
     virtual void Logout() = 0;
     virtual void TryLogout() = 0;

@@ -16,7 +16,8 @@ struct LoginRealms {
     // The phone maker's account (AppleAlternateToken and the phone-maker credential).
     static constexpr std::string_view Apple = "apple";
 
-    [[nodiscard]] static bool Is(const std::optional<std::string>& realm, std::string_view expected) noexcept {
+    [[nodiscard]] static bool Is(const std::optional<std::string>& realm,
+                                 std::string_view expected) noexcept {
         return realm.has_value() && *realm == expected;
     }
 };

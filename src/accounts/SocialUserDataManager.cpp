@@ -33,7 +33,9 @@ void EditRecord(WithoutRecord withoutRecord, Edit&& edit) {
     UserService::SetUserData(std::move(copy));
 }
 
-[[nodiscard]] bool IsPresent(const std::optional<std::string>& text) noexcept { return text && !text->empty(); }
+[[nodiscard]] bool IsPresent(const std::optional<std::string>& text) noexcept {
+    return text && !text->empty();
+}
 
 }  // namespace
 
@@ -58,7 +60,8 @@ void SocialUserDataManager::SaveFacebookAlternateToken(const std::string& altern
 }
 
 void SocialUserDataManager::SaveAppleAlternateToken(const std::string& alternateToken) {
-    EditRecord(WithoutRecord::Skip, [&](UserData& record, bool) { record.AppleAlternateToken = alternateToken; });
+    EditRecord(WithoutRecord::Skip,
+               [&](UserData& record, bool) { record.AppleAlternateToken = alternateToken; });
 }
 
 void SocialUserDataManager::SaveLoginRealm(const std::string& loginRealm) {

@@ -1,5 +1,3 @@
-#include "accounts/SocialUserDataManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 
 #include "AccountsFixture.h"
 #include "accounts/LoginRealms.h"
+#include "accounts/SocialUserDataManager.h"
 
 namespace {
 
@@ -39,6 +38,8 @@ struct EditCase {
     std::function<void(UserData&)> onRecord;
     std::optional<UserData> fromNothing;
 };
+
+void PrintTo(const EditCase& c, std::ostream* out) { *out << c.name; }
 
 UserData Fresh(std::function<void(UserData&)> fill) {
     UserData record;
