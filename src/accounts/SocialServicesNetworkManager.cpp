@@ -30,7 +30,7 @@ Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> SocialServicesN
 
 Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> SocialServicesNetworkManager::SendAppleLinkRequest(
     bool isForced, const AppleService& appleService) {
-    return Send(CreateLinkAccountRequest(CreateSessionUtils::CreateAppleCredentials(appleService), isForced));
+    return Send(CreateLinkAccountRequest(CreateSessionUtils::CreateAppleCredentials(&appleService), isForced));
 }
 
 Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> SocialServicesNetworkManager::Send(

@@ -139,7 +139,7 @@ protected:
         ASSERT_TRUE(Await(comm->OpenChannelAsync()));
         bool answered = false;
         comm->CreateSession(
-            Orvex::Social::CreateSessionUtils::CreateSessionRequestInstance(),
+            sessionUtils.CreateSessionRequestInstance(),
             [&answered](const user::CreateSessionResponse&) { answered = true; },
             [&answered](const user::ConnectionError&) { answered = true; });
         ASSERT_TRUE(Pump([&] { return answered && manager->HasSessionCreated(); }));
@@ -165,6 +165,8 @@ protected:
     std::unique_ptr<CorvaTest::TestBackendGame> game;
     std::shared_ptr<Orvex::Net::VorlinkComm> comm;
     std::unique_ptr<Orvex::Social::SocialServicesManager> manager;
+    Orvex::Social::CreateSessionUtils sessionUtils{
+        []() -> const Orvex::Social::AppleService* { return Orvex::Social::SocialServicesManager::AppleService(); }};
     Platform::Subscription canceled;
     int cancellations = 0;
 };

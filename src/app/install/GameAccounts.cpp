@@ -15,8 +15,14 @@ namespace Corvalis::Install {
 
 using Orvex::Social::SocialServicesManager;
 
+GameSessionCredentials::GameSessionCredentials()
+    : utils_(std::make_unique<Orvex::Social::CreateSessionUtils>(
+          []() -> const Orvex::Social::AppleService* { return SocialServicesManager::AppleService(); })) {}
+
+GameSessionCredentials::~GameSessionCredentials() = default;
+
 vorlink::user_proto::CreateSessionRequest GameSessionCredentials::CreateSessionRequestInstance() {
-    return Orvex::Social::CreateSessionUtils::CreateSessionRequestInstance();
+    return utils_->CreateSessionRequestInstance();
 }
 
 void GameSessionCredentials::StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) {}

@@ -14,8 +14,9 @@ namespace Orvex::AppleSignIn {
 class DefaultAppleSignInService;
 }
 namespace Orvex::Social {
+class CreateSessionUtils;
 class SocialServicesManager;
-}
+}  // namespace Orvex::Social
 
 // The accounts subsystem behind the seams that the start-up, the services,
 // the privacy implementations and the account windows declared for it. The
@@ -29,8 +30,15 @@ namespace Corvalis::Install {
 // before the session hooks run: StoreIssuedCredentials has nothing left to do.
 class GameSessionCredentials final : public Services::ISessionCredentials {
 public:
+    GameSessionCredentials();
+    ~GameSessionCredentials() override;
+
     [[nodiscard]] vorlink::user_proto::CreateSessionRequest CreateSessionRequestInstance() override;
     void StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse& response) override;
+
+private:
+    // Asks for the social services manager's phone-maker service at each build.
+    std::unique_ptr<Orvex::Social::CreateSessionUtils> utils_;
 };
 
 // The stored login tokens of the user record.
