@@ -21,8 +21,8 @@ public:
     FacebookGraphAPIModule() = delete;
 
     // A GET request for the user's square picture of size x size pixels.
-    static void GetProfilePicture(const std::string& facebookId, std::int32_t size, const std::string& accessToken,
-                                  GraphCallback callback);
+    static void GetProfilePicture(const std::string& facebookId, std::int32_t size,
+                                  const std::string& accessToken, GraphCallback callback);
     // "{id}/picture?type=square&height={size}&width={size}&access_token={token}".
     [[nodiscard]] static std::string GetProfilePictureUrl(const std::string& facebookId, std::int32_t size,
                                                           const std::string& accessToken);

@@ -145,7 +145,8 @@ void FakeSocialLoginSdk::AnswerLogin(const LoginAnswer& answer) {
 }
 
 void FakeSocialLoginSdk::AnswerGraphRequest(const GraphResult& result) {
-    if (pendingGraph_.empty()) throw InvalidOperationException("FakeSocialLoginSdk: no graph request is pending.");
+    if (pendingGraph_.empty())
+        throw InvalidOperationException("FakeSocialLoginSdk: no graph request is pending.");
     FakeGraphRequest request = std::move(pendingGraph_.front());
     pendingGraph_.erase(pendingGraph_.begin());
     if (request.callback) request.callback(result);

@@ -49,8 +49,8 @@ public:
     [[nodiscard]] static LoginAnswer Cancel() { return {true, {}, {}}; }
     [[nodiscard]] static LoginAnswer Failure(std::string error) { return {false, std::move(error), {}}; }
 
-    explicit FakeSocialLoginSdk(std::shared_ptr<FakeSocialLoginDevice> device =
-                                    std::make_shared<FakeSocialLoginDevice>());
+    explicit FakeSocialLoginSdk(
+        std::shared_ptr<FakeSocialLoginDevice> device = std::make_shared<FakeSocialLoginDevice>());
     ~FakeSocialLoginSdk() override;
 
     [[nodiscard]] bool IsInitialized() const override { return initialized_; }
@@ -66,7 +66,8 @@ public:
     void SetDataProcessingOptions(const DataProcessingOptions& options) override;
     void SetAdvertiserTrackingEnabled(bool enabled) override;
     void SetAutoLogAppEventsEnabled(bool enabled) override;
-    void GraphRequest(const std::string& query, HttpMethod method, std::function<void(const GraphResult&)> callback,
+    void GraphRequest(const std::string& query, HttpMethod method,
+                      std::function<void(const GraphResult&)> callback,
                       const std::map<std::string, std::string>& formData = {}) override;
 
     // ---- the social network's side ----------------------------------------
@@ -104,7 +105,9 @@ public:
     [[nodiscard]] const std::optional<DataProcessingOptions>& CurrentDataProcessingOptions() const noexcept {
         return dataProcessingOptions_;
     }
-    [[nodiscard]] std::optional<bool> AdvertiserTrackingEnabled() const noexcept { return advertiserTracking_; }
+    [[nodiscard]] std::optional<bool> AdvertiserTrackingEnabled() const noexcept {
+        return advertiserTracking_;
+    }
     [[nodiscard]] std::optional<bool> AutoLogAppEventsEnabled() const noexcept { return autoLogAppEvents_; }
 
     // Every call in order, one text each: "Init(<app id>)", "ActivateApp()",

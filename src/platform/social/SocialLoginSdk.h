@@ -133,7 +133,8 @@ public:
 // engine nothing is answered.
 class UnavailableSocialLoginSdk final : public ISocialLoginSdk {
 public:
-    static constexpr const char* UnavailableError = "The social network's login is not available on this device.";
+    static constexpr const char* UnavailableError =
+        "The social network's login is not available on this device.";
 
     UnavailableSocialLoginSdk();
     ~UnavailableSocialLoginSdk() override;
@@ -151,7 +152,8 @@ public:
     void SetDataProcessingOptions(const DataProcessingOptions&) override {}
     void SetAdvertiserTrackingEnabled(bool) override {}
     void SetAutoLogAppEventsEnabled(bool) override {}
-    void GraphRequest(const std::string& query, HttpMethod method, std::function<void(const GraphResult&)> callback,
+    void GraphRequest(const std::string& query, HttpMethod method,
+                      std::function<void(const GraphResult&)> callback,
                       const std::map<std::string, std::string>& formData = {}) override;
 
 private:
