@@ -65,12 +65,20 @@ inline constexpr const char* AppleEmail = "perrin@example.test";
 // platform, with the device's user service over an in-memory store.
 class SocialServicesTest : public CorvaTest::CoreTest {
 protected:
+    // Everything is made anew, so that a table's case can start over with
+    // TearDown() and SetUp().
     void SetUp() override {
-        Orvex::Persistence::PersistenceService::SetImplementation(&storage);
-        Orvex::User::UserService::SetImplementation(&users);
-        Platform::Social::SocialLogin::SetCurrent(&sdk);
-        sdk.SetAutoAnswer(true);
-        Platform::Social::AppleSignInBindings::SetPlatform(&applePlatform);
+        storage = std::make_unique<Orvex::Persistence::VolatilePersistenceService>();
+        users = std::make_unique<Orvex::User::DefaultUserService>();
+        sdkInstance = std::make_unique<Platform::Social::FakeSocialLoginSdk>();
+        platformInstance = std::make_unique<Platform::Social::FakeAppleSignInPlatform>();
+        resolver = std::make_shared<FakeLoginErrorResolver>();
+        cancellations = 0;
+        Orvex::Persistence::PersistenceService::SetImplementation(storage.get());
+        Orvex::User::UserService::SetImplementation(users.get());
+        Platform::Social::SocialLogin::SetCurrent(&sdk());
+        sdk().SetAutoAnswer(true);
+        Platform::Social::AppleSignInBindings::SetPlatform(&applePlatform());
         Platform::Social::FakeAppleAccount account;
         account.email = AppleEmail;
         account.firstName = AppleGivenName;
@@ -79,8 +87,8 @@ protected:
         account.identityToken = Bytes(AppleIdentityToken);
         account.authorizationCode = Bytes(AppleAuthorizationCode);
         account.authorizationScopes = {0, 1};
-        applePlatform.SetAccount(account);
-        appleSignIn = std::make_unique<Orvex::AppleSignIn::DefaultAppleSignInService>(&storage);
+        applePlatform().SetAccount(account);
+        appleSignIn = std::make_unique<Orvex::AppleSignIn::DefaultAppleSignInService>(storage.get());
         Orvex::AppleSignIn::AppleSignInService::SetImplementation(appleSignIn.get());
 
         CorvaTest::TestBackendOptions options;
@@ -141,8 +149,12 @@ protected:
         comm->CreateSession(
             sessionUtils.CreateSessionRequestInstance(),
             [&answered](const user::CreateSessionResponse&) { answered = true; },
-            [&answered](const user::ConnectionError&) { answered = true; });
-        ASSERT_TRUE(Pump([&] { return answered && manager->HasSessionCreated(); }));
+            [&answered](const user::ConnectionError& error) {
+                answered = true;
+                ADD_FAILURE() << "session refused " << user::ConnectionError::Reason_Name(error.reason());
+            });
+        ASSERT_TRUE(Pump([&] { return answered; })) << "no session answer";
+        ASSERT_TRUE(Pump([&] { return manager->HasSessionCreated(); })) << "the manager saw no session";
     }
 
     [[nodiscard]] static Orvex::User::UserRecord Record() { return Orvex::User::UserService::GetUserData(); }
@@ -152,13 +164,16 @@ protected:
         return [&results](bool success) { results.push_back(success); };
     }
 
+    [[nodiscard]] Platform::Social::FakeSocialLoginSdk& sdk() const { return *sdkInstance; }
+    [[nodiscard]] Platform::Social::FakeAppleSignInPlatform& applePlatform() const { return *platformInstance; }
+
     CorvaTest::LogCapture log;
-    Orvex::Persistence::VolatilePersistenceService storage;
-    Orvex::User::DefaultUserService users;
-    Platform::Social::FakeSocialLoginSdk sdk;
-    Platform::Social::FakeAppleSignInPlatform applePlatform;
+    std::unique_ptr<Orvex::Persistence::VolatilePersistenceService> storage;
+    std::unique_ptr<Orvex::User::DefaultUserService> users;
+    std::unique_ptr<Platform::Social::FakeSocialLoginSdk> sdkInstance;
+    std::unique_ptr<Platform::Social::FakeAppleSignInPlatform> platformInstance;
     std::unique_ptr<Orvex::AppleSignIn::DefaultAppleSignInService> appleSignIn;
-    std::shared_ptr<FakeLoginErrorResolver> resolver = std::make_shared<FakeLoginErrorResolver>();
+    std::shared_ptr<FakeLoginErrorResolver> resolver;
 
     CorvaTest::TestBackendWallet serverWallet{CORVA_CONTENT_DIR "/Configurations"};
     std::unique_ptr<CorvaTest::TestBackend> backend;

@@ -50,7 +50,7 @@ protected:
     void LinkFromGuestSession(Provider provider, std::vector<bool>& results) {
         InitializeAndConnect();
         if (provider == Provider::Facebook) {
-            sdk.ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
+            sdk().ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
             manager->LoginFacebook(Recorder(results));
         } else {
             manager->LoginApple(Recorder(results));
@@ -97,6 +97,7 @@ TEST_F(SocialServicesManagerTest, LinkReplyTable) {
         game->ScriptLinkAnswers({AnswerOf(c.provider, c.reply)});
         std::vector<bool> results;
         LinkFromGuestSession(c.provider, results);
+        if (HasFatalFailure()) return;
         const user::LinkAccountRequest request = game->LinkRequests().front();
         EXPECT_FALSE(request.force_if_domain_account_already_linked());
         if (c.provider == Provider::Facebook) {
@@ -120,7 +121,7 @@ TEST_F(SocialServicesManagerTest, LinkReplyTable) {
         EXPECT_EQ(record->AuthToken, "guest-token-1");
         if (c.provider == Provider::Facebook) {
             EXPECT_EQ(record->FacebookAlternateToken, c.alternateToken);
-            EXPECT_EQ(sdk.CountOf("LogOut()"), c.providerLoggedOut ? 1 : 0);
+            EXPECT_EQ(sdk().CountOf("LogOut()"), c.providerLoggedOut ? 1 : 0);
             EXPECT_EQ(record->FacebookToken.has_value(), !c.providerLoggedOut);
         } else {
             EXPECT_EQ(record->AppleAlternateToken, c.alternateToken);
@@ -172,7 +173,7 @@ TEST_F(SocialServicesManagerTest, PauseDuringConflictCancelsTheLink) {
     EXPECT_EQ(cancellations, 1);
     EXPECT_EQ(manager->OngoingLinkService(), nullptr);
     EXPECT_FALSE(Record()->FacebookToken.has_value());
-    EXPECT_EQ(sdk.CountOf("LogOut()"), 1);
+    EXPECT_EQ(sdk().CountOf("LogOut()"), 1);
     // The session goes on; a later pause finds no link.
     EXPECT_TRUE(manager->HasSessionCreated());
     GetEngine().SetApplicationPause(false);
@@ -208,9 +209,9 @@ TEST_F(SocialServicesManagerTest, LoginWithoutSessionAndLoginFailures) {
     Await(manager->Initialize("corva-social-app", {"public_profile"}, resolver));
     ASSERT_TRUE(Pump([&] { return SocialServicesManager::FacebookService()->IsInitialized(); }));
     std::vector<bool> results;
-    sdk.ScriptLogin(Platform::Social::FakeSocialLoginSdk::Cancel());
-    sdk.ScriptLogin(Platform::Social::FakeSocialLoginSdk::Failure("no network"));
-    sdk.ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
+    sdk().ScriptLogin(Platform::Social::FakeSocialLoginSdk::Cancel());
+    sdk().ScriptLogin(Platform::Social::FakeSocialLoginSdk::Failure("no network"));
+    sdk().ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
     manager->LoginFacebook(Recorder(results));
     ASSERT_TRUE(Pump([&] { return results.size() == 1; }));
     manager->LoginFacebook(Recorder(results));
@@ -301,7 +302,7 @@ TEST_F(SocialServicesManagerTest, CanAutoLoginForThePhoneMaker) {
 // completes; at a later start whose record no longer holds its token, it is
 // dropped once the channel opens.
 TEST_F(SocialServicesManagerTest, KeptSdkLoginIsAdoptedThenDropped) {
-    sdk.Device()->keptLogin = Platform::Social::AccessToken{FacebookUserId, FacebookToken};
+    sdk().Device()->keptLogin = Platform::Social::AccessToken{FacebookUserId, FacebookToken};
     Await(manager->Initialize("corva-social-app", {"public_profile"}, resolver));
     ASSERT_TRUE(Pump([&] { return Record() != nullptr; }));
     EXPECT_EQ(Record()->LoginRealm, "facebook");
@@ -311,10 +312,10 @@ TEST_F(SocialServicesManagerTest, KeptSdkLoginIsAdoptedThenDropped) {
 
     Orvex::User::UserService::SetUserData(nullptr);
     Await(manager->Initialize("corva-social-app", {"public_profile"}, resolver));
-    EXPECT_EQ(sdk.CountOf("LogOut()"), 0);
+    EXPECT_EQ(sdk().CountOf("LogOut()"), 0);
     ASSERT_TRUE(Await(comm->OpenChannelAsync()));
-    ASSERT_TRUE(Pump([&] { return sdk.CountOf("LogOut()") == 1; }));
-    EXPECT_FALSE(sdk.IsLoggedIn());
+    ASSERT_TRUE(Pump([&] { return sdk().CountOf("LogOut()") == 1; }));
+    EXPECT_FALSE(sdk().IsLoggedIn());
     EXPECT_EQ(Record(), nullptr);
 }
 
@@ -324,7 +325,7 @@ TEST_F(SocialServicesManagerTest, LogoutAllServicesEndsTheSession) {
     std::vector<bool> results;
     LinkFromGuestSession(Provider::Apple, results);
     ASSERT_TRUE(Pump([&] { return results.size() == 1; }));
-    sdk.ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
+    sdk().ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
     manager->LoginFacebook(Recorder(results));
     ASSERT_TRUE(Pump([&] { return results.size() == 2; }));
     // A realm "facebook" wins over "apple".
@@ -334,7 +335,7 @@ TEST_F(SocialServicesManagerTest, LogoutAllServicesEndsTheSession) {
 
     manager->LogoutAllServices();
     EXPECT_FALSE(SocialServicesManager::AppleService()->IsLoggedIn());
-    EXPECT_EQ(sdk.CountOf("LogOut()"), 1);
+    EXPECT_EQ(sdk().CountOf("LogOut()"), 1);
     EXPECT_FALSE(Record()->FacebookToken.has_value());
     EXPECT_FALSE(Record()->AppleAlternateToken.has_value());
     EXPECT_FALSE(manager->HasSessionCreated());
