@@ -19,8 +19,9 @@ using ::Corvalis::Services::SocialLoginError;
 
 namespace {
 
-std::shared_ptr<AppleService> currentAppleService;
-std::shared_ptr<FacebookService> currentFacebookService;
+// The latest manager's services, held weakly: the manager owns them.
+std::weak_ptr<AppleService> currentAppleService;
+std::weak_ptr<FacebookService> currentFacebookService;
 
 [[nodiscard]] bool IsNotEmpty(const std::optional<std::string>& text) noexcept {
     return text.has_value() && !text->empty();
@@ -30,9 +31,9 @@ std::shared_ptr<FacebookService> currentFacebookService;
 
 }  // namespace
 
-AppleService* SocialServicesManager::AppleService() noexcept { return currentAppleService.get(); }
+AppleService* SocialServicesManager::AppleService() noexcept { return currentAppleService.lock().get(); }
 
-FacebookService* SocialServicesManager::FacebookService() noexcept { return currentFacebookService.get(); }
+FacebookService* SocialServicesManager::FacebookService() noexcept { return currentFacebookService.lock().get(); }
 
 void SocialServicesManager::ResetServices() noexcept {
     currentAppleService.reset();

@@ -118,8 +118,8 @@ public:
     [[nodiscard]] const ISocialService* OngoingLinkService() const noexcept { return ongoingLinkService_; }
     [[nodiscard]] SocialUserDataManager& UserDataManager() noexcept { return socialUserDataManager_; }
 
-    // The latest manager's phone-maker service; null before the first manager
-    // and after ResetServices.
+    // The latest manager's phone-maker service while that manager lives; null
+    // before the first manager, after it went and after ResetServices.
     [[nodiscard]] static Social::AppleService* AppleService() noexcept;
     // The latest manager's social-network service (null as above).
     [[nodiscard]] static Social::FacebookService* FacebookService() noexcept;

@@ -341,7 +341,7 @@ TEST_F(SocialServicesManagerTest, LogoutAllServicesEndsTheSession) {
     EXPECT_FALSE(manager->HasSessionCreated());
 }
 
-// The statics follow the latest manager; the reset forgets them.
+// The statics follow the latest manager while it lives; the reset forgets them.
 TEST_F(SocialServicesManagerTest, StaticServicesFollowTheLatestManager) {
     const auto* first = SocialServicesManager::FacebookService();
     ASSERT_NE(first, nullptr);
@@ -349,6 +349,9 @@ TEST_F(SocialServicesManagerTest, StaticServicesFollowTheLatestManager) {
     EXPECT_NE(SocialServicesManager::FacebookService(), first);
     EXPECT_NE(SocialServicesManager::AppleService(), nullptr);
     second.reset();
+    EXPECT_EQ(SocialServicesManager::FacebookService(), nullptr) << "the latest manager went";
+    manager = std::make_unique<SocialServicesManager>(comm);
+    ASSERT_NE(SocialServicesManager::FacebookService(), nullptr);
     SocialServicesManager::ResetServices();
     EXPECT_EQ(SocialServicesManager::FacebookService(), nullptr);
     EXPECT_EQ(SocialServicesManager::AppleService(), nullptr);

@@ -88,10 +88,6 @@ public:
     HeadlessAccountDeletion AccountDeletion;
     HeadlessPromotionEvents Promotions;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
-    HeadlessAppleSignInService AppleSignIn;
-    HeadlessSocialServicesManager SocialServices;
-    HeadlessSocialServicesPrivacy SocialServicesPrivacy;
-    HeadlessSocialUserDataManager SocialUserData;
     HeadlessTrackingPrompt TrackingPrompt;
     HeadlessLoginPopups LoginPopups;
     HeadlessPendingPurchaseHandler PendingPurchases;
