@@ -274,6 +274,66 @@ TEST_F(SocialServicesManagerTest, RejectedLoginWipesPerRealm) {
     }
 }
 
+// The disconnect resolver's wipe on bad credentials: the current realm's
+// token goes, and the record too once no login token is left.
+TEST_F(SocialServicesManagerTest, DeleteUserTokenForCurrentRealm) {
+    struct Case {
+        const char* realm;
+        bool guestTokenToo;
+        bool recordKept;
+    };
+    const std::vector<Case> cases = {
+        {"guest", false, false},   {"facebook", false, false}, {"apple", false, false},
+        {"facebook", true, true},  {"apple", true, true},      {"Facebook", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.realm) + (c.guestTokenToo ? " with a guest token" : ""));
+        auto record = std::make_shared<Orvex::User::UserData>();
+        record->UserId = "u-1";
+        record->UserDisplayName = "Nynaeve#0001";
+        record->LoginRealm = c.realm;
+        const std::string realm = c.realm;
+        if (realm == "guest" || c.guestTokenToo) record->AuthToken = "guest-token";
+        if (realm == "facebook" || realm == "Facebook") {
+            record->FacebookToken = "fb-token";
+            record->FacebookAlternateToken = "fb-alt";
+        }
+        if (realm == "apple") record->AppleAlternateToken = "apple-alt";
+        Orvex::User::UserService::SetUserData(record);
+
+        manager->DeleteUserTokenForCurrentRealm();
+        ASSERT_EQ(Record() != nullptr, c.recordKept);
+        if (c.recordKept && realm != "Facebook") {
+            EXPECT_EQ(Record()->AuthToken, "guest-token");
+            EXPECT_FALSE(Record()->LoginRealm.has_value());
+        }
+        if (realm == "Facebook") EXPECT_EQ(*Record(), *record) << "no known realm: nothing is deleted";
+    }
+    Orvex::User::UserService::SetUserData(nullptr);
+    manager->DeleteUserTokenForCurrentRealm();
+    EXPECT_EQ(Record(), nullptr);
+}
+
+// Cancelling a conflict while the channel is closed still ends the link and
+// deletes the social network's token, but leaves the SDK signed in.
+TEST_F(SocialServicesManagerTest, CancelConflictWhileTheChannelIsClosed) {
+    game->ScriptLinkAnswers({AnswerOf(Provider::Facebook, Reply::Conflict)});
+    std::vector<bool> results;
+    LinkFromGuestSession(Provider::Facebook, results);
+    ASSERT_TRUE(Pump([&] { return !resolver->linkFailures.empty(); }));
+    // The close reaches the manager on a later frame: cancel before it does.
+    comm->Channel()->Close();
+    manager->CancelConflict();
+    EXPECT_EQ(cancellations, 1);
+    EXPECT_EQ(manager->OngoingLinkService(), nullptr);
+    EXPECT_FALSE(Record()->FacebookToken.has_value());
+    EXPECT_EQ(sdk().CountOf("LogOut()"), 0);
+    EXPECT_TRUE(sdk().IsLoggedIn());
+    EXPECT_TRUE(results.empty());
+    ASSERT_TRUE(Pump([&] { return !manager->HasSessionCreated(); }));
+    EXPECT_EQ(cancellations, 1) << "the close finds no link left";
+}
+
 // The phone maker's realm cannot sign in by itself without a credential or
 // an alternate token; its token is deleted then.
 TEST_F(SocialServicesManagerTest, CanAutoLoginForThePhoneMaker) {
