@@ -33,7 +33,9 @@ std::weak_ptr<FacebookService> currentFacebookService;
 
 AppleService* SocialServicesManager::AppleService() noexcept { return currentAppleService.lock().get(); }
 
-FacebookService* SocialServicesManager::FacebookService() noexcept { return currentFacebookService.lock().get(); }
+FacebookService* SocialServicesManager::FacebookService() noexcept {
+    return currentFacebookService.lock().get();
+}
 
 void SocialServicesManager::ResetServices() noexcept {
     currentAppleService.reset();
@@ -66,19 +68,23 @@ SocialServicesManager::SocialServicesManager(std::shared_ptr<Net::VorlinkComm> v
             .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
             .Register());
 
-    facebookInitComplete_ = facebookService_->OnInitComplete().Subscribe([this] { OnFacebookInitComplete(); });
+    facebookInitComplete_ =
+        facebookService_->OnInitComplete().Subscribe([this] { OnFacebookInitComplete(); });
     subscriptions_.push_back(facebookService_->LoggedIn().Subscribe(
         [this](const std::string& userId, const std::string& token) { OnFacebookLoggedIn(userId, token); }));
     subscriptions_.push_back(facebookService_->LoggedOut().Subscribe([this] { OnFacebookLoggedOut(); }));
-    subscriptions_.push_back(facebookService_->LoginFailed().Subscribe([this] { OnFacebookLoginFailed(false); }));
-    subscriptions_.push_back(facebookService_->CancelledLogin().Subscribe([this] { OnFacebookLoginFailed(true); }));
+    subscriptions_.push_back(
+        facebookService_->LoginFailed().Subscribe([this] { OnFacebookLoginFailed(false); }));
+    subscriptions_.push_back(
+        facebookService_->CancelledLogin().Subscribe([this] { OnFacebookLoginFailed(true); }));
     subscriptions_.push_back(appleService_->SubscribeUserLoggedIn([this] { OnAppleLoggedIn(); }));
     subscriptions_.push_back(appleService_->OnUserLoginFailedEvent().Subscribe(
         [this](Social::AppleService::ErrorCode) { OnAppleLoginFailed(); }));
     subscriptions_.push_back(appleService_->OnUserLogoutEvent().Subscribe([this] { OnAppleLoggedOut(); }));
 
     Core::ApplicationEvents* events = Core::ApplicationEvents::Instance();
-    if (events == nullptr) throw Platform::InvalidOperationException("The application's events are not running.");
+    if (events == nullptr)
+        throw Platform::InvalidOperationException("The application's events are not running.");
     subscriptions_.push_back(events->SubscribePaused([this](bool paused) { OnApplicationPaused(paused); }));
     subscriptions_.push_back(events->SubscribeQuitting([this] { OnApplicationQuitting(); }));
 }
@@ -118,15 +124,15 @@ Platform::Task<void> SocialServicesManager::Initialize(
         facebookService_->TryLogout();
     } else if (channel != nullptr) {
         // The state change may come on the thread that finished opening.
-        channelStateChanged_ = channel->SubscribeChannelStateChanged([this, alive](Net::IChannel&,
-                                                                                   Net::ChannelState state) {
-            if (state != Net::ChannelState::Open) return;
-            Core::MainThreadDispatcher::Invoke([this, alive] {
-                if (!alive.lock() || !channelStateChanged_.IsActive()) return;
-                channelStateChanged_.Reset();
-                facebookService_->TryLogout();
+        channelStateChanged_ =
+            channel->SubscribeChannelStateChanged([this, alive](Net::IChannel&, Net::ChannelState state) {
+                if (state != Net::ChannelState::Open) return;
+                Core::MainThreadDispatcher::Invoke([this, alive] {
+                    if (!alive.lock() || !channelStateChanged_.IsActive()) return;
+                    channelStateChanged_.Reset();
+                    facebookService_->TryLogout();
+                });
             });
-        });
     }
 
     const User::UserRecord record = User::UserService::GetUserData();
@@ -150,7 +156,8 @@ Platform::Task<void> SocialServicesManager::Initialize(
 void SocialServicesManager::OnFacebookInitComplete() {
     facebookInitComplete_.Reset();
     // A login the SDK kept from an earlier run is adopted.
-    if (facebookService_->IsLoggedIn()) OnFacebookLoggedIn(facebookService_->GetUserId(), facebookService_->GetToken());
+    if (facebookService_->IsLoggedIn())
+        OnFacebookLoggedIn(facebookService_->GetUserId(), facebookService_->GetToken());
 }
 
 // ---- logins ----------------------------------------------------------------------
@@ -222,7 +229,8 @@ void SocialServicesManager::OnFacebookLoginFailed(bool cancelled) {
 
 void SocialServicesManager::OnAppleLoginFailed() {
     CompleteSocialLogin(false);
-    if (loginErrorResolver_) static_cast<void>(loginErrorResolver_->ResolveLoginFailAsync(SocialLoginError::Failure));
+    if (loginErrorResolver_)
+        static_cast<void>(loginErrorResolver_->ResolveLoginFailAsync(SocialLoginError::Failure));
 }
 
 bool SocialServicesManager::IsLoggedInWithFacebook() const {
@@ -241,8 +249,9 @@ bool SocialServicesManager::IsLoggedInWithApple() const {
 Platform::Task<void> SocialServicesManager::SendLinkRequest(Provider provider, bool isForced) {
     std::weak_ptr<const bool> alive = alive_;
     Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> sent =
-        provider == Provider::Facebook ? socialServicesNetworkManager_.SendFacebookLinkRequest(isForced)
-                                       : socialServicesNetworkManager_.SendAppleLinkRequest(isForced, *appleService_);
+        provider == Provider::Facebook
+            ? socialServicesNetworkManager_.SendFacebookLinkRequest(isForced)
+            : socialServicesNetworkManager_.SendAppleLinkRequest(isForced, *appleService_);
     const std::shared_ptr<const user::LinkAccountResponse> reply = co_await sent;
     if (!alive.lock() || reply == nullptr) co_return;
 
@@ -289,7 +298,8 @@ Platform::Task<void> SocialServicesManager::SendLinkRequest(Provider provider, b
 void SocialServicesManager::SendForcedLinkRequest(std::function<void(bool)> onLinkSuccess) {
     if (ongoingLinkService_ == nullptr) return;
     onSocialLogin_ = std::move(onLinkSuccess);
-    const Provider provider = ongoingLinkService_ == facebookService_.get() ? Provider::Facebook : Provider::Apple;
+    const Provider provider =
+        ongoingLinkService_ == facebookService_.get() ? Provider::Facebook : Provider::Apple;
     static_cast<void>(SendLinkRequest(provider, true));
 }
 
@@ -346,7 +356,8 @@ void SocialServicesManager::CancelConflict() {
 
 void SocialServicesManager::DiscardLogin(user::ConnectionError_Reason reason) {
     if (ongoingLinkService_ != nullptr) CancelConflict();
-    if (reason != user::ConnectionError::LOGGED_IN_ELSEWHERE && reason != user::ConnectionError::BAD_ACCOUNT_CREDENTIALS)
+    if (reason != user::ConnectionError::LOGGED_IN_ELSEWHERE &&
+        reason != user::ConnectionError::BAD_ACCOUNT_CREDENTIALS)
         return;
     const User::UserRecord record = User::UserService::GetUserData();
     if (record == nullptr) return;

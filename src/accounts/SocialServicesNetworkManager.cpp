@@ -15,22 +15,23 @@ SocialServicesNetworkManager::SocialServicesNetworkManager(std::shared_ptr<Net::
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
 }
 
-user::LinkAccountRequest SocialServicesNetworkManager::CreateLinkAccountRequest(user::AccountCredentials credentials,
-                                                                               bool isForced) {
+user::LinkAccountRequest SocialServicesNetworkManager::CreateLinkAccountRequest(
+    user::AccountCredentials credentials, bool isForced) {
     user::LinkAccountRequest request;
     *request.mutable_account_credentials() = std::move(credentials);
     request.set_force_if_domain_account_already_linked(isForced);
     return request;
 }
 
-Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> SocialServicesNetworkManager::SendFacebookLinkRequest(
-    bool isForced) {
+Platform::Task<std::shared_ptr<const user::LinkAccountResponse>>
+SocialServicesNetworkManager::SendFacebookLinkRequest(bool isForced) {
     return Send(CreateLinkAccountRequest(CreateSessionUtils::CreateFacebookCredentials(), isForced));
 }
 
-Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> SocialServicesNetworkManager::SendAppleLinkRequest(
-    bool isForced, const AppleService& appleService) {
-    return Send(CreateLinkAccountRequest(CreateSessionUtils::CreateAppleCredentials(&appleService), isForced));
+Platform::Task<std::shared_ptr<const user::LinkAccountResponse>>
+SocialServicesNetworkManager::SendAppleLinkRequest(bool isForced, const AppleService& appleService) {
+    return Send(
+        CreateLinkAccountRequest(CreateSessionUtils::CreateAppleCredentials(&appleService), isForced));
 }
 
 Platform::Task<std::shared_ptr<const user::LinkAccountResponse>> SocialServicesNetworkManager::Send(

@@ -56,7 +56,8 @@ TEST_F(AccountsEndToEndTest, GuestFirstStartThenSocialNetworkLinkInThatSession) 
     ASSERT_NE(Record(), nullptr);
     EXPECT_EQ(Record()->UserId, "");
     EXPECT_EQ(Record()->LoginRealm, "guest");
-    const Corvalis::Services::ConnectResult connected = Await(network->ConnectToVorlinkAndCreateSessionAsync());
+    const Corvalis::Services::ConnectResult connected =
+        Await(network->ConnectToVorlinkAndCreateSessionAsync());
     ASSERT_TRUE(connected.first);
     ASSERT_TRUE(manager->HasSessionCreated());
     const user::FromClient sessionRequest = backend->Connection(0)->Received().front();
@@ -121,8 +122,9 @@ TEST_F(AccountsEndToEndTest, PhoneMakerLinkKeepsItsSecretsOutOfTheLog) {
     EXPECT_EQ(next.account_credentials().apple().signed_refresh_token(), "apple-refresh-issued");
     EXPECT_FALSE(next.account_credentials().apple().has_access_token());
 
-    ExpectNoSecretInLog({AppleUserId, AppleIdentityToken, AppleAuthorizationCode, AppleGivenName, AppleFamilyName,
-                         AppleEmail, "apple-alternate-issued", "apple-refresh-issued", "guest-token-1", "guest-1"});
+    ExpectNoSecretInLog({AppleUserId, AppleIdentityToken, AppleAuthorizationCode, AppleGivenName,
+                         AppleFamilyName, AppleEmail, "apple-alternate-issued", "apple-refresh-issued",
+                         "guest-token-1", "guest-1"});
 }
 
 }  // namespace

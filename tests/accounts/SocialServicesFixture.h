@@ -165,7 +165,9 @@ protected:
     }
 
     [[nodiscard]] Platform::Social::FakeSocialLoginSdk& sdk() const { return *sdkInstance; }
-    [[nodiscard]] Platform::Social::FakeAppleSignInPlatform& applePlatform() const { return *platformInstance; }
+    [[nodiscard]] Platform::Social::FakeAppleSignInPlatform& applePlatform() const {
+        return *platformInstance;
+    }
 
     CorvaTest::LogCapture log;
     std::unique_ptr<Orvex::Persistence::VolatilePersistenceService> storage;
@@ -180,8 +182,9 @@ protected:
     std::unique_ptr<CorvaTest::TestBackendGame> game;
     std::shared_ptr<Orvex::Net::VorlinkComm> comm;
     std::unique_ptr<Orvex::Social::SocialServicesManager> manager;
-    Orvex::Social::CreateSessionUtils sessionUtils{
-        []() -> const Orvex::Social::AppleService* { return Orvex::Social::SocialServicesManager::AppleService(); }};
+    Orvex::Social::CreateSessionUtils sessionUtils{[]() -> const Orvex::Social::AppleService* {
+        return Orvex::Social::SocialServicesManager::AppleService();
+    }};
     Platform::Subscription canceled;
     int cancellations = 0;
 };

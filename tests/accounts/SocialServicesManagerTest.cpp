@@ -1,11 +1,10 @@
-#include "accounts/SocialServicesManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "SocialServicesFixture.h"
+#include "accounts/SocialServicesManager.h"
 
 namespace AccountsTest {
 namespace {
@@ -22,7 +21,8 @@ const char* NameOf(Provider provider) { return provider == Provider::Facebook ? 
 // signed refresh token).
 user::LinkAccountResponse AnswerOf(Provider provider, Reply reply) {
     user::NewAccountCredentials credentials;
-    const std::string alternate = std::string(NameOf(provider)) + (reply == Reply::Conflict ? "-alt-cloud" : "-alt-new");
+    const std::string alternate =
+        std::string(NameOf(provider)) + (reply == Reply::Conflict ? "-alt-cloud" : "-alt-new");
     if (provider == Provider::Facebook) {
         credentials.mutable_facebook()->set_alternate_token(alternate);
     } else {
@@ -31,15 +31,20 @@ user::LinkAccountResponse AnswerOf(Provider provider, Reply reply) {
     }
     user::LinkAccountResponse answer;
     switch (reply) {
-        case Reply::Success: *answer.mutable_success()->mutable_new_account_credentials() = credentials; break;
-        case Reply::Failure: answer.set_failure(user::LinkAccountResponse::ALREADY_LINKED); break;
+        case Reply::Success:
+            *answer.mutable_success()->mutable_new_account_credentials() = credentials;
+            break;
+        case Reply::Failure:
+            answer.set_failure(user::LinkAccountResponse::ALREADY_LINKED);
+            break;
         case Reply::Conflict: {
             auto* conflict = answer.mutable_conflict();
             conflict->mutable_other_user_profile()->set_id("cloud-user");
             *conflict->mutable_new_account_credentials() = credentials;
             break;
         }
-        case Reply::None: break;
+        case Reply::None:
+            break;
     }
     return answer;
 }
@@ -81,7 +86,15 @@ TEST_F(SocialServicesManagerTest, LinkReplyTable) {
         bool session;
     };
     const std::vector<Case> cases = {
-        {Provider::Facebook, Reply::Success, {true}, "facebook", "facebook-alt-new", false, false, false, true},
+        {Provider::Facebook,
+         Reply::Success,
+         {true},
+         "facebook",
+         "facebook-alt-new",
+         false,
+         false,
+         false,
+         true},
         {Provider::Facebook, Reply::Failure, {false}, std::nullopt, std::nullopt, true, true, false, false},
         {Provider::Facebook, Reply::Conflict, {}, "guest", "facebook-alt-cloud", false, true, true, true},
         {Provider::Facebook, Reply::None, {}, "guest", std::nullopt, false, false, true, true},
@@ -108,9 +121,8 @@ TEST_F(SocialServicesManagerTest, LinkReplyTable) {
         if (c.reply == Reply::None) {
             Settle();
         } else {
-            ASSERT_TRUE(Pump([&] {
-                return !c.callback.empty() ? !results.empty() : !resolver->linkFailures.empty();
-            }));
+            ASSERT_TRUE(Pump(
+                [&] { return !c.callback.empty() ? !results.empty() : !resolver->linkFailures.empty(); }));
         }
 
         EXPECT_EQ(results, c.callback);
@@ -126,7 +138,8 @@ TEST_F(SocialServicesManagerTest, LinkReplyTable) {
         } else {
             EXPECT_EQ(record->AppleAlternateToken, c.alternateToken);
             EXPECT_EQ(SocialServicesManager::AppleService()->IsLoggedIn(), !c.providerLoggedOut);
-            if (c.alternateToken) EXPECT_EQ(SocialServicesManager::AppleService()->RefreshToken(), "apple-refresh-issued");
+            if (c.alternateToken)
+                EXPECT_EQ(SocialServicesManager::AppleService()->RefreshToken(), "apple-refresh-issued");
         }
         ASSERT_EQ(resolver->linkFailures.size(), c.linkFailReported ? 1u : 0u);
         if (c.linkFailReported) {
@@ -144,7 +157,8 @@ TEST_F(SocialServicesManagerTest, LinkReplyTable) {
 // A conflict answered by keeping this device: the forced request's success
 // calls the new callback, never the first one.
 TEST_F(SocialServicesManagerTest, ForcedLinkAfterConflictCallsTheNewCallback) {
-    game->ScriptLinkAnswers({AnswerOf(Provider::Facebook, Reply::Conflict), AnswerOf(Provider::Facebook, Reply::Success)});
+    game->ScriptLinkAnswers(
+        {AnswerOf(Provider::Facebook, Reply::Conflict), AnswerOf(Provider::Facebook, Reply::Success)});
     std::vector<bool> first;
     LinkFromGuestSession(Provider::Facebook, first);
     ASSERT_TRUE(Pump([&] { return !resolver->linkFailures.empty(); }));
@@ -221,7 +235,8 @@ TEST_F(SocialServicesManagerTest, LoginWithoutSessionAndLoginFailures) {
 
     EXPECT_EQ(results, (std::vector<bool>{false, false, true}));
     using Corvalis::Services::SocialLoginError;
-    EXPECT_EQ(resolver->loginFailures, (std::vector<SocialLoginError>{SocialLoginError::Cancel, SocialLoginError::Failure}));
+    EXPECT_EQ(resolver->loginFailures,
+              (std::vector<SocialLoginError>{SocialLoginError::Cancel, SocialLoginError::Failure}));
     EXPECT_TRUE(game->LinkRequests().empty());
     EXPECT_EQ(Record()->LoginRealm, "facebook");
     EXPECT_EQ(Record()->FacebookToken, FacebookToken);
@@ -283,8 +298,8 @@ TEST_F(SocialServicesManagerTest, DeleteUserTokenForCurrentRealm) {
         bool recordKept;
     };
     const std::vector<Case> cases = {
-        {"guest", false, false},   {"facebook", false, false}, {"apple", false, false},
-        {"facebook", true, true},  {"apple", true, true},      {"Facebook", false, true},
+        {"guest", false, false},  {"facebook", false, false}, {"apple", false, false},
+        {"facebook", true, true}, {"apple", true, true},      {"Facebook", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.realm) + (c.guestTokenToo ? " with a guest token" : ""));
@@ -381,7 +396,8 @@ TEST_F(SocialServicesManagerTest, KeptSdkLoginIsAdoptedThenDropped) {
 
 // Logging out of both services wipes both tokens and ends the session.
 TEST_F(SocialServicesManagerTest, LogoutAllServicesEndsTheSession) {
-    game->ScriptLinkAnswers({AnswerOf(Provider::Apple, Reply::Success), AnswerOf(Provider::Facebook, Reply::Success)});
+    game->ScriptLinkAnswers(
+        {AnswerOf(Provider::Apple, Reply::Success), AnswerOf(Provider::Facebook, Reply::Success)});
     std::vector<bool> results;
     LinkFromGuestSession(Provider::Apple, results);
     ASSERT_TRUE(Pump([&] { return results.size() == 1; }));

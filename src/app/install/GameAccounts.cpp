@@ -27,7 +27,9 @@ vorlink::user_proto::CreateSessionRequest GameSessionCredentials::CreateSessionR
 
 void GameSessionCredentials::StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) {}
 
-bool GameLoginTokens::HasAnyLoginToken() const { return Orvex::Social::SocialUserDataManager::HasAnyLoginToken(); }
+bool GameLoginTokens::HasAnyLoginToken() const {
+    return Orvex::Social::SocialUserDataManager::HasAnyLoginToken();
+}
 
 GameAppleSignIn::GameAppleSignIn(Orvex::AppleSignIn::DefaultAppleSignInService& service) : service_(service) {
     Orvex::AppleSignIn::AppleSignInService::SetImplementation(&service_);
@@ -38,7 +40,8 @@ GameAppleSignIn::GameAppleSignIn(Orvex::AppleSignIn::DefaultAppleSignInService& 
 class GameSocialServices::FacebookConsent final : public States::ISocialNetworkConsent {
 public:
     void SetTargetAdsDataCollection(bool consent) override {
-        if (auto* service = SocialServicesManager::FacebookService()) service->SetTargetAdsDataCollection(consent);
+        if (auto* service = SocialServicesManager::FacebookService())
+            service->SetTargetAdsDataCollection(consent);
     }
 };
 
@@ -47,10 +50,11 @@ GameSocialServices::GameSocialServices(SocialServicesManager& manager)
 
 GameSocialServices::~GameSocialServices() = default;
 
-Platform::Task<void> GameSocialServices::Initialize(std::string applicationId,
-                                                    std::vector<std::string> loginPermissions,
-                                                    std::shared_ptr<Services::ILoginErrorResolver> loginErrorResolver) {
-    return manager_.Initialize(std::move(applicationId), std::move(loginPermissions), std::move(loginErrorResolver));
+Platform::Task<void> GameSocialServices::Initialize(
+    std::string applicationId, std::vector<std::string> loginPermissions,
+    std::shared_ptr<Services::ILoginErrorResolver> loginErrorResolver) {
+    return manager_.Initialize(std::move(applicationId), std::move(loginPermissions),
+                               std::move(loginErrorResolver));
 }
 
 bool GameSocialServices::CanAutoLogin() { return manager_.CanAutoLogin(); }
@@ -67,10 +71,12 @@ Platform::Subscription GameSocialServices::SubscribeFacebookLoggedOut(std::funct
     return service->LoggedOut().Subscribe(std::move(onLoggedOut));
 }
 
-void GameSocialServices::GetFacebookProfilePicture(const std::string& userId, int size, const std::string& accessToken,
-                                                   std::function<void(const States::ProfilePictureResult&)> callback) {
+void GameSocialServices::GetFacebookProfilePicture(
+    const std::string& userId, int size, const std::string& accessToken,
+    std::function<void(const States::ProfilePictureResult&)> callback) {
     Orvex::Social::FacebookGraphAPIModule::GetProfilePicture(
-        userId, size, accessToken, [callback = std::move(callback)](const Platform::Social::GraphResult& result) {
+        userId, size, accessToken,
+        [callback = std::move(callback)](const Platform::Social::GraphResult& result) {
             if (!callback) return;
             States::ProfilePictureResult picture;
             picture.IsError = !result.Error.empty() || result.Cancelled || result.Texture == nullptr;
@@ -94,7 +100,9 @@ void GameSocialServices::LoginFacebook(std::function<void(bool)> onResult) {
     manager_.LoginFacebook(std::move(onResult));
 }
 
-void GameSocialServices::LoginApple(std::function<void(bool)> onResult) { manager_.LoginApple(std::move(onResult)); }
+void GameSocialServices::LoginApple(std::function<void(bool)> onResult) {
+    manager_.LoginApple(std::move(onResult));
+}
 
 void GameSocialServices::LoginGuest(std::function<void(bool)> onResult) { manager_.LoginGuest(onResult); }
 
@@ -104,7 +112,9 @@ void GameSocialServices::SendForcedLinkRequest(std::function<void(bool)> onAnswe
 
 void GameSocialServices::UseCloudProgress(bool useCloud) { manager_.UseCloudProgress(useCloud); }
 
-void GameSocialServices::DiscardLogin() { manager_.DiscardLogin(vorlink::user_proto::ConnectionError::INTERNAL_ERROR); }
+void GameSocialServices::DiscardLogin() {
+    manager_.DiscardLogin(vorlink::user_proto::ConnectionError::INTERNAL_ERROR);
+}
 
 Platform::EventSource<>& GameSocialServices::OnConflictCanceled() { return manager_.OnConflictCanceled(); }
 

@@ -77,9 +77,11 @@ public:
     void DeleteUserTokenForCurrentRealm() override;
     void LogoutAllServices() override;
     [[nodiscard]] bool IsLoggedInWithFacebook() override;
-    [[nodiscard]] Platform::Subscription SubscribeFacebookLoggedOut(std::function<void()> onLoggedOut) override;
-    void GetFacebookProfilePicture(const std::string& userId, int size, const std::string& accessToken,
-                                   std::function<void(const States::ProfilePictureResult&)> callback) override;
+    [[nodiscard]] Platform::Subscription SubscribeFacebookLoggedOut(
+        std::function<void()> onLoggedOut) override;
+    void GetFacebookProfilePicture(
+        const std::string& userId, int size, const std::string& accessToken,
+        std::function<void(const States::ProfilePictureResult&)> callback) override;
 
     // ---- the privacy implementations ----
     void DeleteUserData() override;

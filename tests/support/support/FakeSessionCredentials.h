@@ -33,11 +33,13 @@ public:
         } else if (record->LoginRealm == "facebook") {
             auto& facebook = *credentials.mutable_facebook();
             facebook.set_auth_token(record->FacebookToken.value_or(""));
-            if (NonEmpty(record->FacebookAlternateToken)) facebook.set_alternate_token(*record->FacebookAlternateToken);
+            if (NonEmpty(record->FacebookAlternateToken))
+                facebook.set_alternate_token(*record->FacebookAlternateToken);
         } else if (record->LoginRealm == "apple") {
             auto& apple = *credentials.mutable_apple();
             if (NonEmpty(appleRefreshToken_)) apple.set_signed_refresh_token(*appleRefreshToken_);
-            if (NonEmpty(record->AppleAlternateToken)) apple.set_alternate_token(*record->AppleAlternateToken);
+            if (NonEmpty(record->AppleAlternateToken))
+                apple.set_alternate_token(*record->AppleAlternateToken);
         } else if (NonEmpty(record->AuthToken)) {
             credentials.mutable_user_store()->set_auth_token(*record->AuthToken);
         } else {
@@ -58,7 +60,8 @@ public:
         switch (issued.for_case()) {
             case Issued::kUserStore:
                 record->LoginRealm = "guest";
-                if (!issued.user_store().auth_token().empty()) record->AuthToken = issued.user_store().auth_token();
+                if (!issued.user_store().auth_token().empty())
+                    record->AuthToken = issued.user_store().auth_token();
                 break;
             case Issued::kFacebook:
                 record->LoginRealm = "facebook";
@@ -77,7 +80,9 @@ public:
     }
 
 private:
-    [[nodiscard]] static bool NonEmpty(const std::optional<std::string>& text) { return text && !text->empty(); }
+    [[nodiscard]] static bool NonEmpty(const std::optional<std::string>& text) {
+        return text && !text->empty();
+    }
 
     std::string clientVersion_;
     vorlink::user_proto::UserPlatform platform_;
