@@ -11,6 +11,8 @@
 #include "SocialServicesFixture.h"
 #include "app/install/GameAccounts.h"
 #include "app/services/game/GameNetworkServicesManager.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
 
 namespace AccountsTest {
 namespace {
