@@ -17,12 +17,10 @@ std::string AsciiText(const ByteArray& bytes) { return std::string(bytes.begin()
 
 }  // namespace
 
-AppleService::~AppleService() { *alive_ = false; }
-
 Platform::Task<void> AppleService::Initialize(const std::string&, const std::vector<std::string>&) {
     if (!IsSupported() || isInitialized_) return Platform::Task<void>::CompletedTask();
-    credentialRevoked_ =
-        AppleSignInService::Implementation()->OnCredentialRevoked().Subscribe([this] { OnCredentialRevoked(); });
+    credentialRevoked_ = AppleSignInService::Implementation()->OnCredentialRevoked().Subscribe(
+        [this] { OnCredentialRevoked(); });
     return CheckSignInStatus();
 }
 

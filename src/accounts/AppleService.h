@@ -26,11 +26,12 @@ class AppleService final : public ISocialService {
 public:
     enum class ErrorCode : std::int32_t { ServiceNotInitialized = 0, AppleLoginError = 1 };
 
-    static constexpr const char* LoginErrorLogPrefix = "AppleSignInService :: PerformRegularLoginEnumerator :: ";
-    static constexpr const char* LogOutLogFormat = "AppleSignInService :: DispatchOnUserLogOut ::  Is Logged in: {0}";
+    static constexpr const char* LoginErrorLogPrefix =
+        "AppleSignInService :: PerformRegularLoginEnumerator :: ";
+    static constexpr const char* LogOutLogFormat =
+        "AppleSignInService :: DispatchOnUserLogOut ::  Is Logged in: {0}";
 
     AppleService() = default;
-    ~AppleService() override;
 
     // ISocialService.
     [[nodiscard]] Platform::EventSource<>& OnInitComplete() override { return onInitComplete_; }
@@ -66,7 +67,9 @@ public:
     [[nodiscard]] bool IsSupported() const;
 
     // The signed-in player's credential, none while signed out.
-    [[nodiscard]] const AppleSignIn::CredentialHandle& UserCredential() const noexcept { return userCredential_; }
+    [[nodiscard]] const AppleSignIn::CredentialHandle& UserCredential() const noexcept {
+        return userCredential_;
+    }
     // The credential's authorization code as ASCII text; none without one.
     [[nodiscard]] std::optional<std::string> AuthorizationCode() const;
     // The credential's refresh token as ASCII text; none without a
@@ -79,7 +82,9 @@ public:
     // Logged in (no arguments). Subscribing while signed in calls the
     // handler at once instead of adding it (the subscription is then empty).
     [[nodiscard]] Platform::Subscription SubscribeUserLoggedIn(std::function<void()> handler);
-    [[nodiscard]] Platform::EventSource<ErrorCode>& OnUserLoginFailedEvent() noexcept { return onUserLoginFailed_; }
+    [[nodiscard]] Platform::EventSource<ErrorCode>& OnUserLoginFailedEvent() noexcept {
+        return onUserLoginFailed_;
+    }
     [[nodiscard]] Platform::EventSource<>& OnUserLogoutEvent() noexcept { return onUserLogout_; }
 
 private:
@@ -102,7 +107,8 @@ private:
     Platform::EventSource<const std::string&, const std::string&> loggedIn_;
     Platform::EventSource<> loginFailed_;
     Platform::Subscription credentialRevoked_;
-    // Outstanding coroutines check it after each await: the service may go first.
+    // Outstanding coroutines hold it weakly and check it after each await:
+    // the service may go first.
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

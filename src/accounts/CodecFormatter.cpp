@@ -11,7 +11,8 @@ bool ReferenceBuffer(msgpack::type::object_type, std::size_t, void*) { return tr
 
 }  // namespace
 
-msgpack::object_handle UnpackAt(std::span<const std::uint8_t> bytes, std::size_t offset, std::size_t& readSize) {
+msgpack::object_handle UnpackAt(std::span<const std::uint8_t> bytes, std::size_t offset,
+                                std::size_t& readSize) {
     using Persistence::MessagePackLimits;
     if (offset >= bytes.size()) {
         throw Persistence::MessagePackSerializationException(
@@ -22,15 +23,15 @@ msgpack::object_handle UnpackAt(std::span<const std::uint8_t> bytes, std::size_t
                                       MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxValueDepth);
     try {
         std::size_t end = offset;
-        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(),
-                                                        end, &ReferenceBuffer, nullptr, limit);
+        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()),
+                                                        bytes.size(), end, &ReferenceBuffer, nullptr, limit);
         readSize = end - offset;
         return handle;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {
-        throw Persistence::MessagePackSerializationException(std::string("Failed to deserialize MessagePack data: ") +
-                                                             error.what());
+        throw Persistence::MessagePackSerializationException(
+            std::string("Failed to deserialize MessagePack data: ") + error.what());
     }
 }
 

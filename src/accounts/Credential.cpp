@@ -35,7 +35,8 @@ bool AuthorizationScopeSet::Contains(AuthorizationScope scope) const noexcept {
 
 Credential::Credential(std::optional<std::string> email, std::optional<std::string> firstName,
                        std::optional<std::string> familyName, std::optional<std::string> userId,
-                       std::optional<std::string> userData, std::optional<AuthorizationScopeSet> authorizedScopes,
+                       std::optional<std::string> userData,
+                       std::optional<AuthorizationScopeSet> authorizedScopes,
                        std::optional<ByteArray> identityToken, std::optional<ByteArray> authorizationCode,
                        std::optional<ByteArray> refreshToken, bool isRealUser)
     : Email(std::move(email)),
@@ -115,7 +116,8 @@ void PackBytes(msgpack::packer<msgpack::sbuffer>& packer, const std::optional<By
         return;
     }
     packer.pack_bin(static_cast<std::uint32_t>(bytes->size()));
-    packer.pack_bin_body(reinterpret_cast<const char*>(bytes->data()), static_cast<std::uint32_t>(bytes->size()));
+    packer.pack_bin_body(reinterpret_cast<const char*>(bytes->data()),
+                         static_cast<std::uint32_t>(bytes->size()));
 }
 
 std::optional<std::string> UnpackText(const msgpack::object& element) {
@@ -144,7 +146,8 @@ std::optional<ByteArray> UnpackBytes(const msgpack::object& element) {
 
 }  // namespace
 
-void PersistenceCodec<AuthorizationScope>::Pack(msgpack::packer<msgpack::sbuffer>& packer, AuthorizationScope scope) {
+void PersistenceCodec<AuthorizationScope>::Pack(msgpack::packer<msgpack::sbuffer>& packer,
+                                                AuthorizationScope scope) {
     packer.pack_int32(static_cast<std::int32_t>(scope));
 }
 
@@ -177,7 +180,8 @@ AuthorizationScopeSet PersistenceCodec<AuthorizationScopeSet>::Unpack(const msgp
     return scopes;
 }
 
-void PersistenceCodec<CredentialData>::Pack(msgpack::packer<msgpack::sbuffer>& packer, const CredentialData& data) {
+void PersistenceCodec<CredentialData>::Pack(msgpack::packer<msgpack::sbuffer>& packer,
+                                            const CredentialData& data) {
     packer.pack_array(CredentialFieldCount);
     PackText(packer, data.Email);
     PackText(packer, data.FirstName);
@@ -199,15 +203,34 @@ CredentialData PersistenceCodec<CredentialData>::Unpack(const msgpack::object& o
     for (std::uint32_t i = 0; i < count; ++i) {
         const msgpack::object& element = elements[i];
         switch (i) {
-            case 0: data.Email = UnpackText(element); break;
-            case 1: data.FirstName = UnpackText(element); break;
-            case 2: data.FamilyName = UnpackText(element); break;
-            case 3: data.UserId = UnpackText(element); break;
-            case 4: data.UserData = UnpackText(element); break;
-            case 5: data.AuthorizedScopes = PersistenceCodec<std::optional<AuthorizationScopeSet>>::Unpack(element); break;
-            case 6: data.IdentityToken = UnpackBytes(element); break;
-            case 7: data.AuthorizationCode = UnpackBytes(element); break;
-            case 8: data.RefreshToken = UnpackBytes(element); break;
+            case 0:
+                data.Email = UnpackText(element);
+                break;
+            case 1:
+                data.FirstName = UnpackText(element);
+                break;
+            case 2:
+                data.FamilyName = UnpackText(element);
+                break;
+            case 3:
+                data.UserId = UnpackText(element);
+                break;
+            case 4:
+                data.UserData = UnpackText(element);
+                break;
+            case 5:
+                data.AuthorizedScopes =
+                    PersistenceCodec<std::optional<AuthorizationScopeSet>>::Unpack(element);
+                break;
+            case 6:
+                data.IdentityToken = UnpackBytes(element);
+                break;
+            case 7:
+                data.AuthorizationCode = UnpackBytes(element);
+                break;
+            case 8:
+                data.RefreshToken = UnpackBytes(element);
+                break;
             default:
                 if (element.type != msgpack::type::BOOLEAN) throw msgpack::type_error();
                 data.IsRealUser = element.via.boolean;

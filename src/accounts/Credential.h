@@ -123,7 +123,8 @@ struct PersistenceCodec<AppleSignIn::AuthorizationScope> {
 // the optional codec). Reading keeps the first of repeated scopes.
 template <>
 struct PersistenceCodec<AppleSignIn::AuthorizationScopeSet> {
-    static void Pack(msgpack::packer<msgpack::sbuffer>& packer, const AppleSignIn::AuthorizationScopeSet& scopes);
+    static void Pack(msgpack::packer<msgpack::sbuffer>& packer,
+                     const AppleSignIn::AuthorizationScopeSet& scopes);
     static AppleSignIn::AuthorizationScopeSet Unpack(const msgpack::object& object);
     static bool IsAbsent(const AppleSignIn::AuthorizationScopeSet&) noexcept { return false; }
 };

@@ -102,7 +102,8 @@ void DefaultAppleSignInService::OnGetSignInState(const Platform::Social::Optiona
                                                  std::int32_t errorCode,
                                                  const Platform::Social::OptionalText& errorMessage) {
     if (!signInStatusPromise_) return;
-    const Platform::TaskCompletionSource<SignInStatusOperationResult> promise = std::move(*signInStatusPromise_);
+    const Platform::TaskCompletionSource<SignInStatusOperationResult> promise =
+        std::move(*signInStatusPromise_);
     signInStatusPromise_.reset();
     SignInStatusOperationResult result;
     if (errorCode < 1) {
@@ -121,8 +122,9 @@ void DefaultAppleSignInService::OnSignIn(
     const Platform::Social::OptionalText& email, const Platform::Social::OptionalText& firstName,
     const Platform::Social::OptionalText& familyName, const Platform::Social::OptionalText& userId,
     const Platform::Social::OptionalText& userData, const Platform::Social::OptionalBytes& identityToken,
-    const Platform::Social::OptionalBytes& authorizationCode, const std::vector<std::int32_t>& authorizationScopes,
-    bool isRealUser, std::int32_t errorCode, const Platform::Social::OptionalText& errorMessage) {
+    const Platform::Social::OptionalBytes& authorizationCode,
+    const std::vector<std::int32_t>& authorizationScopes, bool isRealUser, std::int32_t errorCode,
+    const Platform::Social::OptionalText& errorMessage) {
     if (!signInPromise_) return;
     const Platform::TaskCompletionSource<SignInOperationResult> promise = std::move(*signInPromise_);
     signInPromise_.reset();
@@ -131,11 +133,12 @@ void DefaultAppleSignInService::OnSignIn(
         std::optional<AuthorizationScopeSet> scopes;
         if (!authorizationScopes.empty()) {
             scopes.emplace();
-            for (std::int32_t scope : authorizationScopes) scopes->Add(static_cast<AuthorizationScope>(scope));
+            for (std::int32_t scope : authorizationScopes)
+                scopes->Add(static_cast<AuthorizationScope>(scope));
         }
-        const auto answer = std::make_shared<Credential>(email, firstName, familyName, userId, userData, scopes,
-                                                         identityToken, authorizationCode, std::nullopt,
-                                                         isRealUser);
+        const auto answer =
+            std::make_shared<Credential>(email, firstName, familyName, userId, userData, scopes,
+                                         identityToken, authorizationCode, std::nullopt, isRealUser);
         result.Credential = MakeCurrent(answer);
         // An answer without a usable credential is no sign-in: report it as
         // a failure rather than a success without credential.
@@ -149,7 +152,8 @@ void DefaultAppleSignInService::OnSignIn(
 CredentialHandle DefaultAppleSignInService::CurrentCredential() {
     if (currentCredential_ && currentCredential_->IsValid()) return currentCredential_;
     if (persistenceService_ == nullptr) return nullptr;
-    const auto userId = persistenceService_->Get<std::string>(CurrentUserIdPersistenceKey, PersistenceDomain, Scope);
+    const auto userId =
+        persistenceService_->Get<std::string>(CurrentUserIdPersistenceKey, PersistenceDomain, Scope);
     if (userId.empty()) return nullptr;
     CredentialHandle found = FindCredential(userId);
     if (found) currentCredential_ = found;
@@ -158,7 +162,8 @@ CredentialHandle DefaultAppleSignInService::CurrentCredential() {
 
 CredentialHandle DefaultAppleSignInService::FindCredential(const std::string& userId) {
     auto cached = credentialCache_.find(userId);
-    if (cached != credentialCache_.end() && cached->second && cached->second->IsValid()) return cached->second;
+    if (cached != credentialCache_.end() && cached->second && cached->second->IsValid())
+        return cached->second;
     if (persistenceService_ == nullptr) return nullptr;
     // A stored nil or a record that does not decode reads as none.
     auto stored = persistenceService_->TryGet<CredentialData>(userId, PersistenceDomain, Scope);

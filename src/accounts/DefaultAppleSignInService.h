@@ -66,12 +66,15 @@ public:
     // Platform answers.
     void OnGetSignInState(const Platform::Social::OptionalText& userId, bool signedIn, std::int32_t errorCode,
                           const Platform::Social::OptionalText& errorMessage) override;
-    void OnSignIn(const Platform::Social::OptionalText& email, const Platform::Social::OptionalText& firstName,
-                  const Platform::Social::OptionalText& familyName, const Platform::Social::OptionalText& userId,
-                  const Platform::Social::OptionalText& userData, const Platform::Social::OptionalBytes& identityToken,
+    void OnSignIn(const Platform::Social::OptionalText& email,
+                  const Platform::Social::OptionalText& firstName,
+                  const Platform::Social::OptionalText& familyName,
+                  const Platform::Social::OptionalText& userId,
+                  const Platform::Social::OptionalText& userData,
+                  const Platform::Social::OptionalBytes& identityToken,
                   const Platform::Social::OptionalBytes& authorizationCode,
-                  const std::vector<std::int32_t>& authorizationScopes, bool isRealUser, std::int32_t errorCode,
-                  const Platform::Social::OptionalText& errorMessage) override;
+                  const std::vector<std::int32_t>& authorizationScopes, bool isRealUser,
+                  std::int32_t errorCode, const Platform::Social::OptionalText& errorMessage) override;
     void OnSignInRevoked() override { OnSignInCredentialRevoked(); }
 
 private:

@@ -23,7 +23,8 @@ const bool resetRegistered = [] {
 
 }  // namespace
 
-void UnavailableAppleSignInPlatform::GetSignInStatus(const std::string&, AppleSignInBindingsListener& listener) {
+void UnavailableAppleSignInPlatform::GetSignInStatus(const std::string&,
+                                                     AppleSignInBindingsListener& listener) {
     listener.OnGetSignInState(std::nullopt, false, NotAvailableStatusCode, std::string(NotAvailableMessage));
 }
 
@@ -42,7 +43,8 @@ AppleSignInBindingsListener* AppleSignInBindings::Listener() noexcept { return S
 bool AppleSignInBindings::IsSupported() { return CurrentPlatform().IsSupported(); }
 
 void AppleSignInBindings::GetSignInStatus(const std::string& userId) {
-    if (AppleSignInBindingsListener* listener = State().listener) CurrentPlatform().GetSignInStatus(userId, *listener);
+    if (AppleSignInBindingsListener* listener = State().listener)
+        CurrentPlatform().GetSignInStatus(userId, *listener);
 }
 
 void AppleSignInBindings::SignIn(const std::string& userId) {

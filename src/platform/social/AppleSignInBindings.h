@@ -28,9 +28,10 @@ public:
     // The answer to SignIn. `authorizationScopes` holds the granted scopes'
     // values (0 full name, 1 e-mail); name and e-mail are usually only given
     // on the first sign-in of a user.
-    virtual void OnSignIn(const OptionalText& email, const OptionalText& firstName, const OptionalText& familyName,
-                          const OptionalText& userId, const OptionalText& userData,
-                          const OptionalBytes& identityToken, const OptionalBytes& authorizationCode,
+    virtual void OnSignIn(const OptionalText& email, const OptionalText& firstName,
+                          const OptionalText& familyName, const OptionalText& userId,
+                          const OptionalText& userData, const OptionalBytes& identityToken,
+                          const OptionalBytes& authorizationCode,
                           const std::vector<std::int32_t>& authorizationScopes, bool isRealUser,
                           std::int32_t errorCode, const OptionalText& errorMessage) = 0;
     // The player withdrew this application's sign-in in the phone's settings.

@@ -5,12 +5,14 @@
 
 namespace Platform::Social {
 
-void FakeAppleSignInPlatform::GetSignInStatus(const std::string& userId, AppleSignInBindingsListener& listener) {
+void FakeAppleSignInPlatform::GetSignInStatus(const std::string& userId,
+                                              AppleSignInBindingsListener& listener) {
     ++statusQueryCount_;
     statusUserIds_.push_back(userId);
     if (hold_) {
         held_.push_back([this, userId] {
-            if (AppleSignInBindingsListener* current = AppleSignInBindings::Listener()) AnswerStatus(userId, *current);
+            if (AppleSignInBindingsListener* current = AppleSignInBindings::Listener())
+                AnswerStatus(userId, *current);
         });
         return;
     }
@@ -22,7 +24,8 @@ void FakeAppleSignInPlatform::SignIn(const std::string& userId, AppleSignInBindi
     signInUserIds_.push_back(userId);
     if (hold_) {
         held_.push_back([this] {
-            if (AppleSignInBindingsListener* current = AppleSignInBindings::Listener()) AnswerSignIn(*current);
+            if (AppleSignInBindingsListener* current = AppleSignInBindings::Listener())
+                AnswerSignIn(*current);
         });
         return;
     }
@@ -60,7 +63,8 @@ void FakeAppleSignInPlatform::AnswerSignIn(AppleSignInBindingsListener& listener
         return;
     }
     const FakeAppleAccount account = *account_;
-    const bool firstTime = std::find(sharedOnce_.begin(), sharedOnce_.end(), account.userId) == sharedOnce_.end();
+    const bool firstTime =
+        std::find(sharedOnce_.begin(), sharedOnce_.end(), account.userId) == sharedOnce_.end();
     const bool share = firstTime || shareEverySignIn_;
     if (firstTime) sharedOnce_.push_back(account.userId);
     signedInUser_ = account.userId;

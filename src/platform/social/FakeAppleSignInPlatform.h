@@ -55,7 +55,9 @@ public:
     [[nodiscard]] int SignInCount() const noexcept { return signInCount_; }
     [[nodiscard]] int StatusQueryCount() const noexcept { return statusQueryCount_; }
     // The user ids the requests passed, in order.
-    [[nodiscard]] const std::vector<std::string>& StatusQueryUserIds() const noexcept { return statusUserIds_; }
+    [[nodiscard]] const std::vector<std::string>& StatusQueryUserIds() const noexcept {
+        return statusUserIds_;
+    }
     [[nodiscard]] const std::vector<std::string>& SignInUserIds() const noexcept { return signInUserIds_; }
     [[nodiscard]] std::size_t HeldCount() const noexcept { return held_.size(); }
 
