@@ -97,10 +97,6 @@ SocialServicesManager::~SocialServicesManager() {
     channelClosed_.Reset();
 }
 
-ISocialService& SocialServicesManager::FacebookSocialService() const { return *facebookService_; }
-
-ISocialService& SocialServicesManager::AppleSocialService() const { return *appleService_; }
-
 bool SocialServicesManager::IsChannelOpen() const {
     const std::shared_ptr<Net::IChannel> channel = vorlinkComm_->Channel();
     return channel != nullptr && channel->IsOpen();

@@ -150,8 +150,6 @@ private:
     void SaveCredentials(const vorlink::user_proto::NewAccountCredentials& credentials);
     void CompleteSocialLogin(bool success);
     [[nodiscard]] bool IsChannelOpen() const;
-    [[nodiscard]] ISocialService& FacebookSocialService() const;
-    [[nodiscard]] ISocialService& AppleSocialService() const;
 
     std::shared_ptr<Social::AppleService> appleService_;
     std::shared_ptr<Social::FacebookService> facebookService_;
