@@ -397,14 +397,14 @@ TEST_F(SocialServicesManagerTest, KeptSdkLoginIsAdoptedThenDropped) {
 // Logging out of both services wipes both tokens and ends the session.
 TEST_F(SocialServicesManagerTest, LogoutAllServicesEndsTheSession) {
     game->ScriptLinkAnswers(
-        {AnswerOf(Provider::Apple, Reply::Success), AnswerOf(Provider::Facebook, Reply::Success)});
+        {AnswerOf(Provider::Facebook, Reply::Success), AnswerOf(Provider::Apple, Reply::Success)});
     std::vector<bool> results;
-    LinkFromGuestSession(Provider::Apple, results);
+    LinkFromGuestSession(Provider::Facebook, results);
     ASSERT_TRUE(Pump([&] { return results.size() == 1; }));
-    sdk().ScriptLogin(Platform::Social::FakeSocialLoginSdk::Success(FacebookUserId, FacebookToken));
-    manager->LoginFacebook(Recorder(results));
+    manager->LoginApple(Recorder(results));
     ASSERT_TRUE(Pump([&] { return results.size() == 2; }));
-    // A realm "facebook" wins over "apple".
+    EXPECT_EQ(results, (std::vector<bool>{true, true}));
+    // A realm "facebook" wins: the phone maker is only linked to it.
     EXPECT_EQ(Record()->LoginRealm, "facebook");
     ASSERT_TRUE(manager->IsLoggedInWithApple());
     ASSERT_TRUE(manager->IsLoggedInWithFacebook());
