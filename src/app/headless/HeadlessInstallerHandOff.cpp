@@ -84,14 +84,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
     standInRows_.push_back(row.Number);
     const Install::BindingLifetime lifetime = row.Lifetime;
     switch (row.Number) {
-        case 6:
-            BindInstance<States::IAppleSignInService>(container, AppleSignIn, lifetime);
-            break;
-        case 7:
-            BindInstance<States::ISocialServicesManager>(container, SocialServices, lifetime);
-            BindInstance<States::ISocialServicesPrivacy>(container, SocialServicesPrivacy, lifetime);
-            BindInstance<States::ISocialUserDataManager>(container, SocialUserData, lifetime);
-            break;
         case 8:
             BindShared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(container, WalletUpdateActions,
                                                                                     lifetime);

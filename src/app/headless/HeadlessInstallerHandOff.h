@@ -95,10 +95,6 @@ public:
     HeadlessAccountDeletion AccountDeletion;
     HeadlessPromotionEvents Promotions;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
-    HeadlessAppleSignInService AppleSignIn;
-    HeadlessSocialServicesManager SocialServices;
-    HeadlessSocialServicesPrivacy SocialServicesPrivacy;
-    HeadlessSocialUserDataManager SocialUserData;
     HeadlessTrackingPrompt TrackingPrompt;
     HeadlessLoginPopups LoginPopups;
     // The game's wallet-update actions (issue 58 brings them): the base,

@@ -108,16 +108,4 @@ private:
     std::int32_t lastDaysLeft_ = 0;
 };
 
-// The social services as the privacy implementations reach them: deleting
-// the user's data signs the user out; there is no social-network service.
-class HeadlessSocialServicesPrivacy final : public States::ISocialServicesPrivacy {
-public:
-    void DeleteUserData() override;
-    [[nodiscard]] States::ISocialNetworkConsent* FacebookService() override { return nullptr; }
-    [[nodiscard]] int Deletions() const noexcept { return deletions_; }
-
-private:
-    int deletions_ = 0;
-};
-
 }  // namespace Corvalis::Headless

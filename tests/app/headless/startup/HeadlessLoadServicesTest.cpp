@@ -7,6 +7,7 @@
 #include "app/headless/HeadlessWindows.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
+#include "support/FakePrivacySeams.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/privacy/GdprState.h"
@@ -118,7 +119,7 @@ protected:
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
     Corvalis::Headless::HeadlessGdprConsentRecord consent;
     Corvalis::Headless::HeadlessPrivacyWindows popups;
-    Corvalis::Headless::HeadlessSocialServicesPrivacy social;
+    CorvaTest::FakeSocialServicesPrivacy social;
     Corvalis::Headless::HeadlessPlayerProfileManager profiles;
     CorvaTest::FakeInAppPurchasesService store;
 
