@@ -32,7 +32,7 @@ TEST_F(CorvaDataAccessDelegateTest, MissingCurrencyRangeFollowsTheLastEvent) {
         std::int64_t missed;
         std::int32_t rangeEnd;
         bool lower;
-    } cases[] = {{50, 50, true}, {51, 50, false}, {10, 50, true}};
+    } cases[] = {{50, 50, true}, {51, 50, false}, {10, 50, true}, {3000000000, 50, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.missed);
         MissCurrency("gems", c.missed);
