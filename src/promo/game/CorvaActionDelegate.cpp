@@ -11,6 +11,7 @@
 #include "core/runtime/MainThreadDispatcher.h"
 #include "core/util/GenericParameters.h"
 #include "monetization/ads/AdsServiceLocator.h"
+#include "platform/log/Log.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
 #include "promo/engine/PromoManager.h"
 #include "promo/game/PromoGameSeams.h"
@@ -79,6 +80,12 @@ Orvex::ZQAdsImplementation::ProgressiveAdsManager* CorvaActionDelegate::Progress
 
 ActionResult CorvaActionDelegate::Purchase(const ActionParameters& parameters) {
     const std::string& transactionId = parameters.ActionConfigParameter;
+    // The wallet counts a transaction it does not know as affordable; content
+    // naming one would open a popup whose purchase can only fail.
+    if (Orvex::Qbx::QbxHelper::GetTransaction(Orvex::Qbx::Text(transactionId)) == nullptr) {
+        Platform::Log::Error("CorvaActionDelegate: Purchase names no transaction of the wallet: " + transactionId);
+        return ActionResult::Fail;
+    }
     std::string currencyProductId;
     std::int64_t currencyMissingAmount = 0;
     if (Orvex::Qbx::QbxHelper::HasEnoughCurrency(Orvex::Qbx::Text(transactionId), currencyProductId,

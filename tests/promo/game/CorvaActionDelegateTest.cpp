@@ -66,6 +66,9 @@ TEST_F(CorvaActionDelegateTest, AffordablePurchaseOpensThePendingPopupAndWaits) 
 
     EXPECT_EQ(Run("Purchase", "buy_card"), ActionResult::Fail);
     EXPECT_EQ(missed, (std::vector<std::pair<std::string, std::int64_t>>{{"coins", 70}}));
+    EXPECT_EQ(Run("Purchase", "no_such_transaction"), ActionResult::Fail);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                             "CorvaActionDelegate: Purchase names no transaction of the wallet: no_such_transaction"));
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(PendingPopup(), nullptr);
 
