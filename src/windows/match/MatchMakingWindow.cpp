@@ -95,6 +95,8 @@ bool MatchMakingWindow::IsRematch() const {
 
 void MatchMakingWindow::Awake() {
     UIFoundationComponent::Awake();
+    // A copied template's cancel button still names the template's window.
+    if (auto* cancel = dynamic_cast<Match::CancelMatchMakingOnClick*>(backButton.Get())) cancel->matchMakingWindow = this;
     SetActive(opponentProfileDisplay, false);
     SetActive(backButton, false);
 }
