@@ -305,6 +305,19 @@ bool MatchMakingWindow::TryCustomBackButtonBehaviour() {
     return true;
 }
 
+bool MatchMakingWindow::ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) {
+    if (method == "OnVSImpactFinishAnimation") {
+        OnVSImpactFinishAnimation();
+    } else if (method == "OnStartVSExitAnimation") {
+        OnStartVSExitAnimation();
+    } else if (method == "OnMatchmakingExitFinishAnimation") {
+        OnMatchmakingExitFinishAnimation();
+    } else {
+        return UIFoundationComponent::ReceiveMessage(method, argument);
+    }
+    return true;
+}
+
 void MatchMakingWindow::OnVSImpactFinishAnimation() {
     Trigger(Match::AudioEvents::matchmakingmusicEvent());
     Trigger(Match::AudioEvents::matchmakingsearchingEvent());

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "match/hud/MatchButtons.h"
@@ -109,7 +110,7 @@ public:
     // Presses the cancel button while it is shown; always true.
     [[nodiscard]] bool TryCustomBackButtonBehaviour() override;
 
-    // Animation events of the window's template.
+    // Animation events of the window's template (also sent by name).
     void OnVSImpactFinishAnimation();
     void OnStartVSExitAnimation();
     void OnMatchmakingExitFinishAnimation();
@@ -134,6 +135,7 @@ protected:
     void Start() override;
     void OnEnable() override;
     void OnDisable() override;
+    bool ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) override;
 
 private:
     [[nodiscard]] static Platform::Enumerator StartRoutine(Platform::Handle<MatchMakingWindow> window);
