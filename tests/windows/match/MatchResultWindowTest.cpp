@@ -258,6 +258,23 @@ TEST_F(MatchResultWindowTest, RematchChanceFallsByATenthToZeroAndADeclineResetsI
     EXPECT_EQ(match.requests, (std::vector<std::string>{"main menu"}));
 }
 
+TEST_F(MatchResultWindowTest, RematchOfAWindowThatWentEndsAfterHidingTheLoadingWindow) {
+    MatchResultWindow* window = Open();
+    random.delays.push_back(1.0f);
+    random.draws.push_back(0.0f);
+    ASSERT_TRUE(ui.Click(window->rematchButton.Get()));
+    EXPECT_TRUE(Window::LoadingWindow()->IsOpen());
+    // The result state's exit closes the window and drops every cached instance.
+    Close();
+    ui.Manager().DestroyAllCachedUIInstances();
+    Frames(80);
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    EXPECT_FALSE(Window::LoadingWindow()->IsOpen());
+    EXPECT_TRUE(match.requests.empty());
+    EXPECT_NEAR(Chance(), 0.35f, 1e-6);
+    EXPECT_EQ(random.draws.size(), 1u) << "no answer was drawn";
+}
+
 TEST_F(MatchResultWindowTest, BackPressesTheHomeActionEvenWhileNotInteractable) {
     levelUp.pending = true;
     MatchResultWindow* window = Open();
