@@ -246,12 +246,14 @@ void MatchResultWindow::SetButtonsInteractable(bool interactable) {
 
 void MatchResultWindow::SetUpMatchButtons() {
     SetInteractable(homeButton, true);
-    SetInteractable(coinsButton, true);
-    SetInteractable(gemsButton, true);
+    // A blocked way home (a tutorial step) keeps only the home button, also
+    // when the buttons come on after the level-up.
+    SetInteractable(coinsButton, !blockAutoToGoMainMenu);
+    SetInteractable(gemsButton, !blockAutoToGoMainMenu);
     IMatchResultMatch& match = *MatchResultServices::Current().Match;
     const auto tier = match.Tier();
     const bool available = tier != nullptr && match.CanPayEntryFee(*tier) && (isFirstTimeEntering || wasRematchAvailable);
-    SetInteractable(rematchButton, available);
+    SetInteractable(rematchButton, available && !blockAutoToGoMainMenu);
     wasRematchAvailable = available;
 }
 

@@ -301,4 +301,18 @@ TEST_F(MatchResultWindowTest, BlockLeavingMenuStopsTheReturnForGoodAndLeavesOnly
     EXPECT_TRUE(match.requests.empty());
 }
 
+TEST_F(MatchResultWindowTest, BlockedWayHomeStaysBlockedAfterTheLevelUpWindowCloses) {
+    levelUp.pending = true;
+    MatchResultWindow* window = Open();
+    window->BlockLeavingMenu();
+    Frames(260);
+    levelUp.Close();
+    EXPECT_EQ(entered, 2) << "the level-up's close still announces the window";
+    // The buttons came on after the level-up, all but home kept off.
+    EXPECT_EQ(Buttons(*window), (std::vector<bool>{true, false, false, false}));
+    EXPECT_FALSE(window->IsAutomaticReturnRunning());
+    Frames(1500);
+    EXPECT_TRUE(match.requests.empty());
+}
+
 }  // namespace
