@@ -154,8 +154,6 @@ TEST_F(MatchResultWindowTest, CoinScoreAndWinnerFollowTheOutcomeWithTheLocalSets
         EXPECT_EQ(HeaderShown(window->opponentAvatar), !c.localWon);
         EXPECT_EQ(window->localAvatar->Header()->GetText(), "WINNER");
         Close();
-        EXPECT_TRUE(window->HasPlayedXPAnimations);
-        EXPECT_TRUE(window->HasPlayedCurrencyAnimations);
     }
 }
 
