@@ -28,10 +28,12 @@ using Orvex::StatesManager::ZQStatesManager;
 class GameMatchLeave final : public IMatchLeave {
 public:
     void UpdateLastRewardToken(bool isWinner, bool hasReachedMatchEnd, bool playerForfeit) override {
-        if (auto* claims = ClaimManager()) claims->UpdateLastRewardToken(isWinner, hasReachedMatchEnd, playerForfeit);
+        if (auto* claims = ClaimManager())
+            claims->UpdateLastRewardToken(isWinner, hasReachedMatchEnd, playerForfeit);
     }
     void EndMatch(bool forceInstantExit, bool hasUpdateStreak) override {
-        if (auto* driver = Match::MatchManager::Instance()) driver->EndMatch(forceInstantExit, hasUpdateStreak);
+        if (auto* driver = Match::MatchManager::Instance())
+            driver->EndMatch(forceInstantExit, hasUpdateStreak);
     }
     void TryToClaimReward() override {
         if (auto* claims = ClaimManager()) claims->TryToClaimReward();
@@ -68,12 +70,14 @@ MainMenuServices MainMenuServices::Current() noexcept {
 Platform::Task<void> MainMenuWindow::OnUIEnter() {
     if (Characters::CharacterView* view = characterView.Get()) view->RefreshCharacter(nullptr, nullptr);
     SetActive(popupPromotionComponent, true);
-    if (auto* badges = Orvex::Core::SingletonEngineObjectHelper<Orvex::UI::InGameNotificationManager>::Current())
+    if (auto* badges =
+            Orvex::Core::SingletonEngineObjectHelper<Orvex::UI::InGameNotificationManager>::Current())
         badges->ValidateNotifications();
     return EnterAsync(Platform::Handle<MainMenuWindow>(this), UICanvasBasedUIComponent::OnUIEnter());
 }
 
-Platform::Task<void> MainMenuWindow::EnterAsync(Platform::Handle<MainMenuWindow> self, Platform::Task<void> baseEntry) {
+Platform::Task<void> MainMenuWindow::EnterAsync(Platform::Handle<MainMenuWindow> self,
+                                                Platform::Task<void> baseEntry) {
     co_await baseEntry;
     if (self == nullptr) co_return;
     // The flow runs on while the entry completes; the event follows its start.
@@ -117,7 +121,8 @@ std::optional<StateType> TransitionToStateButtonOnClick::StringStateToType() con
 StateType TransitionToStateButtonOnClick::CachedToState() {
     if (!cachedState) cachedState = StringStateToType();
     if (!cachedState) {
-        throw Platform::InvalidOperationException("Can't transition to non registered state " + toStateString + ".");
+        throw Platform::InvalidOperationException("Can't transition to non registered state " +
+                                                  toStateString + ".");
     }
     return *cachedState;
 }

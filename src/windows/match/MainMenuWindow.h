@@ -99,7 +99,9 @@ class OpenExitGameConfirmationOnClick final : public Orvex::UI::BindActionToButt
 public:
     static constexpr const char* MatchStateName = "Corvalis::States::MatchState";
 
-    [[nodiscard]] std::vector<Platform::KeyCode> Keycodes() const override { return {Platform::KeyCode::Escape}; }
+    [[nodiscard]] std::vector<Platform::KeyCode> Keycodes() const override {
+        return {Platform::KeyCode::Escape};
+    }
     [[nodiscard]] bool Continuous() const override { return false; }
     void OnEnter() override {}
     void OnExit() override {}

@@ -46,7 +46,8 @@ public:
         if (Match::GameManager* game = Match::GameManager::Instance()) game->TransitionMatchToMainMenu();
     }
     void TransitionToMatchMaking(bool isRematch) override {
-        if (Match::GameManager* game = Match::GameManager::Instance()) game->TransitionToMatchMaking(isRematch);
+        if (Match::GameManager* game = Match::GameManager::Instance())
+            game->TransitionToMatchMaking(isRematch);
     }
 };
 
@@ -63,9 +64,12 @@ MatchResultServices& Installed() noexcept {
 
 }  // namespace
 
-bool LevelUpManagerResultLevelUp::HasPendingLevelUpAnimation() const { return manager.HasPendingLevelUpAnimation(); }
+bool LevelUpManagerResultLevelUp::HasPendingLevelUpAnimation() const {
+    return manager.HasPendingLevelUpAnimation();
+}
 
-void LevelUpManagerResultLevelUp::TriggerAnimationIfAvailable(std::uint32_t playerLevel, std::function<void()> onClose) {
+void LevelUpManagerResultLevelUp::TriggerAnimationIfAvailable(std::uint32_t playerLevel,
+                                                              std::function<void()> onClose) {
     manager.TriggerAnimationIfAvailable(playerLevel, std::move(onClose));
 }
 

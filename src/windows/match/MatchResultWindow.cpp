@@ -51,7 +51,8 @@ void Play(Platform::Graphics::ParticleSystem* particles) {
 }
 
 void SetAvatarActive(const Platform::Handle<Match::ResultWindowAvatarController>& avatar, bool active) {
-    if (Match::ResultWindowAvatarController* target = avatar.Get()) target->GetGameObject()->SetActive(active);
+    if (Match::ResultWindowAvatarController* target = avatar.Get())
+        target->GetGameObject()->SetActive(active);
 }
 
 void ShowProfile(Match::ResultWindowAvatarController* avatar, const Services::ProfileData* profile) {
@@ -63,7 +64,8 @@ void ShowProfile(Match::ResultWindowAvatarController* avatar, const Services::Pr
 }
 
 void StopMusic() {
-    if (auto* audio = Orvex::Audio::AudioManager::Instance()) audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
+    if (auto* audio = Orvex::Audio::AudioManager::Instance())
+        audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
 }
 
 void StopEvent(Orvex::Audio::AudioEvent* event) {
@@ -91,7 +93,8 @@ void MatchResultWindow::Inject(Platform::DiContainer& container) {
     Construct(resolved, container.TryResolve<Match::IPlayerProfileManager>());
 }
 
-void MatchResultWindow::Construct(IResultLevelUp* levelUpManager, Match::IPlayerProfileManager* playerProfileManager) {
+void MatchResultWindow::Construct(IResultLevelUp* levelUpManager,
+                                  Match::IPlayerProfileManager* playerProfileManager) {
     levelUp = levelUpManager;
     profileManager = playerProfileManager;
 }
@@ -151,13 +154,15 @@ void MatchResultWindow::UpdateUIWith(std::uint32_t xp, std::uint32_t points,
     const PlayerResultUIInfo& localRow = rows[localIndex];
     const PlayerResultUIInfo& otherRow = rows[1 - localIndex];
 
-    if (const auto coins = LastCoinChange()) SetText(coinText, Plus(localRow.IsWinner ? std::llabs(coins->DeltaValue()) : 0));
+    if (const auto coins = LastCoinChange())
+        SetText(coinText, Plus(localRow.IsWinner ? std::llabs(coins->DeltaValue()) : 0));
     Play(localRow.IsWinner ? localPlayerConfetti.Get() : opponentPlayerConfetti.Get());
 
     // A match without a tier card shows an empty title.
     const auto tier = match.Tier();
     const std::string tierId = tier != nullptr ? tier->Id().value_or(std::string()) : std::string();
-    SetText(tierName, tierId.empty() ? std::string() : Orvex::Localization::LocalizationService::GetLocalizedText(tierId));
+    SetText(tierName, tierId.empty() ? std::string()
+                                     : Orvex::Localization::LocalizationService::GetLocalizedText(tierId));
     SetText(scoreText, std::to_string(localRow.Score) + " - " + std::to_string(otherRow.Score));
 
     SetAvatarActive(localAvatar, true);
@@ -186,14 +191,16 @@ void MatchResultWindow::SetCelebrations() {
 }
 
 Platform::Task<void> MatchResultWindow::OnUIEnter() {
-    for (Characters::CharacterView* view : GetGameObject()->GetComponentsInChildren<Characters::CharacterView>())
+    for (Characters::CharacterView* view :
+         GetGameObject()->GetComponentsInChildren<Characters::CharacterView>())
         view->RefreshCharacter(nullptr, nullptr);
     UpdateUIWith(xpGain, prizeRoadPoints, playerResultUIInfos);
     if (levelUp != nullptr && levelUp->HasPendingLevelUpAnimation()) {
         SetButtonsInteractable(false);
         wasRematchAvailable = false;
         RoutineRunner::StopAndClear(delayedLevelUpCheck);
-        delayedLevelUpCheck = RoutineRunner::StartRoutine(DelayedLevelUpCheck(Platform::Handle<MatchResultWindow>(this)));
+        delayedLevelUpCheck =
+            RoutineRunner::StartRoutine(DelayedLevelUpCheck(Platform::Handle<MatchResultWindow>(this)));
     } else {
         SetUpMatchButtons();
         StartAutomaticReturn(false);
@@ -202,7 +209,8 @@ Platform::Task<void> MatchResultWindow::OnUIEnter() {
         StopMusic();
         Match::PlaySound(Match::AudioEvents::matchendmenuEvent());
     }
-    if (Platform::Button* button = rematchButton.Get()) rematchClick = button->SubscribeClick([this] { OnRematchButtonClicked(); });
+    if (Platform::Button* button = rematchButton.Get())
+        rematchClick = button->SubscribeClick([this] { OnRematchButtonClicked(); });
     SetCelebrations();
     if (auto* blur = Match::BlurController::Existing()) blur->Activate(false, false);
     if (isFirstTimeEntering) {
@@ -252,7 +260,8 @@ void MatchResultWindow::SetUpMatchButtons() {
     SetInteractable(gemsButton, !blockAutoToGoMainMenu);
     IMatchResultMatch& match = *MatchResultServices::Current().Match;
     const auto tier = match.Tier();
-    const bool available = tier != nullptr && match.CanPayEntryFee(*tier) && (isFirstTimeEntering || wasRematchAvailable);
+    const bool available =
+        tier != nullptr && match.CanPayEntryFee(*tier) && (isFirstTimeEntering || wasRematchAvailable);
     SetInteractable(rematchButton, available && !blockAutoToGoMainMenu);
     wasRematchAvailable = available;
 }

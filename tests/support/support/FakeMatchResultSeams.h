@@ -38,7 +38,9 @@ public:
     std::shared_ptr<const Corvalis::Configuration::TierInfoEntity> Tier() const override { return tier; }
     bool CanPayEntryFee(const Corvalis::Configuration::TierInfoEntity&) const override { return canPay; }
     void TransitionMatchToMainMenu() override { requests.push_back("main menu"); }
-    void TransitionToMatchMaking(bool isRematch) override { requests.push_back(isRematch ? "rematch" : "match"); }
+    void TransitionToMatchMaking(bool isRematch) override {
+        requests.push_back(isRematch ? "rematch" : "match");
+    }
 };
 
 // Rematch draws taken from scripted lists (0.5 s and 0.99 when they run out).
@@ -94,7 +96,8 @@ public:
     void StartDefaultFlow() override { calls.push_back("flow"); }
     void UpdateAudioEvents() override { calls.push_back("music"); }
     void UpdateLastRewardToken(bool isWinner, bool hasReachedMatchEnd, bool playerForfeit) override {
-        calls.push_back("token " + Flag(isWinner) + " " + Flag(hasReachedMatchEnd) + " " + Flag(playerForfeit));
+        calls.push_back("token " + Flag(isWinner) + " " + Flag(hasReachedMatchEnd) + " " +
+                        Flag(playerForfeit));
     }
     void EndMatch(bool forceInstantExit, bool hasUpdateStreak) override {
         calls.push_back("end " + Flag(forceInstantExit) + " " + Flag(hasUpdateStreak));

@@ -44,7 +44,8 @@ public:
 
 class States final : public Orvex::StatesManager::IZQStatesInstantiator {
 public:
-    States(ZQStatesManager& manager, Corvalis::States::IGameWindows& windows) : manager(manager), windows(windows) {}
+    States(ZQStatesManager& manager, Corvalis::States::IGameWindows& windows)
+        : manager(manager), windows(windows) {}
     ZQState* Instantiate(Orvex::StatesManager::StateType type) override {
         if (type == typeid(HubState)) made.push_back(std::make_unique<HubState>(manager));
         if (type == typeid(Corvalis::States::TierSelectorState))
@@ -87,7 +88,9 @@ protected:
             },
             this);
     }
-    ~MainMenuWindowTest() override { Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this); }
+    ~MainMenuWindowTest() override {
+        Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this);
+    }
 
     MainMenuWindow* Open() {
         EXPECT_TRUE(ui.Open(*Window::MainMenu(), true));
@@ -98,8 +101,8 @@ protected:
         return dynamic_cast<T*>(states.GetActiveState()) != nullptr;
     }
 
-    CorvaTest::FakeLocalization localization{{{"exit", "Exit"}, {"exit_confirmation", "Leave the match?"},
-                                              {"yes", "Yes"}, {"no", "No"}}};
+    CorvaTest::FakeLocalization localization{
+        {{"exit", "Exit"}, {"exit_confirmation", "Leave the match?"}, {"yes", "Yes"}, {"no", "No"}}};
     CorvaTest::FakeMainMenuSeams seams;
     CorvaTest::FakeGameWindows gameWindows;
     ZQStatesManager& states;
@@ -138,7 +141,8 @@ TEST_F(MainMenuWindowTest, StateNameOutsideTheRegisteredStatesFailsAndChangesNot
         const char* name;
         const char* message;
     } cases[] = {
-        {"Corvalis::States::NoSuchState", "Can't transition to non registered state Corvalis::States::NoSuchState."},
+        {"Corvalis::States::NoSuchState",
+         "Can't transition to non registered state Corvalis::States::NoSuchState."},
         // A state type of the program that this machine did not register.
         {"Corvalis::States::MatchmakingState", "Can't transition to non registered state MatchmakingState."},
     };
@@ -160,7 +164,8 @@ TEST_F(MainMenuWindowTest, StateNameOutsideTheRegisteredStatesFailsAndChangesNot
     }
     // Before the machine is set up.
     auto* other = Platform::GameObject::Create("Other")->AddComponent<ZQStatesManager>();
-    auto* button = Platform::GameObject::Create("StateButton")->AddComponent<TransitionToStateButtonOnClick>();
+    auto* button =
+        Platform::GameObject::Create("StateButton")->AddComponent<TransitionToStateButtonOnClick>();
     button->toStateString = Corvalis::UI::MenuAndResultTemplates::TierSelectorStateName;
     button->Construct(*other);
     EXPECT_THROW(
@@ -187,7 +192,8 @@ protected:
     ExitConfirmationTest() {
         states.TransitionTo<Corvalis::States::MatchState>();
         EXPECT_TRUE(FramesUntil([&] { return InState<Corvalis::States::MatchState>(); }, 20));
-        exitButton = Platform::GameObject::Create("ExitButton")->AddComponent<OpenExitGameConfirmationOnClick>();
+        exitButton =
+            Platform::GameObject::Create("ExitButton")->AddComponent<OpenExitGameConfirmationOnClick>();
         seams.calls.clear();
     }
     Corvalis::UI::GenericPopup* OpenPopup() {

@@ -75,11 +75,13 @@ protected:
             },
             this);
     }
-    ~MatchResultWindowTest() override { Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this); }
+    ~MatchResultWindowTest() override {
+        Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this);
+    }
 
     MatchResultWindow* Open(RewardEvent reward = RewardEvent{}) {
-        auto request = Window::ReplaceTopAsyncWithParameters<MatchResultWindow>(
-            [reward](MatchResultWindow* window) {
+        auto request =
+            Window::ReplaceTopAsyncWithParameters<MatchResultWindow>([reward](MatchResultWindow* window) {
                 if (window != nullptr) window->Setup(reward);
                 return Platform::Task<void>::CompletedTask();
             });
@@ -89,7 +91,9 @@ protected:
         return window;
     }
     void Close() { ASSERT_TRUE(ui.Settle(Window::MatchResult()->ExitTopAsync())); }
-    static std::string Text(const Platform::Handle<Platform::TextComponentBase>& field) { return field->GetText(); }
+    static std::string Text(const Platform::Handle<Platform::TextComponentBase>& field) {
+        return field->GetText();
+    }
     static bool HeaderShown(const Platform::Handle<Corvalis::Match::ResultWindowAvatarController>& avatar) {
         return avatar->HeaderRoot()->ActiveSelf();
     }
@@ -280,14 +284,16 @@ TEST_F(MatchResultWindowTest, BackPressesTheHomeActionEvenWhileNotInteractable) 
     CorvaTest::LogCapture log;
     ASSERT_TRUE(ui.PressBack());
     // The template's home action asks the match flow's GameManager, absent here.
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "[ResultsScreenBackOnClick] No GameManager: the match cannot be left."));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             "[ResultsScreenBackOnClick] No GameManager: the match cannot be left."));
     EXPECT_FALSE(window->homeButton->Interactable());
     EXPECT_EQ(ui.Manager().GetInstanceFromType<MatchResultWindow>(), window);
     // A hidden home button: nothing.
     log.Clear();
     window->homeButton->GetGameObject()->SetActive(false);
     ASSERT_TRUE(ui.PressBack());
-    EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning, "[ResultsScreenBackOnClick] No GameManager: the match cannot be left."));
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning,
+                              "[ResultsScreenBackOnClick] No GameManager: the match cannot be left."));
 }
 
 TEST_F(MatchResultWindowTest, BlockLeavingMenuStopsTheReturnForGoodAndLeavesOnlyHome) {
