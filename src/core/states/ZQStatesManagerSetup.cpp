@@ -24,6 +24,14 @@ const StateTypeInfo* StateTypes::Find(StateType type) {
     return it == Types().end() ? nullptr : &it->second;
 }
 
+std::optional<StateType> StateTypes::FindByFullName(const std::string& fullName) {
+    std::lock_guard lock(typesMutex);
+    for (const auto& [type, info] : Types()) {
+        if (info.fullName == fullName) return type;
+    }
+    return std::nullopt;
+}
+
 std::string StateTypes::NameOf(StateType type) {
     const StateTypeInfo* info = Find(type);
     return info != nullptr ? info->name : std::string(type.name());

@@ -51,6 +51,8 @@ public:
     [[nodiscard]] static const StateTypeInfo* Find(StateType type);
     [[nodiscard]] static std::string NameOf(StateType type);
     [[nodiscard]] static std::string NameOfFull(StateType type);
+    // The described type whose full name is `fullName`; empty when none is.
+    [[nodiscard]] static std::optional<StateType> FindByFullName(const std::string& fullName);
 
 private:
     static const StateTypeInfo& Store(StateType type, StateTypeInfo info);

@@ -199,6 +199,28 @@ protected:
     RewardTokenClaimManager* manager = nullptr;
 };
 
+// The timer base with no settings row of its own.
+class BareClaimTimer final : public Corvalis::Services::RewardTokenClaimTimeCounterBase {
+protected:
+    [[nodiscard]] RewardTokenClaimTiming TableTiming() const override { return {}; }
+};
+
+TEST_F(RewardTokenClaimManagerTest, TheTimerBaseMakesItsCounterOnceAndRetriesThroughIt) {
+    auto* timer = Platform::GameObject::Create("Timer")->AddComponent<BareClaimTimer>();
+    timer->Retry();  // before any Setup: nothing to retry
+    EXPECT_EQ(timer->TimeCounterImplementation(), nullptr);
+    timer->Setup();
+    Orvex::Core::TimeCounter* counter = timer->TimeCounterImplementation();
+    ASSERT_NE(counter, nullptr);
+    counter->Setup(Orvex::Core::TimerCounterData(3, 1.0f));
+    // A later Setup (after a claimed token was deleted) keeps the counter and its callbacks.
+    timer->Setup();
+    EXPECT_EQ(timer->TimeCounterImplementation(), counter);
+    EXPECT_EQ(counter->RemainingAttempts(), 3);
+    timer->Retry();
+    EXPECT_EQ(counter->RemainingAttempts(), 2);
+}
+
 TEST_F(RewardTokenClaimManagerTest, TheNewestTokenIsClaimedFirstAndTheOlderAfterAFreshWait) {
     ASSERT_TRUE(Connect().first);
     MakeManager<Corvalis::Services::RewardTokenClaimExponentialTimeCounter>({5, 10, 3});

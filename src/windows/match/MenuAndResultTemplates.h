@@ -1,0 +1,28 @@
+#pragma once
+
+namespace Corvalis::UI {
+
+// The object templates of the main menu and the match result window, under
+// their registry entries' template ids.
+// - Main menu: the promotion area, the play button (a shiny button that
+//   moves the application to the tier-selector state) and the card-pack
+//   slot row.
+// - Match result: both avatars (header, header root, profile display, win
+//   particles), the score, experience, tier, prize-road and coin texts, the
+//   prize-road panel, both confettis, the rematch button, the home button
+//   (back to the main menu through the match flow), the coin and gem
+//   buttons, the card-pack panel and the rematch-declined bubble.
+// Registration is process-wide and makes the window classes known to the
+// registry's entries; main thread.
+class MenuAndResultTemplates {
+public:
+    static constexpr const char* MainMenuId = "Windows/MainMenu";
+    static constexpr const char* MatchResultId = "Windows/MatchResult";
+    static constexpr const char* TierSelectorStateName = "Corvalis::States::TierSelectorState";
+
+    MenuAndResultTemplates() = delete;
+    // Registers the templates (again replaces them) and the window classes.
+    static void Register();
+};
+
+}  // namespace Corvalis::UI

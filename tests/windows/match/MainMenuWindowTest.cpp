@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/states/MatchSideStates.h"
+#include "app/states/menu/TierSelectorState.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "core/states/ZQStatesManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/text/TextComponents.h"
+#include "platform/ui/Button.h"
+#include "platform/util/Exceptions.h"
+#include "support/CoreFixture.h"
+#include "support/FakeAppStateSeams.h"
+#include "support/FakeHudServices.h"
+#include "support/FakeMatchResultSeams.h"
+#include "support/FakeStartupSeams.h"
+#include "support/GameWindowHarness.h"
+#include "windows/core/BackButtonHandler.h"
+#include "windows/core/GenericPopup.h"
+#include "windows/core/ShinyButton.h"
+#include "windows/core/Window.h"
+#include "windows/match/MainMenuWindow.h"
+#include "windows/match/MenuAndResultTemplates.h"
+
+namespace {
+
+using Corvalis::UI::MainMenuWindow;
+using Corvalis::UI::OpenExitGameConfirmationOnClick;
+using Corvalis::UI::TransitionToStateButtonOnClick;
+using Corvalis::UI::Window;
+using Orvex::StatesManager::ZQState;
+using Orvex::StatesManager::ZQStatesManager;
+using WindowEntered = Orvex::Corvalis::Events::Windows::OnWindowEnter;
+
+// The state the machine starts in (the main menu's).
+class HubState final : public ZQState {
+public:
+    using ZQState::ZQState;
+};
+
+class States final : public Orvex::StatesManager::IZQStatesInstantiator {
+public:
+    States(ZQStatesManager& manager, Corvalis::States::IGameWindows& windows)
+        : manager(manager), windows(windows) {}
+    ZQState* Instantiate(Orvex::StatesManager::StateType type) override {
+        if (type == typeid(HubState)) made.push_back(std::make_unique<HubState>(manager));
+        if (type == typeid(Corvalis::States::TierSelectorState))
+            made.push_back(std::make_unique<Corvalis::States::TierSelectorState>(manager, windows));
+        if (type == typeid(Corvalis::States::MatchState)) {
+            made.push_back(std::make_unique<Corvalis::States::MatchState>(
+                manager, Corvalis::States::MatchStateServices::Defaults()));
+        }
+        return made.back().get();
+    }
+
+private:
+    ZQStatesManager& manager;
+    Corvalis::States::IGameWindows& windows;
+    std::vector<std::unique_ptr<ZQState>> made;
+};
+
+class MainMenuWindowTest : public CorvaTest::CoreTest {
+protected:
+    MainMenuWindowTest()
+        : states(*Platform::GameObject::Create("ZQStatesManager")->AddComponent<ZQStatesManager>()),
+          instantiator(states, gameWindows) {
+        ui.Container().Bind<ZQStatesManager>().FromInstance(&states).AsSingle();
+        Corvalis::UI::MenuAndResultTemplates::Register();
+        ui.RegisterEntries();
+        ui.Initialize();
+        Platform::GameObject::Create("BackButtonHandler")
+            ->AddComponent<Corvalis::UI::BackButtonHandler>()
+            ->Construct(nullptr);
+        Platform::GameObject::Create("Badges")->AddComponent<CorvaTest::FakeNotificationManager>();
+        setup.RegisterState<HubState>(true);
+        setup.RegisterState<Corvalis::States::TierSelectorState>();
+        setup.RegisterState<Corvalis::States::MatchState>();
+        states.Initialize(&instantiator, &setup);
+        Frames(3);
+        Orvex::Core::GlobalEventDispatcher::AddSubscriber<WindowEntered>(
+            [this](const WindowEntered& event) {
+                seams.calls.push_back(dynamic_cast<MainMenuWindow*>(event.Window.Get()) != nullptr ? "entered"
+                                                                                                   : "other");
+            },
+            this);
+    }
+    ~MainMenuWindowTest() override {
+        Orvex::Core::GlobalEventDispatcher::RemoveSubscriber<WindowEntered>(this);
+    }
+
+    MainMenuWindow* Open() {
+        EXPECT_TRUE(ui.Open(*Window::MainMenu(), true));
+        return ui.Manager().GetInstanceFromType<MainMenuWindow>();
+    }
+    template <class T>
+    [[nodiscard]] bool InState() const {
+        return dynamic_cast<T*>(states.GetActiveState()) != nullptr;
+    }
+
+    CorvaTest::FakeLocalization localization{
+        {{"exit", "Exit"}, {"exit_confirmation", "Leave the match?"}, {"yes", "Yes"}, {"no", "No"}}};
+    CorvaTest::FakeMainMenuSeams seams;
+    CorvaTest::FakeGameWindows gameWindows;
+    ZQStatesManager& states;
+    States instantiator;
+    Orvex::StatesManager::ZQStatesManagerSetup setup;
+    CorvaTest::GameWindowHarness ui{CORVA_CONTENT_DIR};
+};
+
+TEST_F(MainMenuWindowTest, EachEntryStartsTheFlowThenAnnouncesItselfOnceAndMusicStartsOnlyOnce) {
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{"flow", "entered", "music"}));
+    EXPECT_TRUE(window->popupPromotionComponent->ActiveSelf());
+    ASSERT_TRUE(ui.Settle(Window::MainMenu()->ExitTopAsync()));
+    EXPECT_FALSE(window->popupPromotionComponent->ActiveSelf());
+    seams.calls.clear();
+    // The cached instance is entered again: the flow again, the music not.
+    ASSERT_EQ(Open(), window);
+    Frames(2);
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{"flow", "entered"}));
+    EXPECT_TRUE(window->popupPromotionComponent->ActiveSelf());
+}
+
+TEST_F(MainMenuWindowTest, PlayMovesToTheTierSelectorState) {
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window->PlayButton(), nullptr);
+    ASSERT_NE(window->GachaSlots(), nullptr);
+    ASSERT_TRUE(ui.Click(window->PlayButton()->Button()));
+    ASSERT_TRUE(FramesUntil([&] { return InState<Corvalis::States::TierSelectorState>(); }, 10));
+    EXPECT_EQ(gameWindows.replaceCalls, 1);
+}
+
+TEST_F(MainMenuWindowTest, StateNameOutsideTheRegisteredStatesFailsAndChangesNothing) {
+    Open();
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"Corvalis::States::NoSuchState",
+         "Can't transition to non registered state Corvalis::States::NoSuchState."},
+        // A state type of the program that this machine did not register.
+        {"Corvalis::States::MatchmakingState", "Can't transition to non registered state MatchmakingState."},
+    };
+    (void)Orvex::StatesManager::StateTypes::Describe<Corvalis::States::MatchmakingState>();
+    for (const auto& c : cases) {
+        auto* node = Platform::GameObject::Create("StateButton");
+        auto* button = node->AddComponent<TransitionToStateButtonOnClick>();
+        button->toStateString = c.name;
+        button->Construct(states);
+        try {
+            button->Click();
+            ADD_FAILURE() << "no failure for " << c.name;
+        } catch (const Platform::InvalidOperationException& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+        Frames(3);
+        EXPECT_TRUE(InState<HubState>()) << c.name;
+        EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
+    }
+    // Before the machine is set up.
+    auto* other = Platform::GameObject::Create("Other")->AddComponent<ZQStatesManager>();
+    auto* button =
+        Platform::GameObject::Create("StateButton")->AddComponent<TransitionToStateButtonOnClick>();
+    button->toStateString = Corvalis::UI::MenuAndResultTemplates::TierSelectorStateName;
+    button->Construct(*other);
+    EXPECT_THROW(
+        {
+            try {
+                button->Click();
+            } catch (const Platform::InvalidOperationException& error) {
+                EXPECT_STREQ(error.what(), "Manager not initialized.");
+                throw;
+            }
+        },
+        Platform::InvalidOperationException);
+}
+
+TEST_F(MainMenuWindowTest, BackOpensTheApplicationExitPopupAndKeepsTheMenu) {
+    MainMenuWindow* window = Open();
+    ASSERT_TRUE(ui.PressBack());
+    EXPECT_TRUE(Window::GenericPopup()->IsOpen());
+    EXPECT_EQ(ui.Manager().GetInstanceFromType<MainMenuWindow>(), window);
+}
+
+class ExitConfirmationTest : public MainMenuWindowTest {
+protected:
+    ExitConfirmationTest() {
+        states.TransitionTo<Corvalis::States::MatchState>();
+        EXPECT_TRUE(FramesUntil([&] { return InState<Corvalis::States::MatchState>(); }, 20));
+        exitButton =
+            Platform::GameObject::Create("ExitButton")->AddComponent<OpenExitGameConfirmationOnClick>();
+        seams.calls.clear();
+    }
+    Corvalis::UI::GenericPopup* OpenPopup() {
+        EXPECT_EQ(exitButton->Keycodes(), (std::vector<Platform::KeyCode>{Platform::KeyCode::Escape}));
+        EXPECT_TRUE(ui.Click(exitButton));
+        auto* popup = ui.Manager().GetInstanceFromType<Corvalis::UI::GenericPopup>();
+        EXPECT_NE(popup, nullptr);
+        return popup;
+    }
+
+    OpenExitGameConfirmationOnClick* exitButton = nullptr;
+};
+
+TEST_F(ExitConfirmationTest, NoClosesOnlyThePopup) {
+    Corvalis::UI::GenericPopup* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->title->GetText(), "Exit");
+    EXPECT_EQ(popup->body->GetText(), "Leave the match?");
+    EXPECT_FALSE(popup->exitButton->GetGameObject()->ActiveSelf());
+    ASSERT_TRUE(ui.Click(popup->cancelButton.Get()));
+    EXPECT_FALSE(Window::GenericPopup()->IsOpen());
+    EXPECT_TRUE(seams.calls.empty());
+    EXPECT_TRUE(InState<Corvalis::States::MatchState>());
+}
+
+TEST_F(ExitConfirmationTest, YesLeavesTheMatchAndThePopupClosesWhenTheMatchStateIsLeft) {
+    Corvalis::UI::GenericPopup* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(ui.Click(popup->confirmButton.Get()));
+    EXPECT_EQ(seams.calls, (std::vector<std::string>{"token 0 0 1", "end 1 1", "claim"}));
+    EXPECT_TRUE(Window::GenericPopup()->IsOpen()) << "the popup waits for the state change";
+    states.TransitionTo<HubState>();
+    ASSERT_TRUE(FramesUntil([&] { return InState<HubState>(); }, 20));
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    EXPECT_FALSE(Window::GenericPopup()->IsOpen());
+}
+
+}  // namespace
