@@ -12,6 +12,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Providers.h"
 #include "platform/assets/ResourceLocation.h"
+#include "promo/game/CorvaProductCatalogue.h"
 #include "promo/game/CorvaWalletUpdateActionsDelegate.h"
 #include "promo/game/QbxUpdateExtensions.h"
 #include "support/FakeRewardsSeams.h"
@@ -108,6 +109,17 @@ TEST_F(CorvaProductsTest, PicturesLoadWithinTheCallAndFollowTheSelectedCharacter
     EXPECT_EQ(Commerce::CorvaProducts::GetItem("ghost")->SingleProductSprite(), nullptr)
         << "a key nothing serves gives no picture";
     EXPECT_EQ(ZQAddressedAssets::System().Manager().ActiveResourceCount(), 0U) << "every load handle is released";
+
+    Commerce::CorvaProductCatalogue catalogue;
+    EXPECT_EQ(catalogue.SingleProductSprite("shoes_1"), female);
+    EXPECT_TRUE(catalogue.IsStackProduct("coin"));
+    EXPECT_FALSE(catalogue.IsStackProduct("shoes_1"));
+    EXPECT_EQ(catalogue.StackProductSprite("coin"), coinPile);
+    EXPECT_EQ(catalogue.StackProductSprite("shoes_1"), nullptr);
+    EXPECT_FALSE(catalogue.HasProductAsset("gem"));
+    ASSERT_NE(catalogue.GetItem("coin"), nullptr);
+    EXPECT_EQ(catalogue.GetItem("coin")->ProductId, "coin");
+    EXPECT_EQ(catalogue.GetItem("gem"), nullptr);
 }
 
 // ---- the wallet glue ----------------------------------------------------------------
