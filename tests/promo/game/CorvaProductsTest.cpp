@@ -122,6 +122,16 @@ TEST_F(CorvaProductsTest, PicturesLoadWithinTheCallAndFollowTheSelectedCharacter
     EXPECT_EQ(catalogue.GetItem("gem"), nullptr);
 }
 
+TEST_F(CorvaProductsTest, TheBundledListHasAProductOfTheRightKindPerWalletProduct) {
+    UseBundledContent();
+    ASSERT_TRUE(Commerce::CorvaProducts::Load());
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::GachaProduct>("pack_tier1_silver"), nullptr);
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::StackProduct>("coin"), nullptr);
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::StackProduct>("gem"), nullptr);
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::EquipmentProduct>("shoes_001"), nullptr);
+    EXPECT_EQ(Commerce::CorvaProducts::Values().size(), 61U);
+}
+
 // ---- the wallet glue ----------------------------------------------------------------
 
 namespace Qbx = Orvex::Qbx;
