@@ -25,6 +25,20 @@ namespace Commerce = Corvalis::Commerce;
 namespace Assets = Platform::Assets;
 using Orvex::AddressedAssets::ZQAddressedAssets;
 
+// Serves sprites one frame late: a load that cannot complete within the call.
+class NextFrameSpriteProvider final : public Assets::IResourceProvider {
+public:
+    static constexpr const char* Id = "Tests.NextFrameSpriteProvider";
+    [[nodiscard]] std::string ProviderId() const override { return Id; }
+    void Provide(const Assets::ProvideHandle& handle) override {
+        ++provided;
+        handle.CompleteInNextFrame(std::make_shared<Assets::SpriteAsset>(
+                                       std::make_shared<const Platform::Sprite>(handle.Location().InternalId())),
+                                   true);
+    }
+    int provided = 0;
+};
+
 // Product lists read from collection documents, with pictures made in code
 // behind asset-addressing keys.
 class CorvaProductsTest : public CharactersTest::CollectionTest {
@@ -120,6 +134,22 @@ TEST_F(CorvaProductsTest, PicturesLoadWithinTheCallAndFollowTheSelectedCharacter
     ASSERT_NE(catalogue.GetItem("coin"), nullptr);
     EXPECT_EQ(catalogue.GetItem("coin")->ProductId, "coin");
     EXPECT_EQ(catalogue.GetItem("gem"), nullptr);
+}
+
+TEST_F(CorvaProductsTest, APictureStillLoadingIsNotWaitedForAndItsLoadIsReleased) {
+    auto provider = std::make_shared<NextFrameSpriteProvider>();
+    auto& system = ZQAddressedAssets::System();
+    system.Manager().AddProvider(provider);
+    auto catalog = std::make_shared<Assets::ContentCatalogData>();
+    catalog->AddEntry({"remote_coin"}, std::make_shared<Assets::ResourceLocation>(
+                                           "remote_coin", "remote_coin", NextFrameSpriteProvider::Id,
+                                           Assets::SpriteAsset::TypeName));
+    system.Release(system.InitializeCatalog(catalog));
+
+    EXPECT_EQ(Commerce::CorvaProduct::LoadProductSprite({"remote_coin", {}}), nullptr);
+    EXPECT_EQ(provider->provided, 1);
+    Frames(2);
+    EXPECT_EQ(system.Manager().ActiveResourceCount(), 0U) << "the pending load was released, not kept";
 }
 
 TEST_F(CorvaProductsTest, TheBundledListHasAProductOfTheRightKindPerWalletProduct) {
