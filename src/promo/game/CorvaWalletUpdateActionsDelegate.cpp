@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/runtime/MainThreadDispatcher.h"
 #include "match/results/RewardsSeams.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
@@ -34,11 +35,21 @@ CorvaWalletUpdateActionsDelegate::CorvaWalletUpdateActionsDelegate(Dependencies 
 CorvaWalletUpdateActionsDelegate::~CorvaWalletUpdateActionsDelegate() = default;
 
 void CorvaWalletUpdateActionsDelegate::ProcessRewards(const Orvex::Qbx::QbxUpdate& update) {
-    [[maybe_unused]] Platform::Task<void> running = ProcessRewardsAsync(update);
+    Orvex::Core::MainThreadDispatcher::Invoke(
+        [self = this, alive = std::weak_ptr<bool>(alive_), update] {
+            if (alive.expired()) return;
+            [[maybe_unused]] Platform::Task<void> running = self->ProcessRewardsAsync(update);
+        },
+        true);
 }
 
 void CorvaWalletUpdateActionsDelegate::ProcessFailedTransaction(const Orvex::Qbx::QbxUpdate& /*update*/) {
-    [[maybe_unused]] Platform::Task<void> running = dependencies_.ErrorPopup();
+    Orvex::Core::MainThreadDispatcher::Invoke(
+        [self = this, alive = std::weak_ptr<bool>(alive_)] {
+            if (alive.expired()) return;
+            [[maybe_unused]] Platform::Task<void> running = self->dependencies_.ErrorPopup();
+        },
+        true);
 }
 
 Platform::Task<void> CorvaWalletUpdateActionsDelegate::ProcessRewardsAsync(Orvex::Qbx::QbxUpdate update) {

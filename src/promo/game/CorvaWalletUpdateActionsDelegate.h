@@ -2,9 +2,11 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "monetization/purchases/DefaultWalletUpdateActionsDelegate.h"
 #include "platform/tasks/Task.h"
 #include "wallet/QbxResults.h"
 
@@ -13,16 +15,6 @@ class ICorvaGachaService;
 }
 
 namespace Corvalis::Commerce {
-
-// What the pending-purchase handler calls after a wallet update it was told
-// about: the rewards of a successful transaction, or the failure of a failed
-// or cancelled one. Main thread.
-class IWalletUpdateActionsDelegate {
-public:
-    virtual ~IWalletUpdateActionsDelegate() = default;
-    virtual void ProcessRewards(const Orvex::Qbx::QbxUpdate& update) = 0;
-    virtual void ProcessFailedTransaction(const Orvex::Qbx::QbxUpdate& update) = 0;
-};
 
 // The purchase-complete screen as the wallet glue opens it.
 class IPurchaseCompleteEntry {
@@ -36,8 +28,11 @@ public:
 
 // The game's reaction to pending purchases: a purchase of card packs only
 // opens the packs it bought; any other purchase shows the purchase-complete
-// screen; a failure shows the generic error popup. Main thread.
-class CorvaWalletUpdateActionsDelegate : public IWalletUpdateActionsDelegate {
+// screen; a failure shows the generic error popup. The pending-purchase
+// handler may call from any thread: the work runs on the main thread (at
+// once when called there, else at the next frame), and not at all once the
+// delegate is gone.
+class CorvaWalletUpdateActionsDelegate final : public Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate {
 public:
     // The most packs one purchase opens; units beyond it stay in the wallet
     // (a server's count is not trusted to size the list).
@@ -58,9 +53,9 @@ public:
     CorvaWalletUpdateActionsDelegate(const CorvaWalletUpdateActionsDelegate&) = delete;
     CorvaWalletUpdateActionsDelegate& operator=(const CorvaWalletUpdateActionsDelegate&) = delete;
 
-    // Starts ProcessRewardsAsync; nobody waits for it.
+    // Starts ProcessRewardsAsync on the main thread; nobody waits for it.
     void ProcessRewards(const Orvex::Qbx::QbxUpdate& update) override;
-    // Opens the generic error popup; nobody waits for it.
+    // Opens the generic error popup on the main thread; nobody waits for it.
     void ProcessFailedTransaction(const Orvex::Qbx::QbxUpdate& update) override;
 
     // When every product of the transaction's bundle is a card pack: opens
@@ -76,6 +71,8 @@ public:
 
 private:
     Dependencies dependencies_;
+    // Read by the posted work, on the main thread, to skip a delegate that is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace Corvalis::Commerce

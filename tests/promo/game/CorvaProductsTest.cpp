@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CharactersTestSupport.h"
@@ -246,6 +247,26 @@ TEST_F(WalletGlueTest, NoRunningCardPackServiceOpensNothingAndFailuresShowTheErr
 
     glue.ProcessFailedTransaction(Update("buy_packs", {}));
     EXPECT_EQ(errorPopups, 1);
+}
+
+TEST_F(WalletGlueTest, AnUpdateFromAStoreThreadIsHandledOnTheMainThreadAtTheNextFrame) {
+    auto glue = Delegate();
+    std::thread store([&] { glue.ProcessRewards(Update("buy_packs", {{"pack_b", 0, 1}})); });
+    store.join();
+    EXPECT_TRUE(gacha.openedPacks.empty()) << "nothing runs on the store's thread";
+    Frames(1);
+    ASSERT_EQ(gacha.openedPacks.size(), 1U);
+    EXPECT_EQ(gacha.openedPacks[0], std::vector<std::string>{"pack_b"});
+}
+
+TEST_F(WalletGlueTest, WorkPostedForADelegateThatIsGoneIsSkipped) {
+    {
+        auto glue = Delegate();
+        std::thread store([&] { glue.ProcessFailedTransaction(Update("buy_packs", {})); });
+        store.join();
+    }
+    Frames(1);
+    EXPECT_EQ(errorPopups, 0);
 }
 
 TEST_F(WalletGlueTest, AnOversizedServerCountOpensAtMostTheCap) {
