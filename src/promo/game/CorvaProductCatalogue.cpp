@@ -4,7 +4,8 @@
 
 namespace Corvalis::Commerce {
 
-std::shared_ptr<const Platform::Sprite> CorvaProductCatalogue::SingleProductSprite(const std::string& productId) {
+std::shared_ptr<const Platform::Sprite> CorvaProductCatalogue::SingleProductSprite(
+    const std::string& productId) {
     const CorvaProduct* product = CorvaProducts::GetItem(productId);
     return product != nullptr ? product->SingleProductSprite() : nullptr;
 }
@@ -17,7 +18,8 @@ bool CorvaProductCatalogue::IsStackProduct(const std::string& productId) {
     return CorvaProducts::GetItem<StackProduct>(productId) != nullptr;
 }
 
-std::shared_ptr<const Platform::Sprite> CorvaProductCatalogue::StackProductSprite(const std::string& productId) {
+std::shared_ptr<const Platform::Sprite> CorvaProductCatalogue::StackProductSprite(
+    const std::string& productId) {
     const StackProduct* product = CorvaProducts::GetItem<StackProduct>(productId);
     return product != nullptr ? product->StackProductSprite() : nullptr;
 }

@@ -12,10 +12,12 @@ namespace Corvalis::Commerce {
 // the set-break cards and the consumables read it. Stateless; main thread.
 class CorvaProductCatalogue final : public Characters::IProductCatalogue, public Match::ICorvaProducts {
 public:
-    [[nodiscard]] std::shared_ptr<const Platform::Sprite> SingleProductSprite(const std::string& productId) override;
+    [[nodiscard]] std::shared_ptr<const Platform::Sprite> SingleProductSprite(
+        const std::string& productId) override;
     [[nodiscard]] bool HasProductAsset(const std::string& productId) override;
     [[nodiscard]] bool IsStackProduct(const std::string& productId) override;
-    [[nodiscard]] std::shared_ptr<const Platform::Sprite> StackProductSprite(const std::string& productId) override;
+    [[nodiscard]] std::shared_ptr<const Platform::Sprite> StackProductSprite(
+        const std::string& productId) override;
 
     [[nodiscard]] std::shared_ptr<const Match::CorvaProduct> GetItem(const std::string& name) const override;
 };

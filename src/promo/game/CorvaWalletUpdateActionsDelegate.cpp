@@ -29,7 +29,8 @@ CorvaWalletUpdateActionsDelegate::CorvaWalletUpdateActionsDelegate(Dependencies 
             return Orvex::Gacha::CorvaGachaService::CorvaInstance();
         };
     }
-    if (!dependencies_.ErrorPopup) dependencies_.ErrorPopup = [] { return UI::GenericPopupUtils::EnterGenericErrorPopup(); };
+    if (!dependencies_.ErrorPopup)
+        dependencies_.ErrorPopup = [] { return UI::GenericPopupUtils::EnterGenericErrorPopup(); };
 }
 
 CorvaWalletUpdateActionsDelegate::~CorvaWalletUpdateActionsDelegate() = default;
@@ -58,8 +59,9 @@ Platform::Task<void> CorvaWalletUpdateActionsDelegate::ProcessRewardsAsync(Orvex
     if (Orvex::Qbx::QbxHelper::IsTransactionOfSingleTypeOnly(transaction, GachaProductType)) {
         Orvex::Gacha::ICorvaGachaService* gacha = dependencies_.GachaService();
         if (gacha == nullptr) {
-            Platform::Log::Warning("[CorvaWalletUpdateActionsDelegate] No card-pack service runs; the bought packs "
-                                   "stay unopened.");
+            Platform::Log::Warning(
+                "[CorvaWalletUpdateActionsDelegate] No card-pack service runs; the bought packs "
+                "stay unopened.");
             co_return;
         }
         co_await gacha->OpenMultipleProductGachaPacks(PacksToOpen(update));
@@ -75,7 +77,8 @@ std::vector<std::string> CorvaWalletUpdateActionsDelegate::PacksToOpen(const Orv
     if (update.Changes == nullptr) return packs;
     bool cut = false;
     for (const auto& change : update.Changes->GetValues(nullptr, nullptr)) {
-        if (change == nullptr || change->Product() == nullptr || change->Product()->Type() != GachaProductType) {
+        if (change == nullptr || change->Product() == nullptr ||
+            change->Product()->Type() != GachaProductType) {
             continue;
         }
         const std::int64_t room = static_cast<std::int64_t>(MaxPacksPerPurchase - packs.size());
@@ -84,7 +87,8 @@ std::vector<std::string> CorvaWalletUpdateActionsDelegate::PacksToOpen(const Orv
         packs.insert(packs.end(), static_cast<std::size_t>(std::min(units, room)), change->Product()->Name());
     }
     if (cut) {
-        Platform::Log::Warning("[CorvaWalletUpdateActionsDelegate] More than " + std::to_string(MaxPacksPerPurchase) +
+        Platform::Log::Warning("[CorvaWalletUpdateActionsDelegate] More than " +
+                               std::to_string(MaxPacksPerPurchase) +
                                " packs bought at once; the rest stay for a later open.");
     }
     return packs;

@@ -32,7 +32,8 @@ public:
 // handler may call from any thread: the work runs on the main thread (at
 // once when called there, else at the next frame), and not at all once the
 // delegate is gone.
-class CorvaWalletUpdateActionsDelegate final : public Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate {
+class CorvaWalletUpdateActionsDelegate final
+    : public Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate {
 public:
     // The most packs one purchase opens; units beyond it stay in the wallet
     // (a server's count is not trusted to size the list).

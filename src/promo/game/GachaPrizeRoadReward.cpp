@@ -7,6 +7,7 @@
 namespace Corvalis::Commerce {
 
 GachaPrizeRoadReward::GachaPrizeRoadReward(std::string productId)
-    : productId_(std::move(productId)), gachaPack_(Orvex::Gacha::GachaPacks::GetGachaPackFromID(productId_)) {}
+    : productId_(std::move(productId)),
+      gachaPack_(Orvex::Gacha::GachaPacks::GetGachaPackFromID(productId_)) {}
 
 }  // namespace Corvalis::Commerce

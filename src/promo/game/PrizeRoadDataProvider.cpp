@@ -20,7 +20,8 @@ bool FitsTierColumn(std::uint32_t tierId) {
 
 }  // namespace
 
-std::int32_t PrizeRoadDataProvider::GetMaxPointsForTier(const std::string& prizeRoadId, std::uint32_t tierId) {
+std::int32_t PrizeRoadDataProvider::GetMaxPointsForTier(const std::string& prizeRoadId,
+                                                        std::uint32_t tierId) {
     auto table = Orvex::Configuration::ConfigurationService::Get<PrizeRoadTiers>();
     if (table == nullptr || !FitsTierColumn(tierId)) return 0;
     for (const auto& entry : *table) {
@@ -39,14 +40,15 @@ std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> PrizeRoadDataProvider::Creat
     return std::make_shared<GachaPrizeRoadReward>(std::move(packId));
 }
 
-std::string PrizeRoadDataProvider::GetGachaPackRewardId(const std::string& prizeRoadId, std::uint32_t tierId) {
+std::string PrizeRoadDataProvider::GetGachaPackRewardId(const std::string& prizeRoadId,
+                                                        std::uint32_t tierId) {
     const auto tier = GetPrizeRoadTier(prizeRoadId, tierId);
     if (tier == nullptr || !tier->RewardTransaction().has_value()) return {};
     return GetGachaPackIdFromTransaction(*tier->RewardTransaction());
 }
 
-std::shared_ptr<Configuration::PrizeRoadTier> PrizeRoadDataProvider::GetPrizeRoadTier(const std::string& prizeRoadId,
-                                                                                      std::uint32_t tierId) {
+std::shared_ptr<Configuration::PrizeRoadTier> PrizeRoadDataProvider::GetPrizeRoadTier(
+    const std::string& prizeRoadId, std::uint32_t tierId) {
     auto table = Orvex::Configuration::ConfigurationService::Get<PrizeRoadTiers>();
     if (table == nullptr || !FitsTierColumn(tierId)) return nullptr;
     return table->Find(PrizeRoadTiers::Key(prizeRoadId, static_cast<std::int32_t>(tierId)));

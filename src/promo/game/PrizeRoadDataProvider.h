@@ -19,14 +19,16 @@ namespace Corvalis::Commerce {
 class PrizeRoadDataProvider final : public Orvex::PrizeRoad::IPrizeRoadDataProvider {
 public:
     // The `needed_points` of the first row of that road and tier; 0 when none.
-    [[nodiscard]] std::int32_t GetMaxPointsForTier(const std::string& prizeRoadId, std::uint32_t tierId) override;
+    [[nodiscard]] std::int32_t GetMaxPointsForTier(const std::string& prizeRoadId,
+                                                   std::uint32_t tierId) override;
     // A GachaPrizeRoadReward for the tier's card pack; null when the tier has
     // no row or its reward transaction has no product.
     [[nodiscard]] std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> CreateRewardForTier(
         const std::string& prizeRoadId, std::uint32_t tierId) override;
 
     // The card-pack id of the tier's reward; empty when there is none.
-    [[nodiscard]] static std::string GetGachaPackRewardId(const std::string& prizeRoadId, std::uint32_t tierId);
+    [[nodiscard]] static std::string GetGachaPackRewardId(const std::string& prizeRoadId,
+                                                          std::uint32_t tierId);
     // The tier's row found by key; null when the table has none.
     [[nodiscard]] static std::shared_ptr<Configuration::PrizeRoadTier> GetPrizeRoadTier(
         const std::string& prizeRoadId, std::uint32_t tierId);

@@ -32,12 +32,13 @@ void PrizeRoadEventReporter::ReportPrizeRoadCloseEvent(const std::string& prizeR
     ReportPrizeRoadEvent(prizeRoadId, "close", points);
 }
 
-void PrizeRoadEventReporter::ReportPrizeRoadCollectEvent(const std::string& prizeRoadId, std::uint32_t points) {
+void PrizeRoadEventReporter::ReportPrizeRoadCollectEvent(const std::string& prizeRoadId,
+                                                         std::uint32_t points) {
     ReportPrizeRoadEvent(prizeRoadId, "collect", points);
 }
 
-void PrizeRoadEventReporter::ReportPrizeRoadEvent(const std::string& prizeRoadId, const std::string& interactionType,
-                                                  std::uint32_t points) {
+void PrizeRoadEventReporter::ReportPrizeRoadEvent(const std::string& prizeRoadId,
+                                                  const std::string& interactionType, std::uint32_t points) {
     const PrizeRoadClick event{Placement, prizeRoadId, interactionType, points};
     if (installed != nullptr) {
         installed->QueuePrizeRoadClick(event);

@@ -40,7 +40,8 @@ std::optional<LocalTime> ParseLocal(const std::string& text) {
                     &consumed) != 6) {
         return std::nullopt;
     }
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{month},
+                                           std::chrono::day{day}};
     if (!date.ok() || hour > 23 || minute > 59 || second > 59 || hour < 0 || minute < 0 || second < 0) {
         return std::nullopt;
     }
@@ -48,7 +49,8 @@ std::optional<LocalTime> ParseLocal(const std::string& text) {
     std::size_t position = static_cast<std::size_t>(consumed);
     if (position < text.size() && text[position] == '.') {
         std::int64_t scale = 1'000'000;
-        for (++position; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+        for (++position; position < text.size() && text[position] >= '0' && text[position] <= '9';
+             ++position) {
             if (scale > 0) fraction += (text[position] - '0') * scale;
             scale /= 10;
         }

@@ -44,7 +44,9 @@ float OutBack(float t) {
     return 1 + (BackOvershoot + 1) * u * u * u + BackOvershoot * u * u;
 }
 
-std::string Localized(const char* key) { return Orvex::Localization::LocalizationService::GetLocalizedText(key); }
+std::string Localized(const char* key) {
+    return Orvex::Localization::LocalizationService::GetLocalizedText(key);
+}
 
 void SetShown(const Platform::Handle<Platform::GameObject>& node, bool shown) {
     if (Platform::GameObject* target = node.Get()) target->SetActive(shown);
@@ -67,7 +69,8 @@ Platform::Task<void> Logged(Platform::Task<void> task, const char* what) {
 
 // ---- the client and the pack popup --------------------------------------------------
 
-Platform::Task<IPrizeRoadClient::Result> PrizeRoadManagerClient::SendGetPrizeRoadRequest(std::string prizeRoadId) {
+Platform::Task<IPrizeRoadClient::Result> PrizeRoadManagerClient::SendGetPrizeRoadRequest(
+    std::string prizeRoadId) {
     return manager_.SendGetPrizeRoadRequest(std::move(prizeRoadId));
 }
 
@@ -109,7 +112,8 @@ void PrizeRoadUIController::Construct(PrizeRoadUIServices services) {
     if (services_.PackInfo == nullptr) services_.PackInfo = &windowPackInfo_;
     if (!services_.InstantiateModel) {
         services_.InstantiateModel = [](std::string key, Platform::GameObject* parent) {
-            return Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(key, parent, false, true).GetTask();
+            return Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(key, parent, false, true)
+                .GetTask();
         };
     }
 }
@@ -119,10 +123,11 @@ void PrizeRoadUIController::Awake() {
         root->SetActive(false);
         initialLocalPosition = root->LocalPosition();
     }
-    resetSubscription_ = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset>(
-        [self = Self(this)](const Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset&) {
-            if (PrizeRoadUIController* widget = self.Get()) (void)widget->OnPrizeRoadReset();
-        });
+    resetSubscription_ =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset>(
+            [self = Self(this)](const Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset&) {
+                if (PrizeRoadUIController* widget = self.Get()) (void)widget->OnPrizeRoadReset();
+            });
 }
 
 void PrizeRoadUIController::OnEnable() {
@@ -155,7 +160,8 @@ bool PrizeRoadUIController::IsActive() const {
     if (services_.Profiles == nullptr) return false;
     try {
         const auto settings = Configuration::PrizeRoadSettings::Default();
-        return static_cast<std::int64_t>(services_.Profiles->PlayerProfile().Level) >= settings->LevelUnlock();
+        return static_cast<std::int64_t>(services_.Profiles->PlayerProfile().Level) >=
+               settings->LevelUnlock();
     } catch (const std::exception& error) {
         Platform::Log::Warning(std::string("[PrizeRoadUIController] No unlock level: ") + error.what());
         return false;
@@ -174,7 +180,8 @@ Platform::Task<void> PrizeRoadUIController::InitializeRoutine(Self self) {
     try {
         answer = co_await self->services_.Client->SendGetPrizeRoadRequest(prizeRoadId);
     } catch (const std::exception& error) {
-        Platform::Log::Warning(std::string("[PrizeRoadUIController] The road request failed: ") + error.what());
+        Platform::Log::Warning(std::string("[PrizeRoadUIController] The road request failed: ") +
+                               error.what());
         co_return;
     }
     if (!self || !self->IsUsable() || !answer.first || answer.second == nullptr) co_return;
@@ -238,7 +245,8 @@ Platform::Task<void> PrizeRoadUIController::SetupForInProgressRoutine(Self self,
     self->SetupBar(maxPoints);
 }
 
-Platform::Task<void> PrizeRoadUIController::SetupReward(const Orvex::PrizeRoad::PrizeRoadTierState* tierState) {
+Platform::Task<void> PrizeRoadUIController::SetupReward(
+    const Orvex::PrizeRoad::PrizeRoadTierState* tierState) {
     return SetupRewardRoutine(Self(this), tierState != nullptr ? tierState->PrizeRoadReward : nullptr);
 }
 
@@ -299,7 +307,8 @@ void PrizeRoadUIController::ButtonCallback() {
         (void)ClaimPrize();
         return;
     }
-    if (PrizeRoadNotificationController* badge = prizeRoadNotificationController.Get()) badge->ShowBubbleInfo();
+    if (PrizeRoadNotificationController* badge = prizeRoadNotificationController.Get())
+        badge->ShowBubbleInfo();
     PrizeRoadEventReporter::ReportPrizeRoadClickEvent(prizeRoadId, CurrentPoints());
 }
 
@@ -317,7 +326,8 @@ void PrizeRoadUIController::ShowPackInfo() {
     if (pack == nullptr) return;
     std::function<void()> onClose = [self = Self(this)] {
         const PrizeRoadUIController* widget = self.Get();
-        PrizeRoadEventReporter::ReportPrizeRoadCloseEvent(prizeRoadId, widget != nullptr ? widget->CurrentPoints() : 0);
+        PrizeRoadEventReporter::ReportPrizeRoadCloseEvent(prizeRoadId,
+                                                          widget != nullptr ? widget->CurrentPoints() : 0);
     };
     Platform::Task<void> shown;
     try {
@@ -373,11 +383,12 @@ void PrizeRoadUIController::PlayAnimation(bool playFrom) {
     const Platform::Vector3 from = playFrom ? SlideOutPosition : initialLocalPosition;
     const Platform::Vector3 to = playFrom ? initialLocalPosition : SlideOutPosition;
     Platform::Handle<Platform::GameObject> node(root);
-    Platform::Tween* tween = Platform::Tween::Start(*root, SlideSeconds, [node, from, to, playFrom](float share) {
-        if (Platform::GameObject* target = node.Get()) {
-            target->SetLocalPosition(Platform::Lerp(from, to, playFrom ? OutBack(share) : InBack(share)));
-        }
-    });
+    Platform::Tween* tween =
+        Platform::Tween::Start(*root, SlideSeconds, [node, from, to, playFrom](float share) {
+            if (Platform::GameObject* target = node.Get()) {
+                target->SetLocalPosition(Platform::Lerp(from, to, playFrom ? OutBack(share) : InBack(share)));
+            }
+        });
     tween->SetTarget(root);
     slide_ = Platform::Handle<Platform::Tween>(tween);
 }

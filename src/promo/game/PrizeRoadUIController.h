@@ -148,7 +148,8 @@ public:
     [[nodiscard]] Platform::Task<void> SetupUI();
     [[nodiscard]] Platform::Task<void> SetupForInProgress(std::int32_t maxPoints);
     [[nodiscard]] Platform::Task<void> SetupReward(const Orvex::PrizeRoad::PrizeRoadTierState* tierState);
-    [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string reference);
+    [[nodiscard]] Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(
+        std::string reference);
     // Nobody waits for these two; they return their task for whoever wants it.
     Platform::Task<void> OnPrizeRoadReset();
     Platform::Task<void> ClaimPrize();
@@ -177,8 +178,9 @@ private:
     static Platform::Task<void> SetupUIRoutine(Platform::Handle<PrizeRoadUIController> self);
     static Platform::Task<void> SetupForInProgressRoutine(Platform::Handle<PrizeRoadUIController> self,
                                                           std::int32_t maxPoints);
-    static Platform::Task<void> SetupRewardRoutine(Platform::Handle<PrizeRoadUIController> self,
-                                                   std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> reward);
+    static Platform::Task<void> SetupRewardRoutine(
+        Platform::Handle<PrizeRoadUIController> self,
+        std::shared_ptr<Orvex::PrizeRoad::IPrizeRoadReward> reward);
     static Platform::Task<void> ResetRoutine(Platform::Handle<PrizeRoadUIController> self);
     static Platform::Task<void> ClaimRoutine(Platform::Handle<PrizeRoadUIController> self);
 

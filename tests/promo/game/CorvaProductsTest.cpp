@@ -1,5 +1,3 @@
-#include "promo/game/CorvaProducts.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +12,7 @@
 #include "platform/assets/Providers.h"
 #include "platform/assets/ResourceLocation.h"
 #include "promo/game/CorvaProductCatalogue.h"
+#include "promo/game/CorvaProducts.h"
 #include "promo/game/CorvaWalletUpdateActionsDelegate.h"
 #include "promo/game/QbxUpdateExtensions.h"
 #include "support/FakeRewardsSeams.h"
@@ -33,9 +32,10 @@ public:
     [[nodiscard]] std::string ProviderId() const override { return Id; }
     void Provide(const Assets::ProvideHandle& handle) override {
         ++provided;
-        handle.CompleteInNextFrame(std::make_shared<Assets::SpriteAsset>(
-                                       std::make_shared<const Platform::Sprite>(handle.Location().InternalId())),
-                                   true);
+        handle.CompleteInNextFrame(
+            std::make_shared<Assets::SpriteAsset>(
+                std::make_shared<const Platform::Sprite>(handle.Location().InternalId())),
+            true);
     }
     int provided = 0;
 };
@@ -63,8 +63,9 @@ protected:
         Assets::SpriteAssets::Register(name, sprite);
         sprites.push_back(name);
         auto catalog = std::make_shared<Assets::ContentCatalogData>();
-        catalog->AddEntry({key}, std::make_shared<Assets::ResourceLocation>(
-                                     key, name, Assets::GraphicAssetProvider::Id, Assets::SpriteAsset::TypeName));
+        catalog->AddEntry(
+            {key}, std::make_shared<Assets::ResourceLocation>(key, name, Assets::GraphicAssetProvider::Id,
+                                                              Assets::SpriteAsset::TypeName));
         auto& system = ZQAddressedAssets::System();
         system.Release(system.InitializeCatalog(catalog));
         return sprite;
@@ -98,12 +99,13 @@ TEST_F(CorvaProductsTest, PicturesLoadWithinTheCallAndFollowTheSelectedCharacter
                   {{"CharacterData", "char_m", R"({"productId": "char_m", "Gender": 0})"},
                    {"CharacterData", "char_f", R"({"productId": "char_f", "Gender": 1})"}});
     ASSERT_TRUE(Corvalis::Characters::Characters::Load("characters-a"));
-    AddCollection("products-pictures", "CorvaProducts",
-                  {{"EquipmentProduct", "shoes_1",
-                    R"({"MaleAtlasedSpriteAssetReference": "shoes_m", "FemaleAtlasedSpriteAssetReference": "shoes_f"})"},
-                   {"StackProduct", "coin",
-                    R"({"singleProductAssetReference": "coin_one", "stackProductAssetReference": "coin_pile"})"},
-                   {"CorvaProduct", "ghost", R"({"singleProductAssetReference": "nowhere"})"}});
+    AddCollection(
+        "products-pictures", "CorvaProducts",
+        {{"EquipmentProduct", "shoes_1",
+          R"({"MaleAtlasedSpriteAssetReference": "shoes_m", "FemaleAtlasedSpriteAssetReference": "shoes_f"})"},
+         {"StackProduct", "coin",
+          R"({"singleProductAssetReference": "coin_one", "stackProductAssetReference": "coin_pile"})"},
+         {"CorvaProduct", "ghost", R"({"singleProductAssetReference": "nowhere"})"}});
     ASSERT_TRUE(Commerce::CorvaProducts::Load("products-pictures"));
     const auto male = Picture("shoes_m");
     const auto female = Picture("shoes_f");
@@ -123,7 +125,8 @@ TEST_F(CorvaProductsTest, PicturesLoadWithinTheCallAndFollowTheSelectedCharacter
     EXPECT_EQ(coin->StackProductSprite(), coinPile);
     EXPECT_EQ(Commerce::CorvaProducts::GetItem("ghost")->SingleProductSprite(), nullptr)
         << "a key nothing serves gives no picture";
-    EXPECT_EQ(ZQAddressedAssets::System().Manager().ActiveResourceCount(), 0U) << "every load handle is released";
+    EXPECT_EQ(ZQAddressedAssets::System().Manager().ActiveResourceCount(), 0U)
+        << "every load handle is released";
 
     Commerce::CorvaProductCatalogue catalogue;
     EXPECT_EQ(catalogue.SingleProductSprite("shoes_1"), female);
@@ -180,8 +183,8 @@ public:
 class WalletGlueTest : public CorvaTest::CoreTest {
 protected:
     WalletGlueTest() {
-        for (auto [name, type] : {std::pair{"pack_a", "gacha"}, std::pair{"pack_b", "gacha"},
-                                  std::pair{"char_x", "character"}}) {
+        for (auto [name, type] :
+             {std::pair{"pack_a", "gacha"}, std::pair{"pack_b", "gacha"}, std::pair{"char_x", "character"}}) {
             catalogue.products.push_back(std::make_shared<ServiceTest::Product>(name, type));
         }
         catalogue.AddSoft("buy_packs", {{"pack_a", "amount", 2}, {"pack_b", "amount", 1}}, {});
@@ -201,17 +204,18 @@ protected:
             container->SetValue(std::make_shared<Qbx::DefaultProductPropertyValueChange>(
                 catalogue.GetProduct(product), catalogue.GetProperty("amount"), from, to));
         }
-        auto result = std::make_shared<Qbx::TransactionResult>(catalogue.GetTransaction(transaction), true, nullptr);
+        auto result =
+            std::make_shared<Qbx::TransactionResult>(catalogue.GetTransaction(transaction), true, nullptr);
         return Qbx::QbxUpdate(result, std::nullopt, container, std::nullopt);
     }
 
     Commerce::CorvaWalletUpdateActionsDelegate Delegate() {
-        return Commerce::CorvaWalletUpdateActionsDelegate(
-            {&purchaseComplete, [this] { return gachaRunning ? &gacha : nullptr; },
-             [this] {
-                 ++errorPopups;
-                 return Platform::Task<void>::CompletedTask();
-             }});
+        return Commerce::CorvaWalletUpdateActionsDelegate({&purchaseComplete,
+                                                           [this] { return gachaRunning ? &gacha : nullptr; },
+                                                           [this] {
+                                                               ++errorPopups;
+                                                               return Platform::Task<void>::CompletedTask();
+                                                           }});
     }
 
     ServiceTest::Catalogue catalogue;
@@ -270,10 +274,12 @@ TEST_F(WalletGlueTest, WorkPostedForADelegateThatIsGoneIsSkipped) {
 }
 
 TEST_F(WalletGlueTest, AnOversizedServerCountOpensAtMostTheCap) {
-    const auto packs =
-        Commerce::CorvaWalletUpdateActionsDelegate::PacksToOpen(Update("buy_packs", {{"pack_a", 0, 1'000'000'000}}));
+    const auto packs = Commerce::CorvaWalletUpdateActionsDelegate::PacksToOpen(
+        Update("buy_packs", {{"pack_a", 0, 1'000'000'000}}));
     EXPECT_EQ(packs.size(), Commerce::CorvaWalletUpdateActionsDelegate::MaxPacksPerPurchase);
-    EXPECT_TRUE(Commerce::CorvaWalletUpdateActionsDelegate::PacksToOpen(Update("buy_packs", {{"pack_a", 3, -4}})).empty());
+    EXPECT_TRUE(
+        Commerce::CorvaWalletUpdateActionsDelegate::PacksToOpen(Update("buy_packs", {{"pack_a", 3, -4}}))
+            .empty());
 }
 
 TEST_F(WalletGlueTest, CharacterCardsAreFoundAmongTheChanges) {

@@ -1,5 +1,3 @@
-#include "promo/game/PrizeRoadUIController.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,9 +8,9 @@
 #include "ServiceTestSupport.h"
 #include "TablesFixture.h"
 #include "app/services/SaveData.h"
+#include "app/services/UserProfileData.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"
-#include "app/services/UserProfileData.h"
 #include "platform/animation/Tween.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
@@ -22,6 +20,7 @@
 #include "promo/game/GachaPrizeRoadReward.h"
 #include "promo/game/PrizeRoadDataProvider.h"
 #include "promo/game/PrizeRoadNotificationController.h"
+#include "promo/game/PrizeRoadUIController.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
@@ -34,8 +33,8 @@ namespace {
 
 namespace Commerce = Corvalis::Commerce;
 namespace PrizeRoad = Orvex::PrizeRoad;
-using Orvex::UI::InGameNotificationType;
 using Corvalis::Services::SaveData;
+using Orvex::UI::InGameNotificationType;
 
 // The road requests answered by the test.
 class FakePrizeRoadClient final : public Commerce::IPrizeRoadClient {
@@ -69,7 +68,8 @@ public:
 
 class FakePackInfo final : public Commerce::IPrizeRoadPackInfo {
 public:
-    Platform::Task<void> ShowPackInfo(const Orvex::Gacha::GachaPack& pack, std::function<void()> close) override {
+    Platform::Task<void> ShowPackInfo(const Orvex::Gacha::GachaPack& pack,
+                                      std::function<void()> close) override {
         shown.push_back(pack.Name());
         onClose = std::move(close);
         return Platform::Task<void>::CompletedTask();
@@ -148,14 +148,14 @@ protected:
         grey = Child("Grey")->AddComponent<Platform::Slider>();
         grey->SetEnabled(false);
         widget->iconGrayScaleEffect = Platform::Handle<Platform::Component>(grey);
-        widget->Construct({&client, &profiles, &packInfo,
-                           [this](std::string key, Platform::GameObject* parent) {
-                               models.push_back(key);
-                               Platform::GameObject* model = Platform::GameObject::Create(key);
-                               model->SetParent(parent);
-                               return Platform::Task<Platform::Handle<Platform::GameObject>>::FromResult(
-                                   Platform::Handle<Platform::GameObject>(model));
-                           }});
+        widget->Construct(
+            {&client, &profiles, &packInfo, [this](std::string key, Platform::GameObject* parent) {
+                 models.push_back(key);
+                 Platform::GameObject* model = Platform::GameObject::Create(key);
+                 model->SetParent(parent);
+                 return Platform::Task<Platform::Handle<Platform::GameObject>>::FromResult(
+                     Platform::Handle<Platform::GameObject>(model));
+             }});
     }
     // Activates the widget and runs its start (the road request).
     void Show() {
@@ -175,12 +175,14 @@ protected:
         auto state = std::make_shared<PrizeRoad::PrizeRoadState>(nullptr);
         state->PrizeRoadId = Commerce::PrizeRoadUIController::prizeRoadId;
         state->CurrentPoints = points;
-        state->StarTimestamp = static_cast<std::uint64_t>(
-            std::chrono::duration_cast<std::chrono::seconds>((clock.UtcNow() + std::chrono::hours(1)).time_since_epoch())
-                .count());
+        state->StarTimestamp =
+            static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(
+                                           (clock.UtcNow() + std::chrono::hours(1)).time_since_epoch())
+                                           .count());
         for (std::size_t i = 0; i < targets.size(); ++i) {
-            state->PrizeRoadTiers.push_back({static_cast<std::uint32_t>(i + 1), i < claimed, targets[i],
-                                             std::make_shared<Commerce::GachaPrizeRoadReward>("pack_tier1_silver")});
+            state->PrizeRoadTiers.push_back(
+                {static_cast<std::uint32_t>(i + 1), i < claimed, targets[i],
+                 std::make_shared<Commerce::GachaPrizeRoadReward>("pack_tier1_silver")});
         }
         return state;
     }
@@ -238,7 +240,8 @@ TEST_F(PrizeRoadTest, ProgressTextBarAndReadinessFollowTheLargestTarget) {
         EXPECT_FLOAT_EQ(bar->Value(), c.bar);
         EXPECT_EQ(widget->fullBar->ActiveSelf(), c.ready);
         EXPECT_EQ(widget->packGlow->ActiveSelf(), c.ready);
-        EXPECT_EQ(models, std::vector<std::string>{"Packs/silver_slot"}) << "the reward's slot model, made once";
+        EXPECT_EQ(models, std::vector<std::string>{"Packs/silver_slot"})
+            << "the reward's slot model, made once";
         EXPECT_TRUE(roadButton->Interactable());
         EXPECT_FALSE(grey->IsEnabled());
         Platform::GameObject::Destroy(root);
@@ -317,8 +320,9 @@ TEST_F(PrizeRoadTest, ButtonsBeforeTheTargetReportClickOpenAndClose) {
         EXPECT_EQ(event.PrizeRoadId, "daily_wins");
         EXPECT_EQ(event.Points, 2U);
     }
-    EXPECT_EQ(analytics.events[0].ToJson(),
-              R"({"interaction_type":"click","placement":"MainMenu","points":2,"prize_road_id":"daily_wins"})");
+    EXPECT_EQ(
+        analytics.events[0].ToJson(),
+        R"({"interaction_type":"click","placement":"MainMenu","points":2,"prize_road_id":"daily_wins"})");
     EXPECT_EQ(client.requests, std::vector<std::string>{"get:daily_wins"}) << "nothing is claimed";
 }
 
@@ -396,7 +400,8 @@ TEST_F(PrizeRoadDataProviderTest, TiersAnswerTheirTargetAndTheirTransactionsFirs
     EXPECT_EQ(provider.GetMaxPointsForTier("daily_wins", 3), 0);
     EXPECT_EQ(provider.GetMaxPointsForTier("daily_wins", 4'000'000'000U), 0);
 
-    auto reward = std::dynamic_pointer_cast<Commerce::GachaPrizeRoadReward>(provider.CreateRewardForTier("daily_wins", 1));
+    auto reward = std::dynamic_pointer_cast<Commerce::GachaPrizeRoadReward>(
+        provider.CreateRewardForTier("daily_wins", 1));
     ASSERT_NE(reward, nullptr);
     EXPECT_EQ(reward->ProductId(), "pack_tier1_silver");
     ASSERT_NE(reward->GachaPack(), nullptr);

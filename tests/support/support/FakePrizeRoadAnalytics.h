@@ -14,7 +14,9 @@ public:
     FakePrizeRoadAnalytics(const FakePrizeRoadAnalytics&) = delete;
     FakePrizeRoadAnalytics& operator=(const FakePrizeRoadAnalytics&) = delete;
 
-    void QueuePrizeRoadClick(const Corvalis::Commerce::PrizeRoadClick& event) override { events.push_back(event); }
+    void QueuePrizeRoadClick(const Corvalis::Commerce::PrizeRoadClick& event) override {
+        events.push_back(event);
+    }
 
     // The interaction types, in order.
     [[nodiscard]] std::vector<std::string> Interactions() const {
