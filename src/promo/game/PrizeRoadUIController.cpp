@@ -94,7 +94,8 @@ Platform::Task<void> WindowPrizeRoadPackInfo::ShowPackInfo(const Orvex::Gacha::G
 
 // ---- construction and life -----------------------------------------------------------
 
-PrizeRoadUIController::PrizeRoadUIController() = default;
+// Until constructed: no client or profile (the widget stays hidden), the default pop-up and models.
+PrizeRoadUIController::PrizeRoadUIController() { Construct({}); }
 PrizeRoadUIController::~PrizeRoadUIController() = default;
 
 void PrizeRoadUIController::Inject(Platform::DiContainer& resolver) {
