@@ -1,5 +1,9 @@
 #include "windows/match/MatchWindowTemplates.h"
 
+#include "characters/ui/StatsCompareSlider.h"
+#include "match/hud/MatchControls.h"
+#include "match/hud/ScoreText.h"
+#include "match/hud/SetPresenter.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -11,8 +15,12 @@
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/WindowTemplateParts.h"
+#include "windows/match/CurrencyAnimator.h"
+#include "windows/match/MatchMakingWindow.h"
+#include "windows/match/MatchWindows.h"
 #include "windows/match/SetBreakCard.h"
 #include "windows/match/SetBreakWindow.h"
+#include "windows/profile/ProfileDisplay.h"
 
 namespace Corvalis::UI {
 
@@ -68,11 +76,121 @@ void BuildSetBreakWindow(GameObject& root) {
     window->DrinkCard = AddCard(root, "DrinkCard");
 }
 
+ProfileDisplay* AddProfileDisplay(GameObject& parent, const char* name) {
+    GameObject* node = Child(parent, name);
+    auto* display = node->AddComponent<ProfileDisplay>();
+    display->levelText = AddText(*node, "Level");
+    display->username = AddText(*node, "Username");
+    display->countryFlag = Child(*node, "CountryFlag")->AddComponent<Platform::Image>();
+    display->profilePicture = Child(*node, "Picture")->AddComponent<Platform::Image>();
+    return display;
+}
+
+Match::MatchmakingSkillInfo* AddSkillInfo(GameObject& parent, const char* name) {
+    GameObject* node = Child(parent, name);
+    auto* skill = node->AddComponent<Match::MatchmakingSkillInfo>();
+    skill->skillName = AddText(*node, "SkillName");
+    skill->skillCharges = AddText(*node, "SkillCharges");
+    skill->skillIcon = Child(*node, "SkillIcon")->AddComponent<Platform::Image>();
+    return skill;
+}
+
+Characters::UI::StatsCompareSlider* AddStatsSlider(GameObject& parent, const char* name) {
+    GameObject* node = Child(parent, name);
+    auto* slider = node->AddComponent<Characters::UI::StatsCompareSlider>();
+    slider->playerStatsValueText = AddText(*node, "PlayerValue");
+    slider->opponentStatsValueText = AddText(*node, "OpponentValue");
+    slider->playerBar = Child(*node, "PlayerBar")->AddComponent<Platform::RectTransform>();
+    slider->opponentBar = Child(*node, "OpponentBar")->AddComponent<Platform::RectTransform>();
+    return slider;
+}
+
+void BuildMatchMakingWindow(GameObject& root) {
+    auto* window = WindowTemplateParts::AddWindow<MatchMakingWindow>(root);
+    auto* animator = root.AddComponent<Platform::Animator>();
+    animator->AddState(Templates::MatchMakingSearchState);
+    animator->AddState(Templates::MatchMakingPlayerMatchState);
+    animator->AddState(Templates::MatchMakingOutroState);
+    animator->AddTransition(Templates::MatchMakingSearchState, Templates::MatchMakingPlayerMatchState,
+                            MatchMakingWindow::PlayerMatchTrigger);
+    animator->AddTransition(Templates::MatchMakingPlayerMatchState, Templates::MatchMakingOutroState,
+                            MatchMakingWindow::OutroTrigger);
+    animator->Play(Templates::MatchMakingSearchState);
+    window->animator = animator;
+    window->tournamentTitle = AddText(root, "TournamentTitle");
+    window->prizeText = AddText(root, "Prize");
+    window->matchStartCountdownText = AddText(root, "Countdown");
+    window->localPlayerProfileDisplay = AddProfileDisplay(root, "LocalProfile");
+    window->localPlayerSkillInfo = AddSkillInfo(root, "LocalSkill");
+    window->playerPower = AddText(root, "PlayerPower");
+    window->playerPowerIcon = Child(root, "PlayerPowerIcon")->AddComponent<Platform::Image>();
+    GameObject* opponent = Child(root, "OpponentAvatar");
+    opponent->SetActive(false);
+    window->opponentPlayerAvatar = opponent;
+    window->opponentProfileDisplay = AddProfileDisplay(*opponent, "OpponentProfile");
+    window->opponentSkillInfo = AddSkillInfo(*opponent, "OpponentSkill");
+    window->opponentPower = AddText(*opponent, "OpponentPower");
+    window->opponentPowerIcon = Child(*opponent, "OpponentPowerIcon")->AddComponent<Platform::Image>();
+    window->morePowerIcon = std::make_shared<Platform::Sprite>("MorePowerIcon");
+    window->lessPowerIcon = std::make_shared<Platform::Sprite>("LessPowerIcon");
+    GameObject* stats = Child(root, "StatsComparePanel");
+    stats->SetActive(false);
+    window->statsComparePanel = stats;
+    for (const char* name : {"Speed", "Jump", "Stamina", "Skill", "Force"})
+        window->statsCompareSliders.emplace_back(AddStatsSlider(*stats, name));
+    window->backButton = Match::AttachMatchMakingCancel(root, window);
+    GameObject* coins = Child(root, "CurrencyAnimator");
+    auto* currency = coins->AddComponent<CurrencyAnimator>();
+    currency->targetPoint = Child(*coins, "TargetPoint");
+    currency->startPoints.emplace_back(Child(*coins, "StartPoint"));
+    currency->startPoints.emplace_back(Child(*coins, "StartPointLeft"));
+    currency->startPoints.emplace_back(Child(*coins, "StartPointRight"));
+    window->currencyAnimator = currency;
+}
+
+// The exit button: a plain button-binding button until the game's exit
+// confirmation button is put in its place.
+class ExitMatchButton final : public Orvex::UI::OnClickButton {};
+
+void BuildMatchWindow(GameObject& root) {
+    auto* window = WindowTemplateParts::AddWindow<MatchWindow>(root);
+    window->exitButton = Child(root, "ExitButton")->AddComponent<ExitMatchButton>();
+    window->ClearShotButton = Child(root, "ClearShotButton")->AddComponent<ExitMatchButton>();
+    window->SkillButton = Child(root, "SkillButton")->AddComponent<ExitMatchButton>();
+}
+
+void BuildMatchBackgroundWindow(GameObject& root) {
+    auto* window = WindowTemplateParts::AddWindow<MatchBackgroundWindow>(root);
+    window->localPlayerProfileDisplay = AddProfileDisplay(root, "LocalProfile");
+    window->opponentPlayerProfileDisplay = AddProfileDisplay(root, "OpponentProfile");
+    // The score texts only: the window itself follows the match's score.
+    GameObject* board = Child(root, "Scoreboard");
+    GameObject* score = Child(*board, "Score");
+    score->AddComponent<Platform::Animator>()->SetRuntimeAnimatorController("ScoreText");
+    auto* text = score->AddComponent<Match::ScoreText>();
+    text->localScore = AddText(*score, "Local Score");
+    text->opponentScore = AddText(*score, "Opponent Score");
+    window->Scoreboard = board;
+}
+
+void BuildTutorialMatchWindow(GameObject& root) {
+    auto* window = WindowTemplateParts::AddWindow<TutorialMatchWindow>(root);
+    window->stepCompletedTick = Child(root, "StepCompletedTick")->AddComponent<Platform::Image>();
+}
+
 }  // namespace
 
 void MatchWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<SetBreakWindow>();
+    (void)Orvex::UI::UIType::Of<MatchMakingWindow>();
+    (void)Orvex::UI::UIType::Of<MatchWindow>();
+    (void)Orvex::UI::UIType::Of<MatchBackgroundWindow>();
+    (void)Orvex::UI::UIType::Of<TutorialMatchWindow>();
     GameWindowTemplates::RegisterTemplate(SetBreakId, &BuildSetBreakWindow);
+    GameWindowTemplates::RegisterTemplate(MatchMakingId, &BuildMatchMakingWindow);
+    GameWindowTemplates::RegisterTemplate(MatchId, &BuildMatchWindow);
+    GameWindowTemplates::RegisterTemplate(MatchBackgroundId, &BuildMatchBackgroundWindow);
+    GameWindowTemplates::RegisterTemplate(TutorialMatchId, &BuildTutorialMatchWindow);
 }
 
 }  // namespace Corvalis::UI

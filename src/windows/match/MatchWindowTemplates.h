@@ -5,7 +5,14 @@ namespace Corvalis::UI {
 // The object templates of the match-side windows built here, under their
 // registry entries' template ids: the set-break window (timer, ready
 // button, outro animation and the snack and drink cards with their texts,
-// cost icon, use and buy buttons, activation animation and bubbles).
+// cost icon, use and buy buttons, activation animation and bubbles), the
+// matchmaking window (title, prize, countdown, both profiles and skills,
+// power texts and icons, the stats panel with its five sliders, the
+// opponent's side, the cancel button and the coin flight's start and target
+// points; the 3D character views belong to the match scene and are not
+// part of it), the match window (exit and action buttons), the match
+// background window (both profiles and the score board) and the tutorial
+// match window.
 // Registration is process-wide and makes the window classes known to the
 // registry's entries; main thread.
 class MatchWindowTemplates {
@@ -14,6 +21,13 @@ public:
     static constexpr const char* SetBreakIntroState = "SetBreak_Intro";
     static constexpr const char* SetBreakOutroState = "SetBreak_Outro";
     static constexpr const char* CardIdleState = "Card_SetBreak_Idle";
+    static constexpr const char* MatchMakingId = "Windows/MatchMaking";
+    static constexpr const char* MatchMakingSearchState = "MatchMaking_Search";
+    static constexpr const char* MatchMakingPlayerMatchState = "MatchMaking_PlayerMatch";
+    static constexpr const char* MatchMakingOutroState = "MatchMaking_Outro";
+    static constexpr const char* MatchId = "Windows/Match";
+    static constexpr const char* MatchBackgroundId = "Windows/MatchBackground";
+    static constexpr const char* TutorialMatchId = "Windows/TutorialMatch";
 
     MatchWindowTemplates() = delete;
     // Registers the templates (again replaces them) and the window classes.
