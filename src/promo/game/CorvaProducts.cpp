@@ -68,7 +68,8 @@ void ReadSpriteReference(const nlohmann::json& data, const char* member, Atlased
         out = std::move(reference);
         return;
     }
-    throw std::invalid_argument(std::string("the sprite reference ") + member + " is neither a key nor an object");
+    throw std::invalid_argument(std::string("the sprite reference ") + member +
+                                " is neither a key nor an object");
 }
 
 // ---- products ---------------------------------------------------------------------
@@ -82,8 +83,8 @@ Platform::SpritePtr CorvaProduct::SingleProductSprite() const {
 Platform::SpritePtr CorvaProduct::LoadProductSprite(const AtlasedSpriteReference& reference) {
     if (!reference.IsSet()) return nullptr;
     if (reference.SubObjectName.empty()) {
-        auto sprite = TakeCompleted(ZQAddressedAssets::LoadAssetAsync<Platform::Assets::SpriteAsset>(reference.AssetKey),
-                                    reference);
+        auto sprite = TakeCompleted(
+            ZQAddressedAssets::LoadAssetAsync<Platform::Assets::SpriteAsset>(reference.AssetKey), reference);
         return sprite != nullptr ? sprite->Sprite() : nullptr;
     }
     auto atlas = TakeCompleted(
@@ -106,7 +107,8 @@ Platform::SpritePtr EquipmentProduct::FemaleProductSprite() const {
 
 Platform::SpritePtr EquipmentProduct::SingleProductSprite() const {
     const CharacterData* selected = Characters::CharacterHandler::GetSelectedCharacter();
-    if (selected != nullptr && selected->Gender() == Characters::CharacterGender::Male) return MaleProductSprite();
+    if (selected != nullptr && selected->Gender() == Characters::CharacterGender::Male)
+        return MaleProductSprite();
     return FemaleProductSprite();
 }
 
@@ -123,7 +125,9 @@ Platform::SpritePtr GachaProduct::SingleProductSprite() const {
     return visual != nullptr ? visual->PackSprite() : nullptr;
 }
 
-Platform::SpritePtr StackProduct::StackProductSprite() const { return LoadProductSprite(stackProductAssetReference); }
+Platform::SpritePtr StackProduct::StackProductSprite() const {
+    return LoadProductSprite(stackProductAssetReference);
+}
 
 void StackProduct::ReadData(const nlohmann::json& data) {
     CorvaProduct::ReadData(data);

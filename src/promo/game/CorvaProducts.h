@@ -86,7 +86,9 @@ public:
     [[nodiscard]] virtual const AtlasedSpriteReference& FemaleAtlasedSpriteAssetReference() const noexcept {
         return femaleReference;
     }
-    void SetMaleAtlasedSpriteAssetReference(AtlasedSpriteReference reference) { maleReference = std::move(reference); }
+    void SetMaleAtlasedSpriteAssetReference(AtlasedSpriteReference reference) {
+        maleReference = std::move(reference);
+    }
     void SetFemaleAtlasedSpriteAssetReference(AtlasedSpriteReference reference) {
         femaleReference = std::move(reference);
     }
