@@ -1,6 +1,9 @@
 #include "promo/game/CorvaShopEntry.h"
 
-#include "promo/game/CorvaShopManager.h"
+#include <utility>
+
+#include "promo/game/CorvaEventsDelegate.h"
+#include "promo/game/CorvaPurchaseCompleteManager.h"
 
 namespace Orvex::Corvalis::Shop {
 
@@ -8,6 +11,21 @@ Platform::Task<void> CorvaShopEntry::EnterShopAsync() { return CorvaShopManager:
 
 Platform::Task<void> CorvaShopEntry::EnterShopAsync(std::int32_t displayTypeId, std::int32_t segment) {
     return CorvaShopManager::EnterShopAsync(PromoSystem::DisplayType{displayTypeId}, segment);
+}
+
+Platform::Task<void> CorvaShopEntry::EnterShopAsync(PromoSystem::DisplayType redirectDisplayType, int segment,
+                                                    PromoSystem::Offer* targetOffer,
+                                                    std::function<void()> onShopOpened) {
+    return CorvaShopManager::EnterShopAsync(redirectDisplayType, segment, targetOffer, std::move(onShopOpened));
+}
+
+Platform::Task<void> CorvaShopEntry::EnterPurchaseCompleteAsync(std::string transactionId, bool replaceTop) {
+    return PurchaseComplete::CorvaPurchaseCompleteManager::EnterPurchaseCompleteAsync(std::move(transactionId),
+                                                                                      replaceTop);
+}
+
+void CorvaShopMenuStateEvents::SendMenuStateEnterEvent(const std::string& menuState) {
+    events.OnMenuStateEnter(menuState);
 }
 
 }  // namespace Orvex::Corvalis::Shop
