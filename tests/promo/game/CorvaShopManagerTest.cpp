@@ -16,6 +16,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Camera.h"
 #include "promo/game/CorvaShopEntry.h"
+#include "promo/game/CorvaSingleDisplayComponent.h"
+#include "windows/core/GenericPopup.h"
+#include "windows/menus/PromoPopup.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "windows/core/BackButtonHandler.h"
@@ -268,6 +271,100 @@ TEST_F(CorvaShopTest, TheBuiltListIsFittedToTheMainCamerasAspect) {
     EXPECT_FLOAT_EQ(rect->LocalScale().z, 1.0f);
     EXPECT_NEAR(rect->sizeDelta.x, 1000 * (1 - 1.28125f) / 1.28125f, 1e-3f);
     EXPECT_FLOAT_EQ(rect->sizeDelta.y, 1000);
+}
+
+// ---- the promotion popup display ---------------------------------------------------
+
+// A game single display of the popup type (automatic, no cooldown) on the
+// game's window manager; its layouts are 300 × 200.
+class CorvaPopupDisplayTest : public CorvaShopTest {
+protected:
+    Corvalis::Promo::CorvaSingleDisplayComponent* Make(bool shouldOverlap, bool withExitButton) {
+        Platform::GameObject* node = Node("PromoPopupDisplay");
+        auto* component = node->AddComponent<Corvalis::Promo::CorvaSingleDisplayComponent>();
+        component->displayTypes = {PromoDisplayTest::Popup};
+        component->promotionComponentName = "popup";
+        component->showsAutoDisplays = true;
+        component->autoCooldownSeconds = 0;
+        component->shouldOverlap = shouldOverlap;
+        if (withExitButton) {
+            Platform::GameObject* exit = Platform::Prefab::MakeTemplate("PromoExit", [](Platform::GameObject* parent) {
+                Platform::GameObject* root = Platform::GameObject::Create("PromoExit");
+                root->SetParent(parent);
+                root->AddComponent<Platform::Button>();
+                return root;
+            });
+            nodes.emplace_back(exit);
+            component->exitButtonTemplate = exit;
+        }
+        Load({Config("A", ShopManagerTest::TimeBased, 1, true)}, PromoDisplayTest::LayoutParts{.size = {300, 200}});
+        node->SetActive(true);
+        return component;
+    }
+};
+
+TEST_F(CorvaPopupDisplayTest, WithoutOverlapThePopupWaitsForTheOpenPopupToClose) {
+    ASSERT_TRUE(ui.Open(*Window::GenericPopup()));
+    Corvalis::Promo::CorvaSingleDisplayComponent* display = Make(false, true);
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    ASSERT_NE(display->CurrentDisplayObject(), nullptr) << "the display is up, its popup queued";
+    EXPECT_EQ(Open<Corvalis::UI::PromoPopup>(), nullptr);
+
+    ASSERT_TRUE(ui.Close<Corvalis::UI::GenericPopup>());
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    auto* popup = Open<Corvalis::UI::PromoPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(display->CurrentDisplayObject()->Parent(), popup->GetGameObject()) << "the layout moved under it";
+    EXPECT_TRUE(display->CurrentDisplayObject()->ActiveSelf());
+}
+
+TEST_F(CorvaPopupDisplayTest, WithOverlapThePopupOpensOverTheOpenPopup) {
+    ASSERT_TRUE(ui.Open(*Window::GenericPopup()));
+    (void)Make(true, false);
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    EXPECT_NE(Open<Corvalis::UI::PromoPopup>(), nullptr);
+    EXPECT_NE(Open<Corvalis::UI::GenericPopup>(), nullptr);
+}
+
+TEST_F(CorvaPopupDisplayTest, TheExitButtonClosesTheDisplayThenRaisesTheCustomAction) {
+    Corvalis::Promo::CorvaSingleDisplayComponent* display = Make(false, true);
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    auto* popup = Open<Corvalis::UI::PromoPopup>();
+    ASSERT_NE(popup, nullptr);
+    Platform::Button* exit = popup->exitButton();
+    ASSERT_NE(exit, nullptr);
+    EXPECT_EQ(exit->GetGameObject()->LocalPosition().x, 150) << "the layout's top-right corner";
+    EXPECT_EQ(exit->GetGameObject()->LocalPosition().y, 100);
+    EXPECT_EQ(exit->GetGameObject()->Parent(), display->CurrentDisplayObject());
+
+    struct Seen {
+        std::size_t closedByLayoutHook;
+        bool displayUp;
+        std::vector<std::string> analytics;
+    };
+    std::vector<Seen> atCustomAction;
+    Platform::Subscription custom = display->SubscribeCustomAction([&] {
+        atCustomAction.push_back({layout->closed.size(), display->CurrentDisplayObject() != nullptr, analytics->names});
+    });
+    ASSERT_TRUE(layout->closed.empty());
+    const std::size_t eventsBefore = analytics->names.size();
+    ASSERT_TRUE(ui.Click(exit));
+    ASSERT_EQ(atCustomAction.size(), 1u);
+    EXPECT_EQ(atCustomAction[0].closedByLayoutHook, 1u) << "the popup's close was asked first";
+    EXPECT_FALSE(atCustomAction[0].displayUp);
+    EXPECT_GT(atCustomAction[0].analytics.size(), eventsBefore) << "the back-button report came first";
+    EXPECT_EQ(display->GetCurrentOffer(), nullptr);
+}
+
+TEST_F(CorvaPopupDisplayTest, WithoutAnExitTemplateThePopupHasNoButtonAndBackDoesNothing) {
+    Corvalis::Promo::CorvaSingleDisplayComponent* display = Make(true, false);
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    auto* popup = Open<Corvalis::UI::PromoPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->exitButton(), nullptr);
+    ASSERT_TRUE(ui.PressBack());
+    EXPECT_EQ(Open<Corvalis::UI::PromoPopup>(), popup);
+    EXPECT_NE(display->CurrentDisplayObject(), nullptr);
 }
 
 }  // namespace
