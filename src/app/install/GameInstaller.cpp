@@ -6,6 +6,7 @@
 #include "app/services/game/CreateSessionUtils.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
+#include "app/states/AppStateSeams.h"
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
@@ -23,6 +24,7 @@
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
+#include "characters/PresentationServices.h"
 #include "app/views/QbxViewHandlers.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
@@ -32,6 +34,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "promo/game/CorvaShopEntry.h"
+#include "promo/game/CorvaShopManager.h"
+#include "promo/game/CorvaShopTemplates.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
@@ -72,6 +77,30 @@ std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(DiContainer& container
 UI::GameWindowCommands& WindowCommands() {
     static UI::GameWindowCommands commands;
     return commands;
+}
+
+// The shop's and the purchase-complete popup's entry points hold nothing:
+// one for the process.
+Orvex::Corvalis::Shop::CorvaShopEntry& ShopEntry() {
+    static Orvex::Corvalis::Shop::CorvaShopEntry entry;
+    return entry;
+}
+
+// The shop's menu-state report through the main container's promotion
+// events delegate, looked up at each report (none: no report).
+class ShopMenuStates final : public Orvex::Corvalis::Shop::IShopMenuStateEvents {
+public:
+    void SendMenuStateEnterEvent(const std::string& menuState) override {
+        DiContainer* container = GameInstaller::TryMainContainer();
+        States::IPromotionEvents* events =
+            container != nullptr ? container->TryResolve<States::IPromotionEvents>() : nullptr;
+        if (events != nullptr) events->OnMenuStateEnter(menuState);
+    }
+};
+
+ShopMenuStates& MenuStates() {
+    static ShopMenuStates menuStates;
+    return menuStates;
 }
 
 // The connecting state's slot request, through the card-pack service.
@@ -146,6 +175,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::ProfileWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
+    Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
@@ -260,6 +290,10 @@ void GameInstaller::InstallProjectContextBindings() {
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    // The shop's and the purchase-complete popup's entry points.
+    c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
+    c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();
+    c.BindIfNotBound<Commerce::IPurchaseCompleteEntry>().FromInstance(&ShopEntry()).AsSingle();
     // The card-pack service: the card-pack singleton on a node of its own
     // (the engine owns it), made when the container finishes building so
     // that its card-pack listener is there before any request.
@@ -336,6 +370,13 @@ void GameInstaller::InstallProjectContextBindings() {
     windowManager.GetGameObject()->AddComponent<UI::BackButtonHandler>()->Construct(
         &c.Resolve<Orvex::StatesManager::ZQStatesManager>());
     UI::IGameWindowCommands::Install(&WindowCommands());
+    UI::ICurrencyShopEntry::Install(&ShopEntry());
+    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
+    presentation.Shop = &ShopEntry();
+    Characters::PresentationServices::Install(presentation);
+    Orvex::Corvalis::Shop::CorvaShopManager::Services shop = Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
+    shop.MenuStates = &MenuStates();
+    Orvex::Corvalis::Shop::CorvaShopManager::InstallServices(shop);
 }
 
 }  // namespace Corvalis::Install

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "promo/game/CorvaEventsDelegate.h"
 #include "promo/game/CorvaPurchaseCompleteManager.h"
 
 namespace Orvex::Corvalis::Shop {
@@ -22,10 +21,6 @@ Platform::Task<void> CorvaShopEntry::EnterShopAsync(PromoSystem::DisplayType red
 Platform::Task<void> CorvaShopEntry::EnterPurchaseCompleteAsync(std::string transactionId, bool replaceTop) {
     return PurchaseComplete::CorvaPurchaseCompleteManager::EnterPurchaseCompleteAsync(std::move(transactionId),
                                                                                       replaceTop);
-}
-
-void CorvaShopMenuStateEvents::SendMenuStateEnterEvent(const std::string& menuState) {
-    events.OnMenuStateEnter(menuState);
 }
 
 }  // namespace Orvex::Corvalis::Shop

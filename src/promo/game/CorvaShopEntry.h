@@ -12,10 +12,6 @@
 #include "windows/match/CorvaCurrencyUpdater.h"
 #include "windows/menus/ShopSeams.h"
 
-namespace Corvalis::Promo {
-class CorvaEventsDelegate;
-}
-
 namespace Orvex::Corvalis::Shop {
 
 // The shop's and the purchase-complete popup's entry points of the other
@@ -38,17 +34,6 @@ public:
                                                       std::function<void()> onShopOpened) override;
     [[nodiscard]] Platform::Task<void> EnterPurchaseCompleteAsync(std::string transactionId,
                                                                   bool replaceTop) override;
-};
-
-// The game's events delegate as the shop reports its menu state. The
-// delegate is borrowed and outlives this adapter.
-class CorvaShopMenuStateEvents final : public IShopMenuStateEvents {
-public:
-    explicit CorvaShopMenuStateEvents(::Corvalis::Promo::CorvaEventsDelegate& events) noexcept : events(events) {}
-    void SendMenuStateEnterEvent(const std::string& menuState) override;
-
-private:
-    ::Corvalis::Promo::CorvaEventsDelegate& events;
 };
 
 }  // namespace Orvex::Corvalis::Shop
