@@ -1111,6 +1111,37 @@ def window_assets():
     return [("Windows", windows), ("GenericPopupSkins", skins)]
 
 
+# The product catalogue: one product asset per wallet product, of the kind
+# its type asks for (card packs take their pack's picture; equipment has a
+# male and a female picture; currencies and consumables a pile picture too).
+PRODUCTS_ID = "c0a7a9b2f3d04c1e9b5a7d2e8f1c0b58"
+
+
+def product_assets(tables):
+    """The CorvaProducts list, checked against the wallet's products and the pack rows."""
+    packs = {row["id"] for row in tables["GachaPack"]}
+    items = []
+    for index, row in enumerate(tables["qbx.products"]):
+        name, kind = row["name"], row["type"]
+        picture = "Products/" + name
+        if kind == "gacha":
+            assert name in packs, ("card-pack product without a GachaPack row", name)
+            item_type, data = "GachaProduct", {}
+        elif kind == "equipment":
+            item_type, data = "EquipmentProduct", {"MaleAtlasedSpriteAssetReference": picture + "_male",
+                                                   "FemaleAtlasedSpriteAssetReference": picture + "_female"}
+        elif kind in ("currency", "consumable"):
+            item_type, data = "StackProduct", {"singleProductAssetReference": picture,
+                                               "stackProductAssetReference": picture + "_stack"}
+        else:
+            item_type, data = "CorvaProduct", {"singleProductAssetReference": picture}
+        items.append({"identifier": "%08x%024x" % (0xc0a9d0c7, index + 1), "name": name, "type": item_type,
+                      "data": data})
+    assert len({item["name"] for item in items}) == len(items), "product names are unique"
+    return [("CorvaProducts", {"identifier": PRODUCTS_ID, "name": "CorvaProducts", "collectionType": "CorvaProducts",
+                               "itemType": "CorvaProduct", "items": items})]
+
+
 def data_assets(tables):
     def collection(name, identifier, item_type, items):
         return name, {"identifier": identifier, "name": name, "collectionType": name, "itemType": item_type,
@@ -1128,7 +1159,7 @@ def data_assets(tables):
         identifier = "%08x%024x" % (0xc0a17e55, index + 1)
         country_items.append((identifier, name, {"code": code, "name": name, "languangeName": language,
                                                  "flag": "Flags/" + code.lower()}))
-    return dict(collection_assets(tables) + gacha_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + window_assets() + [
+    return dict(collection_assets(tables) + gacha_assets(tables) + product_assets(tables) + presentation_assets(tables) + match_view_assets() + hud_assets() + window_assets() + [
         collection("KillSwitches", "cf4ad1aa3229453fb72829775d8083d8", "Feature", [
             ("5ece0d5cdb1348aca1b61ed862ce245e", "Gdpr", {"name": "gdpr"}),
             ("b091d6921b5541e1846c1a54f94249ef", "Gacha", {"name": "gacha"}),

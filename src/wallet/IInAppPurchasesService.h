@@ -6,8 +6,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/runtime/UnixTimeHelper.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 
@@ -22,6 +24,9 @@ enum class PurchaseRequestResult { OK = 0, Invalid = 1, Unknown = 2, NotAllowed 
 
 // How an external processor answers a delivered purchase.
 enum class ExternalProcessingResult { Validated = 0, Invalidated = 1, Cancelled = 2 };
+
+// Whether a product shows in the store's own promotion list.
+enum class PromotionVisibility { Default = 0, Show = 1, Hide = 2 };
 
 // The error code and message of the failure raised for an Invalidated purchase.
 inline constexpr std::int32_t InvalidatedPurchaseErrorCode = 99;
@@ -41,22 +46,75 @@ public:
 
 class GooglePlayReceipt final : public Receipt {
 public:
+    GooglePlayReceipt() = default;
+    GooglePlayReceipt(std::string data, std::string signature)
+        : Data(std::move(data)), Signature(std::move(signature)) {}
+
     // The purchase data and its signature, as the store gave them.
     std::string Data;
     std::string Signature;
 };
 
-// The store's record of one purchase.
+// The store's record of one purchase. A value: copies are independent, and a
+// copy of a store-specific kind keeps only these fields. Code that needs the
+// kind (AppleTransaction's second id) holds the record by pointer.
 struct Transaction {
+    Transaction() = default;
+    Transaction(std::string productId, std::string transactionId, bool isRestore,
+                std::optional<Core::DateTime> purchaseDate, std::optional<Core::DateTime> subscriptionExpirationDate,
+                std::shared_ptr<const InAppPurchasing::Receipt> receipt, std::optional<std::string> userData)
+        : ProductId(std::move(productId)),
+          TransactionId(std::move(transactionId)),
+          IsRestore(isRestore),
+          Receipt(std::move(receipt)),
+          UserData(std::move(userData)),
+          PurchaseDate(purchaseDate),
+          SubscriptionExpirationDate(subscriptionExpirationDate) {}
+    Transaction(const Transaction&) = default;
+    Transaction(Transaction&&) noexcept = default;
+    Transaction& operator=(const Transaction&) = default;
+    Transaction& operator=(Transaction&&) noexcept = default;
+    virtual ~Transaction() = default;
+
     // The store product id.
     std::string ProductId;
-    // The store's id of this purchase.
+    // The store's id of this purchase (the purchase token on the phone store).
     std::string TransactionId;
     bool IsRestore = false;
     // Null when the store gave none.
     std::shared_ptr<const InAppPurchasing::Receipt> Receipt;
     // The payload given to PurchaseProduct; absent when none was kept.
     std::optional<std::string> UserData;
+    // UTC; absent when the store gave none.
+    std::optional<Core::DateTime> PurchaseDate;
+    std::optional<Core::DateTime> SubscriptionExpirationDate;
+};
+
+// A purchase of the phone store. Nothing reads OrderId, IsPendingPayment or
+// the dates: a purchase whose payment is pending takes the usual path.
+struct GooglePlayTransaction final : Transaction {
+    GooglePlayTransaction() = default;
+    GooglePlayTransaction(std::string productId, std::string transactionId, std::string orderId, bool isRestore,
+                          bool isPendingPayment, std::optional<Core::DateTime> purchaseDate,
+                          std::optional<Core::DateTime> subscriptionExpirationDate,
+                          std::shared_ptr<const InAppPurchasing::Receipt> receipt)
+        : Transaction(std::move(productId), std::move(transactionId), isRestore, purchaseDate,
+                      subscriptionExpirationDate, std::move(receipt), std::nullopt),
+          OrderId(std::move(orderId)),
+          IsPendingPayment(isPendingPayment) {}
+
+    std::string OrderId;
+    bool IsPendingPayment = false;
+};
+
+// A purchase of the other store; this platform's store module never makes
+// one, but the purchase service and the wallet accept it.
+struct AppleTransaction final : Transaction {
+    using Transaction::Transaction;
+
+    // A second store id of the same purchase; the purchase service also looks
+    // the payload up by it. Absent when the store gave none.
+    std::optional<std::string> OriginalTransactionId;
 };
 
 // A delivered purchase handed to the external processor before it is
@@ -69,6 +127,14 @@ public:
 
     ExternalProcessingRequest(InAppPurchasing::Transaction transaction, ResultHandler onResult)
         : Transaction(std::move(transaction)), onResult_(std::move(onResult)) {}
+    // The answer completes `processingPromise`, whose task the purchase
+    // service awaits; the continuation runs on the answering thread.
+    ExternalProcessingRequest(InAppPurchasing::Transaction transaction,
+                              Platform::TaskCompletionSource<ExternalProcessingResult> processingPromise)
+        : Transaction(std::move(transaction)),
+          onResult_([promise = std::move(processingPromise)](ExternalProcessingResult result) {
+              promise.TrySetResult(result);
+          }) {}
     ExternalProcessingRequest(const ExternalProcessingRequest&) = delete;
     ExternalProcessingRequest& operator=(const ExternalProcessingRequest&) = delete;
 
@@ -95,10 +161,25 @@ struct OperationResult {
     [[nodiscard]] bool Success() const noexcept { return !Error.has_value(); }
 };
 
+// The ids of a registration; a list that was not asked for is empty.
 struct RegisterOperationResult : OperationResult {
     std::vector<std::string> ConsumableProductIds;
     std::vector<std::string> NonConsumableProductIds;
     std::vector<std::string> SubscriptionProductIds;
+};
+
+struct RestoreOperationResult : OperationResult {};
+
+// The store's promotion order of products, empty on failure.
+struct FetchStorePromotionOrderResult : OperationResult {
+    std::vector<std::string> PromotionOrder;
+};
+
+using ProductVisibility = std::pair<std::string, PromotionVisibility>;
+
+// Each product's visibility in the store's promotion list, empty on failure.
+struct FetchStoreProductsVisibilityResult : OperationResult {
+    std::vector<ProductVisibility> ProductsVisibility;
 };
 
 using ProductIds = std::optional<std::vector<std::string>>;

@@ -60,6 +60,16 @@ std::uint32_t TestBackendGame::XpOf(const std::string& userId) const {
     return found == xp_.end() ? 0 : found->second;
 }
 
+void TestBackendGame::ScriptLinkAnswers(std::vector<user::LinkAccountResponse> answers) {
+    std::lock_guard lock(mutex_);
+    scriptedLinks_.insert(scriptedLinks_.end(), answers.begin(), answers.end());
+}
+
+std::vector<user::LinkAccountRequest> TestBackendGame::LinkRequests() const {
+    std::lock_guard lock(mutex_);
+    return links_;
+}
+
 void TestBackendGame::SetPrizeRoad(PrizeRoad prizeRoad) {
     std::lock_guard lock(mutex_);
     prizeRoad_ = std::move(prizeRoad);
@@ -141,6 +151,8 @@ void TestBackendGame::Serve(TestBackend& backend) {
         [this](const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
             OnClaim(request, exchange);
         });
+    backend.On<user::LinkAccountRequest>(
+        [this](const user::LinkAccountRequest& request, BackendExchange& exchange) { OnLink(request, exchange); });
     backend.On<user::Gacha>(
         [](const user::Gacha&, BackendExchange& exchange) { exchange.Reply(user::Gacha{}); });
 }
@@ -309,6 +321,31 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
     Note(exchange, "claim paid outcome=" + game::BotMatchOutcome_Name(request.outcome()) +
                        " coins=" + std::to_string(CoinsOf(userId)) + " xp=" + std::to_string(xpTotal) +
                        " prize-road=" + std::to_string(prizeRoad ? roadPoints : 0));
+}
+
+void TestBackendGame::OnLink(const user::LinkAccountRequest& request, BackendExchange& exchange) {
+    user::LinkAccountResponse answer;
+    {
+        std::lock_guard lock(mutex_);
+        links_.push_back(request);
+        if (scriptedLinks_.empty()) {
+            answer.set_failure(user::LinkAccountResponse::UNSPECIFIED);
+        } else {
+            answer = scriptedLinks_.front();
+            scriptedLinks_.pop_front();
+        }
+    }
+    exchange.Reply(answer);
+    std::string text;
+    switch (answer.result_case()) {
+        case user::LinkAccountResponse::kSuccess: text = "success"; break;
+        case user::LinkAccountResponse::kConflict: text = "conflict"; break;
+        case user::LinkAccountResponse::kFailure:
+            text = "failure " + user::LinkAccountResponse::FailureReason_Name(answer.failure());
+            break;
+        case user::LinkAccountResponse::RESULT_NOT_SET: text = "without result"; break;
+    }
+    Note(exchange, "link " + text + (request.force_if_domain_account_already_linked() ? " forced" : ""));
 }
 
 }  // namespace CorvaTest

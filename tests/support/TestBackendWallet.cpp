@@ -168,7 +168,7 @@ pb::FromServer TestBackendWallet::Validate(User& user, const pb::InappPurchaseRe
     const auto scripted = validations_.find(receipt);
     const auto found = transactions_.find(request.inapp_purchase_id());
     pb::InappPurchaseResponse::result_enum result =
-        scripted != validations_.end() ? scripted->second : pb::InappPurchaseResponse::INVALID_RECEIPT;
+        scripted != validations_.end() ? scripted->second : defaultValidation_;
     if (found == transactions_.end()) result = pb::InappPurchaseResponse::UNKNOWN_ID;
     response->set_result(result);
     if (result == pb::InappPurchaseResponse::OK) {
@@ -232,6 +232,11 @@ std::map<std::string, std::uint32_t> TestBackendWallet::GetClaims(const std::str
 void TestBackendWallet::ScriptValidation(const std::string& receipt, pb::InappPurchaseResponse::result_enum result) {
     std::lock_guard lock(mutex_);
     validations_[receipt] = result;
+}
+
+void TestBackendWallet::SetDefaultValidation(pb::InappPurchaseResponse::result_enum result) {
+    std::lock_guard lock(mutex_);
+    defaultValidation_ = result;
 }
 
 void TestBackendWallet::SetNextContext(std::vector<google::protobuf::Any> context) {

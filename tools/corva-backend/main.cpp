@@ -3,8 +3,8 @@
 // authority at start, writes it to a file the client can trust, prints the
 // port, then plays the game's backend (guest accounts, sessions, profile,
 // settings, matchmaking and reward claims, rewarded-video cycles that never
-// deplete, over a server-side wallet filled from the bundled wallet tables)
-// and pings the client until it gets SIGINT
+// deplete, over a server-side wallet filled from the bundled wallet tables
+// that takes every store receipt as valid) and pings the client until it gets SIGINT
 // or SIGTERM. Options can make it misbehave as the end-to-end suites need
 // (see BackendOptions.h; --help lists them with the output lines).
 #include <signal.h>
@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
     std::mutex printing;
     try {
         CorvaTest::TestBackendWallet wallet(arguments->content);
+        // The client's store is a stand-in: every purchase it reports is paid.
+        wallet.SetDefaultValidation(qbx::proto::InappPurchaseResponse::OK);
         CorvaTest::TestBackendGame game(wallet, CorvaBackend::GameOptionsOf(*arguments));
         // The prize road starts empty, as a new account's does, so the points a
         // claim adds are the road's whole total.

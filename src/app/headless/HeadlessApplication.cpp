@@ -2,6 +2,7 @@
 
 #include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessWindows.h"
+#include "app/install/GameAccounts.h"
 
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
@@ -33,13 +34,6 @@ using Orvex::StatesManager::ZQStatesManager;
 
 // The address of a backend connection that is made and never opened.
 constexpr const char* ClosedEndpoint = "tcp://127.0.0.1:9";
-
-// The session a connection would open.
-class NoSessionCredentials final : public Services::ISessionCredentials {
-public:
-    vorlink::user_proto::CreateSessionRequest CreateSessionRequestInstance() override { return {}; }
-    void StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) override {}
-};
 
 Platform::GameObject* PersistentNode(const char* name) {
     Platform::GameObject* node = Platform::GameObject::Create(name);
@@ -75,7 +69,8 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
                                                                 static_cast<int>(UI::Window::Overlay()->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();
 
-    credentials = std::make_unique<NoSessionCredentials>();
+    // The game's session credentials, for a session that is never asked for.
+    credentials = std::make_unique<Install::GameSessionCredentials>();
     // Over sockets without a network: the system's socket factory would load
     // its trust store for a connection that is never opened.
     Orvex::Net::VorlinkCommPlatform offline;

@@ -5,8 +5,10 @@
 #include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
+#include "core/persistence/VolatilePersistenceService.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "match/view/CatalogueSounds.h"
+#include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "platform/di/DiContainer.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GameWindowServices.h"
@@ -87,7 +89,11 @@ public:
     HeadlessAccountDeletion AccountDeletion;
     HeadlessPromotionEvents Promotions;
     HeadlessQbxViewContainer QbxViews;
-    HeadlessInAppPurchasesService Store;
+    // The game's purchase service, its payloads kept in memory, over the
+    // store bridge of whatever Java VM is installed (none: every purchase is
+    // refused with Error).
+    Orvex::Persistence::VolatilePersistenceService StoreData;
+    Orvex::InAppPurchasing::DefaultInAppPurchasesService Store{StoreData};
     HeadlessWallet Wallet;
     OfflineMatchmakingEntry Matchmaking;
     HeadlessMatchStatisticsTracker Statistics;

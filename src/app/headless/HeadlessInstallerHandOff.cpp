@@ -54,14 +54,18 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 
 }  // namespace
 
-HeadlessInstallerHandOff::HeadlessInstallerHandOff() = default;
+HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
+    StoreModule.SetAutoDeliver(true);
+    Platform::Java::JavaInterop::SetCurrent(&Java);
+}
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
     if (processSeamsInstalled_) ProcessSeams().Remove();
+    if (&Platform::Java::JavaInterop::Current() == &Java) Platform::Java::JavaInterop::SetCurrent(nullptr);
 }
 
 HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
-    return {&Windows, &WindowServices, &SetBreakWindows, profiles_, &Http, &ButtonSounds};
+    return {&Windows, &WindowServices, &SetBreakWindows, profiles_, &Http, &ButtonSounds, pendingPurchases_};
 }
 
 void HeadlessInstallerHandOff::StandInWindows() { InstallStandInWindows(); }
@@ -80,16 +84,9 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
     standInRows_.push_back(row.Number);
     const Install::BindingLifetime lifetime = row.Lifetime;
     switch (row.Number) {
-        case 6:
-            BindInstance<States::IAppleSignInService>(container, AppleSignIn, lifetime);
-            break;
-        case 7:
-            BindInstance<States::ISocialServicesManager>(container, SocialServices, lifetime);
-            BindInstance<States::ISocialServicesPrivacy>(container, SocialServicesPrivacy, lifetime);
-            BindInstance<States::ISocialUserDataManager>(container, SocialUserData, lifetime);
-            break;
-        case 9:
-            BindInstance<States::IPendingPurchaseQbxUpdateHandler>(container, PendingPurchases, lifetime);
+        case 8:
+            BindShared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(container, WalletUpdateActions,
+                                                                                    lifetime);
             break;
         case 10:
             BindShared<Orvex::PromoSystem::ActionDelegate>(container, PromoDelegates.Action, lifetime);
@@ -160,11 +157,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
 }
 
-std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-HeadlessInstallerHandOff::CreateInAppPurchasesService() {
-    return Store;
-}
-
 void HeadlessInstallerHandOff::InstallWindowTemplates() {
     UI::GameWindowTemplates::InstallCatalog();
     UI::CardPackScreenTemplates::InstallCatalog();
@@ -178,6 +170,7 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     overlayExit_ = std::make_unique<Match::UIManagerOverlayExit>(manager, static_cast<int>(overlay->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit_.get()).AsSingle();
     profiles_ = &container.Resolve<Match::IPlayerProfileManager>();
+    pendingPurchases_ = container.TryResolve<Match::IPendingPurchaseSkipList>();
     ProcessSeams().Install();
     States::MainMenuFlowController::Instance()->Inject(container);
     // The badge manager the start-up initialises, for the run.

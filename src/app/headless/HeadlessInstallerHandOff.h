@@ -13,6 +13,10 @@
 #include "app/install/GameInstaller.h"
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
+#include "monetization/purchases/DefaultWalletUpdateActionsDelegate.h"
+
+#include "platform/java/FakeJavaBridge.h"
+#include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "windows/core/GameWindowServices.h"
 
@@ -41,6 +45,11 @@ public:
 // seams the headless windows and the match read (InstallProcessSeams) and
 // takes them away when it goes.
 //
+// The phone's native store module is played by the scriptable module inside
+// a Java VM of the hand-off's own, installed when the hand-off is made: the
+// game's purchase service talks to it through the store bridge. It delivers
+// every purchase it accepts at once (a program has no one to pay).
+//
 // Make it before the installer and keep it until the container's services
 // are gone (it owns what they borrow). Main thread, engine running.
 class HeadlessInstallerHandOff final : public Install::IGameInstallerHandOff {
@@ -55,8 +64,6 @@ public:
                               Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
     void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
     void BindSeams(Platform::DiContainer& container) override;
-    [[nodiscard]] std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-    CreateInAppPurchasesService() override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }
 
     // Puts the registered windows' object templates into the addressed
@@ -88,13 +95,12 @@ public:
     HeadlessAccountDeletion AccountDeletion;
     HeadlessPromotionEvents Promotions;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
-    HeadlessAppleSignInService AppleSignIn;
-    HeadlessSocialServicesManager SocialServices;
-    HeadlessSocialServicesPrivacy SocialServicesPrivacy;
-    HeadlessSocialUserDataManager SocialUserData;
     HeadlessTrackingPrompt TrackingPrompt;
     HeadlessLoginPopups LoginPopups;
-    HeadlessPendingPurchaseHandler PendingPurchases;
+    // The game's wallet-update actions (issue 58 brings them): the base,
+    // which hands out nothing.
+    std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate> WalletUpdateActions =
+        std::make_shared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
     HeadlessPromoDelegates PromoDelegates;
     HeadlessGdprConsentRecord ConsentRecord;
     HeadlessPrivacyWindows PrivacyWindows;
@@ -103,7 +109,9 @@ public:
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
-    std::shared_ptr<HeadlessInAppPurchasesService> Store = std::make_shared<HeadlessInAppPurchasesService>();
+    // The Java VM the store bridge finds, and the store module in it.
+    Platform::Java::FakeJavaBridge Java;
+    Platform::Store::FakeInAppPurchasesModule StoreModule{Java};
 
 private:
     [[nodiscard]] HeadlessProcessSeams ProcessSeams();
@@ -112,6 +120,8 @@ private:
     std::unique_ptr<Match::UIManagerOverlayExit> overlayExit_;
     // The game's profile manager, taken from the container by InstallProcessSeams.
     Match::IPlayerProfileManager* profiles_ = nullptr;
+    // The game's pending-purchase skip list, likewise (null when unbound).
+    Match::IPendingPurchaseSkipList* pendingPurchases_ = nullptr;
     bool processSeamsInstalled_ = false;
 };
 

@@ -22,6 +22,7 @@ void HeadlessProcessSeams::Install() const {
     Match::MatchServices matchServices = Match::MatchServices::Current();
     matchServices.Windows = Windows;
     matchServices.ProfileManager = Profiles;
+    matchServices.PendingPurchases = PendingPurchases;
     Match::MatchServices::Install(matchServices);
     Orvex::Utility::ImageFetcher::SetHttpClient(Http);
     Orvex::UI::IButtonClickSound::Install(ButtonSound);
@@ -34,6 +35,7 @@ void HeadlessProcessSeams::Remove() const {
     Match::MatchServices matchServices = Match::MatchServices::Current();
     matchServices.Windows = nullptr;
     matchServices.ProfileManager = nullptr;
+    matchServices.PendingPurchases = nullptr;
     Match::MatchServices::Install(matchServices);
     Characters::CharacterServices characters = Characters::CharacterServices::Current();
     if (characters.Popups == WindowServices) characters.Popups = nullptr;

@@ -2,8 +2,6 @@
 
 namespace Corvalis::Headless {
 
-namespace InAppPurchasing = Orvex::InAppPurchasing;
-
 void HeadlessLevelUpManager::TriggerAnimationIfAvailable(std::uint32_t level, std::function<void()> onClose) {
     levels.push_back(level);
     if (onClose) onClose();
@@ -69,49 +67,5 @@ Qbx::ValueCollection<Qbx::IProductPropertyValue> HeadlessWallet::GetAmountValues
 bool HeadlessWallet::CanAfford(const Qbx::ValueCollection<Qbx::IProductPropertyValue>* costValues) const {
     return costValues != nullptr && costValues->empty();
 }
-
-// Nothing is ever raised, so a subscription has nothing to undo.
-Platform::Subscription HeadlessInAppPurchasesService::OnPurchaseComplete(
-    InAppPurchasing::OnPurchaseCompleteEventHandler) {
-    return {};
-}
-
-Platform::Subscription HeadlessInAppPurchasesService::OnPurchaseFailed(InAppPurchasing::OnPurchaseFailedEventHandler) {
-    return {};
-}
-
-Platform::Subscription HeadlessInAppPurchasesService::OnPurchaseCancelled(
-    InAppPurchasing::OnPurchaseCancelledEventHandler) {
-    return {};
-}
-
-Platform::Subscription HeadlessInAppPurchasesService::OnPurchaseRestored(
-    InAppPurchasing::OnPurchaseRestoredEventHandler) {
-    return {};
-}
-
-Platform::Subscription HeadlessInAppPurchasesService::OnExternalProcessingRequest(
-    InAppPurchasing::OnExternalProcessingRequestEventHandler) {
-    return {};
-}
-
-Platform::Task<InAppPurchasing::RegisterOperationResult> HeadlessInAppPurchasesService::RegisterProducts(
-    InAppPurchasing::ProductIds, InAppPurchasing::ProductIds, InAppPurchasing::ProductIds) {
-    return Platform::Task<InAppPurchasing::RegisterOperationResult>::FromResult(
-        InAppPurchasing::RegisterOperationResult{});
-}
-
-bool HeadlessInAppPurchasesService::IsProductRegistered(const std::string&) { return false; }
-
-InAppPurchasing::PurchaseRequestResult HeadlessInAppPurchasesService::PurchaseProduct(
-    const std::string&, const std::optional<std::string>&, const std::string&) {
-    return InAppPurchasing::PurchaseRequestResult::NotAllowed;
-}
-
-std::string HeadlessInAppPurchasesService::PriceStringForProduct(const std::string&) { return {}; }
-
-double HeadlessInAppPurchasesService::PriceForProduct(const std::string&) { return 0; }
-
-std::string HeadlessInAppPurchasesService::CurrencyCodeForProduct(const std::string&) { return {}; }
 
 }  // namespace Corvalis::Headless

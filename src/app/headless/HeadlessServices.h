@@ -9,7 +9,6 @@
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "app/services/IQbxViewContainer.h"
-#include "wallet/IInAppPurchasesService.h"
 #include "wallet/IWallet.h"
 
 // Stand-ins of the services that the application states and the main-menu
@@ -168,41 +167,6 @@ public:
     [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetAmountValues() const override;
     [[nodiscard]] bool CanAfford(
         const Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>* costValues) const override;
-};
-
-// The store with nothing to sell (issue 55): registering succeeds with no
-// product, no product is registered, a purchase is not allowed and raises no
-// outcome, prices are empty. The events are never raised; a refresh of the
-// store's data is only counted.
-class HeadlessInAppPurchasesService final : public Orvex::InAppPurchasing::IInAppPurchasesService {
-public:
-    [[nodiscard]] Platform::Subscription OnPurchaseComplete(
-        Orvex::InAppPurchasing::OnPurchaseCompleteEventHandler handler) override;
-    [[nodiscard]] Platform::Subscription OnPurchaseFailed(
-        Orvex::InAppPurchasing::OnPurchaseFailedEventHandler handler) override;
-    [[nodiscard]] Platform::Subscription OnPurchaseCancelled(
-        Orvex::InAppPurchasing::OnPurchaseCancelledEventHandler handler) override;
-    [[nodiscard]] Platform::Subscription OnPurchaseRestored(
-        Orvex::InAppPurchasing::OnPurchaseRestoredEventHandler handler) override;
-    [[nodiscard]] Platform::Subscription OnExternalProcessingRequest(
-        Orvex::InAppPurchasing::OnExternalProcessingRequestEventHandler handler) override;
-
-    [[nodiscard]] Platform::Task<Orvex::InAppPurchasing::RegisterOperationResult> RegisterProducts(
-        Orvex::InAppPurchasing::ProductIds consumableProductIds,
-        Orvex::InAppPurchasing::ProductIds nonConsumableProductIds,
-        Orvex::InAppPurchasing::ProductIds subscriptionProductIds) override;
-    [[nodiscard]] bool IsProductRegistered(const std::string& productId) override;
-    [[nodiscard]] Orvex::InAppPurchasing::PurchaseRequestResult PurchaseProduct(
-        const std::string& productId, const std::optional<std::string>& applicationUsername,
-        const std::string& userData) override;
-    [[nodiscard]] std::string PriceStringForProduct(const std::string& productId) override;
-    [[nodiscard]] double PriceForProduct(const std::string& productId) override;
-    [[nodiscard]] std::string CurrencyCodeForProduct(const std::string& productId) override;
-    void ForceUpdate() override { ++refreshes; }
-    [[nodiscard]] int Refreshes() const noexcept { return refreshes; }
-
-private:
-    int refreshes = 0;
 };
 
 }  // namespace Corvalis::Headless

@@ -1,9 +1,12 @@
 #include "app/install/GameInstaller.h"
+#include "app/install/GamePendingPurchases.h"
 
+#include "accounts/DefaultAppleSignInService.h"
+#include "accounts/SocialServicesManager.h"
+#include "app/install/GameAccounts.h"
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
-#include "app/services/game/CreateSessionUtils.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/AppStateSeams.h"
@@ -26,9 +29,12 @@
 #include "app/views/QbxViewContainer.h"
 #include "characters/PresentationServices.h"
 #include "app/views/QbxViewHandlers.h"
+#include "core/persistence/IPersistenceService.h"
+#include "core/persistence/PersistenceService.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -52,6 +58,7 @@
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 #include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
@@ -174,6 +181,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
+    UI::MenuWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     handOff_.StandInWindows();
@@ -189,8 +197,11 @@ GameInstaller::CreateExtensionDeserializer() {
     return std::make_shared<PelloranVorlinkExtension>();
 }
 
+// Over the native store module of the Java VM installed when it is made (a
+// headless program installs its own before the installer runs).
 std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> GameInstaller::CreateInAppPurchasesService() {
-    return handOff_.CreateInAppPurchasesService();
+    return std::make_shared<Orvex::InAppPurchasing::DefaultInAppPurchasesService>(
+        Container().Resolve<Orvex::Persistence::IPersistenceService>());
 }
 
 Orvex::Net::VorlinkCommPlatform GameInstaller::NetworkPlatform() { return handOff_.NetworkPlatform(); }
@@ -230,13 +241,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         }
         case 5: {
             // The session's credentials follow the stored user record; the
-            // client's version and platform go with every session request.
-            c.BindIfNotBound<Services::ISessionCredentials>()
-                .FromMethod([](DiContainer&) {
-                    return std::make_shared<Services::CreateSessionUtils>(
-                        Platform::Engine::Current().App().version, vorlink::user_proto::ANDROID);
-                })
-                .AsSingle();
+            // social services manager keeps what a session issues.
+            c.BindIfNotBound<Services::ISessionCredentials>().To<GameSessionCredentials>().AsSingle();
             auto binding = c.Bind<Services::GameNetworkServicesManager>().FromMethod([](DiContainer& d) {
                 Services::GameNetworkServices services;
                 services.Credentials = &d.Resolve<Services::ISessionCredentials>();
@@ -247,6 +253,53 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
                 return std::make_shared<Services::GameNetworkServicesManager>(
                     SharedConnection(d), &d.Resolve<Orvex::Qbx::IQbxServiceBackend>(), services);
             });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 6: {
+            // The phone maker's sign-in over the device's store; its face
+            // installs it as the accounts' sign-in implementation.
+            auto service = c.Bind<Orvex::AppleSignIn::DefaultAppleSignInService>().FromMethod([](DiContainer&) {
+                return std::make_shared<Orvex::AppleSignIn::DefaultAppleSignInService>(
+                    Orvex::Persistence::PersistenceService::Implementation());
+            });
+            ApplyLifetime(service, row.Lifetime);
+            auto face = c.Bind<States::IAppleSignInService, GameAppleSignIn>().FromMethod([](DiContainer& d) {
+                return std::make_shared<GameAppleSignIn>(d.Resolve<Orvex::AppleSignIn::DefaultAppleSignInService>());
+            });
+            ApplyLifetime(face, row.Lifetime);
+            return true;
+        }
+        case 7: {
+            // The one accounts service, made with the backend connection, and
+            // its faces towards the start-up, the privacy implementations and
+            // the account windows.
+            auto manager = c.Bind<Orvex::Social::SocialServicesManager>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Orvex::Social::SocialServicesManager>(SharedConnection(d));
+            });
+            ApplyLifetime(manager, row.Lifetime);
+            auto faces = c.Bind<States::ISocialServicesManager, States::ISocialServicesPrivacy, UI::ILoginSocialServices,
+                                GameSocialServices>()
+                             .FromMethod([](DiContainer& d) {
+                                 return std::make_shared<GameSocialServices>(
+                                     d.Resolve<Orvex::Social::SocialServicesManager>());
+                             });
+            ApplyLifetime(faces, row.Lifetime);
+            c.Bind<States::ISocialUserDataManager>().To<GameLoginTokens>().AsSingle();
+            return true;
+        }
+        case 9: {
+            // The pending-purchase handler over row 8's actions delegate
+            // (the container keeps both; the handler goes first).
+            auto binding = c.Bind<States::IPendingPurchaseQbxUpdateHandler, UI::IPendingPurchaseHandler,
+                                  Match::IPendingPurchaseSkipList, GamePendingPurchases>()
+                               .FromMethod([](DiContainer& d) {
+                                   auto& actions =
+                                       d.Resolve<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
+                                   return std::make_shared<GamePendingPurchases>(
+                                       std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(
+                                           std::shared_ptr<void>(), &actions));
+                               });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }

@@ -118,9 +118,6 @@ public:
     // after rows 1 to 37 and before row 38's view container is built from
     // them.
     virtual void BindSeams(Platform::DiContainer& container) = 0;
-    // The store bridge bound as IInAppPurchasesService.
-    [[nodiscard]] virtual std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService>
-    CreateInAppPurchasesService() = 0;
     // The sockets the backend connection uses (default: the system's).
     [[nodiscard]] virtual Orvex::Net::VorlinkCommPlatform NetworkPlatform() { return {}; }
 };

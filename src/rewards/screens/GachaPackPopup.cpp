@@ -20,13 +20,12 @@
 #include "ui/widgets/StandardTimer.h"
 #include "wallet/QbxHelper.h"
 #include "windows/core/LocalizationKeys.h"
+#include "windows/core/PendingPurchaseEvents.h"
 #include "windows/core/Window.h"
 
 namespace Corvalis::UI {
 
 namespace {
-
-constexpr const char* TransactionPendingSuccessEvent = "TransactionPendingSuccessEvent";
 
 void SetText(const Platform::Handle<Platform::TextComponentBase>& field, std::string text) {
     if (Platform::TextComponentBase* component = field.Get()) component->SetText(std::move(text));

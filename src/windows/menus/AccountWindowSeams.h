@@ -36,6 +36,15 @@ public:
     virtual void DiscardLogin() = 0;
     // Raised whenever an account link is cancelled.
     [[nodiscard]] virtual Platform::EventSource<>& OnConflictCanceled() = 0;
+
+    // The settings popup's account rows. Whether a backend session exists
+    // and a token of that provider is stored; the default: never.
+    [[nodiscard]] virtual bool IsLoggedInWithFacebook() const { return false; }
+    [[nodiscard]] virtual bool IsLoggedInWithApple() const { return false; }
+    // Logs that provider's account out (the social network raises its
+    // logged-out event afterwards). The default has nothing to log out.
+    virtual void LogoutFacebook() {}
+    virtual void LogoutApple() {}
 };
 
 // The backend connection's heartbeat time-out during a sign-in.
@@ -52,6 +61,13 @@ public:
     virtual ~ICompanyInfo() = default;
     virtual void DisplayPrivacyPolicy() = 0;
     virtual void DisplayTermsAndConditions() = 0;
+    // The support request form in the in-app web view, with the game's
+    // identifier and the player's user id as its form fields.
+    virtual void DisplayCustomerSupportPage(bool isFirstTierGame, const std::string& gameId,
+                                            const std::string& userId) = 0;
+    // Opens `address` (a setting of the caller, never outside input) in the
+    // in-app web view, without its cache.
+    virtual void OpenWebPage(const std::string& address) = 0;
 };
 
 // The in-house analytics library's start.

@@ -15,12 +15,17 @@
 #include "platform/ui/Toggle.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/OnOffSwitch.h"
+#include "windows/core/OpenWindowOnClick.h"
+#include "windows/core/Window.h"
 #include "windows/core/WindowTemplateParts.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
+#include "windows/menus/CreditsView.h"
 #include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/FakeFillBar.h"
 #include "windows/menus/LanguageNode.h"
 #include "windows/menus/LanguagePopup.h"
+#include "windows/menus/SettingsPopup.h"
 
 namespace Corvalis::UI {
 
@@ -30,6 +35,7 @@ using Platform::GameObject;
 using Platform::Prefab;
 
 using WindowTemplateParts::AddButton;
+using WindowTemplateParts::AddText;
 using WindowTemplateParts::AddWindow;
 
 void BuildSplashWindow(GameObject& root) {
@@ -87,13 +93,68 @@ void BuildLanguagePopup(GameObject& root) {
     popup->languageNodeTemplate = row->GetComponent<LanguageNode>();
 }
 
+// A switch over its button, with the on and off masks as children.
+OnOffSwitch* AddSwitch(GameObject& parent, const char* name) {
+    Platform::Button* button = AddButton(parent, name);
+    GameObject* node = button->GetGameObject();
+    auto* toggle = node->AddComponent<OnOffSwitch>();
+    toggle->button = button;
+    toggle->onMask = Prefab::CreateChild(*node, "On")->AddComponent<Platform::Image>();
+    toggle->offMask = Prefab::CreateChild(*node, "Off")->AddComponent<Platform::Image>();
+    return toggle;
+}
+
+void BuildSettingsPopup(GameObject& root) {
+    auto* popup = AddWindow<SettingsPopup>(root);
+    popup->title = AddText(root, "Title");
+    popup->exitButton = AddButton(root, "ExitButton");
+
+    GameObject* view = Prefab::CreateChild(root, "SettingsView");
+    popup->settingsView = view;
+    popup->soundEffects = AddSwitch(*view, "SoundEffects");
+    popup->music = AddSwitch(*view, "Music");
+    GameObject* consentRow = Prefab::CreateChild(*view, "TargetedAdvertisement");
+    popup->targetedAdvertisementNode = consentRow;
+    popup->targetedAdvertisement = AddSwitch(*consentRow, "Switch");
+    // The language row opens the language popup over this one.
+    GameObject* languageRow = Prefab::CreateChild(*view, "LanguageButton");
+    languageRow->AddComponent<Platform::Image>();
+    auto* openLanguages = languageRow->AddComponent<OpenWindowOnClick>();
+    openLanguages->window = Window::LanguagePopup();
+    openLanguages->replaceTop = false;
+    popup->changeLanguageText = AddText(*languageRow, "Text");
+    popup->facebookButton = AddButton(*view, "FacebookButton");
+    popup->facebookButtonText = AddText(*popup->facebookButton->GetGameObject(), "Label");
+    GameObject* appleRow = Prefab::CreateChild(*view, "AppleRow");
+    popup->appleNode = appleRow;
+    popup->appleButton = AddButton(*appleRow, "AppleButton");
+    popup->appleButtonText = AddText(*popup->appleButton->GetGameObject(), "Label");
+    popup->deleteAccountButton = AddButton(*view, "DeleteAccountButton");
+    popup->customerSupportButton = AddButton(*view, "CustomerSupportButton");
+    popup->privacyPolicyButton = AddButton(*view, "PrivacyPolicyButton");
+    popup->termsAndConditionsButton = AddButton(*view, "TermsAndConditionsButton");
+    popup->probabilityButton = AddButton(*view, "ProbabilityButton");
+    popup->creditsButton = AddButton(*view, "CreditsButton");
+    popup->userId = AddText(*view, "UserId");
+    popup->gameVersion = AddText(*view, "GameVersion");
+
+    GameObject* credits = Prefab::CreateChild(root, "CreditsView");
+    credits->SetActive(false);
+    popup->creditsView = credits;
+    auto* creditsView = credits->AddComponent<CreditsView>();
+    creditsView->gameTeamText = AddText(*credits, "GameTeam");
+    creditsView->specialThanksText = AddText(*credits, "SpecialThanks");
+}
+
 }  // namespace
 
 void MenuWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<CorvaSplashArtWindow>();
     (void)Orvex::UI::UIType::Of<EnvironmentSelectorWindow>();
     (void)Orvex::UI::UIType::Of<LanguagePopup>();
+    (void)Orvex::UI::UIType::Of<SettingsPopup>();
     GameWindowTemplates::RegisterTemplate(LanguagePopupId, &BuildLanguagePopup);
+    GameWindowTemplates::RegisterTemplate(SettingsId, &BuildSettingsPopup);
     GameWindowTemplates::RegisterTemplate(SplashId, &BuildSplashWindow);
     GameWindowTemplates::RegisterTemplate(EnvironmentSelectorId, &BuildEnvironmentSelector);
 }

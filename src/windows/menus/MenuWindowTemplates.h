@@ -14,12 +14,18 @@ namespace Corvalis::UI {
 //   buttons, the list (a vertical layout with the toggle group) and the
 //   inactive row template (a toggle, a LanguageNode, check mark, highlight
 //   and name).
+// - "Windows/Settings": SettingsPopup with its title and exit button, the
+//   settings view (the sound, music and consent switches, the language
+//   row that opens the language popup, the account, support, privacy,
+//   terms, probability and credits buttons, the user id and version
+//   texts) and the inactive credits view with its two texts.
 class MenuWindowTemplates {
 public:
     static constexpr const char* SplashId = "Windows/CorvaSplashWindow";
     static constexpr const char* EnvironmentSelectorId = "Windows/EnvironmentSelector";
     static constexpr const char* LanguagePopupId = "Windows/LanguagePopup";
     static constexpr const char* LanguageRowKey = "Windows/LanguagePopup/Row";
+    static constexpr const char* SettingsId = "Windows/Settings";
     static constexpr float SplashMinimumSeconds = 1.5f;
 
     MenuWindowTemplates() = delete;

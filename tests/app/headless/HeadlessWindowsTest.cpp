@@ -412,15 +412,6 @@ TEST(HeadlessServices, NothingPendingNothingShownNothingSold) {
     HeadlessTutorialStarter tutorial;
     EXPECT_FALSE(tutorial.TryStartTutorial());
 
-    HeadlessInAppPurchasesService store;
-    auto registered = store.RegisterProducts(std::vector<std::string>{"coins_100"}, std::nullopt, std::nullopt);
-    ASSERT_TRUE(registered.IsCompletedSuccessfully());
-    EXPECT_TRUE(registered.GetResult().Success());
-    EXPECT_TRUE(registered.GetResult().ConsumableProductIds.empty()) << "nothing to sell";
-    EXPECT_FALSE(store.IsProductRegistered("coins_100"));
-    EXPECT_EQ(store.PurchaseProduct("coins_100", std::nullopt, "payload"),
-              Orvex::InAppPurchasing::PurchaseRequestResult::NotAllowed);
-
     HeadlessQbxViewContainer views;
     EXPECT_TRUE(views.Open(Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt)).IsCompletedSuccessfully());
 }

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "BootstrapFixture.h"
+#include "accounts/AppleSignInService.h"
+#include "accounts/DefaultAppleSignInService.h"
+#include "accounts/SocialServicesManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
+#include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
+#include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
@@ -59,9 +64,6 @@ public:
         seamsBoundBetweenRows = container.HasBinding<Orvex::PrizeRoad::PrizeRoadManager>() &&
                                 !container.HasBinding<Orvex::Qbx::IQbxViewContainer>();
         inner.BindSeams(container);
-    }
-    std::shared_ptr<Orvex::InAppPurchasing::IInAppPurchasesService> CreateInAppPurchasesService() override {
-        return inner.CreateInAppPurchasesService();
     }
 
     Corvalis::Headless::HeadlessInstallerHandOff inner;
@@ -133,6 +135,9 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
 TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptStatesAreReused) {
     Install();
     handOff.inner.InstallProcessSeams(container);
+    // A consumable bought in a match marks its success on the game's handler.
+    EXPECT_EQ(Corvalis::Match::MatchServices::Current().PendingPurchases,
+              &container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>());
     auto& states = container.Resolve<SM::ZQStatesManager>();
     std::vector<std::string> entered;
     std::vector<SM::ZQState*> menus;
@@ -210,7 +215,29 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 20, 21, 33, 35, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 20, 21, 33, 35, 37, 38}));
+    // The pending-purchase handler is one instance behind its three seams,
+    // made at the build over the binder's actions delegate.
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
+    auto& pending = container.Resolve<Corvalis::Install::GamePendingPurchases>();
+    EXPECT_EQ(&container.Resolve<Corvalis::States::IPendingPurchaseQbxUpdateHandler>(),
+              static_cast<Corvalis::States::IPendingPurchaseQbxUpdateHandler*>(&pending));
+    EXPECT_EQ(&container.Resolve<Corvalis::UI::IPendingPurchaseHandler>(),
+              static_cast<Corvalis::UI::IPendingPurchaseHandler*>(&pending));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>(),
+              static_cast<Corvalis::Match::IPendingPurchaseSkipList*>(&pending));
+    EXPECT_EQ(&pending.Handler().ActionsDelegate(), handOff.inner.WalletUpdateActions.get());
+    // The accounts: the sign-in service and the social services manager made
+    // at the build, one face of the manager behind each of its seams.
+    EXPECT_TRUE(container.IsInstantiated<Orvex::AppleSignIn::DefaultAppleSignInService>());
+    EXPECT_TRUE(container.IsInstantiated<Orvex::Social::SocialServicesManager>());
+    auto& social = container.Resolve<Corvalis::Install::GameSocialServices>();
+    EXPECT_EQ(&social.Manager(), &container.Resolve<Orvex::Social::SocialServicesManager>());
+    EXPECT_EQ(&container.Resolve<Corvalis::States::ISocialServicesManager>(), &social);
+    EXPECT_EQ(&container.Resolve<Corvalis::States::ISocialServicesPrivacy>(), &social);
+    EXPECT_EQ(&container.Resolve<Corvalis::UI::ILoginSocialServices>(), &social);
+    EXPECT_EQ(Orvex::AppleSignIn::AppleSignInService::Implementation(),
+              &container.Resolve<Orvex::AppleSignIn::DefaultAppleSignInService>());
     // The card-pack service is the card-pack singleton, made at the build,
     // one instance behind each of its seams.
     auto* gacha = Orvex::Gacha::CorvaGachaService::CorvaInstance();

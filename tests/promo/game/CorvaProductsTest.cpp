@@ -12,6 +12,7 @@
 #include "platform/assets/AssetTypes.h"
 #include "platform/assets/Providers.h"
 #include "platform/assets/ResourceLocation.h"
+#include "promo/game/CorvaProductCatalogue.h"
 #include "promo/game/CorvaWalletUpdateActionsDelegate.h"
 #include "promo/game/QbxUpdateExtensions.h"
 #include "support/FakeRewardsSeams.h"
@@ -23,6 +24,20 @@ namespace {
 namespace Commerce = Corvalis::Commerce;
 namespace Assets = Platform::Assets;
 using Orvex::AddressedAssets::ZQAddressedAssets;
+
+// Serves sprites one frame late: a load that cannot complete within the call.
+class NextFrameSpriteProvider final : public Assets::IResourceProvider {
+public:
+    static constexpr const char* Id = "Tests.NextFrameSpriteProvider";
+    [[nodiscard]] std::string ProviderId() const override { return Id; }
+    void Provide(const Assets::ProvideHandle& handle) override {
+        ++provided;
+        handle.CompleteInNextFrame(std::make_shared<Assets::SpriteAsset>(
+                                       std::make_shared<const Platform::Sprite>(handle.Location().InternalId())),
+                                   true);
+    }
+    int provided = 0;
+};
 
 // Product lists read from collection documents, with pictures made in code
 // behind asset-addressing keys.
@@ -108,6 +123,43 @@ TEST_F(CorvaProductsTest, PicturesLoadWithinTheCallAndFollowTheSelectedCharacter
     EXPECT_EQ(Commerce::CorvaProducts::GetItem("ghost")->SingleProductSprite(), nullptr)
         << "a key nothing serves gives no picture";
     EXPECT_EQ(ZQAddressedAssets::System().Manager().ActiveResourceCount(), 0U) << "every load handle is released";
+
+    Commerce::CorvaProductCatalogue catalogue;
+    EXPECT_EQ(catalogue.SingleProductSprite("shoes_1"), female);
+    EXPECT_TRUE(catalogue.IsStackProduct("coin"));
+    EXPECT_FALSE(catalogue.IsStackProduct("shoes_1"));
+    EXPECT_EQ(catalogue.StackProductSprite("coin"), coinPile);
+    EXPECT_EQ(catalogue.StackProductSprite("shoes_1"), nullptr);
+    EXPECT_FALSE(catalogue.HasProductAsset("gem"));
+    ASSERT_NE(catalogue.GetItem("coin"), nullptr);
+    EXPECT_EQ(catalogue.GetItem("coin")->ProductId, "coin");
+    EXPECT_EQ(catalogue.GetItem("gem"), nullptr);
+}
+
+TEST_F(CorvaProductsTest, APictureStillLoadingIsNotWaitedForAndItsLoadIsReleased) {
+    auto provider = std::make_shared<NextFrameSpriteProvider>();
+    auto& system = ZQAddressedAssets::System();
+    system.Manager().AddProvider(provider);
+    auto catalog = std::make_shared<Assets::ContentCatalogData>();
+    catalog->AddEntry({"remote_coin"}, std::make_shared<Assets::ResourceLocation>(
+                                           "remote_coin", "remote_coin", NextFrameSpriteProvider::Id,
+                                           Assets::SpriteAsset::TypeName));
+    system.Release(system.InitializeCatalog(catalog));
+
+    EXPECT_EQ(Commerce::CorvaProduct::LoadProductSprite({"remote_coin", {}}), nullptr);
+    EXPECT_EQ(provider->provided, 1);
+    Frames(2);
+    EXPECT_EQ(system.Manager().ActiveResourceCount(), 0U) << "the pending load was released, not kept";
+}
+
+TEST_F(CorvaProductsTest, TheBundledListHasAProductOfTheRightKindPerWalletProduct) {
+    UseBundledContent();
+    ASSERT_TRUE(Commerce::CorvaProducts::Load());
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::GachaProduct>("pack_tier1_silver"), nullptr);
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::StackProduct>("coin"), nullptr);
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::StackProduct>("gem"), nullptr);
+    EXPECT_NE(Commerce::CorvaProducts::GetItem<Commerce::EquipmentProduct>("shoes_001"), nullptr);
+    EXPECT_EQ(Commerce::CorvaProducts::Values().size(), 61U);
 }
 
 // ---- the wallet glue ----------------------------------------------------------------

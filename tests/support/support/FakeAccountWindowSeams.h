@@ -13,7 +13,7 @@ namespace CorvaTest {
 
 // The sign-in manager of the account windows: records each call in
 // `journal` ("login facebook", "login apple", "login guest", "forced-link",
-// "use-cloud", "discard") and keeps the pending callbacks for the test to
+// "use-cloud", "discard", "logout facebook", "logout apple") and keeps the pending callbacks for the test to
 // answer. DiscardLogin with `linkUnderWay` raises OnConflictCanceled.
 class FakeLoginSocialServices final : public Corvalis::UI::ILoginSocialServices {
 public:
@@ -41,6 +41,16 @@ public:
         }
     }
     [[nodiscard]] Platform::EventSource<>& OnConflictCanceled() override { return conflictCanceled; }
+    [[nodiscard]] bool IsLoggedInWithFacebook() const override { return facebookLoggedIn; }
+    [[nodiscard]] bool IsLoggedInWithApple() const override { return appleLoggedIn; }
+    void LogoutFacebook() override {
+        journal.push_back("logout facebook");
+        facebookLoggedIn = false;
+    }
+    void LogoutApple() override {
+        journal.push_back("logout apple");
+        appleLoggedIn = false;
+    }
 
     // Answers the oldest pending call.
     void Answer(bool success) {
@@ -51,6 +61,8 @@ public:
 
     bool appleSupported = false;
     bool linkUnderWay = false;
+    bool facebookLoggedIn = false;
+    bool appleLoggedIn = false;
     std::vector<std::string> journal;
     std::vector<std::function<void(bool)>> pending;
     Platform::EventSource<> conflictCanceled;
@@ -78,11 +90,18 @@ public:
     int resets = 0;
 };
 
-// Records the company pages opened ("privacy", "terms").
+// Records the company pages opened ("privacy", "terms", "support
+// <first tier> <game id> <user id>", "web <address>").
 class FakeCompanyInfo final : public Corvalis::UI::ICompanyInfo {
 public:
     void DisplayPrivacyPolicy() override { opened.push_back("privacy"); }
     void DisplayTermsAndConditions() override { opened.push_back("terms"); }
+    void DisplayCustomerSupportPage(bool isFirstTierGame, const std::string& gameId,
+                                    const std::string& userId) override {
+        opened.push_back("support " + std::string(isFirstTierGame ? "true " : "false ") + gameId + " " +
+                         userId);
+    }
+    void OpenWebPage(const std::string& address) override { opened.push_back("web " + address); }
     std::vector<std::string> opened;
 };
 

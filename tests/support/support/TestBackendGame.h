@@ -44,6 +44,8 @@ namespace CorvaTest {
 //   or PrizeRoadOtherwise points.
 // - The card-pack slot request: an empty answer (TestBackendRewards serves
 //   the card packs when registered after this script).
+// - Account links: the scripted answers, in order (ScriptLinkAnswers); with
+//   none left, a failure UNSPECIFIED. Every request is kept (LinkRequests).
 //
 // Each answer adds a line to the backend's event log after the request's own
 // ("connection I: <request name>"):
@@ -51,6 +53,7 @@ namespace CorvaTest {
 //   connection I: lobby entry fee=<n> coins=<after> token granted | lobby entry refused coins=<n>
 //   connection I: claim paid outcome=<OUTCOME> coins=<after> xp=<total> prize-road=<added>
 //   connection I: claim failure <REASON>               | claim <retry|failure|without result|unanswered> (scripted)
+//   connection I: link <success|conflict|failure <REASON>|without result>[ forced]
 //
 // Handlers run on the backend's connection threads; every member is safe
 // from any thread. Tokens are never written to the event log.
@@ -85,6 +88,9 @@ public:
     // Answers given to the next claims, in order, before the normal ones.
     void ScriptClaimAnswers(std::vector<ClaimAnswer> answers);
     [[nodiscard]] std::vector<brelmont::vorlink::user_proto::CollectBotMatchRewardRequest> Claims() const;
+    // Answers given to the next account-link requests, in order.
+    void ScriptLinkAnswers(std::vector<vorlink::user_proto::LinkAccountResponse> answers);
+    [[nodiscard]] std::vector<vorlink::user_proto::LinkAccountRequest> LinkRequests() const;
     [[nodiscard]] std::vector<std::string> IssuedTokens() const;
     [[nodiscard]] std::vector<std::string> GuestUsers() const;
     // The account's experience gained from claims.
@@ -101,6 +107,7 @@ private:
     void OnEnterLobby(BackendExchange& exchange);
     void OnClaim(const brelmont::vorlink::user_proto::CollectBotMatchRewardRequest& request,
                  BackendExchange& exchange);
+    void OnLink(const vorlink::user_proto::LinkAccountRequest& request, BackendExchange& exchange);
 
     TestBackendWallet& wallet_;
     const Options options_;
@@ -117,6 +124,8 @@ private:
     std::set<std::string> claimed_;
     std::deque<ClaimAnswer> scripted_;
     std::vector<brelmont::vorlink::user_proto::CollectBotMatchRewardRequest> claims_;
+    std::deque<vorlink::user_proto::LinkAccountResponse> scriptedLinks_;
+    std::vector<vorlink::user_proto::LinkAccountRequest> links_;
 };
 
 }  // namespace CorvaTest

@@ -27,7 +27,8 @@ namespace CorvaTest {
 //   set with SetNextContext.
 // - Store-purchase validation: the answer scripted for the receipt (the
 //   Base64 text of an Apple receipt, the purchase data of a Google one),
-//   INVALID_RECEIPT when none is; OK gives the transaction's bundle.
+//   else the default answer (INVALID_RECEIPT unless set); OK gives the
+//   transaction's bundle.
 // - State request: the user's State.
 //
 // Users: a session's user is the session response's user id (the backend's
@@ -55,6 +56,8 @@ public:
     [[nodiscard]] std::map<std::string, std::uint32_t> GetClaims(const std::string& userId) const;
     // The answer to validations of `receipt`.
     void ScriptValidation(const std::string& receipt, qbx::proto::InappPurchaseResponse::result_enum result);
+    // The answer to validations of receipts nothing was scripted for.
+    void SetDefaultValidation(qbx::proto::InappPurchaseResponse::result_enum result);
     // Context records added to the next answer's wallet update.
     void SetNextContext(std::vector<google::protobuf::Any> context);
     // Every wallet-service request received, in order.
@@ -105,6 +108,8 @@ private:
     std::map<std::string, User> users_;
     std::map<int, std::string> connectionUsers_;  // by connection index
     std::map<std::string, qbx::proto::InappPurchaseResponse::result_enum> validations_;
+    qbx::proto::InappPurchaseResponse::result_enum defaultValidation_ =
+        qbx::proto::InappPurchaseResponse::INVALID_RECEIPT;
     std::vector<google::protobuf::Any> nextContext_;
     std::vector<qbx::proto::FromClient> requests_;
 };

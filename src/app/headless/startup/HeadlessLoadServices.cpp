@@ -86,9 +86,4 @@ Platform::Task<void> HeadlessPrivacyWindows::ReplaceTopWithAccountDeletionPopupA
     return Platform::Task<void>::CompletedTask();
 }
 
-void HeadlessSocialServicesPrivacy::DeleteUserData() {
-    ++deletions_;
-    Orvex::User::UserService::SetUserData(nullptr);
-}
-
 }  // namespace Corvalis::Headless

@@ -19,17 +19,6 @@ class DiContainer;
 // counts what it was asked. Main thread.
 namespace Corvalis::Headless {
 
-// The pending-purchase handler with no purchases to watch (issue 55).
-class HeadlessPendingPurchaseHandler final : public States::IPendingPurchaseQbxUpdateHandler {
-public:
-    void RegisterToQbx() override { registered_ = true; }
-    void UnregisterFromQbx() override { registered_ = false; }
-    [[nodiscard]] bool IsRegistered() const noexcept { return registered_; }
-
-private:
-    bool registered_ = false;
-};
-
 // The extra-card video's rule, as the ad stack states it: on when both the
 // progressive-ads and the card-pack feature switches are.
 class HeadlessExtraCardConditionValidator final : public States::IExtraCardConditionValidator {
@@ -117,18 +106,6 @@ public:
 private:
     std::optional<States::AccountDeletionPanel> lastPanel_;
     std::int32_t lastDaysLeft_ = 0;
-};
-
-// The social services as the privacy implementations reach them: deleting
-// the user's data signs the user out; there is no social-network service.
-class HeadlessSocialServicesPrivacy final : public States::ISocialServicesPrivacy {
-public:
-    void DeleteUserData() override;
-    [[nodiscard]] States::ISocialNetworkConsent* FacebookService() override { return nullptr; }
-    [[nodiscard]] int Deletions() const noexcept { return deletions_; }
-
-private:
-    int deletions_ = 0;
 };
 
 }  // namespace Corvalis::Headless

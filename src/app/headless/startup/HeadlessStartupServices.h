@@ -75,50 +75,6 @@ private:
     bool initialized_ = false;
 };
 
-// Social sign-in without social networks: no SDK starts; the tokens live in
-// the stored user record (UserService). Auto-login is refused, and the
-// phone maker's token deleted, for a record of the phone maker's realm
-// without its alternate token (no device credential exists headless).
-class HeadlessSocialServicesManager final : public States::ISocialServicesManager {
-public:
-    [[nodiscard]] Platform::Task<void> Initialize(
-        std::string applicationId, std::vector<std::string> loginPermissions,
-        std::shared_ptr<Services::ILoginErrorResolver> loginErrorResolver) override;
-    [[nodiscard]] bool CanAutoLogin() override;
-    // Clears the realm's tokens in a copy of the record ("guest": the guest
-    // token; "facebook": the social token and its alternate; "apple": the
-    // alternate token) and stores it, or drops the record when no login
-    // token is left.
-    void DeleteUserTokenForCurrentRealm() override;
-    void LogoutAllServices() override { ++logouts_; }
-
-    [[nodiscard]] const std::string& ApplicationId() const noexcept { return applicationId_; }
-    [[nodiscard]] const std::vector<std::string>& LoginPermissions() const noexcept {
-        return loginPermissions_;
-    }
-    [[nodiscard]] const std::shared_ptr<Services::ILoginErrorResolver>& LoginErrorResolver() const noexcept {
-        return loginErrorResolver_;
-    }
-    [[nodiscard]] int Initializations() const noexcept { return initializations_; }
-    [[nodiscard]] int Logouts() const noexcept { return logouts_; }
-
-private:
-    std::string applicationId_;
-    std::vector<std::string> loginPermissions_;
-    std::shared_ptr<Services::ILoginErrorResolver> loginErrorResolver_;
-    int initializations_ = 0;
-    int logouts_ = 0;
-};
-
-// The login tokens of the stored user record.
-class HeadlessSocialUserDataManager final : public States::ISocialUserDataManager {
-public:
-    [[nodiscard]] bool HasAnyLoginToken() const override;
-};
-
-// No phone-maker sign-in on this platform.
-class HeadlessAppleSignInService final : public States::IAppleSignInService {};
-
 // No tracking prompt on this platform: the prompt is only counted.
 class HeadlessTrackingPrompt final : public States::ITrackingPrompt {
 public:

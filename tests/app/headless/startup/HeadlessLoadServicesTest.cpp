@@ -7,6 +7,7 @@
 #include "app/headless/HeadlessWindows.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
+#include "support/FakePrivacySeams.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/privacy/GdprState.h"
@@ -24,6 +25,9 @@
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
 #include "support/FakeAppStateSeams.h"
+#include "support/FakeLoadChainSeams.h"
+
+#include "support/FakeInAppPurchasesService.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/GenericPopup.h"
 
@@ -107,7 +111,7 @@ protected:
     PS::MemoryPromoStorage records;
     PS::PromoManagerStartup engine;
     CorvaTest::FakeAppStateSeams seams;
-    Corvalis::Headless::HeadlessPendingPurchaseHandler purchases;
+    CorvaTest::FakePendingPurchaseHandler purchases;
     Corvalis::Headless::HeadlessPromoDelegates delegates;
     Corvalis::Headless::HeadlessAdStack ads;
     Corvalis::Headless::HeadlessExtraCardConditionValidator extraCard;
@@ -115,9 +119,9 @@ protected:
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
     Corvalis::Headless::HeadlessGdprConsentRecord consent;
     Corvalis::Headless::HeadlessPrivacyWindows popups;
-    Corvalis::Headless::HeadlessSocialServicesPrivacy social;
+    CorvaTest::FakeSocialServicesPrivacy social;
     Corvalis::Headless::HeadlessPlayerProfileManager profiles;
-    Corvalis::Headless::HeadlessInAppPurchasesService store;
+    CorvaTest::FakeInAppPurchasesService store;
 
     Platform::DiContainer container;
     Corvalis::UI::GameUIManager* ui = nullptr;
@@ -133,7 +137,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
     EXPECT_TRUE(delegates.Delivery->AreConfigurationsLoaded());
     EXPECT_TRUE(delegates.Layout->AreDisplayTypesLoaded());
-    EXPECT_TRUE(purchases.IsRegistered());
+    EXPECT_EQ(purchases.registrations, 1);
     EXPECT_EQ(consent.Consent(), true) << "the consent popup's confirm accepts";
     EXPECT_EQ(ui->GetInstanceFromType<Corvalis::UI::GenericPopupWithScroll>(), nullptr) << "and closes it";
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
@@ -149,7 +153,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     // A reconnect: the engine saves and cleans up, the chain runs again.
     S::PromoSystemLoadState::ResetPromoSystemLoadState();
     EXPECT_FALSE(PS::PromoManager::IsInitialized());
-    EXPECT_FALSE(purchases.IsRegistered());
+    EXPECT_EQ(purchases.registrations, 0);
     manager->TransitionTo<S::PromoSystemLoadState>();
     EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the recorded consent is not asked again";
     EXPECT_TRUE(PS::PromoManager::IsInitialized());

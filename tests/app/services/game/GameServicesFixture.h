@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/game/CreateSessionUtils.h"
+#include "support/FakeSessionCredentials.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -209,7 +209,7 @@ protected:
     FakeCardPacks cardPacks;
     FakePrizeRoad prizeRoad;
     bool cardPackSwitch = true;
-    Corvalis::Services::CreateSessionUtils credentials{"1.4.0", vorlink::user_proto::ANDROID};
+    CorvaTest::FakeSessionCredentials credentials{"1.4.0", vorlink::user_proto::ANDROID};
 
     std::unique_ptr<CorvaTest::TestBackend> backend;
     CorvaTest::TestBackendWallet wallet{CORVA_CONTENT_DIR "/Configurations"};

@@ -18,8 +18,9 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
+#include "app/install/GameAccounts.h"
 #include "app/services/SaveData.h"
-#include "app/services/game/CreateSessionUtils.h"
+#include "support/FakeSessionCredentials.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
@@ -113,7 +114,7 @@ private:
 // The start-up chain from the connection to the promotion load as the game
 // registers it (each state new at every entry), made by a container over the
 // real backend services against the loopback backend playing the game over
-// TLS, the headless card-pack slot request and login tokens, the fakes of the
+// TLS, the headless card-pack slot request, the game's login tokens, the fakes of the
 // other seams and the bundled tables. Every seam call and state entry goes to
 // one log: "state ConnectingState", "windows.ReplaceTop Login", ...
 class ConnectChainTest : public TablesTest::TablesTest {
@@ -240,7 +241,7 @@ public:
         auto record = std::make_shared<Orvex::User::UserData>();
         record->UserId = userId;
         record->AuthToken = userId + "-token";
-        record->LoginRealm = Corvalis::Services::CreateSessionUtils::GuestRealm;
+        record->LoginRealm = "guest";
         Orvex::User::UserService::SetUserData(record);
     }
 
@@ -301,7 +302,7 @@ protected:
     CorvaTest::FakePlayerProfileManager profiles;
     CorvaTest::FakeGameWindows windows;
     CorvaTest::FakeDisconnectResolver resolver;
-    Corvalis::Headless::HeadlessSocialUserDataManager tokens;
+    Corvalis::Install::GameLoginTokens tokens;
     CorvaTest::FakeTrackingPrompt tracking;
     CorvaTest::FakeAppleSignInService apple;
     CorvaTest::FakeLoginPopups loginPopups;
@@ -310,7 +311,7 @@ protected:
     Corvalis::Headless::HeadlessPromoDelegates delegates;
     FakeQbxService wallet;
     Orvex::Qbx::ConfigurationQbxDataModelEntityProvider catalogue;
-    Corvalis::Services::CreateSessionUtils credentials{"1.4.0", user::ANDROID};
+    CorvaTest::FakeSessionCredentials credentials{"1.4.0", user::ANDROID};
     std::vector<Corvalis::Content::LoginUpdateEvent> metrics;
     Platform::Subscription logins;
 

@@ -29,7 +29,7 @@ public:
     static void StoreSocialAccount() {
         auto record = std::make_shared<Orvex::User::UserData>();
         record->UserId = "fb-user";
-        record->LoginRealm = Corvalis::Services::CreateSessionUtils::FacebookRealm;
+        record->LoginRealm = "facebook";
         record->FacebookToken = "fb-token";
         Orvex::User::UserService::SetUserData(record);
     }

@@ -15,7 +15,7 @@
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
 #include "app/services/SaveData.h"
-#include "app/services/game/CreateSessionUtils.h"
+#include "support/FakeSessionCredentials.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
@@ -251,7 +251,7 @@ protected:
     FakeSocialServices social;
 
     std::unique_ptr<CorvaTest::TestBackend> backend;
-    Corvalis::Services::CreateSessionUtils credentials{"1.4.0", vorlink::user_proto::ANDROID};
+    CorvaTest::FakeSessionCredentials credentials{"1.4.0", vorlink::user_proto::ANDROID};
     std::shared_ptr<Orvex::Net::VorlinkComm> comm;
     std::unique_ptr<Corvalis::Services::GameNetworkServicesManager> connection;
 

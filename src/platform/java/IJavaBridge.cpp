@@ -1,0 +1,35 @@
+#include "platform/java/IJavaBridge.h"
+
+#include <atomic>
+
+#include "platform/engine/Engine.h"
+
+namespace Platform::Java {
+
+namespace {
+
+std::atomic<IJavaBridge*>& Installed() {
+    static std::atomic<IJavaBridge*> installed{nullptr};
+    return installed;
+}
+
+const bool resetRegistered = [] {
+    Engine::RegisterTeardownHook([] { Installed().store(nullptr, std::memory_order_release); });
+    return true;
+}();
+
+}  // namespace
+
+IJavaBridge& JavaInterop::Current() {
+    (void)resetRegistered;
+    static UnavailableJavaBridge unavailable;
+    IJavaBridge* installed = Installed().load(std::memory_order_acquire);
+    return installed != nullptr ? *installed : unavailable;
+}
+
+void JavaInterop::SetCurrent(IJavaBridge* bridge) noexcept {
+    (void)resetRegistered;
+    Installed().store(bridge, std::memory_order_release);
+}
+
+}  // namespace Platform::Java
