@@ -16,6 +16,9 @@ Layout written:
     content/DataAssets/<Collection>.json          data-asset collections
     content/Resources/<Name>.json                 plain data assets
     content/Localization/<code>_text.json         one language's texts by localisation key
+    content/Campaigns/CampaignsInfo.json          the promotions' package list
+    content/Campaigns/<campaign>/<offer>.json     one offer configuration each
+    content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
 """
 
 import argparse
@@ -1432,6 +1435,94 @@ def table_text(rows):
     return "[\n  " + ",\n  ".join(lines) + "\n]\n"
 
 
+# ---- the bundled promotion campaigns ----
+# Display types: the promotion popup, the shop's offer rows (70), its gem
+# counter (80), its bundle badges (120) and a bundle's start page (130).
+PROMO_DISPLAY_TYPES = [("PromotionPopup", 10), ("ShopOffers", 70), ("ShopGems", 80), ("ShopBundles", 120),
+                       ("StartPagePopup", 130)]
+# What a redirect parameter's first part may name besides a display type.
+PROMO_REDIRECT_TARGETS = ["GachaPack", "ProgressiveVideoAds", "DailyDeals", "BundleBadge"]
+PROMO_START = 1704067200   # 2024-01-01 00:00 UTC
+PROMO_END = 4102444800     # 2100-01-01 00:00 UTC
+# The engine's offer types: none, information, time-based, triggered.
+PROMO_OFFER_TYPES = {"None": 0, "Information": 50, "TimeBased": 100, "Triggered": 150}
+
+
+def promo_offer(campaign, offer_type, displays, actions, **extra):
+    offer = {"campaignId": campaign, "offerType": PROMO_OFFER_TYPES[offer_type], "startDate": PROMO_START, "endDate": PROMO_END,
+             "displayConfigs": [{"Type": {"layoutType": value}, "AssetPath": path} for value, path in displays],
+             "actionConfigs": [{"ActionId": action_id, "MethodName": method, "Parameter": parameter}
+                               for action_id, method, parameter in actions]}
+    offer.update(extra)
+    return offer
+
+
+def campaigns():
+    """The package list, the offers by campaign and the display-types asset."""
+    shop = "corva_shop_launch"
+    popup = "corva_gem_rescue"
+    offers = {
+        shop: {
+            "shop_pack_super": promo_offer(shop, "TimeBased", [(70, "Promo/ShopOfferRow")],
+                                           [("buy", "Purchase", "buy_pack_premium_super")]),
+            "shop_gems_medium": promo_offer(shop, "TimeBased", [(80, "Promo/ShopGemsCounter")],
+                                            [("buy", "Purchase", "buy_gems_medium")]),
+            "shop_bundle_mega": promo_offer(shop, "TimeBased",
+                                            [(120, "Promo/ShopBundleBadge"), (130, "Promo/BundleStartPage")],
+                                            [("open", "RedirectToTarget", "BundleBadge"),
+                                             ("buy", "Purchase", "buy_pack_premium_mega")]),
+        },
+        popup: {
+            # Offered when the player is short of gems.
+            "gem_rescue_popup": promo_offer(
+                popup, "Triggered", [(10, "Promo/GemRescuePopup")],
+                [("buy", "Purchase", "buy_gems_small"), ("close", "Dismiss", "")],
+                popupTriggerConfig={"kind": "TriggerOnEvent", "name": "gem_rescue_shortage",
+                                    "activationEventConfig": {"EventsNames": ["ON_NOT_ENOUGH_GEM_EVENT"]}}),
+        },
+    }
+    packages = {"Packages": [{"CampaignId": name, "DownloadDate": PROMO_START, "ExpireDate": PROMO_END}
+                             for name in offers],
+                "downloadList": []}
+    display_types = {"displayTypes": [{"name": name, "value": value} for name, value in PROMO_DISPLAY_TYPES]}
+    return packages, offers, display_types
+
+
+def check_campaigns(tables, packages, offers, display_types):
+    """Every offer is valid as the promotion engine reads it and names what exists."""
+    transactions = {row["name"] for row in tables["qbx.transactions"]}
+    types = {entry["value"]: entry["name"] for entry in display_types["displayTypes"]}
+    assert len(types) == len(display_types["displayTypes"]), "a display type value is listed twice"
+    listed = [package["CampaignId"] for package in packages["Packages"]]
+    assert sorted(listed) == sorted(offers), "the package list and the campaigns differ"
+    for package in packages["Packages"]:
+        assert package["DownloadDate"] < package["ExpireDate"], package
+    for campaign, by_name in offers.items():
+        assert by_name, "campaign %s has no offer" % campaign
+        for name, offer in by_name.items():
+            where = "%s/%s" % (campaign, name)
+            assert offer["campaignId"] == campaign, where
+            assert offer["offerType"] in PROMO_OFFER_TYPES.values(), where
+            assert PROMO_START <= offer["startDate"] < offer["endDate"], where
+            assert offer.get("resumeTriggerConfig") is None or offer.get("interruptTriggerConfig"), where
+            seen = set()
+            for display in offer["displayConfigs"]:
+                value = display["Type"]["layoutType"]
+                assert value in types, "%s: display type %d is not listed" % (where, value)
+                assert value not in seen, "%s: display type %d twice" % (where, value)
+                seen.add(value)
+            for action in offer["actionConfigs"]:
+                method, parameter = action["MethodName"], action["Parameter"]
+                assert method in ("Purchase", "RedirectToTarget", "OpenURL", "Dismiss"), where
+                if method == "Purchase":
+                    assert parameter in transactions, "%s: no transaction %s" % (where, parameter)
+                if method == "RedirectToTarget":
+                    target = parameter.split("!")[0]
+                    assert target in PROMO_REDIRECT_TARGETS or target in types.values(), where
+                if method == "OpenURL":
+                    assert parameter.startswith("https://"), where
+
+
 def files():
     tables = {}
     build(tables)
@@ -1445,6 +1536,14 @@ def files():
     for code, texts in language_texts(tables).items():
         result[os.path.join("Localization", code + "_text.json")] = \
             json.dumps(texts, ensure_ascii=False, indent=2) + "\n"
+    packages, offers, display_types = campaigns()
+    check_campaigns(tables, packages, offers, display_types)
+    result[os.path.join("Campaigns", "CampaignsInfo.json")] = json.dumps(packages, indent=2) + "\n"
+    result[os.path.join("Campaigns", "CorvaLayoutDelegateDisplayTypes.json")] = \
+        json.dumps(display_types, indent=2) + "\n"
+    for campaign, by_name in offers.items():
+        for name, offer in by_name.items():
+            result[os.path.join("Campaigns", campaign, name + ".json")] = json.dumps(offer, indent=2) + "\n"
     return result
 
 

@@ -176,7 +176,7 @@ def case_card_packs(args, folder):
     # The bundled content with the card-pack switch on for a new player.
     content = os.path.join(folder, "content")
     os.makedirs(content)
-    for name in ("DataAssets", "Localization", "Resources"):
+    for name in ("Campaigns", "DataAssets", "Localization", "Resources"):
         os.symlink(os.path.join(CONTENT_DIR, name), os.path.join(content, name))
     shutil.copytree(os.path.join(CONTENT_DIR, "Configurations"), os.path.join(content, "Configurations"))
     features = os.path.join(content, "Configurations", "table_FeaturesSettings.json")

@@ -11,6 +11,7 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/Providers.h"
 #include "platform/engine/Resources.h"
+#include "promo/game/BundledCampaigns.h"
 
 namespace Corvalis::Client {
 
@@ -72,6 +73,9 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
         if (entry.path().extension() != ".json") continue;
         locations.push_back(TextEntry({entry.path().stem().string()}, entry.path()));
     }
+    // The bundled promotion campaigns, read from their files as delivered content.
+    for (const Corvalis::Promo::BundledCampaigns::Asset& asset : Corvalis::Promo::BundledCampaigns::Assets(contentRoot))
+        locations.push_back(TextEntry(asset.keys, asset.file));
     Write(build / "catalog.json",
           json{{"format", 1}, {"locatorId", "build"}, {"locations", locations}}.dump());
     Write(

@@ -16,6 +16,9 @@
 #include "PopupPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
+#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
+#include "promo/game/BundledCampaigns.h"
+#include "promo/game/CorvaLayoutDelegate.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/StartupScenes.h"
@@ -256,6 +259,14 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         Platform::Net::TlsTrust trust;
         trust.extraTrustAnchorsPem.push_back(ReadFile(options.CaFile));
         handOff.Network.SocketFactory = std::make_shared<Platform::Net::PosixSocketFactory>(trust);
+    }
+    // The bundled campaigns (addressed in the build's catalog) through the
+    // campaign delivery, their display types through the game's layout hook;
+    // a content root without campaigns keeps the stand-in delivery.
+    if (!Corvalis::Promo::BundledCampaigns::Assets(content).empty()) {
+        handOff.PromoDelegates.Delivery =
+            std::make_shared<Orvex::PromoSystemAddressedSupport::AddressedDeliveryDelegate>();
+        handOff.PromoDelegates.Layout = std::make_shared<Corvalis::Promo::CorvaLayoutDelegate>();
     }
     Platform::DiContainer container;
     Install::GameInstaller installer(container, std::make_shared<Content::ZQContentProjectSettings>(),

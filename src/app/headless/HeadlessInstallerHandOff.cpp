@@ -99,7 +99,7 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindShared<Orvex::PromoSystem::DataAccessDelegate>(container, PromoDelegates.DataAccess,
                                                                lifetime);
             break;
-        // The addressed delivery needs the game's campaign content (issue 49).
+        // The stand-in delivery, or the addressed one a program gives.
         case 13:
             BindShared<Orvex::PromoSystem::DeliveryDelegate>(container, PromoDelegates.Delivery, lifetime);
             break;

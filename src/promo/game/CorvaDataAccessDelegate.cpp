@@ -29,11 +29,13 @@ std::string TextAt(const Parameters& parameters) {
     return text != nullptr ? *text : std::string();
 }
 
-// The first parameter as a 32-bit integer; 0 when it is missing or no integer.
-std::int32_t IntAt(const Parameters& parameters) {
+// The first parameter as an integer (content numbers beyond 32 bits arrive
+// as 64-bit ones); 0 when it is missing or no integer.
+std::int64_t IntAt(const Parameters& parameters) {
     if (parameters.empty()) return 0;
-    const std::int32_t* value = parameters.front().TryGet<std::int32_t>();
-    return value != nullptr ? *value : 0;
+    if (const std::int32_t* value = parameters.front().TryGet<std::int32_t>()) return *value;
+    if (const std::int64_t* value = parameters.front().TryGet<std::int64_t>()) return *value;
+    return 0;
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -69,7 +71,7 @@ void CorvaDataAccessDelegate::Register() {
     RegisterMethod(
         320,
         [this](const Parameters& p) {
-            return DataAccessValue(static_cast<std::int64_t>(IntAt(p)) >= currencyMissingAmount);
+            return DataAccessValue(IntAt(p) >= currencyMissingAmount);
         },
         "IsLastTransactionMissingCurrencyLower");
     RegisterMethod(

@@ -47,8 +47,7 @@ void HeadlessPromoDelegates::Bind(Platform::DiContainer& container) const {
     container.Bind<PS::ActionDelegate>().FromInstance(Action);
     container.Bind<PS::ProductInfoDelegate>().FromInstance(ProductInfo);
     container.Bind<PS::DataAccessDelegate>().FromInstance(DataAccess);
-    container.Bind<PS::DeliveryDelegate>().FromInstance(
-        std::static_pointer_cast<PS::DeliveryDelegate>(Delivery));
+    container.Bind<PS::DeliveryDelegate>().FromInstance(Delivery);
     container.Bind<PS::UpdatableLayoutDelegate>().FromInstance(Layout);
     container.Bind<PS::AnalyticsDelegate>().FromInstance(Analytics);
     container.Bind<PS::LocalizationDelegate>().FromInstance(Localization);

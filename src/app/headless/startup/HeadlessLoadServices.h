@@ -66,7 +66,8 @@ struct HeadlessPromoDelegates {
     std::shared_ptr<Orvex::PromoSystem::ActionDelegate> Action;
     std::shared_ptr<Orvex::PromoSystem::ProductInfoDelegate> ProductInfo;
     std::shared_ptr<Orvex::PromoSystem::DataAccessDelegate> DataAccess;
-    std::shared_ptr<HeadlessDeliveryDelegate> Delivery;
+    // The stand-in by default; programs give the addressed delivery of the bundled campaigns.
+    std::shared_ptr<Orvex::PromoSystem::DeliveryDelegate> Delivery;
     std::shared_ptr<Orvex::PromoSystem::UpdatableLayoutDelegate> Layout;
     std::shared_ptr<Orvex::PromoSystem::AnalyticsDelegate> Analytics;
     std::shared_ptr<Orvex::PromoSystem::LocalizationDelegate> Localization;
