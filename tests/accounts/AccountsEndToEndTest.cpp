@@ -93,6 +93,16 @@ TEST_F(AccountsEndToEndTest, GuestFirstStartThenSocialNetworkLinkInThatSession) 
     EXPECT_EQ(next.account_credentials().facebook().auth_token(), FacebookToken);
     EXPECT_EQ(next.account_credentials().facebook().alternate_token(), "fb-alternate-issued");
 
+    // The settings popup's rows through the game's face: logged in with the
+    // social network only; its log-out reaches the SDK.
+    Corvalis::Install::GameSocialServices face(*manager);
+    const Corvalis::UI::ILoginSocialServices& rows = face;
+    EXPECT_TRUE(rows.IsLoggedInWithFacebook());
+    EXPECT_FALSE(rows.IsLoggedInWithApple());
+    ASSERT_TRUE(sdk().IsLoggedIn());
+    face.LogoutFacebook();
+    EXPECT_FALSE(sdk().IsLoggedIn());
+
     // The sink did see the accounts' lines.
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Debug, "CreateFacebookCredentials()"));
     ExpectNoSecretInLog({FacebookUserId, FacebookToken, "fb-alternate-issued", "guest-token-1", "guest-1"});

@@ -118,4 +118,16 @@ void GameSocialServices::DiscardLogin() {
 
 Platform::EventSource<>& GameSocialServices::OnConflictCanceled() { return manager_.OnConflictCanceled(); }
 
+bool GameSocialServices::IsLoggedInWithFacebook() const { return manager_.IsLoggedInWithFacebook(); }
+
+bool GameSocialServices::IsLoggedInWithApple() const { return manager_.IsLoggedInWithApple(); }
+
+void GameSocialServices::LogoutFacebook() {
+    if (auto* service = Orvex::Social::SocialServicesManager::FacebookService()) service->Logout();
+}
+
+void GameSocialServices::LogoutApple() {
+    if (auto* service = Orvex::Social::SocialServicesManager::AppleService()) service->Logout();
+}
+
 }  // namespace Corvalis::Install

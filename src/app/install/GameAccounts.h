@@ -96,6 +96,12 @@ public:
     void UseCloudProgress(bool useCloud) override;
     void DiscardLogin() override;
     [[nodiscard]] Platform::EventSource<>& OnConflictCanceled() override;
+    // The settings popup's account rows (the connecting state's query above
+    // answers the same for the social network).
+    [[nodiscard]] bool IsLoggedInWithFacebook() const override;
+    [[nodiscard]] bool IsLoggedInWithApple() const override;
+    void LogoutFacebook() override;
+    void LogoutApple() override;
 
     [[nodiscard]] Orvex::Social::SocialServicesManager& Manager() const noexcept { return manager_; }
 
