@@ -40,9 +40,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "promo/game/CorvaDataAccessDelegate.h"
+#include "promo/game/CorvaProductInfoDelegate.h"
 #include "promo/game/CorvaShopEntry.h"
 #include "promo/game/CorvaShopManager.h"
 #include "promo/game/CorvaShopTemplates.h"
+#include "promo/game/PrizeRoadDataProvider.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
@@ -303,6 +306,18 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 11: {
+            auto binding = c.Bind<Orvex::PromoSystem::ProductInfoDelegate>().To<Promo::CorvaProductInfoDelegate>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 12: {
+            auto binding = c.Bind<Orvex::PromoSystem::DataAccessDelegate>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Promo::CorvaDataAccessDelegate>(d.Resolve<Match::IPlayerProfileManager>());
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 20: {
             auto binding =
                 c.Bind<Services::IUserPrivacyImplementation>().To<States::UserPrivacyImplementation>();
@@ -323,6 +338,12 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 35: {
             auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
                                .To<Match::ConsumableService>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 36: {
+            auto binding =
+                c.Bind<Orvex::PrizeRoad::IPrizeRoadDataProvider>().To<Commerce::PrizeRoadDataProvider>();
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
