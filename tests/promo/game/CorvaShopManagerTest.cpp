@@ -16,6 +16,10 @@
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Camera.h"
 #include "promo/game/CorvaShopEntry.h"
+#include "promo/game/CorvaShopTab.h"
+#include "platform/ui/Toggle.h"
+#include "support/FakeHudServices.h"
+#include "windows/core/ZQToggle.h"
 #include "promo/game/CorvaSingleDisplayComponent.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/menus/PromoPopup.h"
@@ -271,6 +275,44 @@ TEST_F(CorvaShopTest, TheBuiltListIsFittedToTheMainCamerasAspect) {
     EXPECT_FLOAT_EQ(rect->LocalScale().z, 1.0f);
     EXPECT_NEAR(rect->sizeDelta.x, 1000 * (1 - 1.28125f) / 1.28125f, 1e-3f);
     EXPECT_FLOAT_EQ(rect->sizeDelta.y, 1000);
+}
+
+// ---- the game's shop tab ---------------------------------------------------------
+
+TEST_F(CorvaShopTest, ATabShowsItsLocalizedCaptionJoinsTheGroupAndSoundsOnlyWhenTurnedOn) {
+    CorvaTest::FakeLocalization localization{{{"TAB_GEMS", "Gems"}, {"TAB_COINS", "Coins"}}};
+    Platform::GameObject* tabs = Node("Tabs");
+    auto* group = Platform::Prefab::CreateChild(*tabs, "Group")->AddComponent<Platform::ToggleGroup>();
+    std::vector<Orvex::Corvalis::Shop::CorvaShopTab*> made;
+    std::vector<std::string> presses;
+    for (const char* tag : {"TAB_GEMS", "TAB_COINS"}) {
+        Platform::GameObject* node = Platform::Prefab::CreateChild(*tabs, tag);
+        node->AddComponent<Platform::Toggle>();
+        node->AddComponent<Corvalis::UI::ZQToggle>();
+        auto* tab = node->AddComponent<Orvex::Corvalis::Shop::CorvaShopTab>();
+        tab->textComponentOn = Platform::Prefab::CreateChild(*node, "On")->AddComponent<Platform::RichText>();
+        tab->textComponentOff = Platform::Prefab::CreateChild(*node, "Off")->AddComponent<Platform::RichText>();
+        made.push_back(tab);
+    }
+    tabs->SetActive(true);
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        const std::string tag = i == 0 ? "TAB_GEMS" : "TAB_COINS";
+        made[i]->SetTabSettings(i == 0 ? Gems : Coins, tabs, tag, [&presses, tag] { presses.push_back(tag); });
+    }
+    EXPECT_EQ(made[0]->textComponentOn->GetText(), "Gems");
+    EXPECT_EQ(made[0]->textComponentOff->GetText(), "Gems");
+    EXPECT_EQ(made[1]->textComponentOn->GetText(), "Coins");
+    EXPECT_EQ(made[0]->zqToggle()->Toggle()->Group(), group);
+
+    made[1]->ToggleTabWithoutButtonPress(true);
+    EXPECT_TRUE(made[1]->zqToggle()->Toggle()->IsOn());
+    EXPECT_TRUE(presses.empty());
+    EXPECT_FALSE(ButtonSoundPlaying());
+
+    made[0]->zqToggle()->Toggle()->SetIsOn(true);
+    EXPECT_EQ(presses, std::vector<std::string>{"TAB_GEMS"}) << "the other tab's turning off presses nothing";
+    EXPECT_FALSE(made[1]->zqToggle()->Toggle()->IsOn()) << "one tab at a time";
+    EXPECT_TRUE(ButtonSoundPlaying());
 }
 
 // ---- the promotion popup display ---------------------------------------------------
