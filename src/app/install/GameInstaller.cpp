@@ -9,6 +9,7 @@
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
+#include "app/states/AppStateSeams.h"
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
@@ -26,6 +27,7 @@
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
+#include "characters/PresentationServices.h"
 #include "app/views/QbxViewHandlers.h"
 #include "core/persistence/IPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
@@ -38,6 +40,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "promo/game/CorvaDataAccessDelegate.h"
+#include "promo/game/CorvaProductInfoDelegate.h"
+#include "promo/game/CorvaShopEntry.h"
+#include "promo/game/CorvaShopManager.h"
+#include "promo/game/CorvaShopTemplates.h"
+#include "promo/game/PrizeRoadDataProvider.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
@@ -79,6 +87,30 @@ std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(DiContainer& container
 UI::GameWindowCommands& WindowCommands() {
     static UI::GameWindowCommands commands;
     return commands;
+}
+
+// The shop's and the purchase-complete popup's entry points hold nothing:
+// one for the process.
+Orvex::Corvalis::Shop::CorvaShopEntry& ShopEntry() {
+    static Orvex::Corvalis::Shop::CorvaShopEntry entry;
+    return entry;
+}
+
+// The shop's menu-state report through the main container's promotion
+// events delegate, looked up at each report (none: no report).
+class ShopMenuStates final : public Orvex::Corvalis::Shop::IShopMenuStateEvents {
+public:
+    void SendMenuStateEnterEvent(const std::string& menuState) override {
+        DiContainer* container = GameInstaller::TryMainContainer();
+        States::IPromotionEvents* events =
+            container != nullptr ? container->TryResolve<States::IPromotionEvents>() : nullptr;
+        if (events != nullptr) events->OnMenuStateEnter(menuState);
+    }
+};
+
+ShopMenuStates& MenuStates() {
+    static ShopMenuStates menuStates;
+    return menuStates;
 }
 
 // The connecting state's slot request, through the card-pack service.
@@ -154,6 +186,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::AccountWindowTemplates::Register();
     UI::MenuWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
+    Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
@@ -273,6 +306,18 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 11: {
+            auto binding = c.Bind<Orvex::PromoSystem::ProductInfoDelegate>().To<Promo::CorvaProductInfoDelegate>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 12: {
+            auto binding = c.Bind<Orvex::PromoSystem::DataAccessDelegate>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Promo::CorvaDataAccessDelegate>(d.Resolve<Match::IPlayerProfileManager>());
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 20: {
             auto binding =
                 c.Bind<Services::IUserPrivacyImplementation>().To<States::UserPrivacyImplementation>();
@@ -296,6 +341,12 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 36: {
+            auto binding =
+                c.Bind<Orvex::PrizeRoad::IPrizeRoadDataProvider>().To<Commerce::PrizeRoadDataProvider>();
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 37: {
             auto binding = c.Bind<Orvex::PrizeRoad::PrizeRoadManager>();
             ApplyLifetime(binding, row.Lifetime);
@@ -313,6 +364,10 @@ void GameInstaller::InstallProjectContextBindings() {
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    // The shop's and the purchase-complete popup's entry points.
+    c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
+    c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();
+    c.BindIfNotBound<Commerce::IPurchaseCompleteEntry>().FromInstance(&ShopEntry()).AsSingle();
     // The card-pack service: the card-pack singleton on a node of its own
     // (the engine owns it), made when the container finishes building so
     // that its card-pack listener is there before any request.
@@ -389,6 +444,13 @@ void GameInstaller::InstallProjectContextBindings() {
     windowManager.GetGameObject()->AddComponent<UI::BackButtonHandler>()->Construct(
         &c.Resolve<Orvex::StatesManager::ZQStatesManager>());
     UI::IGameWindowCommands::Install(&WindowCommands());
+    UI::ICurrencyShopEntry::Install(&ShopEntry());
+    Characters::PresentationServices presentation = Characters::PresentationServices::Current();
+    presentation.Shop = &ShopEntry();
+    Characters::PresentationServices::Install(presentation);
+    Orvex::Corvalis::Shop::CorvaShopManager::Services shop = Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
+    shop.MenuStates = &MenuStates();
+    Orvex::Corvalis::Shop::CorvaShopManager::InstallServices(shop);
 }
 
 }  // namespace Corvalis::Install

@@ -17,7 +17,7 @@ namespace Orvex::PurchaseComplete {
 // popup's background when the cards take little room. A component of the
 // popup's template; the game derives from it to choose layouts by product
 // type and to close the popup on exit. Main thread only.
-class PurchaseCompleteManager : public Platform::Component, public Corvalis::UI::IPurchaseCompleteManager {
+class PurchaseCompleteManager : public Platform::Component, public ::Corvalis::UI::IPurchaseCompleteManager {
 public:
     static constexpr const char* MinimumWidthError =
         "Minimum width configuration parameter should be lower than the popup's current width";

@@ -215,7 +215,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 20, 21, 33, 35, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 20, 21, 33, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
