@@ -64,7 +64,8 @@ public:
     // product id to item is built on the first call from every item in
     // collection order and kept while its engine lives.
     [[nodiscard]] static ProgressiveAdsIcon* GetItem(const std::string& name);
-    // Registers both kinds with the data-asset registry (idempotent).
+    // Registers both kinds with the data-asset registry (idempotent; every
+    // look-up does it first).
     static void RegisterTypes();
 };
 
