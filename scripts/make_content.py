@@ -1151,6 +1151,16 @@ def data_assets(tables):
             ("278ca1b1d62942c3ae6bdcc65f61b5d0", "Character", {"scale": 1.3, "positionOffset": {"x": 0, "y": -12}}),
             ("7c0e9968090d4d388210d9a3638c1681", "Power", {"scale": 0.9, "positionOffset": {"x": 0, "y": 0}}),
             ("0f96a60ef0884eaa99774f9756b5e4b7", "Currency", {"scale": 1.0, "positionOffset": {"x": 0, "y": 4}})]),
+        # The pictures of the rewarded videos' rewards, by product id: "coin"
+        # followed by the video index, the gem, the card packs by pack type
+        # and the cards. The first six are the fixed items.
+        collection("ProgressiveAdsIcons", "0ad51c0e9c4b4f27a1e6d3b8f5c20a10", "ProgressiveAdsIcon", [
+            ("0ad51c0e%024x" % number, name, {"productId": product, "productTexture": "ProgressiveAds/" + product,
+                                              "scale": scale, "positionOffset": {"x": 0, "y": y}})
+            for number, name, product, scale, y in [
+                (1, "Coin0", "coin0", 1.0, 0), (2, "Coin1", "coin3", 1.1, -4), (3, "Gem", "gem", 1.0, 0),
+                (4, "Basic", "pack_tier1_silver", 0.9, 6), (5, "Super", "pack_tier2_gold", 0.9, 6),
+                (6, "Gold", "pack_tier1_gold", 0.9, 6), (7, "Cards", "cards", 1.0, 2)]]),
     ])
 
 
