@@ -16,6 +16,7 @@ Layout written:
     content/DataAssets/<Collection>.json          data-asset collections
     content/Resources/<Name>.json                 plain data assets
     content/Localization/<code>_text.json         one language's texts by localisation key
+    content/Environments/<Environment>.json       the ad services' ids of one build environment
 """
 
 import argparse
@@ -1411,6 +1412,23 @@ def table_text(rows):
     return "[\n  " + ",\n  ".join(lines) + "\n]\n"
 
 
+# ---------------------------------------------------------------------------
+# The ad services' ids of each build environment, which the client's build
+# writes into that environment's settings: the mediation app keys the
+# mediation service issued for the app (one per platform; Development and
+# Testing share theirs) and the mobile-ads application id.
+
+ADMOB_APP_ID = "ca-app-pub-6159372648015736~1384652907"
+MEDIATION_APP_KEYS = {"Development": ("2c9f07e3a", "2d3e84f1c"), "Testing": ("2c9f07e3a", "2d3e84f1c"),
+                      "Staging": ("3a70d5c92", "3b16e0a47"), "Production": ("4e2b9d06f", "4f81a3c5e")}
+
+
+def environments():
+    return {name: {"ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
+                   "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID}
+            for name, (android, ios) in MEDIATION_APP_KEYS.items()}
+
+
 def files():
     tables = {}
     build(tables)
@@ -1421,6 +1439,8 @@ def files():
         result[os.path.join("DataAssets", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
     for name, document in resources().items():
         result[os.path.join("Resources", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
+    for name, document in environments().items():
+        result[os.path.join("Environments", name + ".json")] = json.dumps(document, indent=2) + "\n"
     for code, texts in language_texts(tables).items():
         result[os.path.join("Localization", code + "_text.json")] = \
             json.dumps(texts, ensure_ascii=False, indent=2) + "\n"
