@@ -21,7 +21,7 @@ class CustomAdsStateResolver : public BaseVideoAdsStateResolver {
 public:
     CustomAdsStateResolver(CustomVideoAdsStateData customVideoAdsStateData,
                            VideoAdsNetworkManager& networkManager,
-                           const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
+                           const ::Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
 
     [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;
 

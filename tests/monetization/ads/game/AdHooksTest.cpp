@@ -16,7 +16,9 @@
 #include "monetization/ads/ProgressiveAdsState.h"
 #include "monetization/ads/VideoAdsNetworkManager.h"
 #include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
+#include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/game/ExtraCardRewardResolver.h"
+#include "monetization/ads/game/GameAdsAdapters.h"
 #include "monetization/ads/game/GameAdsSeams.h"
 #include "monetization/ads/game/TornelGachaAccelerationRewardResolver.h"
 #include "monetization/ads/game/VideoProgressiveAdsRewardResolver.h"
@@ -370,6 +372,27 @@ TEST_F(Resolvers, AnAlreadyCollectedAccelerationRefreshesTheSlotsAndASuccessAppl
     EXPECT_EQ(cardPacks.slots, (std::vector<std::string>{"slot-bytes"}));
     EXPECT_EQ(acceleration->LastRewardRequestData().Token, "");
     EXPECT_EQ(acceleration->LastRewardRequestData().SlotIndex, 0u);
+}
+
+}  // namespace
+}  // namespace AdsGameTest
+
+namespace AdsGameTest {
+namespace {
+
+TEST_F(Resolvers, TheAdaptersWithoutTheirServicesAnswerNothingAndLetNothingWait) {
+    Orvex::ZQAdsImplementation::AdsServiceLocator locator;
+    Corvalis::Ads::LocatedGameAdManagers located(locator);
+    EXPECT_EQ(located.ProgressiveState(), nullptr);
+    EXPECT_EQ(located.ExtraCardState(), nullptr);
+    EXPECT_FALSE(located.PreloadExtraCardAd());
+
+    Corvalis::Ads::GameAdRewardCardPacks packs;
+    int finished = 0;
+    auto opened = packs.ShowGachaOpenAnimation(nullptr, std::nullopt, "pack_tier1_gold", [&] { ++finished; });
+    EXPECT_TRUE(opened.IsCompleted());
+    EXPECT_EQ(finished, 1) << "no card-pack service: the reward is processed at once";
+    EXPECT_EQ(packs.UpdateGachaSlot("slot-bytes"), std::nullopt);
 }
 
 }  // namespace
