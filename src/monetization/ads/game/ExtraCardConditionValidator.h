@@ -29,6 +29,9 @@ public:
 
     ExtraCardConditionValidator(Match::IPlayerProfileManager& playerProfileManager, IGameAdManagers& adManagers);
 
+    ExtraCardConditionValidator(const ExtraCardConditionValidator&) = delete;
+    ExtraCardConditionValidator& operator=(const ExtraCardConditionValidator&) = delete;
+
     [[nodiscard]] bool CanShowAd(int rewardsReceived) override;
     // Both the ProgressiveAds and the Gacha switches are on.
     [[nodiscard]] static bool IsFeatureEnabled();

@@ -47,6 +47,9 @@ public:
     TornelInterstitialConditionValidator(Match::IPlayerProfileManager& playerProfileManager,
                                          Match::IRatePopupService* ratePopupService);
 
+    TornelInterstitialConditionValidator(const TornelInterstitialConditionValidator&) = delete;
+    TornelInterstitialConditionValidator& operator=(const TornelInterstitialConditionValidator&) = delete;
+
     [[nodiscard]] bool CanShowAd() override;
     void OnAdShown(bool success) override;
     [[nodiscard]] bool CanShowBanner() const override;
