@@ -19,6 +19,7 @@ Layout written:
     content/Campaigns/CampaignsInfo.json          the promotions' package list
     content/Campaigns/<campaign>/<offer>.json     one offer configuration each
     content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
+    content/Environments/<Environment>.json       the ad services' ids of one build environment
 """
 
 import argparse
@@ -1185,6 +1186,16 @@ def data_assets(tables):
             ("278ca1b1d62942c3ae6bdcc65f61b5d0", "Character", {"scale": 1.3, "positionOffset": {"x": 0, "y": -12}}),
             ("7c0e9968090d4d388210d9a3638c1681", "Power", {"scale": 0.9, "positionOffset": {"x": 0, "y": 0}}),
             ("0f96a60ef0884eaa99774f9756b5e4b7", "Currency", {"scale": 1.0, "positionOffset": {"x": 0, "y": 4}})]),
+        # The pictures of the rewarded videos' rewards, by product id: "coin"
+        # followed by the video index, the gem, the card packs by pack type
+        # and the cards. The first six are the fixed items.
+        collection("ProgressiveAdsIcons", "0ad51c0e9c4b4f27a1e6d3b8f5c20a10", "ProgressiveAdsIcon", [
+            ("0ad51c0e%024x" % number, name, {"productId": product, "productTexture": "ProgressiveAds/" + product,
+                                              "scale": scale, "positionOffset": {"x": 0, "y": y}})
+            for number, name, product, scale, y in [
+                (1, "Coin0", "coin0", 1.0, 0), (2, "Coin1", "coin3", 1.1, -4), (3, "Gem", "gem", 1.0, 0),
+                (4, "Basic", "pack_tier1_silver", 0.9, 6), (5, "Super", "pack_tier2_gold", 0.9, 6),
+                (6, "Gold", "pack_tier1_gold", 0.9, 6), (7, "Cards", "cards", 1.0, 2)]]),
     ])
 
 
@@ -1523,6 +1534,23 @@ def check_campaigns(tables, packages, offers, display_types):
                     assert parameter.startswith("https://"), where
 
 
+# ---------------------------------------------------------------------------
+# The ad services' ids of each build environment, which the client's build
+# writes into that environment's settings: the mediation app keys the
+# mediation service issued for the app (one per platform; Development and
+# Testing share theirs) and the mobile-ads application id.
+
+ADMOB_APP_ID = "ca-app-pub-6159372648015736~1384652907"
+MEDIATION_APP_KEYS = {"Development": ("2c9f07e3a", "2d3e84f1c"), "Testing": ("2c9f07e3a", "2d3e84f1c"),
+                      "Staging": ("3a70d5c92", "3b16e0a47"), "Production": ("4e2b9d06f", "4f81a3c5e")}
+
+
+def environments():
+    return {name: {"ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
+                   "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID}
+            for name, (android, ios) in MEDIATION_APP_KEYS.items()}
+
+
 def files():
     tables = {}
     build(tables)
@@ -1533,6 +1561,8 @@ def files():
         result[os.path.join("DataAssets", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
     for name, document in resources().items():
         result[os.path.join("Resources", name + ".json")] = json.dumps(document, ensure_ascii=False, indent=2) + "\n"
+    for name, document in environments().items():
+        result[os.path.join("Environments", name + ".json")] = json.dumps(document, indent=2) + "\n"
     for code, texts in language_texts(tables).items():
         result[os.path.join("Localization", code + "_text.json")] = \
             json.dumps(texts, ensure_ascii=False, indent=2) + "\n"

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/environment/TextAssetProvider.h"
 #include "core/environment/ZQAddressedAssets.h"
@@ -94,15 +95,17 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
     json names = json::array();
     for (const char* name : Environments) {
         const std::string resource = std::string("Corva") + name + "Settings";
-        json settings{{"type", "BuildEnvironmentSettings"},
-                      {"data",
-                       {{"displayName", name},
-                        {"dataStorageEndPoint", "http://127.0.0.1:9/content"},
-                        {"networkSettings", {{"vorlinkEndpoint", vorlinkEndpoint}}},
-                        {"contentProfile",
-                         {{"identifier", "corva"},
-                          {"generationVersion", "g1"},
-                          {"contentVersion", BundledContentVersion}}}}}};
+        json data{{"displayName", name},
+                  {"dataStorageEndPoint", "http://127.0.0.1:9/content"},
+                  {"networkSettings", {{"vorlinkEndpoint", vorlinkEndpoint}}},
+                  {"contentProfile",
+                   {{"identifier", "corva"}, {"generationVersion", "g1"}, {"contentVersion", BundledContentVersion}}}};
+        // The ad services' ids of the environment, as the content ships them.
+        if (std::ifstream ids(contentRoot / "Environments" / (std::string(name) + ".json")); ids) {
+            const json bundled = json::parse(ids, nullptr, false);
+            if (bundled.is_object()) data.update(bundled);
+        }
+        json settings{{"type", Configuration::CorvaEnvironmentSettings::DataTypeName}, {"data", data}};
         Write(resources / (resource + ".json"), settings.dump());
         names.push_back(resource);
     }

@@ -80,6 +80,9 @@ class IRatePopupService {
 public:
     virtual ~IRatePopupService() = default;
     virtual void Initialize() = 0;
+    // The prompt may be shown now under the game's rate conditions; an
+    // interstitial never competes with it. The default: it may not.
+    [[nodiscard]] virtual bool CanShowRatePopup() { return false; }
 };
 
 // What the game manager is given. Borrowed: each outlives the game manager
