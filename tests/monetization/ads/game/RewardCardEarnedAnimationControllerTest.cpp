@@ -10,8 +10,11 @@
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
 #include "match/results/FlyingReward.h"
+#include "match/results/RewardsWindow.h"
+#include "monetization/ads/game/RewardsWindowTemplate.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/LayoutGroup.h"
 #include "rewards/rewardcards/RewardCardDisplay.h"
@@ -266,6 +269,44 @@ TEST_F(RewardCardAnimation, TheIdleRoutineEndsWhenTheControllerIsGone) {
     Platform::Object::Destroy(root);
     Frames(60);
     SUCCEED();
+}
+
+TEST_F(RewardCardAnimation, TheWindowTemplatePlaysTheWholeSequenceAndLeavesOnATapOnceAllowed) {
+    using Template = Corvalis::Ads::RewardsWindowTemplate;
+    auto* windowRoot = Platform::GameObject::Create("RewardsWindow");
+    Template::Build(*windowRoot);
+    auto* window = windowRoot->GetComponent<Corvalis::Match::RewardsWindow>();
+    auto* animated = static_cast<Controller*>(window->animationController.Get());
+    ASSERT_NE(animated, nullptr);
+    Platform::Animator* graph = animated->GetComponent<Platform::Animator>();
+    std::vector<Platform::Handle<Platform::GameObject>> displays;
+    std::vector<RewardCardData> cards = {Card("coin", RewardCardRarity::Common()),
+                                         Card("racket_01", RewardCardRarity::Epic(), true, 40),
+                                         Card("racket_02", RewardCardRarity::Rare())};
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+        auto* card = Platform::GameObject::Create("Card" + std::to_string(i));
+        card->SetParent(window->cardsHolder.Get());
+        card->AddComponent<RewardCardSpriteDisplay>()->Display(cards[i]);
+        displays.emplace_back(card);
+    }
+    const float start = Platform::Time::GameTime();
+    animated->Initialize(displays, cards);
+    window->OnScreenTap();  // before the first reveal: nothing
+    EXPECT_EQ(Count(*graph, Controller::TriggerSkip), 0);
+
+    ASSERT_TRUE(GetEngine().RunFramesUntil([&] { return animated->AnimatorCanExit(); }, 500, 0.02));
+    EXPECT_EQ(*graph->CurrentState(), Template::LineupIdleState);
+    EXPECT_EQ(Count(*graph, Controller::TriggerCardReveal), 2);
+    EXPECT_EQ(Count(*graph, Controller::TriggerLineup), 1);
+    EXPECT_EQ(animated->refundCoinsAmount->GetText(), "40");
+    for (const auto& display : displays) EXPECT_TRUE(display->ActiveSelf());
+    // Open 0.5 s, three reveals of 0.5 s, the duplicate's 0.8 s, three intros 0.3 s apart.
+    EXPECT_NEAR(Platform::Time::GameTime() - start, 0.5 + 3 * 0.5 + 0.8 + 0.9, 0.1);
+
+    window->OnScreenTap();
+    EXPECT_EQ(*graph->CurrentState(), Template::ExitState);
+    Frames(26);
+    EXPECT_EQ(*graph->CurrentState(), Template::ClosedState);
 }
 
 }  // namespace
