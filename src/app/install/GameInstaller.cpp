@@ -32,6 +32,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/game/RewardsWindowTemplate.h"
+#include "monetization/ads/game/TimedEventsManager.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
@@ -51,6 +53,7 @@
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
+#include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/Window.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/MenuWindowTemplates.h"
@@ -154,6 +157,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::AccountWindowTemplates::Register();
     UI::MenuWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
+    Ads::RewardsWindowTemplate::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
@@ -270,6 +274,18 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
                                        std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(
                                            std::shared_ptr<void>(), &actions));
                                });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 19: {
+            auto binding = c.Bind<Ads::TimedEventsManager>().FromMethod([](DiContainer& d) {
+                // The game's loading window and popups: stateless, shared by every manager.
+                static Ads::GameTimedEventsWindows windows;
+                return std::make_shared<Ads::TimedEventsManager>(
+                    SharedConnection(d), d.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>(),
+                    d.Resolve<Orvex::StatesManager::ZQStatesManager>(),
+                    Orvex::StatesManager::StateType(typeid(States::MainMenuState)), windows);
+            });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
