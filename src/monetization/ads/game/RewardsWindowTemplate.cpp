@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
+#include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/Window.h"
 
@@ -89,6 +90,8 @@ void RewardsWindowTemplate::Build(GameObject& root) {
 }
 
 void RewardsWindowTemplate::Register() {
+    // The window class, known by name to the registry.
+    (void)Orvex::UI::UIType::Of<Match::RewardsWindow>();
     const UI::Window* entry = UI::Window::RewardsWindow();
     if (entry == nullptr) {
         Platform::Log::Warning("The window registry has no rewards window: its template is not registered.");

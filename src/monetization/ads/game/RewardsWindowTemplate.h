@@ -36,9 +36,10 @@ public:
     static constexpr float ExitSeconds = 0.5f;
 
     RewardsWindowTemplate() = delete;
-    // Registers the template under the rewards window entry's template id
-    // (again replaces it); nothing, with a warning, when the window registry
-    // has no such entry. Main thread.
+    // Makes the window class known by name and registers the template under
+    // the rewards window entry's template id (again replaces it); no
+    // template, with a warning, when the window registry has no such entry.
+    // Main thread.
     static void Register();
     // Fills a rewards window's root node.
     static void Build(Platform::GameObject& root);

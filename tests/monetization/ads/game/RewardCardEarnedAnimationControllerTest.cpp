@@ -20,6 +20,8 @@
 #include "rewards/rewardcards/RewardCardDisplay.h"
 #include "rewards/rewardcards/RewardCardTags.h"
 #include "support/CoreFixture.h"
+#include "support/GameWindowHarness.h"
+#include "windows/core/GameWindowServices.h"
 #include "windows/core/ProductLocalizationUtils.h"
 
 namespace AdsGameTest {
@@ -307,6 +309,42 @@ TEST_F(RewardCardAnimation, TheWindowTemplatePlaysTheWholeSequenceAndLeavesOnATa
     EXPECT_EQ(*graph->CurrentState(), Template::ExitState);
     Frames(26);
     EXPECT_EQ(*graph->CurrentState(), Template::ClosedState);
+}
+
+// The game's window manager with the registry's rewards window on its
+// animated template.
+class RewardsWindowOnScreen : public RewardCardAnimation {
+protected:
+    RewardsWindowOnScreen() {
+        Corvalis::Ads::RewardsWindowTemplate::Register();
+        ui.RegisterEntries();
+        ui.Initialize();
+    }
+
+    CorvaTest::GameWindowHarness ui{CORVA_CONTENT_DIR};
+};
+
+TEST_F(RewardsWindowOnScreen, LeavingTheExitStateClosesTheRewardsWindow) {
+    using Corvalis::Match::RewardsWindow;
+    Corvalis::UI::GameWindowServices windows;
+    Controller* shown = nullptr;
+    auto open = windows.ReplaceTopAsyncWithParameters([&](RewardsWindow* window) {
+        shown = static_cast<Controller*>(window->animationController.Get());
+        auto* card = Platform::GameObject::Create("Card");
+        card->SetParent(window->cardsHolder.Get());
+        card->AddComponent<RewardCardSpriteDisplay>();
+        shown->Initialize({Platform::Handle<Platform::GameObject>(card)}, {Card("coin", RewardCardRarity::Common())});
+        return Platform::Task<void>::CompletedTask();
+    });
+    ASSERT_TRUE(ui.Settle(open));
+    RewardsWindow* window = ui.Manager().GetInstanceFromType<RewardsWindow>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(GetEngine().RunFramesUntil([&] { return shown->AnimatorCanExit(); }, 200, 0.02));
+
+    window->OnScreenTap();
+    Frames(30);
+    EXPECT_TRUE(ui.PumpUntilIdle());
+    EXPECT_EQ(ui.Manager().GetInstanceFromType<RewardsWindow>(), nullptr);
 }
 
 }  // namespace
