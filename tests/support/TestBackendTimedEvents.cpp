@@ -29,12 +29,6 @@ void TestBackendTimedEvents::Serve(TestBackend& backend) {
         });
 }
 
-void TestBackendTimedEvents::SetRestSeconds(const std::string& eventId, std::uint32_t seconds) {
-    std::lock_guard lock(mutex_);
-    globalRest_[eventId] = ServerNow() + seconds;
-    for (auto& [owner, activations] : nextActivations_) activations.erase(eventId);
-}
-
 std::size_t TestBackendTimedEvents::ListRequestCount() const {
     std::lock_guard lock(mutex_);
     return listRequests_;

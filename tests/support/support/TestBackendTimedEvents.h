@@ -44,9 +44,6 @@ public:
 
     void Serve(TestBackend& backend);
 
-    // Makes the event ready (or resting for `seconds`) for every user.
-    void SetRestSeconds(const std::string& eventId, std::uint32_t seconds);
-
     [[nodiscard]] std::size_t ListRequestCount() const;
     [[nodiscard]] std::vector<vorlink::user_proto::ActivateTimedEventRequest> ActivateRequests() const;
 
@@ -67,7 +64,7 @@ private:
     std::map<std::string, Event> events_;
     // Next activation (server Unix seconds) by owner, then event id.
     std::map<std::string, std::map<std::string, std::int64_t>> nextActivations_;
-    // Rest set for every owner: event id to server Unix seconds.
+    // The initial rest of each event, for every owner: server Unix seconds.
     std::map<std::string, std::int64_t> globalRest_;
     std::size_t listRequests_ = 0;
     std::vector<vorlink::user_proto::ActivateTimedEventRequest> activateRequests_;
