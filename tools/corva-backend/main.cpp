@@ -26,6 +26,7 @@
 #include "BackendOptions.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendAds.h"
+#include "support/TestBackendTimedEvents.h"
 #include "support/TestBackendGame.h"
 #include "support/TestBackendRewards.h"
 #include "support/TestBackendWallet.h"
@@ -73,10 +74,15 @@ int main(int argc, char** argv) {
         CorvaTest::TestBackendAds::Options adsOptions;
         adsOptions.VideosPerCycle = 0;
         CorvaTest::TestBackendAds ads(adsOptions, &wallet);
+        // The free coins are ready at once, then rest four hours after each claim.
+        CorvaTest::TestBackendTimedEvents::Event freeCoins;
+        freeCoins.CooldownSeconds = 4 * 3600;
+        CorvaTest::TestBackendTimedEvents timedEvents({{"free_coins", freeCoins}}, &wallet);
         CorvaTest::TestBackend backend(CorvaBackend::TransportOptionsOf(*arguments));
         game.Serve(backend);
         rewards.Serve(backend);
         ads.Serve(backend);
+        timedEvents.Serve(backend);
         CorvaBackend::ApplyScripts(*arguments, backend, game);
 
         std::ofstream out(caFile, std::ios::binary | std::ios::trunc);

@@ -34,6 +34,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/game/RewardsWindowTemplate.h"
+#include "monetization/ads/game/TimedEventsManager.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
@@ -59,6 +61,7 @@
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
+#include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/Window.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/MenuWindowTemplates.h"
@@ -187,6 +190,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::MenuWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
+    Ads::RewardsWindowTemplate::Register();
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
@@ -314,6 +318,18 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 12: {
             auto binding = c.Bind<Orvex::PromoSystem::DataAccessDelegate>().FromMethod([](DiContainer& d) {
                 return std::make_shared<Promo::CorvaDataAccessDelegate>(d.Resolve<Match::IPlayerProfileManager>());
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 19: {
+            auto binding = c.Bind<Ads::TimedEventsManager>().FromMethod([](DiContainer& d) {
+                // The game's loading window and popups: stateless, shared by every manager.
+                static Ads::GameTimedEventsWindows windows;
+                return std::make_shared<Ads::TimedEventsManager>(
+                    SharedConnection(d), d.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>(),
+                    d.Resolve<Orvex::StatesManager::ZQStatesManager>(),
+                    Orvex::StatesManager::StateType(typeid(States::MainMenuState)), windows);
             });
             ApplyLifetime(binding, row.Lifetime);
             return true;

@@ -2,11 +2,13 @@
 
 #include "BootstrapFixture.h"
 #include "accounts/AppleSignInService.h"
+#include "monetization/ads/game/TimedEventsManager.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
+#include "monetization/ads/game/TimedEventsManager.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -198,6 +200,7 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     EXPECT_EQ(handOff.inner.Ads.Initializations(), 1);
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::GameNetworkServicesManager>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::PrizeRoad::PrizeRoadManager>());
+    EXPECT_TRUE(container.IsInstantiated<Corvalis::Ads::TimedEventsManager>());
     // Both shared-instance pairs of the wallet.
     EXPECT_EQ(static_cast<Orvex::Qbx::IWallet*>(&container.Resolve<Orvex::Qbx::IExternalWallet>()),
               &container.Resolve<Orvex::Qbx::IWallet>());
@@ -215,7 +218,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 20, 21, 33, 35, 36, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 19, 20, 21, 33, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
