@@ -35,7 +35,7 @@ public:
     using StateUpdatedEvent = Platform::EventSource<bool, std::shared_ptr<ProgressiveAdsState>>;
 
     explicit BaseVideoAdsStateResolver(
-        const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter)
+        const ::Corvalis::Services::ServerTimestampConverter& serverTimestampConverter)
         : serverTimestampConverter_(serverTimestampConverter) {}
     virtual ~BaseVideoAdsStateResolver() = default;
     BaseVideoAdsStateResolver(const BaseVideoAdsStateResolver&) = delete;
@@ -70,7 +70,7 @@ protected:
 private:
     void UpdateCurrentState(std::shared_ptr<ProgressiveAdsState> state);
 
-    const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter_;
+    const ::Corvalis::Services::ServerTimestampConverter& serverTimestampConverter_;
     std::shared_ptr<ProgressiveAdsState> currentProgressionState_;
     StateUpdatedEvent onAdsStateUpdated_;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
