@@ -13,6 +13,7 @@
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/results/FlyingReward.h"
+#include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/CycleTimerUpdater.h"
 #include "monetization/ads/game/AdsRewardAmountComponent.h"
 #include "monetization/ads/game/ProgressiveAdsOfferState.h"
@@ -441,6 +442,24 @@ TEST_F(ReminderButton, StaysOffWithTheProgressiveAdsSwitchOff) {
         GameObject::Destroy(reminder.root);
         Frames(1);
     }
+}
+
+// Before the ad stack is built the locator has no progressive manager: the
+// screens see no state and no ready video, and nothing is raised.
+TEST_F(ProgressiveAdsScreens, WithoutAProgressiveManagerTheScreensShowNothing) {
+    Orvex::ZQAdsImplementation::AdsServiceLocator locator;
+    Corvalis::Ads::LocatedProgressiveAdsSource source(locator);
+    EXPECT_EQ(source.CurrentProgressionState(), nullptr);
+    EXPECT_FALSE(source.PreloadAd(Orvex::ZQAdsImplementation::MakeAdReadyCallback([] {})));
+    GameObject* node = GameObject::Create("Position");
+    auto* animator = node->AddComponent<Animator>();
+    auto* offer = node->AddComponent<ProgressiveAdsOfferState>();
+    offer->Construct(&source, &calculator);
+    EXPECT_TRUE(offer->ReloadComponentAsync().GetResult());
+    EXPECT_EQ(animator->TriggerCount(Animator::StringToHash("Disable")), 0);
+    source.OnAdDismissed().Raise();
+    GameObject::Destroy(node);
+    Frames(1);
 }
 
 class FlyingRewardsLookup : public CorvaTest::CoreTest {};
