@@ -158,6 +158,14 @@ DailyDealsIconPreset* DailyDealsIconPreset::Currency() {
     return item.Get();
 }
 
+void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
+    BuildEnvironmentSettings::ReadData(data);
+    ReadMember(data, "ironSourceAppKeyAndroid", ironSourceAppKeyAndroid);
+    ReadMember(data, "ironSourceAppKeyIos", ironSourceAppKeyIos);
+    ReadMember(data, "adMobAppIdAndroid", adMobAppIdAndroid);
+    ReadMember(data, "adMobAppIdIos", adMobAppIdIos);
+}
+
 void DailyDealsIconPreset::ReadData(const nlohmann::json& data) {
     ReadMember(data, "scale", scale);
     if (auto offset = data.find("positionOffset"); offset != data.end()) {

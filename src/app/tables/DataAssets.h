@@ -48,13 +48,30 @@ private:
     std::string rewardCardSpriteDisplay;
 };
 
-// The game's kind of build-environment settings, with no fields of its own;
-// the build-environment router hands the selected environment's settings
-// out as this kind to the game's readers. Resource files name the type
-// "CorvaEnvironmentSettings" and carry the data of BuildEnvironmentSettings.
+// The game's kind of build-environment settings; the build-environment
+// router hands the selected environment's settings out as this kind to the
+// game's readers. Resource files name the type "CorvaEnvironmentSettings"
+// and carry the data of BuildEnvironmentSettings plus the ad services' ids
+// the services issued for the app, one per platform:
+//   "ironSourceAppKeyAndroid", "ironSourceAppKeyIos" (the mediation app keys),
+//   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids).
+// An id left out is empty.
 class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSettings {
 public:
     static constexpr const char* DataTypeName = "CorvaEnvironmentSettings";
+
+    void ReadData(const nlohmann::json& data);
+
+    [[nodiscard]] const std::string& IronSourceAppKeyAndroid() const noexcept { return ironSourceAppKeyAndroid; }
+    [[nodiscard]] const std::string& IronSourceAppKeyIos() const noexcept { return ironSourceAppKeyIos; }
+    [[nodiscard]] const std::string& AdMobAppIdAndroid() const noexcept { return adMobAppIdAndroid; }
+    [[nodiscard]] const std::string& AdMobAppIdIos() const noexcept { return adMobAppIdIos; }
+
+private:
+    std::string ironSourceAppKeyAndroid;
+    std::string ironSourceAppKeyIos;
+    std::string adMobAppIdAndroid;
+    std::string adMobAppIdIos;
 };
 
 // One category of the product catalogue: the names of its products.
