@@ -16,11 +16,14 @@
 #include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/CycleTimerUpdater.h"
 #include "monetization/ads/game/AdsRewardAmountComponent.h"
+#include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/ProgressiveAdsOfferState.h"
 #include "monetization/ads/game/ProgressiveAdsReminderButton.h"
 #include "monetization/ads/game/ProgressiveAdsTimer.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
 #include "support/FakeHudServices.h"
 #include "windows/match/CorvaCurrencyUpdater.h"
 
@@ -337,6 +340,48 @@ TEST_F(ProgressiveAdsScreens, TheRewardTextOfAPosition) {
         EXPECT_EQ(label->GetText(), text);
         EXPECT_EQ(calculator.asked.back(), std::make_pair(std::string("cyclic_video_ads"), index));
     }
+}
+
+class FakeRewardIcons final : public Corvalis::Ads::IAdsRewardIconProvider {
+public:
+    Corvalis::Ads::AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId, std::int32_t videoIndex) override {
+        asked.emplace_back(actionId, videoIndex);
+        return icons[videoIndex];
+    }
+    std::map<std::int32_t, Corvalis::Ads::AdsRewardIconInfo> icons;
+    std::vector<std::pair<std::string, std::int32_t>> asked;
+};
+
+// The icon is scaled from and moved relative to the template's layout, so
+// reloading again does not compound; an index without an icon clears it.
+TEST_F(ProgressiveAdsScreens, TheRewardIconOfAPositionScalesAndMovesFromTheTemplateLayout) {
+    FakeRewardIcons icons;
+    Corvalis::Ads::AdsRewardIconInfo coins;
+    coins.Texture = std::make_shared<const Platform::Sprite>("coin2");
+    coins.Scale = 1.5f;
+    coins.PositionOffset = {4, -2};
+    icons.icons[2] = coins;
+    GameObject* node = GameObject::Create("Icon");
+    auto* rect = node->AddComponent<Platform::RectTransform>();
+    rect->sizeDelta = {80, 40};
+    rect->anchoredPosition = {10, 20};
+    auto* image = node->AddComponent<Platform::Image>();
+    auto* icon = node->AddComponent<Corvalis::Ads::AdsRewardIconComponent>();
+    icon->Construct(&icons);
+    icon->SetVideoIndex(2);
+    for (int reload = 0; reload < 2; ++reload) {
+        EXPECT_TRUE(icon->ReloadComponentAsync().GetResult());
+        EXPECT_EQ(image->GetSprite(), coins.Texture);
+        EXPECT_EQ(rect->sizeDelta, (Platform::Vector2{120, 60}));
+        EXPECT_EQ(rect->anchoredPosition, (Platform::Vector2{14, 18}));
+    }
+    EXPECT_EQ(icons.asked.back(), std::make_pair(std::string("cyclic_video_ads"), 2));
+
+    icon->SetVideoIndex(5);
+    EXPECT_TRUE(icon->ReloadComponentAsync().GetResult());
+    EXPECT_EQ(image->GetSprite(), nullptr);
+    EXPECT_EQ(rect->sizeDelta, (Platform::Vector2{80, 40}));
+    EXPECT_EQ(rect->anchoredPosition, (Platform::Vector2{10, 20}));
 }
 
 TEST_F(ProgressiveAdsScreens, TheCountdownRunsOnlyInAStartedCycle) {
