@@ -20,8 +20,9 @@ Platform::Task<bool> AdsRewardAmountComponent::ReloadComponentAsync() {
     SetIsReady(false);
     Platform::RichText* text = textComponent.Get();
     if (adsRewardCalculator != nullptr && text != nullptr) {
-        const std::vector<Orvex::ZQAdsImplementation::AdsRewardData> rewards = adsRewardCalculator->GetAdRewards(
-            ProgressiveAdsOfferState::ActionId, {static_cast<std::int32_t>(videoIndex)});
+        const std::vector<Orvex::ZQAdsImplementation::AdsRewardData> rewards =
+            adsRewardCalculator->GetAdRewards(ProgressiveAdsOfferState::ActionId,
+                                              {static_cast<std::int32_t>(videoIndex)});
         if (!rewards.empty()) text->SetText(rewards.front().AmountText);
     }
     SetIsReady(true);

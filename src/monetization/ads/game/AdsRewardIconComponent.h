@@ -20,14 +20,16 @@ namespace Corvalis::Ads {
 class IAdsRewardIconProvider {
 public:
     virtual ~IAdsRewardIconProvider() = default;
-    [[nodiscard]] virtual AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId, std::int32_t videoIndex) = 0;
+    [[nodiscard]] virtual AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId,
+                                                            std::int32_t videoIndex) = 0;
 };
 
 // The icons of the game's reward calculator, which outlives the provider.
 class CalculatorRewardIcons final : public IAdsRewardIconProvider {
 public:
     explicit CalculatorRewardIcons(AdsRewardCalculator& calculator) noexcept : calculator_(calculator) {}
-    [[nodiscard]] AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId, std::int32_t videoIndex) override {
+    [[nodiscard]] AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId,
+                                                    std::int32_t videoIndex) override {
         return calculator_.GetAdRewardIcon(actionId, videoIndex);
     }
 
@@ -44,7 +46,9 @@ public:
     // Set in the template.
     int videoIndex = 0;
 
-    void Inject(Platform::DiContainer& container) override { Construct(container.TryResolve<IAdsRewardIconProvider>()); }
+    void Inject(Platform::DiContainer& container) override {
+        Construct(container.TryResolve<IAdsRewardIconProvider>());
+    }
     // Takes the provider (may be null: the image is then left alone), the
     // node's image and the size and position it is laid out with.
     void Construct(IAdsRewardIconProvider* provider);

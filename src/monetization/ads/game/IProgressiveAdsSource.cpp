@@ -14,7 +14,8 @@ Orvex::ZQAdsImplementation::ProgressiveAdsManager* Manager(
 
 }  // namespace
 
-std::shared_ptr<IProgressiveAdsSource::ProgressiveAdsState> LocatedProgressiveAdsSource::CurrentProgressionState() {
+std::shared_ptr<IProgressiveAdsSource::ProgressiveAdsState>
+LocatedProgressiveAdsSource::CurrentProgressionState() {
     auto* manager = Manager(locator_);
     return manager != nullptr ? manager->StateResolver().CurrentProgressionState() : nullptr;
 }

@@ -47,14 +47,16 @@ void ProgressiveAdsOfferState::Construct(IProgressiveAdsSource* source,
         });
         stateUpdated = progressiveAdsManager->OnAdsStateUpdated().Subscribe(
             [self](bool success, std::shared_ptr<ProgressiveAdsState> state) {
-                if (ProgressiveAdsOfferState* offer = self.Get()) offer->TryUpdateProgressionState(success, state);
+                if (ProgressiveAdsOfferState* offer = self.Get())
+                    offer->TryUpdateProgressionState(success, state);
             });
         progressiveAdsState = progressiveAdsManager->CurrentProgressionState();
     }
-    rewardsProcessed = Orvex::Core::GlobalEventDispatcher::Subscribe<VideoAdsEvents::VideoAdsRewardsProcessed>(
-        [self](const VideoAdsEvents::VideoAdsRewardsProcessed&) {
-            if (ProgressiveAdsOfferState* offer = self.Get()) offer->OnRewardReceived();
-        });
+    rewardsProcessed =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<VideoAdsEvents::VideoAdsRewardsProcessed>(
+            [self](const VideoAdsEvents::VideoAdsRewardsProcessed&) {
+                if (ProgressiveAdsOfferState* offer = self.Get()) offer->OnRewardReceived();
+            });
     showFailed = Orvex::Core::GlobalEventDispatcher::Subscribe<VideoAdsEvents::OnVideoAdsShownFailed>(
         [self](const VideoAdsEvents::OnVideoAdsShownFailed&) {
             if (ProgressiveAdsOfferState* offer = self.Get()) offer->OnVideoAdsShownFailed();
@@ -90,7 +92,8 @@ void ProgressiveAdsOfferState::ProgressionStateUpdated(const std::shared_ptr<Pro
     } else if (prevWasHere && current->IsCycleDepleted()) {
         trigger = CollectTrigger;
     } else {
-        const bool ready = progressiveAdsManager != nullptr && progressiveAdsManager->PreloadAd(preloadCallback);
+        const bool ready =
+            progressiveAdsManager != nullptr && progressiveAdsManager->PreloadAd(preloadCallback);
         trigger = ready ? ActivateTrigger : DisableTrigger;
     }
 
@@ -99,8 +102,8 @@ void ProgressiveAdsOfferState::ProgressionStateUpdated(const std::shared_ptr<Pro
     progressiveAdsState = current;
 }
 
-void ProgressiveAdsOfferState::TryUpdateProgressionState(bool isSuccess,
-                                                         const std::shared_ptr<ProgressiveAdsState>& current) {
+void ProgressiveAdsOfferState::TryUpdateProgressionState(
+    bool isSuccess, const std::shared_ptr<ProgressiveAdsState>& current) {
     if (!isSuccess || !current) return;
     if (progressiveAdsState && current->VideoIndex() == progressiveAdsState->VideoIndex() &&
         !current->IsCycleDepleted()) {
@@ -108,7 +111,8 @@ void ProgressiveAdsOfferState::TryUpdateProgressionState(bool isSuccess,
     }
     // Nothing shown yet, or a new cycle: no video of it can be playing, so
     // nothing would ever release a held state.
-    const bool noVideoCanBeOpen = !progressiveAdsState || progressiveAdsState->CycleIndex() < current->CycleIndex();
+    const bool noVideoCanBeOpen =
+        !progressiveAdsState || progressiveAdsState->CycleIndex() < current->CycleIndex();
     if (IsReadyToUpdate() || noVideoCanBeOpen) {
         pendingProgressiveAdsState.reset();
         hasVideoAdBeenDismissed = false;

@@ -56,13 +56,16 @@ public:
     void Inject(Platform::DiContainer& container) override;
     // Takes the node's animator, subscribes and takes the current state.
     // Either argument may be null (nothing is then shown or flown).
-    void Construct(IProgressiveAdsSource* source, Orvex::ZQAdsImplementation::IAdsRewardCalculator* calculator);
+    void Construct(IProgressiveAdsSource* source,
+                   Orvex::ZQAdsImplementation::IAdsRewardCalculator* calculator);
 
     void SetVideoIndex(int index) noexcept { videoIndex = index; }
     // Shows the last state again.
     [[nodiscard]] Platform::Task<bool> ReloadComponentAsync() override;
     // Both the dismissal and the processed rewards have arrived.
-    [[nodiscard]] bool IsReadyToUpdate() const noexcept { return hasVideoAdBeenDismissed && hasRewardBeenReceived; }
+    [[nodiscard]] bool IsReadyToUpdate() const noexcept {
+        return hasVideoAdBeenDismissed && hasRewardBeenReceived;
+    }
 
     void ProgressionStateUpdated(const std::shared_ptr<ProgressiveAdsState>& current);
     void TryUpdateProgressionState(bool isSuccess, const std::shared_ptr<ProgressiveAdsState>& current);

@@ -12,7 +12,8 @@ namespace Corvalis::Ads {
 
 namespace {
 
-Platform::Subscription ListenToOwnButton(Platform::Component& face, Platform::Handle<Platform::Button>& button,
+Platform::Subscription ListenToOwnButton(Platform::Component& face,
+                                         Platform::Handle<Platform::Button>& button,
                                          std::function<void()> onClick) {
     button = Platform::Handle<Platform::Button>(face.GetGameObject()->GetComponent<Platform::Button>());
     Platform::Button* target = button.Get();
@@ -36,7 +37,8 @@ void ProgressiveAdsReminderUnavailableButton::Active(bool active) { GetGameObjec
 
 void ProgressiveAdsReminderUnavailableButton::UpdateTimer(float seconds) {
     if (Platform::RichText* text = timerText.Get()) {
-        text->SetText(Orvex::Core::StringUtils::SecondsToTimeString(static_cast<std::int64_t>(std::floor(seconds))));
+        text->SetText(
+            Orvex::Core::StringUtils::SecondsToTimeString(static_cast<std::int64_t>(std::floor(seconds))));
     }
 }
 

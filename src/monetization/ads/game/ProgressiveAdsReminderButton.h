@@ -59,7 +59,9 @@ public:
     Platform::Handle<ProgressiveAdsReminderAvailableButton> AvailableButton;
     Platform::Handle<ProgressiveAdsReminderUnavailableButton> UnavailableButton;
 
-    void Inject(Platform::DiContainer& container) override { Construct(container.TryResolve<IProgressiveAdsSource>()); }
+    void Inject(Platform::DiContainer& container) override {
+        Construct(container.TryResolve<IProgressiveAdsSource>());
+    }
     void Construct(IProgressiveAdsSource* source) noexcept { progressiveAdsManager = source; }
 
     // No state: nothing; a used-up cycle: the unavailable face; otherwise the available one.

@@ -21,10 +21,14 @@ public:
     // Set in the template: the countdown widget, on a node of its own.
     Platform::Handle<Orvex::UI::StandardTimer> timer;
 
-    void Inject(Platform::DiContainer& container) override { Construct(container.TryResolve<IProgressiveAdsSource>()); }
+    void Inject(Platform::DiContainer& container) override {
+        Construct(container.TryResolve<IProgressiveAdsSource>());
+    }
     void Construct(IProgressiveAdsSource* source) noexcept { adsStateResolver = source; }
 
-    [[nodiscard]] const std::shared_ptr<ProgressiveAdsState>& State() const noexcept { return progressiveAdsState; }
+    [[nodiscard]] const std::shared_ptr<ProgressiveAdsState>& State() const noexcept {
+        return progressiveAdsState;
+    }
 
 protected:
     void Start() override;

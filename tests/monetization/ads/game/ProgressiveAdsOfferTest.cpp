@@ -72,7 +72,9 @@ public:
         const auto callbacks = std::exchange(waiting, {});
         for (const AdReadyCallback& callback : callbacks) (*callback)();
     }
-    void CountDown() { countdown.StartTimerUpdate(current, [] {}); }
+    void CountDown() {
+        countdown.StartTimerUpdate(current, [] {});
+    }
 
     std::shared_ptr<ProgressiveAdsState> current;
     StateUpdatedEvent updates;
@@ -134,7 +136,9 @@ struct Position {
         }
         return fired;
     }
-    [[nodiscard]] bool IsSet(const char* name) const { return animator->IsTriggerSet(Animator::StringToHash(name)); }
+    [[nodiscard]] bool IsSet(const char* name) const {
+        return animator->IsTriggerSet(Animator::StringToHash(name));
+    }
 };
 
 using Triggers = std::vector<std::string>;
@@ -172,8 +176,9 @@ protected:
         return fired;
     }
     [[nodiscard]] bool Flew(const std::string& product) const {
-        return log.Contains(Platform::LogLevel::Warning,
-                            "[FlyingRewardsAnimator] No HUD panel is loaded: \"" + product + "\" does not fly.");
+        return log.Contains(
+            Platform::LogLevel::Warning,
+            "[FlyingRewardsAnimator] No HUD panel is loaded: \"" + product + "\" does not fly.");
     }
 
     FakeProgressiveAds ads;
@@ -212,9 +217,9 @@ TEST_F(ProgressiveAdsScreens, ANewCycleDisablesEveryPositionFirst) {
     ASSERT_TRUE(positions[0].IsSet("Collected"));
 
     ads.Publish(State(2, 0));
-    EXPECT_EQ(FiredAll(positions), (std::vector<Triggers>{{"Disable", "Activate"},
-                                                          {"Disable", "Disable"},
-                                                          {"Disable", "Disable"}}));
+    EXPECT_EQ(
+        FiredAll(positions),
+        (std::vector<Triggers>{{"Disable", "Activate"}, {"Disable", "Disable"}, {"Disable", "Disable"}}));
     for (const Position& position : positions) {
         EXPECT_FALSE(position.IsSet("Collected"));
         EXPECT_EQ(position.offer->ShownState(), ads.current);
@@ -310,6 +315,16 @@ TEST_F(ProgressiveAdsScreens, AFailedShowReturnsThePositionToItsCurrentLook) {
     }
 }
 
+// A screen opened before the first state arrived has no video open: the
+// first state is shown when it comes, not held.
+TEST_F(ProgressiveAdsScreens, TheFirstStateIsShownWhenItArrives) {
+    std::vector<Position> positions = Offer(2);
+    EXPECT_EQ(FiredAll(positions), (std::vector<Triggers>{{}, {}}));
+    ads.Publish(State(1, 1));
+    EXPECT_EQ(FiredAll(positions), (std::vector<Triggers>{{"Collected"}, {"Activate"}}));
+    EXPECT_EQ(positions[1].offer->PendingState(), nullptr);
+}
+
 TEST_F(ProgressiveAdsScreens, IgnoredUpdatesAndADisabledPositionLeavingThePreload) {
     ads.current = State(1, 1);
     ads.ready = false;
@@ -317,8 +332,8 @@ TEST_F(ProgressiveAdsScreens, IgnoredUpdatesAndADisabledPositionLeavingThePreloa
     FiredAll(positions);
     ASSERT_EQ(ads.waiting.size(), 1u);
 
-    ads.Publish(State(1, 2), false);       // a failed update
-    ads.Publish(State(1, 1, false, 10));   // the same video, not depleted
+    ads.Publish(State(1, 2), false);      // a failed update
+    ads.Publish(State(1, 1, false, 10));  // the same video, not depleted
     EXPECT_EQ(positions[1].offer->PendingState(), nullptr);
 
     positions[1].offer->GetGameObject()->SetActive(false);
@@ -344,7 +359,8 @@ TEST_F(ProgressiveAdsScreens, TheRewardTextOfAPosition) {
 
 class FakeRewardIcons final : public Corvalis::Ads::IAdsRewardIconProvider {
 public:
-    Corvalis::Ads::AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId, std::int32_t videoIndex) override {
+    Corvalis::Ads::AdsRewardIconInfo GetAdRewardIcon(const std::string& actionId,
+                                                     std::int32_t videoIndex) override {
         asked.emplace_back(actionId, videoIndex);
         return icons[videoIndex];
     }
@@ -421,7 +437,8 @@ protected:
         GameObject* availableNode = GameObject::Create("Available");
         availableNode->SetParent(reminder.root);
         availableNode->AddComponent<Platform::Button>();
-        reminder.available = availableNode->AddComponent<Corvalis::Ads::ProgressiveAdsReminderAvailableButton>();
+        reminder.available =
+            availableNode->AddComponent<Corvalis::Ads::ProgressiveAdsReminderAvailableButton>();
         GameObject* unavailableNode = GameObject::Create("Unavailable");
         unavailableNode->SetParent(reminder.root);
         unavailableNode->AddComponent<Platform::Button>();
@@ -476,7 +493,8 @@ TEST_F(ReminderButton, StaysOffWithTheProgressiveAdsSwitchOff) {
         Write("table_FeaturesSettings.json", std::string(R"([
             {"id": "gdpr", "is_active": true, "min_level": 0},
             {"id": "gacha", "is_active": true, "min_level": 2},
-            {"id": "progressive_ads", "is_active": )") + (on ? "true" : "false") + R"(, "min_level": 3},
+            {"id": "progressive_ads", "is_active": )") +
+                                                 (on ? "true" : "false") + R"(, "min_level": 3},
             {"id": "interstitials", "is_active": true, "min_level": 5},
             {"id": "localisation", "is_active": true, "min_level": 0}])");
         loader = Corvalis::Configuration::GameContent::InstallConfiguration(Root());
