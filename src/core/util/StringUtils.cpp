@@ -137,6 +137,17 @@ std::string StringUtils::SecondsToTimeString(std::int64_t seconds) {
     return "0s";
 }
 
+bool StringUtils::EqualsIgnoreCase(std::string_view left, std::string_view right) noexcept {
+    if (left.size() != right.size()) return false;
+    const auto lower = [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    };
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        if (lower(left[i]) != lower(right[i])) return false;
+    }
+    return true;
+}
+
 std::string StringUtils::TimeSpanToShortTimeString(std::chrono::nanoseconds timeSpan) {
     const std::int64_t total = std::chrono::duration_cast<std::chrono::seconds>(timeSpan).count();
     const std::int64_t days = total / 86400;

@@ -53,6 +53,9 @@ public:
     // An amount as a short text, computed in 32-bit float: 2.0B, 1.5M, 100K,
     // 1000K (999,999), 99999; negative amounts as plain digits.
     [[nodiscard]] static std::string ConvertToCurrencyString(std::int64_t number);
+
+    // Whether both texts are the same once ASCII letters are folded to lower case.
+    [[nodiscard]] static bool EqualsIgnoreCase(std::string_view left, std::string_view right) noexcept;
 };
 
 }  // namespace Orvex::Core

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "core/runtime/RoutineRunner.h"
+#include "core/util/StringUtils.h"
 #include "match/results/ConsumableService.h"
 #include "platform/animation/Tween.h"
 #include "platform/engine/Engine.h"
@@ -55,6 +56,14 @@ const FlyingRewardCollectionItem* FlyingRewardsCollection::GetRewardById(const s
                                  : BundledFlyingRewards::Instance().GetRewardById(id);
 }
 
+const FlyingRewardCollectionItem* FlyingRewardsCollection::FindById(
+    const std::vector<FlyingRewardCollectionItem>& items, const std::string& id) {
+    for (const FlyingRewardCollectionItem& item : items) {
+        if (Orvex::Core::StringUtils::EqualsIgnoreCase(item.Id, id)) return &item;
+    }
+    return nullptr;
+}
+
 void FlyingRewardsCollection::Install(IFlyingRewardsCollection* collection) noexcept {
     Installed() = collection;
 }
@@ -97,10 +106,7 @@ const FlyingRewardCollectionItem* BundledFlyingRewards::GetRewardById(const std:
             items.push_back(std::move(item));
         }
     }
-    for (const FlyingRewardCollectionItem& item : items) {
-        if (item.Id == id) return &item;
-    }
-    return nullptr;
+    return FlyingRewardsCollection::FindById(items, id);
 }
 
 // ---- behaviour ------------------------------------------------------------------

@@ -49,8 +49,9 @@ struct FlyingRewardCollectionItem {
 class IFlyingRewardsCollection {
 public:
     virtual ~IFlyingRewardsCollection() = default;
-    // The first item whose id matches; null when none. Borrowed: valid until
-    // the collection changes or goes.
+    // The first item whose id matches ignoring case (FlyingRewardsCollection::
+    // FindById); null when none. Borrowed: valid until the collection changes
+    // or goes.
     [[nodiscard]] virtual const FlyingRewardCollectionItem* GetRewardById(const std::string& id) = 0;
 };
 
@@ -59,6 +60,10 @@ public:
     FlyingRewardsCollection() = delete;
     // The installed collection's item, else the bundled one's.
     [[nodiscard]] static const FlyingRewardCollectionItem* GetRewardById(const std::string& id);
+    // The first of `items` whose Id equals `id` ignoring the case of ASCII
+    // letters ("COIN" finds "coin"); null when none.
+    [[nodiscard]] static const FlyingRewardCollectionItem* FindById(
+        const std::vector<FlyingRewardCollectionItem>& items, const std::string& id);
     // Borrowed: stays in use until replaced or removed with Install(nullptr).
     static void Install(IFlyingRewardsCollection* collection) noexcept;
 };

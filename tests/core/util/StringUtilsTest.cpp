@@ -102,5 +102,14 @@ TEST(StringUtils, ConvertToCurrencyString) {
     }
 }
 
+TEST(StringUtils, EqualsIgnoreCaseFoldsOnlyAsciiLetters) {
+    EXPECT_TRUE(StringUtils::EqualsIgnoreCase("COIN", "coin"));
+    EXPECT_TRUE(StringUtils::EqualsIgnoreCase("Set_Break_1", "set_break_1"));
+    EXPECT_TRUE(StringUtils::EqualsIgnoreCase("", ""));
+    EXPECT_FALSE(StringUtils::EqualsIgnoreCase("coin", "coins"));
+    EXPECT_FALSE(StringUtils::EqualsIgnoreCase("[", "{"));  // one bit apart, like a letter's two cases
+    EXPECT_FALSE(StringUtils::EqualsIgnoreCase("\xC3\x89", "\xC3\xA9"));
+}
+
 }  // namespace
 }  // namespace Orvex::Core

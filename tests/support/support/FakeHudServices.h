@@ -65,10 +65,7 @@ public:
 
     [[nodiscard]] const Corvalis::Match::FlyingRewardCollectionItem* GetRewardById(
         const std::string& id) override {
-        for (const auto& item : items) {
-            if (item.Id == id) return &item;
-        }
-        return nullptr;
+        return Corvalis::Match::FlyingRewardsCollection::FindById(items, id);
     }
 
     std::vector<Corvalis::Match::FlyingRewardCollectionItem> items;
