@@ -5,11 +5,16 @@
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
+#include "app/headless/HeadlessWindows.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameMenuServices.h"
 #include "app/content/ZQContentVersionManager.h"
+#include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
+#include "windows/menus/CorvaSplashArtWindow.h"
+#include "windows/menus/MenuWindowTemplates.h"
+#include "windows/menus/LoginConflictPopup.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakePrivacySeams.h"
 #include "app/install/GamePendingPurchases.h"
@@ -409,6 +414,49 @@ TEST(GameSettingsPrivacy, TheDeletionRowOpensTheScheduledWarningOnlyWhereCancell
     Corvalis::Install::GameSettingsPrivacy without(privacy, record, nullptr);
     without.ShowAccountDeletionOrCancellationPopup(true, true);
     EXPECT_TRUE(privacy.calls.empty());
+}
+
+// The splash seam and the social-login popups on the game's window manager,
+// over the bundled registry with the start-up windows' and the account
+// popups' templates.
+class GameMenuWindowsTest : public CorvaTest::CoreTest {
+protected:
+    GameMenuWindowsTest() {
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                         "DataAssets" / "Windows.json");
+        Corvalis::UI::AccountWindowTemplates::Register();
+        Corvalis::UI::MenuWindowTemplates::Register();
+        manager = &Corvalis::Headless::CreateGameUIManager(container);
+    }
+    void Await(const Platform::Task<void>& task) {
+        ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }, 100));
+        Platform::Task<void>(task).GetResult();
+    }
+
+    DiContainer container;
+    Corvalis::UI::GameUIManager* manager = nullptr;
+    Corvalis::Install::GameLoginPopups popups;
+};
+
+TEST_F(GameMenuWindowsTest, TheSplashSeamOpensTheSplashArtWindow) {
+    Corvalis::Install::GameSplashWindow splash;
+    Await(splash.ReplaceTopWithSplashAsync());
+    EXPECT_NE(manager->GetInstanceFromType<Corvalis::UI::CorvaSplashArtWindow>(), nullptr);
+    EXPECT_TRUE(Corvalis::UI::Window::CorvaSplashWindow()->IsOpen());
+}
+
+TEST_F(GameMenuWindowsTest, TheConflictOpensTheRealPopupShowingTheCloudAccount) {
+    Await(popups.ReplaceWithLoginConflictPopupAsync({7, 0, 12}));
+    auto* popup = manager->GetInstanceFromType<Corvalis::UI::LoginConflictPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Corvalis::UI::Window::LoginConflictPopup()->IsOpen());
+    ASSERT_NE(popup->cloudDataPanel.Get(), nullptr);
+    EXPECT_EQ(popup->cloudDataPanel->LevelText()->GetText(), "7");
+    EXPECT_EQ(popup->cloudDataPanel->CoinsText()->GetText(), "0");
+    EXPECT_EQ(popup->cloudDataPanel->GemsText()->GetText(), "12");
+    // Closing the popup layer's top closes it.
+    popups.ExitTopOfPopupLayer();
+    ASSERT_TRUE(FramesUntil([&] { return !Corvalis::UI::Window::LoginConflictPopup()->IsOpen(); }, 100));
 }
 
 }  // namespace
