@@ -137,7 +137,8 @@ void BindMenuServices(DiContainer& c) {
     c.BindIfNotBound<Services::ILoginPopups>().To<GameLoginPopups>().AsSingle();
     c.BindIfNotBound<UI::IConnectionHeartbeat>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<UI::ConnectionHeartbeat>(d.Resolve<Services::GameNetworkServicesManager>());
+            return std::make_shared<UI::ConnectionHeartbeat>(
+                d.Resolve<Services::GameNetworkServicesManager>());
         })
         .AsSingle();
     c.BindIfNotBound<UI::ICompanyInfo>().To<NoCompanyPages>().AsSingle();

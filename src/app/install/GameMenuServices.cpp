@@ -33,7 +33,8 @@ Platform::Task<void> ReplaceWithConflictPopup(Services::ConflictUserData data) {
     Window::SetUp<UI::LoginConflictPopup> setUp = [data](UI::LoginConflictPopup* popup) {
         return SetUpConflictPopup(popup, data);
     };
-    Platform::Task<void> request = Window::ReplaceTopAsyncWithParameters<UI::LoginConflictPopup>(std::move(setUp));
+    Platform::Task<void> request =
+        Window::ReplaceTopAsyncWithParameters<UI::LoginConflictPopup>(std::move(setUp));
     co_await request;
 }
 

@@ -87,7 +87,8 @@ public:
 // The newest content version the content version manager knows.
 class GameContentVersion final : public UI::IContentVersionSource {
 public:
-    explicit GameContentVersion(const Content::ZQContentVersionManager& manager) noexcept : manager_(manager) {}
+    explicit GameContentVersion(const Content::ZQContentVersionManager& manager) noexcept
+        : manager_(manager) {}
     [[nodiscard]] std::int32_t LatestContentVersion() const override;
 
 private:

@@ -4,19 +4,12 @@
 #include "accounts/AppleSignInService.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "app/content/ZQContentVersionManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameMenuServices.h"
-#include "app/content/ZQContentVersionManager.h"
-#include "windows/menus/AccountWindowTemplates.h"
-#include "windows/menus/ConnectionHeartbeat.h"
-#include "windows/menus/CorvaSplashArtWindow.h"
-#include "windows/menus/MenuWindowTemplates.h"
-#include "windows/menus/LoginConflictPopup.h"
-#include "support/FakeAppStateSeams.h"
-#include "support/FakePrivacySeams.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -38,6 +31,8 @@
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "simulation/consumables/IConsumableService.h"
+#include "support/FakeAppStateSeams.h"
+#include "support/FakePrivacySeams.h"
 #include "support/FramePump.h"
 #include "wallet/remote/IExternalWallet.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
@@ -45,6 +40,11 @@
 #include "windows/core/GameWindowCommands.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/ConnectionHeartbeat.h"
+#include "windows/menus/CorvaSplashArtWindow.h"
+#include "windows/menus/LoginConflictPopup.h"
+#include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 
@@ -338,12 +338,13 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
     // The heartbeat over the game's one connection manager.
     auto* heartbeat = dynamic_cast<UI::ConnectionHeartbeat*>(&container.Resolve<UI::IConnectionHeartbeat>());
     ASSERT_NE(heartbeat, nullptr);
-    EXPECT_EQ(&heartbeat->Connection(),
-              static_cast<Services::VorlinkConnectionManager*>(&container.Resolve<Services::GameNetworkServicesManager>()));
+    EXPECT_EQ(&heartbeat->Connection(), static_cast<Services::VorlinkConnectionManager*>(
+                                            &container.Resolve<Services::GameNetworkServicesManager>()));
     // The version line reads the content version manager's newest version.
     EXPECT_EQ(container.Resolve<UI::IContentVersionSource>().LatestContentVersion(),
               container.Resolve<Content::ZQContentVersionManager>().LatestContentVersion());
-    EXPECT_NE(dynamic_cast<Install::GameSettingsPrivacy*>(&container.Resolve<UI::ISettingsPrivacy>()), nullptr);
+    EXPECT_NE(dynamic_cast<Install::GameSettingsPrivacy*>(&container.Resolve<UI::ISettingsPrivacy>()),
+              nullptr);
     EXPECT_NE(dynamic_cast<Install::GameMainMenuMusic*>(&container.Resolve<UI::IMainMenuMusic>()), nullptr);
     EXPECT_NE(dynamic_cast<Install::NoCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
     // One instance each, as the windows' injections meet them.

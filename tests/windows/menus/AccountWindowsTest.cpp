@@ -383,8 +383,9 @@ TEST_F(AccountWindowsTest, TheLoginTemplateWiresEveryButtonAndAFingerOnGuestSign
     ASSERT_NE(root, nullptr);
     auto* login = root->GetComponent<LoginWindow>();
     ASSERT_NE(login, nullptr);
-    ASSERT_TRUE(login->facebookButton && login->appleButton && login->guestButton && login->privacyPolicyButton &&
-                login->termsAndConditionsButton && login->verticalLayoutGroup && login->horizontalLayoutGroup);
+    ASSERT_TRUE(login->facebookButton && login->appleButton && login->guestButton &&
+                login->privacyPolicyButton && login->termsAndConditionsButton && login->verticalLayoutGroup &&
+                login->horizontalLayoutGroup);
     EXPECT_EQ(login->guestButton->GetGameObject()->Name(), AccountWindowTemplates::LoginWindowGuestButton);
     login->Construct({&social, &heartbeat, &company, &analytics, &reporter});
     std::vector<bool> results;
