@@ -144,6 +144,7 @@ def case_new_user(args, folder):
     check_played_and_rewarded(code, lines, err)
     check(states_of(lines) == START_UP + MATCH_ROAD, "states: %r" % states_of(lines))
     check("login window" in lines and "login auto" not in lines, "a new user did not see the login window")
+    check(lines.count("login guest") == 1, "a new user did not sign in through the guest button once")
     session_user(lines)
     requests = backend.requests()
     check(requests.count(SESSION) == 1, "not one session request")

@@ -11,6 +11,7 @@
 #include "ClientBuild.h"
 #include "HeadlessMatch.h"
 #include "HeadlessRoad.h"
+#include "LoginPlayer.h"
 #include "OnExit.h"
 #include "PointerPlayer.h"
 #include "PopupPlayer.h"
@@ -296,6 +297,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Tools::MatchRecorder recorder(match);
     PointerPlayer pointer;
     PopupPlayer popups;
+    LoginPlayer login;
     FirstTierCards tierCards;
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
@@ -391,6 +393,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             loginWindowSeen = true;
             out << "login window" << std::endl;
         }
+        // A new player signs in as a guest, tapping the login window's button.
+        if (login.Step()) out << "login guest" << std::endl;
         const bool atMainMenu = dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr &&
                                 !handOff.Promotions.Menus().empty();
         switch (step) {

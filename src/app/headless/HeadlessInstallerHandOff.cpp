@@ -145,14 +145,12 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::IGameWindows, Match::IMatchFlowWindows, States::IStandardPopups>()
         .FromInstance(&Windows)
         .AsSingle();
-    container.Bind<States::ISplashWindow>().FromInstance(&Splash).AsSingle();
     container.Bind<Services::IABTestService>().FromInstance(&ABTests).AsSingle();
     container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();
     container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<States::IPromotionEvents>().FromInstance(&Promotions).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
     container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
-    container.Bind<Services::ILoginPopups>().FromInstance(&LoginPopups).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
 }

@@ -87,7 +87,6 @@ public:
     // window's entry.
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
-    HeadlessSplashWindow Splash;
     HeadlessABTestService ABTests;
     HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
@@ -96,7 +95,6 @@ public:
     HeadlessPromotionEvents Promotions;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessTrackingPrompt TrackingPrompt;
-    HeadlessLoginPopups LoginPopups;
     // The game's wallet-update actions (issue 58 brings them): the base,
     // which hands out nothing.
     std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate> WalletUpdateActions =

@@ -1,6 +1,5 @@
 #include "app/headless/HeadlessWindows.h"
 
-#include "app/headless/HeadlessLoginWindow.h"
 #include "app/headless/HeadlessRewards.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
@@ -105,7 +104,6 @@ void InstallStandInWindows() {
         {&Window::MatchResult, UIType::Of<MatchResultWindow>(), &AddWindow<MatchResultWindow>},
         {&Window::Replay, UIType::Of<ReplayWindow>(), &AddWindow<ReplayWindow>},
         {&Window::AccountDeletionPopup, UIType::Of<AccountDeletionPopup>(), &AddWindow<AccountDeletionPopup>},
-        {&Window::Login, UIType::Of<HeadlessLoginWindow>(), &AddWindow<HeadlessLoginWindow>},
         {&Window::Overlay, UIType::Of<Match::Overlay>(), &AddOverlay, true},
         {&Window::RewardsWindow, UIType::Of<Match::RewardsWindow>(), &AddRewardsWindow, true},
     };

@@ -32,7 +32,7 @@ namespace Corvalis::Headless {
 // Gives the registry entries of the windows below their stand-in classes
 // and object templates ("MainMenu", "TierSelector", "MatchMaking", "Match",
 // "TutorialMatch", "SetBreak", "MatchResult", "Replay",
-// "AccountDeletionPopup", "Login"), and the templates of the two entries
+// "AccountDeletionPopup"), and the templates of the two entries
 // whose classes are built but whose templates are not ("Overlay", the
 // tutorial overlay's own template with its exit binding, and
 // "RewardsWindow", with the headless card animation). An entry whose own

@@ -3,7 +3,9 @@
 
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameMenuServices.h"
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -64,6 +66,7 @@
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/Window.h"
 #include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
@@ -129,6 +132,33 @@ private:
     // The card-pack singleton lives as long as the application.
     Orvex::Gacha::GachaService& service_;
 };
+
+// The start-up's splash and login popups and the menus' window services,
+// unless the program bound its own.
+void BindMenuServices(DiContainer& c) {
+    c.BindIfNotBound<States::ISplashWindow>().To<GameSplashWindow>().AsSingle();
+    c.BindIfNotBound<Services::ILoginPopups>().To<GameLoginPopups>().AsSingle();
+    c.BindIfNotBound<UI::IConnectionHeartbeat>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<UI::ConnectionHeartbeat>(
+                d.Resolve<Services::GameNetworkServicesManager>());
+        })
+        .AsSingle();
+    c.BindIfNotBound<UI::ICompanyInfo>().To<NoCompanyPages>().AsSingle();
+    c.BindIfNotBound<UI::IMainMenuMusic>().To<GameMainMenuMusic>().AsSingle();
+    c.BindIfNotBound<UI::IContentVersionSource>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<GameContentVersion>(d.Resolve<Content::ZQContentVersionManager>());
+        })
+        .AsSingle();
+    c.BindIfNotBound<UI::ISettingsPrivacy>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<GameSettingsPrivacy>(d.Resolve<Services::IUserPrivacyImplementation>(),
+                                                         d.Resolve<States::IGdprConsentRecord>(),
+                                                         d.TryResolve<States::IAccountDeletion>());
+        })
+        .AsSingle();
+}
 
 }  // namespace
 
@@ -380,6 +410,7 @@ void GameInstaller::InstallProjectContextBindings() {
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    BindMenuServices(c);
     // The shop's and the purchase-complete popup's entry points.
     c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
     c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();

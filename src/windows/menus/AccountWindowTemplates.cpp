@@ -12,6 +12,7 @@
 #include "windows/core/WindowTemplateParts.h"
 #include "windows/menus/AuthenticationPopup.h"
 #include "windows/menus/LoginConflictPopup.h"
+#include "windows/menus/LoginWindow.h"
 
 namespace Corvalis::UI {
 
@@ -68,11 +69,26 @@ void BuildAuthenticationPopup(GameObject& root) {
     popup->password = AddField(root, "Password", Platform::InputContentType::Password);
 }
 
+void BuildLoginWindow(GameObject& root) {
+    auto* window = AddWindow<LoginWindow>(root);
+    GameObject* column = Child(root, "Buttons");
+    window->verticalLayoutGroup = column->AddComponent<Platform::VerticalLayoutGroup>();
+    window->facebookButton = AddButton(*column, AccountWindowTemplates::LoginWindowFacebookButton);
+    window->appleButton = AddButton(*column, AccountWindowTemplates::LoginWindowAppleButton);
+    window->guestButton = AddButton(*column, AccountWindowTemplates::LoginWindowGuestButton);
+    GameObject* links = Child(root, "Links");
+    window->horizontalLayoutGroup = links->AddComponent<Platform::HorizontalLayoutGroup>();
+    window->privacyPolicyButton = AddButton(*links, "PrivacyPolicyButton");
+    window->termsAndConditionsButton = AddButton(*links, "TermsAndConditionsButton");
+}
+
 }  // namespace
 
 void AccountWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<LoginConflictPopup>();
     (void)Orvex::UI::UIType::Of<AuthenticationPopup>();
+    (void)Orvex::UI::UIType::Of<LoginWindow>();
+    GameWindowTemplates::RegisterTemplate(LoginWindowId, &BuildLoginWindow);
     GameWindowTemplates::RegisterTemplate(LoginConflictPopupId, &BuildLoginConflictPopup);
     GameWindowTemplates::RegisterTemplate(AuthenticationPopupId, &BuildAuthenticationPopup);
 }

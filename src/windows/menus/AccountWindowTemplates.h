@@ -5,6 +5,9 @@ namespace Corvalis::UI {
 // The object templates of the account popups, and their window classes
 // made known by name to the registry.
 //
+// - "Windows/Login": LoginWindow with the sign-in buttons in a vertical
+//   layout (child "Buttons": the social, phone-maker and guest buttons) and
+//   the privacy-policy and terms links in a horizontal one ("Links").
 // - "Windows/LoginConflictPopup": LoginConflictPopup with the device and
 //   cloud panels (level, coins and gems texts) and the use-device,
 //   use-cloud and exit buttons.
@@ -13,6 +16,11 @@ namespace Corvalis::UI {
 //   user-name field and the masked password field.
 class AccountWindowTemplates {
 public:
+    static constexpr const char* LoginWindowId = "Windows/Login";
+    // The names of the login window's sign-in buttons (children of "Buttons").
+    static constexpr const char* LoginWindowFacebookButton = "FacebookButton";
+    static constexpr const char* LoginWindowAppleButton = "AppleButton";
+    static constexpr const char* LoginWindowGuestButton = "GuestButton";
     static constexpr const char* LoginConflictPopupId = "Windows/LoginConflictPopup";
     static constexpr const char* AuthenticationPopupId = "Windows/AuthenticationPopup";
 

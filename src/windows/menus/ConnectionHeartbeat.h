@@ -14,6 +14,7 @@ public:
 
     void ExtendHeartbeatTimeout() override { connection_.ExtendHeartbeatTimeout(); }
     void ResetHeartbeatTimeout() override { connection_.ResetHeartbeatTimeout(); }
+    [[nodiscard]] Services::VorlinkConnectionManager& Connection() const noexcept { return connection_; }
 
 private:
     Services::VorlinkConnectionManager& connection_;

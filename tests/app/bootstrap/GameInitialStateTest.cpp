@@ -220,11 +220,10 @@ TEST_F(StartupStates, TheAppVersionRecordFollowsAFreshInstallAndAnUpdate) {
 
 TEST_F(StartupStates, TheHeadlessStandInsCarryTheChainToTheConnection) {
     Corvalis::Headless::HeadlessPlayerProfileManager profileManager;
-    Corvalis::Headless::HeadlessSplashWindow splashWindow;
-    ASSERT_TRUE(StartApplication("1.0.0", true, &profileManager, &splashWindow));
+    ASSERT_TRUE(StartApplication("1.0.0", true, &profileManager));
     EXPECT_TRUE(profileManager.IsInitialized());
     EXPECT_EQ(profileManager.PlayerProfile().XP, 0u);
-    EXPECT_EQ(splashWindow.Shows(), 1);
+    EXPECT_EQ(calls.Count("splash.ReplaceTop"), 1);
     EXPECT_EQ(calls.Count("event.GameInitialized localised"), 1);
 }
 

@@ -40,6 +40,18 @@
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 
+// The menus' window services and the windows they open.
+#include "app/content/ZQContentVersionManager.h"
+#include "app/headless/HeadlessWindows.h"
+#include "app/install/GameMenuServices.h"
+#include "support/FakeAppStateSeams.h"
+#include "support/FakePrivacySeams.h"
+#include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/ConnectionHeartbeat.h"
+#include "windows/menus/CorvaSplashArtWindow.h"
+#include "windows/menus/LoginConflictPopup.h"
+#include "windows/menus/MenuWindowTemplates.h"
+
 using namespace Corvalis::Install;
 using Platform::DiContainer;
 namespace SM = Orvex::StatesManager;
@@ -321,6 +333,136 @@ TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
     EXPECT_EQ(&GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(),
               &container.Resolve<Orvex::Net::VorlinkComm>());
     EXPECT_EQ(GameInstaller::TryMainContainer(), &container);
+}
+
+TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersServices) {
+    using namespace Corvalis;
+    Install();
+    EXPECT_NE(dynamic_cast<Install::GameSplashWindow*>(&container.Resolve<States::ISplashWindow>()), nullptr);
+    EXPECT_NE(dynamic_cast<Install::GameLoginPopups*>(&container.Resolve<Services::ILoginPopups>()), nullptr);
+    // The heartbeat over the game's one connection manager.
+    auto* heartbeat = dynamic_cast<UI::ConnectionHeartbeat*>(&container.Resolve<UI::IConnectionHeartbeat>());
+    ASSERT_NE(heartbeat, nullptr);
+    EXPECT_EQ(&heartbeat->Connection(), static_cast<Services::VorlinkConnectionManager*>(
+                                            &container.Resolve<Services::GameNetworkServicesManager>()));
+    // The version line reads the content version manager's newest version.
+    EXPECT_EQ(container.Resolve<UI::IContentVersionSource>().LatestContentVersion(),
+              container.Resolve<Content::ZQContentVersionManager>().LatestContentVersion());
+    EXPECT_NE(dynamic_cast<Install::GameSettingsPrivacy*>(&container.Resolve<UI::ISettingsPrivacy>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Install::GameMainMenuMusic*>(&container.Resolve<UI::IMainMenuMusic>()), nullptr);
+    EXPECT_NE(dynamic_cast<Install::NoCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
+    // One instance each, as the windows' injections meet them.
+    EXPECT_EQ(&container.Resolve<UI::IConnectionHeartbeat>(), heartbeat);
+}
+
+// The consent popups of the privacy implementation, in the order the
+// settings popup sees their effects.
+class RecordingPrivacy final : public Corvalis::Services::IUserPrivacyImplementation {
+public:
+    void OnEnterGDPRState() override {}
+    bool ShouldAskGDPRConsent() override { return true; }
+    void ShowGDPRPopup(std::function<void()> accept, std::function<void()> reject) override {
+        calls.push_back("ask");
+        confirm = std::move(accept);
+        cancel = std::move(reject);
+    }
+    void ShowConsentRevokePopup(std::function<void()> keep, std::function<void()> revoke) override {
+        calls.push_back("revoke");
+        confirm = std::move(keep);
+        cancel = std::move(revoke);
+    }
+    void OnSetGDPRConsent(bool consent) override { calls.push_back(consent ? "apply true" : "apply false"); }
+    void OnGDPRFlowCompleted() override { calls.push_back("completed"); }
+    void OnExitGDPRState() override {}
+
+    std::vector<std::string> calls;
+    std::function<void()> confirm;
+    std::function<void()> cancel;
+};
+
+TEST(GameSettingsPrivacy, EachAnswerIsAppliedRecordedCachedThenHandedToTheCaller) {
+    RecordingPrivacy privacy;
+    CorvaTest::FakeGdprConsentRecord record;
+    Corvalis::Install::GameSettingsPrivacy settings(privacy, record, nullptr);
+    EXPECT_FALSE(settings.GetTargetedAdsConsent()) << "none answered yet";
+    std::vector<std::string> answers;
+    const auto closed = [&](bool consent) {
+        answers.push_back(std::string(consent ? "closed true" : "closed false") + " cached " +
+                          (settings.GetTargetedAdsConsent() ? "true" : "false"));
+    };
+    settings.ShowTargetedAdsConsentPopup(closed);
+    privacy.confirm();
+    settings.ShowTargetedAdsConsentRevokePopup(closed);
+    privacy.cancel();
+    EXPECT_EQ(privacy.calls, (std::vector<std::string>{"ask", "apply true", "revoke", "apply false"}))
+        << "the flow's completion (which leaves the state) is never run from the settings";
+    EXPECT_EQ(record.recorded, (std::vector<bool>{true, false}));
+    EXPECT_EQ(answers, (std::vector<std::string>{"closed true cached true", "closed false cached false"}));
+    EXPECT_FALSE(settings.GetTargetedAdsConsent());
+    // A popup answered without a caller's callback still applies and records.
+    settings.ShowTargetedAdsConsentPopup(nullptr);
+    privacy.confirm();
+    EXPECT_TRUE(settings.GetTargetedAdsConsent());
+}
+
+TEST(GameSettingsPrivacy, TheDeletionRowOpensTheScheduledWarningOnlyWhereCancellingIsAllowed) {
+    RecordingPrivacy privacy;
+    CorvaTest::FakeGdprConsentRecord record;
+    CorvaTest::FakeAccountDeletion deletion;
+    deletion.autoClose = true;
+    Corvalis::Install::GameSettingsPrivacy settings(privacy, record, &deletion);
+    settings.ShowAccountDeletionOrCancellationPopup(true, false);
+    EXPECT_EQ(deletion.calls, 0);
+    settings.ShowAccountDeletionOrCancellationPopup(false, true);
+    EXPECT_EQ(deletion.calls, 1);
+    // Without the account-deletion stage the row does nothing.
+    Corvalis::Install::GameSettingsPrivacy without(privacy, record, nullptr);
+    without.ShowAccountDeletionOrCancellationPopup(true, true);
+    EXPECT_TRUE(privacy.calls.empty());
+}
+
+// The splash seam and the social-login popups on the game's window manager,
+// over the bundled registry with the start-up windows' and the account
+// popups' templates.
+class GameMenuWindowsTest : public CorvaTest::CoreTest {
+protected:
+    GameMenuWindowsTest() {
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                         "DataAssets" / "Windows.json");
+        Corvalis::UI::AccountWindowTemplates::Register();
+        Corvalis::UI::MenuWindowTemplates::Register();
+        manager = &Corvalis::Headless::CreateGameUIManager(container);
+    }
+    void Await(const Platform::Task<void>& task) {
+        ASSERT_TRUE(FramesUntil([&] { return task.IsCompleted(); }, 100));
+        Platform::Task<void>(task).GetResult();
+    }
+
+    DiContainer container;
+    Corvalis::UI::GameUIManager* manager = nullptr;
+    Corvalis::Install::GameLoginPopups popups;
+};
+
+TEST_F(GameMenuWindowsTest, TheSplashSeamOpensTheSplashArtWindow) {
+    Corvalis::Install::GameSplashWindow splash;
+    Await(splash.ReplaceTopWithSplashAsync());
+    EXPECT_NE(manager->GetInstanceFromType<Corvalis::UI::CorvaSplashArtWindow>(), nullptr);
+    EXPECT_TRUE(Corvalis::UI::Window::CorvaSplashWindow()->IsOpen());
+}
+
+TEST_F(GameMenuWindowsTest, TheConflictOpensTheRealPopupShowingTheCloudAccount) {
+    Await(popups.ReplaceWithLoginConflictPopupAsync({7, 0, 12}));
+    auto* popup = manager->GetInstanceFromType<Corvalis::UI::LoginConflictPopup>();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(Corvalis::UI::Window::LoginConflictPopup()->IsOpen());
+    ASSERT_NE(popup->cloudDataPanel.Get(), nullptr);
+    EXPECT_EQ(popup->cloudDataPanel->LevelText()->GetText(), "7");
+    EXPECT_EQ(popup->cloudDataPanel->CoinsText()->GetText(), "0");
+    EXPECT_EQ(popup->cloudDataPanel->GemsText()->GetText(), "12");
+    // Closing the popup layer's top closes it.
+    popups.ExitTopOfPopupLayer();
+    ASSERT_TRUE(FramesUntil([&] { return !Corvalis::UI::Window::LoginConflictPopup()->IsOpen(); }, 100));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/input/Pointer.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -372,6 +373,31 @@ TEST_F(AccountWindowsTest, RegisteredTemplatesWireThePopupsAndMaskThePassword) {
     ASSERT_TRUE(auth->username && auth->password && auth->confirmButton && auth->exitButton);
     auth->password->SetText("abc");
     EXPECT_EQ(auth->password->DisplayedText(), "***");
+}
+
+TEST_F(AccountWindowsTest, TheLoginTemplateWiresEveryButtonAndAFingerOnGuestSignsIn) {
+    AccountWindowTemplates::Register();
+    GameObject* loginTemplate = Platform::Prefab::LoadTemplate(AccountWindowTemplates::LoginWindowId);
+    ASSERT_NE(loginTemplate, nullptr);
+    GameObject* root = Platform::Prefab::Instantiate(loginTemplate);
+    ASSERT_NE(root, nullptr);
+    auto* login = root->GetComponent<LoginWindow>();
+    ASSERT_NE(login, nullptr);
+    ASSERT_TRUE(login->facebookButton && login->appleButton && login->guestButton &&
+                login->privacyPolicyButton && login->termsAndConditionsButton && login->verticalLayoutGroup &&
+                login->horizontalLayoutGroup);
+    EXPECT_EQ(login->guestButton->GetGameObject()->Name(), AccountWindowTemplates::LoginWindowGuestButton);
+    login->Construct({&social, &heartbeat, &company, &analytics, &reporter});
+    std::vector<bool> results;
+    const Platform::Subscription completion =
+        LoginWindow::OnSocialLoginCompleted().Subscribe([&](bool ok) { results.push_back(ok); });
+    Await(login->OnUIEnter());
+    Platform::ScriptedPointer finger;
+    finger.Tap(*login->guestButton->GetGameObject());
+    EXPECT_EQ(social.journal, (std::vector<std::string>{"login guest"}));
+    social.Answer(true);
+    EXPECT_EQ(results, std::vector<bool>{true});
+    EXPECT_EQ(heartbeat.resets, 1);
 }
 
 // ---- Account deletion popup ----

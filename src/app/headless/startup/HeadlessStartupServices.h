@@ -20,16 +20,6 @@ class GachaNetworkManager;
 // does the least its callers rely on. Main thread.
 namespace Corvalis::Headless {
 
-// No splash art to show: open at once.
-class HeadlessSplashWindow final : public States::ISplashWindow {
-public:
-    [[nodiscard]] Platform::Task<void> ReplaceTopWithSplashAsync() override;
-    [[nodiscard]] int Shows() const noexcept { return shows_; }
-
-private:
-    int shows_ = 0;
-};
-
 // No A/B tests: the groups are kept, no configuration plug-in rewrites rows.
 class HeadlessABTestService final : public Services::IABTestService {
 public:
@@ -97,20 +87,6 @@ public:
 private:
     Orvex::Gacha::GachaNetworkManager& network_;
     int requests_ = 0;
-};
-
-// The login popups over the game's generic popup: the social-login error of
-// the standard popups (pushed onto the generic popup's layer) and the close
-// of that layer's top. The account-conflict popup's class is not built yet:
-// its request completes at once and opens nothing.
-class HeadlessLoginPopups final : public Services::ILoginPopups {
-public:
-    [[nodiscard]] Platform::Task<void> EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
-                                                                       std::function<void()> exit,
-                                                                       std::string bodyKey) override;
-    void ExitTopOfPopupLayer() override;
-    [[nodiscard]] Platform::Task<void> ReplaceWithLoginConflictPopupAsync(
-        Services::ConflictUserData data) override;
 };
 
 }  // namespace Corvalis::Headless

@@ -1,0 +1,89 @@
+#include "app/install/GameMenuServices.h"
+
+#include <utility>
+
+#include "app/content/ZQContentVersionManager.h"
+#include "app/services/IUserPrivacyImplementation.h"
+#include "app/states/AppStateSeams.h"
+#include "app/states/menu/MainMenuFlowController.h"
+#include "app/states/privacy/PrivacySeams.h"
+#include "windows/core/GenericPopupUtils.h"
+#include "windows/core/Window.h"
+#include "windows/menus/LoginConflictPopup.h"
+
+namespace Corvalis::Install {
+
+namespace {
+
+using UI::Window;
+
+Platform::Task<void> ReplaceTopOf(Window* entry, const char* name) {
+    Platform::Task<void> request = Window::Required(entry, name).ReplaceTopAsync();
+    co_await request;
+}
+
+Platform::Task<void> SetUpConflictPopup(UI::LoginConflictPopup* popup, Services::ConflictUserData data) {
+    if (popup == nullptr) co_return;
+    Platform::Task<void> setUp = popup->SetupAsync(data);
+    co_await setUp;
+}
+
+Platform::Task<void> ReplaceWithConflictPopup(Services::ConflictUserData data) {
+    (void)Window::Required(Window::LoginConflictPopup(), "LoginConflictPopup");
+    Window::SetUp<UI::LoginConflictPopup> setUp = [data](UI::LoginConflictPopup* popup) {
+        return SetUpConflictPopup(popup, data);
+    };
+    Platform::Task<void> request =
+        Window::ReplaceTopAsyncWithParameters<UI::LoginConflictPopup>(std::move(setUp));
+    co_await request;
+}
+
+}  // namespace
+
+Platform::Task<void> GameSplashWindow::ReplaceTopWithSplashAsync() {
+    return ReplaceTopOf(Window::CorvaSplashWindow(), "CorvaSplashWindow");
+}
+
+Platform::Task<void> GameLoginPopups::EnterSocialLoginErrorPopUpAsync(std::function<void()> confirm,
+                                                                      std::function<void()> exit,
+                                                                      std::string bodyKey) {
+    return UI::GenericPopupUtils::EnterSocialLoginErrorPopUpAsync(std::move(confirm), std::move(exit),
+                                                                  std::move(bodyKey));
+}
+
+void GameLoginPopups::ExitTopOfPopupLayer() { UI::GenericPopupUtils::ExitPopup(); }
+
+Platform::Task<void> GameLoginPopups::ReplaceWithLoginConflictPopupAsync(Services::ConflictUserData data) {
+    return ReplaceWithConflictPopup(data);
+}
+
+std::function<void()> GameSettingsPrivacy::Answer(bool consent, std::function<void(bool)> closeCallback) {
+    return [this, consent, closeCallback = std::move(closeCallback)] {
+        privacy_.OnSetGDPRConsent(consent);
+        record_.RecordConsent(consent);
+        consent_ = consent;
+        if (closeCallback) closeCallback(consent);
+    };
+}
+
+void GameSettingsPrivacy::ShowTargetedAdsConsentPopup(std::function<void(bool)> closeCallback) {
+    privacy_.ShowGDPRPopup(Answer(true, closeCallback), Answer(false, closeCallback));
+}
+
+void GameSettingsPrivacy::ShowTargetedAdsConsentRevokePopup(std::function<void(bool)> closeCallback) {
+    privacy_.ShowConsentRevokePopup(Answer(true, closeCallback), Answer(false, closeCallback));
+}
+
+void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool, bool allowCancellationRequestPopup) {
+    if (accountDeletion_ == nullptr || !allowCancellationRequestPopup) return;
+    Platform::Task<bool> showing = accountDeletion_->ShowAccountDeletionWarningPopupIfScheduled();
+    (void)showing;
+}
+
+void GameMainMenuMusic::UpdateAudioEvents() {
+    if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
+}
+
+std::int32_t GameContentVersion::LatestContentVersion() const { return manager_.LatestContentVersion(); }
+
+}  // namespace Corvalis::Install

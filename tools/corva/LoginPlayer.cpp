@@ -1,0 +1,37 @@
+#include "LoginPlayer.h"
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "windows/core/GameUIManager.h"
+#include "windows/core/Window.h"
+#include "windows/menus/LoginWindow.h"
+
+namespace Corvalis::Client {
+
+bool LoginPlayer::Step() {
+    auto* manager = UI::GameUIManager::Instance();
+    UI::Window* entry = manager != nullptr ? UI::Window::Login() : nullptr;
+    if (entry == nullptr || !entry->IsOpen()) return false;
+    UI::LoginWindow* window = manager->GetInstanceFromType<UI::LoginWindow>();
+    if (window == nullptr) return false;
+    const std::int64_t frame = Platform::Time::FrameCount();
+    if (seen.Get() != window) {
+        seen = Platform::Handle<UI::LoginWindow>(window);
+        seenFrame = frame;
+        tapped = false;
+        return false;
+    }
+    if (tapped || seenFrame >= frame) return false;
+    Platform::Button* guest = window->guestButton.Get();
+    const Platform::CanvasGroup* group = window->GetGameObject()->GetComponent<Platform::CanvasGroup>();
+    if (guest == nullptr || !guest->IsActiveAndEnabled() || !guest->Interactable()) return false;
+    if (group != nullptr && !group->Interactable()) return false;
+    tapped = true;
+    ++guestTaps;
+    finger.Tap(*guest->GetGameObject());
+    return true;
+}
+
+}  // namespace Corvalis::Client
