@@ -18,7 +18,9 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
 #include "promo/game/BundledCampaigns.h"
+#include "promo/engine/PromoEventDispatcher.h"
 #include "promo/game/CorvaLayoutDelegate.h"
+#include "promo/game/CorvaProducts.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/StartupScenes.h"
@@ -239,6 +241,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Orvex::Qbx::RegisterQbxTables();
     C::RegisterCharacterDataAssetTypes();
     Orvex::Gacha::RegisterGachaDataAssetTypes();
+    Corvalis::Commerce::RegisterProductDataAssetTypes();
     C::RegisterTierCardVisualTypes();
     AbilitySystem::RegisterAbilityDataAssetTypes();
     Configuration::GameContent::AddDataAssets(content);
@@ -283,6 +286,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     bool loginWindowSeen = false;
     bool sessionSeen = false;
     std::int64_t coinsBefore = 0;
+    // The main menu's entry sequence reports "MAIN_MENU" to the promotion
+    // engine at its end: the run counts those reports.
+    std::size_t mainMenuReports = 0;
     std::size_t menusBeforeMatch = 0;
     bool characterChosen = false;
     double mainMenuSince = 0;
@@ -313,6 +319,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         if (gameReady) return;
         if (!C::Characters::Load() || !C::Equipments::Load())
             throw std::runtime_error("The collection did not load.");
+        if (!Corvalis::Commerce::CorvaProducts::Load())
+            throw std::runtime_error("The product list did not load.");
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
         Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(&stats);
@@ -353,6 +361,13 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }
     });
     const OnExit dropListener([&states, &out] { states.RemoveEnterEventListener(&out); });
+    const std::string mainMenuEvent = "ON_MAIN_MENU_ENTER_EVENT";
+    Orvex::PromoSystem::PromoEventDispatcher::Instance().AddSubscriber(
+        mainMenuEvent, [&mainMenuReports](const std::string&, const std::any&) { ++mainMenuReports; },
+        &mainMenuReports);
+    const OnExit dropMenuReports([&mainMenuReports] {
+        Orvex::PromoSystem::PromoEventDispatcher::Instance().RemoveSubscriber(&mainMenuReports);
+    });
 
     subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnSessionCreated>(
         [&](const Network::OnSessionCreated& event) {
@@ -392,7 +407,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             out << "login window" << std::endl;
         }
         const bool atMainMenu = dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr &&
-                                !handOff.Promotions.Menus().empty();
+                                mainMenuReports > 0;
         switch (step) {
             case Step::MainMenu: {
                 if (!atMainMenu) return;
@@ -419,7 +434,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 card->TierInfoEntity = tierCards.GetHighestUnlockedTier();
                 card->GameplayTierSetting =
                     Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);
-                menusBeforeMatch = handOff.Promotions.Menus().size();
+                menusBeforeMatch = mainMenuReports;
                 manager->StartMatch(M::GameMode::NormalMode(), card);
                 step = Step::MatchEnd;
                 return;
@@ -448,7 +463,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             case Step::Claim:
                 return;
             case Step::BackToMainMenu: {
-                if (atMainMenu && handOff.Promotions.Menus().size() > menusBeforeMatch) {
+                if (atMainMenu && mainMenuReports > menusBeforeMatch) {
                     step = Step::Quit;
                     return;
                 }

@@ -23,6 +23,13 @@
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
+#include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/PromoManager.h"
+#include "promo/game/CorvaActionDelegate.h"
+#include "promo/game/CorvaEventsDelegate.h"
+#include "promo/game/CorvaProductCatalogue.h"
+#include "promo/game/CorvaWalletUpdateActionsDelegate.h"
+#include "characters/CharacterServices.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
@@ -215,7 +222,8 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 20, 21, 33, 35, 36, 37, 38}));
+    EXPECT_EQ(landed,
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 20, 21, 33, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
@@ -226,7 +234,11 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
               static_cast<Corvalis::UI::IPendingPurchaseHandler*>(&pending));
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>(),
               static_cast<Corvalis::Match::IPendingPurchaseSkipList*>(&pending));
-    EXPECT_EQ(&pending.Handler().ActionsDelegate(), handOff.inner.WalletUpdateActions.get());
+    // The handler's actions delegate is the game's, made at the build as row 8.
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::Commerce::CorvaWalletUpdateActionsDelegate>());
+    EXPECT_EQ(&pending.Handler().ActionsDelegate(),
+              static_cast<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate*>(
+                  &container.Resolve<Corvalis::Commerce::CorvaWalletUpdateActionsDelegate>()));
     // The accounts: the sign-in service and the social services manager made
     // at the build, one face of the manager behind each of its seams.
     EXPECT_TRUE(container.IsInstantiated<Orvex::AppleSignIn::DefaultAppleSignInService>());
@@ -262,6 +274,41 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     } catch (const std::exception& e) {
         EXPECT_STRNE(e.what(), "No dependency container is set for the reward cards.");
     }
+}
+
+TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
+    Install();
+    // The action and events hooks are the game's, each one instance.
+    EXPECT_NE(dynamic_cast<Corvalis::Promo::CorvaActionDelegate*>(
+                  &container.Resolve<Orvex::PromoSystem::ActionDelegate>()),
+              nullptr);
+    auto& events = container.Resolve<Corvalis::Promo::CorvaEventsDelegate>();
+    EXPECT_EQ(&container.Resolve<Orvex::PromoSystem::EventsDelegate>(),
+              static_cast<Orvex::PromoSystem::EventsDelegate*>(&events));
+    // One catalogue behind the characters', the set break's and the
+    // consumables' seams.
+    auto& catalogue = container.Resolve<Corvalis::Commerce::CorvaProductCatalogue>();
+    EXPECT_EQ(&container.Resolve<Corvalis::Characters::IProductCatalogue>(),
+              static_cast<Corvalis::Characters::IProductCatalogue*>(&catalogue));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::ICorvaProducts>(),
+              static_cast<Corvalis::Match::ICorvaProducts*>(&catalogue));
+    EXPECT_EQ(&Corvalis::Characters::CharacterServices::GetProducts(),
+              static_cast<Corvalis::Characters::IProductCatalogue*>(&catalogue));
+    // The menus' entries reach the promotion engine's bus through the hook.
+    std::vector<std::string> published;
+    auto& bus = Orvex::PromoSystem::PromoEventDispatcher::Instance();
+    for (const char* name : {"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}) {
+        bus.AddSubscriber(
+            name, [&published](const std::string& event, const std::any&) { published.push_back(event); },
+            &published);
+    }
+    Orvex::PromoSystem::PromoManager::PublishQueuedEvents();
+    auto& promotions = container.Resolve<Corvalis::States::IPromotionEvents>();
+    promotions.OnMenuStateEnter(Corvalis::Promo::CorvaEventsDelegate::MainMenu);
+    promotions.OnMenuStateEnter(Corvalis::Promo::CorvaEventsDelegate::TierSelector);
+    bus.RemoveSubscriber(&published);
+    Orvex::PromoSystem::PromoEventDispatcher::CleanUp();
+    EXPECT_EQ(published, (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
 }
 
 TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollectionOrderAtPriorityZero) {
