@@ -351,6 +351,11 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         if (name == "EnvironmentSelectorState") PrepareGame();
         if (name != "MainMenuState") return;
         mainMenuSince = elapsedSeconds();
+        // The promotion engine's restart (after a reconnect) drops its bus's
+        // subscribers: the count listens again at each entry.
+        Orvex::PromoSystem::PromoEventDispatcher::Instance().AddSubscriber(
+            "ON_MAIN_MENU_ENTER_EVENT",
+            [&mainMenuReports](const std::string&, const std::any&) { ++mainMenuReports; }, &mainMenuReports);
         // A reconnect tore the match down before its end: the road starts
         // again from the menu.
         if (step == Step::MatchEnd) {
@@ -361,10 +366,6 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }
     });
     const OnExit dropListener([&states, &out] { states.RemoveEnterEventListener(&out); });
-    const std::string mainMenuEvent = "ON_MAIN_MENU_ENTER_EVENT";
-    Orvex::PromoSystem::PromoEventDispatcher::Instance().AddSubscriber(
-        mainMenuEvent, [&mainMenuReports](const std::string&, const std::any&) { ++mainMenuReports; },
-        &mainMenuReports);
     const OnExit dropMenuReports([&mainMenuReports] {
         Orvex::PromoSystem::PromoEventDispatcher::Instance().RemoveSubscriber(&mainMenuReports);
     });
