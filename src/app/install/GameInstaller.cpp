@@ -55,6 +55,7 @@
 #include "promo/game/CorvaShopManager.h"
 #include "promo/game/CorvaShopTemplates.h"
 #include "promo/game/PrizeRoadDataProvider.h"
+#include "promo/game/PrizeRoadUIController.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
@@ -70,6 +71,7 @@
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
@@ -143,6 +145,9 @@ public:
         if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
     }
 };
+
+// The main menu's prize-road widget.
+void PrizeRoadWidget(Platform::GameObject& root) { static_cast<void>(Commerce::PrizeRoadUIController::Build(root)); }
 
 // The premium-pack popup and the menu audio hold nothing: one for the process.
 Promo::CorvaPremiumPackOffer& PremiumPacks() {
@@ -233,6 +238,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::MenuWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
+    UI::MenuAndResultTemplates::SetMainMenuPart(&PrizeRoadWidget);
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;

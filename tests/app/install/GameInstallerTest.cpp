@@ -29,6 +29,8 @@
 #include "promo/game/CorvaEventsDelegate.h"
 #include "promo/game/CorvaProductCatalogue.h"
 #include "promo/game/CorvaWalletUpdateActionsDelegate.h"
+#include "promo/game/PrizeRoadUIController.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "characters/CharacterServices.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
@@ -309,6 +311,25 @@ TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
     bus.RemoveSubscriber(&published);
     Orvex::PromoSystem::PromoEventDispatcher::CleanUp();
     EXPECT_EQ(published, (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
+}
+
+TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {
+    Install();
+    Platform::GameObject* root = Platform::GameObject::Create("MainMenuTemplate");
+    Corvalis::UI::MenuAndResultTemplates::BuildMainMenu(*root);
+    Platform::GameObject* node = root->FindChild("PrizeRoad");
+    ASSERT_NE(node, nullptr);
+    auto* widget = node->GetComponent<Corvalis::Commerce::PrizeRoadUIController>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget->container.Get(), nullptr);
+    EXPECT_NE(widget->progressText.Get(), nullptr);
+    EXPECT_NE(widget->slider.Get(), nullptr);
+    EXPECT_NE(widget->packParent.Get(), nullptr);
+    EXPECT_NE(widget->prizeRoadButton.Get(), nullptr);
+    EXPECT_NE(widget->packButton.Get(), nullptr);
+    EXPECT_NE(widget->prizeRoadNotificationController.Get(), nullptr);
+    EXPECT_FALSE(widget->packGlow->ActiveSelf());
+    Platform::Object::Destroy(root);
 }
 
 TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollectionOrderAtPriorityZero) {
