@@ -16,11 +16,6 @@
 #include "PopupPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
-#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
-#include "promo/game/BundledCampaigns.h"
-#include "promo/engine/PromoEventDispatcher.h"
-#include "promo/game/CorvaLayoutDelegate.h"
-#include "promo/game/CorvaProducts.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/StartupScenes.h"
@@ -61,6 +56,11 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/net/PosixSocket.h"
+#include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
+#include "promo/game/BundledCampaigns.h"
+#include "promo/game/CorvaLayoutDelegate.h"
+#include "promo/game/CorvaProducts.h"
 #include "rewards/gacha/GachaPack.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
@@ -407,8 +407,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             loginWindowSeen = true;
             out << "login window" << std::endl;
         }
-        const bool atMainMenu = dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr &&
-                                mainMenuReports > 0;
+        const bool atMainMenu =
+            dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr && mainMenuReports > 0;
         switch (step) {
             case Step::MainMenu: {
                 if (!atMainMenu) return;

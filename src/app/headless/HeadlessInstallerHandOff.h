@@ -13,7 +13,6 @@
 #include "app/install/GameInstaller.h"
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
-
 #include "platform/java/FakeJavaBridge.h"
 #include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/services/IQbxViewContainer.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
-#include "app/services/IQbxViewContainer.h"
 #include "promo/game/PromoGameSeams.h"
 #include "wallet/IWallet.h"
 

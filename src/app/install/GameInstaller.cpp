@@ -147,7 +147,9 @@ public:
 };
 
 // The main menu's prize-road widget.
-void PrizeRoadWidget(Platform::GameObject& root) { static_cast<void>(Commerce::PrizeRoadUIController::Build(root)); }
+void PrizeRoadWidget(Platform::GameObject& root) {
+    static_cast<void>(Commerce::PrizeRoadUIController::Build(root));
+}
 
 // The premium-pack popup and the menu audio hold nothing: one for the process.
 Promo::CorvaPremiumPackOffer& PremiumPacks() {
@@ -346,12 +348,13 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 8: {
             // The game's reaction to pending purchases: packs opened or the
             // purchase-complete screen, through the shop's entry points.
-            auto binding = c.Bind<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate,
-                                  Commerce::CorvaWalletUpdateActionsDelegate>()
-                               .FromMethod([](DiContainer&) {
-                                   return std::make_shared<Commerce::CorvaWalletUpdateActionsDelegate>(
-                                       Commerce::CorvaWalletUpdateActionsDelegate::Dependencies{&ShopEntry(), {}, {}});
-                               });
+            auto binding =
+                c.Bind<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate,
+                       Commerce::CorvaWalletUpdateActionsDelegate>()
+                    .FromMethod([](DiContainer&) {
+                        return std::make_shared<Commerce::CorvaWalletUpdateActionsDelegate>(
+                            Commerce::CorvaWalletUpdateActionsDelegate::Dependencies{&ShopEntry(), {}, {}});
+                    });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
@@ -381,8 +384,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
                 services.MenuAudio = &MenuAudio();
                 services.AdsLocator = d.TryResolve<Orvex::ZQAdsImplementation::AdsServiceLocator>();
                 return std::make_shared<Promo::CorvaActionDelegate>(
-                    d.Resolve<Orvex::Qbx::IQbxService>(), d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(),
-                    services);
+                    d.Resolve<Orvex::Qbx::IQbxService>(),
+                    d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(), services);
             });
             ApplyLifetime(binding, row.Lifetime);
             return true;
@@ -400,12 +403,13 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             return true;
         }
         case 17: {
-            auto binding = c.Bind<Orvex::PromoSystem::EventsDelegate, Promo::CorvaEventsDelegate>().FromMethod(
-                [](DiContainer& d) {
-                    return std::make_shared<Promo::CorvaEventsDelegate>(
-                        d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(),
-                        d.Resolve<Match::IPlayerProfileManager>());
-                });
+            auto binding =
+                c.Bind<Orvex::PromoSystem::EventsDelegate, Promo::CorvaEventsDelegate>().FromMethod(
+                    [](DiContainer& d) {
+                        return std::make_shared<Promo::CorvaEventsDelegate>(
+                            d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(),
+                            d.Resolve<Match::IPlayerProfileManager>());
+                    });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
@@ -429,7 +433,9 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 35: {
             // The set-break products from the product catalogue.
             auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>().FromMethod(
-                [](DiContainer&) { return std::make_shared<Match::ConsumableService>(nullptr, &ProductCatalogue()); });
+                [](DiContainer&) {
+                    return std::make_shared<Match::ConsumableService>(nullptr, &ProductCatalogue());
+                });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }

@@ -101,8 +101,10 @@ PrizeRoadUIController* PrizeRoadUIController::Build(Platform::GameObject& parent
     Platform::GameObject* box = Platform::Prefab::CreateChild(*root, "Container");
     const auto child = [box](const char* name) { return Platform::Prefab::CreateChild(*box, name); };
     widget->container = box;
-    widget->progressText = Platform::Handle<Platform::ITextComponent>(child("Progress")->AddComponent<Platform::UiText>());
-    widget->timerText = Platform::Handle<Platform::ITextComponent>(child("TimerText")->AddComponent<Platform::UiText>());
+    widget->progressText =
+        Platform::Handle<Platform::ITextComponent>(child("Progress")->AddComponent<Platform::UiText>());
+    widget->timerText =
+        Platform::Handle<Platform::ITextComponent>(child("TimerText")->AddComponent<Platform::UiText>());
     widget->endTimer = child("Timer")->AddComponent<Orvex::UI::StandardTimer>();
     widget->slider = child("Slider")->AddComponent<Platform::Slider>();
     widget->barFill = child("BarFill");
@@ -114,7 +116,8 @@ PrizeRoadUIController* PrizeRoadUIController::Build(Platform::GameObject& parent
     glow->SetActive(false);
     widget->packGlow = glow;
     widget->prizeRoadButton = child("RoadButton")->AddComponent<Platform::Button>();
-    widget->packButton = Platform::Prefab::CreateChild(*reward, "PackButton")->AddComponent<Platform::Button>();
+    widget->packButton =
+        Platform::Prefab::CreateChild(*reward, "PackButton")->AddComponent<Platform::Button>();
     widget->prizeRoadNotificationController = child("Badge")->AddComponent<PrizeRoadNotificationController>();
     return widget;
 }

@@ -17,6 +17,7 @@
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/views/QbxViewContainer.h"
+#include "characters/CharacterServices.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
@@ -30,8 +31,6 @@
 #include "promo/game/CorvaProductCatalogue.h"
 #include "promo/game/CorvaWalletUpdateActionsDelegate.h"
 #include "promo/game/PrizeRoadUIController.h"
-#include "windows/match/MenuAndResultTemplates.h"
-#include "characters/CharacterServices.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
@@ -44,6 +43,7 @@
 #include "windows/core/GameWindowCommands.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 
@@ -310,7 +310,8 @@ TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
     promotions.OnMenuStateEnter(Corvalis::Promo::CorvaEventsDelegate::TierSelector);
     bus.RemoveSubscriber(&published);
     Orvex::PromoSystem::PromoEventDispatcher::CleanUp();
-    EXPECT_EQ(published, (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
+    EXPECT_EQ(published,
+              (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
 }
 
 TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {
