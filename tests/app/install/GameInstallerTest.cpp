@@ -41,6 +41,7 @@
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/BackButtonHandler.h"
 #include "windows/core/GameWindowCommands.h"
+#include "windows/core/GenericPopup.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 #include "windows/match/MenuAndResultTemplates.h"
@@ -312,6 +313,20 @@ TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
     Orvex::PromoSystem::PromoEventDispatcher::CleanUp();
     EXPECT_EQ(published,
               (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
+}
+
+TEST_F(GameInstallerTest, AFailedWalletUpdateReachesTheGamesDelegateWhichShowsTheErrorPopup) {
+    Install();
+    Corvalis::Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    auto& manager = container.Resolve<Corvalis::UI::GameUIManager>();
+    ASSERT_EQ(manager.GetInstanceFromType<Corvalis::UI::GenericPopup>(), nullptr);
+    auto failed = std::make_shared<Orvex::Qbx::TransactionResult>(nullptr, false, nullptr);
+    container.Resolve<Corvalis::Install::GamePendingPurchases>().Handler().ProcessQbxUpdate(
+        Orvex::Qbx::QbxUpdate(failed, std::nullopt, nullptr, std::nullopt));
+    // The base delegate does nothing with a failure; the game's opens the
+    // generic error popup.
+    EXPECT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return manager.GetInstanceFromType<Corvalis::UI::GenericPopup>() != nullptr; }, 60));
 }
 
 TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {
