@@ -326,7 +326,8 @@ TEST_F(GameInstallerTest, AFailedWalletUpdateReachesTheGamesDelegateWhichShowsTh
     // The base delegate does nothing with a failure; the game's opens the
     // generic error popup.
     EXPECT_TRUE(CorvaTest::PumpFramesUntil(
-        GetEngine(), [&] { return manager.GetInstanceFromType<Corvalis::UI::GenericPopup>() != nullptr; }, 60));
+        GetEngine(), [&] { return manager.GetInstanceFromType<Corvalis::UI::GenericPopup>() != nullptr; },
+        60));
 }
 
 TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {
