@@ -17,9 +17,6 @@
 #include "PopupPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
-#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
-#include "promo/game/BundledCampaigns.h"
-#include "promo/game/CorvaLayoutDelegate.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/StartupScenes.h"
@@ -60,6 +57,11 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/net/PosixSocket.h"
+#include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/delivery/AddressedDeliveryDelegate.h"
+#include "promo/game/BundledCampaigns.h"
+#include "promo/game/CorvaLayoutDelegate.h"
+#include "promo/game/CorvaProducts.h"
 #include "rewards/gacha/GachaPack.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
@@ -240,6 +242,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Orvex::Qbx::RegisterQbxTables();
     C::RegisterCharacterDataAssetTypes();
     Orvex::Gacha::RegisterGachaDataAssetTypes();
+    Corvalis::Commerce::RegisterProductDataAssetTypes();
     C::RegisterTierCardVisualTypes();
     AbilitySystem::RegisterAbilityDataAssetTypes();
     Configuration::GameContent::AddDataAssets(content);
@@ -284,6 +287,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     bool loginWindowSeen = false;
     bool sessionSeen = false;
     std::int64_t coinsBefore = 0;
+    // The main menu's entry sequence reports "MAIN_MENU" to the promotion
+    // engine at its end: the run counts those reports.
+    std::size_t mainMenuReports = 0;
     std::size_t menusBeforeMatch = 0;
     bool characterChosen = false;
     double mainMenuSince = 0;
@@ -315,6 +321,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         if (gameReady) return;
         if (!C::Characters::Load() || !C::Equipments::Load())
             throw std::runtime_error("The collection did not load.");
+        if (!Corvalis::Commerce::CorvaProducts::Load())
+            throw std::runtime_error("The product list did not load.");
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
         Orvex::Corvalis::CorvaStats::IStatsEnvironment::Install(&stats);
@@ -345,6 +353,11 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         if (name == "EnvironmentSelectorState") PrepareGame();
         if (name != "MainMenuState") return;
         mainMenuSince = elapsedSeconds();
+        // The promotion engine's restart (after a reconnect) drops its bus's
+        // subscribers: the count listens again at each entry.
+        Orvex::PromoSystem::PromoEventDispatcher::Instance().AddSubscriber(
+            "ON_MAIN_MENU_ENTER_EVENT",
+            [&mainMenuReports](const std::string&, const std::any&) { ++mainMenuReports; }, &mainMenuReports);
         // A reconnect tore the match down before its end: the road starts
         // again from the menu.
         if (step == Step::MatchEnd) {
@@ -355,6 +368,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }
     });
     const OnExit dropListener([&states, &out] { states.RemoveEnterEventListener(&out); });
+    const OnExit dropMenuReports([&mainMenuReports] {
+        Orvex::PromoSystem::PromoEventDispatcher::Instance().RemoveSubscriber(&mainMenuReports);
+    });
 
     subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnSessionCreated>(
         [&](const Network::OnSessionCreated& event) {
@@ -395,8 +411,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }
         // A new player signs in as a guest, tapping the login window's button.
         if (login.Step()) out << "login guest" << std::endl;
-        const bool atMainMenu = dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr &&
-                                !handOff.Promotions.Menus().empty();
+        const bool atMainMenu =
+            dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr && mainMenuReports > 0;
         switch (step) {
             case Step::MainMenu: {
                 if (!atMainMenu) return;
@@ -423,7 +439,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 card->TierInfoEntity = tierCards.GetHighestUnlockedTier();
                 card->GameplayTierSetting =
                     Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);
-                menusBeforeMatch = handOff.Promotions.Menus().size();
+                menusBeforeMatch = mainMenuReports;
                 manager->StartMatch(M::GameMode::NormalMode(), card);
                 step = Step::MatchEnd;
                 return;
@@ -452,7 +468,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             case Step::Claim:
                 return;
             case Step::BackToMainMenu: {
-                if (atMainMenu && handOff.Promotions.Menus().size() > menusBeforeMatch) {
+                if (atMainMenu && mainMenuReports > menusBeforeMatch) {
                     step = Step::Quit;
                     return;
                 }

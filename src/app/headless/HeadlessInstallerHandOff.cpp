@@ -84,13 +84,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
     standInRows_.push_back(row.Number);
     const Install::BindingLifetime lifetime = row.Lifetime;
     switch (row.Number) {
-        case 8:
-            BindShared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(container, WalletUpdateActions,
-                                                                                    lifetime);
-            break;
-        case 10:
-            BindShared<Orvex::PromoSystem::ActionDelegate>(container, PromoDelegates.Action, lifetime);
-            break;
         case 11:
             BindShared<Orvex::PromoSystem::ProductInfoDelegate>(container, PromoDelegates.ProductInfo,
                                                                 lifetime);
@@ -113,9 +106,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
         case 16:
             BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization,
                                                                  lifetime);
-            break;
-        case 17:
-            BindShared<Orvex::PromoSystem::EventsDelegate>(container, PromoDelegates.Events, lifetime);
             break;
         case 18:
             BindInstance<States::IAccountDeletion>(container, AccountDeletion, lifetime);
@@ -148,7 +138,7 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<Services::IABTestService>().FromInstance(&ABTests).AsSingle();
     container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();
     container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
-    container.Bind<States::IPromotionEvents>().FromInstance(&Promotions).AsSingle();
+    container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
     container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();

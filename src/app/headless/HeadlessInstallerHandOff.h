@@ -13,8 +13,6 @@
 #include "app/install/GameInstaller.h"
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
-#include "monetization/purchases/DefaultWalletUpdateActionsDelegate.h"
-
 #include "platform/java/FakeJavaBridge.h"
 #include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
@@ -92,13 +90,9 @@ public:
     HeadlessAdStack Ads;
     HeadlessRatePrompt RatePrompt;
     HeadlessAccountDeletion AccountDeletion;
-    HeadlessPromotionEvents Promotions;
+    HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessTrackingPrompt TrackingPrompt;
-    // The game's wallet-update actions (issue 58 brings them): the base,
-    // which hands out nothing.
-    std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate> WalletUpdateActions =
-        std::make_shared<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
     HeadlessPromoDelegates PromoDelegates;
     HeadlessGdprConsentRecord ConsentRecord;
     HeadlessPrivacyWindows PrivacyWindows;

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "app/services/IQbxViewContainer.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
-#include "app/services/IQbxViewContainer.h"
+#include "promo/game/PromoGameSeams.h"
 #include "wallet/IWallet.h"
 
 // Stand-ins of the services that the application states and the main-menu
@@ -126,8 +127,24 @@ private:
     int checks = 0;
 };
 
-// The promotion engine's events delegate without campaigns (issues 58 and
-// 48): it records the menus entered, in order.
+// The attribution manager without analytics (issue 60 brings it): it keeps
+// the store products reported, in order, and neither the price nor the
+// store's proof of purchase.
+class HeadlessPurchaseAttribution final : public Promo::IPurchaseAttribution {
+public:
+    void TrackPurchase(const std::string& productId, double, const std::string&,
+                       const Orvex::Core::GenericParameters&) override {
+        products.push_back(productId);
+    }
+    [[nodiscard]] const std::vector<std::string>& Products() const noexcept { return products; }
+
+private:
+    std::vector<std::string> products;
+};
+
+// The menus' entries for corva-match's road, which runs no promotion engine
+// (the game installer binds the game's events hook): it records the menus
+// entered, in order.
 class HeadlessPromotionEvents final : public States::IPromotionEvents {
 public:
     void OnMenuStateEnter(const std::string& menuName) override { menus.push_back(menuName); }

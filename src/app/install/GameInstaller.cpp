@@ -29,6 +29,7 @@
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
+#include "characters/CharacterServices.h"
 #include "characters/PresentationServices.h"
 #include "app/views/QbxViewHandlers.h"
 #include "core/persistence/IPersistenceService.h"
@@ -44,12 +45,21 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "app/states/menu/MainMenuFlowController.h"
+#include "monetization/ads/AdsServiceLocator.h"
+#include "promo/game/CorvaActionDelegate.h"
 #include "promo/game/CorvaDataAccessDelegate.h"
+#include "promo/game/CorvaEventsDelegate.h"
+#include "promo/game/CorvaPremiumPackOffer.h"
+#include "promo/game/CorvaProductCatalogue.h"
+#include "promo/game/CorvaWalletUpdateActionsDelegate.h"
+#include "promo/game/PromoGameSeams.h"
 #include "promo/game/CorvaProductInfoDelegate.h"
 #include "promo/game/CorvaShopEntry.h"
 #include "promo/game/CorvaShopManager.h"
 #include "promo/game/CorvaShopTemplates.h"
 #include "promo/game/PrizeRoadDataProvider.h"
+#include "promo/game/PrizeRoadUIController.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
@@ -57,6 +67,7 @@
 #include "rewards/screens/CardPackScreenTemplates.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
+#include "wallet/IQbxService.h"
 #include "wallet/IQbxServiceBackend.h"
 #include "windows/core/BackButtonHandler.h"
 #include "windows/core/GameWindowCommands.h"
@@ -65,6 +76,7 @@
 #include "windows/core/GenericPopupUtils.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/Window.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/MenuWindowTemplates.h"
@@ -117,6 +129,47 @@ public:
 ShopMenuStates& MenuStates() {
     static ShopMenuStates menuStates;
     return menuStates;
+}
+
+// The menus' entries reported to the promotion engine through the game's
+// events hook (row 17).
+class GamePromotionEvents final : public States::IPromotionEvents {
+public:
+    explicit GamePromotionEvents(Promo::CorvaEventsDelegate& events) : events_(events) {}
+    void OnMenuStateEnter(const std::string& menuName) override { events_.OnMenuStateEnter(menuName); }
+
+private:
+    // The container keeps the hook as long as this face.
+    Promo::CorvaEventsDelegate& events_;
+};
+
+// The main menu's music put back after an ad, through the menu's flow
+// controller while it exists.
+class MainMenuAudio final : public Promo::IMenuAudio {
+public:
+    void UpdateAudioEvents() override {
+        if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
+    }
+};
+
+// The main menu's prize-road widget.
+void PrizeRoadWidget(Platform::GameObject& root) {
+    static_cast<void>(Commerce::PrizeRoadUIController::Build(root));
+}
+
+// The premium-pack popup and the menu audio hold nothing: one for the process.
+Promo::CorvaPremiumPackOffer& PremiumPacks() {
+    static Promo::CorvaPremiumPackOffer offer;
+    return offer;
+}
+MainMenuAudio& MenuAudio() {
+    static MainMenuAudio audio;
+    return audio;
+}
+// The product catalogue is stateless: one for the process.
+Commerce::CorvaProductCatalogue& ProductCatalogue() {
+    static Commerce::CorvaProductCatalogue catalogue;
+    return catalogue;
 }
 
 // The connecting state's slot request, through the card-pack service.
@@ -221,6 +274,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     Ads::RewardsWindowTemplate::Register();
+    UI::MenuAndResultTemplates::SetMainMenuPart(&PrizeRoadWidget);
     handOff_.StandInWindows();
     const std::vector<std::string> skipped = UI::Window::RegisterUIs(setup);
     if (skipped.empty()) return;
@@ -325,6 +379,19 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             c.Bind<States::ISocialUserDataManager>().To<GameLoginTokens>().AsSingle();
             return true;
         }
+        case 8: {
+            // The game's reaction to pending purchases: packs opened or the
+            // purchase-complete screen, through the shop's entry points.
+            auto binding =
+                c.Bind<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate,
+                       Commerce::CorvaWalletUpdateActionsDelegate>()
+                    .FromMethod([](DiContainer&) {
+                        return std::make_shared<Commerce::CorvaWalletUpdateActionsDelegate>(
+                            Commerce::CorvaWalletUpdateActionsDelegate::Dependencies{&ShopEntry(), {}, {}});
+                    });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 9: {
             // The pending-purchase handler over row 8's actions delegate
             // (the container keeps both; the handler goes first).
@@ -340,6 +407,23 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 10: {
+            // The attribution manager and the ads locator where the program
+            // binds them (none: no report, no progressive video).
+            auto binding = c.Bind<Orvex::PromoSystem::ActionDelegate>().FromMethod([](DiContainer& d) {
+                Promo::CorvaActionServices services;
+                services.Attribution = d.TryResolve<Promo::IPurchaseAttribution>();
+                services.Shop = &ShopEntry();
+                services.PremiumPacks = &PremiumPacks();
+                services.MenuAudio = &MenuAudio();
+                services.AdsLocator = d.TryResolve<Orvex::ZQAdsImplementation::AdsServiceLocator>();
+                return std::make_shared<Promo::CorvaActionDelegate>(
+                    d.Resolve<Orvex::Qbx::IQbxService>(),
+                    d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(), services);
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
         case 11: {
             auto binding = c.Bind<Orvex::PromoSystem::ProductInfoDelegate>().To<Promo::CorvaProductInfoDelegate>();
             ApplyLifetime(binding, row.Lifetime);
@@ -349,6 +433,17 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             auto binding = c.Bind<Orvex::PromoSystem::DataAccessDelegate>().FromMethod([](DiContainer& d) {
                 return std::make_shared<Promo::CorvaDataAccessDelegate>(d.Resolve<Match::IPlayerProfileManager>());
             });
+            ApplyLifetime(binding, row.Lifetime);
+            return true;
+        }
+        case 17: {
+            auto binding =
+                c.Bind<Orvex::PromoSystem::EventsDelegate, Promo::CorvaEventsDelegate>().FromMethod(
+                    [](DiContainer& d) {
+                        return std::make_shared<Promo::CorvaEventsDelegate>(
+                            d.Resolve<Orvex::InAppPurchasing::IInAppPurchasesService>(),
+                            d.Resolve<Match::IPlayerProfileManager>());
+                    });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
@@ -382,8 +477,11 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             return true;
         }
         case 35: {
-            auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>()
-                               .To<Match::ConsumableService>();
+            // The set-break products from the product catalogue.
+            auto binding = c.Bind<Consumables::IConsumableService, Match::ConsumableService>().FromMethod(
+                [](DiContainer&) {
+                    return std::make_shared<Match::ConsumableService>(nullptr, &ProductCatalogue());
+                });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
@@ -411,6 +509,16 @@ void GameInstaller::InstallProjectContextBindings() {
     }
     handOff_.BindSeams(c);
     BindMenuServices(c);
+    // The menus' entries go to the promotion engine through row 17's hook.
+    c.BindIfNotBound<States::IPromotionEvents>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<GamePromotionEvents>(d.Resolve<Promo::CorvaEventsDelegate>());
+        })
+        .AsSingle();
+    // The product catalogue behind the characters' and the consumables' seams.
+    c.BindIfNotBound<Characters::IProductCatalogue, Match::ICorvaProducts, Commerce::CorvaProductCatalogue>()
+        .FromInstance(&ProductCatalogue())
+        .AsSingle();
     // The shop's and the purchase-complete popup's entry points.
     c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
     c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();
@@ -495,6 +603,9 @@ void GameInstaller::InstallProjectContextBindings() {
     Characters::PresentationServices presentation = Characters::PresentationServices::Current();
     presentation.Shop = &ShopEntry();
     Characters::PresentationServices::Install(presentation);
+    Characters::CharacterServices characters = Characters::CharacterServices::Current();
+    characters.Products = &c.Resolve<Characters::IProductCatalogue>();
+    Characters::CharacterServices::Install(characters);
     Orvex::Corvalis::Shop::CorvaShopManager::Services shop = Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
     shop.MenuStates = &MenuStates();
     Orvex::Corvalis::Shop::CorvaShopManager::InstallServices(shop);

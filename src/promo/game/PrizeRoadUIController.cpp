@@ -11,6 +11,7 @@
 #include "match/driver/MatchSeams.h"
 #include "platform/animation/Tween.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
 #include "platform/engine/VectorMath.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
@@ -93,6 +94,33 @@ Platform::Task<void> WindowPrizeRoadPackInfo::ShowPackInfo(const Orvex::Gacha::G
 }
 
 // ---- construction and life -----------------------------------------------------------
+
+PrizeRoadUIController* PrizeRoadUIController::Build(Platform::GameObject& parent) {
+    Platform::GameObject* root = Platform::Prefab::CreateChild(parent, "PrizeRoad");
+    auto* widget = root->AddComponent<PrizeRoadUIController>();
+    Platform::GameObject* box = Platform::Prefab::CreateChild(*root, "Container");
+    const auto child = [box](const char* name) { return Platform::Prefab::CreateChild(*box, name); };
+    widget->container = box;
+    widget->progressText =
+        Platform::Handle<Platform::ITextComponent>(child("Progress")->AddComponent<Platform::UiText>());
+    widget->timerText =
+        Platform::Handle<Platform::ITextComponent>(child("TimerText")->AddComponent<Platform::UiText>());
+    widget->endTimer = child("Timer")->AddComponent<Orvex::UI::StandardTimer>();
+    widget->slider = child("Slider")->AddComponent<Platform::Slider>();
+    widget->barFill = child("BarFill");
+    widget->fullBar = child("FullBar");
+    Platform::GameObject* reward = child("Reward");
+    widget->rewardContainer = reward;
+    widget->packParent = Platform::Prefab::CreateChild(*reward, "PackParent");
+    Platform::GameObject* glow = Platform::Prefab::CreateChild(*reward, "PackGlow");
+    glow->SetActive(false);
+    widget->packGlow = glow;
+    widget->prizeRoadButton = child("RoadButton")->AddComponent<Platform::Button>();
+    widget->packButton =
+        Platform::Prefab::CreateChild(*reward, "PackButton")->AddComponent<Platform::Button>();
+    widget->prizeRoadNotificationController = child("Badge")->AddComponent<PrizeRoadNotificationController>();
+    return widget;
+}
 
 // Until constructed: no client or profile (the widget stays hidden), the default pop-up and models.
 PrizeRoadUIController::PrizeRoadUIController() { Construct({}); }

@@ -132,6 +132,13 @@ public:
     // Enabled exactly while the road is completed.
     Platform::Handle<Platform::Component> iconGrayScaleEffect;
 
+    // The widget's nodes under a new "PrizeRoad" child of `parent` (the
+    // main menu's template part): the sliding "Container" with the progress
+    // and countdown texts, the timer, the bar with its fill and full bar, the
+    // reward's pack parent and glow, both buttons and the badge. The grey
+    // icon has no effect component in the headless presentation layer.
+    static PrizeRoadUIController* Build(Platform::GameObject& parent);
+
     PrizeRoadUIController();
     ~PrizeRoadUIController() override;
     PrizeRoadUIController(const PrizeRoadUIController&) = delete;

@@ -34,7 +34,10 @@ using WindowTemplateParts::AddText;
 
 GameObject* Child(GameObject& parent, const char* name) { return Prefab::CreateChild(parent, name); }
 
-void BuildMainMenu(GameObject& root) {
+// The part the layers above add to the main menu (none when unset).
+Templates::MainMenuPart mainMenuPart = nullptr;
+
+void BuildMainMenuTemplate(GameObject& root) {
     auto* window = WindowTemplateParts::AddWindow<MainMenuWindow>(root);
     window->popupPromotionComponent = Child(root, "PopupPromotions");
     GameObject* play = Child(root, "PlayButton");
@@ -47,6 +50,7 @@ void BuildMainMenu(GameObject& root) {
     window->playButton = shiny;
     GameObject* row = CardPackScreenTemplates::BuildSlotRow(root);
     window->gachaSlots = row->GetComponent<GachaSlotsView>();
+    if (mainMenuPart != nullptr) mainMenuPart(root);
 }
 
 Platform::Graphics::ParticleSystem* AddParticles(GameObject& parent, const char* name) {
@@ -96,11 +100,15 @@ void BuildMatchResult(GameObject& root) {
 
 }  // namespace
 
+void MenuAndResultTemplates::SetMainMenuPart(MainMenuPart part) noexcept { mainMenuPart = part; }
+
+void MenuAndResultTemplates::BuildMainMenu(GameObject& root) { BuildMainMenuTemplate(root); }
+
 void MenuAndResultTemplates::Register() {
     (void)Orvex::UI::UIType::Of<MainMenuWindow>();
     (void)Orvex::UI::UIType::Of<MatchResultWindow>();
     CardPackScreenTemplates::Register();
-    GameWindowTemplates::RegisterTemplate(MainMenuId, &BuildMainMenu);
+    GameWindowTemplates::RegisterTemplate(MainMenuId, &BuildMainMenuTemplate);
     GameWindowTemplates::RegisterTemplate(MatchResultId, &BuildMatchResult);
 }
 

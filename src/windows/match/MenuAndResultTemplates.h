@@ -1,12 +1,16 @@
 #pragma once
 
+namespace Platform {
+class GameObject;
+}
+
 namespace Corvalis::UI {
 
 // The object templates of the main menu and the match result window, under
 // their registry entries' template ids.
 // - Main menu: the promotion area, the play button (a shiny button that
-//   moves the application to the tier-selector state) and the card-pack
-//   slot row.
+//   moves the application to the tier-selector state), the card-pack slot
+//   row and, last, the part the layers above add (the prize-road widget).
 // - Match result: both avatars (header, header root, profile display, win
 //   particles), the score, experience, tier, prize-road and coin texts, the
 //   prize-road panel, both confettis, the rematch button, the home button
@@ -20,7 +24,15 @@ public:
     static constexpr const char* MatchResultId = "Windows/MatchResult";
     static constexpr const char* TierSelectorStateName = "Corvalis::States::TierSelectorState";
 
+    // A part built last on the main menu's root by the layers above the
+    // windows; null: none.
+    using MainMenuPart = void (*)(Platform::GameObject& root);
+
     MenuAndResultTemplates() = delete;
+    // Sets the main menu's added part; the templates built after it hold it.
+    static void SetMainMenuPart(MainMenuPart part) noexcept;
+    // The main menu's template on `root`, as its registered builder makes it.
+    static void BuildMainMenu(Platform::GameObject& root);
     // Registers the templates (again replaces them) and the window classes.
     static void Register();
 };

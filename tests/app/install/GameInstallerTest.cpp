@@ -19,12 +19,20 @@
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/views/QbxViewContainer.h"
+#include "characters/CharacterServices.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
+#include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/PromoManager.h"
+#include "promo/game/CorvaActionDelegate.h"
+#include "promo/game/CorvaEventsDelegate.h"
+#include "promo/game/CorvaProductCatalogue.h"
+#include "promo/game/CorvaWalletUpdateActionsDelegate.h"
+#include "promo/game/PrizeRoadUIController.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
@@ -35,8 +43,10 @@
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/BackButtonHandler.h"
 #include "windows/core/GameWindowCommands.h"
+#include "windows/core/GenericPopup.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 
@@ -230,7 +240,8 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 19, 20, 21, 33, 35, 36, 37, 38}));
+    EXPECT_EQ(landed,
+              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 19, 20, 21, 33, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
@@ -241,7 +252,11 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
               static_cast<Corvalis::UI::IPendingPurchaseHandler*>(&pending));
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPendingPurchaseSkipList>(),
               static_cast<Corvalis::Match::IPendingPurchaseSkipList*>(&pending));
-    EXPECT_EQ(&pending.Handler().ActionsDelegate(), handOff.inner.WalletUpdateActions.get());
+    // The handler's actions delegate is the game's, made at the build as row 8.
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::Commerce::CorvaWalletUpdateActionsDelegate>());
+    EXPECT_EQ(&pending.Handler().ActionsDelegate(),
+              static_cast<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate*>(
+                  &container.Resolve<Corvalis::Commerce::CorvaWalletUpdateActionsDelegate>()));
     // The accounts: the sign-in service and the social services manager made
     // at the build, one face of the manager behind each of its seams.
     EXPECT_TRUE(container.IsInstantiated<Orvex::AppleSignIn::DefaultAppleSignInService>());
@@ -277,6 +292,76 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     } catch (const std::exception& e) {
         EXPECT_STRNE(e.what(), "No dependency container is set for the reward cards.");
     }
+}
+
+TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
+    Install();
+    // The action and events hooks are the game's, each one instance.
+    EXPECT_NE(dynamic_cast<Corvalis::Promo::CorvaActionDelegate*>(
+                  &container.Resolve<Orvex::PromoSystem::ActionDelegate>()),
+              nullptr);
+    auto& events = container.Resolve<Corvalis::Promo::CorvaEventsDelegate>();
+    EXPECT_EQ(&container.Resolve<Orvex::PromoSystem::EventsDelegate>(),
+              static_cast<Orvex::PromoSystem::EventsDelegate*>(&events));
+    // One catalogue behind the characters', the set break's and the
+    // consumables' seams.
+    auto& catalogue = container.Resolve<Corvalis::Commerce::CorvaProductCatalogue>();
+    EXPECT_EQ(&container.Resolve<Corvalis::Characters::IProductCatalogue>(),
+              static_cast<Corvalis::Characters::IProductCatalogue*>(&catalogue));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::ICorvaProducts>(),
+              static_cast<Corvalis::Match::ICorvaProducts*>(&catalogue));
+    EXPECT_EQ(&Corvalis::Characters::CharacterServices::GetProducts(),
+              static_cast<Corvalis::Characters::IProductCatalogue*>(&catalogue));
+    // The menus' entries reach the promotion engine's bus through the hook.
+    std::vector<std::string> published;
+    auto& bus = Orvex::PromoSystem::PromoEventDispatcher::Instance();
+    for (const char* name : {"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}) {
+        bus.AddSubscriber(
+            name, [&published](const std::string& event, const std::any&) { published.push_back(event); },
+            &published);
+    }
+    Orvex::PromoSystem::PromoManager::PublishQueuedEvents();
+    auto& promotions = container.Resolve<Corvalis::States::IPromotionEvents>();
+    promotions.OnMenuStateEnter(Corvalis::Promo::CorvaEventsDelegate::MainMenu);
+    promotions.OnMenuStateEnter(Corvalis::Promo::CorvaEventsDelegate::TierSelector);
+    bus.RemoveSubscriber(&published);
+    Orvex::PromoSystem::PromoEventDispatcher::CleanUp();
+    EXPECT_EQ(published,
+              (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
+}
+
+TEST_F(GameInstallerTest, AFailedWalletUpdateReachesTheGamesDelegateWhichShowsTheErrorPopup) {
+    Install();
+    Corvalis::Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    auto& manager = container.Resolve<Corvalis::UI::GameUIManager>();
+    ASSERT_EQ(manager.GetInstanceFromType<Corvalis::UI::GenericPopup>(), nullptr);
+    auto failed = std::make_shared<Orvex::Qbx::TransactionResult>(nullptr, false, nullptr);
+    container.Resolve<Corvalis::Install::GamePendingPurchases>().Handler().ProcessQbxUpdate(
+        Orvex::Qbx::QbxUpdate(failed, std::nullopt, nullptr, std::nullopt));
+    // The base delegate does nothing with a failure; the game's opens the
+    // generic error popup.
+    EXPECT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return manager.GetInstanceFromType<Corvalis::UI::GenericPopup>() != nullptr; },
+        60));
+}
+
+TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {
+    Install();
+    Platform::GameObject* root = Platform::GameObject::Create("MainMenuTemplate");
+    Corvalis::UI::MenuAndResultTemplates::BuildMainMenu(*root);
+    Platform::GameObject* node = root->FindChild("PrizeRoad");
+    ASSERT_NE(node, nullptr);
+    auto* widget = node->GetComponent<Corvalis::Commerce::PrizeRoadUIController>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_NE(widget->container.Get(), nullptr);
+    EXPECT_NE(widget->progressText.Get(), nullptr);
+    EXPECT_NE(widget->slider.Get(), nullptr);
+    EXPECT_NE(widget->packParent.Get(), nullptr);
+    EXPECT_NE(widget->prizeRoadButton.Get(), nullptr);
+    EXPECT_NE(widget->packButton.Get(), nullptr);
+    EXPECT_NE(widget->prizeRoadNotificationController.Get(), nullptr);
+    EXPECT_FALSE(widget->packGlow->ActiveSelf());
+    Platform::Object::Destroy(root);
 }
 
 TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollectionOrderAtPriorityZero) {
