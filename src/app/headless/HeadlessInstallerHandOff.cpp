@@ -125,9 +125,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
                 container, Ads, lifetime);
             break;
-        case 32:
-            BindInstance<States::IExtraCardConditionValidator>(container, ExtraCardCondition, lifetime);
-            break;
         case 34:
             BindInstance<States::IAdImpressionAnalytics>(container, AdImpressions, lifetime);
             break;

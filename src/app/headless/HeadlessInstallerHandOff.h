@@ -104,7 +104,6 @@ public:
     HeadlessPromoDelegates PromoDelegates;
     HeadlessGdprConsentRecord ConsentRecord;
     HeadlessPrivacyWindows PrivacyWindows;
-    HeadlessExtraCardConditionValidator ExtraCardCondition;
     HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;

@@ -4,6 +4,7 @@
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameAds.h"
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -34,6 +35,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
+#include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
@@ -346,6 +349,11 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 22:
+        case 23:
+        case 32:
+            BindLandedAdsRow(row);
+            return true;
         case 33: {
             auto binding = c.Bind<Orvex::Corvalis::RewardCard::LevelProgressionHelper>();
             ApplyLifetime(binding, row.Lifetime);
@@ -370,6 +378,34 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         }
         default:
             return false;
+    }
+}
+
+// The game's ad hooks the ad stack resolves (the mediation app keys from the
+// environment's settings, the failed-show popup) and the extra-card switch
+// the ads initialisation reads.
+void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
+    DiContainer& c = Container();
+    switch (row.Number) {
+        case 22: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IAdsAppKeyProvider>().To<Ads::CorvaAdsAppKeyProvider>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 23: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IVideoAdsErrorResolver>().To<Ads::CorvaVideoAdsErrorResolver>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 32: {
+            auto binding = c.Bind<States::IExtraCardConditionValidator>().To<GameExtraCardFeature>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        default:
+            break;
     }
 }
 

@@ -201,6 +201,8 @@ private:
     [[nodiscard]] static Platform::DiContainer& MainContainer();
     // Binds `row` itself when its subsystem has landed; false otherwise.
     bool BindLandedRow(const GameBindingRow& row);
+    // Rows 22, 23 and 32: the game's ad hooks and extra-card switch.
+    void BindLandedAdsRow(const GameBindingRow& row);
 
     static Platform::DiContainer* mainContainer;
     IGameInstallerHandOff& handOff_;

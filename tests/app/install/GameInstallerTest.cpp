@@ -8,6 +8,11 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
+#include "app/install/GameAds.h"
+#include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
+#include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
+#include "monetization/ads/game/ExtraCardConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
@@ -209,6 +214,23 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
               &container.Resolve<Orvex::Qbx::IQbxServiceBackend>());
 }
 
+TEST_F(GameInstallerTest, TheGameAdHooksAndTheExtraCardSwitchAreTheGamesMadeAtTheBuild) {
+    Install();
+    namespace ZA = Orvex::ZQAdsImplementation;
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdsAppKeyProvider>());
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaAdsAppKeyProvider*>(&container.Resolve<ZA::IAdsAppKeyProvider>()),
+              nullptr);
+    ASSERT_TRUE(container.IsInstantiated<ZA::IVideoAdsErrorResolver>());
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaVideoAdsErrorResolver*>(
+                  &container.Resolve<ZA::IVideoAdsErrorResolver>()),
+              nullptr);
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::States::IExtraCardConditionValidator>());
+    auto& extraCard = container.Resolve<Corvalis::States::IExtraCardConditionValidator>();
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameExtraCardFeature*>(&extraCard), nullptr);
+    // The switch follows the game's rule at each call.
+    EXPECT_EQ(extraCard.IsFeatureEnabled(), Corvalis::Ads::ExtraCardConditionValidator::IsFeatureEnabled());
+}
+
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
     Install();
     const std::vector<int>& rows = handOff.inner.StandInRows();
@@ -218,7 +240,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 19, 20, 21, 33, 35, 36, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 19, 20, 21, 22, 23, 32, 33, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
