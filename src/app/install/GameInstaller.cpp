@@ -35,9 +35,15 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
+#include "monetization/ads/game/AdsCallbackHandler.h"
+#include "monetization/ads/game/AdsRewardCalculator.h"
+#include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
+#include "monetization/ads/game/TornelInterstitialConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
@@ -71,6 +77,7 @@
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
+#include "windows/menus/SettingsPopupSeams.h"
 #include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
@@ -351,7 +358,12 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         }
         case 22:
         case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 29:
         case 32:
+        case 34:
             BindLandedAdsRow(row);
             return true;
         case 33: {
@@ -381,9 +393,11 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
     }
 }
 
-// The game's ad hooks the ad stack resolves (the mediation app keys from the
-// environment's settings, the failed-show popup) and the extra-card switch
-// the ads initialisation reads.
+// The game's ends of the ad stack that need nothing of the stack itself:
+// the mediation app keys (from the environment's settings), the failed-show
+// popup, the two network managers, the reward calculator with the offer
+// screens' icons, the interstitial rules, the hooks around an ad on screen,
+// and the extra-card switch the ads initialisation reads.
 void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
     DiContainer& c = Container();
     switch (row.Number) {
@@ -396,6 +410,62 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
         case 23: {
             auto binding =
                 c.Bind<Orvex::ZQAdsImplementation::IVideoAdsErrorResolver>().To<Ads::CorvaVideoAdsErrorResolver>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 24: {
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(
+                    d.Resolve<Orvex::Net::VorlinkComm>());
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 25: {
+            // The calculator, and the offer screens' icons through it.
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsRewardCalculator, Ads::AdsRewardCalculator>()
+                               .FromMethod([](DiContainer& d) {
+                                   return std::make_shared<Ads::AdsRewardCalculator>(
+                                       d.Resolve<Match::IPlayerProfileManager>());
+                               });
+            ApplyLifetime(binding, row.Lifetime);
+            c.Bind<Ads::IAdsRewardIconProvider>()
+                .FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::CalculatorRewardIcons>(d.Resolve<Ads::AdsRewardCalculator>());
+                })
+                .AsSingle();
+            break;
+        }
+        case 26: {
+            // Only the ad stack's face: the match flow and the shop still
+            // reach the interstitial rules through the stand-in locator.
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdConditionValidator,
+                                  Ads::TornelInterstitialConditionValidator>()
+                               .FromMethod([](DiContainer& d) {
+                                   return std::make_shared<Ads::TornelInterstitialConditionValidator>(
+                                       d.Resolve<Match::IPlayerProfileManager>(),
+                                       d.TryResolve<Match::IRatePopupService>());
+                               });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 29: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>(
+                        SharedConnection(d));
+                });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 34: {
+            // The heartbeat of the backend connection; no menu music seam is
+            // bound yet, so the music is only stopped and restarted by the
+            // audio manager's pools.
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Ads::AdsCallbackHandler>(d.Resolve<Services::GameNetworkServicesManager>(),
+                                                                 d.TryResolve<UI::IMainMenuMusic>());
+            });
             ApplyLifetime(binding, row.Lifetime);
             break;
         }

@@ -10,6 +10,13 @@
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
 #include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/IAdConditionValidator.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
+#include "monetization/ads/game/AdsCallbackHandler.h"
+#include "monetization/ads/game/AdsRewardCalculator.h"
+#include "monetization/ads/game/AdsRewardIconComponent.h"
+#include "monetization/ads/game/TornelInterstitialConditionValidator.h"
 #include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/ExtraCardConditionValidator.h"
@@ -224,6 +231,23 @@ TEST_F(GameInstallerTest, TheGameAdHooksAndTheExtraCardSwitchAreTheGamesMadeAtTh
     EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaVideoAdsErrorResolver*>(
                   &container.Resolve<ZA::IVideoAdsErrorResolver>()),
               nullptr);
+    // The network managers, the rules and the hooks around an ad on screen.
+    EXPECT_TRUE(container.IsInstantiated<ZA::VideoAdsNetworkManager>());
+    EXPECT_TRUE(container.IsInstantiated<ZA::GachaAccelerationNetworkManager>());
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdConditionValidator>());
+    EXPECT_EQ(&container.Resolve<ZA::IAdConditionValidator>(),
+              static_cast<ZA::IAdConditionValidator*>(
+                  &container.Resolve<Corvalis::Ads::TornelInterstitialConditionValidator>()));
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdsCallbackHandler>());
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::AdsCallbackHandler*>(&container.Resolve<ZA::IAdsCallbackHandler>()),
+              nullptr);
+    // One calculator behind the stack's seam, and the offer screens' icons through it.
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdsRewardCalculator>());
+    auto& calculator = container.Resolve<Corvalis::Ads::AdsRewardCalculator>();
+    EXPECT_EQ(&container.Resolve<ZA::IAdsRewardCalculator>(), static_cast<ZA::IAdsRewardCalculator*>(&calculator));
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::CalculatorRewardIcons*>(
+                  &container.Resolve<Corvalis::Ads::IAdsRewardIconProvider>()),
+              nullptr);
     ASSERT_TRUE(container.IsInstantiated<Corvalis::States::IExtraCardConditionValidator>());
     auto& extraCard = container.Resolve<Corvalis::States::IExtraCardConditionValidator>();
     EXPECT_NE(dynamic_cast<Corvalis::Install::GameExtraCardFeature*>(&extraCard), nullptr);
@@ -240,7 +264,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 19, 20, 21, 22, 23, 32, 33, 35, 36, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 9, 11, 12, 19, 20, 21, 22, 23, 24, 25, 26, 29, 32, 33, 34, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
