@@ -115,12 +115,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
                 container, Ads, lifetime);
             break;
-        case 32:
-            BindInstance<States::IExtraCardConditionValidator>(container, ExtraCardCondition, lifetime);
-            break;
-        case 34:
-            BindInstance<States::IAdImpressionAnalytics>(container, AdImpressions, lifetime);
-            break;
         case 36:
             BindInstance<Orvex::PrizeRoad::IPrizeRoadDataProvider>(container, PrizeRoadData, lifetime);
             break;
@@ -143,6 +137,8 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
+    // The ad-impression reporter (row 34 is the game's ad hooks).
+    container.Bind<States::IAdImpressionAnalytics>().FromInstance(&AdImpressions).AsSingle();
 }
 
 void HeadlessInstallerHandOff::InstallWindowTemplates() {

@@ -96,7 +96,6 @@ public:
     HeadlessPromoDelegates PromoDelegates;
     HeadlessGdprConsentRecord ConsentRecord;
     HeadlessPrivacyWindows PrivacyWindows;
-    HeadlessExtraCardConditionValidator ExtraCardCondition;
     HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;

@@ -6,6 +6,8 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameMenuServices.h"
+
+#include "app/install/GameAds.h"
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -37,7 +39,15 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
+#include "monetization/ads/game/AdsCallbackHandler.h"
+#include "monetization/ads/game/AdsRewardCalculator.h"
+#include "monetization/ads/game/AdsRewardIconComponent.h"
+#include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
+#include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
+#include "monetization/ads/game/TornelInterstitialConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
@@ -83,6 +93,7 @@
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
+#include "windows/menus/SettingsPopupSeams.h"
 #include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
@@ -471,6 +482,16 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 22:
+        case 23:
+        case 24:
+        case 25:
+        case 26:
+        case 29:
+        case 32:
+        case 34:
+            BindLandedAdsRow(row);
+            return true;
         case 33: {
             auto binding = c.Bind<Orvex::Corvalis::RewardCard::LevelProgressionHelper>();
             ApplyLifetime(binding, row.Lifetime);
@@ -498,6 +519,92 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         }
         default:
             return false;
+    }
+}
+
+// The game's ends of the ad stack that need nothing of the stack itself:
+// the mediation app keys (from the environment's settings), the failed-show
+// popup, the two network managers, the reward calculator with the offer
+// screens' icons, the interstitial rules, the hooks around an ad on screen,
+// and the extra-card switch the ads initialisation reads.
+void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
+    DiContainer& c = Container();
+    switch (row.Number) {
+        case 22: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IAdsAppKeyProvider>().To<Ads::CorvaAdsAppKeyProvider>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 23: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IVideoAdsErrorResolver>().To<Ads::CorvaVideoAdsErrorResolver>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 24: {
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(
+                    d.Resolve<Orvex::Net::VorlinkComm>());
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 25: {
+            // The calculator, and the offer screens' icons through it.
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsRewardCalculator, Ads::AdsRewardCalculator>()
+                               .FromMethod([](DiContainer& d) {
+                                   return std::make_shared<Ads::AdsRewardCalculator>(
+                                       d.Resolve<Match::IPlayerProfileManager>());
+                               });
+            ApplyLifetime(binding, row.Lifetime);
+            c.Bind<Ads::IAdsRewardIconProvider>()
+                .FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::CalculatorRewardIcons>(d.Resolve<Ads::AdsRewardCalculator>());
+                })
+                .AsSingle();
+            break;
+        }
+        case 26: {
+            // Only the ad stack's face: the match flow and the shop still
+            // reach the interstitial rules through the stand-in locator.
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdConditionValidator,
+                                  Ads::TornelInterstitialConditionValidator>()
+                               .FromMethod([](DiContainer& d) {
+                                   return std::make_shared<Ads::TornelInterstitialConditionValidator>(
+                                       d.Resolve<Match::IPlayerProfileManager>(),
+                                       d.TryResolve<Match::IRatePopupService>());
+                               });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 29: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>(
+                        SharedConnection(d));
+                });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 34: {
+            // The heartbeat of the backend connection; no menu music seam is
+            // bound yet, so the music is only stopped and restarted by the
+            // audio manager's pools.
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
+                return std::make_shared<Ads::AdsCallbackHandler>(d.Resolve<Services::GameNetworkServicesManager>(),
+                                                                 d.TryResolve<UI::IMainMenuMusic>());
+            });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 32: {
+            auto binding = c.Bind<States::IExtraCardConditionValidator>().To<GameExtraCardFeature>();
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        default:
+            break;
     }
 }
 

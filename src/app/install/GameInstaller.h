@@ -201,6 +201,8 @@ private:
     [[nodiscard]] static Platform::DiContainer& MainContainer();
     // Binds `row` itself when its subsystem has landed; false otherwise.
     bool BindLandedRow(const GameBindingRow& row);
+    // Rows 22-26, 29, 32 and 34: the game's ends of the ad stack.
+    void BindLandedAdsRow(const GameBindingRow& row);
 
     static Platform::DiContainer* mainContainer;
     IGameInstallerHandOff& handOff_;

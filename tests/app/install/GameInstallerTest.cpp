@@ -8,6 +8,18 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
+#include "app/install/GameAds.h"
+#include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/IAdConditionValidator.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
+#include "monetization/ads/game/AdsCallbackHandler.h"
+#include "monetization/ads/game/AdsRewardCalculator.h"
+#include "monetization/ads/game/AdsRewardIconComponent.h"
+#include "monetization/ads/game/TornelInterstitialConditionValidator.h"
+#include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
+#include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
+#include "monetization/ads/game/ExtraCardConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
@@ -231,6 +243,40 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
               &container.Resolve<Orvex::Qbx::IQbxServiceBackend>());
 }
 
+TEST_F(GameInstallerTest, TheGameAdHooksAndTheExtraCardSwitchAreTheGamesMadeAtTheBuild) {
+    Install();
+    namespace ZA = Orvex::ZQAdsImplementation;
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdsAppKeyProvider>());
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaAdsAppKeyProvider*>(&container.Resolve<ZA::IAdsAppKeyProvider>()),
+              nullptr);
+    ASSERT_TRUE(container.IsInstantiated<ZA::IVideoAdsErrorResolver>());
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaVideoAdsErrorResolver*>(
+                  &container.Resolve<ZA::IVideoAdsErrorResolver>()),
+              nullptr);
+    // The network managers, the rules and the hooks around an ad on screen.
+    EXPECT_TRUE(container.IsInstantiated<ZA::VideoAdsNetworkManager>());
+    EXPECT_TRUE(container.IsInstantiated<ZA::GachaAccelerationNetworkManager>());
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdConditionValidator>());
+    EXPECT_EQ(&container.Resolve<ZA::IAdConditionValidator>(),
+              static_cast<ZA::IAdConditionValidator*>(
+                  &container.Resolve<Corvalis::Ads::TornelInterstitialConditionValidator>()));
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdsCallbackHandler>());
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::AdsCallbackHandler*>(&container.Resolve<ZA::IAdsCallbackHandler>()),
+              nullptr);
+    // One calculator behind the stack's seam, and the offer screens' icons through it.
+    ASSERT_TRUE(container.IsInstantiated<ZA::IAdsRewardCalculator>());
+    auto& calculator = container.Resolve<Corvalis::Ads::AdsRewardCalculator>();
+    EXPECT_EQ(&container.Resolve<ZA::IAdsRewardCalculator>(), static_cast<ZA::IAdsRewardCalculator*>(&calculator));
+    EXPECT_NE(dynamic_cast<Corvalis::Ads::CalculatorRewardIcons*>(
+                  &container.Resolve<Corvalis::Ads::IAdsRewardIconProvider>()),
+              nullptr);
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::States::IExtraCardConditionValidator>());
+    auto& extraCard = container.Resolve<Corvalis::States::IExtraCardConditionValidator>();
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameExtraCardFeature*>(&extraCard), nullptr);
+    // The switch follows the game's rule at each call.
+    EXPECT_EQ(extraCard.IsFeatureEnabled(), Corvalis::Ads::ExtraCardConditionValidator::IsFeatureEnabled());
+}
+
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
     Install();
     const std::vector<int>& rows = handOff.inner.StandInRows();
@@ -240,8 +286,8 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed,
-              (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 19, 20, 21, 33, 35, 36, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 19, 20, 21, 22, 23, 24, 25, 26,
+                                        29, 32, 33, 34, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());

@@ -3,8 +3,6 @@
 #include <any>
 #include <utility>
 
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
 #include "core/persistence/UserService.h"
 #include "platform/di/DiContainer.h"
 #include "platform/tasks/Tasks.h"
@@ -15,13 +13,6 @@
 namespace Corvalis::Headless {
 
 namespace PS = Orvex::PromoSystem;
-
-bool HeadlessExtraCardConditionValidator::IsFeatureEnabled() const {
-    using Configuration::Feature;
-    using Configuration::KillSwitchChecker;
-    return KillSwitchChecker::IsFeatureActive(Feature::ProgressiveAds()) &&
-           KillSwitchChecker::IsFeatureActive(Feature::Gacha());
-}
 
 void HeadlessDeliveryDelegate::RequestPromoConfiguration() { areConfigurationsLoaded = true; }
 

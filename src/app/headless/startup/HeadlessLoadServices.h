@@ -19,13 +19,6 @@ class DiContainer;
 // counts what it was asked. Main thread.
 namespace Corvalis::Headless {
 
-// The extra-card video's rule, as the ad stack states it: on when both the
-// progressive-ads and the card-pack feature switches are.
-class HeadlessExtraCardConditionValidator final : public States::IExtraCardConditionValidator {
-public:
-    [[nodiscard]] bool IsFeatureEnabled() const override;
-};
-
 // The ad-impression reporter without an analytics service (issue 64).
 class HeadlessAdImpressionAnalytics final : public States::IAdImpressionAnalytics {
 public:

@@ -7,6 +7,7 @@
 #include "app/headless/HeadlessWindows.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
+#include "app/install/GameAds.h"
 #include "support/FakePrivacySeams.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/states/menu/MainMenuState.h"
@@ -114,7 +115,7 @@ protected:
     CorvaTest::FakePendingPurchaseHandler purchases;
     Corvalis::Headless::HeadlessPromoDelegates delegates;
     Corvalis::Headless::HeadlessAdStack ads;
-    Corvalis::Headless::HeadlessExtraCardConditionValidator extraCard;
+    Corvalis::Install::GameExtraCardFeature extraCard;
     Corvalis::Headless::HeadlessAdImpressionAnalytics analytics;
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
     Corvalis::Headless::HeadlessGdprConsentRecord consent;
