@@ -10,6 +10,7 @@
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/AppStateSeams.h"
+#include "app/install/GameMatchWindows.h"
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
@@ -364,6 +365,8 @@ void GameInstaller::InstallProjectContextBindings() {
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
     handOff_.BindSeams(c);
+    // The match-flow windows' next state and tier queries.
+    BindMatchWindowSeams(c);
     // The shop's and the purchase-complete popup's entry points.
     c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
     c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();
@@ -445,6 +448,7 @@ void GameInstaller::InstallProjectContextBindings() {
         &c.Resolve<Orvex::StatesManager::ZQStatesManager>());
     UI::IGameWindowCommands::Install(&WindowCommands());
     UI::ICurrencyShopEntry::Install(&ShopEntry());
+    InstallMatchWindowSeams();
     Characters::PresentationServices presentation = Characters::PresentationServices::Current();
     presentation.Shop = &ShopEntry();
     Characters::PresentationServices::Install(presentation);

@@ -7,10 +7,13 @@
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameInstaller.h"
+#include "app/install/GameMatchWindows.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
+#include "app/states/MatchSideStates.h"
+#include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"
@@ -35,6 +38,9 @@
 #include "windows/core/GameWindowCommands.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
+#include "windows/match/CorvaTierCardQueries.h"
+#include "windows/match/MainMenuSeams.h"
+#include "windows/match/MatchMakingSeams.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 
@@ -309,6 +315,26 @@ TEST_F(GameInstallerTest, TheWindowServicesAreInstalledOnTheWindowManager) {
               nullptr);
     EXPECT_EQ(Corvalis::UI::GenericPopupUtils::ConnectingState(),
               std::optional<SM::StateType>(typeid(Corvalis::States::ConnectingState)));
+}
+
+TEST_F(GameInstallerTest, TheMatchFlowWindowsSeamsAreTheGames) {
+    namespace UI = Corvalis::UI;
+    namespace M = Corvalis::Match;
+    Install();
+    // The matchmaking window hands over to the match state.
+    const auto* next = container.TryResolve<UI::MatchMakingNextState>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Type, SM::StateType(typeid(Corvalis::States::MatchState)));
+    // The tier queries behind the instant-play state and the match driver.
+    EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(container.TryResolve<Corvalis::States::ITierCardDataLoader>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(M::MatchServices::Current().TierCards), nullptr);
+    // The main menu's flow is the flow controller's.
+    EXPECT_NE(dynamic_cast<MainMenuFlowControllerFlow*>(UI::MainMenuServices::Current().Flow), nullptr);
+    UI::MainMenuServices::Reset();
+    M::MatchServices match = M::MatchServices::Current();
+    match.TierCards = nullptr;
+    M::MatchServices::Install(match);
 }
 
 TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
