@@ -62,6 +62,9 @@
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 #include "windows/menus/AccountWindowTemplates.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MenuAndResultTemplates.h"
+#include "windows/match/TierSelectorTemplates.h"
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
@@ -186,6 +189,9 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::ProfileWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
     UI::MenuWindowTemplates::Register();
+    UI::MatchWindowTemplates::Register();
+    UI::MenuAndResultTemplates::Register();
+    UI::TierSelectorTemplates::Register();
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     handOff_.StandInWindows();
