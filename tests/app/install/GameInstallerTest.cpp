@@ -180,6 +180,11 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptS
     ASSERT_EQ(ads.size(), 2u);
     EXPECT_NE(ads[0], ads[1]);
     states.RemoveEnterEventListener(&entered);
+    // The tier selector's window reads the tier table, which this content
+    // does not have (when its entry has run by now); nothing else may fail.
+    for (const std::string& failure : log.Texts(Platform::LogLevel::Exception))
+        EXPECT_NE(failure.find("\"TierInfo\" failed to load"), std::string::npos) << failure;
+    ExpectLoggedExceptions();
     // The managers go before the engine, with the window requests they hold.
     Platform::Object::Destroy(container.Resolve<Corvalis::UI::GameUIManager>().GetGameObject());
     Platform::Object::Destroy(states.GetGameObject());
@@ -315,6 +320,30 @@ TEST_F(GameInstallerTest, TheWindowServicesAreInstalledOnTheWindowManager) {
               nullptr);
     EXPECT_EQ(Corvalis::UI::GenericPopupUtils::ConnectingState(),
               std::optional<SM::StateType>(typeid(Corvalis::States::ConnectingState)));
+}
+
+TEST_F(GameInstallerTest, TheMatchFlowEntriesOpenTheGamesWindowsNotTheHeadlessOnes) {
+    using Corvalis::UI::Window;
+    Install();
+    const std::pair<Window*, const char*> entries[] = {
+        {Window::MainMenu(), "Corvalis::UI::MainMenuWindow"},
+        {Window::TierSelector(), "Corvalis::UI::TierSelectorWindow"},
+        {Window::MatchMaking(), "Corvalis::UI::MatchMakingWindow"},
+        {Window::Match(), "Corvalis::UI::MatchWindow"},
+        {Window::MatchBackground(), "Corvalis::UI::MatchBackgroundWindow"},
+        {Window::TutorialMatch(), "Corvalis::UI::TutorialMatchWindow"},
+        {Window::SetBreak(), "Corvalis::UI::SetBreakWindow"},
+        {Window::MatchResult(), "Corvalis::UI::MatchResultWindow"},
+    };
+    const auto* setup = container.Resolve<Corvalis::UI::GameUIManager>().GetSetup();
+    ASSERT_NE(setup, nullptr);
+    for (const auto& [entry, className] : entries) {
+        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(entry->Name());
+        ASSERT_TRUE(entry->Type());
+        EXPECT_EQ(entry->Type().FullName(), className);
+        EXPECT_TRUE(setup->GetUIEntry(entry->Type()).has_value());
+    }
 }
 
 TEST_F(GameInstallerTest, TheMatchFlowWindowsSeamsAreTheGames) {
