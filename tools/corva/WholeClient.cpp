@@ -410,7 +410,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 if (elapsedSeconds() - mainMenuSince < MenuPauseSeconds) return;
                 // The play button of the main menu window.
                 auto* windows = UI::GameUIManager::Instance();
-                auto* menu = windows != nullptr ? windows->GetInstanceFromType<UI::MainMenuWindow>() : nullptr;
+                auto* menu =
+                    windows != nullptr ? windows->GetInstanceFromType<UI::MainMenuWindow>() : nullptr;
                 Platform::Button* play =
                     menu != nullptr && menu->PlayButton() != nullptr ? menu->PlayButton()->Button() : nullptr;
                 if (play == nullptr || !play->IsActiveAndEnabled() || !play->Interactable()) return;
@@ -463,7 +464,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     return;
                 }
                 auto* manager = UI::GameUIManager::Instance();
-                auto* results = manager != nullptr ? manager->GetInstanceFromType<UI::MatchResultWindow>() : nullptr;
+                auto* results =
+                    manager != nullptr ? manager->GetInstanceFromType<UI::MatchResultWindow>() : nullptr;
                 Platform::Button* home = results != nullptr ? results->homeButton.Get() : nullptr;
                 if (home != nullptr && home->IsActiveAndEnabled() && home->Interactable()) home->Click();
                 return;

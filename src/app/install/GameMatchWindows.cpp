@@ -12,7 +12,8 @@
 namespace Corvalis::Install {
 
 void MainMenuFlowControllerFlow::StartDefaultFlow() {
-    if (auto* flow = States::MainMenuFlowController::Instance()) static_cast<void>(flow->DefaultFlowRoutine());
+    if (auto* flow = States::MainMenuFlowController::Instance())
+        static_cast<void>(flow->DefaultFlowRoutine());
 }
 
 void MainMenuFlowControllerFlow::UpdateAudioEvents() {

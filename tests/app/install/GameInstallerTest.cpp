@@ -355,8 +355,8 @@ TEST_F(GameInstallerTest, TheMatchFlowWindowsSeamsAreTheGames) {
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->Type, SM::StateType(typeid(Corvalis::States::MatchState)));
     // The tier queries behind the instant-play state and the match driver.
-    EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(container.TryResolve<Corvalis::States::ITierCardDataLoader>()),
-              nullptr);
+    auto* loader = container.TryResolve<Corvalis::States::ITierCardDataLoader>();
+    EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(loader), nullptr);
     EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(M::MatchServices::Current().TierCards), nullptr);
     // The main menu's flow is the flow controller's.
     EXPECT_NE(dynamic_cast<MainMenuFlowControllerFlow*>(UI::MainMenuServices::Current().Flow), nullptr);
