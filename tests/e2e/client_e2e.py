@@ -39,7 +39,7 @@ LOBBY = "duvessa.user_proto.EnterLobbyRequest"
 CLAIM = "brelmont.vorlink.user_proto.CollectBotMatchRewardRequest"
 
 # The states from the initialising state to the main menu, through a match
-# and back, as the two roads give them.
+# the tier selector and back, as the two roads give them.
 START_UP = [
     "FoundationInitializingState",
     "EnvironmentSelectorState",
@@ -51,7 +51,7 @@ START_UP = [
     "AdsInitialisationState",
     "MainMenuState",
 ]
-MATCH_ROAD = ["MatchmakingState", "MatchState", "MatchResultState", "MatchUnloadState", "MainMenuState"]
+MATCH_ROAD = ["TierSelectorState", "MatchmakingState", "MatchState", "MatchResultState", "MatchUnloadState", "MainMenuState"]
 
 
 # What both programs wrote, shown when a case fails.

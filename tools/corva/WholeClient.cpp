@@ -73,7 +73,13 @@
 #include "simulation/tuning/ParameterSets.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxTables.h"
+#include "app/states/menu/TierSelectorState.h"
 #include "windows/core/GameUIManager.h"
+#include "windows/core/ShinyButton.h"
+#include "windows/match/MainMenuWindow.h"
+#include "windows/match/MatchResultWindow.h"
+#include "windows/match/MatchWindows.h"
+#include "windows/match/TierSelectorWindow.h"
 
 namespace Corvalis::Client {
 
@@ -127,15 +133,6 @@ const char* OutcomeName(Services::BotMatchOutcome outcome) {
 // The tier the menu offers first, the only one a new player has.
 constexpr const char* FirstTier = "tier1";
 
-class FirstTierCards final : public M::ITierCardLoader {
-public:
-    [[nodiscard]] std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier()
-        const override {
-        return Configuration::ReadRow<Configuration::TierInfo>(FirstTier);
-    }
-    [[nodiscard]] bool OnlyHasTier1Unlocked() const override { return true; }
-};
-
 // The level the tier locks compare with: the local profile's.
 class ProfileLevel final : public C::IPlayerProfile {
 public:
@@ -149,12 +146,14 @@ private:
 using Tools::OnExit;
 
 // The road of one run, step by step, read once per frame.
-enum class Step { MainMenu, MatchEnd, Claim, BackToMainMenu, Quit, Done };
+enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Quit, Done };
 
 const char* StepName(Step step) {
     switch (step) {
         case Step::MainMenu:
             return "main menu";
+        case Step::TierSelector:
+            return "tier selector";
         case Step::MatchEnd:
             return "match end";
         case Step::Claim:
@@ -304,7 +303,6 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     PointerPlayer pointer;
     PopupPlayer popups;
     LoginPlayer login;
-    FirstTierCards tierCards;
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -332,9 +330,6 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         characterServices.UserSettings = &Services::SaveData::UserSettingsData();
         characterServices.PlayerProfile = profileLevel.get();
         C::CharacterServices::Install(characterServices);
-        M::MatchServices matchServices = M::MatchServices::Current();
-        matchServices.TierCards = &tierCards;
-        M::MatchServices::Install(matchServices);
         // The server-synced settings go through the game's requests.
         Services::SaveData::UserSettingsData().SetRequests(
             &container.Resolve<Services::GameNetworkServicesManager>().GetVorlinkProtocolManager());
@@ -387,7 +382,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             [&](const Orvex::Corvalis::Events::Match::FixedUpdateStarting&) {
                 M::MatchManager* driver = M::MatchManager::Instance();
                 auto* manager = UI::GameUIManager::Instance();
-                auto* window = manager != nullptr ? manager->GetInstanceFromType<H::MatchWindow>() : nullptr;
+                auto* window = manager != nullptr ? manager->GetInstanceFromType<UI::MatchWindow>() : nullptr;
                 if (driver != nullptr && driver->StateManager() != nullptr && window != nullptr) {
                     pointer.Step(*driver->StateManager(), *window->GetGameObject());
                 }
@@ -433,14 +428,30 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 }
                 // A moment at the menu, as a player looks at it before playing.
                 if (elapsedSeconds() - mainMenuSince < MenuPauseSeconds) return;
+                // The play button of the main menu window.
+                auto* windows = UI::GameUIManager::Instance();
+                auto* menu =
+                    windows != nullptr ? windows->GetInstanceFromType<UI::MainMenuWindow>() : nullptr;
+                Platform::Button* play =
+                    menu != nullptr && menu->PlayButton() != nullptr ? menu->PlayButton()->Button() : nullptr;
+                if (play == nullptr || !play->IsActiveAndEnabled() || !play->Interactable()) return;
                 manager->SetMatchScene(Orvex::Core::SceneReference(M::MatchScene::SceneName));
                 coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
-                auto card = std::make_shared<M::CorvaTierCardData>();
-                card->TierInfoEntity = tierCards.GetHighestUnlockedTier();
-                card->GameplayTierSetting =
-                    Configuration::ReadRow<Configuration::GameplayTierSettings>(FirstTier);
                 menusBeforeMatch = mainMenuReports;
-                manager->StartMatch(M::GameMode::NormalMode(), card);
+                play->Click();
+                step = Step::TierSelector;
+                return;
+            }
+            case Step::TierSelector: {
+                // The tier the selector offers (a new player's only one) and its play button.
+                if (dynamic_cast<States::TierSelectorState*>(states.GetActiveState()) == nullptr) return;
+                auto* windows = UI::GameUIManager::Instance();
+                auto* selector =
+                    windows != nullptr ? windows->GetInstanceFromType<UI::TierSelectorWindow>() : nullptr;
+                if (selector == nullptr || selector->playButton == nullptr) return;
+                Platform::Button* play = selector->playButton->Button();
+                if (play == nullptr || !play->IsActiveAndEnabled() || !play->Interactable()) return;
+                play->Click();
                 step = Step::MatchEnd;
                 return;
             }
@@ -474,8 +485,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 }
                 auto* manager = UI::GameUIManager::Instance();
                 auto* results =
-                    manager != nullptr ? manager->GetInstanceFromType<H::MatchResultWindow>() : nullptr;
-                if (results != nullptr && results->Reward().has_value()) results->Back();
+                    manager != nullptr ? manager->GetInstanceFromType<UI::MatchResultWindow>() : nullptr;
+                Platform::Button* home = results != nullptr ? results->homeButton.Get() : nullptr;
+                if (home != nullptr && home->IsActiveAndEnabled() && home->Interactable()) home->Click();
                 return;
             }
             case Step::Quit:

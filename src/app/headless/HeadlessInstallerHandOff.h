@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/headless/HeadlessGameWindows.h"
+#include "app/install/GameWindows.h"
 #include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessRewards.h"
 #include "app/headless/HeadlessServices.h"
@@ -80,7 +80,7 @@ public:
     // its trust store).
     Orvex::Net::VorlinkCommPlatform Network;
 
-    HeadlessGameWindows Windows;
+    Install::GameWindows Windows;
     // The characters' window navigation and upgrade popups, and the rewards
     // window's entry.
     UI::GameWindowServices WindowServices;

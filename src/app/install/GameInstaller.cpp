@@ -14,6 +14,7 @@
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/AppStateSeams.h"
+#include "app/install/GameMatchWindows.h"
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
@@ -89,6 +90,8 @@
 #include "windows/match/MenuAndResultTemplates.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/TierSelectorTemplates.h"
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
@@ -282,6 +285,9 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::ProfileWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
     UI::MenuWindowTemplates::Register();
+    UI::MatchWindowTemplates::Register();
+    UI::MenuAndResultTemplates::Register();
+    UI::TierSelectorTemplates::Register();
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     Ads::RewardsWindowTemplate::Register();
@@ -626,6 +632,8 @@ void GameInstaller::InstallProjectContextBindings() {
     c.BindIfNotBound<Characters::IProductCatalogue, Match::ICorvaProducts, Commerce::CorvaProductCatalogue>()
         .FromInstance(&ProductCatalogue())
         .AsSingle();
+    // The match-flow windows' next state and tier queries.
+    BindMatchWindowSeams(c);
     // The shop's and the purchase-complete popup's entry points.
     c.BindIfNotBound<UI::IShopEntry>().FromInstance(&ShopEntry()).AsSingle();
     c.BindIfNotBound<Promo::IShopRedirectEntry>().FromInstance(&ShopEntry()).AsSingle();
@@ -707,6 +715,7 @@ void GameInstaller::InstallProjectContextBindings() {
         &c.Resolve<Orvex::StatesManager::ZQStatesManager>());
     UI::IGameWindowCommands::Install(&WindowCommands());
     UI::ICurrencyShopEntry::Install(&ShopEntry());
+    InstallMatchWindowSeams();
     Characters::PresentationServices presentation = Characters::PresentationServices::Current();
     presentation.Shop = &ShopEntry();
     Characters::PresentationServices::Install(presentation);

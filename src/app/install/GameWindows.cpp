@@ -10,6 +10,7 @@
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
+#include "windows/match/MatchResultWindow.h"
 
 namespace Corvalis::Install {
 
@@ -116,6 +117,15 @@ Window* EntryOf(States::GameWindow window) {
 }
 
 Platform::Task<void> GameWindows::ReplaceTopAsync(States::GameWindow window) { return ReplaceTop(window); }
+
+Platform::Task<void> GameWindows::ReplaceTopWithMatchResultAsync(
+    const Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent& reward) {
+    Window::SetUp<UI::MatchResultWindow> setUp = [reward](UI::MatchResultWindow* window) {
+        if (window != nullptr) window->Setup(reward);
+        return Platform::Task<void>::CompletedTask();
+    };
+    return Window::ReplaceTopAsyncWithParameters<UI::MatchResultWindow>(std::move(setUp));
+}
 
 Platform::Task<void> GameWindows::ExitTopAsync(States::GameWindow window) { return ExitTop(window); }
 

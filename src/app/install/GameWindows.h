@@ -30,11 +30,8 @@ namespace Corvalis::Install {
 
 // Every request goes to the entry's shortcut (a missing entry fails the
 // request with Platform::NullReferenceException) and its task is the window
-// manager's.
-//
-// The match result window's set-up belongs to its window class, which the
-// registry does not have yet: a program that supplies a stand-in class for
-// that entry derives from this class and opens it.
+// manager's. A program that supplies a stand-in class for the match result
+// entry derives from this class and opens that class instead.
 class GameWindows : public States::IGameWindows,
                     public States::IStandardPopups,
                     public Match::IMatchWindows,
@@ -42,6 +39,10 @@ class GameWindows : public States::IGameWindows,
 public:
     // IGameWindows
     [[nodiscard]] Platform::Task<void> ReplaceTopAsync(States::GameWindow window) override;
+    // The match result window (UI::MatchResultWindow), set up with the
+    // collected reward before it enters.
+    [[nodiscard]] Platform::Task<void> ReplaceTopWithMatchResultAsync(
+        const Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent& reward) override;
     [[nodiscard]] Platform::Task<void> ExitTopAsync(States::GameWindow window) override;
     // False also without the entry or without a window manager.
     [[nodiscard]] bool IsOpen(States::GameWindow window) const override;

@@ -157,6 +157,8 @@ void BuildMatchWindow(GameObject& root) {
     window->exitButton = Child(root, "ExitButton")->AddComponent<ExitMatchButton>();
     window->ClearShotButton = Child(root, "ClearShotButton")->AddComponent<ExitMatchButton>();
     window->SkillButton = Child(root, "SkillButton")->AddComponent<ExitMatchButton>();
+    // The touch controls, the players' ability bars and the stamina backdrop.
+    Match::MatchControls::Attach(root);
 }
 
 void BuildMatchBackgroundWindow(GameObject& root) {

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/animation/AnimationSequence.h"
+#include "ui/UIType.h"
+#include "windows/match/TierSelectorWindow.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -131,6 +133,7 @@ void BuildWindow(GameObject& root) {
 }  // namespace
 
 void TierSelectorTemplates::Register() {
+    (void)Orvex::UI::UIType::Of<TierSelectorWindow>();
     Prefab::Register(CardId, BuildCard);
     GameWindowTemplates::RegisterTemplate(WindowId, BuildWindow);
 }

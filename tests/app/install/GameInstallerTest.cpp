@@ -21,10 +21,13 @@
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/ExtraCardConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
+#include "app/install/GameMatchWindows.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
+#include "app/states/MatchSideStates.h"
+#include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"
@@ -59,6 +62,9 @@
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 #include "windows/match/MenuAndResultTemplates.h"
+#include "windows/match/CorvaTierCardQueries.h"
+#include "windows/match/MainMenuSeams.h"
+#include "windows/match/MatchMakingSeams.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 
@@ -210,6 +216,11 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptS
     ASSERT_EQ(ads.size(), 2u);
     EXPECT_NE(ads[0], ads[1]);
     states.RemoveEnterEventListener(&entered);
+    // The tier selector's window reads the tier table, which this content
+    // does not have (when its entry has run by now); nothing else may fail.
+    for (const std::string& failure : log.Texts(Platform::LogLevel::Exception))
+        EXPECT_NE(failure.find("\"TierInfo\" failed to load"), std::string::npos) << failure;
+    ExpectLoggedExceptions();
     // The managers go before the engine, with the window requests they hold.
     Platform::Object::Destroy(container.Resolve<Corvalis::UI::GameUIManager>().GetGameObject());
     Platform::Object::Destroy(states.GetGameObject());
@@ -455,6 +466,50 @@ TEST_F(GameInstallerTest, TheWindowServicesAreInstalledOnTheWindowManager) {
               nullptr);
     EXPECT_EQ(Corvalis::UI::GenericPopupUtils::ConnectingState(),
               std::optional<SM::StateType>(typeid(Corvalis::States::ConnectingState)));
+}
+
+TEST_F(GameInstallerTest, TheMatchFlowEntriesOpenTheGamesWindowsNotTheHeadlessOnes) {
+    using Corvalis::UI::Window;
+    Install();
+    const std::pair<Window*, const char*> entries[] = {
+        {Window::MainMenu(), "Corvalis::UI::MainMenuWindow"},
+        {Window::TierSelector(), "Corvalis::UI::TierSelectorWindow"},
+        {Window::MatchMaking(), "Corvalis::UI::MatchMakingWindow"},
+        {Window::Match(), "Corvalis::UI::MatchWindow"},
+        {Window::MatchBackground(), "Corvalis::UI::MatchBackgroundWindow"},
+        {Window::TutorialMatch(), "Corvalis::UI::TutorialMatchWindow"},
+        {Window::SetBreak(), "Corvalis::UI::SetBreakWindow"},
+        {Window::MatchResult(), "Corvalis::UI::MatchResultWindow"},
+    };
+    const auto* setup = container.Resolve<Corvalis::UI::GameUIManager>().GetSetup();
+    ASSERT_NE(setup, nullptr);
+    for (const auto& [entry, className] : entries) {
+        ASSERT_NE(entry, nullptr);
+        SCOPED_TRACE(entry->Name());
+        ASSERT_TRUE(entry->Type());
+        EXPECT_EQ(entry->Type().FullName(), className);
+        EXPECT_TRUE(setup->GetUIEntry(entry->Type()).has_value());
+    }
+}
+
+TEST_F(GameInstallerTest, TheMatchFlowWindowsSeamsAreTheGames) {
+    namespace UI = Corvalis::UI;
+    namespace M = Corvalis::Match;
+    Install();
+    // The matchmaking window hands over to the match state.
+    const auto* next = container.TryResolve<UI::MatchMakingNextState>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Type, SM::StateType(typeid(Corvalis::States::MatchState)));
+    // The tier queries behind the instant-play state and the match driver.
+    auto* loader = container.TryResolve<Corvalis::States::ITierCardDataLoader>();
+    EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(loader), nullptr);
+    EXPECT_NE(dynamic_cast<UI::CorvaTierCardQueries*>(M::MatchServices::Current().TierCards), nullptr);
+    // The main menu's flow is the flow controller's.
+    EXPECT_NE(dynamic_cast<MainMenuFlowControllerFlow*>(UI::MainMenuServices::Current().Flow), nullptr);
+    UI::MainMenuServices::Reset();
+    M::MatchServices match = M::MatchServices::Current();
+    match.TierCards = nullptr;
+    M::MatchServices::Install(match);
 }
 
 TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
