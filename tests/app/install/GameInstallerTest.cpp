@@ -7,6 +7,7 @@
 #include "accounts/SocialServicesManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "app/install/GamePendingPurchases.h"
@@ -16,12 +17,15 @@
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/views/QbxViewContainer.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
+#include "net/backend/VorlinkComm.h"
+#include "net/transport/TcpChannel.h"
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
@@ -31,6 +35,7 @@
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "support/FramePump.h"
+#include "support/LogCapture.h"
 #include "wallet/remote/IExternalWallet.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/BackButtonHandler.h"
@@ -49,6 +54,7 @@
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
+#include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/MenuWindowTemplates.h"
 
@@ -98,6 +104,7 @@ protected:
     void TearDown() override {
         GameInstaller::ResetMainContainer();
         Orvex::User::UserService::SetImplementation(nullptr);
+        Corvalis::States::ConfigurationLoadState::SetUseBundledConfiguration(false);
         BootstrapContentTest::TearDown();
     }
     GameInstaller& Install() {
@@ -354,6 +361,71 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
     EXPECT_NE(dynamic_cast<Install::NoCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
     // One instance each, as the windows' injections meet them.
     EXPECT_EQ(&container.Resolve<UI::IConnectionHeartbeat>(), heartbeat);
+}
+
+// Where the game's connection would open now.
+std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
+    auto channel = std::dynamic_pointer_cast<Orvex::Net::TcpChannel>(comm.Channel());
+    return channel == nullptr ? "<no tcp channel>" : channel->Hostname() + ":" + std::to_string(channel->Port());
+}
+
+// The real selector window on the installed game: its accept reaches the
+// game's one connection and the next configuration load.
+TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
+    using namespace Corvalis;
+    Install();
+    auto* selection = dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>());
+    ASSERT_NE(selection, nullptr);
+    auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    // The selected environment (Production) now names another backend.
+    Orvex::Core::BuildEnvironmentRouter::Instance()->Settings()->ReadData(
+        {{"networkSettings", {{"vorlinkEndpoint", "tls://127.0.0.1:2"}}}});
+    const auto accept = [&](int configurationOption) {
+        Platform::Task<void> open = UI::Window::EnvironmentSelector()->EnterAsync(false);
+        Await(open);
+        auto* window = container.Resolve<UI::GameUIManager>().GetInstanceFromType<UI::EnvironmentSelectorWindow>();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(window->environmentDropDown->Value(), window->PreviousEnvironmentValue()) << "left unchanged";
+        window->configurationDropdown->SetValue(configurationOption);
+        const auto before = comm.Channel();
+        window->acceptButton->Click();
+        ASSERT_TRUE(FramesUntil([] { return !UI::Window::EnvironmentSelector()->IsOpen(); }, 100));
+        EXPECT_NE(comm.Channel(), before) << "a new channel every accept";
+        EXPECT_EQ(EndPointOf(comm), "127.0.0.1:2");
+    };
+    accept(1);
+    EXPECT_TRUE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the shipped configuration next";
+    accept(0);
+    EXPECT_FALSE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the download again";
+}
+
+// Only an endpoint that a configured environment names moves the
+// connection, and only when it is an address.
+TEST_F(GameInstallerTest, TheEnvironmentSelectionRefusesEndPointsNoEnvironmentConfigures) {
+    using namespace Corvalis;
+    Install();
+    auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    auto* testing = Orvex::Core::BuildEnvironmentRouter::Instance()->SettingsArray()[1];
+    testing->ReadData({{"networkSettings", {{"vorlinkEndpoint", "not an address"}}}});
+    struct Case {
+        const char* endpoint;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"tls://127.0.0.1:9", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
+                          Case{"", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
+                          Case{"not an address", Install::GameEnvironmentSelection::InvalidEndPointWarning}}) {
+        SCOPED_TRACE(c.endpoint);
+        CorvaTest::LogCapture log;
+        const auto before = comm.Channel();
+        container.Resolve<UI::IEnvironmentSelection>().SetBackendEndPoint(c.endpoint);
+        EXPECT_EQ(comm.Channel(), before);
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), std::vector<std::string>{c.warning});
+    }
+    // A configured address is a move.
+    const auto before = comm.Channel();
+    container.Resolve<UI::IEnvironmentSelection>().SetBackendEndPoint("tls://127.0.0.1:1");
+    EXPECT_NE(comm.Channel(), before);
+    EXPECT_EQ(EndPointOf(comm), "127.0.0.1:1");
 }
 
 // The consent popups of the privacy implementation, in the order the
