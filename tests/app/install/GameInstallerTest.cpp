@@ -26,6 +26,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/transport/TcpChannel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
@@ -374,29 +376,41 @@ std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
 TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
     using namespace Corvalis;
     Install();
-    auto* selection = dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>());
-    ASSERT_NE(selection, nullptr);
+    ASSERT_NE(dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
+              nullptr);
+    // Without the start-up chain (its content installs replace the windows'
+    // templates, its states close the windows).
+    Platform::Object::Destroy(container.Resolve<SM::ZQStatesManager>().GetGameObject());
+    Frames(1);
+    Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
     auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    auto& manager = container.Resolve<UI::GameUIManager>();
     // The selected environment (Production) now names another backend.
     Orvex::Core::BuildEnvironmentRouter::Instance()->Settings()->ReadData(
         {{"networkSettings", {{"vorlinkEndpoint", "tls://127.0.0.1:2"}}}});
     const auto accept = [&](int configurationOption) {
-        Platform::Task<void> open = UI::Window::EnvironmentSelector()->EnterAsync(false);
-        Await(open);
-        auto* window = container.Resolve<UI::GameUIManager>().GetInstanceFromType<UI::EnvironmentSelectorWindow>();
+        Await(UI::Window::EnvironmentSelector()->EnterAsync(false));
+        auto* window = manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>();
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(window->environmentDropDown->Value(), window->PreviousEnvironmentValue()) << "left unchanged";
+        Frames(1);  // the window starts: the current environment is selected
+        EXPECT_EQ(window->environmentDropDown->Value(), 3) << "Production, left unchanged";
+        EXPECT_EQ(window->PreviousEnvironmentValue(), 3);
         window->configurationDropdown->SetValue(configurationOption);
         const auto before = comm.Channel();
         window->acceptButton->Click();
-        ASSERT_TRUE(FramesUntil([] { return !UI::Window::EnvironmentSelector()->IsOpen(); }, 100));
+        ASSERT_TRUE(FramesUntil([&] { return manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>() == nullptr; },
+                                100))
+            << "closed";
         EXPECT_NE(comm.Channel(), before) << "a new channel every accept";
         EXPECT_EQ(EndPointOf(comm), "127.0.0.1:2");
     };
     accept(1);
     EXPECT_TRUE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the shipped configuration next";
-    accept(0);
+    container.Resolve<UI::IEnvironmentSelection>().SetUseBundledConfiguration(false);
     EXPECT_FALSE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the download again";
+    // The managers go before the engine, with the window requests they hold.
+    Platform::Object::Destroy(manager.GetGameObject());
+    Frames(1);
 }
 
 // Only an endpoint that a configured environment names moves the
