@@ -5,6 +5,7 @@
 #include "accounts/SocialServicesManager.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
 
 #include "app/install/GameAds.h"
@@ -200,8 +201,8 @@ private:
     Orvex::Gacha::GachaService& service_;
 };
 
-// The start-up's splash and login popups and the menus' window services,
-// unless the program bound its own.
+// The start-up's splash and login popups, the menus' window services and the
+// environment selector's accept, unless the program bound its own.
 void BindMenuServices(DiContainer& c) {
     c.BindIfNotBound<States::ISplashWindow>().To<GameSplashWindow>().AsSingle();
     c.BindIfNotBound<Services::ILoginPopups>().To<GameLoginPopups>().AsSingle();
@@ -223,6 +224,11 @@ void BindMenuServices(DiContainer& c) {
             return std::make_shared<GameSettingsPrivacy>(d.Resolve<Services::IUserPrivacyImplementation>(),
                                                          d.Resolve<States::IGdprConsentRecord>(),
                                                          d.TryResolve<States::IAccountDeletion>());
+        })
+        .AsSingle();
+    c.BindIfNotBound<UI::IEnvironmentSelection>()
+        .FromMethod([](DiContainer& d) {
+            return std::make_shared<GameEnvironmentSelection>(d.Resolve<Orvex::Net::VorlinkComm>());
         })
         .AsSingle();
 }

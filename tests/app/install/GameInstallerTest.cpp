@@ -7,6 +7,7 @@
 #include "accounts/SocialServicesManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
 #include "monetization/ads/AdsInterfaces.h"
@@ -31,6 +32,7 @@
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/FoundationInitializingState.h"
 #include "app/views/QbxViewContainer.h"
@@ -38,6 +40,10 @@
 #include "core/persistence/LocalPersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
+#include "net/backend/VorlinkComm.h"
+#include "net/transport/TcpChannel.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
@@ -54,6 +60,7 @@
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "support/FramePump.h"
+#include "support/LogCapture.h"
 #include "wallet/remote/IExternalWallet.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windows/core/BackButtonHandler.h"
@@ -77,6 +84,7 @@
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
+#include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/MenuWindowTemplates.h"
 
@@ -126,6 +134,7 @@ protected:
     void TearDown() override {
         GameInstaller::ResetMainContainer();
         Orvex::User::UserService::SetImplementation(nullptr);
+        Corvalis::States::ConfigurationLoadState::SetUseBundledConfiguration(false);
         BootstrapContentTest::TearDown();
     }
     GameInstaller& Install() {
@@ -540,6 +549,83 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
     EXPECT_NE(dynamic_cast<Install::NoCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
     // One instance each, as the windows' injections meet them.
     EXPECT_EQ(&container.Resolve<UI::IConnectionHeartbeat>(), heartbeat);
+}
+
+// Where the game's connection would open now.
+std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
+    auto channel = std::dynamic_pointer_cast<Orvex::Net::TcpChannel>(comm.Channel());
+    return channel == nullptr ? "<no tcp channel>" : channel->Hostname() + ":" + std::to_string(channel->Port());
+}
+
+// The real selector window on the installed game: its accept reaches the
+// game's one connection and the next configuration load.
+TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
+    using namespace Corvalis;
+    Install();
+    ASSERT_NE(dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
+              nullptr);
+    // Without the start-up chain (its content installs replace the windows'
+    // templates, its states close the windows).
+    Platform::Object::Destroy(container.Resolve<SM::ZQStatesManager>().GetGameObject());
+    Frames(1);
+    Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    auto& manager = container.Resolve<UI::GameUIManager>();
+    // The selected environment (Production) now names another backend.
+    Orvex::Core::BuildEnvironmentRouter::Instance()->Settings()->ReadData(
+        {{"networkSettings", {{"vorlinkEndpoint", "tls://127.0.0.1:2"}}}});
+    const auto accept = [&](int configurationOption) {
+        Await(UI::Window::EnvironmentSelector()->EnterAsync(false));
+        auto* window = manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>();
+        ASSERT_NE(window, nullptr);
+        Frames(1);  // the window starts: the current environment is selected
+        EXPECT_EQ(window->environmentDropDown->Value(), 3) << "Production, left unchanged";
+        EXPECT_EQ(window->PreviousEnvironmentValue(), 3);
+        window->configurationDropdown->SetValue(configurationOption);
+        const auto before = comm.Channel();
+        window->acceptButton->Click();
+        ASSERT_TRUE(FramesUntil([&] { return manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>() == nullptr; },
+                                100))
+            << "closed";
+        EXPECT_NE(comm.Channel(), before) << "a new channel every accept";
+        EXPECT_EQ(EndPointOf(comm), "127.0.0.1:2");
+    };
+    accept(1);
+    EXPECT_TRUE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the shipped configuration next";
+    container.Resolve<UI::IEnvironmentSelection>().SetUseBundledConfiguration(false);
+    EXPECT_FALSE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the download again";
+    // The managers go before the engine, with the window requests they hold.
+    Platform::Object::Destroy(manager.GetGameObject());
+    Frames(1);
+}
+
+// Only an endpoint that a configured environment names moves the
+// connection, and only when it is an address.
+TEST_F(GameInstallerTest, TheEnvironmentSelectionRefusesEndPointsNoEnvironmentConfigures) {
+    using namespace Corvalis;
+    Install();
+    auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    auto* testing = Orvex::Core::BuildEnvironmentRouter::Instance()->SettingsArray()[1];
+    testing->ReadData({{"networkSettings", {{"vorlinkEndpoint", "not an address"}}}});
+    struct Case {
+        const char* endpoint;
+        const char* warning;
+    };
+    for (const Case& c : {Case{"tls://127.0.0.1:9", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
+                          Case{"", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
+                          Case{"not an address", Install::GameEnvironmentSelection::InvalidEndPointWarning}}) {
+        SCOPED_TRACE(c.endpoint);
+        CorvaTest::LogCapture log;
+        const auto before = comm.Channel();
+        container.Resolve<UI::IEnvironmentSelection>().SetBackendEndPoint(c.endpoint);
+        EXPECT_EQ(comm.Channel(), before);
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), std::vector<std::string>{c.warning});
+    }
+    // A configured address is a move.
+    const auto before = comm.Channel();
+    container.Resolve<UI::IEnvironmentSelection>().SetBackendEndPoint("tls://127.0.0.1:1");
+    EXPECT_NE(comm.Channel(), before);
+    EXPECT_EQ(EndPointOf(comm), "127.0.0.1:1");
 }
 
 // The consent popups of the privacy implementation, in the order the
