@@ -5,7 +5,6 @@
 
 #include "ViewsFixture.h"
 #include "app/install/GameWindows.h"
-#include "app/services/SaveData.h"
 #include "app/services/WalletHistoryManager.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "characters/CharacterServices.h"
@@ -217,8 +216,6 @@ protected:
         // A first match: no cancel offer, no engine-random draw.
         profiles.profile.SetTotalMatches(0);
         profiles.profile.Level = 1;
-        // A player who has seen the selector at this level: no unlock sequence.
-        Corvalis::Services::SaveData::TierData().UpdateLastLevelUnlockSeenOnTierSelector(1);
         Corvalis::Services::ProfileData bot;
         bot.SetFullUsername("Bot#7");
         search.opponent = bot;
