@@ -48,14 +48,16 @@ std::optional<double> RoundedIntegral(double value) {
 
 }  // namespace
 
-msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes) {
+msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes, std::size_t* readSize) {
     const msgpack::unpack_limit limit(MessagePackLimits::MaxValueEntries, MessagePackLimits::MaxValueEntries,
                                       MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxStringBytes,
                                       MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxValueDepth);
     try {
         std::size_t offset = 0;
-        return msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset,
-                               &ReferenceBuffer, nullptr, limit);
+        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()),
+                                                        bytes.size(), offset, &ReferenceBuffer, nullptr, limit);
+        if (readSize != nullptr) *readSize = offset;
+        return handle;
     } catch (const std::bad_alloc&) {
         throw;
     } catch (const std::exception& error) {

@@ -42,7 +42,10 @@ struct MessagePackLimits {
 // Decodes one MessagePack value within MessagePackLimits. Throws
 // MessagePackSerializationException on malformed, truncated or over-limit
 // input. The handle may point into `bytes`: keep them alive while using it.
-[[nodiscard]] msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes);
+// With `readSize`, the value may be followed by other bytes and its own
+// length is written there.
+[[nodiscard]] msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes,
+                                                  std::size_t* readSize = nullptr);
 
 // An engine data asset whose fields can be stored: its JSON text, and a way to
 // overwrite a fresh object's fields from that text. Stored values of such a
