@@ -57,7 +57,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
-#include "app/states/menu/MainMenuFlowController.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "promo/game/CorvaActionDelegate.h"
 #include "promo/game/CorvaDataAccessDelegate.h"
@@ -158,15 +157,6 @@ private:
     Promo::CorvaEventsDelegate& events_;
 };
 
-// The main menu's music put back after an ad, through the menu's flow
-// controller while it exists.
-class MainMenuAudio final : public Promo::IMenuAudio {
-public:
-    void UpdateAudioEvents() override {
-        if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
-    }
-};
-
 // The main menu's prize-road widget.
 void PrizeRoadWidget(Platform::GameObject& root) {
     static_cast<void>(Commerce::PrizeRoadUIController::Build(root));
@@ -177,8 +167,8 @@ Promo::CorvaPremiumPackOffer& PremiumPacks() {
     static Promo::CorvaPremiumPackOffer offer;
     return offer;
 }
-MainMenuAudio& MenuAudio() {
-    static MainMenuAudio audio;
+GameMainMenuMusic& MenuAudio() {
+    static GameMainMenuMusic audio;
     return audio;
 }
 // The product catalogue is stateless: one for the process.

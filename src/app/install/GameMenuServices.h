@@ -6,6 +6,7 @@
 
 #include "app/services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
+#include "promo/game/PromoGameSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
 #include "windows/menus/SettingsPopupSeams.h"
 
@@ -78,8 +79,9 @@ private:
 };
 
 // The main menu's music through the application's main-menu flow (nothing
-// while there is none).
-class GameMainMenuMusic final : public UI::IMainMenuMusic {
+// while there is none), for the settings popup and for the promotions'
+// put-back after an ad.
+class GameMainMenuMusic final : public UI::IMainMenuMusic, public Promo::IMenuAudio {
 public:
     void UpdateAudioEvents() override;
 };
