@@ -13,8 +13,9 @@ Platform::TextComponentBase* AddText(Platform::GameObject& parent, std::string n
     return Platform::Prefab::CreateChild(parent, std::move(name))->AddComponent<Platform::UiText>();
 }
 
-Platform::Button* AddButton(Platform::GameObject& parent, std::string name) {
+Platform::Button* AddButton(Platform::GameObject& parent, std::string name, bool active) {
     Platform::GameObject* node = Platform::Prefab::CreateChild(parent, std::move(name));
+    if (!active) node->SetActive(false);
     node->AddComponent<Platform::Image>();
     return node->AddComponent<Platform::Button>();
 }

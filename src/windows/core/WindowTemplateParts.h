@@ -26,7 +26,8 @@ T* AddWindow(Platform::GameObject& root) {
 // A child `name` holding a text.
 Platform::TextComponentBase* AddText(Platform::GameObject& parent, std::string name);
 
-// A child `name` holding a picture and, over it, a button.
-Platform::Button* AddButton(Platform::GameObject& parent, std::string name);
+// A child `name` holding a picture and, over it, a button; the child starts
+// inactive unless `active`.
+Platform::Button* AddButton(Platform::GameObject& parent, std::string name, bool active = true);
 
 }  // namespace Corvalis::UI::WindowTemplateParts

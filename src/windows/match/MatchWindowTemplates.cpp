@@ -10,7 +10,6 @@
 #include "platform/engine/Prefab.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
@@ -61,9 +60,7 @@ SetBreakCard* AddCard(GameObject& parent, const char* name) {
 }
 
 void BuildSetBreakWindow(GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    auto* window = root.AddComponent<SetBreakWindow>();
+    auto* window = WindowTemplateParts::AddWindow<SetBreakWindow>(root);
     auto* animator = root.AddComponent<Platform::Animator>();
     animator->AddState(Templates::SetBreakIntroState);
     animator->AddState(Templates::SetBreakOutroState);

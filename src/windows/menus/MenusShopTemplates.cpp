@@ -27,11 +27,7 @@ GameObject* Child(GameObject& parent, const char* name, bool active = true) {
     return node;
 }
 
-Platform::Button* AddButton(GameObject& parent, const char* name, bool active = true) {
-    GameObject* node = Child(parent, name, active);
-    node->AddComponent<Platform::Image>();
-    return node->AddComponent<Platform::Button>();
-}
+using WindowTemplateParts::AddButton;
 
 GameObject* AddTextNode(GameObject& parent, const char* name, bool active) {
     GameObject* node = Child(parent, name, active);

@@ -48,11 +48,7 @@ GameObject* Child(GameObject& parent, const char* name, bool active = true) {
 using WindowTemplateParts::AddText;
 using WindowTemplateParts::AddWindow;
 
-Platform::Button* AddButton(GameObject& parent, const char* name, bool active = true) {
-    GameObject* node = Child(parent, name, active);
-    node->AddComponent<Platform::Image>();
-    return node->AddComponent<Platform::Button>();
-}
+using WindowTemplateParts::AddButton;
 
 // The card texts and pictures, and its own animator entering "Play" on
 // its trigger.
