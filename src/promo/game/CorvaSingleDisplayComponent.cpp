@@ -52,8 +52,7 @@ Platform::Button* CorvaSingleDisplayComponent::InstantiateExitButton(Platform::G
     if (original == nullptr || parent == nullptr) return nullptr;
     Platform::GameObject* copy = Platform::Prefab::Instantiate(original, parent);
     copy->SetLocalPosition({width / 2, height / 2, 0});
-    Platform::Button* button = copy->GetComponent<Platform::Button>();
-    if (button == nullptr) button = copy->GetComponentInChildren<Platform::Button>(true);
+    auto* button = copy->GetComponentInChildren<Platform::Button>(true);
     if (button != nullptr) exitClick = button->SubscribeClick([this] { OnExitButtonPress(); });
     return button;
 }

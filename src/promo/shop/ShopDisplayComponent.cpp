@@ -18,10 +18,6 @@ namespace Orvex::Shop {
 
 namespace PS = PromoSystem;
 
-namespace {
-
-}  // namespace
-
 ShopDisplayComponent::~ShopDisplayComponent() { PS::PromotionComponentRegistry::Remove(this); }
 
 // ---- promotion component ---------------------------------------------------------
