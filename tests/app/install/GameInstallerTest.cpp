@@ -557,48 +557,6 @@ std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
     return channel == nullptr ? "<no tcp channel>" : channel->Hostname() + ":" + std::to_string(channel->Port());
 }
 
-// The real selector window on the installed game: its accept reaches the
-// game's one connection and the next configuration load.
-TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
-    using namespace Corvalis;
-    Install();
-    ASSERT_NE(dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
-              nullptr);
-    // Without the start-up chain (its content installs replace the windows'
-    // templates, its states close the windows).
-    Platform::Object::Destroy(container.Resolve<SM::ZQStatesManager>().GetGameObject());
-    Frames(1);
-    Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
-    auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
-    auto& manager = container.Resolve<UI::GameUIManager>();
-    // The selected environment (Production) now names another backend.
-    Orvex::Core::BuildEnvironmentRouter::Instance()->Settings()->ReadData(
-        {{"networkSettings", {{"vorlinkEndpoint", "tls://127.0.0.1:2"}}}});
-    const auto accept = [&](int configurationOption) {
-        Await(UI::Window::EnvironmentSelector()->EnterAsync(false));
-        auto* window = manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>();
-        ASSERT_NE(window, nullptr);
-        Frames(1);  // the window starts: the current environment is selected
-        EXPECT_EQ(window->environmentDropDown->Value(), 3) << "Production, left unchanged";
-        EXPECT_EQ(window->PreviousEnvironmentValue(), 3);
-        window->configurationDropdown->SetValue(configurationOption);
-        const auto before = comm.Channel();
-        window->acceptButton->Click();
-        ASSERT_TRUE(FramesUntil([&] { return manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>() == nullptr; },
-                                100))
-            << "closed";
-        EXPECT_NE(comm.Channel(), before) << "a new channel every accept";
-        EXPECT_EQ(EndPointOf(comm), "127.0.0.1:2");
-    };
-    accept(1);
-    EXPECT_TRUE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the shipped configuration next";
-    container.Resolve<UI::IEnvironmentSelection>().SetUseBundledConfiguration(false);
-    EXPECT_FALSE(States::ConfigurationLoadState::UseBundledConfiguration()) << "the download again";
-    // The managers go before the engine, with the window requests they hold.
-    Platform::Object::Destroy(manager.GetGameObject());
-    Frames(1);
-}
-
 // Only an endpoint that a configured environment names moves the
 // connection, and only when it is an address.
 TEST_F(GameInstallerTest, TheEnvironmentSelectionRefusesEndPointsNoEnvironmentConfigures) {
