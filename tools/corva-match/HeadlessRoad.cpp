@@ -15,9 +15,9 @@
 
 #include "OnExit.h"
 #include "app/headless/HeadlessApplication.h"
-#include "app/headless/HeadlessGameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/HeadlessWindows.h"
+#include "windows/match/MatchWindows.h"
 #include "app/headless/OfflineServices.h"
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
@@ -271,7 +271,7 @@ void ResetMatchState() {
     Simulation::StrategySelector::ClearCache();
 }
 
-// Reads the match window's score display, noting each change.
+// Reads the score board of the match's background window, noting each change.
 class ShownScoreReader {
 public:
     ShownScoreReader(Corvalis::UI::GameUIManager& manager, std::vector<RoadResult::ShownScore>& shown)
@@ -280,7 +280,7 @@ public:
     void Read() {
         M::ScoreText* score = display.Get();
         if (score == nullptr) {
-            auto* window = manager.GetInstanceFromType<H::MatchWindow>();
+            auto* window = manager.GetInstanceFromType<Corvalis::UI::MatchBackgroundWindow>();
             if (window == nullptr) return;
             score = window->GetGameObject()->GetComponentInChildren<M::ScoreText>(true);
             if (score == nullptr) return;

@@ -3,6 +3,7 @@
 #include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameMatchWindows.h"
 
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
@@ -87,6 +88,12 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     claims->Construct(*backend, {nullptr, &Statistics, userSettings, {}});
 
     States::MainMenuFlowController::Instance()->Inject(container);
+    // The match-flow windows' seams: the main menu's flow and the state the
+    // matchmaking window hands over to (the tier cards stay the program's).
+    Install::BindMatchWindowSeams(container);
+    UI::MainMenuServices menu = UI::MainMenuServices::Current();
+    menu.Flow = &menuFlow;
+    UI::MainMenuServices::Install(menu);
 
     // The process-wide seams last, once nothing here can fail any more.
     HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, &profiles, &Http, &ButtonSounds}.Install();
@@ -98,6 +105,11 @@ HeadlessApplication::~HeadlessApplication() {
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
     if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
     HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, nullptr, &Http, &ButtonSounds}.Remove();
+    if (UI::MainMenuServices::Current().Flow == &menuFlow) {
+        UI::MainMenuServices menu = UI::MainMenuServices::Current();
+        menu.Flow = nullptr;
+        UI::MainMenuServices::Install(menu);
+    }
     States::MatchUnloadState::ResetMainMenuState();
     // The nodes go with the engine; what they borrow from here must not outlive this object.
     if (auto* claimManager = claims.Get()) Platform::Object::Destroy(claimManager->GetGameObject());

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "app/headless/HeadlessGameWindows.h"
+#include "app/install/GameWindows.h"
+#include "app/install/GameMatchWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
 #include "core/persistence/VolatilePersistenceService.h"
@@ -44,7 +45,7 @@ namespace Corvalis::Headless {
 // application-state machine with the match-side and main-menu states as the
 // game installer registers them (MainMenuState the initial one, every state
 // kept after exit), the game's window manager over the game's window
-// registry with the headless stand-in windows (CreateGameUIManager), the
+// registry with the match-flow windows (CreateGameUIManager), the
 // reward-token claim manager over a backend connection that is never opened
 // (claims are stored in the saved record and never sent), the main-menu flow
 // and the game scene's match flow injected from the container, and the
@@ -79,7 +80,7 @@ public:
     [[nodiscard]] Services::RewardTokenClaimManager& Claims() const;
 
     // The stand-ins, for the program and its tests to read.
-    HeadlessGameWindows Windows;
+    Install::GameWindows Windows;
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
     HeadlessTutorialStarter Tutorials;
@@ -102,6 +103,7 @@ public:
     Match::CatalogueSounds ButtonSounds;
 
 private:
+    Install::MainMenuFlowControllerFlow menuFlow;
     Platform::DiContainer container;
     Platform::Handle<Orvex::StatesManager::ZQStatesManager> states;
     Platform::Handle<UI::GameUIManager> uiManager;

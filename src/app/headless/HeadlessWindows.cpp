@@ -26,6 +26,9 @@
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/GenericPopupSkin.h"
 #include "windows/core/Window.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MenuAndResultTemplates.h"
+#include "windows/match/TierSelectorTemplates.h"
 
 namespace Corvalis::Headless {
 
@@ -39,32 +42,6 @@ void AddWindow(Platform::GameObject& root) {
     root.AddComponent<Platform::Canvas>();
     root.AddComponent<Platform::CanvasGroup>();
     root.AddComponent<T>();
-}
-
-// The match window shows the score and carries the touch controls and the
-// presenters, so programs drive player 0 by pointer events on them.
-void AddMatchWindow(Platform::GameObject& root) {
-    AddWindow<MatchWindow>(root);
-    Match::MatchHudScene::AttachScoreDisplay(root);
-    Match::MatchControls::Attach(root);
-}
-
-void AddTutorialMatchWindow(Platform::GameObject& root) {
-    AddWindow<TutorialMatchWindow>(root);
-    Match::MatchControls::Attach(root);
-}
-
-void AddSetBreakWindow(Platform::GameObject& root) {
-    AddWindow<SetBreakWindow>(root);
-    Match::SetBreakControls::Attach(root);
-}
-
-// The matchmaking window's cancel control.
-void AddMatchMakingWindow(Platform::GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    auto* window = root.AddComponent<MatchMakingWindow>();
-    Match::AttachMatchMakingCancel(root, window);
 }
 
 // The overlay's own template, and the binding that gives it the window
@@ -83,25 +60,16 @@ struct StandIn {
     bool keepTemplate = false;
 };
 
-Platform::Task<void> EnterThenStartMainMenuFlow(Platform::Task<void> entering) {
-    co_await entering;
-    if (auto* flow = States::MainMenuFlowController::Instance()) static_cast<void>(flow->DefaultFlowRoutine());
-}
-
 }  // namespace
 
 void InstallStandInWindows() {
     Window::RegisterTypes();
     UI::GenericPopupSkin::RegisterTypes();
     UI::GameWindowTemplates::Register();
+    UI::MatchWindowTemplates::Register();
+    UI::MenuAndResultTemplates::Register();
+    UI::TierSelectorTemplates::Register();
     const StandIn standIns[] = {
-        {&Window::MainMenu, UIType::Of<MainMenuWindow>(), &AddWindow<MainMenuWindow>},
-        {&Window::TierSelector, UIType::Of<TierSelectorWindow>(), &AddWindow<TierSelectorWindow>},
-        {&Window::MatchMaking, UIType::Of<MatchMakingWindow>(), &AddMatchMakingWindow},
-        {&Window::Match, UIType::Of<MatchWindow>(), &AddMatchWindow},
-        {&Window::TutorialMatch, UIType::Of<TutorialMatchWindow>(), &AddTutorialMatchWindow},
-        {&Window::SetBreak, UIType::Of<SetBreakWindow>(), &AddSetBreakWindow},
-        {&Window::MatchResult, UIType::Of<MatchResultWindow>(), &AddWindow<MatchResultWindow>},
         {&Window::Replay, UIType::Of<ReplayWindow>(), &AddWindow<ReplayWindow>},
         {&Window::AccountDeletionPopup, UIType::Of<AccountDeletionPopup>(), &AddWindow<AccountDeletionPopup>},
         {&Window::Overlay, UIType::Of<Match::Overlay>(), &AddOverlay, true},
@@ -134,58 +102,6 @@ UI::GameUIManager& CreateGameUIManager(Platform::DiContainer& container) {
     return *manager;
 }
 
-Platform::Task<void> MainMenuWindow::OnUIEnter() { return EnterThenStartMainMenuFlow(PlainWindow::OnUIEnter()); }
-
-void MainMenuWindow::Start() {
-    PlainWindow::Start();
-    if (auto* flow = States::MainMenuFlowController::Instance()) flow->UpdateAudioEvents();
-}
-
-Platform::Task<void> MatchMakingWindow::OnUIEnter() {
-    opponentFound = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::OpponentFound>(
-        [this](const Orvex::Corvalis::Events::Match::OpponentFound&) { OnOpponentFound(); });
-    return PlainWindow::OnUIEnter();
-}
-
-Platform::Task<void> MatchMakingWindow::OnUIExit(bool fromTopOfStack) {
-    opponentFound.Reset();
-    return PlainWindow::OnUIExit(fromTopOfStack);
-}
-
-void MatchMakingWindow::OnOpponentFound() {
-    if (transition.IsValid() && !transition.IsDone()) return;
-    transition = StartCoroutine(TransitionRoutine(Platform::Handle<MatchMakingWindow>(this)));
-}
-
-Platform::Enumerator MatchMakingWindow::TransitionRoutine(Platform::Handle<MatchMakingWindow> window) {
-    if (auto* camera = Orvex::Core::SingletonEngineObjectHelper<Match::CameraManager>::Current()) {
-        if (camera->cameraZoom != nullptr) camera->cameraZoom->ZoomIn(true, nullptr);
-    }
-    co_yield Platform::WaitForSeconds{TransitionDelaySeconds};
-    if (window == nullptr) co_return;
-    if (auto* states = window->zqStatesManager()) states->TransitionTo<States::MatchState>();
-}
-
-void MatchMakingWindow::ForceCancelMatchmaking() {
-    if (transition.IsValid()) StopCoroutine(transition);
-    transition = Platform::Coroutine();
-    if (auto* driver = Match::MatchManager::Instance()) driver->EndMatch(true, false);
-}
-
-void MatchMakingWindow::Cancel() {
-    if (auto* flow = Match::GameManager::Instance()) flow->CancelStartMatch();
-    ForceCancelMatchmaking();
-}
-
-void MatchMakingWindow::BackButton() {
-    if (auto* driver = Match::MatchManager::Instance()) driver->CancelMatchMaking();
-}
-
-bool MatchMakingWindow::TryCustomBackButtonBehaviour() {
-    BackButton();
-    return true;
-}
-
 void OverlayExitBinding::Inject(Platform::DiContainer& container) {
     if (auto* overlay = GetGameObject()->GetComponent<Match::Overlay>()) {
         overlay->windowExit = container.TryResolve<Match::IOverlayWindowExit>();
@@ -210,24 +126,6 @@ void NextFramePopup::Update() {
 void AccountDeletionPopup::Press() {
     const std::function<void()> cancel = OnCancelDeleteCallback;
     if (cancel) cancel();
-}
-
-void MatchResultWindow::Setup(const Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent& collected) {
-    reward = collected;
-}
-
-bool MatchResultWindow::IsLocalPlayerWinner() const {
-    const Match::MatchManager* driver = Match::MatchManager::Instance();
-    return driver != nullptr && driver->IsLocalPlayerWinner();
-}
-
-void MatchResultWindow::Back() {
-    if (Match::IMatchFlow* flow = Match::MatchServices::Current().Flow) flow->TransitionMatchToMainMenu();
-}
-
-bool MatchResultWindow::TryCustomBackButtonBehaviour() {
-    Back();
-    return true;
 }
 
 }  // namespace Corvalis::Headless

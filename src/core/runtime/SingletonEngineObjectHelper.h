@@ -38,6 +38,11 @@ public:
             return nullptr;
         }
         if (T* live = Current()) return live;
+        // While the engine tears its scenes down nothing new is made: a
+        // component stopping on its way out finds no instance.
+        if (const Platform::Engine* engine = Platform::Engine::TryCurrent(); engine && engine->IsTearingDown()) {
+            return nullptr;
+        }
         MainThreadDispatcher::InvokeAndWait([] { FindOrCreate(); });
         T* result = Current();
         if (result == nullptr) {

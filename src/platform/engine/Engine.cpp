@@ -408,6 +408,9 @@ GameObject* Engine::CreateGameObject(std::string name) {
     if (!IsMainThread()) throw InvalidOperationException("Scene nodes can only be created on the main thread.");
     std::unique_ptr<GameObject> node(new GameObject(std::move(name)));
     Scene* scene = buildingScene_ != nullptr ? buildingScene_ : activeScene_;
+    if (tearingDown_ || scene == nullptr) {
+        throw InvalidOperationException("Scene nodes cannot be made while the engine is shutting down.");
+    }
     node->scene_ = scene;
     GameObject* raw = node.get();
     scene->roots_.push_back(std::move(node));

@@ -147,6 +147,9 @@ public:
     // before that frame replaces nothing: the first one is thrown.
     void RaiseOnNextFrame(std::exception_ptr error);
     [[nodiscard]] bool HasQuit() const noexcept { return hasQuit_; }
+    // True from the start of the engine's teardown: the scenes are going and
+    // no new node can be made.
+    [[nodiscard]] bool IsTearingDown() const noexcept { return tearingDown_; }
     [[nodiscard]] Subscription OnQuitting(std::function<void()> handler) { return quittingEvent_.Subscribe(std::move(handler)); }
     [[nodiscard]] Subscription OnFocusChanged(std::function<void(bool)> handler) {
         return focusEvent_.Subscribe(std::move(handler));
@@ -312,7 +315,7 @@ private:
     bool quitRequested_ = false;
     bool quitting_ = false;
     bool hasQuit_ = false;
-    bool tearingDown_ = false;
+    std::atomic<bool> tearingDown_{false};
 
     std::unique_ptr<Scene> persistentScene_;
     std::vector<std::unique_ptr<Scene>> scenes_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/HeadlessGameWindows.h"
+#include "app/install/GameWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/states/MatchSideStates.h"
 #include "core/events/EventRecords.h"
@@ -13,10 +13,7 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
-#include "match/hud/MatchButtons.h"
-#include "match/hud/MatchControls.h"
 #include "match/hud/Overlay.h"
-#include "match/hud/ScoreText.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
@@ -25,6 +22,10 @@
 #include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
+#include "windows/match/MainMenuWindow.h"
+#include "windows/match/MatchMakingWindow.h"
+#include "windows/match/MatchWindows.h"
+#include "windows/match/SetBreakWindow.h"
 
 namespace {
 
@@ -81,23 +82,22 @@ protected:
     Platform::DiContainer container;
     GameUIManager& manager;
     RecordingFlow flow;
-    HeadlessGameWindows windows;
+    Corvalis::Install::GameWindows windows;
 };
 
 using Orvex::UI::UIType;
 
-TEST_F(HeadlessUI, RegistryEntriesOpenTheirStandInsOnTheirLayers) {
+TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
     struct Case {
         GameWindow window;
         UIType type;
         GameUILayers layer;
     };
     const Case cases[] = {
-        {GameWindow::MainMenu, UIType::Of<MainMenuWindow>(), GameUILayers::Window},
-        {GameWindow::MatchMaking, UIType::Of<MatchMakingWindow>(), GameUILayers::WindowOverlay},
-        {GameWindow::Match, UIType::Of<MatchWindow>(), GameUILayers::Window},
+        {GameWindow::MainMenu, UIType::Of<Corvalis::UI::MainMenuWindow>(), GameUILayers::Window},
+        {GameWindow::MatchMaking, UIType::Of<Corvalis::UI::MatchMakingWindow>(), GameUILayers::WindowOverlay},
+        {GameWindow::Match, UIType::Of<Corvalis::UI::MatchWindow>(), GameUILayers::Window},
         {GameWindow::Replay, UIType::Of<ReplayWindow>(), GameUILayers::Window},
-        {GameWindow::TierSelector, UIType::Of<TierSelectorWindow>(), GameUILayers::Window},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Corvalis::States::GameWindowName(c.window)));
@@ -110,39 +110,6 @@ TEST_F(HeadlessUI, RegistryEntriesOpenTheirStandInsOnTheirLayers) {
     EXPECT_TRUE(windows.IsMatchWindowOpen());
     Await(windows.ExitTopAsync(GameWindow::Match));
     EXPECT_TRUE(Open(GameUILayers::Window).empty()) << "the entry's layer lost its top, whichever window it was";
-}
-
-TEST_F(HeadlessUI, MatchWindowCarriesTheScoreDisplay) {
-    Await(windows.ReplaceTopAsync(GameWindow::Match));
-    auto* window = manager.GetInstanceFromType<MatchWindow>();
-    ASSERT_NE(window, nullptr);
-    auto* score = window->GetGameObject()->GetComponentInChildren<Corvalis::Match::ScoreText>(true);
-    ASSERT_NE(score, nullptr);
-    EXPECT_NE(score->localScore.Get(), nullptr);
-    EXPECT_NE(score->opponentScore.Get(), nullptr);
-}
-
-// The match windows carry the touch controls and presenters, the set-break
-// window its stamina bars and the matchmaking window its cancel button.
-TEST_F(HeadlessUI, MatchWindowsCarryTheirControls) {
-    Await(windows.ReplaceTopAsync(GameWindow::Match));
-    auto* match = manager.GetInstanceFromType<MatchWindow>();
-    ASSERT_NE(match, nullptr);
-    const auto controls = Corvalis::Match::MatchControls::Find(*match->GetGameObject());
-    EXPECT_NE(controls.Left, nullptr);
-    EXPECT_NE(controls.Right, nullptr);
-    EXPECT_NE(controls.Clear, nullptr);
-
-    Await(windows.ReplaceTopAsync(GameWindow::TutorialMatch));
-    auto* tutorial = manager.GetInstanceFromType<TutorialMatchWindow>();
-    ASSERT_NE(tutorial, nullptr);
-    EXPECT_NE(Corvalis::Match::MatchControls::Find(*tutorial->GetGameObject()).Left, nullptr);
-
-    Await(windows.ReplaceTopAsync(GameWindow::MatchMaking));
-    auto* matchMaking = manager.GetInstanceFromType<MatchMakingWindow>();
-    ASSERT_NE(matchMaking, nullptr);
-    EXPECT_NE(matchMaking->GetGameObject()->GetComponentInChildren<Corvalis::Match::CancelMatchMakingOnClick>(true),
-              nullptr);
 }
 
 // The overlay opens on its own layer with the container's exit, and its
@@ -273,22 +240,6 @@ TEST_F(HeadlessUI, AccountDeletionPopupIsDismissedWithoutDeleting) {
     EXPECT_EQ(cancels, 1);
 }
 
-TEST_F(HeadlessUI, ResultWindowIsSetUpBeforeItEntersAndGoesBackThroughTheFlow) {
-    Orvex::Corvalis::Events::Network::OnMatchRewardCollectedEvent reward;
-    reward.RewardToken = "dG9rZW4=";
-    reward.DeltaXp = 40;
-    Await(windows.ReplaceTopWithMatchResultAsync(reward));
-    auto* results = manager.GetInstanceFromType<MatchResultWindow>();
-    ASSERT_NE(results, nullptr);
-    ASSERT_TRUE(results->Reward().has_value());
-    EXPECT_EQ(results->Reward()->RewardToken, "dG9rZW4=");
-    EXPECT_EQ(results->Reward()->DeltaXp, 40u);
-    EXPECT_FALSE(results->IsLocalPlayerWinner()) << "no match driver";
-    EXPECT_TRUE(results->TryCustomBackButtonBehaviour());
-    EXPECT_EQ(flow.toMainMenu, 1);
-    EXPECT_EQ(flow.toResults, 0);
-}
-
 TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager) {
     Corvalis::Install::GameSetBreakWindows setBreak;
     Await(windows.ReplaceTopAsync(GameWindow::Match));
@@ -297,7 +248,7 @@ TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager
     EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::SetBreak)) << "ready at once";
     EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
     Settle();
-    EXPECT_EQ(Open(GameUILayers::Window), std::vector<UIType>{UIType::Of<SetBreakWindow>()});
+    EXPECT_EQ(Open(GameUILayers::Window), std::vector<UIType>{UIType::Of<Corvalis::UI::SetBreakWindow>()});
     setBreak.ReplaceTop(PhaseWindow::Match);
     EXPECT_TRUE(setBreak.IsOpen(PhaseWindow::Match));
     Settle();
@@ -305,86 +256,6 @@ TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager
     // The manager's answer counts once the replace is done.
     Await(windows.ExitTopAsync(GameWindow::Match));
     EXPECT_FALSE(setBreak.IsOpen(PhaseWindow::Match));
-}
-
-// The state the application waits in while the matchmaking window is up.
-class WaitingState final : public Orvex::StatesManager::ZQState {
-public:
-    using ZQState::ZQState;
-};
-
-// Makes the two states of the matchmaking tests; the match state with the
-// game's default seams and no windows.
-class TwoStates final : public Orvex::StatesManager::IZQStatesInstantiator {
-public:
-    explicit TwoStates(Orvex::StatesManager::ZQStatesManager& manager) : manager(manager) {}
-    Orvex::StatesManager::ZQState* Instantiate(Orvex::StatesManager::StateType type) override {
-        if (type == typeid(WaitingState)) made.push_back(std::make_unique<WaitingState>(manager));
-        if (type == typeid(Corvalis::States::MatchState)) {
-            made.push_back(std::make_unique<Corvalis::States::MatchState>(
-                manager, Corvalis::States::MatchStateServices::Defaults()));
-        }
-        return made.back().get();
-    }
-
-private:
-    Orvex::StatesManager::ZQStatesManager& manager;
-    std::vector<std::unique_ptr<Orvex::StatesManager::ZQState>> made;
-};
-
-// The matchmaking window over a state machine waiting in WaitingState.
-class MatchMakingWindowTest : public HeadlessUI {
-protected:
-    MatchMakingWindowTest()
-        : states(*Platform::GameObject::Create("ZQStatesManager")->AddComponent<Orvex::StatesManager::ZQStatesManager>()),
-          instantiator(states) {
-        container.Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(&states).AsSingle();
-        setup.RegisterState<WaitingState>(true);
-        setup.RegisterState<Corvalis::States::MatchState>();
-        states.Initialize(&instantiator, &setup);
-        Await(windows.ReplaceTopAsync(GameWindow::MatchMaking));
-        window = manager.GetInstanceFromType<MatchMakingWindow>();
-    }
-    [[nodiscard]] bool InMatchState() const {
-        return dynamic_cast<Corvalis::States::MatchState*>(states.GetActiveState()) != nullptr;
-    }
-    static void OpponentFound() {
-        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OpponentFound{});
-    }
-
-    Orvex::StatesManager::ZQStatesManager& states;
-    TwoStates instantiator;
-    Orvex::StatesManager::ZQStatesManagerSetup setup;
-    MatchMakingWindow* window = nullptr;
-};
-
-TEST_F(MatchMakingWindowTest, OpponentShownLeadsToTheMatchStateAfterTheTransitionDelay) {
-    ASSERT_NE(window, nullptr);
-    Frames(50);
-    EXPECT_FALSE(InMatchState()) << "no opponent, no transition";
-    OpponentFound();
-    Frames(60);  // 1.2 s
-    EXPECT_FALSE(InMatchState());
-    EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
-    ASSERT_TRUE(FramesUntil([&] { return InMatchState(); }, 10));
-    // A second opponent shown once the window has gone starts nothing.
-    Await(windows.ExitTopAsync(GameWindow::MatchMaking));
-    OpponentFound();
-    Frames(100);
-    EXPECT_EQ(states.GetTransitionsQueueCount(), 0);
-}
-
-TEST_F(MatchMakingWindowTest, ForcedCancelStopsTheTransitionAndEndsTheMatchThroughTheDriver) {
-    ASSERT_NE(window, nullptr);
-    Platform::GameObject::Create("MatchManager")->AddComponent<Corvalis::Match::MatchManager>();
-    Frames(1);
-    OpponentFound();
-    Frames(30);
-    window->ForceCancelMatchmaking();
-    Frames(100);
-    EXPECT_FALSE(InMatchState()) << "the transition was stopped";
-    EXPECT_EQ(flow.toMainMenu, 1) << "the driver's forced end takes the main-menu road";
-    EXPECT_EQ(flow.toResults, 0);
 }
 
 TEST(GameSetBreakWindows, WithoutAWindowManagerTheLastReplaceIsOpen) {

@@ -7,6 +7,8 @@
 
 #include "core/runtime/MainThreadDispatcherRuntime.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
 
 using namespace Platform;
@@ -22,6 +24,26 @@ class FreshManager final : public SingletonComponent<FreshManager> {};
 class SceneBoundManager final : public SingletonComponent<SceneBoundManager> {
 public:
     bool AddToPersistentRoot() override { return false; }
+};
+class TeardownManager final : public SingletonComponent<TeardownManager> {};
+// Asks for a manager nobody made when it is disabled, and tries to make a
+// node then, as a window stopping its sounds on the way out does.
+class AsksOnDisable final : public Platform::Component {
+public:
+    static inline int disables = 0;
+    static inline bool managerFound = true;
+    static inline std::string nodeError;
+
+protected:
+    void OnDisable() override {
+        ++disables;
+        managerFound = TeardownManager::Instance() != nullptr;
+        try {
+            Platform::GameObject::Create("late");
+        } catch (const Platform::InvalidOperationException& error) {
+            nodeError = error.what();
+        }
+    }
 };
 class Target final : public SingletonComponent<Target> {};
 // Names the wrong type argument on purpose.
@@ -93,6 +115,20 @@ TEST_F(Singletons, NothingIsReturnedAfterQuitForTypesThatSawIt) {
         "Won't create again - returning null.";
     EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{warning, warning}));
     EXPECT_NE(FreshManager::Instance(), nullptr) << "the quit flag belongs to each type";
+}
+
+// While the engine tears its scenes down nothing new is made: the manager
+// asked for is null and a node refused with an error, not a crash.
+TEST(SingletonsAtTeardown, NothingIsMadeWhileTheEngineTearsDown) {
+    {
+        Platform::Engine engine;
+        engine.Boot();
+        GameObject::Create("scene window")->AddComponent<AsksOnDisable>();
+        engine.RunFrame(0.1);
+    }
+    EXPECT_EQ(AsksOnDisable::disables, 1);
+    EXPECT_FALSE(AsksOnDisable::managerFound);
+    EXPECT_EQ(AsksOnDisable::nodeError, "Scene nodes cannot be made while the engine is shutting down.");
 }
 
 TEST_F(Singletons, WrongTypeArgumentIsADeveloperError) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless/HeadlessGameWindows.h"
+#include "app/install/GameWindows.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
@@ -474,7 +474,7 @@ protected:
         resolver->Construct(services);
     }
     Corvalis::UI::GameUIManager& ui;
-    Corvalis::Headless::HeadlessGameWindows windows;
+    Corvalis::Install::GameWindows windows;
 };
 
 TEST_F(HeadlessDisconnectTest, TheReconnectPopupsButtonRunsTheStartUpAgainBehindTheLoading) {
