@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "analytics/OstrelDefaults.h"
+#include "app/tables/DataAssets.h"
 #include "core/util/Json.h"
 #include "platform/engine/Application.h"
 #include "support/EngineFixture.h"
@@ -152,6 +157,22 @@ TEST_F(OstrelDatadogPost, FailuresNeverReachTheCaller) {
     OstrelDatadogReporter::Configure("");
     EXPECT_NO_THROW(OstrelDatadogReporter::Instance().SendCounterMetric("tech_init", Rate::HundredPercent,
                                                                         std::nullopt, 1));
+}
+
+TEST(OstrelDatadogEndpoint, EveryBuildEnvironmentNamesTheClientMetricsIntake) {
+    int environments = 0;
+    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(CORVA_CONTENT_DIR) /
+                                                                "Environments")) {
+        SCOPED_TRACE(file.path().filename().string());
+        std::ifstream in(file.path());
+        Corvalis::Configuration::CorvaEnvironmentSettings settings;
+        settings.ReadData(nlohmann::json::parse(in));
+        const std::string& endpoint = settings.OstrelMetricsEndpoint();
+        EXPECT_EQ(endpoint.rfind("https://", 0), 0u);
+        EXPECT_TRUE(endpoint.ends_with(OstrelDatadogReporter::EndpointPath));
+        ++environments;
+    }
+    EXPECT_GE(environments, 4);
 }
 
 }  // namespace
