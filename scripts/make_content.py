@@ -20,6 +20,7 @@ Layout written:
     content/Campaigns/<campaign>/<offer>.json     one offer configuration each
     content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
     content/Environments/<Environment>.json       the ad services' ids of one build environment
+    content/Analytics/<Twin>.json                 one analytics event twin: its event and property values
 """
 
 import argparse
@@ -1551,6 +1552,22 @@ def environments():
             for name, (android, ios) in MEDIATION_APP_KEYS.items()}
 
 
+# The analytics event twins the game ships: each names its event and the
+# values of the twin's properties (a property left out is absent).
+
+def analytics_twins():
+    return {
+        "PrizeRoadClaimClick": {"event": "prize_road_click",
+                                "properties": {"InteractionType": "claim", "Placement": "prize_road",
+                                               "Points": 0, "PrizeRoadId": "default"}},
+        "StartPagePopupImpression": {"event": "promo_startpagepopup_impression",
+                                     "properties": {"GenerationType": "static", "OfferId": "start_page",
+                                                    "FamilyId": "start_page_popup"}},
+        "NotificationsOptIn": {"event": "client_init_extended",
+                               "properties": {"NotificationsEnabled": True}},
+    }
+
+
 def files():
     tables = {}
     build(tables)
@@ -1574,6 +1591,8 @@ def files():
     for campaign, by_name in offers.items():
         for name, offer in by_name.items():
             result[os.path.join("Campaigns", campaign, name + ".json")] = json.dumps(offer, indent=2) + "\n"
+    for name, twin in analytics_twins().items():
+        result[os.path.join("Analytics", name + ".json")] = json.dumps(twin, indent=2) + "\n"
     return result
 
 

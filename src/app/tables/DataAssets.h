@@ -56,9 +56,14 @@ private:
 //   "ironSourceAppKeyAndroid", "ironSourceAppKeyIos" (the mediation app keys),
 //   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids).
 // An id left out is empty.
+// "ostrelMetricsEndpoint" is where the analytics library posts its own health
+// metrics: the client-metrics intake, an https address whose path is
+// "/client_metrics" (empty: none are posted).
 class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSettings {
 public:
     static constexpr const char* DataTypeName = "CorvaEnvironmentSettings";
+
+    [[nodiscard]] const std::string& OstrelMetricsEndpoint() const noexcept { return ostrelMetricsEndpoint; }
 
     void ReadData(const nlohmann::json& data);
 
@@ -68,6 +73,7 @@ public:
     [[nodiscard]] const std::string& AdMobAppIdIos() const noexcept { return adMobAppIdIos; }
 
 private:
+    std::string ostrelMetricsEndpoint;
     std::string ironSourceAppKeyAndroid;
     std::string ironSourceAppKeyIos;
     std::string adMobAppIdAndroid;
