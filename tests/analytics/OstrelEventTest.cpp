@@ -1,13 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "analytics/OstrelEvent.h"
+#include "analytics/OstrelDefaults.h"
 #include "analytics/OstrelEventAsset.h"
-#include "support/EngineFixture.h"
+#include "core/util/DeviceInfo.h"
+#include "platform/engine/Application.h"
+#include "platform/java/FakeJavaBridge.h"
+#include "platform/ui/Screen.h"
+#include "platform/util/WallClock.h"
+#include "support/CoreFixture.h"
 #include "support/FakeOstrel.h"
 
 namespace {
@@ -24,7 +31,7 @@ std::vector<std::string> Lines(const CorvaTest::LogCapture& log, LogLevel level)
     return lines;
 }
 
-class OstrelEventTest : public CorvaTest::EngineTest {
+class OstrelEventTest : public CorvaTest::CoreTest {
 protected:
     CorvaTest::FakeOstrel client;
 };
@@ -290,6 +297,116 @@ TEST_F(OstrelEventTest, TwinsPassRequiredPropertiesAlwaysAndOptionalOnesWhenPres
     auto twin = OstrelEventAsset::FromData(data);
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->BuildEvent()->JsonText(), R"({"notification_id":"n1"})");
+}
+
+// An Android device whose advertising-id answers come from the bridge class
+// on a worker thread.
+class ClientInitTest : public OstrelEventTest {
+protected:
+    ClientInitTest() {
+        Orvex::Core::DeviceFacts facts;
+        facts.deviceModel = "Pixel 7";
+        facts.processorType = "ARM64";
+        facts.processorCount = 8;
+        facts.systemMemoryMegabytes = 7680;
+        facts.operatingSystem = "Android OS 14";
+        facts.screenDpi = 420;
+        Orvex::Core::DeviceInfo::SetDeviceFacts(facts);
+        Platform::Application::SetPlatform(Platform::RuntimePlatform::Android);
+        Platform::Application::SetVersion("3.1.0");
+        Platform::Screen::SetResolution(1080, 2400);
+        clock.SetLocalUtcOffset(std::chrono::minutes(330));
+        Platform::WallClock::SetCurrent(&clock);
+        Platform::Java::JavaInterop::SetCurrent(&java);
+        Answer("ad-1");
+    }
+    ~ClientInitTest() override {
+        Platform::Java::JavaInterop::SetCurrent(nullptr);
+        Platform::WallClock::SetCurrent(nullptr);
+        Orvex::Core::DeviceInfo::SetDeviceFacts(std::nullopt);
+    }
+
+    void Answer(std::string advertisingId) {
+        java.DefineStatics(Orvex::Ostrel::OstrelDefaults::AndroidBridgeClass,
+                           [advertisingId](const std::string& method,
+                                           const Platform::Java::JavaArgs&) -> Platform::Java::JavaValue {
+                               if (method == "isAdTrackingEnabled") {
+                                   return std::string(R"({"adTrackingState":"enabled","exception":""})");
+                               }
+                               return R"({"advertisingId":")" + advertisingId + R"(","exception":""})";
+                           });
+    }
+    std::size_t DeviceIdRequests() const {
+        return java.StaticCalls(Orvex::Ostrel::OstrelDefaults::AndroidBridgeClass, "getAdvertisingId").size();
+    }
+
+    Platform::ManualWallClock clock;
+    Platform::Java::FakeJavaBridge java;
+};
+
+TEST_F(ClientInitTest, NothingSetIsCompletedFromTheDefaultsAnsweredOnAWorker) {
+    ClientInit().Queue();
+    EXPECT_TRUE(client.SentEvents().empty());
+    ASSERT_TRUE(FramesUntil([&] { return !client.SentEvents().empty(); }));
+    const auto sent = client.SentEvents();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, "client_init");
+    const std::string version(Orvex::Ostrel::OstrelDefaults::ClientModuleVersion());
+    EXPECT_EQ(sent[0].json,
+              R"({"advertising_tracking_enabled":true,"bundle_id":"com.corva.game","client_game_version":"3.1.0",)"
+              R"("client_module_version":")" +
+                  version +
+                  R"(","device_architecture":"ARM64","device_display_height":2400,"device_display_width":1080,)"
+                  R"("device_id":"ad-1","device_language":"en","device_name":"Pixel 7","device_nr_cores":8,)"
+                  R"("device_ram":7680,"device_type":"Phone","os_version":"Android OS 14","timezone":"GMT+05:30",)"
+                  R"("vendor_id":"com.corva.game"})");
+    EXPECT_EQ(Orvex::Core::Json::Deserialize(sent[0].json).Get<Orvex::Core::Json::Map>().Size(), 16U);
+    EXPECT_EQ(Lines(log, LogLevel::Warning), std::vector<std::string>{});
+    EXPECT_EQ(DeviceIdRequests(), 1U);
+}
+
+TEST_F(ClientInitTest, FieldsTheCallerSetAreKeptAndNotAskedFor) {
+    ClientInit init;
+    init.SetAdvertisingTrackingEnabled(false);
+    init.SetDeviceId("own-id");
+    init.SetTimezone("GMT+01:00");
+    init.Queue();
+    // Nothing to wait for: handed over at once.
+    const auto sent = client.SentEvents();
+    ASSERT_EQ(sent.size(), 1U);
+    const auto fields = Orvex::Core::Json::Deserialize(sent[0].json).Get<Orvex::Core::Json::Map>();
+    EXPECT_EQ(fields.At("device_id"), Value("own-id"));
+    EXPECT_EQ(fields.At("timezone"), Value("GMT+01:00"));
+    EXPECT_EQ(fields.At("advertising_tracking_enabled"), Value(false));
+    EXPECT_TRUE(java.Calls().empty());
+}
+
+TEST_F(ClientInitTest, AnEmptyDeviceIdIsAskedThreeTimesThenTheEventGoesWithoutIt) {
+    Answer("");
+    ClientInit().Queue();
+    UaTracker tracker;
+    tracker.SetAdId("ad");
+    tracker.SetNetwork("net");
+    tracker.Queue();
+    ASSERT_TRUE(FramesUntil([&] { return client.SentEvents().size() == 2; }));
+    EXPECT_EQ(DeviceIdRequests(), 6U);
+    for (const auto& sent : client.SentEvents()) {
+        EXPECT_EQ(sent.json.find("device_id"), std::string::npos) << sent.json;
+    }
+    EXPECT_EQ(client.SentEvents()[1].json, R"({"ad_id":"ad","network":"net"})");
+    // Each refused answer is the setter's error; the tracker warns about nothing.
+    EXPECT_EQ(Lines(log, LogLevel::Error).size(), 6U);
+    EXPECT_EQ(Lines(log, LogLevel::Warning), std::vector<std::string>{});
+}
+
+TEST_F(ClientInitTest, UaTrackerCompletesItsDeviceIdThenChecksTheRest) {
+    UaTracker tracker;
+    tracker.SetAdId("ad");
+    tracker.TransmitWithResponse({});
+    ASSERT_TRUE(FramesUntil([&] { return !client.SentEvents().empty(); }));
+    EXPECT_EQ(client.SentEvents()[0].json, R"({"ad_id":"ad","device_id":"ad-1"})");
+    EXPECT_TRUE(client.SentEvents()[0].transmitted);
+    EXPECT_EQ(Lines(log, LogLevel::Warning), std::vector<std::string>{"Field 'Network' is required but wasn't set"});
 }
 
 TEST_F(OstrelEventTest, ConcreteTwinsComeFromDataFiles) {
