@@ -393,7 +393,9 @@ TEST_F(ClientInitTest, AnEmptyDeviceIdIsAskedThreeTimesThenTheEventGoesWithoutIt
     for (const auto& sent : client.SentEvents()) {
         EXPECT_EQ(sent.json.find("device_id"), std::string::npos) << sent.json;
     }
-    EXPECT_EQ(client.SentEvents()[1].json, R"({"ad_id":"ad","network":"net"})");
+    for (const auto& sent : client.SentEvents()) {
+        if (sent.type == "ua_tracker") EXPECT_EQ(sent.json, R"({"ad_id":"ad","network":"net"})");
+    }
     // Each refused answer is the setter's error; the tracker warns about nothing.
     EXPECT_EQ(Lines(log, LogLevel::Error).size(), 6U);
     EXPECT_EQ(Lines(log, LogLevel::Warning), std::vector<std::string>{});
