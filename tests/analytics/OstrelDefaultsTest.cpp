@@ -29,8 +29,9 @@ TEST(OstrelDefaultsTables, TimezoneGivesSignHoursAndMinutes) {
         std::int64_t offsetSeconds;
         const char* text;
     };
-    const Case cases[] = {{0, "GMT+00:00"},       {-3 * 3600 - 1800, "GMT-03:30"}, {5 * 3600 + 1800, "GMT+05:30"},
-                          {-3 * 3600, "GMT-03:00"}, {14 * 3600, "GMT+14:00"},      {-45 * 60, "GMT-00:45"}};
+    const Case cases[] = {
+        {0, "GMT+00:00"},         {-3 * 3600 - 1800, "GMT-03:30"}, {5 * 3600 + 1800, "GMT+05:30"},
+        {-3 * 3600, "GMT-03:00"}, {14 * 3600, "GMT+14:00"},        {-45 * 60, "GMT-00:45"}};
     for (const Case& test : cases) {
         EXPECT_EQ(OstrelDefaults::TimezoneText(test.offsetSeconds), test.text);
     }
@@ -44,7 +45,7 @@ TEST(OstrelDefaultsTables, DeviceTypeFromModelOrScreenDiagonal) {
         const char* type;
     };
     const Case cases[] = {
-        {"android", "", 1080, 1920, 420, "Phone"},  // about 5.2 inches
+        {"android", "", 1080, 1920, 420, "Phone"},   // about 5.2 inches
         {"android", "", 1600, 2560, 320, "Tablet"},  // about 9.4 inches
         {"android", "", 1080, 1920, 0, "Tablet"},
         {"android", "", 0, 0, 0, "Tablet"},  // not a number
@@ -55,7 +56,8 @@ TEST(OstrelDefaultsTables, DeviceTypeFromModelOrScreenDiagonal) {
         {"linux", "x", 1080, 1920, 420, "Unknown (platform=\"linux\")"},
     };
     for (const Case& test : cases) {
-        EXPECT_EQ(OstrelDefaults::DeviceTypeOf(test.platform, test.model, test.width, test.height, test.dpi), test.type)
+        EXPECT_EQ(OstrelDefaults::DeviceTypeOf(test.platform, test.model, test.width, test.height, test.dpi),
+                  test.type)
             << test.platform << " " << test.model << " " << test.dpi;
     }
 }
@@ -111,7 +113,8 @@ TEST(OstrelDefaultsTables, LanguagePlatformAndEngineYear) {
 
 TEST(OstrelDefaultsTables, ClientModuleVersionIsTheLibraryVersionAndEngineWord) {
     const std::string version = OstrelDefaults::ClientModuleVersion();
-    EXPECT_EQ(version, std::string(OstrelDefaults::LibraryVersion()) + "-" + std::string(OstrelDefaults::EngineWord()));
+    EXPECT_EQ(version, std::string(OstrelDefaults::LibraryVersion()) + "-" +
+                           std::string(OstrelDefaults::EngineWord()));
     int dots = 0;
     for (char c : OstrelDefaults::LibraryVersion()) dots += c == '.';
     EXPECT_EQ(dots, 3);
@@ -206,13 +209,14 @@ TEST_F(OstrelDefaultsTest, SynchronousFactsComeFromTheEngine) {
 TEST_F(OstrelDefaultsTest, AndroidDeviceIdIsReadOnAWorkerBetweenAttachAndDetach) {
     Platform::Application::SetPlatform(Platform::RuntimePlatform::Android);
     ASSERT_TRUE(OstrelDefaults::ShouldUseCustomDeviceIdImplementation());
-    java.DefineStatics(OstrelDefaults::AndroidBridgeClass,
-                       [](const std::string& method, const Platform::Java::JavaArgs&) -> Platform::Java::JavaValue {
-                           if (method == "isAdTrackingEnabled") {
-                               return std::string(R"({"adTrackingState":"enabled","exception":""})");
-                           }
-                           return std::string(R"({"advertisingId":"ad-1","exception":""})");
-                       });
+    java.DefineStatics(
+        OstrelDefaults::AndroidBridgeClass,
+        [](const std::string& method, const Platform::Java::JavaArgs&) -> Platform::Java::JavaValue {
+            if (method == "isAdTrackingEnabled") {
+                return std::string(R"({"adTrackingState":"enabled","exception":""})");
+            }
+            return std::string(R"({"advertisingId":"ad-1","exception":""})");
+        });
     std::atomic<bool> done{false};
     std::string id;
     std::thread::id thread;
@@ -248,7 +252,8 @@ TEST_F(OstrelDefaultsTest, AndroidFailuresStillAnswerWithWhatWasRead) {
     EXPECT_FALSE(tracking);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2U);
     for (const std::string& line : log.Texts(LogLevel::Warning)) {
-        EXPECT_EQ(line.rfind("Ostrel: Exception caught when trying to obtain Google Advertising Id:", 0), 0U) << line;
+        EXPECT_EQ(line.rfind("Ostrel: Exception caught when trying to obtain Google Advertising Id:", 0), 0U)
+            << line;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analytics/IOstrel.h"
@@ -25,13 +26,23 @@
 
 namespace {
 
+struct Harness;
+Harness& Get();
+
 struct Harness {
     Harness() {
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
         engine.Boot();
-        std::string pattern = (std::filesystem::temp_directory_path() / "corva-fuzz-scp-XXXXXX").string();
+        // A memory-backed folder where there is one: every save syncs the file.
+        const std::filesystem::path base =
+            std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : std::filesystem::temp_directory_path();
+        std::string pattern = (base / "corva-fuzz-scp-XXXXXX").string();
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         folder = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(Get().folder, ignored);
+        });
     }
 
     Platform::Engine engine;
@@ -46,8 +57,8 @@ Harness& Get() {
     return *harness;
 }
 
-std::vector<std::shared_ptr<Orvex::Ostrel::ServerContent>> Contents(std::string_view bytes,
-                                                                     const Orvex::Ostrel::OstrelLogger& logger) {
+std::vector<std::shared_ptr<Orvex::Ostrel::ServerContent>> Contents(
+    std::string_view bytes, const Orvex::Ostrel::OstrelLogger& logger) {
     std::vector<std::shared_ptr<Orvex::Ostrel::ServerContent>> contents;
     Orvex::Core::Json::Value answer;
     try {
