@@ -16,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/util/WallClock.h"
 #include "support/CoreFixture.h"
+#include "support/FramePump.h"
 
 namespace {
 
@@ -225,7 +226,7 @@ TEST_F(OstrelDefaultsTest, AndroidDeviceIdIsReadOnAWorkerBetweenAttachAndDetach)
         thread = std::this_thread::get_id();
         done = true;
     });
-    ASSERT_TRUE(FramesUntil([&] { return done.load(); }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return done.load(); }));
     EXPECT_EQ(id, "ad-1");
     EXPECT_NE(thread, std::this_thread::get_id());
     EXPECT_EQ(java.AttachCount(thread), 1);
@@ -247,7 +248,7 @@ TEST_F(OstrelDefaultsTest, AndroidFailuresStillAnswerWithWhatWasRead) {
         tracking = enabled;
         ++answers;
     });
-    ASSERT_TRUE(FramesUntil([&] { return answers.load() == 2; }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return answers.load() == 2; }));
     EXPECT_EQ(id, "");
     EXPECT_FALSE(tracking);
     EXPECT_EQ(log.Count(LogLevel::Warning), 2U);

@@ -16,6 +16,7 @@
 #include "platform/util/WallClock.h"
 #include "support/CoreFixture.h"
 #include "support/FakeOstrel.h"
+#include "support/FramePump.h"
 
 namespace {
 
@@ -265,6 +266,16 @@ TEST_F(OstrelEventTest, EverySchemaHasItsEventAndKeysInOrder) {
     EXPECT_EQ(PromoShopofferssectionClick::StaticSchema().eventName, "promo_shopofferssection_click");
 }
 
+TEST_F(OstrelEventTest, EveryEventHasADataTwinBuildingIt) {
+    for (const EventSchema* schema : AllEventSchemas()) {
+        auto twin = OstrelEventAsset::FromData(Orvex::Core::Json::Map{{"event", Value(schema->eventName)}});
+        ASSERT_NE(twin, nullptr) << schema->eventName;
+        EXPECT_EQ(&twin->Schema(), schema);
+        EXPECT_EQ(&twin->BuildEvent()->Schema(), schema);
+        EXPECT_EQ(twin->BuildEvent()->Clone()->EventName(), schema->eventName);
+    }
+}
+
 // A twin whose properties the test sets; OnQueue counts its runs.
 class TestFunnelAsset final : public TutorialFunnelAsset {
 public:
@@ -358,7 +369,7 @@ protected:
 TEST_F(ClientInitTest, NothingSetIsCompletedFromTheDefaultsAnsweredOnAWorker) {
     ClientInit().Queue();
     EXPECT_TRUE(client.SentEvents().empty());
-    ASSERT_TRUE(FramesUntil([&] { return !client.SentEvents().empty(); }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return !client.SentEvents().empty(); }));
     const auto sent = client.SentEvents();
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].type, "client_init");
@@ -400,7 +411,7 @@ TEST_F(ClientInitTest, AnEmptyDeviceIdIsAskedThreeTimesThenTheEventGoesWithoutIt
     tracker.SetAdId("ad");
     tracker.SetNetwork("net");
     tracker.Queue();
-    ASSERT_TRUE(FramesUntil([&] { return client.SentEvents().size() == 2; }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return client.SentEvents().size() == 2; }));
     EXPECT_EQ(DeviceIdRequests(), 6U);
     for (const auto& sent : client.SentEvents()) {
         EXPECT_EQ(sent.json.find("device_id"), std::string::npos) << sent.json;
@@ -417,7 +428,7 @@ TEST_F(ClientInitTest, UaTrackerCompletesItsDeviceIdThenChecksTheRest) {
     UaTracker tracker;
     tracker.SetAdId("ad");
     tracker.TransmitWithResponse({});
-    ASSERT_TRUE(FramesUntil([&] { return !client.SentEvents().empty(); }));
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return !client.SentEvents().empty(); }));
     EXPECT_EQ(client.SentEvents()[0].json, R"({"ad_id":"ad","device_id":"ad-1"})");
     EXPECT_TRUE(client.SentEvents()[0].transmitted);
     EXPECT_EQ(Lines(log, LogLevel::Warning),
