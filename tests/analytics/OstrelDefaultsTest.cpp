@@ -202,6 +202,12 @@ TEST_F(OstrelDefaultsTest, SynchronousFactsComeFromTheEngine) {
     EXPECT_EQ(OstrelDefaults::DeviceDisplayWidth(), 1080);
     EXPECT_EQ(OstrelDefaults::DeviceDisplayHeight(), 2400);
     EXPECT_EQ(OstrelDefaults::VendorId(), OstrelDefaults::BundleId());
+    // The vendor id exists only on iOS; a missing one is an error and empty text.
+    Platform::Application::SetPlatform(Platform::RuntimePlatform::IPhonePlayer);
+    EXPECT_EQ(OstrelDefaults::VendorId(), "");
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Ostrel: Failed to obtain Vendor Id, please make sure ZQOstrel's "
+                             "link.xml is under Assets folder."));
     Platform::Application::SetPlatform(Platform::RuntimePlatform::LinuxPlayer);
     EXPECT_EQ(OstrelDefaults::Platform(), "linux");
     EXPECT_EQ(OstrelDefaults::DeviceType(), "Unknown (platform=\"linux\")");
