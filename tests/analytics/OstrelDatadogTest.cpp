@@ -35,7 +35,10 @@ TEST(OstrelDatadogPayload, InstancesScaleTheValueByTheSampleRate) {
     const Case cases[] = {
         {Rate::TenPercent, 1, {}, R"({"value":10})"},
         {Rate::HundredPercent, 7, {}, R"({"value":7})"},
-        {Rate::OnePercent, 3, {{"status_code", "503"}}, R"({"value":300,"tags":[{"tagVal":"503","tagName":"status_code"}]})"},
+        {Rate::OnePercent,
+         3,
+         {{"status_code", "503"}},
+         R"({"value":300,"tags":[{"tagVal":"503","tagName":"status_code"}]})"},
         {Rate::TwentyFivePercent, 1, {}, R"({"value":4})"},
         {Rate::FiftyPercent, 0, {}, R"({"value":0})"},
     };
@@ -60,14 +63,14 @@ TEST(OstrelDatadogPayload, TheReportersHeaderCarriesTheLibraryVersionInThreePart
                                                           "2.5.1.0-corvaengine", "linux", "com.orvex.corva");
     OstrelDatadog sender(config, nullptr);
     Json::Value::List events;
-    events.emplace_back(
-        sender.CreateEventPayload("tech_init", OstrelDatadog::MetricType::Counter,
-                                  OstrelDatadog::CreateInstance({}, Rate::TenPercent, 1)));
-    EXPECT_EQ(Text(sender.PackPayload(std::move(events))),
-              R"({"global":{"appId":"zqostrel","appVersion":"2.5.1","environment":"production","platform":"linux",)"
-              R"("extraTags":[{"tagVal":"com.orvex.corva","tagName":"bundleId"},{"tagVal":"2","tagName":"major"},)"
-              R"({"tagVal":"5","tagName":"minor"},{"tagVal":"1","tagName":"patch"}]},)"
-              R"("events":[{"name":"zqostrel.tech_init","type":"counter","instances":[{"value":10}]}]})");
+    events.emplace_back(sender.CreateEventPayload("tech_init", OstrelDatadog::MetricType::Counter,
+                                                  OstrelDatadog::CreateInstance({}, Rate::TenPercent, 1)));
+    EXPECT_EQ(
+        Text(sender.PackPayload(std::move(events))),
+        R"({"global":{"appId":"zqostrel","appVersion":"2.5.1","environment":"production","platform":"linux",)"
+        R"("extraTags":[{"tagVal":"com.orvex.corva","tagName":"bundleId"},{"tagVal":"2","tagName":"major"},)"
+        R"({"tagVal":"5","tagName":"minor"},{"tagVal":"1","tagName":"patch"}]},)"
+        R"("events":[{"name":"zqostrel.tech_init","type":"counter","instances":[{"value":10}]}]})");
     EXPECT_EQ(Text(sender.CreateEventPayload("h", OstrelDatadog::MetricType::Histogram, {})),
               R"({"name":"zqostrel.h","type":"sample","instances":[{}]})");
 
@@ -109,7 +112,8 @@ TEST_F(OstrelDatadogPost, OneMetricIsPostedAsTextToTheClientMetricsPath) {
                                      TrustingClient(intake.Port()));
     OstrelDatadogReporter::Instance().SendCounterMetric("evt_http_req_status", Rate::HundredPercent,
                                                         std::vector<Tag>{{"status_code", "200"}}, 1);
-    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return intake.RecordedRequests().size() == 1; }));
+    ASSERT_TRUE(
+        CorvaTest::PumpFramesUntil(GetEngine(), [&] { return intake.RecordedRequests().size() == 1; }));
 
     const auto request = intake.RecordedRequests()[0];
     EXPECT_EQ(request.method, "POST");
@@ -122,13 +126,15 @@ TEST_F(OstrelDatadogPost, OneMetricIsPostedAsTextToTheClientMetricsPath) {
                  .PackPayload({Json::Value(Json::Map{
                      {"name", "zqostrel.evt_http_req_status"},
                      {"type", "counter"},
-                     {"instances", Json::Value::List{Json::Value(Json::Map{
-                                       {"value", 1},
-                                       {"tags", Json::Value::List{Json::Value(Tag("status_code", "200").Entries())}}})}},
+                     {"instances",
+                      Json::Value::List{Json::Value(Json::Map{
+                          {"value", 1},
+                          {"tags", Json::Value::List{Json::Value(Tag("status_code", "200").Entries())}}})}},
                  })}));
     EXPECT_EQ(request.body, expected);
     const Json::Value posted = Json::Deserialize(request.body);
-    EXPECT_EQ(posted.Get<Json::Map>().At("global").Get<Json::Map>().At("platform").Get<std::string>(), "linux");
+    EXPECT_EQ(posted.Get<Json::Map>().At("global").Get<Json::Map>().At("platform").Get<std::string>(),
+              "linux");
 }
 
 TEST_F(OstrelDatadogPost, FailuresNeverReachTheCaller) {
@@ -137,9 +143,9 @@ TEST_F(OstrelDatadogPost, FailuresNeverReachTheCaller) {
     const std::uint16_t closedPort = closed.Port();
     closed.Stop();
     const std::string endpoints[] = {
-        intake.UrlFor(Host, "/client_metrics"),                          // answered 500
+        intake.UrlFor(Host, "/client_metrics"),                                 // answered 500
         "https://127.0.0.1:" + std::to_string(closedPort) + "/client_metrics",  // nobody listens
-        intake.Url("/client_metrics"),                                   // certificate not for 127.0.0.1's name
+        intake.Url("/client_metrics"),  // certificate not for 127.0.0.1's name
         "not an address",
     };
     for (const auto& endpoint : endpoints) {

@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/OstrelDefaults.h"
 #include "analytics/OstrelEvent.h"
 #include "analytics/OstrelEventAsset.h"
-#include "support/EngineFixture.h"
+#include "core/util/DeviceInfo.h"
+#include "platform/engine/Application.h"
+#include "platform/java/FakeJavaBridge.h"
+#include "platform/ui/Screen.h"
+#include "platform/util/WallClock.h"
+#include "support/CoreFixture.h"
 #include "support/FakeOstrel.h"
+#include "support/FramePump.h"
 
 namespace {
 
@@ -24,7 +32,7 @@ std::vector<std::string> Lines(const CorvaTest::LogCapture& log, LogLevel level)
     return lines;
 }
 
-class OstrelEventTest : public CorvaTest::EngineTest {
+class OstrelEventTest : public CorvaTest::CoreTest {
 protected:
     CorvaTest::FakeOstrel client;
 };
@@ -96,17 +104,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"Field 'Placement' was already set, overwriting"},
                     R"({"placement":"b"})"},
-        MessageCase{"RequiredEmptyIsRefusedThenMissingInFill",
-                    Make<PrizeRoadClick>(),
-                    {{"InteractionType", Value("tap")},
-                     {"Placement", Value("")},
-                     {"Points", Value(3)},
-                     {"PrizeRoadId", Value("road")},
-                     FillStep},
-                    {"Field 'Placement' is required, it cannot be set as empty string. Empty string values are "
-                     "omitted from transmission"},
-                    {"Field 'Placement' is required but wasn't set"},
-                    R"({"interaction_type":"tap","points":3,"prize_road_id":"road"})"},
+        MessageCase{
+            "RequiredEmptyIsRefusedThenMissingInFill",
+            Make<PrizeRoadClick>(),
+            {{"InteractionType", Value("tap")},
+             {"Placement", Value("")},
+             {"Points", Value(3)},
+             {"PrizeRoadId", Value("road")},
+             FillStep},
+            {"Field 'Placement' is required, it cannot be set as empty string. Empty string values are "
+             "omitted from transmission"},
+            {"Field 'Placement' is required but wasn't set"},
+            R"({"interaction_type":"tap","points":3,"prize_road_id":"road"})"},
         MessageCase{"RequiredNullIsRefused",
                     Make<TutorialFunnel>(),
                     {{"Step", Value()}},
@@ -120,14 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {},
                     "{}"},
-        MessageCase{"FillWarnsEveryMissingRequiredFieldInKeyOrder",
-                    Make<PromoStartpagepopupClick>(),
-                    {{"ActionId", Value("a")}, FillStep},
-                    {},
-                    {"Field 'GenerationType' is required but wasn't set",
-                     "Field 'InteractionType' is required but wasn't set", "Field 'OfferId' is required but wasn't set",
-                     "Field 'SubFamilyId' is required but wasn't set"},
-                    R"({"action_id":"a"})"},
+        MessageCase{
+            "FillWarnsEveryMissingRequiredFieldInKeyOrder",
+            Make<PromoStartpagepopupClick>(),
+            {{"ActionId", Value("a")}, FillStep},
+            {},
+            {"Field 'GenerationType' is required but wasn't set",
+             "Field 'InteractionType' is required but wasn't set",
+             "Field 'OfferId' is required but wasn't set", "Field 'SubFamilyId' is required but wasn't set"},
+            R"({"action_id":"a"})"},
         MessageCase{"OverLongTextIsSentWholeAfterAWarning",
                     Make<ExternalIdUpdate>(),
                     {{"Id", Value("id")}, {"Type", Value(Long51)}, FillStep},
@@ -144,12 +154,13 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Field 'Step' is too big, maximum size is 50"},
                     R"({"click_result":")" + Repeat("\\u00e9", 50) + R"(","context":")" + Long50 +
                         R"(","step":")" + Repeat("\\ud83d\\ude00", 26) + R"("})"},
-        MessageCase{"LimitOf256ForOptionalTexts",
-                    Make<ClientInitExtended>(),
-                    {{"PushToken", Value(std::string(257, 't'))}, {"NotificationsEnabled", Value(true)}, FillStep},
-                    {},
-                    {"Field 'PushToken' is too big, maximum size is 256"},
-                    R"({"notifications_enabled":true,"push_token":")" + std::string(257, 't') + R"("})"},
+        MessageCase{
+            "LimitOf256ForOptionalTexts",
+            Make<ClientInitExtended>(),
+            {{"PushToken", Value(std::string(257, 't'))}, {"NotificationsEnabled", Value(true)}, FillStep},
+            {},
+            {"Field 'PushToken' is too big, maximum size is 256"},
+            R"({"notifications_enabled":true,"push_token":")" + std::string(257, 't') + R"("})"},
         MessageCase{"AppTerminationFillsNothing", Make<AppTermination>(), {FillStep}, {}, {}, "{}"},
         MessageCase{"ValueOfAnotherKindIsRefused",
                     Make<PrizeRoadClick>(),
@@ -173,14 +184,17 @@ TEST_F(OstrelEventTest, PrizeRoadClickQueuesItsKeysInOrderWithBarePoints) {
     const auto sent = client.SentEvents();
     ASSERT_EQ(sent.size(), 1U);
     EXPECT_EQ(sent[0].type, "prize_road_click");
-    EXPECT_EQ(sent[0].json,
-              R"({"interaction_type":"claim","placement":"main_menu","points":-42,"prize_road_id":"road_1"})");
+    EXPECT_EQ(
+        sent[0].json,
+        R"({"interaction_type":"claim","placement":"main_menu","points":-42,"prize_road_id":"road_1"})");
     EXPECT_FALSE(sent[0].transmitted);
 }
 
 TEST_F(OstrelEventTest, TextsAreEscapedAsTheServerReadsThem) {
     TutorialFunnel funnel;
-    funnel.SetStep("a\"b\\c\nd\x0b" "e\xC3\xA9/\t\r\b\f");
+    funnel.SetStep(
+        "a\"b\\c\nd\x0b"
+        "e\xC3\xA9/\t\r\b\f");
     EXPECT_EQ(funnel.JsonText(), R"({"step":"a\"b\\c\nd\u000be\u00e9/\t\r\b\f"})");
 }
 
@@ -189,8 +203,9 @@ TEST_F(OstrelEventTest, NumbersUseTheRoundTripForms) {
         double value;
         const char* text;
     };
-    const Case cases[] = {{1080, "1080"}, {0.1, "0.1"}, {1e16, "1E+16"}, {-2.5, "-2.5"}, {1.0 / 3, "0.3333333333333333"},
-                          {1e-5, "1E-05"}};
+    const Case cases[] = {
+        {1080, "1080"}, {0.1, "0.1"}, {1e16, "1E+16"}, {-2.5, "-2.5"}, {1.0 / 3, "0.3333333333333333"},
+        {1e-5, "1E-05"}};
     for (const Case& test : cases) {
         ClientInit init;
         init.SetDeviceDisplayHeight(test.value);
@@ -200,7 +215,8 @@ TEST_F(OstrelEventTest, NumbersUseTheRoundTripForms) {
     init.SetDeviceRam(-9007199254740993LL);
     init.SetDeviceNrCores(8);
     init.SetAdvertisingTrackingEnabled(false);
-    EXPECT_EQ(init.JsonText(), R"({"advertising_tracking_enabled":false,"device_nr_cores":8,"device_ram":-9007199254740993})");
+    EXPECT_EQ(init.JsonText(),
+              R"({"advertising_tracking_enabled":false,"device_nr_cores":8,"device_ram":-9007199254740993})");
 }
 
 TEST_F(OstrelEventTest, EventsWithoutFieldsSendAnEmptyObject) {
@@ -233,7 +249,8 @@ TEST_F(OstrelEventTest, WithoutAClientTheEventIsDroppedWithAWarning) {
     funnel.Queue();
     Orvex::Ostrel::IOstrel::SetInstance(&client);
     EXPECT_TRUE(client.SentEvents().empty());
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ostrel: No analytics client is installed, dropping event tutorial_funnel"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "Ostrel: No analytics client is installed, dropping event tutorial_funnel"));
 }
 
 TEST_F(OstrelEventTest, EverySchemaHasItsEventAndKeysInOrder) {
@@ -247,6 +264,16 @@ TEST_F(OstrelEventTest, EverySchemaHasItsEventAndKeysInOrder) {
     }
     EXPECT_EQ(ClientInit::StaticSchema().fields.size(), 16U);
     EXPECT_EQ(PromoShopofferssectionClick::StaticSchema().eventName, "promo_shopofferssection_click");
+}
+
+TEST_F(OstrelEventTest, EveryEventHasADataTwinBuildingIt) {
+    for (const EventSchema* schema : AllEventSchemas()) {
+        auto twin = OstrelEventAsset::FromData(Orvex::Core::Json::Map{{"event", Value(schema->eventName)}});
+        ASSERT_NE(twin, nullptr) << schema->eventName;
+        EXPECT_EQ(&twin->Schema(), schema);
+        EXPECT_EQ(&twin->BuildEvent()->Schema(), schema);
+        EXPECT_EQ(twin->BuildEvent()->Clone()->EventName(), schema->eventName);
+    }
 }
 
 // A twin whose properties the test sets; OnQueue counts its runs.
@@ -282,25 +309,143 @@ TEST_F(OstrelEventTest, TwinsPassRequiredPropertiesAlwaysAndOptionalOnesWhenPres
     asset.step = std::nullopt;
     asset.Queue();
     EXPECT_EQ(client.SentEvents().at(0).json, "{}");
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Ostrel: Field 'Step' is required, it cannot be set as null. 'null' "
-                                              "values are omitted from transmission"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Ostrel: Field 'Step' is required, it cannot be set as null. 'null' "
+                             "values are omitted from transmission"));
 
-    Orvex::Core::Json::Map data{{"event", Value("client_init_extended")},
-                                {"properties", Value(Orvex::Core::Json::Map{{"NotificationId", Value("n1")}})}};
+    Orvex::Core::Json::Map data{
+        {"event", Value("client_init_extended")},
+        {"properties", Value(Orvex::Core::Json::Map{{"NotificationId", Value("n1")}})}};
     auto twin = OstrelEventAsset::FromData(data);
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->BuildEvent()->JsonText(), R"({"notification_id":"n1"})");
 }
 
+// An Android device whose advertising-id answers come from the bridge class
+// on a worker thread.
+class ClientInitTest : public OstrelEventTest {
+protected:
+    ClientInitTest() {
+        Orvex::Core::DeviceFacts facts;
+        facts.deviceModel = "Pixel 7";
+        facts.processorType = "ARM64";
+        facts.processorCount = 8;
+        facts.systemMemoryMegabytes = 7680;
+        facts.operatingSystem = "Android OS 14";
+        facts.screenDpi = 420;
+        Orvex::Core::DeviceInfo::SetDeviceFacts(facts);
+        Platform::Application::SetPlatform(Platform::RuntimePlatform::Android);
+        Platform::Application::SetVersion("3.1.0");
+        Platform::Screen::SetResolution(1080, 2400);
+        clock.SetLocalUtcOffset(std::chrono::minutes(330));
+        Platform::WallClock::SetCurrent(&clock);
+        Platform::Java::JavaInterop::SetCurrent(&java);
+        Answer("ad-1");
+    }
+    ~ClientInitTest() override {
+        Platform::Java::JavaInterop::SetCurrent(nullptr);
+        Platform::WallClock::SetCurrent(nullptr);
+        Orvex::Core::DeviceInfo::SetDeviceFacts(std::nullopt);
+    }
+
+    void Answer(std::string advertisingId) {
+        java.DefineStatics(Orvex::Ostrel::OstrelDefaults::AndroidBridgeClass,
+                           [advertisingId](const std::string& method,
+                                           const Platform::Java::JavaArgs&) -> Platform::Java::JavaValue {
+                               if (method == "isAdTrackingEnabled") {
+                                   return std::string(R"({"adTrackingState":"enabled","exception":""})");
+                               }
+                               return R"({"advertisingId":")" + advertisingId + R"(","exception":""})";
+                           });
+    }
+    std::size_t DeviceIdRequests() const {
+        return java.StaticCalls(Orvex::Ostrel::OstrelDefaults::AndroidBridgeClass, "getAdvertisingId").size();
+    }
+
+    Platform::ManualWallClock clock;
+    Platform::Java::FakeJavaBridge java;
+};
+
+TEST_F(ClientInitTest, NothingSetIsCompletedFromTheDefaultsAnsweredOnAWorker) {
+    ClientInit().Queue();
+    EXPECT_TRUE(client.SentEvents().empty());
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return !client.SentEvents().empty(); }));
+    const auto sent = client.SentEvents();
+    ASSERT_EQ(sent.size(), 1U);
+    EXPECT_EQ(sent[0].type, "client_init");
+    const std::string version(Orvex::Ostrel::OstrelDefaults::ClientModuleVersion());
+    EXPECT_EQ(
+        sent[0].json,
+        R"({"advertising_tracking_enabled":true,"bundle_id":"com.corva.game","client_game_version":"3.1.0",)"
+        R"("client_module_version":")" +
+            version +
+            R"(","device_architecture":"ARM64","device_display_height":2400,"device_display_width":1080,)"
+            R"("device_id":"ad-1","device_language":"en","device_name":"Pixel 7","device_nr_cores":8,)"
+            R"("device_ram":7680,"device_type":"Phone","os_version":"Android OS 14","timezone":"GMT+05:30",)"
+            R"("vendor_id":"com.corva.game"})");
+    EXPECT_EQ(Orvex::Core::Json::Deserialize(sent[0].json).Get<Orvex::Core::Json::Map>().Size(), 16U);
+    EXPECT_EQ(Lines(log, LogLevel::Warning), std::vector<std::string>{});
+    EXPECT_EQ(DeviceIdRequests(), 1U);
+}
+
+TEST_F(ClientInitTest, FieldsTheCallerSetAreKeptAndNotAskedFor) {
+    ClientInit init;
+    init.SetAdvertisingTrackingEnabled(false);
+    init.SetDeviceId("own-id");
+    init.SetTimezone("GMT+01:00");
+    init.Queue();
+    // Nothing to wait for: handed over at once.
+    const auto sent = client.SentEvents();
+    ASSERT_EQ(sent.size(), 1U);
+    const auto fields = Orvex::Core::Json::Deserialize(sent[0].json).Get<Orvex::Core::Json::Map>();
+    EXPECT_EQ(fields.At("device_id"), Value("own-id"));
+    EXPECT_EQ(fields.At("timezone"), Value("GMT+01:00"));
+    EXPECT_EQ(fields.At("advertising_tracking_enabled"), Value(false));
+    EXPECT_TRUE(java.Calls().empty());
+}
+
+TEST_F(ClientInitTest, AnEmptyDeviceIdIsAskedThreeTimesThenTheEventGoesWithoutIt) {
+    Answer("");
+    ClientInit().Queue();
+    UaTracker tracker;
+    tracker.SetAdId("ad");
+    tracker.SetNetwork("net");
+    tracker.Queue();
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return client.SentEvents().size() == 2; }));
+    EXPECT_EQ(DeviceIdRequests(), 6U);
+    for (const auto& sent : client.SentEvents()) {
+        EXPECT_EQ(sent.json.find("device_id"), std::string::npos) << sent.json;
+    }
+    for (const auto& sent : client.SentEvents()) {
+        if (sent.type == "ua_tracker") EXPECT_EQ(sent.json, R"({"ad_id":"ad","network":"net"})");
+    }
+    // Each refused answer is the setter's error; the tracker warns about nothing.
+    EXPECT_EQ(Lines(log, LogLevel::Error).size(), 6U);
+    EXPECT_EQ(Lines(log, LogLevel::Warning), std::vector<std::string>{});
+}
+
+TEST_F(ClientInitTest, UaTrackerCompletesItsDeviceIdThenChecksTheRest) {
+    UaTracker tracker;
+    tracker.SetAdId("ad");
+    tracker.TransmitWithResponse({});
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return !client.SentEvents().empty(); }));
+    EXPECT_EQ(client.SentEvents()[0].json, R"({"ad_id":"ad","device_id":"ad-1"})");
+    EXPECT_TRUE(client.SentEvents()[0].transmitted);
+    EXPECT_EQ(Lines(log, LogLevel::Warning),
+              std::vector<std::string>{"Field 'Network' is required but wasn't set"});
+}
+
 TEST_F(OstrelEventTest, ConcreteTwinsComeFromDataFiles) {
     int onQueue = 0;
-    auto twin = OstrelEventAsset::LoadFile(CORVA_CONTENT_DIR "/Analytics/PrizeRoadClaimClick.json", [&] { ++onQueue; });
+    auto twin = OstrelEventAsset::LoadFile(CORVA_CONTENT_DIR "/Analytics/PrizeRoadClaimClick.json",
+                                           [&] { ++onQueue; });
     ASSERT_NE(twin, nullptr);
     EXPECT_EQ(twin->Schema().eventName, "prize_road_click");
     twin->Queue();
     EXPECT_EQ(onQueue, 1);
-    EXPECT_EQ(client.SentEvents().at(0).json,
-              R"({"interaction_type":"claim","placement":"prize_road","points":0,"prize_road_id":"default"})");
+    EXPECT_EQ(
+        client.SentEvents().at(0).json,
+        R"({"interaction_type":"claim","placement":"prize_road","points":0,"prize_road_id":"default"})");
 
     EXPECT_EQ(OstrelEventAsset::FromData(Orvex::Core::Json::Map{{"event", Value("no_such_event")}}), nullptr);
     EXPECT_EQ(OstrelEventAsset::LoadFile(dataDir.Path() / "missing.json"), nullptr);

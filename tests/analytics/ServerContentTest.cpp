@@ -24,15 +24,13 @@ using Orvex::Core::Json::Map;
 using Orvex::Core::Json::Value;
 using Platform::LogLevel;
 
-Map Object(std::string_view json) {
-    return Orvex::Core::Json::Deserialize(json).Get<Map>();
-}
+Map Object(std::string_view json) { return Orvex::Core::Json::Deserialize(json).Get<Map>(); }
 
 struct FactoryCase {
     std::string name;
     std::string json;
     std::optional<std::pair<std::string, std::string>> property;  // name and value made
-    LogLevel level = LogLevel::Info;  // of the log when nothing is made
+    LogLevel level = LogLevel::Info;                              // of the log when nothing is made
     std::string log;
 };
 
@@ -61,16 +59,22 @@ TEST_P(ServerContentFactoryCases, MakesAUserPropertyOrLogsWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Contents, ServerContentFactoryCases,
     ::testing::Values(
-        FactoryCase{"UserProperty", R"({"type":"user_property","name":"a","value":"1"})", {{"a", "1"}}, LogLevel::Info, ""},
-        FactoryCase{"LegacyCms", R"({"type":"cms","model":"m","segment":"s"})", {{"m", "s"}}, LogLevel::Info, ""},
+        FactoryCase{"UserProperty",
+                    R"({"type":"user_property","name":"a","value":"1"})",
+                    {{"a", "1"}},
+                    LogLevel::Info,
+                    ""},
+        FactoryCase{
+            "LegacyCms", R"({"type":"cms","model":"m","segment":"s"})", {{"m", "s"}}, LogLevel::Info, ""},
         FactoryCase{"NoType", R"({"name":"a","value":"1"})", std::nullopt, LogLevel::Error,
                     "type field missing on Ostrel server content: (object of 24 bytes)"},
         FactoryCase{"TypeNotText", R"({"type":3})", std::nullopt, LogLevel::Error,
                     "type field missing on Ostrel server content: (object of 10 bytes)"},
         FactoryCase{"ValueNotText", R"({"type":"user_property","name":"a","value":1})", std::nullopt,
                     LogLevel::Error, "Invalid user property content: (object of 45 bytes)"},
-        FactoryCase{"CmsWithoutSegment", R"({"type":"cms","model":"m"})", std::nullopt, LogLevel::Warning,
-                    "Failed to convert legacy CMS to user_property due to Invalid CMS content: (object of 26 bytes)"},
+        FactoryCase{
+            "CmsWithoutSegment", R"({"type":"cms","model":"m"})", std::nullopt, LogLevel::Warning,
+            "Failed to convert legacy CMS to user_property due to Invalid CMS content: (object of 26 bytes)"},
         FactoryCase{"UnknownType", R"({"type":"coupon"})", std::nullopt, LogLevel::Warning,
                     "Unknown Ostrel server content type: coupon"}),
     [](const ::testing::TestParamInfo<FactoryCase>& info) { return info.param.name; });
@@ -117,8 +121,9 @@ protected:
                 std::string forUser = "u1") {
         auto response = std::make_shared<const ServerResponse>(
             ServerResponse{std::move(forUser), std::move(contents), std::move(events)});
-        Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(std::string(ServerResponse::EventDispatcherEventName),
-                                                                 Orvex::Core::ObjectArray{std::any(response)});
+        Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
+            std::string(ServerResponse::EventDispatcherEventName),
+            Orvex::Core::ObjectArray{std::any(response)});
     }
 
     std::string FileText() const {
@@ -139,8 +144,8 @@ using Announced = std::vector<std::pair<std::string, std::optional<std::string>>
 TEST_F(ServerContentPersistenceTest, ClientInitAnswerClearsThePropertiesItDoesNotRepeat) {
     auto store = MakeStore();
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ostrel: " + (dataDir.Path() / "SCP.data").string() +
-                                                     " not found! ignore this message if it's the first time "
-                                                     "running Ostrel"));
+                                                    " not found! ignore this message if it's the first time "
+                                                    "running Ostrel"));
     Answer({Property("a", "0"), Property("b", "2")}, {"tutorial_funnel"});
     announced.clear();
 
@@ -205,7 +210,8 @@ struct FileCase {
     std::size_t contentsOfU1;
 };
 
-class ServerContentFiles : public ServerContentPersistenceTest, public ::testing::WithParamInterface<FileCase> {};
+class ServerContentFiles : public ServerContentPersistenceTest,
+                           public ::testing::WithParamInterface<FileCase> {};
 
 TEST_P(ServerContentFiles, LoadsWhatItCanAndReplacesTheRestAtTheNextSave) {
     const FileCase& test = GetParam();
@@ -230,10 +236,16 @@ TEST_P(ServerContentFiles, LoadsWhatItCanAndReplacesTheRestAtTheNextSave) {
 INSTANTIATE_TEST_SUITE_P(
     Files, ServerContentFiles,
     ::testing::Values(
-        FileCase{"Valid", R"({"u1":[{"type":"user_property","name":"a","value":"1"},{"type":"cms","model":"m","segment":"s"}]})", "", 2},
+        FileCase{
+            "Valid",
+            R"({"u1":[{"type":"user_property","name":"a","value":"1"},{"type":"cms","model":"m","segment":"s"}]})",
+            "", 2},
         FileCase{"NotAnObject", "[1,2]", "Failed to deserialize Ostrel server contents!", 0},
-        FileCase{"Truncated", R"({"u1":[{"type":"user_property","name":"a")", "Failed to deserialize Ostrel server contents!", 0},
-        FileCase{"SkipsBadElements", R"({"u1":[1,{"type":"user_property","name":"a","value":"1"},{"type":"x"}],"u2":"no list"})", "", 1},
+        FileCase{"Truncated", R"({"u1":[{"type":"user_property","name":"a")",
+                 "Failed to deserialize Ostrel server contents!", 0},
+        FileCase{"SkipsBadElements",
+                 R"({"u1":[1,{"type":"user_property","name":"a","value":"1"},{"type":"x"}],"u2":"no list"})",
+                 "", 1},
         FileCase{"BadEscape", R"({"u1":"\uZZZZ"})", "Error deserializing Ostrel server contents: ", 0},
         FileCase{"Oversized", std::string(ServerContentPersistence::MaxFileBytes + 1, ' '),
                  "Error deserializing Ostrel server contents: the file is larger than 4194304 bytes", 0}),

@@ -169,6 +169,19 @@ printf '%s' "0<Offer $ns><StartTrigger i:type=\"TriggerOnDateBase\"/><KillTrigge
   >"$records"/types
 printf '%s' "5<DataNode $ns>$(printf '<Default>%.0s' $(seq 70))" >"$records"/deep
 
+# Server contents: the store's file and intake answers, valid and malformed.
+contents=$fuzz/server_contents/corpus
+mkdir -p "$contents"
+printf '%s' '{"u1":[{"type":"user_property","name":"a","value":"1"},{"type":"cms","model":"m","segment":"s"}],"u2":[{"type":"user_property","name":"b","value":"2"}]}' \
+  >"$contents"/scp_file
+printf '%s' '{"content":[{"type":"user_property","name":"a","value":"1"},{"type":"user_property","name":"a","value":"2"},{"type":"cms","model":"m","segment":"s"}]}' \
+  >"$contents"/answer
+printf '%s' '{"content":[{"type":"user_property","name":"a"},{"type":"cms","model":1},{"type":"coupon"},{"name":"x"},7,"text",null],"u1":"not a list"}' \
+  >"$contents"/malformed
+printf '%s' '{"u1":[{"type":"user_property","name":"a","value":"\u00e9\ud83d"}],"content":{"type":"user_property"}}' \
+  >"$contents"/escapes
+printf '%s' '{"u1":[{"type":"user_property","name":"a","value":"1"}' >"$contents"/truncated
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds
