@@ -1,0 +1,133 @@
+#include "accounts/services/CApiRateImplementation.h"
+
+#include <cstdint>
+#include <mutex>
+#include <utility>
+
+#include "platform/native/NativeLibrary.h"
+
+namespace Vox_ZrServices::Rate::Implementations {
+
+namespace {
+
+using Platform::Native::NativeEntryPoint;
+using Platform::Native::ZrPrime;
+using Platform::Native::ZrServices;
+using NativeAction = CApiRateImplementation::NativeAction;
+using NativeCustomPrompt = void (*)(NativeAction, NativeAction);
+
+NativeEntryPoint<void()> loadHelper{ZrPrime, "zr_connection_load_helper"};
+NativeEntryPoint<void(std::int32_t, double, std::int32_t, double, std::int32_t, const char*, const char*,
+                      const char*, const char*, NativeAction, NativeAction, NativeAction, NativeAction,
+                      NativeCustomPrompt, std::int32_t)>
+    startWithDelegate{ZrServices, "zr_rate_startWithDelegate"};
+NativeEntryPoint<std::int32_t()> canShowRatePopup{ZrServices, "zr_rate_canShowRatePopup"};
+NativeEntryPoint<std::int32_t()> showRatePopup{ZrServices, "zr_rate_showRatePopup"};
+NativeEntryPoint<std::int32_t(const char*)> showRatePopupWithId{ZrServices, "zr_rate_showRatePopupWithId"};
+NativeEntryPoint<void()> disable{ZrServices, "zr_rate_disable"};
+NativeEntryPoint<void()> enable{ZrServices, "zr_rate_enable"};
+NativeEntryPoint<void()> experienceCompleted{ZrServices, "zr_rate_experienceCompleted"};
+NativeEntryPoint<std::int32_t()> requestIgnoreAppOnBackgroundOnce{ZrServices,
+                                                                  "zr_rate_requestIgnoreAppOnBackgroundOnce"};
+NativeEntryPoint<void(std::int32_t)> setLogsEnabled{ZrServices, "zr_rate_setLogsEnabled"};
+
+// The started delegate, written on the main thread and read by the native
+// callbacks on theirs.
+std::mutex managerLock;
+Platform::Handle<ManagerDelegate::RateManagerDeleagate> manager;
+
+Platform::Handle<ManagerDelegate::RateManagerDeleagate> CurrentManager() {
+    std::lock_guard lock(managerLock);
+    return manager;
+}
+
+// Queues `operation` on the delegate started at the time of the report; it
+// runs only if that delegate still lives at the drain.
+template <class Operation>
+void QueueOnManager(Operation operation) {
+    Platform::Handle<ManagerDelegate::RateManagerDeleagate> target = CurrentManager();
+    if (!target) return;
+    CApiRateImplementation::SharedCallbackEvents().AddEvent(
+        [target = std::move(target), operation = std::move(operation)] {
+            if (ManagerDelegate::RateManagerDeleagate* delegate = target.Get()) operation(*delegate);
+        });
+}
+
+}  // namespace
+
+Vox_ServicesUtils::CallbackEvents& CApiRateImplementation::SharedCallbackEvents() {
+    static Vox_ServicesUtils::CallbackEvents callbackEvents;
+    return callbackEvents;
+}
+
+void CApiRateImplementation::ResetDelegate() noexcept {
+    std::lock_guard lock(managerLock);
+    manager.Reset();
+}
+
+void CApiRateImplementation::StartWithDelegate(
+    Platform::Handle<ManagerDelegate::RateManagerDeleagate> managerDelegate) {
+    {
+        std::lock_guard lock(managerLock);
+        manager = managerDelegate;
+    }
+    (void)SharedCallbackEvents();
+    loadHelper();
+    ManagerDelegate::RateManagerDeleagate* delegate = managerDelegate.Get();
+    if (delegate == nullptr) return;
+    const Settings::RateSettings settings = delegate->GetSettings();
+    startWithDelegate(settings.QuestionLimitPerVersion, static_cast<double>(settings.MinimumActiveTimePerSession),
+                      settings.MinimumSessionStarts, static_cast<double>(settings.MinimumDaysInterval),
+                      settings.MinimumPositiveExperiences, settings.Texts.Title().c_str(),
+                      settings.Texts.Message().c_str(), settings.Texts.LaterButton().c_str(),
+                      settings.Texts.OkButton().c_str(), &RateItPopupWillAppearCallback,
+                      &RateItPopupDidAppearCallback, &RatePopupWillDisappearCallback,
+                      &RateItPopupDidDisappearCallback,
+                      settings.WillUseNativePopup ? nullptr : &RateItPopupBehaviourCallback,
+                      settings.ShouldUseIOSNativePopup ? 1 : 0);
+}
+
+bool CApiRateImplementation::CanShowRatePopup() { return canShowRatePopup() != 0; }
+bool CApiRateImplementation::ShowRatePopup() { return showRatePopup() != 0; }
+bool CApiRateImplementation::ShowRatePopupWithId(const std::string& identifier) {
+    return showRatePopupWithId(identifier.c_str()) != 0;
+}
+void CApiRateImplementation::Disable() { disable(); }
+void CApiRateImplementation::Enable() { enable(); }
+void CApiRateImplementation::ExperienceCompleted() { experienceCompleted(); }
+bool CApiRateImplementation::RequestIgnoreAppOnBackgroundOnce() { return requestIgnoreAppOnBackgroundOnce() != 0; }
+void CApiRateImplementation::SetLogsEnabled(bool enabled) { setLogsEnabled(enabled ? 1 : 0); }
+
+void CApiRateImplementation::Update() { SharedCallbackEvents().TryInvokeEvents(); }
+
+void CApiRateImplementation::RateItPopupWillAppearCallback() {
+    QueueOnManager([](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupWillAppearBehaviour(); });
+}
+
+void CApiRateImplementation::RateItPopupDidAppearCallback() {
+    QueueOnManager([](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupDidAppearBehaviour(); });
+}
+
+void CApiRateImplementation::RatePopupWillDisappearCallback() {
+    QueueOnManager(
+        [](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupWillDisappearBehaviour(); });
+}
+
+void CApiRateImplementation::RateItPopupDidDisappearCallback() {
+    QueueOnManager(
+        [](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupDidDisappearBehaviour(); });
+}
+
+void CApiRateImplementation::RateItPopupBehaviourCallback(NativeAction rateBehaviour, NativeAction cancelBehaviour) {
+    QueueOnManager([rateBehaviour, cancelBehaviour](ManagerDelegate::RateManagerDeleagate& delegate) {
+        std::function<void()> rate = [rateBehaviour] {
+            if (rateBehaviour != nullptr) rateBehaviour();
+        };
+        std::function<void()> cancel = [cancelBehaviour] {
+            if (cancelBehaviour != nullptr) cancelBehaviour();
+        };
+        delegate.ShowRatePopupBehaviour(std::move(rate), std::move(cancel));
+    });
+}
+
+}  // namespace Vox_ZrServices::Rate::Implementations
