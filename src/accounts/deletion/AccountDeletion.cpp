@@ -26,7 +26,7 @@ constexpr double RequestTimeoutSeconds =
 // Cancels `source` after `seconds` of scaled game time unless it settled.
 template <class T>
 Platform::Task<void> CancelAfter(Platform::TaskCompletionSource<T> source, double seconds) {
-    Platform::Task<void> delay = Platform::Delay(seconds);
+    Platform::Task<void> delay = Platform::Tasks::Delay(seconds);
     co_await delay;
     source.TrySetCanceled();
 }

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/native/NativeLibrary.h"
+#include "platform/native/ZrRate.h"
 
 namespace Vox_ZrServices::Rate::Implementations {
 
@@ -13,23 +13,18 @@ namespace {
 using Platform::Native::NativeEntryPoint;
 using Platform::Native::ZrPrime;
 using Platform::Native::ZrServices;
-using NativeAction = CApiRateImplementation::NativeAction;
-using NativeCustomPrompt = void (*)(NativeAction, NativeAction);
+namespace Rate = Platform::Native::ZrRate;
 
-NativeEntryPoint<void()> loadHelper{ZrPrime, "zr_connection_load_helper"};
-NativeEntryPoint<void(std::int32_t, double, std::int32_t, double, std::int32_t, const char*, const char*,
-                      const char*, const char*, NativeAction, NativeAction, NativeAction, NativeAction,
-                      NativeCustomPrompt, std::int32_t)>
-    startWithDelegate{ZrServices, "zr_rate_startWithDelegate"};
-NativeEntryPoint<std::int32_t()> canShowRatePopup{ZrServices, "zr_rate_canShowRatePopup"};
-NativeEntryPoint<std::int32_t()> showRatePopup{ZrServices, "zr_rate_showRatePopup"};
-NativeEntryPoint<std::int32_t(const char*)> showRatePopupWithId{ZrServices, "zr_rate_showRatePopupWithId"};
-NativeEntryPoint<void()> disable{ZrServices, "zr_rate_disable"};
-NativeEntryPoint<void()> enable{ZrServices, "zr_rate_enable"};
-NativeEntryPoint<void()> experienceCompleted{ZrServices, "zr_rate_experienceCompleted"};
-NativeEntryPoint<std::int32_t()> requestIgnoreAppOnBackgroundOnce{ZrServices,
-                                                                  "zr_rate_requestIgnoreAppOnBackgroundOnce"};
-NativeEntryPoint<void(std::int32_t)> setLogsEnabled{ZrServices, "zr_rate_setLogsEnabled"};
+NativeEntryPoint<Rate::LoadHelperFn> loadHelper{ZrPrime, Rate::LoadHelper};
+NativeEntryPoint<Rate::StartWithDelegateFn> startWithDelegate{ZrServices, Rate::StartWithDelegate};
+NativeEntryPoint<Rate::QueryFn> canShowRatePopup{ZrServices, Rate::CanShowRatePopup};
+NativeEntryPoint<Rate::QueryFn> showRatePopup{ZrServices, Rate::ShowRatePopup};
+NativeEntryPoint<Rate::ShowWithIdFn> showRatePopupWithId{ZrServices, Rate::ShowRatePopupWithId};
+NativeEntryPoint<Rate::CommandFn> disable{ZrServices, Rate::Disable};
+NativeEntryPoint<Rate::CommandFn> enable{ZrServices, Rate::Enable};
+NativeEntryPoint<Rate::CommandFn> experienceCompleted{ZrServices, Rate::ExperienceCompleted};
+NativeEntryPoint<Rate::QueryFn> requestIgnoreAppOnBackgroundOnce{ZrServices, Rate::RequestIgnoreAppOnBackgroundOnce};
+NativeEntryPoint<Rate::SetLogsEnabledFn> setLogsEnabled{ZrServices, Rate::SetLogsEnabled};
 
 // The started delegate, written on the main thread and read by the native
 // callbacks on theirs.

@@ -4,7 +4,7 @@
 
 #include "accounts/services/Webpage.h"
 #include "platform/engine/GameObject.h"
-#include "platform/native/NativeLibrary.h"
+#include "platform/native/ZrCompanyInfo.h"
 
 #ifndef CORVA_HELP_DESK_HOST
 #error "CORVA_HELP_DESK_HOST is set by the build"
@@ -100,20 +100,20 @@ namespace {
 
 using Platform::Native::NativeEntryPoint;
 using Platform::Native::ZrServices;
+namespace Pages = Platform::Native::ZrCompanyInfo;
 
-NativeEntryPoint<void()> customerSupportPage{ZrServices, "zr_displayCustomerSupportPage"};
-NativeEntryPoint<void()> moreGamesPage{ZrServices, "zr_displayMoreGamesPage"};
-NativeEntryPoint<void()> corporateInfo{ZrServices, "zr_displayCorporateInfo"};
-NativeEntryPoint<void()> privacyPolicy{ZrServices, "zr_displayPrivacyPolicy"};
-NativeEntryPoint<void()> termsAndConditions{ZrServices, "zr_displayTermsAndConditions"};
-NativeEntryPoint<void()> accountDeletionInfo{ZrServices, "zr_displayAccountDeletionInfo"};
-NativeEntryPoint<void(const char*)> toprailCustomerSupportPage{ZrServices,
-                                                               "zr_displayToprailCustomerSupportPage"};
-NativeEntryPoint<void()> toprailPrivacyPolicy{ZrServices, "zr_displayToprailPrivacyPolicy"};
-NativeEntryPoint<void()> toprailTermsAndConditions{ZrServices, "zr_displayToprailTermsAndConditions"};
-NativeEntryPoint<void(const char*)> marnetCustomerSupportPage{ZrServices, "zr_displayMarnetCustomerSupportPage"};
-NativeEntryPoint<void()> marnetPrivacyPolicy{ZrServices, "zr_displayMarnetPrivacyPolicy"};
-NativeEntryPoint<void()> marnetTermsAndConditions{ZrServices, "zr_displayMarnetTermsAndConditions"};
+NativeEntryPoint<Pages::DisplayFn> customerSupportPage{ZrServices, Pages::DisplayCustomerSupportPage};
+NativeEntryPoint<Pages::DisplayFn> moreGamesPage{ZrServices, Pages::DisplayMoreGamesPage};
+NativeEntryPoint<Pages::DisplayFn> corporateInfo{ZrServices, Pages::DisplayCorporateInfo};
+NativeEntryPoint<Pages::DisplayFn> privacyPolicy{ZrServices, Pages::DisplayPrivacyPolicy};
+NativeEntryPoint<Pages::DisplayFn> termsAndConditions{ZrServices, Pages::DisplayTermsAndConditions};
+NativeEntryPoint<Pages::DisplayFn> accountDeletionInfo{ZrServices, Pages::DisplayAccountDeletionInfo};
+NativeEntryPoint<Pages::DisplayForGameFn> toprailCustomerSupportPage{ZrServices, Pages::DisplayToprailCustomerSupportPage};
+NativeEntryPoint<Pages::DisplayFn> toprailPrivacyPolicy{ZrServices, Pages::DisplayToprailPrivacyPolicy};
+NativeEntryPoint<Pages::DisplayFn> toprailTermsAndConditions{ZrServices, Pages::DisplayToprailTermsAndConditions};
+NativeEntryPoint<Pages::DisplayForGameFn> marnetCustomerSupportPage{ZrServices, Pages::DisplayMarnetCustomerSupportPage};
+NativeEntryPoint<Pages::DisplayFn> marnetPrivacyPolicy{ZrServices, Pages::DisplayMarnetPrivacyPolicy};
+NativeEntryPoint<Pages::DisplayFn> marnetTermsAndConditions{ZrServices, Pages::DisplayMarnetTermsAndConditions};
 
 }  // namespace
 

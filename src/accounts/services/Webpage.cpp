@@ -4,7 +4,7 @@
 
 #include "platform/engine/Application.h"
 #include "platform/engine/Engine.h"
-#include "platform/native/NativeLibrary.h"
+#include "platform/native/ZrCompanyInfo.h"
 #include "platform/util/EventSource.h"
 
 namespace Vox_ZrServices {
@@ -13,11 +13,11 @@ namespace {
 
 using Platform::Native::NativeEntryPoint;
 using Platform::Native::ZrPrime;
+namespace Web = Platform::Native::ZrCompanyInfo;
 
-NativeEntryPoint<void*()> createInstance{ZrPrime, "zr_webpage_createInstance"};
-NativeEntryPoint<void(void*, const char*, std::int32_t, const char* const*, std::int32_t)> show{ZrPrime,
-                                                                                              "zr_webpage_show"};
-NativeEntryPoint<void(void*)> deleteInstance{ZrPrime, "zr_webpage_deleteInstance"};
+NativeEntryPoint<Web::CreateInstanceFn> createInstance{ZrPrime, Web::WebpageCreateInstance};
+NativeEntryPoint<Web::ShowFn> show{ZrPrime, Web::WebpageShow};
+NativeEntryPoint<Web::DeleteInstanceFn> deleteInstance{ZrPrime, Web::WebpageDeleteInstance};
 
 struct State {
     void* nativeWebpage = nullptr;
