@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/engine/Engine.h"
 #include "platform/native/ZrRate.h"
 
 namespace Vox_ZrServices::Rate::Implementations {
@@ -31,6 +32,14 @@ NativeEntryPoint<Rate::SetLogsEnabledFn> setLogsEnabled{ZrServices, Rate::SetLog
 std::mutex managerLock;
 Platform::Handle<ManagerDelegate::RateManagerDeleagate> manager;
 
+const bool teardownRegistered = [] {
+    Platform::Engine::RegisterTeardownHook([] {
+        std::lock_guard lock(managerLock);
+        manager.Reset();
+    });
+    return true;
+}();
+
 Platform::Handle<ManagerDelegate::RateManagerDeleagate> CurrentManager() {
     std::lock_guard lock(managerLock);
     return manager;
@@ -55,13 +64,9 @@ Vox_ServicesUtils::CallbackEvents& CApiRateImplementation::SharedCallbackEvents(
     return callbackEvents;
 }
 
-void CApiRateImplementation::ResetDelegate() noexcept {
-    std::lock_guard lock(managerLock);
-    manager.Reset();
-}
-
 void CApiRateImplementation::StartWithDelegate(
     Platform::Handle<ManagerDelegate::RateManagerDeleagate> managerDelegate) {
+    (void)teardownRegistered;
     {
         std::lock_guard lock(managerLock);
         manager = managerDelegate;

@@ -42,10 +42,8 @@ public:
     static void RateItPopupBehaviourCallback(NativeAction rateBehaviour, NativeAction cancelBehaviour);
 
     // The queue the callbacks fill, made on first use and kept for the run.
+    // The started delegate is forgotten when an engine is destroyed.
     [[nodiscard]] static Vox_ServicesUtils::CallbackEvents& SharedCallbackEvents();
-    // Forgets the started delegate, so that later reports are dropped until
-    // the next start (for a fresh engine in the same process).
-    static void ResetDelegate() noexcept;
 
 protected:
     void Update() override;
