@@ -57,6 +57,7 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
     StoreModule.SetAutoDeliver(true);
     Platform::Java::JavaInterop::SetCurrent(&Java);
+    Platform::Native::NativeLibraries::SetDevice(&NativeDevice);
 }
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
@@ -107,10 +108,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization,
                                                                  lifetime);
             break;
-        case 18:
-            BindInstance<States::IAccountDeletion>(container, AccountDeletion, lifetime);
-            BindInstance<States::IGdprConsentRecord>(container, ConsentRecord, lifetime);
-            break;
         case 31:
             BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
                 container, Ads, lifetime);
@@ -134,7 +131,9 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
-    container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
+    // The account-deletion stage (a face of the privacy service's deletion,
+    // which the game does not bind yet).
+    container.Bind<States::IAccountDeletion>().FromInstance(&AccountDeletion).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
     // The ad-impression reporter (row 34 is the game's ad hooks).

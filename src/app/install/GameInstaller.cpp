@@ -3,10 +3,12 @@
 
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
+#include "app/install/GamePrivacy.h"
 
 #include "app/install/GameAds.h"
 #include "app/services/IQbxViewContainer.h"
@@ -204,6 +206,7 @@ void BindMenuServices(DiContainer& c) {
         .AsSingle();
     c.BindIfNotBound<UI::ICompanyInfo>().To<NoCompanyPages>().AsSingle();
     c.BindIfNotBound<UI::IMainMenuMusic>().To<GameMainMenuMusic>().AsSingle();
+    c.BindIfNotBound<States::ITrackingPrompt>().To<GameTrackingPrompt>().AsSingle();
     c.BindIfNotBound<UI::IContentVersionSource>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GameContentVersion>(d.Resolve<Content::ZQContentVersionManager>());
@@ -211,8 +214,7 @@ void BindMenuServices(DiContainer& c) {
         .AsSingle();
     c.BindIfNotBound<UI::ISettingsPrivacy>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<GameSettingsPrivacy>(d.Resolve<Services::IUserPrivacyImplementation>(),
-                                                         d.Resolve<States::IGdprConsentRecord>(),
+            return std::make_shared<GameSettingsPrivacy>(d.Resolve<Orvex::UserPrivacy::GdprManager>(),
                                                          d.TryResolve<States::IAccountDeletion>());
         })
         .AsSingle();
@@ -460,6 +462,9 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 18:
+            BindGdprManager(c, row.Lifetime);
+            return true;
         case 19: {
             auto binding = c.Bind<Ads::TimedEventsManager>().FromMethod([](DiContainer& d) {
                 // The game's loading window and popups: stateless, shared by every manager.
