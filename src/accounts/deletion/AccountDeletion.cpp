@@ -60,7 +60,7 @@ Platform::Task<std::optional<Answer>> Request(Platform::EventSource<Args...>& li
 
 }  // namespace
 
-AccountDeletion::AccountDeletion(Corvalis::Services::IUserAccountDeletionImplementation& implementation)
+AccountDeletion::AccountDeletion(::Corvalis::Services::IUserAccountDeletionImplementation& implementation)
     : userAccountDeletionImplementation(implementation) {}
 
 double AccountDeletion::GracePeriodDays() {

@@ -52,7 +52,7 @@ public:
     // The time-out of every request to the privacy service, in scaled game time.
     static constexpr std::chrono::seconds PlinthRequestTimeout{2};
 
-    explicit AccountDeletion(Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation);
+    explicit AccountDeletion(::Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation);
     AccountDeletion(const AccountDeletion&) = delete;
     AccountDeletion& operator=(const AccountDeletion&) = delete;
 
@@ -105,7 +105,7 @@ private:
     [[nodiscard]] Platform::Task<void> StartAccountDeletionAsync();
     [[nodiscard]] Platform::Task<void> CancelAccountDeletionAsync();
 
-    Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation;
+    ::Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation;
     std::optional<TimePoint> temporaryCachedDeadline;
 };
 

@@ -131,9 +131,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
-    // The account-deletion stage (a face of the privacy service's deletion,
-    // which the game does not bind yet).
-    container.Bind<States::IAccountDeletion>().FromInstance(&AccountDeletion).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
     // The ad-impression reporter (row 34 is the game's ad hooks).

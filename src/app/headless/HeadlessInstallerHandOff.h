@@ -90,7 +90,6 @@ public:
     HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
     HeadlessRatePrompt RatePrompt;
-    HeadlessAccountDeletion AccountDeletion;
     HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;

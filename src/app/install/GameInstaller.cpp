@@ -3,8 +3,10 @@
 
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
+#include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
@@ -204,7 +206,7 @@ void BindMenuServices(DiContainer& c) {
                 d.Resolve<Services::GameNetworkServicesManager>());
         })
         .AsSingle();
-    c.BindIfNotBound<UI::ICompanyInfo>().To<NoCompanyPages>().AsSingle();
+    BindAccountDeletionAndCompanyPages(c);
     c.BindIfNotBound<UI::IMainMenuMusic>().To<GameMainMenuMusic>().AsSingle();
     c.BindIfNotBound<States::ITrackingPrompt>().To<GameTrackingPrompt>().AsSingle();
     c.BindIfNotBound<UI::IContentVersionSource>()
@@ -215,7 +217,7 @@ void BindMenuServices(DiContainer& c) {
     c.BindIfNotBound<UI::ISettingsPrivacy>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GameSettingsPrivacy>(d.Resolve<Orvex::UserPrivacy::GdprManager>(),
-                                                         d.TryResolve<States::IAccountDeletion>());
+                                                         d.TryResolve<Orvex::UserPrivacy::AccountDeletion>());
         })
         .AsSingle();
     c.BindIfNotBound<UI::IEnvironmentSelection>()

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "app/content/ZQContentVersionManager.h"
+#include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/GdprManager.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
@@ -66,9 +67,11 @@ void GameSettingsPrivacy::ShowTargetedAdsConsentRevokePopup(std::function<void(b
     manager_.ShowTargetedAdsConsentRevokePopup(std::move(closeCallback));
 }
 
-void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool, bool allowCancellationRequestPopup) {
-    if (accountDeletion_ == nullptr || !allowCancellationRequestPopup) return;
-    Platform::Task<bool> showing = accountDeletion_->ShowAccountDeletionWarningPopupIfScheduled();
+void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool allowDeletionRequestPopup,
+                                                                 bool allowCancellationRequestPopup) {
+    if (accountDeletion_ == nullptr) return;
+    Platform::Task<bool> showing =
+        accountDeletion_->ShowAccountDeletionOrCancellationPopup(allowDeletionRequestPopup, allowCancellationRequestPopup);
     (void)showing;
 }
 

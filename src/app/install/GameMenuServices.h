@@ -13,16 +13,14 @@
 namespace Corvalis::Content {
 class ZQContentVersionManager;
 }
-namespace Corvalis::States {
-class IAccountDeletion;
-}
 namespace Orvex::UserPrivacy {
+class AccountDeletion;
 class GdprManager;
-}
+}  // namespace Orvex::UserPrivacy
 
 // The menus' and the start-up's window services over the game's windows
 // and services: the splash window, the login popups, the settings popup's
-// seams and the company pages. The game installer binds one of each; what
+// seams. The game installer binds one of each; what
 // they wrap is borrowed and outlives them. Main thread.
 namespace Corvalis::Install {
 
@@ -50,13 +48,13 @@ public:
 // The settings popup's consent and account-deletion rows over the privacy
 // service: the consent shown is its cached targeted-ads consent; each popup
 // is the service's consent (revoke) popup, whose close callback runs with
-// the recorded answer. The account-deletion row opens the warning stage
-// when a deletion is scheduled and cancellation is allowed; a new deletion
-// request needs the account-deletion service, which the game does not have
-// yet, so that row opens nothing else. `accountDeletion` may be null.
+// the recorded answer. The account-deletion row runs the account
+// deletion's popup flow (the request window, or the cancellation window
+// when a deletion is known); nothing when `accountDeletion` is null.
 class GameSettingsPrivacy final : public UI::ISettingsPrivacy {
 public:
-    GameSettingsPrivacy(Orvex::UserPrivacy::GdprManager& manager, States::IAccountDeletion* accountDeletion) noexcept
+    GameSettingsPrivacy(Orvex::UserPrivacy::GdprManager& manager,
+                        Orvex::UserPrivacy::AccountDeletion* accountDeletion) noexcept
         : manager_(manager), accountDeletion_(accountDeletion) {}
 
     [[nodiscard]] bool GetTargetedAdsConsent() const override;
@@ -67,7 +65,7 @@ public:
 
 private:
     Orvex::UserPrivacy::GdprManager& manager_;
-    States::IAccountDeletion* accountDeletion_;
+    Orvex::UserPrivacy::AccountDeletion* accountDeletion_;
 };
 
 // The main menu's music through the application's main-menu flow (nothing
@@ -89,13 +87,5 @@ private:
     const Content::ZQContentVersionManager& manager_;
 };
 
-// The maker's company pages are not built yet: every page opens nothing.
-class NoCompanyPages final : public UI::ICompanyInfo {
-public:
-    void DisplayPrivacyPolicy() override {}
-    void DisplayTermsAndConditions() override {}
-    void DisplayCustomerSupportPage(bool, const std::string&, const std::string&) override {}
-    void OpenWebPage(const std::string&) override {}
-};
 
 }  // namespace Corvalis::Install
