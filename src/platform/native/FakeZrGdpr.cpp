@@ -26,6 +26,7 @@ FakeZrGdpr::FakeZrGdpr(ScriptedNativeDevice& device) : device_(device) {
         }));
     device_.Define<FetchCurrentConsents>(
         library, std::function<FetchCurrentConsentsFn>([this](ConsentsCallback callback, std::int32_t) {
+            if (callback == nullptr) return;
             Script script = Current();
             device_.Answer(FetchCurrentConsents, [callback, script = std::move(script)] {
                 callback(script.consentsResult, script.consentBytes.empty() ? nullptr : script.consentBytes.data(),
@@ -37,17 +38,20 @@ FakeZrGdpr::FakeZrGdpr(ScriptedNativeDevice& device) : device_(device) {
             return Current().userAnswerResult;
         }));
     device_.Define<ForgetUser>(library, std::function<ForgetUserFn>([this](ForgetUserCallback callback) {
+                                             if (callback == nullptr) return;
                                              const std::int32_t result = Current().forgetUserResult;
                                              device_.Answer(ForgetUser, [callback, result] { callback(result); });
                                          }));
     device_.Define<FetchForgetStatus>(
         library, std::function<FetchForgetStatusFn>([this](ForgetStatusCallback callback) {
+            if (callback == nullptr) return;
             const Script script = Current();
             device_.Answer(FetchForgetStatus, [callback, result = script.forgetStatusResult,
                                                seconds = script.deletionUnixSeconds] { callback(result, seconds); });
         }));
     device_.Define<CancelForgetUser>(
         library, std::function<CancelForgetUserFn>([this](CancelForgetUserCallback callback) {
+            if (callback == nullptr) return;
             const std::int32_t result = Current().cancelResult;
             device_.Answer(CancelForgetUser, [callback, result] { callback(result); });
         }));

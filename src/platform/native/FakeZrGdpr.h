@@ -20,7 +20,7 @@ struct FakeConsentRecord {
 // The consent family of "zrservices", scripted: defines the seven entry
 // points on `device` and answers from the scripted results below. Every call
 // is recorded by the device; each request's callback goes out by the
-// device's answer mode for that entry point. Set the results before the
+// device's answer mode for that entry point (a null callback gets none). Set the results before the
 // calls they answer (reading them is locked, so an answer on a worker thread
 // sees a consistent script).
 class FakeZrGdpr {

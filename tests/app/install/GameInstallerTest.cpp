@@ -11,6 +11,8 @@
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
+#include "app/install/GamePrivacy.h"
+#include "accounts/privacy/GdprManager.h"
 #include "monetization/ads/AdsInterfaces.h"
 #include "monetization/ads/GachaAccelerationNetworkManager.h"
 #include "monetization/ads/IAdConditionValidator.h"
@@ -250,6 +252,21 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     // The non-lazy privacy implementations were made by the build.
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserPrivacyImplementation>());
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserAccountDeletionImplementation>());
+    // One privacy service behind the session's set-up seam (made with the
+    // connection manager, which keeps it) and the start-up's and the ads'
+    // faces over it.
+    auto& privacy = container.Resolve<Orvex::UserPrivacy::GdprManager>();
+    EXPECT_EQ(&container.Resolve<Corvalis::Services::IGdprManager>(),
+              static_cast<Corvalis::Services::IGdprManager*>(&privacy));
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameGdprConsentRecord*>(
+                  &container.Resolve<Corvalis::States::IGdprConsentRecord>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameTargetedAdsConsent*>(
+                  &container.Resolve<Orvex::ZQAdsImplementation::ITargetedAdsConsent>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameTrackingPrompt*>(
+                  &container.Resolve<Corvalis::States::ITrackingPrompt>()),
+              nullptr);
     // The last steps resolved the backend services, the ad locator (given
     // the container once) and the prize road.
     EXPECT_EQ(handOff.inner.Ads.Initializations(), 1);
