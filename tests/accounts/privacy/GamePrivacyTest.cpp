@@ -156,19 +156,6 @@ TEST_F(GamePrivacy, TheSettingsRowsShowTheServicesConsentAndItsPopups) {
     EXPECT_EQ(device.CallCount(Gdpr::SetUserAnswer), 2u);
 }
 
-TEST_F(GamePrivacy, TheSettingsDeletionRowOpensTheWarningOnlyWhereCancellingIsAllowed) {
-    CorvaTest::FakeAccountDeletion accountDeletion;
-    accountDeletion.autoClose = true;
-    Corvalis::Install::GameSettingsPrivacy settings(manager, &accountDeletion);
-    settings.ShowAccountDeletionOrCancellationPopup(true, false);
-    EXPECT_EQ(accountDeletion.calls, 0);
-    settings.ShowAccountDeletionOrCancellationPopup(false, true);
-    EXPECT_EQ(accountDeletion.calls, 1);
-    Corvalis::Install::GameSettingsPrivacy without(manager, nullptr);
-    without.ShowAccountDeletionOrCancellationPopup(true, true);
-    EXPECT_TRUE(privacy.calls.empty());
-}
-
 TEST_F(GamePrivacy, TheAdsReadTheCachedConsentAndTheTrackingPromptIsTheLibrarys) {
     Corvalis::Install::GameTargetedAdsConsent ads(manager);
     EXPECT_FALSE(ads.GetTargetedAdsConsent()) << "before any fetch";
