@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "accounts/privacy/GDPR.h"
+#include "accounts/privacy/TaskUtils.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "platform/log/Log.h"
-#include "platform/tasks/Tasks.h"
 #include "platform/util/EventSource.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
@@ -20,17 +20,6 @@ using ZQServices::FetchForgetStatusResult;
 using ZQServices::ForgetUserResult;
 using ZQServices::GDPR;
 
-constexpr double RequestTimeoutSeconds =
-    std::chrono::duration<double>(AccountDeletion::PlinthRequestTimeout).count();
-
-// Cancels `source` after `seconds` of scaled game time unless it settled.
-template <class T>
-Platform::Task<void> CancelAfter(Platform::TaskCompletionSource<T> source, double seconds) {
-    Platform::Task<void> delay = Platform::Tasks::Delay(seconds);
-    co_await delay;
-    source.TrySetCanceled();
-}
-
 // One request to the privacy service: a listener of its own on `listeners`
 // completes the answer (on whatever thread the native library answers),
 // `call` asks the bridge, and the wait ends after the time-out at the
@@ -39,7 +28,7 @@ Platform::Task<void> CancelAfter(Platform::TaskCompletionSource<T> source, doubl
 template <class Answer, class... Args>
 Platform::Task<std::optional<Answer>> Request(Platform::EventSource<Args...>& listeners, void (*call)()) {
     Platform::TaskCompletionSource<Answer> source;
-    Platform::Task<void> timeout = CancelAfter(source, RequestTimeoutSeconds);
+    TaskUtils::Timeout(source, AccountDeletion::PlinthRequestTimeout);
     Platform::Subscription listener =
         listeners.Subscribe([source](Args... args) { source.TrySetResult(Answer{args...}); });
     try {
