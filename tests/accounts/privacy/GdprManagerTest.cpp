@@ -9,6 +9,8 @@
 #include "PrivacyFixture.h"
 #include "accounts/privacy/ConsentManager.h"
 #include "accounts/privacy/GdprManager.h"
+#include "accounts/privacy/IDFA.h"
+#include "accounts/privacy/Logger.h"
 #include "accounts/privacy/TaskUtils.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/Task.h"
