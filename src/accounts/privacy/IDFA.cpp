@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "accounts/privacy/TaskUtils.h"
+#include "accounts/privacy/IDFA.h"
 #include "platform/engine/Engine.h"
 
 namespace Orvex::UserPrivacy {

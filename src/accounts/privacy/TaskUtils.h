@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <string_view>
 
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
@@ -29,24 +28,6 @@ public:
         (void)expiry;
         return source;
     }
-};
-
-// The privacy library's log hook: discards every message.
-class Logger {
-public:
-    Logger() = delete;
-    static void Log(std::string_view message) noexcept { (void)message; }
-};
-
-// The advertising-tracking permission prompt, which this platform never
-// needs: it shows nothing and only notes that it was "shown". Any thread.
-class IDFA {
-public:
-    IDFA() = delete;
-    [[nodiscard]] static bool ShouldShowATTPopup() noexcept { return false; }
-    static void ShowATTPopup() noexcept;
-    // False until ShowATTPopup; false again after an engine is destroyed.
-    [[nodiscard]] static bool hasShownATTPopup() noexcept;
 };
 
 }  // namespace Orvex::UserPrivacy

@@ -1,7 +1,7 @@
 #include "app/install/GamePrivacy.h"
 
 #include "accounts/privacy/GdprManager.h"
-#include "accounts/privacy/TaskUtils.h"
+#include "accounts/privacy/IDFA.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "platform/di/DiContainer.h"

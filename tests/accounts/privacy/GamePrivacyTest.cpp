@@ -8,7 +8,7 @@
 
 #include "PrivacyFixture.h"
 #include "accounts/privacy/GdprManager.h"
-#include "accounts/privacy/TaskUtils.h"
+#include "accounts/privacy/IDFA.h"
 #include "app/install/GameMenuServices.h"
 #include "app/install/GamePrivacy.h"
 #include "app/states/privacy/GdprState.h"
