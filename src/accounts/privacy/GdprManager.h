@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/ConsentManager.h"
 #include "accounts/privacy/GDPR.h"
 #include "app/services/game/GameServiceSeams.h"
@@ -27,7 +28,8 @@ using PrivacyEndpointSource = std::function<std::string()>;
 // the current consents; it opens the consent and revoke popups through the
 // game's hooks and records the player's answer (the game's hook first, then
 // the answer to the service when it is due, then the popup's close
-// callback). It owns the consent cache (Consent()).
+// callback). It owns the consent cache (Consent()) and the account deletion
+// (AccountDeletion()), made over the game's account-deletion hooks.
 //
 // It listens to the bridge's consents answers from its first successful
 // set-up, once however often the set-up runs; the listener may run on the
@@ -70,6 +72,7 @@ public:
     [[nodiscard]] ::Corvalis::Services::IUserAccountDeletionImplementation& UserAccountDeletionImplementation() noexcept {
         return userAccountDeletionImplementation_;
     }
+    [[nodiscard]] class AccountDeletion& AccountDeletion() noexcept { return accountDeletion_; }
 
 private:
     ::Corvalis::Services::IUserPrivacyImplementation& userPrivacyImplementation_;
@@ -78,6 +81,7 @@ private:
     std::function<void(bool)> onCloseCallback_;
     ConsentManager consent_;
     Platform::Subscription consentsSubscription_;
+    class AccountDeletion accountDeletion_{userAccountDeletionImplementation_};
 };
 
 }  // namespace Orvex::UserPrivacy

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "accounts/deletion/AccountDeletion.h"
+#include "accounts/privacy/GdprManager.h"
 #include "accounts/services/CompanyInfoManager.h"
 #include "accounts/services/Webpage.h"
-#include "app/services/IUserAccountDeletionImplementation.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 
@@ -46,9 +46,11 @@ void GameCompanyPages::OpenWebPage(const std::string& address) {
 
 void BindAccountDeletionAndCompanyPages(Platform::DiContainer& c) {
     using Orvex::UserPrivacy::AccountDeletion;
+    // The privacy service owns it; the container keeps the service.
     c.BindIfNotBound<AccountDeletion>()
         .FromMethod([](Platform::DiContainer& d) {
-            return std::make_shared<AccountDeletion>(d.Resolve<Services::IUserAccountDeletionImplementation>());
+            return std::shared_ptr<AccountDeletion>(std::shared_ptr<void>(),
+                                                    &d.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
         })
         .AsSingle();
     c.BindIfNotBound<States::IAccountDeletion>()

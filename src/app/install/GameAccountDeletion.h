@@ -42,9 +42,8 @@ public:
     void OpenWebPage(const std::string& address) override;
 };
 
-// Unless the program bound its own: the account deletion (over the game's
-// account-deletion implementation) under its own type and the start-up's
-// face, and the company pages.
+// Unless the program bound its own: the privacy service's account deletion
+// under its own type and the start-up's face, and the company pages.
 void BindAccountDeletionAndCompanyPages(Platform::DiContainer& container);
 
 }  // namespace Corvalis::Install

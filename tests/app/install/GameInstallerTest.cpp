@@ -566,6 +566,9 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
     EXPECT_NE(dynamic_cast<Install::GameMainMenuMusic*>(&container.Resolve<UI::IMainMenuMusic>()), nullptr);
     EXPECT_NE(dynamic_cast<Install::GameCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
     EXPECT_NE(dynamic_cast<Install::GameAccountDeletion*>(&container.Resolve<States::IAccountDeletion>()), nullptr);
+    // The account deletion is the privacy service's own.
+    EXPECT_EQ(&container.Resolve<Orvex::UserPrivacy::AccountDeletion>(),
+              &container.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
     // One instance each, as the windows' injections meet them.
     EXPECT_EQ(&container.Resolve<UI::IConnectionHeartbeat>(), heartbeat);
 }
