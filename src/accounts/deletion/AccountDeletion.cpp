@@ -97,7 +97,8 @@ Platform::Task<AccountDeletion::Status> AccountDeletion::FetchStatus() {
     Status status;
     if (!answer) co_return status;
     if (answer->first == FetchForgetStatusResult::ForgetScheduled) {
-        AccountDeletionPersistence::SaveDeadline(answer->second, AccountDeletionPersistence::DeadlineKind::FromService);
+        AccountDeletionPersistence::SaveDeadline(answer->second,
+                                                 AccountDeletionPersistence::DeadlineKind::FromService);
         status.Outcome = StatusOutcome::Scheduled;
         status.Deadline = answer->second;
     } else if (answer->first == FetchForgetStatusResult::ForgetNotScheduled) {
@@ -115,23 +116,24 @@ Platform::Task<std::optional<AccountDeletion::TimePoint>> AccountDeletion::Fetch
     co_return status.Deadline;
 }
 
-Platform::Task<AccountDeletion::PopupOutcome> AccountDeletion::RunPopupFlow(bool allowDeletionRequestPopup,
-                                                                            bool allowCancellationRequestPopup) {
+Platform::Task<AccountDeletion::PopupOutcome> AccountDeletion::RunPopupFlow(
+    bool allowDeletionRequestPopup, bool allowCancellationRequestPopup) {
     Platform::Task<void> showLoading = userAccountDeletionImplementation.ShowLoadingVisuals();
     co_await showLoading;
     Platform::Task<Status> fetch = FetchStatus();
     const Status status = co_await fetch;
     std::optional<TimePoint> deadline = status.Deadline;
     if (!deadline) deadline = temporaryCachedDeadline;
-    if (!deadline && status.Outcome == StatusOutcome::Unknown) deadline = AccountDeletionPersistence::TryGetDeadline();
+    if (!deadline && status.Outcome == StatusOutcome::Unknown)
+        deadline = AccountDeletionPersistence::TryGetDeadline();
     Platform::Task<void> hideLoading = userAccountDeletionImplementation.HideLoadingVisuals();
     co_await hideLoading;
     PopupOutcome outcome;
     outcome.DeadlineKnown = deadline.has_value();
     if (deadline) {
         if (allowCancellationRequestPopup) {
-            userAccountDeletionImplementation.ShowCancellationRequestPopup(deadline,
-                                                                           [this] { CancelAccountDeletion(); });
+            userAccountDeletionImplementation.ShowCancellationRequestPopup(
+                deadline, [this] { CancelAccountDeletion(); });
             outcome.WindowOpened = true;
         }
     } else if (allowDeletionRequestPopup) {
@@ -142,9 +144,10 @@ Platform::Task<AccountDeletion::PopupOutcome> AccountDeletion::RunPopupFlow(bool
     co_return outcome;
 }
 
-Platform::Task<bool> AccountDeletion::ShowAccountDeletionOrCancellationPopup(bool allowDeletionRequestPopup,
-                                                                           bool allowCancellationRequestPopup) {
-    Platform::Task<PopupOutcome> flow = RunPopupFlow(allowDeletionRequestPopup, allowCancellationRequestPopup);
+Platform::Task<bool> AccountDeletion::ShowAccountDeletionOrCancellationPopup(
+    bool allowDeletionRequestPopup, bool allowCancellationRequestPopup) {
+    Platform::Task<PopupOutcome> flow =
+        RunPopupFlow(allowDeletionRequestPopup, allowCancellationRequestPopup);
     const PopupOutcome outcome = co_await flow;
     co_return outcome.DeadlineKnown;
 }

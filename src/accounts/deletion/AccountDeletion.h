@@ -52,7 +52,8 @@ public:
     // The time-out of every request to the privacy service, in scaled game time.
     static constexpr std::chrono::seconds PlinthRequestTimeout{2};
 
-    explicit AccountDeletion(::Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation);
+    explicit AccountDeletion(
+        ::Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation);
     AccountDeletion(const AccountDeletion&) = delete;
     AccountDeletion& operator=(const AccountDeletion&) = delete;
 
@@ -65,8 +66,8 @@ public:
     // the one requested in this run, else (when the service did not answer
     // or answered an error) the stored one. Yields whether a deadline is
     // known.
-    [[nodiscard]] Platform::Task<bool> ShowAccountDeletionOrCancellationPopup(bool allowDeletionRequestPopup,
-                                                                            bool allowCancellationRequestPopup);
+    [[nodiscard]] Platform::Task<bool> ShowAccountDeletionOrCancellationPopup(
+        bool allowDeletionRequestPopup, bool allowCancellationRequestPopup);
     // False at once (no overlay, no request) when no deadline is stored;
     // otherwise the flow above without the request window, yielding whether
     // it opened the cancellation window (so the main menu waits only for a

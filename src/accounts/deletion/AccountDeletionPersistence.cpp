@@ -43,8 +43,8 @@ std::int64_t ClampedTicks(AccountDeletionPersistence::TimePoint time) {
 
 AccountDeletionPersistence::TimePoint FromTicks(std::int64_t ticks) {
     using Clock = std::chrono::system_clock;
-    const std::int64_t limit =
-        std::chrono::duration_cast<Ticks>(Clock::duration::max()).count() - 1;  // no overflow in the cast back
+    const std::int64_t limit = std::chrono::duration_cast<Ticks>(Clock::duration::max()).count() -
+                               1;  // no overflow in the cast back
     if (ticks >= limit) return AccountDeletionPersistence::TimePoint::max();
     if (ticks <= -limit) return AccountDeletionPersistence::TimePoint::min();
     return AccountDeletionPersistence::TimePoint(std::chrono::duration_cast<Clock::duration>(Ticks(ticks)));
@@ -80,10 +80,11 @@ std::string AccountDeletionPersistence::ToJsonText(TimePoint deadline, DeadlineK
     const std::int64_t seconds = inDay / 10'000'000;
     const std::int64_t fraction = inDay % 10'000'000;
     char text[64];
-    int length = std::snprintf(text, sizeof text, "\"%04d-%02u-%02uT%02lld:%02lld:%02lld", static_cast<int>(date.year()),
-                               static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                               static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),
-                               static_cast<long long>(seconds % 60));
+    int length =
+        std::snprintf(text, sizeof text, "\"%04d-%02u-%02uT%02lld:%02lld:%02lld",
+                      static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                      static_cast<unsigned>(date.day()), static_cast<long long>(seconds / 3600),
+                      static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
     std::string result(text, static_cast<std::size_t>(length));
     if (fraction != 0) {
         std::snprintf(text, sizeof text, ".%07lld", static_cast<long long>(fraction));
@@ -132,14 +133,15 @@ std::optional<AccountDeletionPersistence::TimePoint> AccountDeletionPersistence:
         ++at;
         int offsetHours = 0;
         int offsetRest = 0;
-        if (!ReadDigits(text, at, 2, offsetHours) || !Expect(text, at, ':') || !ReadDigits(text, at, 2, offsetRest) ||
-            offsetHours > 14 || offsetRest > 59) {
+        if (!ReadDigits(text, at, 2, offsetHours) || !Expect(text, at, ':') ||
+            !ReadDigits(text, at, 2, offsetRest) || offsetHours > 14 || offsetRest > 59) {
             return std::nullopt;
         }
         offsetMinutes = (negative ? -1 : 1) * (offsetHours * 60 + offsetRest);
     }
     if (!Expect(text, at, '"') || at != text.size()) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
                                            std::chrono::day{static_cast<unsigned>(dayOfMonth)}};
     if (year < 1 || !date.ok() || hour > 23 || minute > 59 || second > 59) return std::nullopt;
     const std::int64_t day = std::chrono::sys_days(date).time_since_epoch().count();

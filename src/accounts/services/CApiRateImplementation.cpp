@@ -24,7 +24,8 @@ NativeEntryPoint<Rate::ShowWithIdFn> showRatePopupWithId{ZrServices, Rate::ShowR
 NativeEntryPoint<Rate::CommandFn> disable{ZrServices, Rate::Disable};
 NativeEntryPoint<Rate::CommandFn> enable{ZrServices, Rate::Enable};
 NativeEntryPoint<Rate::CommandFn> experienceCompleted{ZrServices, Rate::ExperienceCompleted};
-NativeEntryPoint<Rate::QueryFn> requestIgnoreAppOnBackgroundOnce{ZrServices, Rate::RequestIgnoreAppOnBackgroundOnce};
+NativeEntryPoint<Rate::QueryFn> requestIgnoreAppOnBackgroundOnce{ZrServices,
+                                                                 Rate::RequestIgnoreAppOnBackgroundOnce};
 NativeEntryPoint<Rate::SetLogsEnabledFn> setLogsEnabled{ZrServices, Rate::SetLogsEnabled};
 
 // The started delegate, written on the main thread and read by the native
@@ -76,15 +77,15 @@ void CApiRateImplementation::StartWithDelegate(
     ManagerDelegate::RateManagerDeleagate* delegate = managerDelegate.Get();
     if (delegate == nullptr) return;
     const Settings::RateSettings settings = delegate->GetSettings();
-    startWithDelegate(settings.QuestionLimitPerVersion, static_cast<double>(settings.MinimumActiveTimePerSession),
-                      settings.MinimumSessionStarts, static_cast<double>(settings.MinimumDaysInterval),
-                      settings.MinimumPositiveExperiences, settings.Texts.Title().c_str(),
-                      settings.Texts.Message().c_str(), settings.Texts.LaterButton().c_str(),
-                      settings.Texts.OkButton().c_str(), &RateItPopupWillAppearCallback,
-                      &RateItPopupDidAppearCallback, &RatePopupWillDisappearCallback,
-                      &RateItPopupDidDisappearCallback,
-                      settings.WillUseNativePopup ? nullptr : &RateItPopupBehaviourCallback,
-                      settings.ShouldUseIOSNativePopup ? 1 : 0);
+    startWithDelegate(
+        settings.QuestionLimitPerVersion, static_cast<double>(settings.MinimumActiveTimePerSession),
+        settings.MinimumSessionStarts, static_cast<double>(settings.MinimumDaysInterval),
+        settings.MinimumPositiveExperiences, settings.Texts.Title().c_str(), settings.Texts.Message().c_str(),
+        settings.Texts.LaterButton().c_str(), settings.Texts.OkButton().c_str(),
+        &RateItPopupWillAppearCallback, &RateItPopupDidAppearCallback, &RatePopupWillDisappearCallback,
+        &RateItPopupDidDisappearCallback,
+        settings.WillUseNativePopup ? nullptr : &RateItPopupBehaviourCallback,
+        settings.ShouldUseIOSNativePopup ? 1 : 0);
 }
 
 bool CApiRateImplementation::CanShowRatePopup() { return canShowRatePopup() != 0; }
@@ -95,17 +96,21 @@ bool CApiRateImplementation::ShowRatePopupWithId(const std::string& identifier) 
 void CApiRateImplementation::Disable() { disable(); }
 void CApiRateImplementation::Enable() { enable(); }
 void CApiRateImplementation::ExperienceCompleted() { experienceCompleted(); }
-bool CApiRateImplementation::RequestIgnoreAppOnBackgroundOnce() { return requestIgnoreAppOnBackgroundOnce() != 0; }
+bool CApiRateImplementation::RequestIgnoreAppOnBackgroundOnce() {
+    return requestIgnoreAppOnBackgroundOnce() != 0;
+}
 void CApiRateImplementation::SetLogsEnabled(bool enabled) { setLogsEnabled(enabled ? 1 : 0); }
 
 void CApiRateImplementation::Update() { SharedCallbackEvents().TryInvokeEvents(); }
 
 void CApiRateImplementation::RateItPopupWillAppearCallback() {
-    QueueOnManager([](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupWillAppearBehaviour(); });
+    QueueOnManager(
+        [](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupWillAppearBehaviour(); });
 }
 
 void CApiRateImplementation::RateItPopupDidAppearCallback() {
-    QueueOnManager([](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupDidAppearBehaviour(); });
+    QueueOnManager(
+        [](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupDidAppearBehaviour(); });
 }
 
 void CApiRateImplementation::RatePopupWillDisappearCallback() {
@@ -118,7 +123,8 @@ void CApiRateImplementation::RateItPopupDidDisappearCallback() {
         [](ManagerDelegate::RateManagerDeleagate& delegate) { delegate.PopupDidDisappearBehaviour(); });
 }
 
-void CApiRateImplementation::RateItPopupBehaviourCallback(NativeAction rateBehaviour, NativeAction cancelBehaviour) {
+void CApiRateImplementation::RateItPopupBehaviourCallback(NativeAction rateBehaviour,
+                                                          NativeAction cancelBehaviour) {
     QueueOnManager([rateBehaviour, cancelBehaviour](ManagerDelegate::RateManagerDeleagate& delegate) {
         std::function<void()> rate = [rateBehaviour] {
             if (rateBehaviour != nullptr) rateBehaviour();

@@ -87,7 +87,9 @@ void CompanyInfoManager::DisplayMarnetCustomerSupportPage(const std::string& gam
     implementation->DisplayMarnetCustomerSupportPage(gameID);
 }
 void CompanyInfoManager::DisplayMarnetPrivacyPolicy() { implementation->DisplayMarnetPrivacyPolicy(); }
-void CompanyInfoManager::DisplayMarnetTermsAndConditions() { implementation->DisplayMarnetTermsAndConditions(); }
+void CompanyInfoManager::DisplayMarnetTermsAndConditions() {
+    implementation->DisplayMarnetTermsAndConditions();
+}
 
 void CompanyInfoManager::DisplayCustomerSupportPage(bool isFirstTierGame, const std::string& gameID,
                                                     const std::string& userID) {
@@ -108,12 +110,16 @@ NativeEntryPoint<Pages::DisplayFn> corporateInfo{ZrServices, Pages::DisplayCorpo
 NativeEntryPoint<Pages::DisplayFn> privacyPolicy{ZrServices, Pages::DisplayPrivacyPolicy};
 NativeEntryPoint<Pages::DisplayFn> termsAndConditions{ZrServices, Pages::DisplayTermsAndConditions};
 NativeEntryPoint<Pages::DisplayFn> accountDeletionInfo{ZrServices, Pages::DisplayAccountDeletionInfo};
-NativeEntryPoint<Pages::DisplayForGameFn> toprailCustomerSupportPage{ZrServices, Pages::DisplayToprailCustomerSupportPage};
+NativeEntryPoint<Pages::DisplayForGameFn> toprailCustomerSupportPage{
+    ZrServices, Pages::DisplayToprailCustomerSupportPage};
 NativeEntryPoint<Pages::DisplayFn> toprailPrivacyPolicy{ZrServices, Pages::DisplayToprailPrivacyPolicy};
-NativeEntryPoint<Pages::DisplayFn> toprailTermsAndConditions{ZrServices, Pages::DisplayToprailTermsAndConditions};
-NativeEntryPoint<Pages::DisplayForGameFn> marnetCustomerSupportPage{ZrServices, Pages::DisplayMarnetCustomerSupportPage};
+NativeEntryPoint<Pages::DisplayFn> toprailTermsAndConditions{ZrServices,
+                                                             Pages::DisplayToprailTermsAndConditions};
+NativeEntryPoint<Pages::DisplayForGameFn> marnetCustomerSupportPage{ZrServices,
+                                                                    Pages::DisplayMarnetCustomerSupportPage};
 NativeEntryPoint<Pages::DisplayFn> marnetPrivacyPolicy{ZrServices, Pages::DisplayMarnetPrivacyPolicy};
-NativeEntryPoint<Pages::DisplayFn> marnetTermsAndConditions{ZrServices, Pages::DisplayMarnetTermsAndConditions};
+NativeEntryPoint<Pages::DisplayFn> marnetTermsAndConditions{ZrServices,
+                                                            Pages::DisplayMarnetTermsAndConditions};
 
 }  // namespace
 

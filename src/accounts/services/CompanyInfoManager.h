@@ -51,7 +51,8 @@ public:
     void DisplayMarnetPrivacyPolicy();
     void DisplayMarnetTermsAndConditions();
     // Opens the filled request form in the web view, without its cache.
-    void DisplayCustomerSupportPage(bool isFirstTierGame, const std::string& gameID, const std::string& userID);
+    void DisplayCustomerSupportPage(bool isFirstTierGame, const std::string& gameID,
+                                    const std::string& userID);
 
 protected:
     void Awake() override;

@@ -36,7 +36,8 @@ public:
     virtual ~RateImplementation() = default;
     // Starts the native prompt with the delegate's settings; the delegate is
     // held weakly and reports are dropped once it is destroyed.
-    virtual void StartWithDelegate(Platform::Handle<ManagerDelegate::RateManagerDeleagate> managerDelegate) = 0;
+    virtual void StartWithDelegate(
+        Platform::Handle<ManagerDelegate::RateManagerDeleagate> managerDelegate) = 0;
     [[nodiscard]] virtual bool CanShowRatePopup() = 0;
     virtual bool ShowRatePopup() = 0;
     virtual bool ShowRatePopupWithId(const std::string& identifier) = 0;

@@ -51,7 +51,9 @@ void RateManager::ShowPopupOnConditions(const std::string& identifier) {
 void RateManager::Disable() { implementation->Disable(); }
 void RateManager::Enable() { implementation->Enable(); }
 void RateManager::ExperienceCompleted() { implementation->ExperienceCompleted(); }
-bool RateManager::RequestIgnoreAppOnBackgroundOnce() { return implementation->RequestIgnoreAppOnBackgroundOnce(); }
+bool RateManager::RequestIgnoreAppOnBackgroundOnce() {
+    return implementation->RequestIgnoreAppOnBackgroundOnce();
+}
 void RateManager::SetNativeLogsEnabled(bool isEnabled) { implementation->SetLogsEnabled(isEnabled); }
 
 void RateManager::PopupWillAppearBehaviour() { isShowingPopup = true; }

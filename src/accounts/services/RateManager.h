@@ -30,7 +30,9 @@ public:
     [[nodiscard]] std::int32_t NumPopupsShownInCurrentVersion() const noexcept {
         return numPopupsShownInCurrentVersion;
     }
-    [[nodiscard]] Implementations::RateImplementation* Implementation() const noexcept { return implementation; }
+    [[nodiscard]] Implementations::RateImplementation* Implementation() const noexcept {
+        return implementation;
+    }
 
     // Starts the native prompt with this manager as its delegate.
     void Initialize();

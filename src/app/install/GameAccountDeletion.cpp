@@ -49,8 +49,8 @@ void BindAccountDeletionAndCompanyPages(Platform::DiContainer& c) {
     // The privacy service owns it; the container keeps the service.
     c.BindIfNotBound<AccountDeletion>()
         .FromMethod([](Platform::DiContainer& d) {
-            return std::shared_ptr<AccountDeletion>(std::shared_ptr<void>(),
-                                                    &d.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
+            return std::shared_ptr<AccountDeletion>(
+                std::shared_ptr<void>(), &d.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
         })
         .AsSingle();
     c.BindIfNotBound<States::IAccountDeletion>()

@@ -20,7 +20,8 @@ namespace Corvalis::Install {
 // (the container keeps both for the run).
 class GameAccountDeletion final : public States::IAccountDeletion {
 public:
-    explicit GameAccountDeletion(Orvex::UserPrivacy::AccountDeletion& deletion) noexcept : deletion_(deletion) {}
+    explicit GameAccountDeletion(Orvex::UserPrivacy::AccountDeletion& deletion) noexcept
+        : deletion_(deletion) {}
 
     [[nodiscard]] Platform::Task<bool> ShowAccountDeletionWarningPopupIfScheduled() override;
     void CleanLocalUserIfAccountDeletionDeadlineSurpassed() override;

@@ -23,10 +23,10 @@ void DefineZrCompanyInfoWithoutServices(ScriptedNativeDevice& device) {
     device.Define<DisplayMarnetPrivacyPolicy>(ZrServices, nothing);
     device.Define<DisplayMarnetTermsAndConditions>(ZrServices, nothing);
     static int webView = 0;
-    device.Define<WebpageCreateInstance>(ZrPrime,
-                                         std::function<CreateInstanceFn>([] { return WebpageHandle{&webView}; }));
-    device.Define<WebpageShow>(
-        ZrPrime, std::function<ShowFn>([](WebpageHandle, const char*, std::int32_t, const char* const*, std::int32_t) {}));
+    device.Define<WebpageCreateInstance>(
+        ZrPrime, std::function<CreateInstanceFn>([] { return WebpageHandle{&webView}; }));
+    device.Define<WebpageShow>(ZrPrime, std::function<ShowFn>([](WebpageHandle, const char*, std::int32_t,
+                                                                 const char* const*, std::int32_t) {}));
     device.Define<WebpageDeleteInstance>(ZrPrime, std::function<DeleteInstanceFn>([](WebpageHandle) {}));
 }
 

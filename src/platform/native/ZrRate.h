@@ -23,12 +23,14 @@ using LoadHelperFn = void();
 // client-drawn prompt's callback (null: the native prompt) and whether to
 // use the phone's own prompt.
 using StartWithDelegateFn = void(std::int32_t questionLimitPerVersion, double minimumActiveTimePerSession,
-                                 std::int32_t minimumNumberOfSessionsStarted, double minimumDaysBetweenRatePopups,
-                                 std::int32_t minimumPostiveExperiences, const char* titleText,
-                                 const char* messageText, const char* cancelText, const char* rateText,
-                                 Action ratePopupWillAppearBehaviour, Action ratePopupDidAppearBehaviour,
-                                 Action ratePopupWillDisappearBehaviour, Action ratePopupDidDisappearBehaviour,
-                                 ShowPromptCallback showRatePopupBehaviour, std::int32_t shouldUseIOSNativePopup);
+                                 std::int32_t minimumNumberOfSessionsStarted,
+                                 double minimumDaysBetweenRatePopups, std::int32_t minimumPostiveExperiences,
+                                 const char* titleText, const char* messageText, const char* cancelText,
+                                 const char* rateText, Action ratePopupWillAppearBehaviour,
+                                 Action ratePopupDidAppearBehaviour, Action ratePopupWillDisappearBehaviour,
+                                 Action ratePopupDidDisappearBehaviour,
+                                 ShowPromptCallback showRatePopupBehaviour,
+                                 std::int32_t shouldUseIOSNativePopup);
 // Non-zero: true.
 using QueryFn = std::int32_t();
 using ShowWithIdFn = std::int32_t(const char* identifier);

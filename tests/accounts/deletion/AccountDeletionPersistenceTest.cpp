@@ -48,8 +48,8 @@ TEST(AccountDeletionPersistenceText, ReadsOffsetsAsUtcAndTheMinimumAsNone) {
               TimePoint(Day));
     EXPECT_EQ(AccountDeletionPersistence::ParseJsonText("\"2024-01-30T23:00:00-01:00\"", readable),
               TimePoint(Day));
-    for (const char* minimum : {"\"0001-01-01T00:00:00\"", "\"0001-01-01T00:00:00Z\"",
-                                "\"0001-01-01T00:00:00.0000000\""}) {
+    for (const char* minimum :
+         {"\"0001-01-01T00:00:00\"", "\"0001-01-01T00:00:00Z\"", "\"0001-01-01T00:00:00.0000000\""}) {
         SCOPED_TRACE(minimum);
         EXPECT_FALSE(AccountDeletionPersistence::ParseJsonText(minimum, readable).has_value());
         EXPECT_TRUE(readable);
@@ -57,10 +57,11 @@ TEST(AccountDeletionPersistenceText, ReadsOffsetsAsUtcAndTheMinimumAsNone) {
 }
 
 TEST(AccountDeletionPersistenceText, RefusesTextsThatAreNotJsonDates) {
-    for (const char* text : {"2024-01-31T00:00:00Z", "\"2024-01-31T00:00:00Z", "\"2024-02-30T00:00:00Z\"",
-                             "\"2024-01-31T24:00:00Z\"", "\"2024-01-31 00:00:00Z\"", "\"2024-01-31T00:00:00.Z\"",
-                             "\"2024-01-31T00:00:00.12345678Z\"", "\"2024-01-31T00:00:00Zx\"", "\"0000-01-01T00:00:00\"",
-                             "\"2024-01-31T00:00:00+2:00\"", "1706659200", "\"\"", "null", "\"yesterday\""}) {
+    for (const char* text :
+         {"2024-01-31T00:00:00Z", "\"2024-01-31T00:00:00Z", "\"2024-02-30T00:00:00Z\"",
+          "\"2024-01-31T24:00:00Z\"", "\"2024-01-31 00:00:00Z\"", "\"2024-01-31T00:00:00.Z\"",
+          "\"2024-01-31T00:00:00.12345678Z\"", "\"2024-01-31T00:00:00Zx\"", "\"0000-01-01T00:00:00\"",
+          "\"2024-01-31T00:00:00+2:00\"", "1706659200", "\"\"", "null", "\"yesterday\""}) {
         SCOPED_TRACE(text);
         bool readable = true;
         EXPECT_FALSE(AccountDeletionPersistence::ParseJsonText(text, readable).has_value());
@@ -76,7 +77,8 @@ TEST_F(AccountDeletionPersistenceTest, UnreadableStoredTextCountsAsNoneIsLoggedO
     EXPECT_FALSE(AccountDeletionPersistence::HasSurpassedDeadline());
     EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
               std::vector<std::string>{AccountDeletionPersistence::UnreadableDeadlineWarning});
-    EXPECT_EQ(Platform::PlayerPrefs::GetString(AccountDeletionPersistence::DeadlineKey), "{\"not\":\"a date\"}");
+    EXPECT_EQ(Platform::PlayerPrefs::GetString(AccountDeletionPersistence::DeadlineKey),
+              "{\"not\":\"a date\"}");
 }
 
 TEST_F(AccountDeletionPersistenceTest, AbsentEmptyAndMinimumMeanNoDeadline) {

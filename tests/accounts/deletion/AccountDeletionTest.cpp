@@ -16,8 +16,8 @@ namespace {
 using CorvaTest::DeletionTest;
 using Orvex::UserPrivacy::AccountDeletion;
 using Orvex::UserPrivacy::AccountDeletionPersistence;
-using Platform::Native::AnswerMode;
 using Platform::PlayerPrefs;
+using Platform::Native::AnswerMode;
 namespace Gdpr = Platform::Native::ZrGdpr;
 using Strings = std::vector<std::string>;
 
@@ -167,8 +167,10 @@ TEST_F(AccountDeletionTest, StatusFetchDeletesTheStoredDeadlineOnlyWhenNotSchedu
         StoreText("\"2024-01-31T00:00:00Z\"");
         gdpr.SetForgetStatusAnswer(c.result, 0);
         device.SetAnswerMode(Gdpr::FetchForgetStatus, c.mode);
-        Platform::Task<std::optional<AccountDeletion::TimePoint>> status = deletion.FetchForgetUserStatusAsync();
-        ASSERT_TRUE(FramesUntil([&] { return status.IsCompleted(); }, FramesBeforeTimeout + FramesPastTimeout));
+        Platform::Task<std::optional<AccountDeletion::TimePoint>> status =
+            deletion.FetchForgetUserStatusAsync();
+        ASSERT_TRUE(
+            FramesUntil([&] { return status.IsCompleted(); }, FramesBeforeTimeout + FramesPastTimeout));
         EXPECT_FALSE(status.GetResult().has_value());
         EXPECT_EQ(Stored(), c.deleted ? "<none>" : "\"2024-01-31T00:00:00Z\"");
     }

@@ -34,17 +34,20 @@ TEST(CompanyInfoSupportUrl, FillsTheRequestFormForTheGameAndPlayer) {
     const Case cases[] = {
         {"other game", false, "game_brelmont_tornel_3d", "5f2a9c01",
          "&tf_22867176=5f2a9c01&ticket_form_id=40168&tf_23722788=game_brelmont_tornel_3d"},
-        {"first-tier game", true, "360001234567", "5f2a9c01", "&tf_22867176=5f2a9c01&ticket_form_id=360001234567"},
+        {"first-tier game", true, "360001234567", "5f2a9c01",
+         "&tf_22867176=5f2a9c01&ticket_form_id=360001234567"},
         {"empty user id", false, "game_brelmont_tornel_3d", "",
          "&tf_22867176=&ticket_form_id=40168&tf_23722788=game_brelmont_tornel_3d"},
         // A value cannot add or cut fields of the form.
         {"reserved characters", false, "a b/c", "u&ticket_form_id=1#x",
          "&tf_22867176=u%26ticket_form_id%3D1%23x&ticket_form_id=40168&tf_23722788=a%20b%2Fc"},
-        {"unreserved and non-ASCII", true, "id-1.2_3~", "j\xC3\xBCrgen", "&tf_22867176=j%C3%BCrgen&ticket_form_id=id-1.2_3~"},
+        {"unreserved and non-ASCII", true, "id-1.2_3~", "j\xC3\xBCrgen",
+         "&tf_22867176=j%C3%BCrgen&ticket_form_id=id-1.2_3~"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(CompanyInfoManager::CustomerSupportPageUrl(c.firstTier, c.gameId, c.userId), form + c.query);
+        EXPECT_EQ(CompanyInfoManager::CustomerSupportPageUrl(c.firstTier, c.gameId, c.userId),
+                  form + c.query);
     }
 }
 
@@ -54,9 +57,8 @@ class CompanyInfoManagerTest : public CorvaTest::EngineTest {
 protected:
     CompanyInfoManagerTest() {
         Platform::Native::DefineZrCompanyInfoWithoutServices(device);
-        device.Define<Zr::WebpageCreateInstance>(ZrPrime, std::function<Zr::CreateInstanceFn>([this] {
-                                                     return Zr::WebpageHandle{&webView};
-                                                 }));
+        device.Define<Zr::WebpageCreateInstance>(
+            ZrPrime, std::function<Zr::CreateInstanceFn>([this] { return Zr::WebpageHandle{&webView}; }));
         device.Define<Zr::WebpageShow>(
             ZrPrime, std::function<Zr::ShowFn>([this](Zr::WebpageHandle, const char*, std::int32_t,
                                                       const char* const* components, std::int32_t count) {
@@ -89,10 +91,11 @@ TEST_F(CompanyInfoManagerTest, SupportFormOpensInOneWebViewWithoutCacheOrCompone
 
     EXPECT_EQ(EntryPoints(), (Strings{"zr_webpage_createInstance", "zr_webpage_show", "zr_webpage_show"}));
     const std::vector<NativeCall> shows = device.CallsOf("zr_webpage_show");
-    EXPECT_EQ(shows[0].arguments,
-              (Strings{"<pointer>",
-                       CompanyInfoManager::CustomerSupportPageUrl(false, "game_brelmont_tornel_3d", "5f2a9c01"), "0",
-                       "<pointer>", "0"}));
+    EXPECT_EQ(
+        shows[0].arguments,
+        (Strings{"<pointer>",
+                 CompanyInfoManager::CustomerSupportPageUrl(false, "game_brelmont_tornel_3d", "5f2a9c01"),
+                 "0", "<pointer>", "0"}));
     EXPECT_EQ(arrays, (std::vector<Strings>{{}, {}}));  // only the closing null pointer
     EXPECT_EQ(counts, (std::vector<std::int32_t>{0, 0}));
     EXPECT_EQ(Webpage::NativeWebpage(), &webView);
@@ -127,12 +130,13 @@ TEST_F(CompanyInfoManagerTest, EveryPageGoesToItsOwnEntryPoint) {
     manager->DisplayMarnetCustomerSupportPage("mn_9");
     manager->DisplayMarnetPrivacyPolicy();
     manager->DisplayMarnetTermsAndConditions();
-    EXPECT_EQ(EntryPoints(),
-              (Strings{"zr_displayCustomerSupportPage", "zr_displayMoreGamesPage", "zr_displayCorporateInfo",
-                       "zr_displayPrivacyPolicy", "zr_displayTermsAndConditions", "zr_displayAccountDeletionInfo",
-                       "zr_displayToprailCustomerSupportPage", "zr_displayToprailPrivacyPolicy",
-                       "zr_displayToprailTermsAndConditions", "zr_displayMarnetCustomerSupportPage",
-                       "zr_displayMarnetPrivacyPolicy", "zr_displayMarnetTermsAndConditions"}));
+    EXPECT_EQ(
+        EntryPoints(),
+        (Strings{"zr_displayCustomerSupportPage", "zr_displayMoreGamesPage", "zr_displayCorporateInfo",
+                 "zr_displayPrivacyPolicy", "zr_displayTermsAndConditions", "zr_displayAccountDeletionInfo",
+                 "zr_displayToprailCustomerSupportPage", "zr_displayToprailPrivacyPolicy",
+                 "zr_displayToprailTermsAndConditions", "zr_displayMarnetCustomerSupportPage",
+                 "zr_displayMarnetPrivacyPolicy", "zr_displayMarnetTermsAndConditions"}));
     EXPECT_EQ(device.CallsOf("zr_displayToprailCustomerSupportPage").at(0).arguments, Strings{"tr_7"});
     EXPECT_EQ(device.CallsOf("zr_displayMarnetCustomerSupportPage").at(0).arguments, Strings{"mn_9"});
 

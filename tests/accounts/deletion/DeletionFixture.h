@@ -18,7 +18,8 @@ namespace CorvaTest {
 // ("loading.show", "popup.request", "popup.cancellation <unix seconds>",
 // "popup.confirmation", "popup.cancelled", "wipe", "loading.hide") and keeping
 // the last callbacks it was given, as the player's buttons.
-class RecordingAccountDeletionImplementation final : public Corvalis::Services::IUserAccountDeletionImplementation {
+class RecordingAccountDeletionImplementation final
+    : public Corvalis::Services::IUserAccountDeletionImplementation {
 public:
     std::int32_t gracePeriodDays = 30;
     std::vector<std::string> calls;
@@ -32,9 +33,11 @@ public:
         deleteButton = std::move(deletion);
         cancelButton = std::move(cancel);
     }
-    void ShowCancellationRequestPopup(std::optional<TimePoint> forgetTime, std::function<void()> cancel) override {
+    void ShowCancellationRequestPopup(std::optional<TimePoint> forgetTime,
+                                      std::function<void()> cancel) override {
         shownDeadline = forgetTime;
-        calls.push_back("popup.cancellation " + (forgetTime ? std::to_string(UnixSeconds(*forgetTime)) : "none"));
+        calls.push_back("popup.cancellation " +
+                        (forgetTime ? std::to_string(UnixSeconds(*forgetTime)) : "none"));
         cancelButton = std::move(cancel);
     }
     void StartAccountDeletionProcess(std::function<void()> cancel) override {

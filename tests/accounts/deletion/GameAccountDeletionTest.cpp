@@ -82,13 +82,14 @@ TEST_F(GameAccountDeletionTest, CompanyPagesGoThroughTheServicesLibraryAndItsWeb
     pages.OpenWebPage("https://example.org/odds");
     Strings calls;
     for (const Platform::Native::NativeCall& call : device.Calls()) {
-        calls.push_back(call.entryPoint + (call.arguments.size() > 2 ? " " + call.arguments[1] + " " + call.arguments[2]
-                                                                     : ""));
+        calls.push_back(call.entryPoint +
+                        (call.arguments.size() > 2 ? " " + call.arguments[1] + " " + call.arguments[2] : ""));
     }
     const std::string form = Vox_ZrServices::CompanyInfo::CompanyInfoManager::CustomerSupportPageUrl(
         false, "game_brelmont_tornel_3d", "u1");
-    EXPECT_EQ(calls, (Strings{"zr_displayPrivacyPolicy", "zr_displayTermsAndConditions", "zr_webpage_createInstance",
-                              "zr_webpage_show " + form + " 0", "zr_webpage_show https://example.org/odds 0"}));
+    EXPECT_EQ(calls,
+              (Strings{"zr_displayPrivacyPolicy", "zr_displayTermsAndConditions", "zr_webpage_createInstance",
+                       "zr_webpage_show " + form + " 0", "zr_webpage_show https://example.org/odds 0"}));
     // One manager for the run.
     ASSERT_NE(Vox_ZrServices::CompanyInfo::CompanyInfoManager::Instance(), nullptr);
 }

@@ -53,7 +53,8 @@ protected:
         RateManager::Awake();
         Initialize();
     }
-    void CustomRatePopupBehaviour(std::function<void()> rateBehaviour, std::function<void()> cancelBehaviour) override {
+    void CustomRatePopupBehaviour(std::function<void()> rateBehaviour,
+                                  std::function<void()> cancelBehaviour) override {
         rate = std::move(rateBehaviour);
         cancel = std::move(cancelBehaviour);
         events.push_back("draw");
@@ -70,11 +71,11 @@ protected:
     RateManagerTest() {
         Platform::Native::DefineZrRateWithoutServices(device);
         device.Define<ZrRate::StartWithDelegate>(
-            ZrServices, std::function<ZrRate::StartWithDelegateFn>(
-                            [](std::int32_t, double, std::int32_t, double, std::int32_t, const char*, const char*,
-                               const char*, const char*, ZrRate::Action, ZrRate::Action, ZrRate::Action,
-                               ZrRate::Action, ZrRate::ShowPromptCallback prompt,
-                               std::int32_t) { startedPromptCallback = prompt; }));
+            ZrServices,
+            std::function<ZrRate::StartWithDelegateFn>(
+                [](std::int32_t, double, std::int32_t, double, std::int32_t, const char*, const char*,
+                   const char*, const char*, ZrRate::Action, ZrRate::Action, ZrRate::Action, ZrRate::Action,
+                   ZrRate::ShowPromptCallback prompt, std::int32_t) { startedPromptCallback = prompt; }));
         Platform::Native::NativeLibraries::SetDevice(&device);
     }
 
@@ -98,8 +99,8 @@ TEST_F(RateManagerTest, GameRateStartsTheNativePromptWithItsSettingsInTheTablesO
     ASSERT_EQ(arguments.size(), 15u);
     for (int i = 9; i < 13; ++i) EXPECT_EQ(arguments[static_cast<std::size_t>(i)], "<pointer>") << i;
     arguments.erase(arguments.begin() + 9, arguments.begin() + 13);
-    EXPECT_EQ(arguments, (Strings{"1", "100.000000", "2", "0.000000", "0", "rate_descr", "rate_invite", "rate_later",
-                                  "rate_ok", "<null>", "0"}));
+    EXPECT_EQ(arguments, (Strings{"1", "100.000000", "2", "0.000000", "0", "rate_descr", "rate_invite",
+                                  "rate_later", "rate_ok", "<null>", "0"}));
     EXPECT_FALSE(rate->IsShowingPopup());
 
     Platform::Object::DestroyImmediate(rate->GetGameObject());
@@ -134,7 +135,8 @@ TEST_F(RateManagerTest, ShowingWhenTheNativeSideCannotStillMakesTheShowCall) {
     GameRate* rate = Create<GameRate>();
     for (std::int32_t canShow : {0, 1}) {
         SCOPED_TRACE(canShow);
-        device.Define<ZrRate::CanShowRatePopup>(ZrServices, std::function<ZrRate::QueryFn>([canShow] { return canShow; }));
+        device.Define<ZrRate::CanShowRatePopup>(
+            ZrServices, std::function<ZrRate::QueryFn>([canShow] { return canShow; }));
         device.ClearCalls();
         rate->ShowPopupOnConditions();
         EXPECT_EQ(rate->IsShowingPopup(), canShow != 0);
