@@ -59,6 +59,7 @@ HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
     // Native modules the program does not play accept their calls and do nothing.
     Java.SetLenient(true);
     Platform::Java::JavaInterop::SetCurrent(&Java);
+    Platform::Native::NativeLibraries::SetDevice(&NativeDevice);
 }
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
@@ -109,10 +110,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization,
                                                                  lifetime);
             break;
-        case 18:
-            BindInstance<States::IAccountDeletion>(container, AccountDeletion, lifetime);
-            BindInstance<States::IGdprConsentRecord>(container, ConsentRecord, lifetime);
-            break;
         case 31:
             BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
                 container, Ads, lifetime);
@@ -136,7 +133,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
-    container.Bind<States::ITrackingPrompt>().FromInstance(&TrackingPrompt).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
     // The ad-impression reporter (row 34 is the game's ad hooks).

@@ -14,6 +14,7 @@
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
 #include "platform/java/FakeJavaBridge.h"
+#include "platform/native/NoServicesNativeDevice.h"
 #include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "windows/core/GameWindowServices.h"
@@ -90,12 +91,9 @@ public:
     HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
     HeadlessRatePrompt RatePrompt;
-    HeadlessAccountDeletion AccountDeletion;
     HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
-    HeadlessTrackingPrompt TrackingPrompt;
     HeadlessPromoDelegates PromoDelegates;
-    HeadlessGdprConsentRecord ConsentRecord;
     HeadlessPrivacyWindows PrivacyWindows;
     HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessMatchStatisticsTracker Statistics;
@@ -104,6 +102,9 @@ public:
     // The Java VM the store bridge finds, and the store module in it.
     Platform::Java::FakeJavaBridge Java;
     Platform::Store::FakeInAppPurchasesModule StoreModule{Java};
+    // The maker's native services libraries, absent: bound while the
+    // hand-off lives (it unbinds itself when it goes).
+    Platform::Native::NoServicesNativeDevice NativeDevice;
 
 private:
     [[nodiscard]] HeadlessProcessSeams ProcessSeams();

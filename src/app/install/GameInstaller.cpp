@@ -3,10 +3,14 @@
 
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "accounts/deletion/AccountDeletion.h"
+#include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
+#include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
+#include "app/install/GamePrivacy.h"
 
 #include "app/install/GameAds.h"
 #include "app/services/IQbxViewContainer.h"
@@ -202,8 +206,9 @@ void BindMenuServices(DiContainer& c) {
                 d.Resolve<Services::GameNetworkServicesManager>());
         })
         .AsSingle();
-    c.BindIfNotBound<UI::ICompanyInfo>().To<NoCompanyPages>().AsSingle();
+    BindAccountDeletionAndCompanyPages(c);
     c.BindIfNotBound<UI::IMainMenuMusic>().To<GameMainMenuMusic>().AsSingle();
+    c.BindIfNotBound<States::ITrackingPrompt>().To<GameTrackingPrompt>().AsSingle();
     c.BindIfNotBound<UI::IContentVersionSource>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GameContentVersion>(d.Resolve<Content::ZQContentVersionManager>());
@@ -211,9 +216,8 @@ void BindMenuServices(DiContainer& c) {
         .AsSingle();
     c.BindIfNotBound<UI::ISettingsPrivacy>()
         .FromMethod([](DiContainer& d) {
-            return std::make_shared<GameSettingsPrivacy>(d.Resolve<Services::IUserPrivacyImplementation>(),
-                                                         d.Resolve<States::IGdprConsentRecord>(),
-                                                         d.TryResolve<States::IAccountDeletion>());
+            return std::make_shared<GameSettingsPrivacy>(d.Resolve<Orvex::UserPrivacy::GdprManager>(),
+                                                         d.TryResolve<Orvex::UserPrivacy::AccountDeletion>());
         })
         .AsSingle();
     c.BindIfNotBound<UI::IEnvironmentSelection>()
@@ -460,6 +464,9 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
+        case 18:
+            BindGdprManager(c, row.Lifetime);
+            return true;
         case 19: {
             auto binding = c.Bind<Ads::TimedEventsManager>().FromMethod([](DiContainer& d) {
                 // The game's loading window and popups: stateless, shared by every manager.

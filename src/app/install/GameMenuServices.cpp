@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "app/content/ZQContentVersionManager.h"
-#include "app/services/IUserPrivacyImplementation.h"
+#include "accounts/deletion/AccountDeletion.h"
+#include "accounts/privacy/GdprManager.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
-#include "app/states/privacy/PrivacySeams.h"
 #include "windows/core/GenericPopupUtils.h"
 #include "windows/core/Window.h"
 #include "windows/menus/LoginConflictPopup.h"
@@ -57,26 +57,21 @@ Platform::Task<void> GameLoginPopups::ReplaceWithLoginConflictPopupAsync(Service
     return ReplaceWithConflictPopup(data);
 }
 
-std::function<void()> GameSettingsPrivacy::Answer(bool consent, std::function<void(bool)> closeCallback) {
-    return [this, consent, closeCallback = std::move(closeCallback)] {
-        privacy_.OnSetGDPRConsent(consent);
-        record_.RecordConsent(consent);
-        consent_ = consent;
-        if (closeCallback) closeCallback(consent);
-    };
-}
+bool GameSettingsPrivacy::GetTargetedAdsConsent() const { return manager_.Consent().GetTargetedAdsConsent(); }
 
 void GameSettingsPrivacy::ShowTargetedAdsConsentPopup(std::function<void(bool)> closeCallback) {
-    privacy_.ShowGDPRPopup(Answer(true, closeCallback), Answer(false, closeCallback));
+    manager_.ShowTargetedAdsConsentPopup(std::move(closeCallback));
 }
 
 void GameSettingsPrivacy::ShowTargetedAdsConsentRevokePopup(std::function<void(bool)> closeCallback) {
-    privacy_.ShowConsentRevokePopup(Answer(true, closeCallback), Answer(false, closeCallback));
+    manager_.ShowTargetedAdsConsentRevokePopup(std::move(closeCallback));
 }
 
-void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool, bool allowCancellationRequestPopup) {
-    if (accountDeletion_ == nullptr || !allowCancellationRequestPopup) return;
-    Platform::Task<bool> showing = accountDeletion_->ShowAccountDeletionWarningPopupIfScheduled();
+void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool allowDeletionRequestPopup,
+                                                                 bool allowCancellationRequestPopup) {
+    if (accountDeletion_ == nullptr) return;
+    Platform::Task<bool> showing =
+        accountDeletion_->ShowAccountDeletionOrCancellationPopup(allowDeletionRequestPopup, allowCancellationRequestPopup);
     (void)showing;
 }
 

@@ -13,17 +13,14 @@
 namespace Corvalis::Content {
 class ZQContentVersionManager;
 }
-namespace Corvalis::Services {
-class IUserPrivacyImplementation;
-}
-namespace Corvalis::States {
-class IAccountDeletion;
-class IGdprConsentRecord;
-}  // namespace Corvalis::States
+namespace Orvex::UserPrivacy {
+class AccountDeletion;
+class GdprManager;
+}  // namespace Orvex::UserPrivacy
 
 // The menus' and the start-up's window services over the game's windows
 // and services: the splash window, the login popups, the settings popup's
-// seams and the company pages. The game installer binds one of each; what
+// seams. The game installer binds one of each; what
 // they wrap is borrowed and outlives them. Main thread.
 namespace Corvalis::Install {
 
@@ -49,33 +46,26 @@ public:
 };
 
 // The settings popup's consent and account-deletion rows over the privacy
-// implementation (its consent popups and the consent's application), the
-// consent record and the account-deletion stage. The consent shown is the
-// last one answered through this face (false before any); each answer is
-// applied (which closes the consent popup), recorded, then handed to the
-// caller. The account-deletion row opens the warning stage when a deletion
-// is scheduled and cancellation is allowed; a new deletion request needs
-// the account-deletion service, which the game does not have yet, so that
-// row opens nothing else. `accountDeletion` may be null.
+// service: the consent shown is its cached targeted-ads consent; each popup
+// is the service's consent (revoke) popup, whose close callback runs with
+// the recorded answer. The account-deletion row runs the account
+// deletion's popup flow (the request window, or the cancellation window
+// when a deletion is known); nothing when `accountDeletion` is null.
 class GameSettingsPrivacy final : public UI::ISettingsPrivacy {
 public:
-    GameSettingsPrivacy(Services::IUserPrivacyImplementation& privacy, States::IGdprConsentRecord& record,
-                        States::IAccountDeletion* accountDeletion) noexcept
-        : privacy_(privacy), record_(record), accountDeletion_(accountDeletion) {}
+    GameSettingsPrivacy(Orvex::UserPrivacy::GdprManager& manager,
+                        Orvex::UserPrivacy::AccountDeletion* accountDeletion) noexcept
+        : manager_(manager), accountDeletion_(accountDeletion) {}
 
-    [[nodiscard]] bool GetTargetedAdsConsent() const override { return consent_; }
+    [[nodiscard]] bool GetTargetedAdsConsent() const override;
     void ShowTargetedAdsConsentPopup(std::function<void(bool)> closeCallback) override;
     void ShowTargetedAdsConsentRevokePopup(std::function<void(bool)> closeCallback) override;
     void ShowAccountDeletionOrCancellationPopup(bool allowDeletionRequestPopup,
                                                 bool allowCancellationRequestPopup) override;
 
 private:
-    [[nodiscard]] std::function<void()> Answer(bool consent, std::function<void(bool)> closeCallback);
-
-    Services::IUserPrivacyImplementation& privacy_;
-    States::IGdprConsentRecord& record_;
-    States::IAccountDeletion* accountDeletion_;
-    bool consent_ = false;
+    Orvex::UserPrivacy::GdprManager& manager_;
+    Orvex::UserPrivacy::AccountDeletion* accountDeletion_;
 };
 
 // The main menu's music through the application's main-menu flow (nothing
@@ -97,13 +87,5 @@ private:
     const Content::ZQContentVersionManager& manager_;
 };
 
-// The maker's company pages are not built yet: every page opens nothing.
-class NoCompanyPages final : public UI::ICompanyInfo {
-public:
-    void DisplayPrivacyPolicy() override {}
-    void DisplayTermsAndConditions() override {}
-    void DisplayCustomerSupportPage(bool, const std::string&, const std::string&) override {}
-    void OpenWebPage(const std::string&) override {}
-};
 
 }  // namespace Corvalis::Install

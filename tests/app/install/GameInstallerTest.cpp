@@ -6,10 +6,13 @@
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
+#include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
+#include "app/install/GamePrivacy.h"
+#include "accounts/privacy/GdprManager.h"
 #include "monetization/ads/AdsInterfaces.h"
 #include "monetization/ads/GachaAccelerationNetworkManager.h"
 #include "monetization/ads/IAdConditionValidator.h"
@@ -249,6 +252,21 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     // The non-lazy privacy implementations were made by the build.
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserPrivacyImplementation>());
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::IUserAccountDeletionImplementation>());
+    // One privacy service behind the session's set-up seam (made with the
+    // connection manager, which keeps it) and the start-up's and the ads'
+    // faces over it.
+    auto& privacy = container.Resolve<Orvex::UserPrivacy::GdprManager>();
+    EXPECT_EQ(&container.Resolve<Corvalis::Services::IGdprManager>(),
+              static_cast<Corvalis::Services::IGdprManager*>(&privacy));
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameGdprConsentRecord*>(
+                  &container.Resolve<Corvalis::States::IGdprConsentRecord>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameTargetedAdsConsent*>(
+                  &container.Resolve<Orvex::ZQAdsImplementation::ITargetedAdsConsent>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Install::GameTrackingPrompt*>(
+                  &container.Resolve<Corvalis::States::ITrackingPrompt>()),
+              nullptr);
     // The last steps resolved the backend services, the ad locator (given
     // the container once) and the prize road.
     EXPECT_EQ(handOff.inner.Ads.Initializations(), 1);
@@ -306,8 +324,8 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 19, 20, 21, 22, 23, 24, 25, 26,
-                                        29, 32, 33, 34, 35, 36, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 21, 22, 23, 24, 25,
+                                        26, 29, 32, 33, 34, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
@@ -546,7 +564,11 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
     EXPECT_NE(dynamic_cast<Install::GameSettingsPrivacy*>(&container.Resolve<UI::ISettingsPrivacy>()),
               nullptr);
     EXPECT_NE(dynamic_cast<Install::GameMainMenuMusic*>(&container.Resolve<UI::IMainMenuMusic>()), nullptr);
-    EXPECT_NE(dynamic_cast<Install::NoCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
+    EXPECT_NE(dynamic_cast<Install::GameCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
+    EXPECT_NE(dynamic_cast<Install::GameAccountDeletion*>(&container.Resolve<States::IAccountDeletion>()), nullptr);
+    // The account deletion is the privacy service's own.
+    EXPECT_EQ(&container.Resolve<Orvex::UserPrivacy::AccountDeletion>(),
+              &container.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
     // One instance each, as the windows' injections meet them.
     EXPECT_EQ(&container.Resolve<UI::IConnectionHeartbeat>(), heartbeat);
 }
@@ -584,72 +606,6 @@ TEST_F(GameInstallerTest, TheEnvironmentSelectionRefusesEndPointsNoEnvironmentCo
     container.Resolve<UI::IEnvironmentSelection>().SetBackendEndPoint("tls://127.0.0.1:1");
     EXPECT_NE(comm.Channel(), before);
     EXPECT_EQ(EndPointOf(comm), "127.0.0.1:1");
-}
-
-// The consent popups of the privacy implementation, in the order the
-// settings popup sees their effects.
-class RecordingPrivacy final : public Corvalis::Services::IUserPrivacyImplementation {
-public:
-    void OnEnterGDPRState() override {}
-    bool ShouldAskGDPRConsent() override { return true; }
-    void ShowGDPRPopup(std::function<void()> accept, std::function<void()> reject) override {
-        calls.push_back("ask");
-        confirm = std::move(accept);
-        cancel = std::move(reject);
-    }
-    void ShowConsentRevokePopup(std::function<void()> keep, std::function<void()> revoke) override {
-        calls.push_back("revoke");
-        confirm = std::move(keep);
-        cancel = std::move(revoke);
-    }
-    void OnSetGDPRConsent(bool consent) override { calls.push_back(consent ? "apply true" : "apply false"); }
-    void OnGDPRFlowCompleted() override { calls.push_back("completed"); }
-    void OnExitGDPRState() override {}
-
-    std::vector<std::string> calls;
-    std::function<void()> confirm;
-    std::function<void()> cancel;
-};
-
-TEST(GameSettingsPrivacy, EachAnswerIsAppliedRecordedCachedThenHandedToTheCaller) {
-    RecordingPrivacy privacy;
-    CorvaTest::FakeGdprConsentRecord record;
-    Corvalis::Install::GameSettingsPrivacy settings(privacy, record, nullptr);
-    EXPECT_FALSE(settings.GetTargetedAdsConsent()) << "none answered yet";
-    std::vector<std::string> answers;
-    const auto closed = [&](bool consent) {
-        answers.push_back(std::string(consent ? "closed true" : "closed false") + " cached " +
-                          (settings.GetTargetedAdsConsent() ? "true" : "false"));
-    };
-    settings.ShowTargetedAdsConsentPopup(closed);
-    privacy.confirm();
-    settings.ShowTargetedAdsConsentRevokePopup(closed);
-    privacy.cancel();
-    EXPECT_EQ(privacy.calls, (std::vector<std::string>{"ask", "apply true", "revoke", "apply false"}))
-        << "the flow's completion (which leaves the state) is never run from the settings";
-    EXPECT_EQ(record.recorded, (std::vector<bool>{true, false}));
-    EXPECT_EQ(answers, (std::vector<std::string>{"closed true cached true", "closed false cached false"}));
-    EXPECT_FALSE(settings.GetTargetedAdsConsent());
-    // A popup answered without a caller's callback still applies and records.
-    settings.ShowTargetedAdsConsentPopup(nullptr);
-    privacy.confirm();
-    EXPECT_TRUE(settings.GetTargetedAdsConsent());
-}
-
-TEST(GameSettingsPrivacy, TheDeletionRowOpensTheScheduledWarningOnlyWhereCancellingIsAllowed) {
-    RecordingPrivacy privacy;
-    CorvaTest::FakeGdprConsentRecord record;
-    CorvaTest::FakeAccountDeletion deletion;
-    deletion.autoClose = true;
-    Corvalis::Install::GameSettingsPrivacy settings(privacy, record, &deletion);
-    settings.ShowAccountDeletionOrCancellationPopup(true, false);
-    EXPECT_EQ(deletion.calls, 0);
-    settings.ShowAccountDeletionOrCancellationPopup(false, true);
-    EXPECT_EQ(deletion.calls, 1);
-    // Without the account-deletion stage the row does nothing.
-    Corvalis::Install::GameSettingsPrivacy without(privacy, record, nullptr);
-    without.ShowAccountDeletionOrCancellationPopup(true, true);
-    EXPECT_TRUE(privacy.calls.empty());
 }
 
 // The splash seam and the social-login popups on the game's window manager,

@@ -72,17 +72,6 @@ struct HeadlessPromoDelegates {
     void Bind(Platform::DiContainer& container) const;
 };
 
-// The consent record kept in memory for the run: asked once.
-class HeadlessGdprConsentRecord final : public States::IGdprConsentRecord {
-public:
-    [[nodiscard]] bool NeedsConsent() const override { return !consent_.has_value(); }
-    void RecordConsent(bool consent) override { consent_ = consent; }
-    [[nodiscard]] std::optional<bool> Consent() const noexcept { return consent_; }
-
-private:
-    std::optional<bool> consent_;
-};
-
 // The privacy popups: the game's scrolling generic popup (a player answers
 // the consent question), and the account-deletion popup without a screen,
 // whose class is not built yet: it opens at once and keeps its last panel

@@ -65,16 +65,6 @@ private:
     bool initialized_ = false;
 };
 
-// No tracking prompt on this platform: the prompt is only counted.
-class HeadlessTrackingPrompt final : public States::ITrackingPrompt {
-public:
-    void ShowATTPopup() override { ++shows_; }
-    [[nodiscard]] int Shows() const noexcept { return shows_; }
-
-private:
-    int shows_ = 0;
-};
-
 // The slot request sent through the card-pack service's network manager
 // (borrowed; it outlives this object); the reply is dropped, as nothing
 // headless keeps the slot table.

@@ -36,6 +36,8 @@ Platform::Task<void> GdprState::OnStateExit() {
     return Platform::Task<void>::CompletedTask();
 }
 
+void GdprState::TransitionToNextState() { privacy_.OnGDPRFlowCompleted(); }
+
 void GdprState::OnConsentAnswer(int entry, bool consent) {
     if (entry != entry_ || answered_) return;
     answered_ = true;

@@ -21,8 +21,9 @@ class IGdprConsentRecord;
 // initialisation. One object serves every entry (the game keeps it).
 //
 // OnStateEnter tells the privacy implementation the state was entered, then:
-// when the implementation and the consent record both say the player must be
-// asked, shows the consent popup and ends the enter step there; the answer
+// when the implementation (the game's gate) and then the consent record (the
+// privacy service's cached consent, as it stands at entry) both say the
+// player must be asked, shows the consent popup and ends the enter step there; the answer
 // (accept or reject, whichever comes first, once per entry) is applied, then
 // recorded, then the flow completes. With nothing to ask the flow completes
 // at once. Completing the flow is the implementation's OnGDPRFlowCompleted,
@@ -37,6 +38,10 @@ public:
               IGdprConsentRecord& consentRecord);
     // Made by the container, which has the services above bound.
     explicit GdprState(Platform::DiContainer& container);
+
+    // Ends the consent flow as an answer does: the implementation's
+    // OnGDPRFlowCompleted.
+    void TransitionToNextState();
 
 protected:
     Platform::Task<void> OnStateEnter() override;

@@ -8,6 +8,11 @@
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameAds.h"
+#include "app/install/GamePrivacy.h"
+#include "accounts/privacy/GdprManager.h"
+#include "platform/native/FakeZrGdpr.h"
+#include "platform/native/NativeLibrary.h"
+#include "support/FakeUserPrivacy.h"
 #include "support/FakePrivacySeams.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/states/menu/MainMenuState.h"
@@ -40,9 +45,10 @@ using Corvalis::States::AdManagerType;
 
 // The chain from the promotion load to the main menu as a headless program
 // runs it: the promotion engine itself over the stand-in delegates (in-memory
-// promotion records), the stand-in ad stack, consent record, privacy popups
-// (the game's scrolling popup, on the game's window manager) and social
-// services, and the bundled feature switches at level 10.
+// promotion records), the stand-in ad stack, the game's privacy service over
+// the scripted consent bridge (set up as after a session: nothing cached
+// yet), the privacy popups (the game's scrolling popup, on the game's window
+// manager) and social services, and the bundled feature switches at level 10.
 class HeadlessLoadChain : public TablesTest::TablesTest {
 protected:
     using ZQStatesManager = Orvex::StatesManager::ZQStatesManager;
@@ -50,6 +56,9 @@ protected:
 
     HeadlessLoadChain() {
         PS::PromoSystem::Instance().SetStorage(&records);
+        Platform::Native::NativeLibraries::SetDevice(&device);
+        gdprBridge.SetConsentsAnswer(0, {});
+        privacy.SetupGdpr("user", "token");
         Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource([] { return 10u; });
         manager = Platform::GameObject::Create("States")->AddComponent<ZQStatesManager>();
         container.Bind<ZQStatesManager>().FromInstance(manager);
@@ -66,6 +75,8 @@ protected:
             .To<S::UserPrivacyImplementation>()
             .AsSingle();
         container.Bind<S::IGdprConsentRecord>().FromInstance(&consent);
+        // Once answered, the service holds the given consent.
+        gdprBridge.SetConsentsAnswer(0, {{1, 3, 0, 1, 0}});
         container.Bind<S::IPrivacyWindows>().FromInstance(&popups);
         container.Bind<S::ISocialServicesPrivacy>().FromInstance(&social);
         container.Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(&profiles);
@@ -118,7 +129,13 @@ protected:
     Corvalis::Install::GameExtraCardFeature extraCard;
     Corvalis::Headless::HeadlessAdImpressionAnalytics analytics;
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
-    Corvalis::Headless::HeadlessGdprConsentRecord consent;
+    Platform::Native::ScriptedNativeDevice device;
+    Platform::Native::FakeZrGdpr gdprBridge{device};
+    CorvaTest::FakeUserPrivacyImplementation privacyHooks;
+    CorvaTest::FakeUserAccountDeletionImplementation deletionHooks;
+    Orvex::UserPrivacy::GdprManager privacy{privacyHooks, deletionHooks,
+                                            [] { return std::string("https://plinth.example"); }};
+    Corvalis::Install::GameGdprConsentRecord consent{privacy};
     Corvalis::Headless::HeadlessPrivacyWindows popups;
     CorvaTest::FakeSocialServicesPrivacy social;
     Corvalis::Headless::HeadlessPlayerProfileManager profiles;
@@ -139,7 +156,9 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     EXPECT_TRUE(delegates.Delivery->AreConfigurationsLoaded());
     EXPECT_TRUE(delegates.Layout->AreDisplayTypesLoaded());
     EXPECT_EQ(purchases.registrations, 1);
-    EXPECT_EQ(consent.Consent(), true) << "the consent popup's confirm accepts";
+    EXPECT_EQ(device.CallsOf("zr_gdpr_setUserAnswer").back().arguments, (std::vector<std::string>{"1", "1"}))
+        << "the consent popup's confirm accepts, and the answer is sent";
+    EXPECT_TRUE(privacy.Consent().GetTargetedAdsConsent());
     EXPECT_EQ(ui->GetInstanceFromType<Corvalis::UI::GenericPopupWithScroll>(), nullptr) << "and closes it";
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
     for (AdManagerType type : {AdManagerType::ProgressiveAds, AdManagerType::GachaAcceleration,
@@ -156,7 +175,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     EXPECT_FALSE(PS::PromoManager::IsInitialized());
     EXPECT_EQ(purchases.registrations, 0);
     manager->TransitionTo<S::PromoSystemLoadState>();
-    EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the recorded consent is not asked again";
+    EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the service's consent is not asked again";
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
     EXPECT_EQ(analytics.Registrations(), 1);

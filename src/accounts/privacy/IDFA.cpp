@@ -1,0 +1,26 @@
+#include <atomic>
+
+#include "accounts/privacy/IDFA.h"
+#include "platform/engine/Engine.h"
+
+namespace Orvex::UserPrivacy {
+
+namespace {
+
+std::atomic<bool> shown{false};
+
+const bool resetRegistered = [] {
+    Platform::Engine::RegisterTeardownHook([] { shown.store(false); });
+    return true;
+}();
+
+}  // namespace
+
+void IDFA::ShowATTPopup() noexcept {
+    (void)resetRegistered;
+    shown.store(true);
+}
+
+bool IDFA::hasShownATTPopup() noexcept { return shown.load(); }
+
+}  // namespace Orvex::UserPrivacy
