@@ -1,9 +1,12 @@
 #pragma once
 
-#include <openssl/types.h>
 
 #include <string>
 #include <vector>
+
+// OpenSSL's context, declared as OpenSSL declares it: its types header also
+// names a global `UI`, which would clash with the game's namespaces.
+typedef struct ssl_ctx_st SSL_CTX;
 
 namespace CorvaTest {
 
