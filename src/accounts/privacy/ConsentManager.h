@@ -38,7 +38,8 @@ public:
     bool SetUserAnswer(ZQServices::ConsentType consentType, bool value);
     // With Success, caches the last targeted-ads entry of `data` (if any);
     // anything else leaves the cache as it was. Any thread.
-    void SaveConsents(ZQServices::FetchConsentResult result, const std::vector<ZQServices::ConsentData>& data);
+    void SaveConsents(ZQServices::FetchConsentResult result,
+                      const std::vector<ZQServices::ConsentData>& data);
 
     // The cached entry, if any (a copy). Any thread.
     [[nodiscard]] std::optional<ZQServices::ConsentData> CachedConsentData() const;

@@ -82,9 +82,7 @@ public:
     [[nodiscard]] static std::string ArgumentText(const char* text);
     [[nodiscard]] static std::string ArgumentText(const void* pointer);
     template <class T>
-    [[nodiscard]] static std::string ArgumentText(T value)
-        requires std::is_arithmetic_v<T>
-    {
+    [[nodiscard]] static std::string ArgumentText(T value) requires std::is_arithmetic_v<T> {
         if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
         return std::to_string(value);
     }
