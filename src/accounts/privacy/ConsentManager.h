@@ -1,7 +1,7 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -15,8 +15,10 @@ namespace Orvex::UserPrivacy {
 // not kept.
 //
 // SaveConsents may run on the native library's thread while the main thread
-// reads: the cache is one record replaced as a whole, so a reader sees the
-// old or the new record, never a mix. Every other call is main-thread only.
+// reads: the cache is one immutable record whose pointer is swapped as a
+// whole (under a lock held only for the swap or the copy of the pointer), so
+// a reader sees the old or the new record, never a mix, and each decision
+// reads one record. Every other call is main-thread only.
 class ConsentManager {
 public:
     ConsentManager() = default;
@@ -38,13 +40,17 @@ public:
     bool SetUserAnswer(ZQServices::ConsentType consentType, bool value);
     // With Success, caches the last targeted-ads entry of `data` (if any);
     // anything else leaves the cache as it was. Any thread.
-    void SaveConsents(ZQServices::FetchConsentResult result, const std::vector<ZQServices::ConsentData>& data);
+    void SaveConsents(ZQServices::FetchConsentResult result,
+                      const std::vector<ZQServices::ConsentData>& data);
 
     // The cached entry, if any (a copy). Any thread.
     [[nodiscard]] std::optional<ZQServices::ConsentData> CachedConsentData() const;
 
 private:
-    std::atomic<std::shared_ptr<const ZQServices::ConsentData>> cachedConsentData_;
+    [[nodiscard]] std::shared_ptr<const ZQServices::ConsentData> Cached() const;
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const ZQServices::ConsentData> cachedConsentData_;
 };
 
 }  // namespace Orvex::UserPrivacy

@@ -90,8 +90,8 @@ std::string ToString(ConsentState state) {
 
 std::string ConsentData::ToString() const {
     return "<ConsentData> type: " + ZQServices::ToString(type) + ", state: " + ZQServices::ToString(state) +
-           ", shouldAskConsent: " + BoolText(shouldAskConsent) + ", ConsentIsGiven: " + BoolText(consentIsGiven) +
-           ", readOnly: " + BoolText(readOnly);
+           ", shouldAskConsent: " + BoolText(shouldAskConsent) +
+           ", ConsentIsGiven: " + BoolText(consentIsGiven) + ", readOnly: " + BoolText(readOnly);
 }
 
 // ---- facade ---------------------------------------------------------------
@@ -123,7 +123,9 @@ void GDPR::FetchCurrentConsents(bool forceImmediateResponse) {
     Implementation().FetchCurrentConsents(forceImmediateResponse);
 }
 
-bool GDPR::SetUserAnswer(ConsentType type, bool answer) { return Implementation().SetUserAnswer(type, answer); }
+bool GDPR::SetUserAnswer(ConsentType type, bool answer) {
+    return Implementation().SetUserAnswer(type, answer);
+}
 
 void GDPR::ForgetUser() { Implementation().ForgetUser(); }
 
@@ -131,7 +133,8 @@ void GDPR::FetchForgetStatus() { Implementation().FetchForgetStatus(); }
 
 void GDPR::CancelForgetUser() { Implementation().CancelForgetUser(); }
 
-Platform::EventSource<FetchConsentResult, const std::vector<ConsentData>&>& GDPR::ConsentsResponseListeners() {
+Platform::EventSource<FetchConsentResult, const std::vector<ConsentData>&>&
+GDPR::ConsentsResponseListeners() {
     return State().consents;
 }
 
@@ -152,7 +155,8 @@ void GDPRMobileImplementation::SetUserConsentApiVersion(UserConsentApiVersion ve
 }
 
 bool GDPRMobileImplementation::SetupWithCustomToken(const std::string& userId, const std::string& userToken,
-                                                    const std::string& endPointUrl, const std::string& country) {
+                                                    const std::string& endPointUrl,
+                                                    const std::string& country) {
     return setupWithCustomToken(userId.c_str(), userToken.c_str(), endPointUrl.c_str(), country.c_str()) == 1;
 }
 
@@ -171,7 +175,7 @@ void GDPRMobileImplementation::FetchForgetStatus() { fetchForgetStatus(&ForgetSt
 void GDPRMobileImplementation::CancelForgetUser() { cancelForgetUser(&CancelForgetUserNativeCallback); }
 
 void GDPRMobileImplementation::ConsentsResponseNativeCallback(std::int32_t result, const void* marshaledData,
-                                                             std::int32_t dataLength) {
+                                                              std::int32_t dataLength) {
     // The native side hands over `dataLength` records and no byte count; a
     // null array holds none.
     std::span<const std::byte> bytes;
@@ -184,7 +188,8 @@ void GDPRMobileImplementation::ConsentsResponseNativeCallback(std::int32_t resul
     if (listeners.HandlerCount() > 0) listeners.Raise(static_cast<FetchConsentResult>(result), data);
 }
 
-void GDPRMobileImplementation::ForgetStatusResponseNativeCallback(std::int32_t result, std::int64_t timestamp) {
+void GDPRMobileImplementation::ForgetStatusResponseNativeCallback(std::int32_t result,
+                                                                  std::int64_t timestamp) {
     auto& listeners = GDPR::ForgetStatusResponseListeners();
     if (listeners.HandlerCount() > 0) {
         listeners.Raise(static_cast<FetchForgetStatusResult>(result), UnixSecondsToUtc(timestamp));
@@ -229,8 +234,7 @@ std::vector<ConsentData> DecodeConsentRecords(std::span<const std::byte> bytes, 
 DateTime UnixSecondsToUtc(std::int64_t unixSeconds) {
     // Kept within what the clock's ticks can hold, so that no time overflows.
     using Ticks = DateTime::duration;
-    constexpr std::int64_t limit =
-        std::chrono::duration_cast<std::chrono::seconds>(Ticks::max()).count() - 1;
+    constexpr std::int64_t limit = std::chrono::duration_cast<std::chrono::seconds>(Ticks::max()).count() - 1;
     const std::int64_t seconds = unixSeconds > limit ? limit : (unixSeconds < -limit ? -limit : unixSeconds);
     return DateTime(std::chrono::duration_cast<Ticks>(std::chrono::seconds(seconds)));
 }

@@ -91,7 +91,8 @@ public:
     virtual ~GDPRInterface() = default;
     virtual void SetUserConsentApiVersion(UserConsentApiVersion version) = 0;
     [[nodiscard]] virtual bool SetupWithCustomToken(const std::string& userId, const std::string& userToken,
-                                                    const std::string& endPointUrl, const std::string& country) = 0;
+                                                    const std::string& endPointUrl,
+                                                    const std::string& country) = 0;
     virtual void FetchCurrentConsents(bool forceImmediateResponse) = 0;
     [[nodiscard]] virtual bool SetUserAnswer(ConsentType type, bool answer) = 0;
     virtual void ForgetUser() = 0;
@@ -111,7 +112,8 @@ public:
     static void setUserConsentApiVersion(UserConsentApiVersion version);
     // True when the native set-up reports success.
     [[nodiscard]] static bool SetupWithCustomToken(const std::string& userId, const std::string& userToken,
-                                                   const std::string& endPointUrl, const std::string& country);
+                                                   const std::string& endPointUrl,
+                                                   const std::string& country);
     static void FetchCurrentConsents(bool forceImmediateResponse);
     // True when the native library took the answer.
     [[nodiscard]] static bool SetUserAnswer(ConsentType type, bool answer);
@@ -121,7 +123,8 @@ public:
 
     [[nodiscard]] static Platform::EventSource<FetchConsentResult, const std::vector<ConsentData>&>&
     ConsentsResponseListeners();
-    [[nodiscard]] static Platform::EventSource<FetchForgetStatusResult, DateTime>& ForgetStatusResponseListeners();
+    [[nodiscard]] static Platform::EventSource<FetchForgetStatusResult, DateTime>&
+    ForgetStatusResponseListeners();
     [[nodiscard]] static Platform::EventSource<ForgetUserResult>& ForgetUserResponseListeners();
     [[nodiscard]] static Platform::EventSource<CancelForgetUserResult>& CancelForgetUserResponseListeners();
 
@@ -149,7 +152,8 @@ public:
 
     void SetUserConsentApiVersion(UserConsentApiVersion version) override;
     [[nodiscard]] bool SetupWithCustomToken(const std::string& userId, const std::string& userToken,
-                                            const std::string& endPointUrl, const std::string& country) override;
+                                            const std::string& endPointUrl,
+                                            const std::string& country) override;
     void FetchCurrentConsents(bool forceImmediateResponse) override;
     [[nodiscard]] bool SetUserAnswer(ConsentType type, bool answer) override;
     void ForgetUser() override;
@@ -167,7 +171,8 @@ public:
 // Reads `count` consent records from `bytes`, one after another with a
 // stride of 20 bytes. A negative count reads as none; a count beyond the
 // bytes reads only the whole records present (and logs it).
-[[nodiscard]] std::vector<ConsentData> DecodeConsentRecords(std::span<const std::byte> bytes, std::int32_t count);
+[[nodiscard]] std::vector<ConsentData> DecodeConsentRecords(std::span<const std::byte> bytes,
+                                                            std::int32_t count);
 
 // The UTC instant `unixSeconds` after the Unix epoch.
 [[nodiscard]] DateTime UnixSecondsToUtc(std::int64_t unixSeconds);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,8 @@ using PrivacyEndpointSource = std::function<std::string()>;
 class GdprManager final : public ::Corvalis::Services::IGdprManager {
 public:
     // The bridge's API version and country for every set-up.
-    static constexpr ZQServices::UserConsentApiVersion ConsentApiVersion = ZQServices::UserConsentApiVersion::Version2;
+    static constexpr ZQServices::UserConsentApiVersion ConsentApiVersion =
+        ZQServices::UserConsentApiVersion::Version2;
     static constexpr const char* Country = "";
 
     GdprManager(::Corvalis::Services::IUserPrivacyImplementation& userPrivacyImplementation,
@@ -67,9 +69,10 @@ public:
     void ConsentsResponseListeners(ZQServices::FetchConsentResult result,
                                    const std::vector<ZQServices::ConsentData>& data);
 
-    [[nodiscard]] ConsentManager& Consent() noexcept { return consent_; }
-    [[nodiscard]] const ConsentManager& Consent() const noexcept { return consent_; }
-    [[nodiscard]] ::Corvalis::Services::IUserAccountDeletionImplementation& UserAccountDeletionImplementation() noexcept {
+    [[nodiscard]] ConsentManager& Consent() noexcept { return *consent_; }
+    [[nodiscard]] const ConsentManager& Consent() const noexcept { return *consent_; }
+    [[nodiscard]] ::Corvalis::Services::IUserAccountDeletionImplementation&
+    UserAccountDeletionImplementation() noexcept {
         return userAccountDeletionImplementation_;
     }
     [[nodiscard]] class AccountDeletion& AccountDeletion() noexcept { return accountDeletion_; }
@@ -79,7 +82,9 @@ private:
     ::Corvalis::Services::IUserAccountDeletionImplementation& userAccountDeletionImplementation_;
     PrivacyEndpointSource endpoint_;
     std::function<void(bool)> onCloseCallback_;
-    ConsentManager consent_;
+    // Shared with the bridge's listener, so that an answer still arriving on
+    // the native thread while the manager goes finds its cache.
+    std::shared_ptr<ConsentManager> consent_ = std::make_shared<ConsentManager>();
     Platform::Subscription consentsSubscription_;
     class AccountDeletion accountDeletion_{userAccountDeletionImplementation_};
 };

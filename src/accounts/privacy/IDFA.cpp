@@ -1,6 +1,7 @@
+#include "accounts/privacy/IDFA.h"
+
 #include <atomic>
 
-#include "accounts/privacy/IDFA.h"
 #include "platform/engine/Engine.h"
 
 namespace Orvex::UserPrivacy {

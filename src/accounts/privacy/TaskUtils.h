@@ -23,8 +23,10 @@ public:
                                                             std::chrono::duration<double> time,
                                                             Platform::CancellationToken token = {}) {
         (void)token;
-        auto expiry = Platform::Tasks::Delay(time.count()).ContinueWith(
-            [source](const Platform::Task<void>&) { source.TrySetCanceled(); });
+        auto expiry =
+            Platform::Tasks::Delay(time.count()).ContinueWith([source](const Platform::Task<void>&) {
+                source.TrySetCanceled();
+            });
         (void)expiry;
         return source;
     }

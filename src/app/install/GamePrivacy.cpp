@@ -14,16 +14,19 @@ void GameGdprConsentRecord::RecordConsent(bool consent) {
     (void)manager_.Consent().SetUserAnswer(ZQServices::ConsentType::TargetedAds, consent);
 }
 
-bool GameTargetedAdsConsent::GetTargetedAdsConsent() const { return manager_.Consent().GetTargetedAdsConsent(); }
+bool GameTargetedAdsConsent::GetTargetedAdsConsent() const {
+    return manager_.Consent().GetTargetedAdsConsent();
+}
 
 void GameTrackingPrompt::ShowATTPopup() { Orvex::UserPrivacy::IDFA::ShowATTPopup(); }
 
 void BindGdprManager(Platform::DiContainer& container, BindingLifetime lifetime) {
     using Orvex::UserPrivacy::GdprManager;
-    auto manager = container.Bind<GdprManager, Services::IGdprManager>().FromMethod([](Platform::DiContainer& d) {
-        return std::make_shared<GdprManager>(d.Resolve<Services::IUserPrivacyImplementation>(),
-                                             d.Resolve<Services::IUserAccountDeletionImplementation>());
-    });
+    auto manager =
+        container.Bind<GdprManager, Services::IGdprManager>().FromMethod([](Platform::DiContainer& d) {
+            return std::make_shared<GdprManager>(d.Resolve<Services::IUserPrivacyImplementation>(),
+                                                 d.Resolve<Services::IUserAccountDeletionImplementation>());
+        });
     ApplyLifetime(manager, lifetime);
     container.Bind<States::IGdprConsentRecord>()
         .FromMethod([](Platform::DiContainer& d) {

@@ -18,36 +18,36 @@ void PutInt32(std::vector<std::uint8_t>& bytes, std::int32_t value) {
 FakeZrGdpr::FakeZrGdpr(ScriptedNativeDevice& device) : device_(device) {
     using namespace ZrGdpr;
     const auto library = ZrServices;
-    device_.Define<SetUserConsentApiVersion>(library, std::function<SetUserConsentApiVersionFn>(
-                                                                    [](std::int32_t) {}));
-    device_.Define<SetupWithCustomToken>(
-        library, std::function<SetupWithCustomTokenFn>([this](const char*, const char*, const char*, const char*) {
-            return Current().setupResult;
-        }));
+    device_.Define<SetUserConsentApiVersion>(library,
+                                             std::function<SetUserConsentApiVersionFn>([](std::int32_t) {}));
+    device_.Define<SetupWithCustomToken>(library, std::function<SetupWithCustomTokenFn>(
+                                                      [this](const char*, const char*, const char*,
+                                                             const char*) { return Current().setupResult; }));
     device_.Define<FetchCurrentConsents>(
         library, std::function<FetchCurrentConsentsFn>([this](ConsentsCallback callback, std::int32_t) {
             if (callback == nullptr) return;
             Script script = Current();
             device_.Answer(FetchCurrentConsents, [callback, script = std::move(script)] {
-                callback(script.consentsResult, script.consentBytes.empty() ? nullptr : script.consentBytes.data(),
+                callback(script.consentsResult,
+                         script.consentBytes.empty() ? nullptr : script.consentBytes.data(),
                          script.consentsCount);
             });
         }));
-    device_.Define<SetUserAnswer>(
-        library, std::function<SetUserAnswerFn>([this](std::int32_t, std::int32_t) {
-            return Current().userAnswerResult;
-        }));
+    device_.Define<SetUserAnswer>(library, std::function<SetUserAnswerFn>([this](std::int32_t, std::int32_t) {
+                                      return Current().userAnswerResult;
+                                  }));
     device_.Define<ForgetUser>(library, std::function<ForgetUserFn>([this](ForgetUserCallback callback) {
-                                             if (callback == nullptr) return;
-                                             const std::int32_t result = Current().forgetUserResult;
-                                             device_.Answer(ForgetUser, [callback, result] { callback(result); });
-                                         }));
+                                   if (callback == nullptr) return;
+                                   const std::int32_t result = Current().forgetUserResult;
+                                   device_.Answer(ForgetUser, [callback, result] { callback(result); });
+                               }));
     device_.Define<FetchForgetStatus>(
         library, std::function<FetchForgetStatusFn>([this](ForgetStatusCallback callback) {
             if (callback == nullptr) return;
             const Script script = Current();
-            device_.Answer(FetchForgetStatus, [callback, result = script.forgetStatusResult,
-                                               seconds = script.deletionUnixSeconds] { callback(result, seconds); });
+            device_.Answer(FetchForgetStatus,
+                           [callback, result = script.forgetStatusResult,
+                            seconds = script.deletionUnixSeconds] { callback(result, seconds); });
         }));
     device_.Define<CancelForgetUser>(
         library, std::function<CancelForgetUserFn>([this](CancelForgetUserCallback callback) {

@@ -9,7 +9,8 @@
 namespace Platform::Native {
 
 NativeEntryPointNotFound::NativeEntryPointNotFound(std::string library, std::string entryPoint)
-    : std::runtime_error("Native entry point '" + entryPoint + "' was not found in library '" + library + "'."),
+    : std::runtime_error("Native entry point '" + entryPoint + "' was not found in library '" + library +
+                         "'."),
       library_(std::move(library)),
       entryPoint_(std::move(entryPoint)) {}
 

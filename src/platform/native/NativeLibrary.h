@@ -49,7 +49,8 @@ public:
     virtual ~INativeDevice() = default;
     // The entry point `entryPoint` of library `library`; null when the device
     // has no such library or no such entry point in it. Any thread.
-    [[nodiscard]] virtual NativeProc FindEntryPoint(std::string_view library, std::string_view entryPoint) = 0;
+    [[nodiscard]] virtual NativeProc FindEntryPoint(std::string_view library,
+                                                    std::string_view entryPoint) = 0;
 };
 
 // The shared objects of the phone: library "zrservices" is the file

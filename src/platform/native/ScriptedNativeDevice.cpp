@@ -118,8 +118,8 @@ std::vector<NativeCall> ScriptedNativeDevice::CallsOf(std::string_view entryPoin
 
 std::size_t ScriptedNativeDevice::CallCount(std::string_view entryPoint) const {
     std::lock_guard lock(mutex_);
-    return static_cast<std::size_t>(std::count_if(calls_.begin(), calls_.end(),
-                                                  [&](const NativeCall& call) { return call.entryPoint == entryPoint; }));
+    return static_cast<std::size_t>(std::count_if(
+        calls_.begin(), calls_.end(), [&](const NativeCall& call) { return call.entryPoint == entryPoint; }));
 }
 
 void ScriptedNativeDevice::ClearCalls() {

@@ -39,7 +39,8 @@ struct NativeCall {
 // C function that records its call and runs its handler. A handler with a
 // later answer hands it to Answer, which sends it out by the entry point's
 // answer mode. Bind it with NativeLibraries::SetDevice; its entry points
-// reach the bound scripted device. Calls may come from any thread.
+// reach the bound scripted device. Entry point names are unique across the
+// libraries (a name defined again replaces the older definition). Calls may come from any thread.
 class ScriptedNativeDevice : public INativeDevice {
 public:
     ScriptedNativeDevice() = default;
@@ -82,9 +83,7 @@ public:
     [[nodiscard]] static std::string ArgumentText(const char* text);
     [[nodiscard]] static std::string ArgumentText(const void* pointer);
     template <class T>
-    [[nodiscard]] static std::string ArgumentText(T value)
-        requires std::is_arithmetic_v<T>
-    {
+    [[nodiscard]] static std::string ArgumentText(T value) requires std::is_arithmetic_v<T> {
         if constexpr (std::is_same_v<T, bool>) return value ? "1" : "0";
         return std::to_string(value);
     }

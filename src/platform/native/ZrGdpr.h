@@ -22,8 +22,8 @@ using CancelForgetUserCallback = void (*)(std::int32_t result);
 
 using SetUserConsentApiVersionFn = void(std::int32_t version);
 // 1: set up for that user, token and endpoint; anything else: failure.
-using SetupWithCustomTokenFn = std::int32_t(const char* userId, const char* userToken, const char* endPointUrl,
-                                            const char* country);
+using SetupWithCustomTokenFn = std::int32_t(const char* userId, const char* userToken,
+                                            const char* endPointUrl, const char* country);
 using FetchCurrentConsentsFn = void(ConsentsCallback callback, std::int32_t forceImmediateResponse);
 // 1: the answer was taken.
 using SetUserAnswerFn = std::int32_t(std::int32_t consentType, std::int32_t answer);

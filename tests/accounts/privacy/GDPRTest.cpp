@@ -75,13 +75,15 @@ TEST(ConsentRecords, AreReadWholeWithAStrideOf20BytesLittleEndianNonZeroMeaningT
 
 TEST(ConsentData, TextFormNamesTheMembersAndTheFlags) {
     const ConsentData data{ConsentType::TargetedAds, ConsentState::Answered, false, true, false};
-    EXPECT_EQ(data.ToString(),
-              "<ConsentData> type: TargetedAds, state: Answered, shouldAskConsent: False, ConsentIsGiven: True, "
-              "readOnly: False");
+    EXPECT_EQ(
+        data.ToString(),
+        "<ConsentData> type: TargetedAds, state: Answered, shouldAskConsent: False, ConsentIsGiven: True, "
+        "readOnly: False");
     const ConsentData policy{ConsentType::PrivacyPolicy, ConsentState::NotRelevant, true, false, true};
-    EXPECT_EQ(policy.ToString(),
-              "<ConsentData> type: PrivacyPolicy, state: NotRelevant, shouldAskConsent: True, ConsentIsGiven: "
-              "False, readOnly: True");
+    EXPECT_EQ(
+        policy.ToString(),
+        "<ConsentData> type: PrivacyPolicy, state: NotRelevant, shouldAskConsent: True, ConsentIsGiven: "
+        "False, readOnly: True");
 }
 
 TEST(UnixSecondsToUtc, IsTheInstantThatManySecondsAfterTheEpoch) {
@@ -148,12 +150,15 @@ TEST_F(Bridge, NativeAnswersReachTheFacadesEventsAndAreDroppedWithoutAHandler) {
             seen.push_back("consents " + std::to_string(static_cast<int>(result)) + " " +
                            std::to_string(data.size()));
         });
-    auto status = GDPR::ForgetStatusResponseListeners().Subscribe([&](FetchForgetStatusResult result, DateTime at) {
-        seen.push_back("status " + std::to_string(static_cast<int>(result)) + " " +
-                       std::to_string(std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count()));
+    auto status = GDPR::ForgetStatusResponseListeners().Subscribe([&](FetchForgetStatusResult result,
+                                                                      DateTime at) {
+        seen.push_back(
+            "status " + std::to_string(static_cast<int>(result)) + " " +
+            std::to_string(std::chrono::duration_cast<std::chrono::seconds>(at.time_since_epoch()).count()));
     });
-    auto forget = GDPR::ForgetUserResponseListeners().Subscribe(
-        [&](ForgetUserResult result) { seen.push_back("forget " + std::to_string(static_cast<int>(result))); });
+    auto forget = GDPR::ForgetUserResponseListeners().Subscribe([&](ForgetUserResult result) {
+        seen.push_back("forget " + std::to_string(static_cast<int>(result)));
+    });
     auto cancel = GDPR::CancelForgetUserResponseListeners().Subscribe([&](CancelForgetUserResult result) {
         seen.push_back("cancel " + std::to_string(static_cast<int>(result)));
     });
@@ -161,7 +166,8 @@ TEST_F(Bridge, NativeAnswersReachTheFacadesEventsAndAreDroppedWithoutAHandler) {
 
     gdpr.SetConsentsAnswer(0, {});
     GDPR::FetchCurrentConsents(false);
-    gdpr.SetConsentsAnswer(7, {TargetedAdsRecord(Answered, false, true), TargetedAdsRecord(Answered, false, true)});
+    gdpr.SetConsentsAnswer(
+        7, {TargetedAdsRecord(Answered, false, true), TargetedAdsRecord(Answered, false, true)});
     GDPR::FetchCurrentConsents(false);
     gdpr.SetForgetStatusAnswer(1, 0);
     GDPR::FetchForgetStatus();
@@ -171,8 +177,8 @@ TEST_F(Bridge, NativeAnswersReachTheFacadesEventsAndAreDroppedWithoutAHandler) {
     GDPR::ForgetUser();
     gdpr.SetCancelForgetUserResult(4);
     GDPR::CancelForgetUser();
-    EXPECT_EQ(seen, (std::vector<std::string>{"consents 0 0", "consents 7 2", "status 1 0", "status 0 1700000000",
-                                              "forget 2", "cancel 4"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"consents 0 0", "consents 7 2", "status 1 0",
+                                              "status 0 1700000000", "forget 2", "cancel 4"}));
 }
 
 TEST_F(Bridge, AnswersAreRaisedOnTheNativeLibrarysThread) {
@@ -225,7 +231,8 @@ TEST_F(Bridge, TheFacadeForwardsToItsImplementation) {
     GDPR::ForgetUser();
     GDPR::FetchForgetStatus();
     GDPR::CancelForgetUser();
-    EXPECT_EQ(calls, (std::vector<std::string>{"version", "setup", "fetch", "answer", "forget", "status", "cancel"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"version", "setup", "fetch", "answer", "forget", "status",
+                                               "cancel"}));
     EXPECT_TRUE(device.Calls().empty());
     GDPR::SetImplementation(nullptr);
     GDPR::ForgetUser();

@@ -55,7 +55,8 @@ protected:
         container.Bind<ZQStatesManager>().FromInstance(states);
         container.Bind<Corvalis::Services::IUserPrivacyImplementation>().FromInstance(&privacy);
         container.Bind<Corvalis::States::IGdprConsentRecord>().FromInstance(&record);
-        setup.RegisterState<GdprState>(true, Orvex::StatesManager::ZQStatesCachingMode::KeepInstanceAfterExit);
+        setup.RegisterState<GdprState>(true,
+                                       Orvex::StatesManager::ZQStatesCachingMode::KeepInstanceAfterExit);
     }
     // Enters the state; true once it has settled there.
     bool Enter() {
@@ -83,12 +84,22 @@ TEST_F(ConsentState, AsksOnlyWhenTheGameAndTheCachedConsentBothAsk) {
     } cases[] = {
         {"nothing cached, gate open", true, {}, {"enter", "gate", "ask"}},
         {"gate closed, nothing cached", false, {}, {"enter", "gate", "completed"}},
-        {"gate closed, the service asks", false, {TargetedAdsRecord(NotSeen, true, false)},
+        {"gate closed, the service asks",
+         false,
+         {TargetedAdsRecord(NotSeen, true, false)},
          {"enter", "gate", "completed"}},
-        {"given, the service asks", true, {TargetedAdsRecord(Answered, true, true)}, {"enter", "gate", "completed"}},
-        {"refused, the service does not ask", true, {TargetedAdsRecord(Answered, false, false)},
+        {"given, the service asks",
+         true,
+         {TargetedAdsRecord(Answered, true, true)},
          {"enter", "gate", "completed"}},
-        {"refused, the service asks", true, {TargetedAdsRecord(Answered, true, false)}, {"enter", "gate", "ask"}},
+        {"refused, the service does not ask",
+         true,
+         {TargetedAdsRecord(Answered, false, false)},
+         {"enter", "gate", "completed"}},
+        {"refused, the service asks",
+         true,
+         {TargetedAdsRecord(Answered, true, false)},
+         {"enter", "gate", "ask"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +114,8 @@ TEST_F(ConsentState, AsksOnlyWhenTheGameAndTheCachedConsentBothAsk) {
         Platform::Task<void> entered = state.InternalOnStateEnter();
         EXPECT_TRUE(entered.IsCompletedSuccessfully());
         EXPECT_EQ(hooks.calls, c.calls);
-        EXPECT_EQ(service.Consent().GetTargetedAdsConsent(), !c.cached.empty() && c.cached.back().consentIsGiven != 0);
+        EXPECT_EQ(service.Consent().GetTargetedAdsConsent(),
+                  !c.cached.empty() && c.cached.back().consentIsGiven != 0);
     }
 }
 
@@ -118,7 +130,8 @@ TEST_F(ConsentState, WithNothingCachedTheAnswerIsSentAndTheFlowMovesOn) {
         ASSERT_TRUE(entered.IsCompletedSuccessfully()) << "the state does not wait for the popup";
         accept ? privacy.confirm() : privacy.cancel();
         const std::string answer = accept ? "true" : "false";
-        EXPECT_EQ(privacy.calls, (std::vector<std::string>{"enter", "gate", "ask", "apply " + answer, "completed"}));
+        EXPECT_EQ(privacy.calls,
+                  (std::vector<std::string>{"enter", "gate", "ask", "apply " + answer, "completed"}));
         EXPECT_EQ(EntryPointsCalled(),
                   (std::vector<std::string>{"zr_gdpr_setUserAnswer", "zr_gdpr_fetchCurrentConsents"}))
             << "nothing was cached, so the answer is due";

@@ -68,7 +68,8 @@ TEST_F(Consent, AnAnswerIsSentAndRefetchedUnlessTheServiceHoldsExactlyIt) {
         {"the same answer, answered", TargetedAdsData(ConsentState::Answered, false, true), true, false},
         {"the same refusal, answered", TargetedAdsData(ConsentState::Answered, false, false), false, false},
         {"the same answer, not seen", TargetedAdsData(ConsentState::NotSeen, false, true), true, true},
-        {"the same answer, the service asks", TargetedAdsData(ConsentState::Answered, true, true), true, true},
+        {"the same answer, the service asks", TargetedAdsData(ConsentState::Answered, true, true), true,
+         true},
         {"a different answer", TargetedAdsData(ConsentState::Answered, false, true), false, true},
     };
     for (const auto& c : cases) {
@@ -126,7 +127,8 @@ TEST_F(Consent, AnAnswerFromAWorkerThreadReplacesTheCacheWholeWhileTheMainThread
     ConsentManager consent;
     std::atomic<bool> done{false};
     std::thread native([&] {
-        for (int i = 0; i < 20000; ++i) consent.SaveConsents(FetchConsentResult::Success, {i % 2 ? second : first});
+        for (int i = 0; i < 20000; ++i)
+            consent.SaveConsents(FetchConsentResult::Success, {i % 2 ? second : first});
         done = true;
     });
     int reads = 0;
@@ -164,10 +166,19 @@ TEST_F(Manager, SetUpNeedsUserTokenAndEndpointAndFetchesOnlyAfterASuccessfulSetU
         {"empty token", "user", "", "https://plinth.example", 1, {}},
         {"empty user id", "", "token", "https://plinth.example", 1, {}},
         {"no endpoint", "user", "token", "", 1, {}},
-        {"set-up fails", "user", "token", "https://plinth.example", 0,
+        {"set-up fails",
+         "user",
+         "token",
+         "https://plinth.example",
+         0,
          {"zr_gdpr_setupWithCustomToken", "zr_gdpr_setUserConsentApiVersion"}},
-        {"set up", "user", "token", "https://plinth.example", 1,
-         {"zr_gdpr_setupWithCustomToken", "zr_gdpr_setUserConsentApiVersion", "zr_gdpr_fetchCurrentConsents"}},
+        {"set up",
+         "user",
+         "token",
+         "https://plinth.example",
+         1,
+         {"zr_gdpr_setupWithCustomToken", "zr_gdpr_setUserConsentApiVersion",
+          "zr_gdpr_fetchCurrentConsents"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -221,14 +232,16 @@ TEST_F(Manager, AnAnswerIsAppliedThenSentThenHandedToTheCloseCallback) {
     EXPECT_EQ(privacy.calls, std::vector<std::string>{"ask"});
     privacy.confirm();
     EXPECT_EQ(privacy.calls, (std::vector<std::string>{"ask", "apply true"}));
-    EXPECT_EQ(EntryPointsCalled(), (std::vector<std::string>{"zr_gdpr_setUserAnswer", "zr_gdpr_fetchCurrentConsents"}));
+    EXPECT_EQ(EntryPointsCalled(),
+              (std::vector<std::string>{"zr_gdpr_setUserAnswer", "zr_gdpr_fetchCurrentConsents"}));
     EXPECT_EQ(order, std::vector<std::string>{"closed true after 2 bridge calls, cached true"});
 
     // The same answer again: the service holds it, so nothing is sent; the
     // hook and the close callback still run.
     device.ClearCalls();
     order.clear();
-    manager.ShowTargetedAdsConsentPopup([&](bool consent) { order.push_back(consent ? "closed true" : "closed false"); });
+    manager.ShowTargetedAdsConsentPopup(
+        [&](bool consent) { order.push_back(consent ? "closed true" : "closed false"); });
     privacy.confirm();
     EXPECT_TRUE(device.Calls().empty());
     EXPECT_EQ(order, std::vector<std::string>{"closed true"});
@@ -250,14 +263,17 @@ TEST_F(Manager, TheRevokePopupKeepsWithItsFirstButtonAndRevokesWithItsSecond) {
 
 TEST_F(Manager, AConsentsAnswerOnTheNativeThreadFillsTheCacheTheMainThreadReads) {
     device.SetAnswerMode(Gdpr::FetchCurrentConsents, AnswerMode::WorkerThread);
-    gdpr.SetConsentsAnswer(0, {TargetedAdsRecord(Answered, false, false), TargetedAdsRecord(Answered, false, true)});
+    gdpr.SetConsentsAnswer(
+        0, {TargetedAdsRecord(Answered, false, false), TargetedAdsRecord(Answered, false, true)});
     manager.SetupGdpr("user", "token");
     // The main thread reads while the answer arrives.
     bool sawEmpty = false;
     for (int i = 0; i < 1000 && !manager.Consent().GetTargetedAdsConsent(); ++i) {
         const auto cached = manager.Consent().CachedConsentData();
-        if (!cached) sawEmpty = true;
-        else EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
+        if (!cached)
+            sawEmpty = true;
+        else
+            EXPECT_EQ(*cached, TargetedAdsData(ConsentState::Answered, false, true));
         std::this_thread::yield();
     }
     (void)sawEmpty;

@@ -61,7 +61,8 @@ TEST(NativeEntryPoint, AMissingEntryPointIsAnErrorNamingItAndItsLibrary) {
     const struct {
         const char* library;
         const char* entryPoint;
-    } cases[] = {{"zrservices", "zr_missing"}, {"zrservices", "zr_answer"} /* defined in the other library */};
+    } cases[] = {{"zrservices", "zr_missing"},
+                 {"zrservices", "zr_answer"} /* defined in the other library */};
     for (const auto& c : cases) {
         NativeEntryPoint<std::int32_t()> entry{c.library, c.entryPoint};
         try {
@@ -147,20 +148,23 @@ TEST_F(ScriptedNativeDeviceTest, EachAnswerModeSendsTheAnswerWhenAndWhereItSays)
 }
 
 TEST_F(ScriptedNativeDeviceTest, CallsAreRecordedWithTheirArgumentsCopied) {
-    NativeEntryPoint<Gdpr::SetupWithCustomTokenFn> setup{Platform::Native::ZrServices, Gdpr::SetupWithCustomToken};
+    NativeEntryPoint<Gdpr::SetupWithCustomTokenFn> setup{Platform::Native::ZrServices,
+                                                         Gdpr::SetupWithCustomToken};
     {
         std::string user = "user-1";
         std::string token = "token";
         (void)setup(user.c_str(), token.c_str(), "https://plinth", nullptr);
         user.assign("overwritten");
     }
-    NativeEntryPoint<Gdpr::FetchCurrentConsentsFn> fetch{Platform::Native::ZrServices, Gdpr::FetchCurrentConsents};
+    NativeEntryPoint<Gdpr::FetchCurrentConsentsFn> fetch{Platform::Native::ZrServices,
+                                                         Gdpr::FetchCurrentConsents};
     fetch(nullptr, 1);
-    EXPECT_EQ(device.Calls(),
-              (std::vector<NativeCall>{
-                  {"zrservices", "zr_gdpr_setupWithCustomToken", {"user-1", "token", "https://plinth", "(null)"}},
-                  {"zrservices", "zr_gdpr_fetchCurrentConsents", {"<null>", "1"}},
-              }));
+    EXPECT_EQ(
+        device.Calls(),
+        (std::vector<NativeCall>{
+            {"zrservices", "zr_gdpr_setupWithCustomToken", {"user-1", "token", "https://plinth", "(null)"}},
+            {"zrservices", "zr_gdpr_fetchCurrentConsents", {"<null>", "1"}},
+        }));
     EXPECT_EQ(device.CallCount(Gdpr::FetchCurrentConsents), 1u);
 }
 

@@ -18,9 +18,9 @@
 namespace {
 
 std::int32_t ReadInt32(const std::uint8_t* bytes) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
-                                     static_cast<std::uint32_t>(bytes[2]) << 16 |
-                                     static_cast<std::uint32_t>(bytes[3]) << 24);
+    return static_cast<std::int32_t>(
+        static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+        static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(bytes[3]) << 24);
 }
 
 }  // namespace
@@ -33,7 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::int32_t count = ReadInt32(data + 4);
     const auto bytes = std::as_bytes(std::span(data + 8, size - 8));
     const std::vector<ZQServices::ConsentData> records = ZQServices::DecodeConsentRecords(bytes, count);
-    const std::size_t present = bytes.size() / ZQServices::GDPRMobileImplementation::MarshaledConsentDataBytes;
+    const std::size_t present =
+        bytes.size() / ZQServices::GDPRMobileImplementation::MarshaledConsentDataBytes;
     if (records.size() > present || (count <= 0 && !records.empty()) ||
         (count > 0 && records.size() > static_cast<std::size_t>(count))) {
         std::abort();

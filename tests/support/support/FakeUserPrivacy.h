@@ -30,7 +30,8 @@ public:
         confirm = std::move(acceptCallback);
         cancel = std::move(rejectCallback);
     }
-    void ShowConsentRevokePopup(std::function<void()> keepCallback, std::function<void()> revokeCallback) override {
+    void ShowConsentRevokePopup(std::function<void()> keepCallback,
+                                std::function<void()> revokeCallback) override {
         calls.push_back("revoke");
         confirm = std::move(keepCallback);
         cancel = std::move(revokeCallback);
@@ -42,7 +43,8 @@ public:
 
 // The game's account-deletion hooks with nothing behind them: a grace period
 // of `gracePeriodDays`, popups and visuals that do nothing.
-class FakeUserAccountDeletionImplementation final : public Corvalis::Services::IUserAccountDeletionImplementation {
+class FakeUserAccountDeletionImplementation final
+    : public Corvalis::Services::IUserAccountDeletionImplementation {
 public:
     std::int32_t gracePeriodDays = 30;
 
