@@ -138,7 +138,7 @@ OstrelClient::OstrelClient(Services services) : services_(std::move(services)), 
     timer_ = services_.MakeTimer ? services_.MakeTimer(step) : Platform::MakeThreadPoolTimer(step);
     firstRunOnCurrentDevice_ = Platform::PlayerPrefs::GetInt(FirstRunPreference, 0) == 0;
     if (firstRunOnCurrentDevice_) Platform::PlayerPrefs::SetInt(FirstRunPreference, 1);
-    globalParameters_.UserId = PendingUserIdTag;
+    globalParameters_.SetUserId(std::string(PendingUserIdTag));
 }
 
 OstrelClient::~OstrelClient() {
@@ -159,7 +159,7 @@ bool OstrelClient::Started() const {
 
 std::string OstrelClient::UserId() const {
     std::lock_guard lock(stateMutex_);
-    return globalParameters_.UserId;
+    return globalParameters_.UserId().value_or(std::string());
 }
 
 bool OstrelClient::ShouldPublishHttpRequestInfo() const {
@@ -187,7 +187,7 @@ void OstrelClient::SetUserId(std::string userId) {
     {
         std::lock_guard lock(stateMutex_);
         isPendingUserId_ = userId == PendingUserIdTag;
-        globalParameters_.UserId = std::move(userId);
+        globalParameters_.SetUserId(std::move(userId));
         store = serverContentPersistence_.get();
     }
     EvaluateTimer();
@@ -196,7 +196,7 @@ void OstrelClient::SetUserId(std::string userId) {
 
 void OstrelClient::SetSessionId(std::string sessionId) {
     std::lock_guard lock(stateMutex_);
-    globalParameters_.SessionId = std::move(sessionId);
+    globalParameters_.SetSessionId(std::move(sessionId));
 }
 
 std::string OstrelClient::IntakeUri(const std::string& apiKey) const {
@@ -296,7 +296,7 @@ std::optional<Event> OstrelClient::CreateEvent(const std::string& eventType, con
     Event event;
     {
         std::lock_guard lock(stateMutex_);
-        if (globalParameters_.SessionId.empty()) SendMissingKey("session_id");
+        if (globalParameters_.SessionId().value_or(std::string()).empty()) SendMissingKey("session_id");
         const bool hasEnvironment = environmentProperties_.has_value();
         if (!hasEnvironment || environmentProperties_->HmacKey().empty()) SendMissingKey("hmac_key");
         if (!hasEnvironment || environmentProperties_->ApiKey().empty()) {
@@ -561,7 +561,14 @@ void OstrelClient::WriteQueueFile(bool atStop) {
         queueChanged_ = false;
     }
     if (atStop) logger_.Info("Serializing events to " + path);
-    const std::optional<std::string> failure = AtomicFile::Write(path, OstrelQueueFile::Serialize(snapshot));
+    std::size_t leftOut = 0;
+    const std::string text = OstrelQueueFile::Serialize(snapshot, &leftOut);
+    if (leftOut > 0) {
+        logger_.Warning("The queue file keeps the newest events within " +
+                        std::to_string(OstrelQueueFile::MaxFileBytes) + " bytes: " + std::to_string(leftOut) +
+                        " oldest events were left out of it");
+    }
+    const std::optional<std::string> failure = AtomicFile::Write(path, text);
     std::lock_guard lock(eventsMutex_);
     if (failure) {
         logger_.Error("Wasn't able to serialize the events: " + *failure);
@@ -681,7 +688,7 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
     bool publishInfo = false;
     {
         std::lock_guard lock(stateMutex_);
-        currentUserId = globalParameters_.UserId;
+        currentUserId = globalParameters_.UserId().value_or(std::string());
         pending = isPendingUserId_;
         if (environmentProperties_) {
             environmentApiKey = environmentProperties_->ApiKey();

@@ -34,19 +34,36 @@ std::optional<std::int64_t> TicksMember(const Json::Map& map) {
 
 }  // namespace
 
-std::string OstrelQueueFile::Serialize(const std::vector<Event>& events) {
-    Json::Value::List list;
-    list.reserve(events.size());
-    for (const Event& event : events) {
-        list.emplace_back(Json::Map{
+std::string OstrelQueueFile::Serialize(const std::vector<Event>& events, std::size_t* leftOut) {
+    // The writer's compact array is its elements' texts joined by commas, so
+    // each element is written once and the newest that fit are kept.
+    std::vector<std::string> elements(events.size());
+    std::size_t total = 2;
+    std::size_t first = events.size();
+    while (first > 0) {
+        const Event& event = events[first - 1];
+        std::string element = Json::Serialize(Json::Value(Json::Map{
             {"globalParametersJson", event.globalParametersJson},
             {"type", event.type},
             {"json", event.json},
             {"apiKey", event.apiKey},
             {"timeCreated", event.timeCreated},
-        });
+        }));
+        const std::size_t needed = element.size() + (first == events.size() ? 0 : 1);
+        if (total + needed > MaxFileBytes) break;
+        total += needed;
+        elements[--first] = std::move(element);
     }
-    return Json::Serialize(Json::Value(std::move(list)));
+    if (leftOut != nullptr) *leftOut = first;
+    std::string text;
+    text.reserve(total);
+    text += '[';
+    for (std::size_t i = first; i < elements.size(); ++i) {
+        if (i != first) text += ',';
+        text += elements[i];
+    }
+    text += ']';
+    return text;
 }
 
 OstrelQueueFile::ParseResult OstrelQueueFile::Parse(std::string_view text, const std::string& apiKey,

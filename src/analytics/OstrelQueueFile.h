@@ -33,8 +33,10 @@ public:
 
     OstrelQueueFile() = delete;
 
-    // The file's text for `events`, in order.
-    [[nodiscard]] static std::string Serialize(const std::vector<Event>& events);
+    // The file's text for `events`, in order. When the whole would pass
+    // MaxFileBytes (which the reader refuses), the oldest events are left out
+    // until it fits; `leftOut` (when given) receives how many.
+    [[nodiscard]] static std::string Serialize(const std::vector<Event>& events, std::size_t* leftOut = nullptr);
 
     struct ParseResult {
         bool readable = false;      // the text is one JSON array
