@@ -54,7 +54,11 @@ private:
 // and carry the data of BuildEnvironmentSettings plus the ad services' ids
 // the services issued for the app, one per platform:
 //   "ironSourceAppKeyAndroid", "ironSourceAppKeyIos" (the mediation app keys),
-//   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids).
+//   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids);
+// and the in-house analytics intake of the environment:
+//   "ostrelApiKey", "ostrelHmacKey" (the intake's API key and the key that
+//   signs its bodies; never logged), "ostrelIntakeDomainSuffix" (the
+//   intake's host name after the API key label, with its leading ".").
 // An id left out is empty.
 class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSettings {
 public:
@@ -66,12 +70,18 @@ public:
     [[nodiscard]] const std::string& IronSourceAppKeyIos() const noexcept { return ironSourceAppKeyIos; }
     [[nodiscard]] const std::string& AdMobAppIdAndroid() const noexcept { return adMobAppIdAndroid; }
     [[nodiscard]] const std::string& AdMobAppIdIos() const noexcept { return adMobAppIdIos; }
+    [[nodiscard]] const std::string& OstrelApiKey() const noexcept { return ostrelApiKey; }
+    [[nodiscard]] const std::string& OstrelHmacKey() const noexcept { return ostrelHmacKey; }
+    [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
 
 private:
     std::string ironSourceAppKeyAndroid;
     std::string ironSourceAppKeyIos;
     std::string adMobAppIdAndroid;
     std::string adMobAppIdIos;
+    std::string ostrelApiKey;
+    std::string ostrelHmacKey;
+    std::string ostrelIntakeDomainSuffix;
 };
 
 // One category of the product catalogue: the names of its products.
