@@ -21,8 +21,9 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/http/HttpClient.h"
 #include "platform/tasks/Tasks.h"
-#include "platform/util/Crypto.h"
-#include "platform/util/Timer.h"
+#include "core/runtime/NoSynchronizationContextScope.h"
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Hmac.h"
 #include "platform/util/WallClock.h"
 
 namespace Orvex::Ostrel {
@@ -135,7 +136,7 @@ std::optional<ServerResponse> ProcessServerResponse(const std::string& text, con
 OstrelClient::OstrelClient(Services services) : services_(std::move(services)), randomGenerator_(std::random_device{}()) {
     httpClient_ = services_.HttpClient != nullptr ? services_.HttpClient : &Platform::Http::CurlHttpClient::Shared();
     auto step = [this] { TimerStep(); };
-    timer_ = services_.MakeTimer ? services_.MakeTimer(step) : Platform::MakeThreadPoolTimer(step);
+    timer_ = services_.MakeTimer ? services_.MakeTimer(step) : Platform::ThreadPoolTimer::Factory()(step);
     firstRunOnCurrentDevice_ = Platform::PlayerPrefs::GetInt(FirstRunPreference, 0) == 0;
     if (firstRunOnCurrentDevice_) Platform::PlayerPrefs::SetInt(FirstRunPreference, 1);
     globalParameters_.SetUserId(std::string(PendingUserIdTag));
@@ -143,6 +144,7 @@ OstrelClient::OstrelClient(Services services) : services_(std::move(services)), 
 
 OstrelClient::~OstrelClient() {
     analyticsEventSubscription_.Reset();
+    if (isSetup_) OstrelDatadog::SetRequestSender(nullptr);
     timer_.reset();
     WaitForTransmissions();
     OstrelClient* self = this;
@@ -229,6 +231,10 @@ void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::strin
         AnalyticsEventName, [this](const std::string&, const Core::ObjectArray& arguments) {
             OnAnalyticsEvent(arguments.empty() ? std::any() : arguments.front());
         });
+    // The library's metrics are announced as the client's own requests are.
+    OstrelDatadog::SetRequestSender([this](Platform::Http::IHttpClient& client, HttpRequest request) {
+        return SendHttpRequest(client, std::move(request));
+    });
     logger_.Info("Registered for Ad Analytics Events");
     logger_.Info("Server URI is (https://***" + services_.IntakeDomainSuffix + "/)");
     std::lock_guard lock(stateMutex_);
@@ -242,7 +248,7 @@ void OstrelClient::EvaluateTimer() {
         arm = started_ && !isPendingUserId_;
     }
     if (arm) {
-        timer_->Change(TransmissionIntervalMs, TransmissionIntervalMs);
+        timer_->Arm(std::chrono::milliseconds(TransmissionIntervalMs), std::chrono::milliseconds(TransmissionIntervalMs));
     } else {
         timer_->Disarm();
     }
@@ -685,7 +691,6 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
     bool pending = false;
     std::string environmentApiKey;
     std::string environmentHmacKey;
-    bool publishInfo = false;
     {
         std::lock_guard lock(stateMutex_);
         currentUserId = globalParameters_.UserId().value_or(std::string());
@@ -694,7 +699,6 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
             environmentApiKey = environmentProperties_->ApiKey();
             environmentHmacKey = environmentProperties_->HmacKey();
         }
-        publishInfo = shouldPublishHttpRequestInfo_;
     }
     std::string userId = PackageUserId(package.front().globalParametersJson).value_or(currentUserId);
     std::optional<std::string> replacement;
@@ -718,40 +722,23 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
     logger_.Info("Event package is " + describedBody);
 
     HttpRequest request;
-    if (services_.PrepareRequest) services_.PrepareRequest(request);
     request.method = "POST";
     request.url = IntakeUri(apiKey);
-    request.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
     request.headers.emplace_back("Accept", "application/json");
     request.headers.emplace_back("apikey", apiKey);
     request.headers.emplace_back("checksum", checksum);
+    request.headers.emplace_back("Content-Type", "text/plain; charset=utf-8");
     request.body = body;
+    // A redirect is an answer of its own (an unexpected status), never followed.
     request.followRedirects = false;
 
     logger_.Info("Making HTTP request");
-    std::string requestId;
-    if (publishInfo) {
-        requestId = OstrelAtomicCounter::GetAtomicId();
-        Core::EventDispatcher<>::GlobalInstance().Publish("NetworkRequestStart", Core::ObjectArray{std::any(requestId)});
-    }
-    Platform::Task<HttpResponse> sending = httpClient_->SendAsync(std::move(request));
+    Platform::Task<HttpResponse> sending = SendHttpRequest(*httpClient_, std::move(request));
     sending.Wait();
     const HttpResponse response = sending.GetResult();
-    if (publishInfo) {
-        HttpRequestResponse info;
-        info.url = IntakeUri(apiKey);
-        info.method = "POST";
-        if (response.error == HttpError::None) {
-            info.responseMessage = response;
-        } else {
-            info.exception = response.errorText;
-        }
-        Core::EventDispatcher<>::GlobalInstance().Publish("NetworkRequestEnd",
-                                                          Core::ObjectArray{std::any(info), std::any(requestId)});
-    }
 
     if (response.error != HttpError::None) {
-        if (response.error == HttpError::Resolve || response.error == HttpError::Connect) {
+        if (response.error == HttpError::Unreachable) {
             logger_.Info("Unable to reach Ostrel server, going to requeue events from request body: " + describedBody);
         } else {
             logger_.Error("Exception caught during event transmission, going to requeue events from request body: " +
@@ -810,6 +797,34 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
             Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, std::nullopt});
             break;
     }
+}
+
+namespace {
+
+Platform::Task<HttpResponse> AnnouncedSend(Platform::Http::IHttpClient& client, HttpRequest request) {
+    const std::string id = OstrelAtomicCounter::GetAtomicId();
+    HttpRequestResponse info;
+    info.url = request.url;
+    info.method = request.method;
+    auto& dispatcher = Core::EventDispatcher<>::GlobalInstance();
+    dispatcher.Publish("NetworkRequestStart", Core::ObjectArray{std::any(id)});
+    Platform::Task<HttpResponse> sending = client.SendAsync(std::move(request));
+    HttpResponse response = co_await sending;
+    if (response.error == HttpError::None) {
+        info.responseMessage = response;
+    } else {
+        info.exception = response.Describe();
+    }
+    dispatcher.Publish("NetworkRequestEnd", Core::ObjectArray{std::any(info), std::any(id)});
+    co_return response;
+}
+
+}  // namespace
+
+Platform::Task<HttpResponse> OstrelClient::SendHttpRequest(Platform::Http::IHttpClient& client, HttpRequest request) {
+    if (!ShouldPublishHttpRequestInfo()) return client.SendAsync(std::move(request));
+    auto scope = Core::NoSynchronizationContextScope::Enter();
+    return AnnouncedSend(client, std::move(request));
 }
 
 // ---- the body -----------------------------------------------------------------
@@ -888,7 +903,7 @@ std::string OstrelClient::BuildBody(const std::vector<Event>& package,
 }
 
 std::string OstrelClient::Checksum(const std::string& body, const std::string& hmacKey) {
-    return Platform::Base64Encode(Platform::HmacSha1(hmacKey, body));
+    return Platform::Crypto::ToBase64(Platform::Crypto::HmacSha1(hmacKey, body));
 }
 
 std::int64_t OstrelClient::UtcNowTicks() {

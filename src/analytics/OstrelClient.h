@@ -17,14 +17,14 @@
 #include "analytics/GlobalParameters.h"
 #include "analytics/IOstrel.h"
 #include "analytics/OstrelLogger.h"
+#include "platform/tasks/Task.h"
+#include "platform/tasks/Timer.h"
 #include "platform/util/EventSource.h"
 
-namespace Platform {
-class ITimer;
-}
 namespace Platform::Http {
 class IHttpClient;
 struct HttpRequest;
+struct HttpResponse;
 }  // namespace Platform::Http
 
 namespace Orvex::Ostrel {
@@ -65,25 +65,19 @@ public:
     static constexpr const char* FirstRunPreference = "ZQOstrelFR";
     static constexpr const char* AnalyticsEventName = "analytics_event";
 
-    // Makes the periodic timer whose expiries run `step`; created disarmed.
-    using TimerFactory = std::function<std::unique_ptr<Platform::ITimer>(std::function<void()> step)>;
-
     // What the client runs on. Every member has a default for programs.
     struct Services {
         // Borrowed; outlives the client. Null: the process-wide HTTP client.
         Platform::Http::IHttpClient* HttpClient = nullptr;
-        // Null: the platform's thread-pool timer.
-        TimerFactory MakeTimer;
+        // Makes the periodic timer of the transmission step (created
+        // disarmed). Null: the platform's thread-pool timer.
+        Platform::TimerFactory MakeTimer;
         // The folder of "Ostrel.data" and "SCP.data". Empty: the engine's
         // persistent data folder when the client is first set up.
         std::string PersistentDataPath;
         // The intake's host name after the API key label, with its leading
         // "." (and a ":port" where the build's settings give one).
         std::string IntakeDomainSuffix;
-        // Copied into every request (extra trust anchors, host-to-address
-        // overrides); the request's URL, method, headers and body are set
-        // by the client.
-        std::function<void(Platform::Http::HttpRequest&)> PrepareRequest;
     };
 
     explicit OstrelClient(Services services);
@@ -136,6 +130,14 @@ public:
     [[nodiscard]] static std::string Checksum(const std::string& body, const std::string& hmacKey);
     // Now, in 100 ns ticks since 0001-01-01 00:00:00 UTC (the platform wall clock).
     [[nodiscard]] static std::int64_t UtcNowTicks();
+    // Sends `request` on `client`; while ShouldPublishHttpRequestInfo is set,
+    // announced with "NetworkRequestStart" [id] and "NetworkRequestEnd"
+    // [HttpRequestResponse, id] on the global text-keyed dispatcher. The
+    // task resumes on the HTTP client's thread (never needs the main
+    // thread), so it may be waited for on any thread. The library's metrics
+    // send through it too.
+    [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendHttpRequest(Platform::Http::IHttpClient& client,
+                                                                               Platform::Http::HttpRequest request);
 
 private:
     struct InFlight {
