@@ -35,8 +35,6 @@ using Platform::Http::HttpError;
 using Platform::Http::HttpRequest;
 using Platform::Http::HttpResponse;
 
-std::atomic<OstrelClient*> installedClient{nullptr};
-
 // Ticks from 0001-01-01 to 1970-01-01 UTC.
 constexpr std::int64_t UnixEpochTicks = 621355968000000000;
 constexpr std::int64_t TicksPerMillisecond = 10000;
@@ -97,23 +95,23 @@ std::size_t TextBytes(const std::vector<Event>& package) {
 }
 
 // Processes a 2xx answer's text; nothing when it is not a JSON object.
-std::optional<ServerResponse> ProcessServerResponse(const std::string& text, const std::set<std::string>& types,
+std::shared_ptr<const ServerResponse> ProcessServerResponse(const std::string& text, const std::set<std::string>& types,
                                                     const std::string& userId, OstrelLogger& logger) {
     Json::Value value;
     try {
         value = Json::Deserialize(text);
     } catch (const Json::FormatException& error) {
         logger.Error(std::string("Caught the following exception during ProcessServerResponse: ") + error.what());
-        return std::nullopt;
+        return nullptr;
     }
     const auto* map = value.TryGet<Json::Map>();
     if (map == nullptr) {
         logger.Error("Caught the following exception during ProcessServerResponse: the response is not a JSON object");
-        return std::nullopt;
+        return nullptr;
     }
-    ServerResponse response;
-    response.userId = userId;
-    response.originClientEvents = types;
+    auto response = std::make_shared<ServerResponse>();
+    response->userId = userId;
+    response->originClientEvents = types;
     if (const Json::Value* content = map->Find("content")) {
         if (const auto* list = content->TryGet<Json::Value::List>()) {
             for (std::size_t index = 0; index < list->size(); ++index) {
@@ -122,8 +120,8 @@ std::optional<ServerResponse> ProcessServerResponse(const std::string& text, con
                     logger.Error("Invalid content format: element " + std::to_string(index));
                     continue;
                 }
-                if (auto serverContent = ServerContentFactory::FromDictionary(*element)) {
-                    response.contents.push_back(std::move(serverContent));
+                if (auto serverContent = ServerContentFactory::FromDictionary(*element, logger)) {
+                    response->contents.push_back(std::move(serverContent));
                 }
             }
         }
@@ -147,12 +145,8 @@ OstrelClient::~OstrelClient() {
     if (isSetup_) OstrelDatadog::SetRequestSender(nullptr);
     timer_.reset();
     WaitForTransmissions();
-    OstrelClient* self = this;
-    installedClient.compare_exchange_strong(self, nullptr);
+    if (IOstrel::Instance() == this) IOstrel::SetInstance(nullptr);
 }
-
-OstrelClient* OstrelClient::Instance() noexcept { return installedClient.load(); }
-void OstrelClient::SetInstance(OstrelClient* client) noexcept { installedClient.store(client); }
 
 bool OstrelClient::Started() const {
     std::lock_guard lock(stateMutex_);
@@ -220,7 +214,7 @@ void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::strin
     SendCounter("tech_init", OstrelDatadog::SampleRate::TenPercent);
     const std::string folder =
         services_.PersistentDataPath.empty() ? Platform::Application::PersistentDataPath() : services_.PersistentDataPath;
-    auto store = std::make_unique<ServerContentPersistence>(folder);
+    auto store = std::make_unique<ServerContentPersistence>(folder, logger_, [this] { return UserId(); });
     {
         std::lock_guard lock(stateMutex_);
         vipEvents_ = {"init", "client_init"};
@@ -361,7 +355,7 @@ void OstrelClient::TransmitWithResponse(std::string eventType, std::string json,
     std::optional<Event> event = CreateEvent(eventType, json);
     if (!event) {
         logger_.Error("Failed to create event " + described + "! TransmitWithResponse failed");
-        Answer(callback, TransmitResponse{TransmitResponseError::FailedToCreateEventBeforeTransmitting, std::nullopt});
+        Answer(callback, TransmitResponse{TransmitResponseError::FailedToCreateEventBeforeTransmitting, nullptr});
         return;
     }
     bool pending = false;
@@ -373,7 +367,7 @@ void OstrelClient::TransmitWithResponse(std::string eventType, std::string json,
     package.push_back(std::move(*event));
     if (pending) {
         logger_.Info("User id is pending, going to queue instead of transmit " + described + ".");
-        Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmitPendingUserId, std::nullopt});
+        Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmitPendingUserId, nullptr});
         std::lock_guard lock(eventsMutex_);
         AppendLocked(std::move(package));
         return;
@@ -744,7 +738,7 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
             logger_.Error("Exception caught during event transmission, going to requeue events from request body: " +
                           describedBody + ". For more information check exception: " + response.Describe());
         }
-        Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, std::nullopt});
+        Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
         FinishInFlight(id, true);
         return;
     }
@@ -755,18 +749,18 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
     switch (response.status / 100) {
         case 2: {
             logger_.Info("Server response received with success: " + DescribeText(0, response.body.size()));
-            std::optional<ServerResponse> processed =
+            std::shared_ptr<const ServerResponse> processed =
                 ProcessServerResponse(response.body, EventTypes(package), userId, logger_);
             FinishInFlight(id, false);
             OnMainThread([this, callback, processed = std::move(processed)] {
                 if (!processed) {
                     if (callback) callback(TransmitResponse{TransmitResponseError::FailedToParseResponseFromServer,
-                                                            std::nullopt});
+                                                            nullptr});
                     return;
                 }
-                if (callback) callback(TransmitResponse{TransmitResponseError::None, *processed});
-                Core::EventDispatcher<>::GlobalInstance().Publish(ServerResponse::EventDispatcherEventName,
-                                                                  Core::ObjectArray{std::any(*processed)});
+                if (callback) callback(TransmitResponse{TransmitResponseError::None, processed});
+                Core::EventDispatcher<>::GlobalInstance().Publish(std::string(ServerResponse::EventDispatcherEventName),
+                                                                  Core::ObjectArray{std::any(processed)});
                 logger_.Info("Dispatched ostrel response for " + std::to_string(processed->originClientEvents.size()) +
                              " client events with " + std::to_string(processed->contents.size()) +
                              " server contents");
@@ -782,19 +776,19 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
                               ".");
             }
             FinishInFlight(id, false);
-            Answer(callback, TransmitResponse{TransmitResponseError::InvalidRequest, std::nullopt});
+            Answer(callback, TransmitResponse{TransmitResponseError::InvalidRequest, nullptr});
             break;
         case 5:
             logger_.Warning("Unable to reach Ostrel server, going to requeue events from request body: " +
                             describedBody);
-            Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, std::nullopt});
+            Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
             FinishInFlight(id, true);
             break;
         default:
             logger_.Error("Http request response with unexpected status code:" + code +
                           ", going to skip response processing for server contents.");
             FinishInFlight(id, false);
-            Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, std::nullopt});
+            Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
             break;
     }
 }
@@ -813,7 +807,7 @@ Platform::Task<HttpResponse> AnnouncedSend(Platform::Http::IHttpClient& client, 
     if (response.error == HttpError::None) {
         info.responseMessage = response;
     } else {
-        info.exception = response.Describe();
+        info.exception = std::make_exception_ptr(std::runtime_error(response.Describe()));
     }
     dispatcher.Publish("NetworkRequestEnd", Core::ObjectArray{std::any(info), std::any(id)});
     co_return response;

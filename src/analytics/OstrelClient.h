@@ -81,17 +81,12 @@ public:
     };
 
     explicit OstrelClient(Services services);
-    // Disarms the timer and waits for the sends in flight. The queue is not
-    // written: Stop does that (the last timer step's file stays as it was).
+    // Disarms the timer and waits for the sends in flight; uninstalls the
+    // client when it is IOstrel::Instance(). The queue is not written: Stop
+    // does that (the last timer step's file stays as it was).
     ~OstrelClient() override;
     OstrelClient(const OstrelClient&) = delete;
     OstrelClient& operator=(const OstrelClient&) = delete;
-
-    // The process's client (installed by the game's installer). Null until
-    // one is installed.
-    [[nodiscard]] static OstrelClient* Instance() noexcept;
-    // Borrowed until replaced (null uninstalls).
-    static void SetInstance(OstrelClient* client) noexcept;
 
     [[nodiscard]] bool Started() const override;
     [[nodiscard]] OstrelLogger& Logger() override { return logger_; }
