@@ -53,7 +53,7 @@ Services::MatchStatistics HeadlessMatchStatisticsTracker::Current() const {
 Platform::Task<Platform::Http::HttpResponse> OfflineHttpClient::SendAsync(Platform::Http::HttpRequest request) {
     requested.push_back(request.url);
     Platform::Http::HttpResponse response;
-    response.error = Platform::Http::HttpError::Connection;
+    response.error = Platform::Http::HttpError::Unreachable;
     return Platform::Task<Platform::Http::HttpResponse>::FromResult(std::move(response));
 }
 

@@ -60,7 +60,7 @@ private:
 };
 
 // An HTTP client without a network: every request fails at once as a
-// refused connection (HttpError::Connection), and its address is kept.
+// refused connection (HttpError::Unreachable), and its address is kept.
 class OfflineHttpClient final : public Platform::Http::IHttpClient {
 public:
     [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendAsync(Platform::Http::HttpRequest request) override;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <string>
+#include "platform/crypto/Base64.h"
 
 namespace Corvalis::Services {
 
 // Standard Base64 of bytes, and back (false for text that is not Base64).
-[[nodiscard]] std::string ToBase64(const std::string& bytes);
-[[nodiscard]] bool FromBase64(const std::string& text, std::string& bytes);
+using Platform::Crypto::FromBase64;
+using Platform::Crypto::ToBase64;
 
 }  // namespace Corvalis::Services

@@ -26,12 +26,16 @@ struct HttpRequest {
     double timeoutSeconds = 30;
     // A body longer than this ends the transfer with HttpError::TooLarge.
     std::size_t maxResponseBytes = DefaultMaxResponseBytes;
+    // Whether a 3xx answer with a Location is followed (at most 5 hops, http
+    // and https only). When false, the 3xx answer is the response.
+    bool followRedirects = true;
 };
 
 enum class HttpError {
     None,        // a response arrived (whatever its status)
-    Timeout,     // the time-out passed first
-    Connection,  // no connection (refused, unreachable, name not resolved, TLS failure)
+    Timeout,      // the time-out passed first
+    Unreachable,  // the host name did not resolve, or no connection could be opened (refused, no route)
+    Connection,   // a connection was opened but failed: TLS handshake or certificate, dropped, reset
     TooLarge,    // the body passed maxResponseBytes
     InvalidUrl,  // not an http or https address
     Other,
@@ -62,12 +66,33 @@ public:
                                 std::size_t maxResponseBytes = DefaultMaxResponseBytes);
 };
 
+// Names a host's address for one client, in place of the name service:
+// requests for `host` on `port` connect to `address` (IPv4 or IPv6 text),
+// while TLS still checks the certificate against `host`.
+struct HostAddressOverride {
+    std::string host;
+    std::uint16_t port = 0;
+    std::string address;
+};
+
+// How one client connects. Certificates are always verified (peer and host
+// name); extra trust anchors are added to the system's, never in place of it.
+struct HttpClientOptions {
+    // Certificate authorities, PEM text (one or more certificates each),
+    // trusted beside the system's own.
+    std::vector<std::string> extraTrustAnchorsPem;
+    std::vector<HostAddressOverride> hostOverrides;
+};
+
 // IHttpClient over libcurl: one background thread drives every transfer of
 // the client. Destroying the client ends the transfers still running; their
 // tasks complete with HttpError::Other ("The HTTP client was stopped.").
 class CurlHttpClient final : public IHttpClient {
 public:
     CurlHttpClient();
+    // Throws std::invalid_argument for a trust anchor that is not PEM
+    // certificate text, or an override whose host or address is malformed.
+    explicit CurlHttpClient(HttpClientOptions options);
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -79,7 +104,12 @@ public:
 
 private:
     struct Transfer;
+    struct TrustAnchors;
     void Loop();
+    void Configure(Transfer& transfer);
+
+    std::shared_ptr<const TrustAnchors> trustAnchors_;  // null when none were given
+    std::vector<std::string> resolveEntries_;           // "host:port:address"
 
     std::mutex mutex_;
     std::deque<std::unique_ptr<Transfer>> pending_;

@@ -22,9 +22,10 @@ using JavaProxyPtr = std::shared_ptr<JavaProxy>;
 using StringArray = std::vector<std::string>;
 
 // A value crossing the boundary: Java null (monostate), boolean, int, double,
-// String, String[], an object, or a proxy handed to Java.
+// String, String[], an object, a proxy handed to Java, long, or float. The
+// alternative held is the Java type: a field set with an int is an int field.
 using JavaValue = std::variant<std::monostate, bool, std::int32_t, double, std::string, StringArray, JavaObjectPtr,
-                               JavaProxyPtr>;
+                               JavaProxyPtr, std::int64_t, float>;
 using JavaArgs = std::vector<JavaValue>;
 
 // A Java call that failed: a missing class, method or field, a value of
@@ -58,6 +59,10 @@ public:
     [[nodiscard]] virtual JavaValue Get(const std::string& fieldName) const = 0;
     // Calls an instance method; throws JavaException when there is none.
     virtual JavaValue Call(const std::string& methodName, const JavaArgs& args) = 0;
+    // Sets a public instance field by name to a value of the field's Java
+    // type; throws JavaException when there is no such field or it has
+    // another type.
+    virtual void Set(const std::string& fieldName, const JavaValue& value) = 0;
 
     template <class T>
     [[nodiscard]] T Get(const std::string& fieldName) const {
@@ -84,6 +89,10 @@ public:
 private:
     std::string javaInterface_;
 };
+
+// The Java list class native code fills to hand lists of objects to Java:
+// created with no arguments, filled with "add" (one object; answers true).
+inline constexpr const char* JavaArrayListClass = "java.util.ArrayList";
 
 // JNI's success code of AttachCurrentThread.
 inline constexpr int JavaAttachOk = 0;

@@ -4,10 +4,12 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "platform/crypto/Base64.h"
 #include "qbx.proto/qbx.pb.h"
 
 namespace Orvex::Qbx {
@@ -40,24 +42,7 @@ std::shared_ptr<const ProductPropertyValueChanges> NoChange() { return std::make
 
 // The standard padded Base64 text of the bytes.
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
-    static constexpr char Alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string text;
-    text.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t word = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        for (int shift = 18; shift >= 0; shift -= 6) text += Alphabet[(word >> shift) & 0x3F];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest > 0) {
-        std::uint32_t word = std::uint32_t{bytes[i]} << 16;
-        if (rest == 2) word |= std::uint32_t{bytes[i + 1]} << 8;
-        text += Alphabet[(word >> 18) & 0x3F];
-        text += Alphabet[(word >> 12) & 0x3F];
-        text += rest == 2 ? Alphabet[(word >> 6) & 0x3F] : '=';
-        text += '=';
-    }
-    return text;
+    return Platform::Crypto::ToBase64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // One byte array per record: the encoding of the whole Any. Absent for none.

@@ -60,7 +60,7 @@ TEST_F(OfflineMatchmaking, NoRequestLeavesTheMachine) {
     Corvalis::Headless::OfflineHttpClient http;
     auto response = http.GetAsync("https://example.com/bot.png");
     ASSERT_TRUE(response.IsCompletedSuccessfully());
-    EXPECT_EQ(response.GetResult().error, Platform::Http::HttpError::Connection);
+    EXPECT_EQ(response.GetResult().error, Platform::Http::HttpError::Unreachable);
     EXPECT_EQ(http.Requested(), std::vector<std::string>{"https://example.com/bot.png"});
     Corvalis::Headless::OfflineSocketFactory sockets;
     EXPECT_THROW((void)sockets.CreateSocket(), Platform::Net::SocketException);

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -10,32 +11,66 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "support/TestPki.h"
 
 namespace CorvaTest {
 
 // A small HTTP/1.1 server on 127.0.0.1 and an ephemeral port, for tests that
-// fetch content over the network. It starts in the constructor and stops in
-// the destructor (or Stop()), inside the test. Each connection carries one
-// request and is closed after the answer.
+// fetch or post over the network, in plain HTTP or over TLS. It starts in the
+// constructor and stops in the destructor (or Stop()), inside the test. Each
+// connection carries one request and is closed after the answer.
 //
 // Paths are matched without their query string. A path is answered, in order
 // of precedence: by its fault (Fail, Drop), after its hold (Hold) or delay
-// (Delay) is over, with the file set for it (SetFile), else from the served
-// folder (ServeFolder), else 404. GET and HEAD are served; other methods get
-// 405. All members are thread-safe.
+// (Delay) is over, with the next scripted answer (Script), with the file set
+// for it (SetFile), else from the served folder (ServeFolder), else 404. GET,
+// HEAD, POST and PUT are served alike (a request body is read by its
+// Content-Length and recorded); other methods get 405. All members are
+// thread-safe.
 class LoopbackHttpServer {
 public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    // One answer of a script.
+    struct Answer {
+        int status = 200;
+        std::string body;
+        std::string contentType = "application/json";
+        Headers headers;  // extra headers, such as "Location"
+    };
+
+    // One request as it arrived.
+    struct Request {
+        std::string method;
+        std::string target;  // path and query string
+        std::string path;    // without the query string
+        Headers headers;     // in arrival order, names as sent
+        std::string body;
+
+        // The first header of that name (case-insensitive); empty when none.
+        [[nodiscard]] std::string Header(const std::string& name) const;
+    };
+
+    // Plain HTTP.
     LoopbackHttpServer();
+    // HTTPS with `identity` (TestPki::IssueServer for the names the test
+    // uses, or TestPki::Server(...)).
+    explicit LoopbackHttpServer(const TlsIdentity& identity);
     ~LoopbackHttpServer();
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
     LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
     [[nodiscard]] std::uint16_t Port() const noexcept { return port_; }
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://..." over TLS).
     [[nodiscard]] std::string BaseUrl() const;
     // BaseUrl() + path ("/a/b.json").
     [[nodiscard]] std::string Url(const std::string& path) const;
+    // The address of `path` under another host name, for a client that
+    // overrides the host's address to 127.0.0.1: "https://<host>:<port><path>".
+    [[nodiscard]] std::string UrlFor(const std::string& host, const std::string& path) const;
 
     void SetFile(const std::string& path, std::string body, int status = 200,
                  std::string contentType = "application/octet-stream");
@@ -52,7 +87,11 @@ public:
     void Release(const std::string& path);
     // Answers `path` only after `milliseconds` of wall time.
     void Delay(const std::string& path, int milliseconds);
-    // Removes every fault, hold and delay of `path`.
+    // Answers the next requests of `path` with `answers`, one each, in
+    // order (appended to what is left of an earlier script); once used up,
+    // the path is answered as without a script.
+    void Script(const std::string& path, std::vector<Answer> answers);
+    // Removes every fault, hold, delay and script of `path`.
     void Clear(const std::string& path);
 
     // The paths requested so far, in arrival order (with their query strings).
@@ -61,6 +100,10 @@ public:
     [[nodiscard]] std::size_t RequestCount(const std::string& path) const;
     // How many requests are waiting in a hold right now.
     [[nodiscard]] std::size_t HeldCount() const;
+    // Every request with its method, headers and body, in arrival order.
+    [[nodiscard]] std::vector<Request> RecordedRequests() const;
+    // Those of `path` (query string ignored).
+    [[nodiscard]] std::vector<Request> RecordedRequests(const std::string& path) const;
 
     // Stops accepting, releases held requests and joins every thread. Idempotent.
     void Stop();
@@ -70,12 +113,16 @@ private:
         std::string body;
         int status = 200;
         std::string contentType;
+        Headers headers;
     };
+    class Connection;
 
+    void Listen();
     void AcceptLoop();
-    void Serve(int connection);
+    void Serve(Connection& connection);
     [[nodiscard]] std::optional<File> FromFolder(const std::string& path) const;
 
+    void* tls_ = nullptr;  // SSL_CTX*, null for plain HTTP
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::atomic<bool> stopping_{false};
@@ -90,6 +137,8 @@ private:
     std::set<std::string> holds_;
     std::map<std::string, int> delays_;
     std::vector<std::string> requests_;
+    std::vector<Request> recorded_;
+    std::map<std::string, std::deque<Answer>> scripts_;
     std::size_t heldCount_ = 0;
     std::vector<std::thread> connectionThreads_;
 };

@@ -3,6 +3,7 @@
 #include <openssl/types.h>
 
 #include <string>
+#include <vector>
 
 namespace CorvaTest {
 
@@ -29,9 +30,13 @@ public:
     // The authority a test passes to its client as an extra trust anchor.
     [[nodiscard]] const std::string& TrustedCaPem() const noexcept { return trustedCaPem_; }
     [[nodiscard]] const TlsIdentity& Server(ServerCertificate kind) const;
+    // A server certificate of the trusted authority for the DNS names asked
+    // ("api.intake.test"; also "*.intake.test"), valid from yesterday for 30 days.
+    [[nodiscard]] TlsIdentity IssueServer(const std::vector<std::string>& dnsNames) const;
 
 private:
     std::string trustedCaPem_;
+    std::string trustedCaKeyPem_;
     TlsIdentity valid_;
     TlsIdentity wrongHostName_;
     TlsIdentity expired_;
