@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "analytics/AtomicFile.h"
+#include "analytics/OstrelAtomicCounter.h"
 #include "analytics/OstrelDatadog.h"
 #include "analytics/OstrelEventText.h"
 #include "analytics/OstrelQueueFile.h"
@@ -844,8 +845,11 @@ std::string OstrelClient::BuildBody(const std::vector<Event>& package,
     std::vector<const Event*> ordered;
     ordered.reserve(package.size());
     for (const Event& event : package) ordered.push_back(&event);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const Event* a, const Event* b) { return a->type < b->type; });
+    // By type; events of one type keep their package order (the pointers
+    // are in package order).
+    std::sort(ordered.begin(), ordered.end(), [](const Event* a, const Event* b) {
+        return a->type != b->type ? a->type < b->type : a < b;
+    });
 
     std::size_t capacity = globalParameters.size() + 128;
     const std::string* previousType = nullptr;

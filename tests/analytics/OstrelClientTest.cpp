@@ -32,6 +32,14 @@ using Orvex::Ostrel::TransmitResponse;
 using Orvex::Ostrel::TransmitResponseError;
 using Platform::LogLevel;
 
+LoopbackHttpServer::Answer Reply(int status, std::string body = "", LoopbackHttpServer::Headers headers = {}) {
+    LoopbackHttpServer::Answer answer;
+    answer.status = status;
+    answer.body = std::move(body);
+    answer.headers = std::move(headers);
+    return answer;
+}
+
 std::string Numbered(int n) { return "{\"n\":" + std::to_string(n) + "}"; }
 
 std::vector<std::int64_t> Numbers(const Json::Value::List& events) {
@@ -91,7 +99,7 @@ TEST_F(OstrelClientTest, PostsTheSignedBodyWithItsHeadersInOrder) {
 
 TEST_F(OstrelClientTest, NoLogLineCarriesAKeyAUserIdOrAnEventText) {
     StartClient("user-secret-id", "s-1");
-    server.Script("/", {{200, R"({"content":[{"type":"user_property","name":"p","value":"response-text"}]})"}});
+    server.Script("/", {Reply(200, R"({"content":[{"type":"user_property","name":"p","value":"response-text"}]})")});
     ASSERT_TRUE(client->Queue("tutorial_funnel", R"({"marker":"event-text"})"));
     ASSERT_TRUE(FireTimer());
     SettleSends();
@@ -117,13 +125,11 @@ struct AnswerCase {
 TEST_F(OstrelClientTest, EachAnswerGivesItsCallbackErrorAndDropsOrRequeues) {
     const std::string contents = R"({"content":[{"type":"user_property","name":"a","value":"1"},7]})";
     const AnswerCase cases[] = {
-        {"200 with contents", LoopbackHttpServer::Answer{200, contents}, TransmitResponseError::None, false},
-        {"200 empty", LoopbackHttpServer::Answer{200, ""}, TransmitResponseError::FailedToParseResponseFromServer,
-         false},
-        {"404", LoopbackHttpServer::Answer{404, "no such api"}, TransmitResponseError::InvalidRequest, false},
-        {"503", LoopbackHttpServer::Answer{503, ""}, TransmitResponseError::FailedToTransmit, true},
-        {"302", LoopbackHttpServer::Answer{302, "", "text/plain", {{"Location", "/elsewhere"}}},
-         TransmitResponseError::FailedToTransmit, false},
+        {"200 with contents", Reply(200, contents), TransmitResponseError::None, false},
+        {"200 empty", Reply(200), TransmitResponseError::FailedToParseResponseFromServer, false},
+        {"404", Reply(404, "no such api"), TransmitResponseError::InvalidRequest, false},
+        {"503", Reply(503), TransmitResponseError::FailedToTransmit, true},
+        {"302", Reply(302, "", {{"Location", "/elsewhere"}}), TransmitResponseError::FailedToTransmit, false},
         {"closed port", std::nullopt, TransmitResponseError::FailedToTransmit, true},
     };
     for (const AnswerCase& c : cases) {
@@ -150,13 +156,13 @@ TEST_F(OstrelClientTest, EachAnswerGivesItsCallbackErrorAndDropsOrRequeues) {
         EXPECT_EQ(Posts().size() - postsBefore, c.answer ? 1u : 0u);
         EXPECT_EQ(server.RequestCount("/elsewhere"), 0u);
         if (c.error == TransmitResponseError::None) {
-            ASSERT_TRUE(responses[0].response.has_value());
+            ASSERT_NE(responses[0].response, nullptr);
             EXPECT_EQ(responses[0].response->userId, "u-1");
             EXPECT_EQ(responses[0].response->contents.size(), 1u);
             EXPECT_EQ(responses[0].response->originClientEvents, std::set<std::string>{"tutorial_funnel"});
             EXPECT_EQ(published.size(), 1u);
         } else {
-            EXPECT_FALSE(responses[0].response.has_value());
+            EXPECT_EQ(responses[0].response, nullptr);
             EXPECT_TRUE(published.empty());
         }
         client->Stop();
@@ -173,7 +179,7 @@ TEST_F(OstrelClientTest, EachAnswerGivesItsCallbackErrorAndDropsOrRequeues) {
 TEST_F(OstrelClientTest, ARequeuedPackageGoesBackToTheFrontOfTheQueue) {
     StartClient();
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(n)));
-    server.Script("/", {{503, ""}});
+    server.Script("/", {Reply(503)});
     ASSERT_TRUE(FireTimer());
     ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(4)));
     ASSERT_TRUE(FireTimer());
