@@ -6,6 +6,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 
@@ -107,6 +108,7 @@ TestPki::TestPki() {
     CertificatePtr stranger = MakeCertificate({"Unknown Test Authority", "", true, -Day, 30 * Day, 2},
                                               strangerKey.get(), nullptr, strangerKey.get());
     trustedCaPem_ = ToPem(trusted.get());
+    trustedCaKeyPem_ = ToPem(trustedKey.get());
 
     const std::string keyPem = ToPem(serverKey.get());
     auto leaf = [&](const CertificateSpec& spec, X509* issuer, EVP_PKEY* issuerKey) {
@@ -128,6 +130,25 @@ const TlsIdentity& TestPki::Server(ServerCertificate kind) const {
         case ServerCertificate::Untrusted: return untrusted_;
     }
     return valid_;
+}
+
+TlsIdentity TestPki::IssueServer(const std::vector<std::string>& dnsNames) const {
+    Check(!dnsNames.empty(), "no host name asked");
+    std::unique_ptr<BIO, decltype(&BIO_free)> caBio(
+        BIO_new_mem_buf(trustedCaPem_.data(), static_cast<int>(trustedCaPem_.size())), BIO_free);
+    CertificatePtr authority(PEM_read_bio_X509(caBio.get(), nullptr, nullptr, nullptr), X509_free);
+    std::unique_ptr<BIO, decltype(&BIO_free)> keyBio(
+        BIO_new_mem_buf(trustedCaKeyPem_.data(), static_cast<int>(trustedCaKeyPem_.size())), BIO_free);
+    KeyPtr authorityKey(PEM_read_bio_PrivateKey(keyBio.get(), nullptr, nullptr, nullptr), EVP_PKEY_free);
+    Check(authority != nullptr && authorityKey != nullptr, "authority");
+
+    std::string altNames;
+    for (const std::string& name : dnsNames) altNames += (altNames.empty() ? "DNS:" : ",DNS:") + name;
+    static std::atomic<long> serial{100};
+    KeyPtr key = NewKey();
+    CertificatePtr certificate = MakeCertificate({dnsNames.front(), altNames, false, -Day, 30 * Day, ++serial},
+                                                 key.get(), authority.get(), authorityKey.get());
+    return TlsIdentity{ToPem(certificate.get()), ToPem(key.get())};
 }
 
 bool UseServerIdentity(SSL_CTX* context, const TlsIdentity& identity) {

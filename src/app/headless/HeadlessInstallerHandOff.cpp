@@ -56,6 +56,8 @@ void BindShared(DiContainer& container, const std::shared_ptr<T>& instance,
 
 HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
     StoreModule.SetAutoDeliver(true);
+    // Native modules the program does not play accept their calls and do nothing.
+    Java.SetLenient(true);
     Platform::Java::JavaInterop::SetCurrent(&Java);
 }
 

@@ -46,7 +46,8 @@ public:
 // The phone's native store module is played by the scriptable module inside
 // a Java VM of the hand-off's own, installed when the hand-off is made: the
 // game's purchase service talks to it through the store bridge. It delivers
-// every purchase it accepts at once (a program has no one to pay).
+// every purchase it accepts at once (a program has no one to pay). The VM is
+// lenient: calls of other native modules are accepted and do nothing.
 //
 // Make it before the installer and keep it until the container's services
 // are gone (it owns what they borrow). Main thread, engine running.

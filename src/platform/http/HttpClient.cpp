@@ -1,8 +1,16 @@
 #include "platform/http/HttpClient.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
+#include <stdexcept>
 
 namespace Platform::Http {
 
@@ -33,8 +41,10 @@ HttpError ErrorOf(CURLcode code) {
         case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Unreachable;
         case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CACERT_BADFILE:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
@@ -43,7 +53,60 @@ HttpError ErrorOf(CURLcode code) {
     }
 }
 
+// A host name as a URL carries it: letters, digits, '-' and '.'.
+bool IsHostName(const std::string& host) {
+    return !host.empty() && host.size() <= 253 && std::all_of(host.begin(), host.end(), [](unsigned char c) {
+        return std::isalnum(c) != 0 || c == '-' || c == '.';
+    });
+}
+
+// The address as libcurl's resolve list wants it ("[::1]" for IPv6); empty
+// when the text is not an IP address.
+std::string ResolveAddress(const std::string& address) {
+    unsigned char buffer[sizeof(in6_addr)];
+    if (inet_pton(AF_INET, address.c_str(), buffer) == 1) return address;
+    if (inet_pton(AF_INET6, address.c_str(), buffer) == 1) return "[" + address + "]";
+    return {};
+}
+
 }  // namespace
+
+// The extra certificate authorities, parsed once; each transfer's TLS context
+// gets them beside the system's store.
+struct CurlHttpClient::TrustAnchors {
+    std::vector<X509*> certificates;
+
+    TrustAnchors() = default;
+    TrustAnchors(const TrustAnchors&) = delete;
+    TrustAnchors& operator=(const TrustAnchors&) = delete;
+    ~TrustAnchors() {
+        for (X509* certificate : certificates) X509_free(certificate);
+    }
+
+    void Add(const std::string& pem) {
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
+                                                      BIO_free);
+        std::size_t found = 0;
+        while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
+            certificates.push_back(certificate);
+            ++found;
+        }
+        ERR_clear_error();
+        if (found == 0) throw std::invalid_argument("A trust anchor is not PEM certificate text.");
+    }
+
+    // libcurl's TLS context hook: adds the anchors to the context's store.
+    static CURLcode AddToContext(CURL*, void* sslContext, void* self) {
+        auto* anchors = static_cast<const TrustAnchors*>(self);
+        X509_STORE* store = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(sslContext));
+        for (X509* certificate : anchors->certificates) {
+            // A certificate already in the store is not an error.
+            X509_STORE_add_cert(store, certificate);
+        }
+        ERR_clear_error();
+        return CURLE_OK;
+    }
+};
 
 struct CurlHttpClient::Transfer {
     HttpRequest request;
@@ -51,12 +114,15 @@ struct CurlHttpClient::Transfer {
     TaskCompletionSource<HttpResponse> completion;
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
+    curl_slist* resolve = nullptr;
+    std::shared_ptr<const TrustAnchors> trustAnchors;  // kept while the transfer runs
     bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer() {
-        if (headers != nullptr) curl_slist_free_all(headers);
         if (easy != nullptr) curl_easy_cleanup(easy);
+        if (headers != nullptr) curl_slist_free_all(headers);
+        if (resolve != nullptr) curl_slist_free_all(resolve);
     }
 
     static size_t Write(char* data, size_t size, size_t count, void* self) {
@@ -73,7 +139,21 @@ struct CurlHttpClient::Transfer {
     void Finish() { completion.TrySetResult(std::move(response)); }
 };
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(HttpClientOptions{}) {}
+
+CurlHttpClient::CurlHttpClient(HttpClientOptions options) {
+    if (!options.extraTrustAnchorsPem.empty()) {
+        auto anchors = std::make_shared<TrustAnchors>();
+        for (const std::string& pem : options.extraTrustAnchorsPem) anchors->Add(pem);
+        trustAnchors_ = std::move(anchors);
+    }
+    for (const HostAddressOverride& entry : options.hostOverrides) {
+        const std::string address = ResolveAddress(entry.address);
+        if (!IsHostName(entry.host) || entry.port == 0 || address.empty()) {
+            throw std::invalid_argument("A host address override is malformed.");
+        }
+        resolveEntries_.push_back(entry.host + ":" + std::to_string(entry.port) + ":" + address);
+    }
     GlobalInit();
     multi_ = curl_multi_init();
     thread_ = std::thread([this] { Loop(); });
@@ -118,6 +198,48 @@ Task<HttpResponse> CurlHttpClient::SendAsync(HttpRequest request) {
     return task;
 }
 
+void CurlHttpClient::Configure(Transfer& t) {
+    t.easy = curl_easy_init();
+    CURL* easy = t.easy;
+    const auto& req = t.request;
+    curl_easy_setopt(easy, CURLOPT_URL, req.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, req.followRedirects ? 1L : 0L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Verification is never turned off: peer and host name are always checked.
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000));
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
+    if (req.method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (req.method != "GET") {
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str());
+    }
+    if (!req.body.empty() || req.method == "POST" || req.method == "PUT") {
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
+        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req.body.data());
+    }
+    for (const auto& [name, value] : req.headers) {
+        t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+    }
+    // libcurl adds "Expect: 100-continue" to larger bodies; the answer is not worth the round trip.
+    t.headers = curl_slist_append(t.headers, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
+    for (const std::string& entry : resolveEntries_) t.resolve = curl_slist_append(t.resolve, entry.c_str());
+    if (t.resolve != nullptr) curl_easy_setopt(easy, CURLOPT_RESOLVE, t.resolve);
+    if (trustAnchors_ != nullptr) {
+        t.trustAnchors = trustAnchors_;
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &TrustAnchors::AddToContext);
+        curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, const_cast<TrustAnchors*>(t.trustAnchors.get()));
+    }
+}
+
 void CurlHttpClient::Loop() {
     auto* multi = static_cast<CURLM*>(multi_);
     std::vector<std::unique_ptr<Transfer>> running;
@@ -140,33 +262,8 @@ void CurlHttpClient::Loop() {
             return;
         }
         for (auto& t : incoming) {
-            t->easy = curl_easy_init();
+            Configure(*t);
             CURL* easy = t->easy;
-            const auto& req = t->request;
-            curl_easy_setopt(easy, CURLOPT_URL, req.url.c_str());
-            curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-            curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-            curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-            curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(req.timeoutSeconds * 1000));
-            curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Write);
-            curl_easy_setopt(easy, CURLOPT_WRITEDATA, t.get());
-            curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
-            curl_easy_setopt(easy, CURLOPT_PRIVATE, t.get());
-            if (req.method == "HEAD") {
-                curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-            } else if (req.method != "GET") {
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, req.method.c_str());
-            }
-            if (!req.body.empty()) {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(req.body.size()));
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, req.body.data());
-            }
-            for (const auto& [name, value] : req.headers) {
-                t->headers = curl_slist_append(t->headers, (name + ": " + value).c_str());
-            }
-            if (t->headers != nullptr) curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t->headers);
             curl_multi_add_handle(multi, easy);
             running.push_back(std::move(t));
         }

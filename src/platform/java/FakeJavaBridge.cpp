@@ -1,5 +1,6 @@
 #include "platform/java/FakeJavaBridge.h"
 
+#include <exception>
 #include <utility>
 
 namespace Platform::Java {
@@ -8,7 +9,50 @@ JavaValue FakeJavaObject::Get(const std::string& fieldName) const {
     std::lock_guard lock(mutex_);
     fieldReads_.push_back(fieldName);
     auto found = fields_.find(fieldName);
-    if (found == fields_.end()) throw JavaException("No field " + fieldName + " in " + className_);
+    if (found == fields_.end()) {
+        if (lenient_) return {};
+        throw JavaException("No field " + fieldName + " in " + className_);
+    }
+    return found->second;
+}
+
+namespace {
+
+// Whether a Java field holding `current` can take `value`: the same Java
+// type, or null into a reference type.
+bool FitsField(const JavaValue& current, const JavaValue& value) {
+    if (current.index() == value.index()) return true;
+    const bool isReference = std::holds_alternative<std::string>(current) ||
+                             std::holds_alternative<StringArray>(current) ||
+                             std::holds_alternative<JavaObjectPtr>(current) ||
+                             std::holds_alternative<JavaProxyPtr>(current);
+    return isReference && std::holds_alternative<std::monostate>(value);
+}
+
+}  // namespace
+
+void FakeJavaObject::Set(const std::string& fieldName, const JavaValue& value) {
+    std::lock_guard lock(mutex_);
+    if (declared_.contains(fieldName)) {
+        if (!FitsField(fields_.at(fieldName), value)) {
+            throw JavaException("Field " + fieldName + " of " + className_ + " is not of that type");
+        }
+    } else if (!lenient_) {
+        throw JavaException("No field " + fieldName + " in " + className_);
+    }
+    fieldWrites_.push_back({fieldName, value});
+    fields_[fieldName] = value;
+}
+
+std::vector<FakeJavaObject::FieldWrite> FakeJavaObject::FieldWrites() const {
+    std::lock_guard lock(mutex_);
+    return fieldWrites_;
+}
+
+std::optional<JavaValue> FakeJavaObject::Field(const std::string& fieldName) const {
+    std::lock_guard lock(mutex_);
+    auto found = fields_.find(fieldName);
+    if (found == fields_.end()) return std::nullopt;
     return found->second;
 }
 
@@ -17,7 +61,10 @@ JavaValue FakeJavaObject::Call(const std::string& methodName, const JavaArgs& ar
     {
         std::lock_guard lock(mutex_);
         auto found = methods_.find(methodName);
-        if (found == methods_.end()) throw JavaException("No method " + methodName + " in " + className_);
+        if (found == methods_.end()) {
+            if (lenient_) return {};
+            throw JavaException("No method " + methodName + " in " + className_);
+        }
         method = found->second;
     }
     return method(args);
@@ -25,7 +72,39 @@ JavaValue FakeJavaObject::Call(const std::string& methodName, const JavaArgs& ar
 
 void FakeJavaObject::SetField(const std::string& fieldName, JavaValue value) {
     std::lock_guard lock(mutex_);
+    declared_.insert(fieldName);
     fields_[fieldName] = std::move(value);
+}
+
+JavaValue FakeJavaArrayList::Get(const std::string& fieldName) const {
+    throw JavaException("No field " + fieldName + " in " + ClassName());
+}
+
+JavaValue FakeJavaArrayList::Call(const std::string& methodName, const JavaArgs& args) {
+    std::lock_guard lock(mutex_);
+    if (methodName == "add" && args.size() == 1) {
+        elements_.push_back(args[0]);
+        return true;
+    }
+    if (methodName == "size" && args.empty()) return static_cast<std::int32_t>(elements_.size());
+    if (methodName == "get" && args.size() == 1) {
+        const auto index = As<std::int32_t>(args[0]);
+        if (index < 0 || static_cast<std::size_t>(index) >= elements_.size()) {
+            throw JavaException("Index " + std::to_string(index) + " out of bounds for length " +
+                                std::to_string(elements_.size()));
+        }
+        return elements_[static_cast<std::size_t>(index)];
+    }
+    throw JavaException("No method " + methodName + " in " + ClassName());
+}
+
+void FakeJavaArrayList::Set(const std::string& fieldName, const JavaValue&) {
+    throw JavaException("No field " + fieldName + " in " + ClassName());
+}
+
+std::vector<JavaValue> FakeJavaArrayList::Elements() const {
+    std::lock_guard lock(mutex_);
+    return elements_;
 }
 
 void FakeJavaObject::SetMethod(const std::string& methodName, Method method) {
@@ -79,7 +158,10 @@ JavaValue FakeJavaBridge::CallStatic(const std::string& className, const std::st
         std::lock_guard lock(mutex_);
         Record(CallKind::Static, className, methodName, args);
         auto found = statics_.find(className);
-        if (found == statics_.end()) throw JavaException("No class " + className);
+        if (found == statics_.end()) {
+            if (lenient_) return {};
+            throw JavaException("No class " + className);
+        }
         handler = found->second;
     }
     return handler(methodName, args);
@@ -91,10 +173,55 @@ JavaObjectPtr FakeJavaBridge::NewObject(const std::string& className, const Java
         std::lock_guard lock(mutex_);
         Record(CallKind::New, className, {}, args);
         auto found = constructors_.find(className);
-        if (found == constructors_.end()) throw JavaException("No class " + className);
-        constructor = found->second;
+        if (found != constructors_.end()) {
+            constructor = found->second;
+        } else if (className == JavaArrayListClass) {
+            constructor = [](const JavaArgs&) -> JavaObjectPtr { return std::make_shared<FakeJavaArrayList>(); };
+        } else if (lenient_) {
+            constructor = [className](const JavaArgs&) -> JavaObjectPtr {
+                return std::make_shared<FakeJavaObject>(className, true);
+            };
+        } else {
+            throw JavaException("No class " + className);
+        }
     }
-    return constructor(args);
+    JavaObjectPtr created = constructor(args);
+    std::lock_guard lock(mutex_);
+    if (created != nullptr) created_.push_back(created);
+    return created;
+}
+
+std::vector<JavaObjectPtr> FakeJavaBridge::CreatedObjects(const std::string& className) const {
+    std::lock_guard lock(mutex_);
+    std::vector<JavaObjectPtr> matching;
+    for (const auto& object : created_) {
+        if (object->ClassName() == className) matching.push_back(object);
+    }
+    return matching;
+}
+
+void FakeJavaBridge::SetLenient(bool lenient) {
+    std::lock_guard lock(mutex_);
+    lenient_ = lenient;
+}
+
+JavaValue FakeJavaBridge::InvokeProxyOnJavaThread(const JavaProxyPtr& proxy, const std::string& methodName,
+                                                  const JavaArgs& args) {
+    if (proxy == nullptr) throw JavaException("Java called a method on null");
+    JavaValue answer;
+    std::exception_ptr failure;
+    std::thread javaThread([&] {
+        MarkJavaThread(std::this_thread::get_id());
+        try {
+            answer = proxy->Invoke(methodName, args);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        UnmarkJavaThread(std::this_thread::get_id());
+    });
+    javaThread.join();
+    if (failure) std::rethrow_exception(failure);
+    return answer;
 }
 
 JavaObjectPtr FakeJavaBridge::CurrentActivity() {

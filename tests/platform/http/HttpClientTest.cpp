@@ -5,6 +5,7 @@
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/TestPki.h"
 
 using namespace Platform;
 using namespace Platform::Http;
@@ -52,9 +53,9 @@ TEST_F(CurlClient, TransportFailuresAreReportedNotThrown) {
     server.Drop("/dropped");
     server.Delay("/slow", 3000);
     EXPECT_EQ(Get(server.Url("/big"), 1024).error, HttpError::TooLarge);
-    EXPECT_EQ(Get(server.Url("/dropped")).error, HttpError::Connection);
+    EXPECT_EQ(Get(server.Url("/dropped")).error, HttpError::Connection);  // connected, then nothing
     EXPECT_EQ(Get(server.Url("/slow"), DefaultMaxResponseBytes, 0.2).error, HttpError::Timeout);
-    EXPECT_EQ(Get("http://127.0.0.1:1/").error, HttpError::Connection);
+    EXPECT_EQ(Get("http://127.0.0.1:1/").error, HttpError::Unreachable);
     HttpResponse invalid = Get("file:///etc/passwd");
     EXPECT_EQ(invalid.error, HttpError::InvalidUrl);
     EXPECT_TRUE(invalid.body.empty());
@@ -69,6 +70,123 @@ TEST_F(CurlClient, HeldRequestsCompleteOnceReleased) {
     server.Release("/held");
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }));
     EXPECT_EQ(task.GetResult().body, "late");
+}
+
+TEST_F(CurlClient, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
+    server.Script("/moved", {{302, "", "text/plain", {{"Location", "/target"}}},
+                             {302, "", "text/plain", {{"Location", "/target"}}}});
+    server.SetFile("/target", "arrived");
+    for (bool follow : {false, true}) {
+        SCOPED_TRACE(follow);
+        HttpRequest request;
+        request.url = server.Url("/moved");
+        request.followRedirects = follow;
+        auto task = client.SendAsync(request);
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }));
+        EXPECT_EQ(task.GetResult().error, HttpError::None);
+        EXPECT_EQ(task.GetResult().status, follow ? 200 : 302);
+        EXPECT_EQ(task.GetResult().body, follow ? "arrived" : "");
+    }
+    EXPECT_EQ(server.RequestCount("/target"), 1u);
+}
+
+// A TLS server for a made-up host name, reached through an address override
+// and trusted through the test authority given as an extra anchor.
+class CurlHttpsClient : public CorvaTest::EngineTest {
+protected:
+    static constexpr const char* Host = "api.intake.test";
+
+    HttpResponse Send(CurlHttpClient& through, HttpRequest request) {
+        auto task = through.SendAsync(std::move(request));
+        EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }));
+        return task.GetResult();
+    }
+    HttpClientOptions TrustingOptions(std::uint16_t port) const {
+        return {{pki.TrustedCaPem()}, {{Host, port, "127.0.0.1"}}};
+    }
+
+    CorvaTest::TestPki pki;
+    CorvaTest::LoopbackHttpServer server{pki.IssueServer({Host})};
+};
+
+TEST_F(CurlHttpsClient, PostsReachTheServerAsSentAndAnswersComeBackInScriptOrder) {
+    CurlHttpClient client(TrustingOptions(server.Port()));
+    server.Script("/intake", {{503, "", "text/plain", {}}, {200, R"({"ok":true})", "application/json", {}}});
+    HttpRequest request;
+    request.method = "POST";
+    request.url = server.UrlFor(Host, "/intake?x=1");
+    request.headers = {{"Accept", "application/json"}, {"apikey", "key-1"}, {"checksum", "c2lnbmVk"}};
+    request.body = std::string(3000, 'b') + "\n\xc3\xa9";
+    request.followRedirects = false;
+
+    EXPECT_EQ(Send(client, request).status, 503);
+    HttpResponse second = Send(client, request);
+    EXPECT_EQ(second.status, 200);
+    EXPECT_EQ(second.body, R"({"ok":true})");
+    EXPECT_EQ(Send(client, request).status, 404);  // the script is used up
+
+    request.method = "PUT";
+    request.body = "put body";
+    EXPECT_EQ(Send(client, request).status, 404);
+
+    const auto recorded = server.RecordedRequests("/intake");
+    ASSERT_EQ(recorded.size(), 4u);
+    const auto& first = recorded[0];
+    EXPECT_EQ(first.method, "POST");
+    EXPECT_EQ(first.target, "/intake?x=1");
+    EXPECT_EQ(first.body, std::string(3000, 'b') + "\n\xc3\xa9");
+    EXPECT_EQ(first.Header("host"), std::string(Host) + ":" + std::to_string(server.Port()));
+    // The request's own headers arrive in the order they were given.
+    std::vector<std::string> names;
+    for (const auto& [name, value] : first.headers) {
+        if (name == "Accept" || name == "apikey" || name == "checksum") names.push_back(name + "=" + value);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Accept=application/json", "apikey=key-1", "checksum=c2lnbmVk"}));
+    EXPECT_EQ(recorded[3].method, "PUT");
+    EXPECT_EQ(recorded[3].body, "put body");
+}
+
+TEST_F(CurlHttpsClient, NoAnswerIsToldApartFromAFailedConnection) {
+    CurlHttpClient trusting(TrustingOptions(server.Port()));
+    CurlHttpClient systemOnly(HttpClientOptions{{}, {{Host, server.Port(), "127.0.0.1"}}});
+    CorvaTest::LoopbackHttpServer wrongName(pki.Server(CorvaTest::ServerCertificate::WrongHostName));
+    CorvaTest::LoopbackHttpServer closed;
+    const std::uint16_t closedPort = closed.Port();
+    closed.Stop();
+
+    struct Case {
+        const char* name;
+        CurlHttpClient& client;
+        std::string url;
+        HttpError error;
+    };
+    const Case cases[] = {
+        {"trusted", trusting, server.UrlFor(Host, "/a"), HttpError::None},
+        {"unknown authority", systemOnly, server.UrlFor(Host, "/a"), HttpError::Connection},
+        {"wrong host name", trusting, wrongName.Url("/a"), HttpError::Connection},
+        {"name not resolved", trusting, "https://no-such-host.invalid/a", HttpError::Unreachable},
+        {"closed port", trusting, "https://127.0.0.1:" + std::to_string(closedPort) + "/a", HttpError::Unreachable},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        HttpRequest request;
+        request.url = c.url;
+        EXPECT_EQ(Send(c.client, request).error, c.error);
+    }
+    // Only the trusted request got through the handshake.
+    EXPECT_EQ(server.RecordedRequests().size(), 1u);
+    EXPECT_TRUE(wrongName.RecordedRequests().empty());
+}
+
+TEST(CurlClientOptions, MalformedAnchorsAndOverridesAreRefused) {
+    const HttpClientOptions refused[] = {
+        {{"not a certificate"}, {}},
+        {{}, {{"api.intake.test", 443, "not-an-address"}}},
+        {{}, {{"api.intake.test:1:2.3.4.5,", 443, "127.0.0.1"}}},
+        {{}, {{"api.intake.test", 0, "127.0.0.1"}}},
+    };
+    for (const auto& options : refused) EXPECT_THROW(CurlHttpClient{options}, std::invalid_argument);
+    EXPECT_NO_THROW(CurlHttpClient(HttpClientOptions{{}, {{"api.intake.test", 443, "::1"}}}));
 }
 
 }  // namespace
