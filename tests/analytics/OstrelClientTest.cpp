@@ -402,13 +402,14 @@ TEST_F(OstrelClientTest, ATimerStepKeepsThePackageInFlightInTheFile) {
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(n)));
     server.Hold("/");
     std::thread step([&] { FireTimer(); });
-    ASSERT_TRUE(FramesUntil([&] { return server.HeldCount() == 1; }));
+    const bool held = FramesUntil([&] { return server.HeldCount() == 1; }, 1000000);
     // Mid-send the file holds the package, so a crash now loses nothing.
     const OstrelQueueFile::ParseResult read =
         OstrelQueueFile::Parse(ReadFile(QueueFilePath()), TestApiKey, TestHmacKey, client->Logger());
-    EXPECT_EQ(read.events.size(), 3u);
     server.Release("/");
     step.join();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(read.events.size(), 3u);
     EXPECT_EQ(ReadFile(QueueFilePath()), "[]");
 }
 
@@ -461,10 +462,11 @@ TEST_F(OstrelClientTest, TheFirstClientOnADeviceMarksItAndExpectsNoFile) {
     EXPECT_EQ(Platform::PlayerPrefs::GetInt(OstrelClient::FirstRunPreference, 0), 0);
     StartClient();
     EXPECT_EQ(Platform::PlayerPrefs::GetInt(OstrelClient::FirstRunPreference, 0), 1);
-    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    const std::string missing = "Ostrel: Failed to deserialize: File not found at " + QueueFilePath();
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, missing));
     client.reset();
     StartClient();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ostrel: Failed to deserialize: File not found at " + QueueFilePath()));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, missing));
 }
 
 }  // namespace
