@@ -753,7 +753,8 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
             std::shared_ptr<const ServerResponse> processed =
                 ProcessServerResponse(response.body, EventTypes(package), userId, logger_);
             FinishInFlight(id, false);
-            OnMainThread([this, callback, processed = std::move(processed)] {
+            // The action may run after the client is gone: it holds copies only.
+            OnMainThread([logger = logger_, callback, processed = std::move(processed)] {
                 if (!processed) {
                     if (callback) callback(TransmitResponse{TransmitResponseError::FailedToParseResponseFromServer,
                                                             nullptr});
@@ -762,7 +763,7 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
                 if (callback) callback(TransmitResponse{TransmitResponseError::None, processed});
                 Core::EventDispatcher<>::GlobalInstance().Publish(std::string(ServerResponse::EventDispatcherEventName),
                                                                   Core::ObjectArray{std::any(processed)});
-                logger_.Info("Dispatched ostrel response for " + std::to_string(processed->originClientEvents.size()) +
+                logger.Info("Dispatched ostrel response for " + std::to_string(processed->originClientEvents.size()) +
                              " client events with " + std::to_string(processed->contents.size()) +
                              " server contents");
             });
