@@ -20,6 +20,7 @@ Layout written:
     content/Campaigns/<campaign>/<offer>.json     one offer configuration each
     content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
     content/Environments/<Environment>.json       the ad services' ids and the analytics intake of one build environment
+    content/Analytics/<Twin>.json                 one analytics event twin: its event and property values
 """
 
 import argparse
@@ -1554,17 +1555,36 @@ ANALYTICS_KEYS = {"staging": ("5f0c2a7e-3b91-4d6a-8e24-7a1c9b3d5e60", "c81d4e2f-
 ANALYTICS_ENVIRONMENT = {"Development": "staging", "Testing": "staging", "Staging": "staging",
                          "Production": "production"}
 ANALYTICS_INTAKE_DOMAIN_SUFFIX = ".intake.corva-analytics.invalid"
+# The analytics library's own client-metrics intake (its path is fixed).
+ANALYTICS_METRICS_ENDPOINT = "https://metrics.corva.invalid/client_metrics"
 
 
 def environments():
     result = {}
     for name, (android, ios) in MEDIATION_APP_KEYS.items():
         api_key, hmac_key = ANALYTICS_KEYS[ANALYTICS_ENVIRONMENT[name]]
-        result[name] = {"ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
+        result[name] = {"ostrelMetricsEndpoint": ANALYTICS_METRICS_ENDPOINT,
+                        "ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
                         "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID,
                         "ostrelApiKey": api_key, "ostrelHmacKey": hmac_key,
                         "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX}
     return result
+
+
+# The analytics event twins the game ships: each names its event and the
+# values of the twin's properties (a property left out is absent).
+
+def analytics_twins():
+    return {
+        "PrizeRoadClaimClick": {"event": "prize_road_click",
+                                "properties": {"InteractionType": "claim", "Placement": "prize_road",
+                                               "Points": 0, "PrizeRoadId": "default"}},
+        "StartPagePopupImpression": {"event": "promo_startpagepopup_impression",
+                                     "properties": {"GenerationType": "static", "OfferId": "start_page",
+                                                    "FamilyId": "start_page_popup"}},
+        "NotificationsOptIn": {"event": "client_init_extended",
+                               "properties": {"NotificationsEnabled": True}},
+    }
 
 
 def files():
@@ -1590,6 +1610,8 @@ def files():
     for campaign, by_name in offers.items():
         for name, offer in by_name.items():
             result[os.path.join("Campaigns", campaign, name + ".json")] = json.dumps(offer, indent=2) + "\n"
+    for name, twin in analytics_twins().items():
+        result[os.path.join("Analytics", name + ".json")] = json.dumps(twin, indent=2) + "\n"
     return result
 
 

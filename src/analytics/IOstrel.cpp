@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "analytics/OstrelLogger.h"
+
 namespace Orvex::Ostrel {
 
 namespace {
@@ -10,8 +12,14 @@ std::atomic<IOstrel*> installed{nullptr};
 
 }  // namespace
 
-IOstrel* IOstrel::Instance() noexcept {
-    return installed.load(std::memory_order_acquire);
+IOstrel* IOstrel::Instance() noexcept { return installed.load(std::memory_order_acquire); }
+
+OstrelLogger& IOstrel::CurrentLogger() {
+    if (IOstrel* client = Instance()) {
+        return client->Logger();
+    }
+    static OstrelLogger library;
+    return library;
 }
 
 void IOstrel::SetInstance(IOstrel* instance) noexcept {

@@ -118,7 +118,8 @@ public:
     // real one is known).
     [[nodiscard]] virtual std::string UserId() const = 0;
     [[nodiscard]] virtual bool ShouldPublishHttpRequestInfo() const = 0;
-    virtual void Setup(EnvironmentProperties environmentProperties, std::string userId, std::string sessionId) = 0;
+    virtual void Setup(EnvironmentProperties environmentProperties, std::string userId,
+                       std::string sessionId) = 0;
     virtual void Start() = 0;
     virtual void Stop() = 0;
     // Sends the event at once in a package of its own (queues it while the
@@ -137,6 +138,9 @@ public:
     // is replaced. Any thread.
     [[nodiscard]] static IOstrel* Instance() noexcept;
     static void SetInstance(IOstrel* instance) noexcept;
+    // The installed client's logger, else the library's own (default
+    // switches). For the library's pieces that log without a client at hand.
+    [[nodiscard]] static OstrelLogger& CurrentLogger();
 };
 
 }  // namespace Orvex::Ostrel

@@ -87,7 +87,7 @@ void OstrelDatadog::SendEvent(std::string eventName, MetricType metricType, std:
                               SampleRate sampleRate, std::int32_t value) {
     std::shared_ptr<OstrelDatadog> self = weak_from_this().lock();
     try {
-        Platform::Tasks::Run([self, sender = this, eventName = std::move(eventName), metricType,
+        (void)Platform::Tasks::Run([self, sender = this, eventName = std::move(eventName), metricType,
                               eventTags = std::move(eventTags), sampleRate, value]() mutable {
             return sender->SendEventAsync(std::move(eventName), metricType, std::move(eventTags), sampleRate, value);
         });

@@ -17,8 +17,10 @@ namespace Orvex::Ostrel {
 // The analytics library's sender of its own health metrics: each metric is
 // sampled, written as a small JSON payload and posted as text to the
 // client-metrics intake. Nothing a metric meets (a bad payload, a failed
-// post) reaches the caller, and nothing is retried.
-class OstrelDatadog {
+// post) reaches the caller, and nothing is retried. Made with
+// std::make_shared, a sender stays alive until its posts in flight are
+// answered; otherwise it must outlive them.
+class OstrelDatadog : public std::enable_shared_from_this<OstrelDatadog> {
 public:
     enum class MetricType : std::int32_t { Counter = 0, Histogram = 1 };
 

@@ -73,7 +73,8 @@ public:
     // "GMT" + sign + hours + ":" + minutes, two digits each at least.
     [[nodiscard]] static std::string TimezoneText(std::int64_t offsetSeconds);
     [[nodiscard]] static std::string DeviceTypeOf(std::string_view platformName, std::string_view model,
-                                                  double widthPixels, double heightPixels, double dotsPerInch);
+                                                  double widthPixels, double heightPixels,
+                                                  double dotsPerInch);
     // The year at the start of an engine version text (2020 when it has none).
     [[nodiscard]] static std::int32_t EngineVersionYear(std::string_view engineVersion);
     // Whether the advertising id comes from the Android bridge class (engine

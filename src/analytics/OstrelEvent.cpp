@@ -16,14 +16,6 @@ constexpr bool Asset = true;
 constexpr bool NoAsset = false;
 }  // namespace TwinFlag
 
-const Ostrel::OstrelLogger& EventLogger() {
-    static const Ostrel::OstrelLogger fallback;
-    if (Ostrel::IOstrel* client = Ostrel::IOstrel::Instance()) {
-        return client->Logger();
-    }
-    return fallback;
-}
-
 std::string FieldMessage(std::string_view property, std::string_view rest) {
     std::string text = "Field '";
     text.append(property).append("' ").append(rest);
@@ -52,7 +44,8 @@ std::optional<Core::Json::Value> Coerce(FieldKind kind, const Core::Json::Value&
             if (value.Is<std::int32_t>()) return value;
             break;
         case FieldKind::Int64:
-            if (const auto* small = value.TryGet<std::int32_t>()) return Value(static_cast<std::int64_t>(*small));
+            if (const auto* small = value.TryGet<std::int32_t>())
+                return Value(static_cast<std::int64_t>(*small));
             if (value.Is<std::int64_t>()) return value;
             break;
         case FieldKind::Double:
@@ -133,21 +126,24 @@ void OstrelEvent::SetField(std::size_t bit, const Core::Json::Value& value) {
         SetStored(bit, std::move(*coerced));
         return;
     }
-    EventLogger().Error(FieldMessage(field.property, "cannot take a value of another type, it was not set"));
+    Ostrel::IOstrel::CurrentLogger().Error(
+        FieldMessage(field.property, "cannot take a value of another type, it was not set"));
 }
 
 void OstrelEvent::SetText(std::size_t bit, const std::optional<std::string>& value) {
     const FieldSpec& field = schema_->fields[bit];
     if (field.rule == FieldRule::Required) {
         if (!value) {
-            EventLogger().Error(FieldMessage(
-                field.property, "is required, it cannot be set as null. 'null' values are omitted from transmission"));
+            Ostrel::IOstrel::CurrentLogger().Error(FieldMessage(
+                field.property,
+                "is required, it cannot be set as null. 'null' values are omitted from transmission"));
             return;
         }
         if (value->empty()) {
-            EventLogger().Error(FieldMessage(field.property,
-                                             "is required, it cannot be set as empty string. Empty string values "
-                                             "are omitted from transmission"));
+            Ostrel::IOstrel::CurrentLogger().Error(
+                FieldMessage(field.property,
+                             "is required, it cannot be set as empty string. Empty string values "
+                             "are omitted from transmission"));
             return;
         }
     } else if (!value || value->empty()) {
@@ -158,7 +154,8 @@ void OstrelEvent::SetText(std::size_t bit, const std::optional<std::string>& val
 
 void OstrelEvent::SetStored(std::size_t bit, Core::Json::Value value) {
     if (IsSet(bit)) {
-        EventLogger().Warning(FieldMessage(schema_->fields[bit].property, "was already set, overwriting"));
+        Ostrel::IOstrel::CurrentLogger().Warning(
+            FieldMessage(schema_->fields[bit].property, "was already set, overwriting"));
     }
     values_[bit] = std::move(value);
     wasSet_ |= std::uint64_t{1} << bit;
@@ -203,11 +200,12 @@ void OstrelEvent::Check() const {
             continue;
         }
         if (field.rule == FieldRule::Required && !IsSet(bit)) {
-            EventLogger().Warning(FieldMessage(field.property, "is required but wasn't set"));
+            Ostrel::IOstrel::CurrentLogger().Warning(
+                FieldMessage(field.property, "is required but wasn't set"));
         }
         if (field.limit > 0 && field.kind == FieldKind::Text &&
             Utf16Length(TextAt(bit)) > static_cast<std::size_t>(field.limit)) {
-            EventLogger().Warning(
+            Ostrel::IOstrel::CurrentLogger().Warning(
                 FieldMessage(field.property, "is too big, maximum size is " + std::to_string(field.limit)));
         }
     }
@@ -236,7 +234,8 @@ void OstrelEvent::CompleteFromDefaults(std::function<void()> callback) {
         return;
     }
     const std::ptrdiff_t deviceId = BitOf(DeviceIdProperty);
-    if (deviceId >= 0 && !IsSet(static_cast<std::size_t>(deviceId)) && deviceIdRequests_ < MaxDeviceIdRequests) {
+    if (deviceId >= 0 && !IsSet(static_cast<std::size_t>(deviceId)) &&
+        deviceIdRequests_ < MaxDeviceIdRequests) {
         CompleteDeviceId(std::move(callback));
         return;
     }
@@ -253,8 +252,8 @@ void OstrelEvent::CompleteDeviceId(std::function<void()> callback) {
 }
 
 void OstrelEvent::Refill(std::function<void()> callback) {
-    Core::MainThreadDispatcher::Invoke([this, callback = std::move(callback)]() mutable { Fill(std::move(callback)); },
-                                       false);
+    Core::MainThreadDispatcher::Invoke(
+        [this, callback = std::move(callback)]() mutable { Fill(std::move(callback)); }, false);
 }
 
 std::string OstrelEvent::Serialize() const {
@@ -270,9 +269,7 @@ std::string OstrelEvent::Serialize() const {
     return text;
 }
 
-std::string OstrelEvent::JsonText() const {
-    return "{" + Serialize() + "}";
-}
+std::string OstrelEvent::JsonText() const { return "{" + Serialize() + "}"; }
 
 template <class Hand>
 void OstrelEvent::HandOver(Hand hand) const {
@@ -281,8 +278,8 @@ void OstrelEvent::HandOver(Hand hand) const {
     event.Fill([copy = std::move(copy), hand = std::move(hand)]() mutable {
         Ostrel::IOstrel* client = Ostrel::IOstrel::Instance();
         if (client == nullptr) {
-            EventLogger().Warning("No analytics client is installed, dropping event " +
-                                  std::string(copy->EventName()));
+            Ostrel::IOstrel::CurrentLogger().Warning("No analytics client is installed, dropping event " +
+                                                     std::string(copy->EventName()));
             return;
         }
         hand(*client, std::string(copy->EventName()), copy->JsonText());
@@ -296,7 +293,8 @@ void OstrelEvent::Queue() const {
 }
 
 void OstrelEvent::TransmitWithResponse(Ostrel::TransmitResponseCallback callback) const {
-    HandOver([callback = std::move(callback)](Ostrel::IOstrel& client, std::string name, std::string json) mutable {
+    HandOver([callback = std::move(callback)](Ostrel::IOstrel& client, std::string name,
+                                              std::string json) mutable {
         client.TransmitWithResponse(std::move(name), std::move(json), std::move(callback));
     });
 }
@@ -304,12 +302,12 @@ void OstrelEvent::TransmitWithResponse(Ostrel::TransmitResponseCallback callback
 #define CORVA_OSTREL_SPEC(Property, key, Kind, Rule, Limit, Twin) \
     FieldSpec{#Property, key, FieldKind::Kind, FieldRule::Rule, Limit, TwinFlag::Twin},
 
-#define CORVA_OSTREL_DEFINE_EVENT(Class, eventName, FIELDS, Fill)                                              \
-    const EventSchema& Class::StaticSchema() {                                                                 \
-        static const EventSchema schema{#Class, eventName, FillRule::Fill, {FIELDS(CORVA_OSTREL_SPEC)}};      \
-        return schema;                                                                                         \
-    }                                                                                                          \
-    Class::Class() : OstrelEvent(StaticSchema()) {}                                                            \
+#define CORVA_OSTREL_DEFINE_EVENT(Class, eventName, FIELDS, Fill)                                        \
+    const EventSchema& Class::StaticSchema() {                                                           \
+        static const EventSchema schema{#Class, eventName, FillRule::Fill, {FIELDS(CORVA_OSTREL_SPEC)}}; \
+        return schema;                                                                                   \
+    }                                                                                                    \
+    Class::Class() : OstrelEvent(StaticSchema()) {}                                                      \
     std::shared_ptr<OstrelEvent> Class::Clone() const { return std::make_shared<Class>(*this); }
 
 CORVA_OSTREL_EVENTS(CORVA_OSTREL_DEFINE_EVENT)

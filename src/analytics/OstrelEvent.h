@@ -152,25 +152,25 @@ struct FieldTraits<FieldKind::Double> {
 
 #define CORVA_OSTREL_BIT(Property, key, Kind, Rule, Limit, Twin) Property,
 
-#define CORVA_OSTREL_ACCESSORS(Property, key, Kind, Rule, Limit, Twin)                                            \
-    [[nodiscard]] const Internal::FieldTraits<FieldKind::Kind>::Type& Property() const {                          \
-        return ValueAt(static_cast<std::size_t>(Bits::Property))                                                  \
-            .Get<Internal::FieldTraits<FieldKind::Kind>::Type>();                                                 \
-    }                                                                                                             \
-    void Set##Property(Internal::FieldTraits<FieldKind::Kind>::Argument value) {                                  \
-        SetField(static_cast<std::size_t>(Bits::Property), Internal::ToFieldValue(value));                        \
-    }                                                                                                             \
+#define CORVA_OSTREL_ACCESSORS(Property, key, Kind, Rule, Limit, Twin)                     \
+    [[nodiscard]] const Internal::FieldTraits<FieldKind::Kind>::Type& Property() const {   \
+        return ValueAt(static_cast<std::size_t>(Bits::Property))                           \
+            .Get<Internal::FieldTraits<FieldKind::Kind>::Type>();                          \
+    }                                                                                      \
+    void Set##Property(Internal::FieldTraits<FieldKind::Kind>::Argument value) {           \
+        SetField(static_cast<std::size_t>(Bits::Property), Internal::ToFieldValue(value)); \
+    }                                                                                      \
     [[nodiscard]] bool Is##Property##Set() const { return IsSet(static_cast<std::size_t>(Bits::Property)); }
 
-#define CORVA_OSTREL_DECLARE_EVENT(Class, eventName, FIELDS, Fill)                   \
-    class Class final : public OstrelEvent {                                          \
-    public:                                                                           \
-        enum class Bits : std::uint32_t { FIELDS(CORVA_OSTREL_BIT) };                 \
-        static constexpr std::string_view EventNameText = eventName;                  \
-        [[nodiscard]] static const EventSchema& StaticSchema();                       \
-        Class();                                                                      \
-        FIELDS(CORVA_OSTREL_ACCESSORS)                                                \
-        [[nodiscard]] std::shared_ptr<OstrelEvent> Clone() const override;           \
+#define CORVA_OSTREL_DECLARE_EVENT(Class, eventName, FIELDS, Fill)         \
+    class Class final : public OstrelEvent {                               \
+    public:                                                                \
+        enum class Bits : std::uint32_t { FIELDS(CORVA_OSTREL_BIT) };      \
+        static constexpr std::string_view EventNameText = eventName;       \
+        [[nodiscard]] static const EventSchema& StaticSchema();            \
+        Class();                                                           \
+        FIELDS(CORVA_OSTREL_ACCESSORS)                                     \
+        [[nodiscard]] std::shared_ptr<OstrelEvent> Clone() const override; \
     };
 
 namespace Internal {

@@ -1,23 +1,13 @@
 #include "analytics/OstrelEventAsset.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
 #include <utility>
 
+#include "analytics/AtomicFile.h"
 #include "analytics/OstrelLogger.h"
 
 namespace Orvex::OstrelEvents {
 
 namespace {
-
-const Ostrel::OstrelLogger& AssetLogger() {
-    static const Ostrel::OstrelLogger fallback;
-    if (Ostrel::IOstrel* client = Ostrel::IOstrel::Instance()) {
-        return client->Logger();
-    }
-    return fallback;
-}
 
 Core::Json::Value TwinValue(const std::optional<std::string>& value) {
     return value ? Core::Json::Value(*value) : Core::Json::Value();
@@ -116,12 +106,12 @@ void OstrelEventAsset::TransmitWithResponse(Ostrel::TransmitResponseCallback cal
 #define CORVA_OSTREL_COPY_NoAsset(Property)
 #define CORVA_OSTREL_COPY(Property, key, Kind, Rule, Limit, Twin) CORVA_OSTREL_COPY_##Twin(Property)
 
-#define CORVA_OSTREL_DEFINE_TWIN(Class, eventName, FIELDS, Fill)          \
-    std::shared_ptr<OstrelEvent> Class##Asset::BuildEvent() const {       \
-        using Event = Class;                                              \
-        auto event = std::make_shared<Event>();                           \
-        FIELDS(CORVA_OSTREL_COPY)                                         \
-        return event;                                                     \
+#define CORVA_OSTREL_DEFINE_TWIN(Class, eventName, FIELDS, Fill)    \
+    std::shared_ptr<OstrelEvent> Class##Asset::BuildEvent() const { \
+        using Event = Class;                                        \
+        auto event = std::make_shared<Event>();                     \
+        FIELDS(CORVA_OSTREL_COPY)                                   \
+        return event;                                               \
     }
 
 CORVA_OSTREL_EVENTS(CORVA_OSTREL_DEFINE_TWIN)
@@ -130,35 +120,36 @@ namespace {
 
 // The concrete twins: their properties come from a data object, their
 // OnQueue from the loader.
-#define CORVA_OSTREL_DATA_Asset(Property, Kind)                                              \
-    [[nodiscard]] Internal::TwinTraits<FieldKind::Kind>::Type Property() const override {    \
-        return DataReader<Internal::TwinTraits<FieldKind::Kind>::Type>::Read(                \
-            properties_.Find(#Property));                                                    \
+#define CORVA_OSTREL_DATA_Asset(Property, Kind)                                                            \
+    [[nodiscard]] Internal::TwinTraits<FieldKind::Kind>::Type Property() const override {                  \
+        return DataReader<Internal::TwinTraits<FieldKind::Kind>::Type>::Read(properties_.Find(#Property)); \
     }
 #define CORVA_OSTREL_DATA_NoAsset(Property, Kind)
-#define CORVA_OSTREL_DATA_PROPERTY(Property, key, Kind, Rule, Limit, Twin) CORVA_OSTREL_DATA_##Twin(Property, Kind)
+#define CORVA_OSTREL_DATA_PROPERTY(Property, key, Kind, Rule, Limit, Twin) \
+    CORVA_OSTREL_DATA_##Twin(Property, Kind)
 
-#define CORVA_OSTREL_DEFINE_DATA_TWIN(Class, eventName, FIELDS, Fill)                       \
-    class Class##DataAsset final : public Class##Asset {                                      \
-    public:                                                                                   \
-        Class##DataAsset(Core::Json::Map properties, std::function<void()> onQueue)           \
-            : properties_(std::move(properties)), onQueue_(std::move(onQueue)) {}             \
-        FIELDS(CORVA_OSTREL_DATA_PROPERTY)                                                    \
-                                                                                              \
-    protected:                                                                                \
-        void OnQueue() override {                                                             \
-            if (onQueue_) onQueue_();                                                         \
-        }                                                                                     \
-                                                                                              \
-    private:                                                                                  \
-        Core::Json::Map properties_;                                                          \
-        std::function<void()> onQueue_;                                                       \
+#define CORVA_OSTREL_DEFINE_DATA_TWIN(Class, eventName, FIELDS, Fill)               \
+    class Class##DataAsset final : public Class##Asset {                            \
+    public:                                                                         \
+        Class##DataAsset(Core::Json::Map properties, std::function<void()> onQueue) \
+            : properties_(std::move(properties)), onQueue_(std::move(onQueue)) {}   \
+        FIELDS(CORVA_OSTREL_DATA_PROPERTY)                                          \
+                                                                                    \
+    protected:                                                                      \
+        void OnQueue() override {                                                   \
+            if (onQueue_) onQueue_();                                               \
+        }                                                                           \
+                                                                                    \
+    private:                                                                        \
+        Core::Json::Map properties_;                                                \
+        std::function<void()> onQueue_;                                             \
     };
 
 CORVA_OSTREL_EVENTS(CORVA_OSTREL_DEFINE_DATA_TWIN)
 
 #define CORVA_OSTREL_MAKE_DATA_TWIN(Class, eventName, FIELDS, Fill) \
-    if (name == eventName) return std::make_unique<Class##DataAsset>(std::move(properties), std::move(onQueue));
+    if (name == eventName)                                          \
+        return std::make_unique<Class##DataAsset>(std::move(properties), std::move(onQueue));
 
 std::unique_ptr<OstrelEventAsset> MakeDataTwin(std::string_view name, Core::Json::Map properties,
                                                std::function<void()> onQueue) {
@@ -169,43 +160,48 @@ std::unique_ptr<OstrelEventAsset> MakeDataTwin(std::string_view name, Core::Json
 }  // namespace
 
 std::unique_ptr<OstrelEventAsset> OstrelEventAsset::FromData(const Core::Json::Map& data,
-                                                              std::function<void()> onQueue) {
+                                                             std::function<void()> onQueue) {
     const Core::Json::Value* event = data.Find("event");
     const std::string* name = event != nullptr ? event->TryGet<std::string>() : nullptr;
     if (name == nullptr) {
-        AssetLogger().Error("Event asset data has no event name");
+        Ostrel::IOstrel::CurrentLogger().Error("Event asset data has no event name");
         return nullptr;
     }
     Core::Json::Map properties;
     if (const Core::Json::Value* given = data.Find("properties")) {
         const auto* map = given->TryGet<Core::Json::Map>();
         if (map == nullptr) {
-            AssetLogger().Error("Event asset data for " + *name + " has properties that are not an object");
+            Ostrel::IOstrel::CurrentLogger().Error("Event asset data for " + *name +
+                                                   " has properties that are not an object");
             return nullptr;
         }
         properties = *map;
     }
     std::unique_ptr<OstrelEventAsset> twin = MakeDataTwin(*name, std::move(properties), std::move(onQueue));
     if (twin == nullptr) {
-        AssetLogger().Error("Event asset data names an unknown event");
+        Ostrel::IOstrel::CurrentLogger().Error("Event asset data names an unknown event");
     }
     return twin;
 }
 
 std::unique_ptr<OstrelEventAsset> OstrelEventAsset::LoadFile(const std::filesystem::path& path,
-                                                              std::function<void()> onQueue) {
-    std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (error || size > MaxFileBytes) {
-        AssetLogger().Error("Event asset file " + path.filename().string() + " is missing or too large");
+                                                             std::function<void()> onQueue) {
+    const std::string fileName = path.filename().string();
+    const Ostrel::AtomicFile::ReadResult read = Ostrel::AtomicFile::Read(path, MaxFileBytes);
+    if (read.status != Ostrel::AtomicFile::ReadStatus::Read) {
+        Ostrel::IOstrel::CurrentLogger().Error("Event asset file " + fileName +
+                                               " is missing, unreadable or too large");
         return nullptr;
     }
-    std::ifstream in(path, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const Core::Json::Value parsed = Core::Json::Deserialize(text);
+    Core::Json::Value parsed;
+    try {
+        parsed = Core::Json::Deserialize(read.text);
+    } catch (const Core::Json::FormatException&) {
+        parsed = Core::Json::Value();
+    }
     const auto* map = parsed.TryGet<Core::Json::Map>();
     if (map == nullptr) {
-        AssetLogger().Error("Event asset file " + path.filename().string() + " does not hold an object");
+        Ostrel::IOstrel::CurrentLogger().Error("Event asset file " + fileName + " does not hold an object");
         return nullptr;
     }
     return FromData(*map, std::move(onQueue));

@@ -75,14 +75,15 @@ struct TwinTraits<FieldKind::Boolean> {
 #define CORVA_OSTREL_TWIN_Asset(Property, Kind) \
     [[nodiscard]] virtual Internal::TwinTraits<FieldKind::Kind>::Type Property() const = 0;
 #define CORVA_OSTREL_TWIN_NoAsset(Property, Kind)
-#define CORVA_OSTREL_TWIN_PROPERTY(Property, key, Kind, Rule, Limit, Twin) CORVA_OSTREL_TWIN_##Twin(Property, Kind)
+#define CORVA_OSTREL_TWIN_PROPERTY(Property, key, Kind, Rule, Limit, Twin) \
+    CORVA_OSTREL_TWIN_##Twin(Property, Kind)
 
-#define CORVA_OSTREL_DECLARE_TWIN(Class, eventName, FIELDS, Fill)                                         \
-    class Class##Asset : public OstrelEventAsset {                                                         \
-    public:                                                                                                \
-        [[nodiscard]] const EventSchema& Schema() const override { return Class::StaticSchema(); }         \
-        FIELDS(CORVA_OSTREL_TWIN_PROPERTY)                                                                 \
-        [[nodiscard]] std::shared_ptr<OstrelEvent> BuildEvent() const override;                            \
+#define CORVA_OSTREL_DECLARE_TWIN(Class, eventName, FIELDS, Fill)                                  \
+    class Class##Asset : public OstrelEventAsset {                                                 \
+    public:                                                                                        \
+        [[nodiscard]] const EventSchema& Schema() const override { return Class::StaticSchema(); } \
+        FIELDS(CORVA_OSTREL_TWIN_PROPERTY)                                                         \
+        [[nodiscard]] std::shared_ptr<OstrelEvent> BuildEvent() const override;                    \
     };
 
 CORVA_OSTREL_EVENTS(CORVA_OSTREL_DECLARE_TWIN)

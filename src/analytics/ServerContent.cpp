@@ -16,18 +16,14 @@ const Core::Json::Value& ServerContent::Content() const {
     return content_;
 }
 
-void ServerContent::SetContent(Core::Json::Value content) {
-    content_ = std::move(content);
-}
+void ServerContent::SetContent(Core::Json::Value content) { content_ = std::move(content); }
 
 void ServerContent::OverrideContent(Core::Json::Value content) {
     active_ = !content.IsNull();
     SetContent(std::move(content));
 }
 
-void ServerContent::SetDefaultContent() {
-    SetContent(Core::Json::Value());
-}
+void ServerContent::SetDefaultContent() { SetContent(Core::Json::Value()); }
 
 void ServerContent::Deactivate() {
     active_ = false;

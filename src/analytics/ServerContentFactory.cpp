@@ -11,7 +11,8 @@ namespace {
 
 // Logs name the object's size, never its text: contents are a user's values.
 std::string Described(const Core::Json::Map& dictionary) {
-    return "(object of " + std::to_string(Core::Json::Serialize(Core::Json::Value(dictionary)).size()) + " bytes)";
+    return "(object of " + std::to_string(Core::Json::Serialize(Core::Json::Value(dictionary)).size()) +
+           " bytes)";
 }
 
 // An outside type name, cut so that a log line stays short.
@@ -36,8 +37,8 @@ std::shared_ptr<ServerContent> ServerContentFactory::FromDictionary(const Core::
     return nullptr;
 }
 
-std::shared_ptr<UserProperty> ServerContentFactory::FromDictionaryToUserProperty(const Core::Json::Map& dictionary,
-                                                                                 const OstrelLogger& logger) {
+std::shared_ptr<UserProperty> ServerContentFactory::FromDictionaryToUserProperty(
+    const Core::Json::Map& dictionary, const OstrelLogger& logger) {
     std::string name;
     std::string value;
     if (ValueFromDictionary(dictionary, "name", name) && ValueFromDictionary(dictionary, "value", value)) {
@@ -51,7 +52,8 @@ std::shared_ptr<UserProperty> ServerContentFactory::FromCMSDictionaryToUserPrope
     const Core::Json::Map& dictionary, const OstrelLogger& logger) {
     std::string model;
     std::string segment;
-    if (ValueFromDictionary(dictionary, "model", model) && ValueFromDictionary(dictionary, "segment", segment)) {
+    if (ValueFromDictionary(dictionary, "model", model) &&
+        ValueFromDictionary(dictionary, "segment", segment)) {
         return std::make_shared<UserProperty>(logger, std::move(model), std::move(segment));
     }
     logger.Warning("Failed to convert legacy CMS to user_property due to Invalid CMS content: " +

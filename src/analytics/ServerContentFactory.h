@@ -30,7 +30,8 @@ public:
     // True and the value when `key` is present and holds a T; false and T{}
     // otherwise. T is one of Core::Json::Value's kinds.
     template <class T>
-    [[nodiscard]] static bool ValueFromDictionary(const Core::Json::Map& dictionary, std::string_view key, T& value) {
+    [[nodiscard]] static bool ValueFromDictionary(const Core::Json::Map& dictionary, std::string_view key,
+                                                  T& value) {
         const Core::Json::Value* found = dictionary.Find(key);
         if (found != nullptr) {
             if (const T* typed = found->TryGet<T>()) {

@@ -26,7 +26,8 @@ ServerContentPersistence::ServerContentPersistence(std::filesystem::path saveDir
         [this](const std::string&, const Core::ObjectArray& args) {
             const ServerResponse* response = nullptr;
             if (!args.empty()) {
-                if (const auto* shared = std::any_cast<std::shared_ptr<const ServerResponse>>(&args.front())) {
+                if (const auto* shared =
+                        std::any_cast<std::shared_ptr<const ServerResponse>>(&args.front())) {
                     response = shared->get();
                 } else if (const auto* plain = std::any_cast<const ServerResponse*>(&args.front())) {
                     response = *plain;
@@ -61,10 +62,9 @@ void ServerContentPersistence::OnServerResponse(const ServerResponse* serverResp
         logger_->Error("UserId cannot be null or empty on Server Response!");
         return;
     }
-    const bool clears = std::any_of(eventsThatClearPersistence_.begin(), eventsThatClearPersistence_.end(),
-                                    [&](const std::string& type) {
-                                        return serverResponse->originClientEvents.contains(type);
-                                    });
+    const bool clears = std::any_of(
+        eventsThatClearPersistence_.begin(), eventsThatClearPersistence_.end(),
+        [&](const std::string& type) { return serverResponse->originClientEvents.contains(type); });
     if (clears) {
         const auto found = serverContentsByUserId_.find(userId);
         if (found != serverContentsByUserId_.end()) {
@@ -93,9 +93,9 @@ void ServerContentPersistence::OnServerContentUpdate(const std::shared_ptr<Serve
 void ServerContentPersistence::StoreServerContent(const std::string& userId,
                                                   const std::shared_ptr<ServerContent>& serverContent) {
     auto& contents = serverContentsByUserId_[userId];
-    const auto same = std::find_if(contents.begin(), contents.end(), [&](const std::shared_ptr<ServerContent>& stored) {
-        return stored->IsSameContent(*serverContent);
-    });
+    const auto same = std::find_if(
+        contents.begin(), contents.end(),
+        [&](const std::shared_ptr<ServerContent>& stored) { return stored->IsSameContent(*serverContent); });
     if (same != contents.end()) {
         // The stored object keeps its identity (listeners may hold it); it
         // becomes active again when the new value is present.
@@ -113,7 +113,8 @@ void ServerContentPersistence::DispatchAndRemoveDeactivatedContents(const std::s
     for (const auto& content : inactive) {
         content->Dispatch();
     }
-    std::erase_if(found->second, [](const std::shared_ptr<ServerContent>& content) { return !content->Active(); });
+    std::erase_if(found->second,
+                  [](const std::shared_ptr<ServerContent>& content) { return !content->Active(); });
     if (found->second.empty()) {
         serverContentsByUserId_.erase(found);
     }
@@ -186,9 +187,11 @@ Core::Json::Map ServerContentPersistence::ReadContentsFromPersistentStorage() {
     return {};
 }
 
-std::vector<std::shared_ptr<ServerContent>> ServerContentPersistence::ContentsOf(const std::string& userId) const {
+std::vector<std::shared_ptr<ServerContent>> ServerContentPersistence::ContentsOf(
+    const std::string& userId) const {
     const auto found = serverContentsByUserId_.find(userId);
-    return found == serverContentsByUserId_.end() ? std::vector<std::shared_ptr<ServerContent>>{} : found->second;
+    return found == serverContentsByUserId_.end() ? std::vector<std::shared_ptr<ServerContent>>{}
+                                                  : found->second;
 }
 
 }  // namespace Orvex::Ostrel

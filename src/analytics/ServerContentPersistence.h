@@ -52,7 +52,8 @@ public:
     void OnUserIdChanged();
     void OnServerResponse(const ServerResponse* serverResponse);
 
-    void OnServerContentUpdate(const std::shared_ptr<ServerContent>& serverContent, const std::string& userId);
+    void OnServerContentUpdate(const std::shared_ptr<ServerContent>& serverContent,
+                               const std::string& userId);
     void StoreServerContent(const std::string& userId, const std::shared_ptr<ServerContent>& serverContent);
     void DispatchAndRemoveDeactivatedContents(const std::string& userId);
     void SaveContentsToPersistentStorage();

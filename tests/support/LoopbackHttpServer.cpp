@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
+#include <mutex>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -133,6 +135,9 @@ LoopbackHttpServer::LoopbackHttpServer() { Listen(); }
 
 LoopbackHttpServer::LoopbackHttpServer(const TlsIdentity& identity) {
     Platform::Net::InitializeTlsLibrary();
+    // OpenSSL writes with plain write(): a client that hung up must not end the test process.
+    static std::once_flag ignoreSigpipe;
+    std::call_once(ignoreSigpipe, [] { std::signal(SIGPIPE, SIG_IGN); });
     SSL_CTX* context = SSL_CTX_new(TLS_server_method());
     if (context == nullptr || !UseServerIdentity(context, identity)) {
         SSL_CTX_free(context);

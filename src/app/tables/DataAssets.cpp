@@ -160,6 +160,8 @@ DailyDealsIconPreset* DailyDealsIconPreset::Currency() {
 
 void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     BuildEnvironmentSettings::ReadData(data);
+    ReadMember(data, "ostrelMetricsEndpoint", ostrelMetricsEndpoint);
+
     ReadMember(data, "ironSourceAppKeyAndroid", ironSourceAppKeyAndroid);
     ReadMember(data, "ironSourceAppKeyIos", ironSourceAppKeyIos);
     ReadMember(data, "adMobAppIdAndroid", adMobAppIdAndroid);

@@ -60,9 +60,14 @@ private:
 //   signs its bodies; never logged), "ostrelIntakeDomainSuffix" (the
 //   intake's host name after the API key label, with its leading ".").
 // An id left out is empty.
+// "ostrelMetricsEndpoint" is where the analytics library posts its own health
+// metrics: the client-metrics intake, an https address whose path is
+// "/client_metrics" (empty: none are posted).
 class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSettings {
 public:
     static constexpr const char* DataTypeName = "CorvaEnvironmentSettings";
+
+    [[nodiscard]] const std::string& OstrelMetricsEndpoint() const noexcept { return ostrelMetricsEndpoint; }
 
     void ReadData(const nlohmann::json& data);
 
@@ -75,6 +80,7 @@ public:
     [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
 
 private:
+    std::string ostrelMetricsEndpoint;
     std::string ironSourceAppKeyAndroid;
     std::string ironSourceAppKeyIos;
     std::string adMobAppIdAndroid;
