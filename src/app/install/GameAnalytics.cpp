@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "analytics/OstrelDatadog.h"
 #include "app/tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 
@@ -28,6 +29,9 @@ std::string GameAnalytics::IntakeDomainSuffixFromSettings() {
 }
 
 GameAnalytics::GameAnalytics(Orvex::Ostrel::OstrelClient::Services services) {
+    if (const auto* settings = SelectedSettings(); settings != nullptr && !settings->OstrelMetricsEndpoint().empty()) {
+        Orvex::Ostrel::OstrelDatadogReporter::Configure(settings->OstrelMetricsEndpoint());
+    }
     if (services.IntakeDomainSuffix.empty()) services.IntakeDomainSuffix = IntakeDomainSuffixFromSettings();
     client_ = std::make_unique<Orvex::Ostrel::OstrelClient>(std::move(services));
     Orvex::Ostrel::OstrelClient::SetInstance(client_.get());

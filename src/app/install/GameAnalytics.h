@@ -12,7 +12,8 @@ namespace Corvalis::Install {
 
 // The in-house analytics client as the game binds it: made with the
 // selected build environment's intake settings (CorvaEnvironmentSettings:
-// "ostrelApiKey", "ostrelHmacKey", "ostrelIntakeDomainSuffix"), installed as
+// "ostrelApiKey", "ostrelHmacKey", "ostrelIntakeDomainSuffix"; the library's
+// metrics go to its "ostrelMetricsEndpoint" when set), installed as
 // the process's client, as the promotion engine's client and as the prize
 // road's analytics for as long as this object lives.
 //
