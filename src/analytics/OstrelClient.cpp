@@ -632,8 +632,12 @@ void OstrelClient::TimerStep() {
         try {
             SendPackage(*id, package, nullptr);
         } catch (...) {
-            std::lock_guard lock(sendsMutex_);
-            --activeSends_;
+            // The package stays the client's: back to the front of the queue.
+            FinishInFlight(*id, true);
+            {
+                std::lock_guard lock(sendsMutex_);
+                --activeSends_;
+            }
             sendsDone_.notify_all();
             throw;
         }

@@ -1,6 +1,7 @@
 #include "analytics/OstrelEventText.h"
 
 #include "core/util/Json.h"
+#include "core/util/Unicode.h"
 
 namespace Orvex::Ostrel {
 
@@ -58,7 +59,18 @@ std::string LoggableEventType(std::string_view type) {
     return text;
 }
 
+bool IsValidApiKey(std::string_view apiKey) noexcept {
+    if (apiKey.empty() || apiKey.size() > 63) return false;
+    for (char c : apiKey) {
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+    }
+    return true;
+}
+
 bool IsSingleJsonObject(std::string_view json) {
+    for (std::size_t pos = 0; pos < json.size();) {
+        if (Core::Unicode::DecodeUtf8(json, pos) == Core::Unicode::InvalidCodePoint) return false;
+    }
     std::size_t start = 0;
     while (start < json.size() && IsWhiteSpace(json[start])) ++start;
     if (start == json.size() || json[start] != '{') return false;

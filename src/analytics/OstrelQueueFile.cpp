@@ -102,6 +102,11 @@ OstrelQueueFile::ParseResult OstrelQueueFile::Parse(std::string_view text, const
             continue;
         }
         const std::string* storedApiKey = TextMember(*map, "apiKey");
+        if (storedApiKey != nullptr && !IsValidApiKey(*storedApiKey)) {
+            logger.Error("Failed to parse event, event dictionary may be corrupted: element " + std::to_string(index));
+            ++result.skipped;
+            continue;
+        }
         Event event;
         event.globalParametersJson = *globalParameters;
         event.type = *type;

@@ -24,7 +24,9 @@ class OstrelLogger;
 //
 // Bounds: a file above MaxFileBytes is not read, and at most MaxEvents events
 // are taken from it. Every event read passes the same checks as a created
-// one (see OstrelEventText.h); one that fails them is skipped with a log.
+// one (see OstrelEventText.h), its global parameters must be one JSON object
+// and its stored API key a host label; one that fails them is skipped with a
+// log.
 class OstrelQueueFile {
 public:
     static constexpr const char* FileName = "Ostrel.data";

@@ -288,6 +288,7 @@ TEST_F(OstrelClientTest, EventsThatAreNotOneJsonObjectAreRefused) {
         {"tutorial_funnel", "{\"a\":1}{\"b\":2}", false, "tutorial_funnel"},
         {"tutorial_funnel", "{\"a\":", false, "tutorial_funnel"},
         {"tutorial_funnel", "x{\"a\":1}", false, "tutorial_funnel"},
+        {"tutorial_funnel", "{\"a\":\"\xff\"}", false, "tutorial_funnel"},
         {"bad type\"", "{}", false, "bad?type?"},
         {"", "{}", false, ""},
     };
@@ -381,6 +382,31 @@ TEST_F(OstrelClientTest, AnOlderFileWithHmacKeysReadsWithTheCurrentKey) {
     EXPECT_EQ(posts[0].Header("checksum"), CorvaTest::OpenSslChecksum(TestHmacKey, posts[0].body));
     client->Stop();
     EXPECT_EQ(ReadFile(QueueFilePath()).find("an-old-secret"), std::string::npos);
+}
+
+TEST_F(OstrelClientTest, FileEventsThatWouldRedirectOrChangeASendAreSkipped) {
+    auto element = [](const std::string& json, const std::string& apiKey) {
+        return Json::Value(Json::Map{{"globalParametersJson", R"({"user_id":"u-1","session_id":"s-1"})"},
+                                     {"type", "tutorial_funnel"},
+                                     {"json", json},
+                                     {"apiKey", apiKey},
+                                     {"timeCreated", std::int64_t{638396640000000000}}});
+    };
+    std::string text = Json::Serialize(Json::Value(Json::Value::List{
+        element(Numbered(1), TestApiKey), element(Numbered(2), "evil.example/#"),
+        element(R"({"n":"@FF@"})", TestApiKey), element(Numbered(4), TestApiKey)}));
+    // An ill-formed UTF-8 byte, which the writer never writes.
+    text.replace(text.find("@FF@"), 4, "\xff");
+    WriteFile(QueueFilePath(), text);
+    StartClient();
+    EXPECT_EQ(client->QueuedCount(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Ostrel: Failed to parse event, event dictionary may be corrupted: element 1"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error,
+                             "Ostrel: Failed to create event tutorial_funnel. The event does not contain a JSON object"));
+    ASSERT_TRUE(FireTimer());
+    ASSERT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Numbers(EventsOfType(Posts()[0].body, "tutorial_funnel")), (std::vector<std::int64_t>{1, 4}));
 }
 
 TEST_F(OstrelClientTest, AClientDroppedWithoutStopLeavesAFileWithoutTheSentEvents) {

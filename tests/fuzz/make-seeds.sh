@@ -170,7 +170,8 @@ printf '%s' "0<Offer $ns><StartTrigger i:type=\"TriggerOnDateBase\"/><KillTrigge
 printf '%s' "5<DataNode $ns>$(printf '<Default>%.0s' $(seq 70))" >"$records"/deep
 
 # Analytics queue file: a current file, an older one with HMAC keys and a
-# float time, elements refused each way, a cut-off file and a non-array.
+# float time, elements refused each way, a cut-off file, a non-array, and
+# ill-formed UTF-8 and a stored API key that is no host label.
 queue=$fuzz/analytics_queue/corpus
 mkdir -p "$queue"
 gp='{\"user_id\":\"u\",\"session_id\":\"s\"}'
@@ -184,6 +185,8 @@ printf '%s' '[{"type":"x"},7,{"globalParametersJson":"{}","type":"bad type","jso
 printf '%s' '[{"globalParametersJson":"{\"user_id\":\"u\"}","type":"a","json":"{\"x\":[1,{\"y\":\"}\"}]}","apiKey":"k","timeCreated":1}' \
   >"$queue"/truncated
 printf '%s' '{"not":"an array"}' >"$queue"/object
+printf '[{"globalParametersJson":"{}","type":"t","json":"{\\"a\\":\\"\377\\"}","timeCreated":1},{"globalParametersJson":"{}","type":"t","json":"{}","apiKey":"evil.example/#","timeCreated":1}]' \
+  >"$queue"/ill_formed_text_and_key
 
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
