@@ -40,6 +40,14 @@ using Platform::Http::HttpResponse;
 constexpr std::int64_t UnixEpochTicks = 621355968000000000;
 constexpr std::int64_t TicksPerMillisecond = 10000;
 
+}  // namespace
+
+// The client's and the metrics' sends: announced when `publish` is set.
+Platform::Task<HttpResponse> SendMaybeAnnounced(bool publish, Platform::Http::IHttpClient& client,
+                                                HttpRequest request);
+
+namespace {
+
 void SendCounter(const char* name, OstrelDatadog::SampleRate rate, std::vector<OstrelDatadog::Tag> tags = {}) {
     OstrelDatadogReporter::Instance().SendCounterMetric(name, rate, std::move(tags), 1);
 }
@@ -159,15 +167,9 @@ std::string OstrelClient::UserId() const {
     return globalParameters_.UserId().value_or(std::string());
 }
 
-bool OstrelClient::ShouldPublishHttpRequestInfo() const {
-    std::lock_guard lock(stateMutex_);
-    return shouldPublishHttpRequestInfo_;
-}
+bool OstrelClient::ShouldPublishHttpRequestInfo() const { return publishHttpRequestInfo_->load(); }
 
-void OstrelClient::SetShouldPublishHttpRequestInfo(bool value) {
-    std::lock_guard lock(stateMutex_);
-    shouldPublishHttpRequestInfo_ = value;
-}
+void OstrelClient::SetShouldPublishHttpRequestInfo(bool value) { publishHttpRequestInfo_->store(value); }
 
 std::string OstrelClient::Uri() const {
     std::lock_guard lock(stateMutex_);
@@ -227,9 +229,10 @@ void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::strin
             OnAnalyticsEvent(arguments.empty() ? std::any() : arguments.front());
         });
     // The library's metrics are announced as the client's own requests are.
-    OstrelDatadog::SetRequestSender([this](Platform::Http::IHttpClient& client, HttpRequest request) {
-        return SendHttpRequest(client, std::move(request));
-    });
+    OstrelDatadog::SetRequestSender(
+        [publish = publishHttpRequestInfo_](Platform::Http::IHttpClient& client, HttpRequest request) {
+            return SendMaybeAnnounced(publish->load(), client, std::move(request));
+        });
     logger_.Info("Registered for Ad Analytics Events");
     logger_.Info("Server URI is (https://***" + services_.IntakeDomainSuffix + "/)");
     std::lock_guard lock(stateMutex_);
@@ -821,10 +824,15 @@ Platform::Task<HttpResponse> AnnouncedSend(Platform::Http::IHttpClient& client, 
 
 }  // namespace
 
-Platform::Task<HttpResponse> OstrelClient::SendHttpRequest(Platform::Http::IHttpClient& client, HttpRequest request) {
-    if (!ShouldPublishHttpRequestInfo()) return client.SendAsync(std::move(request));
+Platform::Task<HttpResponse> SendMaybeAnnounced(bool publish, Platform::Http::IHttpClient& client,
+                                                HttpRequest request) {
+    if (!publish) return client.SendAsync(std::move(request));
     auto scope = Core::NoSynchronizationContextScope::Enter();
     return AnnouncedSend(client, std::move(request));
+}
+
+Platform::Task<HttpResponse> OstrelClient::SendHttpRequest(Platform::Http::IHttpClient& client, HttpRequest request) {
+    return SendMaybeAnnounced(ShouldPublishHttpRequestInfo(), client, std::move(request));
 }
 
 // ---- the body -----------------------------------------------------------------

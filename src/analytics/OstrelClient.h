@@ -1,6 +1,7 @@
 #pragma once
 
 #include <any>
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -178,7 +179,8 @@ private:
     bool isSetup_ = false;
     bool isPendingUserId_ = true;
     bool started_ = false;
-    bool shouldPublishHttpRequestInfo_ = false;
+    // Shared with the metrics' request sender, which may outlive the client.
+    std::shared_ptr<std::atomic<bool>> publishHttpRequestInfo_ = std::make_shared<std::atomic<bool>>(false);
     bool firstRunOnCurrentDevice_ = false;
     std::string savePath_;
     std::set<std::string> vipEvents_;

@@ -113,6 +113,32 @@ TEST_F(OstrelClientTest, NoLogLineCarriesAKeyAUserIdOrAnEventText) {
                                                  std::to_string(server.Port()) + "/)"));
 }
 
+TEST_F(OstrelClientTest, AnnouncedRequestsPublishTheirStartAndEnd) {
+    StartClient();
+    client->SetShouldPublishHttpRequestInfo(true);
+    std::vector<std::string> starts;
+    std::vector<Orvex::Ostrel::HttpRequestResponse> ends;
+    std::vector<std::string> endIds;
+    auto& dispatcher = Orvex::Core::EventDispatcher<>::GlobalInstance();
+    auto start = dispatcher.Subscribe("NetworkRequestStart", [&](const std::string&, const Orvex::Core::ObjectArray& a) {
+        starts.push_back(std::any_cast<std::string>(a.at(0)));
+    });
+    auto end = dispatcher.Subscribe("NetworkRequestEnd", [&](const std::string&, const Orvex::Core::ObjectArray& a) {
+        ends.push_back(std::any_cast<Orvex::Ostrel::HttpRequestResponse>(a.at(0)));
+        endIds.push_back(std::any_cast<std::string>(a.at(1)));
+    });
+    server.Script("/", {Reply(404)});
+    ASSERT_TRUE(client->Queue("tutorial_funnel", "{}"));
+    ASSERT_TRUE(FireTimer());
+    ASSERT_EQ(starts.size(), 1u);
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(endIds[0], starts[0]);
+    EXPECT_EQ(ends[0].method, "POST");
+    EXPECT_EQ(ends[0].url, "https://" + std::string(TestApiKey) + ".intake.test:" + std::to_string(server.Port()) + "/");
+    ASSERT_TRUE(ends[0].responseMessage.has_value());
+    EXPECT_EQ(ends[0].responseMessage->status, 404);
+}
+
 // ---- answers -----------------------------------------------------------------
 
 struct AnswerCase {
