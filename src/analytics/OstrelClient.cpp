@@ -17,14 +17,14 @@
 #include "analytics/ServerContentPersistence.h"
 #include "core/events/EventDispatcher.h"
 #include "core/runtime/MainThreadDispatcher.h"
+#include "core/runtime/NoSynchronizationContextScope.h"
 #include "core/util/Json.h"
+#include "platform/crypto/Base64.h"
+#include "platform/crypto/Hmac.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/http/HttpClient.h"
 #include "platform/tasks/Tasks.h"
-#include "core/runtime/NoSynchronizationContextScope.h"
-#include "platform/crypto/Base64.h"
-#include "platform/crypto/Hmac.h"
 #include "platform/util/WallClock.h"
 
 namespace Orvex::Ostrel {
@@ -48,12 +48,14 @@ Platform::Task<HttpResponse> SendMaybeAnnounced(bool publish, Platform::Http::IH
 
 namespace {
 
-void SendCounter(const char* name, OstrelDatadog::SampleRate rate, std::vector<OstrelDatadog::Tag> tags = {}) {
+void SendCounter(const char* name, OstrelDatadog::SampleRate rate,
+                 std::vector<OstrelDatadog::Tag> tags = {}) {
     OstrelDatadogReporter::Instance().SendCounterMetric(name, rate, std::move(tags), 1);
 }
 
 void SendMissingKey(const char* key) {
-    SendCounter("invalid_event_key", OstrelDatadog::SampleRate::OnePercent, {OstrelDatadog::Tag("missing_key", key)});
+    SendCounter("invalid_event_key", OstrelDatadog::SampleRate::OnePercent,
+                {OstrelDatadog::Tag("missing_key", key)});
 }
 
 // Runs `action` on the main thread (at once when already there), or inline
@@ -83,7 +85,8 @@ std::optional<std::string> PackageUserId(const std::string& globalParametersJson
         const Json::Value value = Json::Deserialize(globalParametersJson);
         if (const auto* map = value.TryGet<Json::Map>()) {
             if (const Json::Value* id = map->Find("user_id")) {
-                if (const auto* text = id->TryGet<std::string>(); text != nullptr && !text->empty()) return *text;
+                if (const auto* text = id->TryGet<std::string>(); text != nullptr && !text->empty())
+                    return *text;
             }
         }
     } catch (const Json::FormatException&) {
@@ -104,18 +107,21 @@ std::size_t TextBytes(const std::vector<Event>& package) {
 }
 
 // Processes a 2xx answer's text; nothing when it is not a JSON object.
-std::shared_ptr<const ServerResponse> ProcessServerResponse(const std::string& text, const std::set<std::string>& types,
-                                                    const std::string& userId, OstrelLogger& logger) {
+std::shared_ptr<const ServerResponse> ProcessServerResponse(const std::string& text,
+                                                            const std::set<std::string>& types,
+                                                            const std::string& userId, OstrelLogger& logger) {
     Json::Value value;
     try {
         value = Json::Deserialize(text);
     } catch (const Json::FormatException& error) {
-        logger.Error(std::string("Caught the following exception during ProcessServerResponse: ") + error.what());
+        logger.Error(std::string("Caught the following exception during ProcessServerResponse: ") +
+                     error.what());
         return nullptr;
     }
     const auto* map = value.TryGet<Json::Map>();
     if (map == nullptr) {
-        logger.Error("Caught the following exception during ProcessServerResponse: the response is not a JSON object");
+        logger.Error(
+            "Caught the following exception during ProcessServerResponse: the response is not a JSON object");
         return nullptr;
     }
     auto response = std::make_shared<ServerResponse>();
@@ -140,8 +146,10 @@ std::shared_ptr<const ServerResponse> ProcessServerResponse(const std::string& t
 
 }  // namespace
 
-OstrelClient::OstrelClient(Services services) : services_(std::move(services)), randomGenerator_(std::random_device{}()) {
-    httpClient_ = services_.HttpClient != nullptr ? services_.HttpClient : &Platform::Http::CurlHttpClient::Shared();
+OstrelClient::OstrelClient(Services services)
+    : services_(std::move(services)), randomGenerator_(std::random_device{}()) {
+    httpClient_ =
+        services_.HttpClient != nullptr ? services_.HttpClient : &Platform::Http::CurlHttpClient::Shared();
     auto step = [this] { TimerStep(); };
     timer_ = services_.MakeTimer ? services_.MakeTimer(step) : Platform::ThreadPoolTimer::Factory()(step);
     firstRunOnCurrentDevice_ = Platform::PlayerPrefs::GetInt(FirstRunPreference, 0) == 0;
@@ -202,7 +210,8 @@ std::string OstrelClient::IntakeUri(const std::string& apiKey) const {
     return "https://" + apiKey + services_.IntakeDomainSuffix + "/";
 }
 
-void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::string userId, std::string sessionId) {
+void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::string userId,
+                         std::string sessionId) {
     SetUserId(std::move(userId));
     SetSessionId(std::move(sessionId));
     bool firstSetup = false;
@@ -215,8 +224,9 @@ void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::strin
     if (!firstSetup) return;
 
     SendCounter("tech_init", OstrelDatadog::SampleRate::TenPercent);
-    const std::string folder =
-        services_.PersistentDataPath.empty() ? Platform::Application::PersistentDataPath() : services_.PersistentDataPath;
+    const std::string folder = services_.PersistentDataPath.empty()
+                                   ? Platform::Application::PersistentDataPath()
+                                   : services_.PersistentDataPath;
     auto store = std::make_unique<ServerContentPersistence>(folder, logger_, [this] { return UserId(); });
     {
         std::lock_guard lock(stateMutex_);
@@ -246,7 +256,8 @@ void OstrelClient::EvaluateTimer() {
         arm = started_ && !isPendingUserId_;
     }
     if (arm) {
-        timer_->Arm(std::chrono::milliseconds(TransmissionIntervalMs), std::chrono::milliseconds(TransmissionIntervalMs));
+        timer_->Arm(std::chrono::milliseconds(TransmissionIntervalMs),
+                    std::chrono::milliseconds(TransmissionIntervalMs));
     } else {
         timer_->Disarm();
     }
@@ -353,13 +364,15 @@ bool OstrelClient::Queue(std::string eventType, std::string json) {
     return true;
 }
 
-void OstrelClient::TransmitWithResponse(std::string eventType, std::string json, TransmitResponseCallback callback) {
+void OstrelClient::TransmitWithResponse(std::string eventType, std::string json,
+                                        TransmitResponseCallback callback) {
     const std::string described = LoggableEventType(eventType) + " " + DescribeText(1, json.size());
     logger_.Info("Preparing to transmit event " + described, true);
     std::optional<Event> event = CreateEvent(eventType, json);
     if (!event) {
         logger_.Error("Failed to create event " + described + "! TransmitWithResponse failed");
-        Answer(callback, TransmitResponse{TransmitResponseError::FailedToCreateEventBeforeTransmitting, nullptr});
+        Answer(callback,
+               TransmitResponse{TransmitResponseError::FailedToCreateEventBeforeTransmitting, nullptr});
         return;
     }
     bool pending = false;
@@ -420,7 +433,8 @@ void OstrelClient::TrimLocked() {
     events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(excess));
     droppedEvents_ += excess;
     logger_.Warning("The event queue is full (" + std::to_string(MaxQueuedEvents) + " events): dropped the " +
-                    std::to_string(excess) + " oldest, " + std::to_string(droppedEvents_) + " dropped in all");
+                    std::to_string(excess) + " oldest, " + std::to_string(droppedEvents_) +
+                    " dropped in all");
 }
 
 void OstrelClient::AppendLocked(std::vector<Event> events) {
@@ -430,7 +444,8 @@ void OstrelClient::AppendLocked(std::vector<Event> events) {
 }
 
 void OstrelClient::PutBackAtFrontLocked(std::vector<Event> events) {
-    events_.insert(events_.begin(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+    events_.insert(events_.begin(), std::make_move_iterator(events.begin()),
+                   std::make_move_iterator(events.end()));
     queueChanged_ = true;
     TrimLocked();
 }
@@ -467,7 +482,8 @@ std::uint64_t OstrelClient::RegisterInFlight(std::vector<Event> package) {
 
 void OstrelClient::FinishInFlight(std::uint64_t id, bool requeue) {
     std::lock_guard lock(eventsMutex_);
-    auto it = std::find_if(inFlight_.begin(), inFlight_.end(), [id](const InFlight& entry) { return entry.id == id; });
+    auto it = std::find_if(inFlight_.begin(), inFlight_.end(),
+                           [id](const InFlight& entry) { return entry.id == id; });
     if (it == inFlight_.end()) return;
     InFlight entry = std::move(*it);
     inFlight_.erase(it);
@@ -493,33 +509,42 @@ void OstrelClient::ReadQueueFile() {
     }
     std::lock_guard fileLock(fileMutex_);
     logger_.Info("Deserializing events from " + path);
-    const AtomicFile::ReadResult read = AtomicFile::Read(path, OstrelQueueFile::MaxFileBytes);
-    switch (read.status) {
-        case AtomicFile::ReadStatus::Missing:
-            if (!firstRun) logger_.Warning("Failed to deserialize: File not found at " + path);
-            break;
-        case AtomicFile::ReadStatus::TooLarge:
-            logger_.Error("Error deserializing events: the file is larger than " +
-                          std::to_string(OstrelQueueFile::MaxFileBytes) + " bytes; it is replaced at the next write");
-            break;
-        case AtomicFile::ReadStatus::Unreadable:
-            logger_.Error("Error deserializing events: " + read.error + "; the file is replaced at the next write");
-            break;
-        case AtomicFile::ReadStatus::Read: {
-            OstrelQueueFile::ParseResult parsed = OstrelQueueFile::Parse(read.text, apiKey, hmacKey, logger_);
-            if (!parsed.readable) {
-                logger_.Error("Error deserializing events: the file is not a JSON array; it is replaced at the next "
-                              "write");
+    // Still read since the last Start (the last Stop could not write it):
+    // what the file holds is in the queue already.
+    if (!fileRead_) {
+        const AtomicFile::ReadResult read = AtomicFile::Read(path, OstrelQueueFile::MaxFileBytes);
+        switch (read.status) {
+            case AtomicFile::ReadStatus::Missing:
+                if (!firstRun) logger_.Warning("Failed to deserialize: File not found at " + path);
+                break;
+            case AtomicFile::ReadStatus::TooLarge:
+                logger_.Error("Error deserializing events: the file is larger than " +
+                              std::to_string(OstrelQueueFile::MaxFileBytes) +
+                              " bytes; it is replaced at the next write");
+                break;
+            case AtomicFile::ReadStatus::Unreadable:
+                logger_.Error("Error deserializing events: " + read.error +
+                              "; the file is replaced at the next write");
+                break;
+            case AtomicFile::ReadStatus::Read: {
+                OstrelQueueFile::ParseResult parsed =
+                    OstrelQueueFile::Parse(read.text, apiKey, hmacKey, logger_);
+                if (!parsed.readable) {
+                    logger_.Error(
+                        "Error deserializing events: the file is not a JSON array; it is replaced at the "
+                        "next "
+                        "write");
+                    break;
+                }
+                if (parsed.leftOut > 0) {
+                    logger_.Warning("Error deserializing events: " + std::to_string(parsed.leftOut) +
+                                    " events past the first " + std::to_string(OstrelQueueFile::MaxEvents) +
+                                    " were not read");
+                }
+                std::lock_guard lock(eventsMutex_);
+                AppendLocked(std::move(parsed.events));
                 break;
             }
-            if (parsed.leftOut > 0) {
-                logger_.Warning("Error deserializing events: " + std::to_string(parsed.leftOut) +
-                                " events past the first " + std::to_string(OstrelQueueFile::MaxEvents) +
-                                " were not read");
-            }
-            std::lock_guard lock(eventsMutex_);
-            AppendLocked(std::move(parsed.events));
-            break;
         }
     }
     std::size_t count = 0;
@@ -578,7 +603,8 @@ void OstrelClient::WriteQueueFile(bool atStop) {
         logger_.Error("Wasn't able to serialize the events: " + *failure);
         queueChanged_ = true;
         for (InFlight& entry : inFlight_) {
-            if (std::find(marked.begin(), marked.end(), entry.id) != marked.end()) entry.persistedAtStop = false;
+            if (std::find(marked.begin(), marked.end(), entry.id) != marked.end())
+                entry.persistedAtStop = false;
         }
         if (atStop) AppendLocked(std::move(taken));
         return;
@@ -717,7 +743,8 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
     if (userId.empty()) SendMissingKey("user_id");
 
     const std::string& apiKey = package.front().apiKey.empty() ? environmentApiKey : package.front().apiKey;
-    const std::string& hmacKey = package.front().hmacKey.empty() ? environmentHmacKey : package.front().hmacKey;
+    const std::string& hmacKey =
+        package.front().hmacKey.empty() ? environmentHmacKey : package.front().hmacKey;
     const std::string body = BuildBody(package, replacement, UtcNowTicks(), &logger_);
     const std::string checksum = Checksum(body, hmacKey);
     const std::string describedBody = DescribeText(package.size(), body.size());
@@ -741,10 +768,12 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
 
     if (response.error != HttpError::None) {
         if (response.error == HttpError::Unreachable) {
-            logger_.Info("Unable to reach Ostrel server, going to requeue events from request body: " + describedBody);
+            logger_.Info("Unable to reach Ostrel server, going to requeue events from request body: " +
+                         describedBody);
         } else {
-            logger_.Error("Exception caught during event transmission, going to requeue events from request body: " +
-                          describedBody + ". For more information check exception: " + response.Describe());
+            logger_.Error(
+                "Exception caught during event transmission, going to requeue events from request body: " +
+                describedBody + ". For more information check exception: " + response.Describe());
         }
         Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
         FinishInFlight(id, true);
@@ -763,26 +792,29 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
             // The action may run after the client is gone: it holds copies only.
             OnMainThread([logger = logger_, callback, processed = std::move(processed)] {
                 if (!processed) {
-                    if (callback) callback(TransmitResponse{TransmitResponseError::FailedToParseResponseFromServer,
-                                                            nullptr});
+                    if (callback)
+                        callback(TransmitResponse{TransmitResponseError::FailedToParseResponseFromServer,
+                                                  nullptr});
                     return;
                 }
                 if (callback) callback(TransmitResponse{TransmitResponseError::None, processed});
-                Core::EventDispatcher<>::GlobalInstance().Publish(std::string(ServerResponse::EventDispatcherEventName),
-                                                                  Core::ObjectArray{std::any(processed)});
-                logger.Info("Dispatched ostrel response for " + std::to_string(processed->originClientEvents.size()) +
-                             " client events with " + std::to_string(processed->contents.size()) +
-                             " server contents");
+                Core::EventDispatcher<>::GlobalInstance().Publish(
+                    std::string(ServerResponse::EventDispatcherEventName),
+                    Core::ObjectArray{std::any(processed)});
+                logger.Info("Dispatched ostrel response for " +
+                            std::to_string(processed->originClientEvents.size()) + " client events with " +
+                            std::to_string(processed->contents.size()) + " server contents");
             });
             break;
         }
         case 4:
-            logger_.Error("Http request was rejected by the server, resulting in the error status code:" + code +
-                          ", going to skip response processing, and discard the events. Request body: with body " +
-                          describedBody);
+            logger_.Error(
+                "Http request was rejected by the server, resulting in the error status code:" + code +
+                ", going to skip response processing, and discard the events. Request body: with body " +
+                describedBody);
             if (!response.body.empty()) {
-                logger_.Error("Request rejection response from server: " + DescribeText(0, response.body.size()) +
-                              ".");
+                logger_.Error(
+                    "Request rejection response from server: " + DescribeText(0, response.body.size()) + ".");
             }
             FinishInFlight(id, false);
             Answer(callback, TransmitResponse{TransmitResponseError::InvalidRequest, nullptr});
@@ -831,15 +863,16 @@ Platform::Task<HttpResponse> SendMaybeAnnounced(bool publish, Platform::Http::IH
     return AnnouncedSend(client, std::move(request));
 }
 
-Platform::Task<HttpResponse> OstrelClient::SendHttpRequest(Platform::Http::IHttpClient& client, HttpRequest request) {
+Platform::Task<HttpResponse> OstrelClient::SendHttpRequest(Platform::Http::IHttpClient& client,
+                                                           HttpRequest request) {
     return SendMaybeAnnounced(ShouldPublishHttpRequestInfo(), client, std::move(request));
 }
 
 // ---- the body -----------------------------------------------------------------
 
 std::string OstrelClient::BuildBody(const std::vector<Event>& package,
-                                    const std::optional<std::string>& replacementUserId, std::int64_t nowTicks,
-                                    OstrelLogger* logger) {
+                                    const std::optional<std::string>& replacementUserId,
+                                    std::int64_t nowTicks, OstrelLogger* logger) {
     if (package.empty()) {
         if (logger != nullptr) logger->Warning("Package was empty, empty body was returned.");
         return "{}";
@@ -860,9 +893,8 @@ std::string OstrelClient::BuildBody(const std::vector<Event>& package,
     for (const Event& event : package) ordered.push_back(&event);
     // By type; events of one type keep their package order (the pointers
     // are in package order).
-    std::sort(ordered.begin(), ordered.end(), [](const Event* a, const Event* b) {
-        return a->type != b->type ? a->type < b->type : a < b;
-    });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const Event* a, const Event* b) { return a->type != b->type ? a->type < b->type : a < b; });
 
     std::size_t capacity = globalParameters.size() + 128;
     const std::string* previousType = nullptr;
@@ -919,9 +951,10 @@ std::string OstrelClient::Checksum(const std::string& body, const std::string& h
 
 std::int64_t OstrelClient::UtcNowTicks() {
     const auto sinceEpoch = Platform::WallClock::UtcNow().time_since_epoch();
-    return UnixEpochTicks + std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
-                                sinceEpoch)
-                                .count();
+    return UnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::duration<std::int64_t, std::ratio<1, 10000000>>>(
+               sinceEpoch)
+               .count();
 }
 
 }  // namespace Orvex::Ostrel

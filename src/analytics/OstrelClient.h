@@ -94,7 +94,8 @@ public:
     [[nodiscard]] OstrelLogger& Logger() override { return logger_; }
     [[nodiscard]] std::string UserId() const override;
     [[nodiscard]] bool ShouldPublishHttpRequestInfo() const override;
-    void Setup(EnvironmentProperties environmentProperties, std::string userId, std::string sessionId) override;
+    void Setup(EnvironmentProperties environmentProperties, std::string userId,
+               std::string sessionId) override;
     void Start() override;
     void Stop() override;
     void TransmitWithResponse(std::string eventType, std::string json,
@@ -133,8 +134,8 @@ public:
     // task resumes on the HTTP client's thread (never needs the main
     // thread), so it may be waited for on any thread. The library's metrics
     // send through it too.
-    [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendHttpRequest(Platform::Http::IHttpClient& client,
-                                                                               Platform::Http::HttpRequest request);
+    [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendHttpRequest(
+        Platform::Http::IHttpClient& client, Platform::Http::HttpRequest request);
 
 private:
     struct InFlight {
@@ -162,7 +163,8 @@ private:
     // puts it back at the front of the queue when `requeue` is set.
     void FinishInFlight(std::uint64_t id, bool requeue);
     void SendInBackground(std::vector<Event> package, TransmitResponseCallback callback);
-    void SendPackage(std::uint64_t id, const std::vector<Event>& package, const TransmitResponseCallback& callback);
+    void SendPackage(std::uint64_t id, const std::vector<Event>& package,
+                     const TransmitResponseCallback& callback);
     [[nodiscard]] std::string IntakeUri(const std::string& apiKey) const;
     void Answer(const TransmitResponseCallback& callback, TransmitResponse response);
 

@@ -62,7 +62,8 @@ std::string LoggableEventType(std::string_view type) {
 bool IsValidApiKey(std::string_view apiKey) noexcept {
     if (apiKey.empty() || apiKey.size() > 63) return false;
     for (char c : apiKey) {
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-')) return false;
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'))
+            return false;
     }
     return true;
 }
@@ -87,8 +88,8 @@ bool IsSingleJsonObject(std::string_view json) {
 }
 
 std::string DescribeText(std::size_t eventCount, std::size_t bytes) {
-    return "(" + std::to_string(eventCount) + (eventCount == 1 ? " event, " : " events, ") + std::to_string(bytes) +
-           " bytes)";
+    return "(" + std::to_string(eventCount) + (eventCount == 1 ? " event, " : " events, ") +
+           std::to_string(bytes) + " bytes)";
 }
 
 }  // namespace Orvex::Ostrel

@@ -86,13 +86,15 @@ OstrelQueueFile::ParseResult OstrelQueueFile::Parse(std::string_view text, const
             break;
         }
         const auto* map = (*list)[index].TryGet<Json::Map>();
-        const std::string* globalParameters = map != nullptr ? TextMember(*map, "globalParametersJson") : nullptr;
+        const std::string* globalParameters =
+            map != nullptr ? TextMember(*map, "globalParametersJson") : nullptr;
         const std::string* type = map != nullptr ? TextMember(*map, "type") : nullptr;
         const std::string* json = map != nullptr ? TextMember(*map, "json") : nullptr;
         const std::optional<std::int64_t> ticks = map != nullptr ? TicksMember(*map) : std::nullopt;
         if (globalParameters == nullptr || type == nullptr || json == nullptr || !ticks ||
             !IsValidEventType(*type) || !IsSingleJsonObject(*globalParameters)) {
-            logger.Error("Failed to parse event, event dictionary may be corrupted: element " + std::to_string(index));
+            logger.Error("Failed to parse event, event dictionary may be corrupted: element " +
+                         std::to_string(index));
             ++result.skipped;
             continue;
         }
@@ -103,7 +105,8 @@ OstrelQueueFile::ParseResult OstrelQueueFile::Parse(std::string_view text, const
         }
         const std::string* storedApiKey = TextMember(*map, "apiKey");
         if (storedApiKey != nullptr && !IsValidApiKey(*storedApiKey)) {
-            logger.Error("Failed to parse event, event dictionary may be corrupted: element " + std::to_string(index));
+            logger.Error("Failed to parse event, event dictionary may be corrupted: element " +
+                         std::to_string(index));
             ++result.skipped;
             continue;
         }

@@ -38,7 +38,8 @@ public:
     // The file's text for `events`, in order. When the whole would pass
     // MaxFileBytes (which the reader refuses), the oldest events are left out
     // until it fits; `leftOut` (when given) receives how many.
-    [[nodiscard]] static std::string Serialize(const std::vector<Event>& events, std::size_t* leftOut = nullptr);
+    [[nodiscard]] static std::string Serialize(const std::vector<Event>& events,
+                                               std::size_t* leftOut = nullptr);
 
     struct ParseResult {
         bool readable = false;      // the text is one JSON array

@@ -1,5 +1,3 @@
-#include "app/install/GameAnalytics.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "OstrelClientFixture.h"
+#include "app/install/GameAnalytics.h"
 #include "app/tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
@@ -36,11 +35,11 @@ protected:
 
     // Settings of every environment with the intake's keys (or none).
     void WriteSettings(bool withKeys) {
-        const std::string keys = withKeys ? std::string(R"(,"ostrelApiKey":")") + TestApiKey +
-                                                R"(","ostrelHmacKey":")" + TestHmacKey +
-                                                R"(","ostrelIntakeDomainSuffix":".intake.test:)" +
-                                                std::to_string(server.Port()) + "\""
-                                          : std::string();
+        const std::string keys =
+            withKeys
+                ? std::string(R"(,"ostrelApiKey":")") + TestApiKey + R"(","ostrelHmacKey":")" + TestHmacKey +
+                      R"(","ostrelIntakeDomainSuffix":".intake.test:)" + std::to_string(server.Port()) + "\""
+                : std::string();
         Write("DevelopmentAnalyticsSettings",
               R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Development")" + keys + "}}");
         Write("BuildEnvironmentRouter",
@@ -74,11 +73,12 @@ TEST_F(GameAnalyticsTest, PromotionAndPrizeRoadEventsReachTheIntakeThroughTheCli
     EXPECT_EQ(Orvex::Ostrel::IOstrel::Instance(), &ostrel);
     EXPECT_EQ(Orvex::PromoSystem::IOstrel::Instance(), analytics.get());
     EXPECT_TRUE(ostrel.Started());
-    EXPECT_EQ(ostrel.Uri(), "https://" + std::string(TestApiKey) + ".intake.test:" + std::to_string(server.Port()) + "/");
+    EXPECT_EQ(ostrel.Uri(),
+              "https://" + std::string(TestApiKey) + ".intake.test:" + std::to_string(server.Port()) + "/");
     EXPECT_EQ(ostrel.UserId(), Orvex::Ostrel::OstrelClient::PendingUserIdTag);
 
     Orvex::PromoSystem::OstrelAnalyticsDelegate().PostAnalyticsEvent({"promo_offer_shown", "unused"},
-                                                                      Json::Map{{"offer", "o-1"}});
+                                                                     Json::Map{{"offer", "o-1"}});
     Corvalis::Commerce::PrizeRoadEventReporter::ReportPrizeRoadClickEvent("road-1", 5);
     EXPECT_EQ(ostrel.QueuedCount(), 2u);
     EXPECT_FALSE(FireTimer());
@@ -87,7 +87,8 @@ TEST_F(GameAnalyticsTest, PromotionAndPrizeRoadEventsReachTheIntakeThroughTheCli
     ASSERT_TRUE(FireTimer());
     const auto posts = Posts();
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_NE(posts[0].body.find(R"("promo_offer_shown":[{"timestamp":63839664000000,"event_age":0,"offer":"o-1"}])"),
+    EXPECT_NE(posts[0].body.find(
+                  R"("promo_offer_shown":[{"timestamp":63839664000000,"event_age":0,"offer":"o-1"}])"),
               std::string::npos);
     const Json::Value::List clicks = EventsOfType(posts[0].body, "prize_road_click");
     ASSERT_EQ(clicks.size(), 1u);

@@ -18,8 +18,8 @@ std::string IntakeHost() { return std::string(TestApiKey) + TestIntakeDomain; }
 std::string OpenSslChecksum(const std::string& key, const std::string& body) {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(body.data()),
-         body.size(), digest, &length);
+    HMAC(EVP_sha1(), key.data(), static_cast<int>(key.size()),
+         reinterpret_cast<const unsigned char*>(body.data()), body.size(), digest, &length);
     unsigned char encoded[64] = {};
     const int written = EVP_EncodeBlock(encoded, digest, static_cast<int>(length));
     return std::string(reinterpret_cast<const char*>(encoded), static_cast<std::size_t>(written));
@@ -48,7 +48,8 @@ std::unique_ptr<Orvex::Ostrel::OstrelClient> OstrelClientTest::MakeClient(std::u
     services.HttpClient = http.get();
     services.MakeTimer = timers.Factory();
     services.PersistentDataPath = dataDir.Path().string();
-    services.IntakeDomainSuffix = std::string(TestIntakeDomain) + ":" + std::to_string(port != 0 ? port : server.Port());
+    services.IntakeDomainSuffix =
+        std::string(TestIntakeDomain) + ":" + std::to_string(port != 0 ? port : server.Port());
     return std::make_unique<Orvex::Ostrel::OstrelClient>(std::move(services));
 }
 
@@ -68,7 +69,8 @@ void OstrelClientTest::SettleSends() {
     Frames(1);
 }
 
-Orvex::Core::Json::Value::List OstrelClientTest::EventsOfType(const std::string& body, const std::string& type) {
+Orvex::Core::Json::Value::List OstrelClientTest::EventsOfType(const std::string& body,
+                                                              const std::string& type) {
     namespace Json = Orvex::Core::Json;
     const Json::Value value = Json::Deserialize(body);
     const auto* root = value.TryGet<Json::Map>();

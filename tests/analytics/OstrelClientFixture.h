@@ -46,9 +46,12 @@ protected:
     // Waits for the client's sends, then runs a frame for the main-thread callbacks.
     void SettleSends();
 
-    [[nodiscard]] std::vector<LoopbackHttpServer::Request> Posts() const { return server.RecordedRequests("/"); }
+    [[nodiscard]] std::vector<LoopbackHttpServer::Request> Posts() const {
+        return server.RecordedRequests("/");
+    }
     // The events of one type in a recorded body.
-    [[nodiscard]] static Orvex::Core::Json::Value::List EventsOfType(const std::string& body, const std::string& type);
+    [[nodiscard]] static Orvex::Core::Json::Value::List EventsOfType(const std::string& body,
+                                                                     const std::string& type);
     [[nodiscard]] std::string QueueFilePath() const;
 
     TestPki pki;

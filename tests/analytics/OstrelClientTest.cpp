@@ -1,10 +1,9 @@
-#include "analytics/OstrelClient.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <sstream>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "OstrelClientFixture.h"
+#include "analytics/OstrelClient.h"
 #include "analytics/OstrelQueueFile.h"
 #include "core/events/EventDispatcher.h"
 #include "core/util/Json.h"
@@ -32,7 +32,8 @@ using Orvex::Ostrel::TransmitResponse;
 using Orvex::Ostrel::TransmitResponseError;
 using Platform::LogLevel;
 
-LoopbackHttpServer::Answer Reply(int status, std::string body = "", LoopbackHttpServer::Headers headers = {}) {
+LoopbackHttpServer::Answer Reply(int status, std::string body = "",
+                                 LoopbackHttpServer::Headers headers = {}) {
     LoopbackHttpServer::Answer answer;
     answer.status = status;
     answer.body = std::move(body);
@@ -99,13 +100,15 @@ TEST_F(OstrelClientTest, PostsTheSignedBodyWithItsHeadersInOrder) {
 
 TEST_F(OstrelClientTest, NoLogLineCarriesAKeyAUserIdOrAnEventText) {
     StartClient("user-secret-id", "s-1");
-    server.Script("/", {Reply(200, R"({"content":[{"type":"user_property","name":"p","value":"response-text"}]})")});
+    server.Script(
+        "/", {Reply(200, R"({"content":[{"type":"user_property","name":"p","value":"response-text"}]})")});
     ASSERT_TRUE(client->Queue("tutorial_funnel", R"({"marker":"event-text"})"));
     ASSERT_TRUE(FireTimer());
     SettleSends();
     ASSERT_EQ(Posts().size(), 1u);
     for (const auto& record : log.Records()) {
-        for (const char* secret : {TestApiKey, TestHmacKey, "user-secret-id", "event-text", "response-text"}) {
+        for (const char* secret :
+             {TestApiKey, TestHmacKey, "user-secret-id", "event-text", "response-text"}) {
             EXPECT_EQ(record.text.find(secret), std::string::npos) << record.text;
         }
     }
@@ -120,13 +123,15 @@ TEST_F(OstrelClientTest, AnnouncedRequestsPublishTheirStartAndEnd) {
     std::vector<Orvex::Ostrel::HttpRequestResponse> ends;
     std::vector<std::string> endIds;
     auto& dispatcher = Orvex::Core::EventDispatcher<>::GlobalInstance();
-    auto start = dispatcher.Subscribe("NetworkRequestStart", [&](const std::string&, const Orvex::Core::ObjectArray& a) {
-        starts.push_back(std::any_cast<std::string>(a.at(0)));
-    });
-    auto end = dispatcher.Subscribe("NetworkRequestEnd", [&](const std::string&, const Orvex::Core::ObjectArray& a) {
-        ends.push_back(std::any_cast<Orvex::Ostrel::HttpRequestResponse>(a.at(0)));
-        endIds.push_back(std::any_cast<std::string>(a.at(1)));
-    });
+    auto start = dispatcher.Subscribe("NetworkRequestStart",
+                                      [&](const std::string&, const Orvex::Core::ObjectArray& a) {
+                                          starts.push_back(std::any_cast<std::string>(a.at(0)));
+                                      });
+    auto end =
+        dispatcher.Subscribe("NetworkRequestEnd", [&](const std::string&, const Orvex::Core::ObjectArray& a) {
+            ends.push_back(std::any_cast<Orvex::Ostrel::HttpRequestResponse>(a.at(0)));
+            endIds.push_back(std::any_cast<std::string>(a.at(1)));
+        });
     server.Script("/", {Reply(404)});
     ASSERT_TRUE(client->Queue("tutorial_funnel", "{}"));
     ASSERT_TRUE(FireTimer());
@@ -134,7 +139,8 @@ TEST_F(OstrelClientTest, AnnouncedRequestsPublishTheirStartAndEnd) {
     ASSERT_EQ(ends.size(), 1u);
     EXPECT_EQ(endIds[0], starts[0]);
     EXPECT_EQ(ends[0].method, "POST");
-    EXPECT_EQ(ends[0].url, "https://" + std::string(TestApiKey) + ".intake.test:" + std::to_string(server.Port()) + "/");
+    EXPECT_EQ(ends[0].url,
+              "https://" + std::string(TestApiKey) + ".intake.test:" + std::to_string(server.Port()) + "/");
     ASSERT_TRUE(ends[0].responseMessage.has_value());
     EXPECT_EQ(ends[0].responseMessage->status, 404);
 }
@@ -172,8 +178,9 @@ TEST_F(OstrelClientTest, EachAnswerGivesItsCallbackErrorAndDropsOrRequeues) {
         auto subscription = Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
             "ostrel_server_response",
             [&](const std::string& key, const Orvex::Core::ObjectArray&) { published.push_back(key); });
-        client->TransmitWithResponse("tutorial_funnel", "{\"a\":1}",
-                                     [&](const TransmitResponse& response) { responses.push_back(response); });
+        client->TransmitWithResponse("tutorial_funnel", "{\"a\":1}", [&](const TransmitResponse& response) {
+            responses.push_back(response);
+        });
         SettleSends();
 
         ASSERT_EQ(responses.size(), 1u);
@@ -197,8 +204,9 @@ TEST_F(OstrelClientTest, EachAnswerGivesItsCallbackErrorAndDropsOrRequeues) {
     }
     const auto infos = log.Texts(LogLevel::Info);
     EXPECT_TRUE(std::any_of(infos.begin(), infos.end(), [](const std::string& line) {
-        return line.starts_with("Ostrel: Unable to reach Ostrel server, going to requeue events from request body: "
-                                "(1 event, ");
+        return line.starts_with(
+            "Ostrel: Unable to reach Ostrel server, going to requeue events from request body: "
+            "(1 event, ");
     }));
 }
 
@@ -323,7 +331,8 @@ TEST_F(OstrelClientTest, EventsThatAreNotOneJsonObjectAreRefused) {
         log.Clear();
         EXPECT_EQ(client->Queue(c.type, c.json), c.accepted);
         if (c.loggedType != nullptr) {
-            EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Ostrel: Failed to create event ") + c.loggedType +
+            EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("Ostrel: Failed to create event ") +
+                                                          c.loggedType +
                                                           ". The event does not contain a JSON object"));
         }
     }
@@ -333,7 +342,8 @@ TEST_F(OstrelClientTest, EventsThatAreNotOneJsonObjectAreRefused) {
 TEST_F(OstrelClientTest, BeforeSetupEveryEventIsRefused) {
     client = MakeClient();
     EXPECT_FALSE(client->Queue("tutorial_funnel", "{}"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "Ostrel: Failed to create event tutorial_funnel. Api key was not set"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error, "Ostrel: Failed to create event tutorial_funnel. Api key was not set"));
     std::vector<TransmitResponse> responses;
     client->TransmitWithResponse("tutorial_funnel", "{}",
                                  [&](const TransmitResponse& response) { responses.push_back(response); });
@@ -361,16 +371,18 @@ TEST_F(OstrelClientTest, AnalyticsEventsOnTheDispatcherAreQueued) {
     StartClient();
     auto& dispatcher = Orvex::Core::EventDispatcher<>::GlobalInstance();
     dispatcher.Publish("analytics_event",
-                       Orvex::Core::ObjectArray{std::any(Json::Map{{"event_name", "video_ad_funnel"},
-                                                                   {"payload", Json::Map{{"step", "start"}}}})});
-    dispatcher.Publish("analytics_event", Orvex::Core::ObjectArray{std::any(Json::Map{{"payload", Json::Map{}}})});
+                       Orvex::Core::ObjectArray{std::any(Json::Map{
+                           {"event_name", "video_ad_funnel"}, {"payload", Json::Map{{"step", "start"}}}})});
+    dispatcher.Publish("analytics_event",
+                       Orvex::Core::ObjectArray{std::any(Json::Map{{"payload", Json::Map{}}})});
     dispatcher.Publish("analytics_event", Orvex::Core::ObjectArray{std::any(7)});
     EXPECT_EQ(client->QueuedCount(), 1u);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Ostrel: The event type is null or empty!"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Ostrel: The analytics payload is null!"));
     ASSERT_TRUE(FireTimer());
     ASSERT_EQ(Posts().size(), 1u);
-    EXPECT_NE(Posts()[0].body.find(R"("video_ad_funnel":[{"timestamp":63839664000000,"event_age":0,"step":"start"}])"),
+    EXPECT_NE(Posts()[0].body.find(
+                  R"("video_ad_funnel":[{"timestamp":63839664000000,"event_age":0,"step":"start"}])"),
               std::string::npos);
 }
 
@@ -391,14 +403,33 @@ TEST_F(OstrelClientTest, StopThenStartKeepsTheOrder) {
     EXPECT_EQ(Numbers(EventsOfType(Posts()[0].body, "tutorial_funnel")), Range(1, 4));
 }
 
+TEST_F(OstrelClientTest, AStopThatCannotWriteKeepsTheEventsOnceOnly) {
+    StartClient();
+    for (int n = 1; n <= 2; ++n) ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(n)));
+    // A folder in the file's place: the rename over it fails.
+    std::filesystem::create_directories(std::filesystem::path(QueueFilePath()) / "blocker");
+    client->Stop();
+    EXPECT_EQ(client->QueuedCount(), 2u);
+    const auto errors = log.Texts(LogLevel::Error);
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [](const std::string& line) {
+        return line.starts_with("Ostrel: Wasn't able to serialize the events: ");
+    }));
+    client->Start();
+    EXPECT_EQ(client->QueuedCount(), 2u);
+    ASSERT_TRUE(FireTimer());
+    ASSERT_EQ(Posts().size(), 1u);
+    EXPECT_EQ(Numbers(EventsOfType(Posts()[0].body, "tutorial_funnel")), Range(1, 2));
+}
+
 TEST_F(OstrelClientTest, AnOlderFileWithHmacKeysReadsWithTheCurrentKey) {
     const std::string gp = R"({\"user_id\":\"u-1\",\"session_id\":\"s-1\"})";
-    WriteFile(QueueFilePath(), "[{\"globalParametersJson\":\"" + gp +
-                                   R"(","type":"tutorial_funnel","json":"{\"n\":1}","apiKey":")" + TestApiKey +
-                                   R"(","hmacKey":"an-old-secret","timeCreated":638396640000000000},)" +
-                                   "{\"globalParametersJson\":\"" + gp +
-                                   R"(","type":"tutorial_funnel","json":"{\"n\":2}","hmacKey":"an-old-secret",)" +
-                                   R"("timeCreated":638396640000000000}])");
+    WriteFile(QueueFilePath(),
+              "[{\"globalParametersJson\":\"" + gp +
+                  R"(","type":"tutorial_funnel","json":"{\"n\":1}","apiKey":")" + TestApiKey +
+                  R"(","hmacKey":"an-old-secret","timeCreated":638396640000000000},)" +
+                  "{\"globalParametersJson\":\"" + gp +
+                  R"(","type":"tutorial_funnel","json":"{\"n\":2}","hmacKey":"an-old-secret",)" +
+                  R"("timeCreated":638396640000000000}])");
     StartClient();
     EXPECT_EQ(client->QueuedCount(), 2u);
     ASSERT_TRUE(FireTimer());
@@ -418,9 +449,9 @@ TEST_F(OstrelClientTest, FileEventsThatWouldRedirectOrChangeASendAreSkipped) {
                                      {"apiKey", apiKey},
                                      {"timeCreated", std::int64_t{638396640000000000}}});
     };
-    std::string text = Json::Serialize(Json::Value(Json::Value::List{
-        element(Numbered(1), TestApiKey), element(Numbered(2), "evil.example/#"),
-        element(R"({"n":"@FF@"})", TestApiKey), element(Numbered(4), TestApiKey)}));
+    std::string text = Json::Serialize(Json::Value(
+        Json::Value::List{element(Numbered(1), TestApiKey), element(Numbered(2), "evil.example/#"),
+                          element(R"({"n":"@FF@"})", TestApiKey), element(Numbered(4), TestApiKey)}));
     // An ill-formed UTF-8 byte, which the writer never writes.
     text.replace(text.find("@FF@"), 4, "\xff");
     WriteFile(QueueFilePath(), text);
@@ -428,8 +459,9 @@ TEST_F(OstrelClientTest, FileEventsThatWouldRedirectOrChangeASendAreSkipped) {
     EXPECT_EQ(client->QueuedCount(), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Error,
                              "Ostrel: Failed to parse event, event dictionary may be corrupted: element 1"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "Ostrel: Failed to create event tutorial_funnel. The event does not contain a JSON object"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Error,
+        "Ostrel: Failed to create event tutorial_funnel. The event does not contain a JSON object"));
     ASSERT_TRUE(FireTimer());
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Numbers(EventsOfType(Posts()[0].body, "tutorial_funnel")), (std::vector<std::int64_t>{1, 4}));
@@ -475,9 +507,11 @@ TEST_F(OstrelClientTest, TruncatedOrOversizedFilesAreRefusedAndReplaced) {
     const Case cases[] = {
         {"truncated",
          R"([{"globalParametersJson":"{\"user_id\":\"u-1\"}","type":"tutorial_funnel","json":"{\"n\":1}")",
-         "Ostrel: Error deserializing events: the file is not a JSON array; it is replaced at the next write"},
+         "Ostrel: Error deserializing events: the file is not a JSON array; it is replaced at the next "
+         "write"},
         {"oversized", std::string(OstrelQueueFile::MaxFileBytes - 1, ' ') + "[ ]",
-         "Ostrel: Error deserializing events: the file is larger than 16777216 bytes; it is replaced at the next "
+         "Ostrel: Error deserializing events: the file is larger than 16777216 bytes; it is replaced at the "
+         "next "
          "write"},
     };
     for (const Case& c : cases) {
@@ -503,8 +537,9 @@ TEST_F(OstrelClientTest, TheQueueKeepsTheNewestTenThousandEvents) {
     const int total = static_cast<int>(OstrelClient::MaxQueuedEvents) + 3;
     for (int n = 1; n <= total; ++n) ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(n)));
     EXPECT_EQ(client->QueuedCount(), OstrelClient::MaxQueuedEvents);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "Ostrel: The event queue is full (10000 events): dropped the 1 oldest, 3 dropped in all"));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning,
+        "Ostrel: The event queue is full (10000 events): dropped the 1 oldest, 3 dropped in all"));
     ASSERT_TRUE(FireTimer());
     ASSERT_EQ(Posts().size(), 1u);
     EXPECT_EQ(Numbers(EventsOfType(Posts()[0].body, "tutorial_funnel")), Range(4, 23));

@@ -55,7 +55,8 @@ GoldenPackage ReadPackage() {
 TEST(OstrelPackageBody, MatchesTheIndependentlyBuiltGoldenBodyAndChecksum) {
     const GoldenPackage package = ReadPackage();
     ASSERT_EQ(package.events.size(), 3u);
-    const std::string body = OstrelClient::BuildBody(package.events, package.replacementUserId, package.nowTicks);
+    const std::string body =
+        OstrelClient::BuildBody(package.events, package.replacementUserId, package.nowTicks);
     EXPECT_EQ(body, ReadGolden("package_body.txt"));
     EXPECT_EQ(OstrelClient::Checksum(body, package.hmacKey), ReadGolden("package_checksum.txt"));
 }

@@ -29,7 +29,8 @@ std::string GameAnalytics::IntakeDomainSuffixFromSettings() {
 }
 
 GameAnalytics::GameAnalytics(Orvex::Ostrel::OstrelClient::Services services) {
-    if (const auto* settings = SelectedSettings(); settings != nullptr && !settings->OstrelMetricsEndpoint().empty()) {
+    if (const auto* settings = SelectedSettings();
+        settings != nullptr && !settings->OstrelMetricsEndpoint().empty()) {
         Orvex::Ostrel::OstrelDatadogReporter::Configure(settings->OstrelMetricsEndpoint());
     }
     if (services.IntakeDomainSuffix.empty()) services.IntakeDomainSuffix = IntakeDomainSuffixFromSettings();

@@ -22,7 +22,8 @@ using Orvex::Ostrel::OstrelQueueFile;
 
 bool SameEvent(const Event& a, const Event& b) {
     return a.globalParametersJson == b.globalParametersJson && a.type == b.type && a.json == b.json &&
-           a.apiKey == b.apiKey && a.hmacKey == b.hmacKey && a.brace == b.brace && a.timeCreated == b.timeCreated;
+           a.apiKey == b.apiKey && a.hmacKey == b.hmacKey && a.brace == b.brace &&
+           a.timeCreated == b.timeCreated;
 }
 
 }  // namespace
@@ -37,7 +38,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     logger.UseEngineLog = false;
     const std::string apiKey = "00000000-0000-4000-8000-000000000001";
     const std::string hmacKey = "00000000-0000-4000-8000-000000000002";
-    const OstrelQueueFile::ParseResult read = OstrelQueueFile::Parse(CorvaFuzz::Text(data, size), apiKey, hmacKey, logger);
+    const OstrelQueueFile::ParseResult read =
+        OstrelQueueFile::Parse(CorvaFuzz::Text(data, size), apiKey, hmacKey, logger);
     if (!read.readable) {
         if (!read.events.empty()) __builtin_trap();
         return 0;
@@ -48,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string written = OstrelQueueFile::Serialize(read.events, &leftOut);
     if (written.size() > OstrelQueueFile::MaxFileBytes || leftOut > read.events.size()) __builtin_trap();
     const OstrelQueueFile::ParseResult again = OstrelQueueFile::Parse(written, apiKey, hmacKey, logger);
-    if (!again.readable || again.skipped != 0 || again.events.size() + leftOut != read.events.size()) __builtin_trap();
+    if (!again.readable || again.skipped != 0 || again.events.size() + leftOut != read.events.size())
+        __builtin_trap();
     for (std::size_t i = 0; i < again.events.size(); ++i) {
         if (!SameEvent(read.events[i + leftOut], again.events[i])) __builtin_trap();
     }
@@ -57,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t last = std::min(read.events.size(), first + OstrelClient::EventsPerPackage);
         const std::vector<Event> package(read.events.begin() + static_cast<std::ptrdiff_t>(first),
                                          read.events.begin() + static_cast<std::ptrdiff_t>(last));
-        const std::string body = OstrelClient::BuildBody(package, std::string("u-1"), read.events[first].timeCreated);
+        const std::string body =
+            OstrelClient::BuildBody(package, std::string("u-1"), read.events[first].timeCreated);
         if (body.empty()) __builtin_trap();
     }
     return 0;
