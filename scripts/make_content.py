@@ -19,7 +19,7 @@ Layout written:
     content/Campaigns/CampaignsInfo.json          the promotions' package list
     content/Campaigns/<campaign>/<offer>.json     one offer configuration each
     content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
-    content/Environments/<Environment>.json       the ad services' ids of one build environment
+    content/Environments/<Environment>.json       the ad services' ids and the analytics intake of one build environment
     content/Analytics/<Twin>.json                 one analytics event twin: its event and property values
 """
 
@@ -1546,10 +1546,29 @@ MEDIATION_APP_KEYS = {"Development": ("2c9f07e3a", "2d3e84f1c"), "Testing": ("2c
                       "Staging": ("3a70d5c92", "3b16e0a47"), "Production": ("4e2b9d06f", "4f81a3c5e")}
 
 
+# The in-house analytics intake of each build environment: its API key and
+# HMAC key (test values, GUID texts; Development, Testing and Staging use
+# the staging pair) and the intake's host name after the API key label
+# (".invalid" names never resolve, so a build that sends finds no intake).
+ANALYTICS_KEYS = {"staging": ("5f0c2a7e-3b91-4d6a-8e24-7a1c9b3d5e60", "c81d4e2f-6a07-4b35-9f1e-2d8a6c4b7e19"),
+                  "production": ("9a3e6b14-2c58-4f7d-b0a9-4e6d1c8f2b37", "2e7f9c03-8d4a-4b61-a5c2-6f1b3e9d7a48")}
+ANALYTICS_ENVIRONMENT = {"Development": "staging", "Testing": "staging", "Staging": "staging",
+                         "Production": "production"}
+ANALYTICS_INTAKE_DOMAIN_SUFFIX = ".intake.corva-analytics.invalid"
+# The analytics library's own client-metrics intake (its path is fixed).
+ANALYTICS_METRICS_ENDPOINT = "https://metrics.corva.invalid/client_metrics"
+
+
 def environments():
-    return {name: {"ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
-                   "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID}
-            for name, (android, ios) in MEDIATION_APP_KEYS.items()}
+    result = {}
+    for name, (android, ios) in MEDIATION_APP_KEYS.items():
+        api_key, hmac_key = ANALYTICS_KEYS[ANALYTICS_ENVIRONMENT[name]]
+        result[name] = {"ostrelMetricsEndpoint": ANALYTICS_METRICS_ENDPOINT,
+                        "ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
+                        "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID,
+                        "ostrelApiKey": api_key, "ostrelHmacKey": hmac_key,
+                        "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX}
+    return result
 
 
 # The analytics event twins the game ships: each names its event and the

@@ -195,6 +195,25 @@ printf "\x00\x00\x00\x00\xff\xff\xff\x7f$ads\x01\x00" >"$consents"/count_beyond_
 printf '\x09\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\xff\xff\xff\xff\x00\x01\x00\x00' \
   >"$consents"/odd_flags
 
+# Analytics queue file: a current file, an older one with HMAC keys and a
+# float time, elements refused each way, a cut-off file, a non-array, and
+# ill-formed UTF-8 and a stored API key that is no host label.
+queue=$fuzz/analytics_queue/corpus
+mkdir -p "$queue"
+gp='{\"user_id\":\"u\",\"session_id\":\"s\"}'
+pending='{\"user_id\":\"PendingOstrelUserId\",\"session_id\":null}'
+printf '%s' "[{\"globalParametersJson\":\"$gp\",\"type\":\"client_init\",\"json\":\"{\\\"a\\\":1}\",\"apiKey\":\"k\",\"timeCreated\":638400000000000000}]" \
+  >"$queue"/current
+printf '%s' "[{\"globalParametersJson\":\"$pending\",\"type\":\"tutorial_funnel\",\"json\":\" { } \",\"apiKey\":\"k\",\"hmacKey\":\"old-secret\",\"timeCreated\":638400000000000000},{\"globalParametersJson\":\"$pending\",\"type\":\"tutorial_funnel\",\"json\":\"{\\\"step\\\":\\\"\\\\u00e9\\\"}\",\"timeCreated\":6.384e17}]" \
+  >"$queue"/older_with_hmac_key
+printf '%s' '[{"type":"x"},7,{"globalParametersJson":"{}","type":"bad type","json":"{}","timeCreated":1},{"globalParametersJson":"{}","type":"t","json":"{} {}","timeCreated":1},{"globalParametersJson":"{}","type":"t","json":"nope","timeCreated":-1}]' \
+  >"$queue"/refused_elements
+printf '%s' '[{"globalParametersJson":"{\"user_id\":\"u\"}","type":"a","json":"{\"x\":[1,{\"y\":\"}\"}]}","apiKey":"k","timeCreated":1}' \
+  >"$queue"/truncated
+printf '%s' '{"not":"an array"}' >"$queue"/object
+printf '[{"globalParametersJson":"{}","type":"t","json":"{\\"a\\":\\"\377\\"}","timeCreated":1},{"globalParametersJson":"{}","type":"t","json":"{}","apiKey":"evil.example/#","timeCreated":1}]' \
+  >"$queue"/ill_formed_text_and_key
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds

@@ -8,6 +8,7 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameAnalytics.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
 #include "app/install/GamePrivacy.h"
@@ -654,6 +655,9 @@ void GameInstaller::InstallProjectContextBindings() {
         })
         .AsSingle()
         .NonLazy();
+    // The in-house analytics client, installed for the promotion engine and
+    // the prize road while the container lives.
+    c.Bind<GameAnalytics>().AsSingle().NonLazy();
     // The pack catalogue and the reward-card builder behind the reward
     // screens' seams, installed while the container lives.
     c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();

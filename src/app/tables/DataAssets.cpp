@@ -166,6 +166,9 @@ void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     ReadMember(data, "ironSourceAppKeyIos", ironSourceAppKeyIos);
     ReadMember(data, "adMobAppIdAndroid", adMobAppIdAndroid);
     ReadMember(data, "adMobAppIdIos", adMobAppIdIos);
+    ReadMember(data, "ostrelApiKey", ostrelApiKey);
+    ReadMember(data, "ostrelHmacKey", ostrelHmacKey);
+    ReadMember(data, "ostrelIntakeDomainSuffix", ostrelIntakeDomainSuffix);
 }
 
 void DailyDealsIconPreset::ReadData(const nlohmann::json& data) {

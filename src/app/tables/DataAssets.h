@@ -54,7 +54,11 @@ private:
 // and carry the data of BuildEnvironmentSettings plus the ad services' ids
 // the services issued for the app, one per platform:
 //   "ironSourceAppKeyAndroid", "ironSourceAppKeyIos" (the mediation app keys),
-//   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids).
+//   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids);
+// and the in-house analytics intake of the environment:
+//   "ostrelApiKey", "ostrelHmacKey" (the intake's API key and the key that
+//   signs its bodies; never logged), "ostrelIntakeDomainSuffix" (the
+//   intake's host name after the API key label, with its leading ".").
 // An id left out is empty.
 // "ostrelMetricsEndpoint" is where the analytics library posts its own health
 // metrics: the client-metrics intake, an https address whose path is
@@ -71,6 +75,9 @@ public:
     [[nodiscard]] const std::string& IronSourceAppKeyIos() const noexcept { return ironSourceAppKeyIos; }
     [[nodiscard]] const std::string& AdMobAppIdAndroid() const noexcept { return adMobAppIdAndroid; }
     [[nodiscard]] const std::string& AdMobAppIdIos() const noexcept { return adMobAppIdIos; }
+    [[nodiscard]] const std::string& OstrelApiKey() const noexcept { return ostrelApiKey; }
+    [[nodiscard]] const std::string& OstrelHmacKey() const noexcept { return ostrelHmacKey; }
+    [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
 
 private:
     std::string ostrelMetricsEndpoint;
@@ -78,6 +85,9 @@ private:
     std::string ironSourceAppKeyIos;
     std::string adMobAppIdAndroid;
     std::string adMobAppIdIos;
+    std::string ostrelApiKey;
+    std::string ostrelHmacKey;
+    std::string ostrelIntakeDomainSuffix;
 };
 
 // One category of the product catalogue: the names of its products.

@@ -14,9 +14,11 @@
 #include <utility>
 #include <vector>
 
-#include "support/TestPki.h"
-
 namespace CorvaTest {
+
+// The server identities of TestPki.h, whose OpenSSL names (a global `UI`
+// among them) stay out of the tests that only fetch content.
+struct TlsIdentity;
 
 // A small HTTP/1.1 server on 127.0.0.1 and an ephemeral port, for tests that
 // fetch or post over the network, in plain HTTP or over TLS. It starts in the

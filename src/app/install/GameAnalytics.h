@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "analytics/OstrelClient.h"
+#include "promo/engine/OstrelAnalyticsDelegate.h"
+#include "promo/game/PrizeRoadEventReporter.h"
+
+namespace Corvalis::Install {
+
+// The in-house analytics client as the game binds it: made with the
+// selected build environment's intake settings (CorvaEnvironmentSettings:
+// "ostrelApiKey", "ostrelHmacKey", "ostrelIntakeDomainSuffix"; the library's
+// metrics go to its "ostrelMetricsEndpoint" when set), installed as
+// the process's client, as the promotion engine's client and as the prize
+// road's analytics for as long as this object lives.
+//
+// While no session has named the user, the client is set up with the pending
+// user id: events queue (and reach the queue file when it stops) and nothing
+// is sent until a session sets the real user id. Without keys in the
+// settings the client is left unset, so every event is refused with its log.
+//
+// The game installer's container owns the one instance (made when the
+// container finishes building); destroying it stops the client, which
+// writes the queue file, and uninstalls it. Main thread.
+class GameAnalytics final : public Orvex::PromoSystem::IOstrel, public Commerce::IPrizeRoadAnalytics {
+public:
+    // `services` as the program runs (default: the process HTTP client and
+    // timer, the engine's data folder); the intake domain suffix is taken
+    // from the settings when `services` has none.
+    explicit GameAnalytics(Orvex::Ostrel::OstrelClient::Services services = {});
+    ~GameAnalytics() override;
+    GameAnalytics(const GameAnalytics&) = delete;
+    GameAnalytics& operator=(const GameAnalytics&) = delete;
+
+    void Queue(const std::string& eventType, const std::string& json) override;
+    void QueuePrizeRoadClick(const Commerce::PrizeRoadClick& event) override;
+
+    [[nodiscard]] Orvex::Ostrel::OstrelClient& Client() noexcept { return *client_; }
+
+    // The selected environment's intake keys; nothing when the settings
+    // carry no API key.
+    [[nodiscard]] static std::optional<Orvex::Ostrel::EnvironmentProperties> EnvironmentFromSettings();
+    // The selected environment's intake domain suffix (empty without settings).
+    [[nodiscard]] static std::string IntakeDomainSuffixFromSettings();
+
+private:
+    std::unique_ptr<Orvex::Ostrel::OstrelClient> client_;
+};
+
+}  // namespace Corvalis::Install
