@@ -1,0 +1,9 @@
+#include "tutorial/TutorialContentRegistry.h"
+
+namespace Corvalis::Tutorial {
+
+// Each group of the tutorial registers its classes here, by the names the
+// content uses.
+void RegisterGameTutorialClasses(TutorialContentRegistry& registry) { (void)registry; }
+
+}  // namespace Corvalis::Tutorial
