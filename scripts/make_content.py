@@ -20,6 +20,7 @@ Layout written:
     content/Campaigns/<campaign>/<offer>.json     one offer configuration each
     content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
     content/Environments/<Environment>.json       the ad services' ids of one build environment
+    content/Tutorial/Tutorials.json               the tutorial sequences in priority order
 """
 
 import argparse
@@ -1551,6 +1552,20 @@ def environments():
             for name, (android, ios) in MEDIATION_APP_KEYS.items()}
 
 
+# ---------------------------------------------------------------------------
+# The tutorial: its sequences, first the one that wins when several may
+# start, each with its id's name, its start conditions and its steps; every
+# step and condition names its class under "class" beside its fields. The
+# game's sequences are not authored yet: the tutorial starts nothing.
+
+TUTORIAL_MATCH_SCENE = ""  # the tutorial match scene comes with the sequences
+TUTORIAL_SEQUENCES = []
+
+
+def tutorials():
+    return {"tutorialMatchScene": TUTORIAL_MATCH_SCENE, "tutorials": TUTORIAL_SEQUENCES}
+
+
 def files():
     tables = {}
     build(tables)
@@ -1566,6 +1581,7 @@ def files():
     for code, texts in language_texts(tables).items():
         result[os.path.join("Localization", code + "_text.json")] = \
             json.dumps(texts, ensure_ascii=False, indent=2) + "\n"
+    result[os.path.join("Tutorial", "Tutorials.json")] = json.dumps(tutorials(), indent=2) + "\n"
     packages, offers, display_types = campaigns()
     check_campaigns(tables, packages, offers, display_types)
     result[os.path.join("Campaigns", "CampaignsInfo.json")] = json.dumps(packages, indent=2) + "\n"

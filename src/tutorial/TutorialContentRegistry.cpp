@@ -40,7 +40,10 @@ std::string ClassName(const nlohmann::json& value, const std::string& path) {
 TutorialContentFields::TutorialContentFields(const nlohmann::json& object, std::string path,
                                              const TutorialContentRegistry& registry)
     : object_(&object), path_(std::move(path)), registry_(&registry) {
-    if (!object.is_object()) throw TutorialContentException(path_ + ": expected an object, found " + Describe(object));
+    if (!object.is_object()) {
+        throw TutorialContentException((path_.empty() ? std::string("The tutorial content") : path_) +
+                                       ": expected an object, found " + Describe(object));
+    }
 }
 
 bool TutorialContentFields::Has(const std::string& name) const {
