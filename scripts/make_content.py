@@ -20,7 +20,6 @@ Layout written:
     content/Campaigns/<campaign>/<offer>.json     one offer configuration each
     content/Campaigns/CorvaLayoutDelegateDisplayTypes.json  the promotions' display types
     content/Environments/<Environment>.json       the ad services' ids of one build environment
-    content/Tutorial/Tutorials.json               the tutorial sequences in priority order
 """
 
 import argparse
@@ -1306,6 +1305,7 @@ def resources():
             "ReactionChance": 0.65, "PlayerCheerChance": 0.65, "IdleAnimationCount": 4,
             "PositiveAnimationCount": 3, "NegativeAnimationCount": 3}},
         "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
+        "TutorialSequences": {"type": "TutorialSequences", "data": tutorials()},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
         "ProductCategories": {"type": "ProductCategories", "data": {"Items": [
@@ -1553,7 +1553,7 @@ def environments():
 
 
 # ---------------------------------------------------------------------------
-# The tutorial: its sequences, first the one that wins when several may
+# The tutorial (the resource TutorialSequences): its sequences, first the one that wins when several may
 # start, each with its id's name, its start conditions and its steps; every
 # step and condition names its class under "class" beside its fields. The
 # game's sequences are not authored yet: the tutorial starts nothing.
@@ -1581,7 +1581,6 @@ def files():
     for code, texts in language_texts(tables).items():
         result[os.path.join("Localization", code + "_text.json")] = \
             json.dumps(texts, ensure_ascii=False, indent=2) + "\n"
-    result[os.path.join("Tutorial", "Tutorials.json")] = json.dumps(tutorials(), indent=2) + "\n"
     packages, offers, display_types = campaigns()
     check_campaigns(tables, packages, offers, display_types)
     result[os.path.join("Campaigns", "CampaignsInfo.json")] = json.dumps(packages, indent=2) + "\n"

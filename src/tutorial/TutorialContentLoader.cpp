@@ -43,7 +43,10 @@ TutorialContent TutorialContentLoader::Parse(std::string_view text, const Tutori
                                        " levels");
     }
     if (document.is_discarded()) throw TutorialContentException("The tutorial content is not valid JSON");
+    return Read(document, registry);
+}
 
+TutorialContent TutorialContentLoader::Read(const nlohmann::json& document, const TutorialContentRegistry& registry) {
     TutorialContent content;
     TutorialContentFields fields(document, "", registry);
     content.tutorialMatchScene = fields.String("tutorialMatchScene");
@@ -71,10 +74,6 @@ TutorialContent TutorialContentLoader::Load(const std::filesystem::path& file,
     } catch (const TutorialContentException& fault) {
         throw TutorialContentException(file.filename().string() + ": " + fault.what());
     }
-}
-
-std::filesystem::path TutorialContentLoader::BundledFile(const std::filesystem::path& contentRoot) {
-    return contentRoot / Folder / FileName;
 }
 
 }  // namespace Corvalis::Tutorial

@@ -10,8 +10,9 @@
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialStepCollection.h"
 
-// The game's tutorial content: its sequences in priority order and the
-// tutorial match scene, read from one bundled JSON document:
+// The tutorial content: sequences in priority order and the tutorial match
+// scene, read from one JSON document (the game's is bundled as the resource
+// TutorialSequences):
 //   {"tutorialMatchScene": "<scene>",
 //    "tutorials": [{"tutorialId": "<id name>", "triggerCompletionEvent": true,
 //                   "TutorialConditions": [<condition>...],
@@ -27,9 +28,6 @@ struct TutorialContent {
 
 class TutorialContentLoader {
 public:
-    // Where the bundled document lies below the content root.
-    static constexpr const char* Folder = "Tutorial";
-    static constexpr const char* FileName = "Tutorials.json";
     // Bounds on the document before it is read.
     static constexpr std::size_t MaxFileBytes = 1024 * 1024;
     static constexpr int MaxDepth = 32;
@@ -42,12 +40,13 @@ public:
     // unknown field).
     [[nodiscard]] static TutorialContent Parse(std::string_view text,
                                                const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
+    // The same from a read document.
+    [[nodiscard]] static TutorialContent Read(const nlohmann::json& document,
+                                              const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
     // The content of the file; TutorialContentException also when it cannot
     // be read or exceeds MaxFileBytes.
     [[nodiscard]] static TutorialContent Load(const std::filesystem::path& file,
                                               const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
-    // The bundled document below `contentRoot`.
-    [[nodiscard]] static std::filesystem::path BundledFile(const std::filesystem::path& contentRoot);
 };
 
 }  // namespace Corvalis::Tutorial

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include "platform/engine/Resources.h"
+#include "support/EngineFixture.h"
 #include "tutorial/TutorialContentLoader.h"
+#include "tutorial/TutorialSequences.h"
 #include "tutorial/TutorialContentRegistry.h"
 
 using Corvalis::Tutorial::ATutorialCondition;
@@ -14,6 +18,7 @@ using Corvalis::Tutorial::TutorialContentException;
 using Corvalis::Tutorial::TutorialContentFields;
 using Corvalis::Tutorial::TutorialContentLoader;
 using Corvalis::Tutorial::TutorialContentRegistry;
+using Corvalis::Tutorial::TutorialSequences;
 using Corvalis::Tutorial::TutorialStepInfo;
 using Corvalis::Tutorial::TutorialStepOf;
 using Id = TutorialConstants::TutorialId;
@@ -174,9 +179,26 @@ TEST_F(TutorialContentTest, ARegisteredNameCannotBeRegisteredAgain) {
     EXPECT_FALSE(registry.HasStep("AlwaysCondition"));
 }
 
-TEST(TutorialBundledContent, TheGamesContentLoadsWithTheGamesClasses) {
-    TutorialContent content = TutorialContentLoader::Load(TutorialContentLoader::BundledFile(CORVA_CONTENT_DIR));
-    for (const auto& sequence : content.tutorials) EXPECT_FALSE(sequence->TutorialId().empty());
+class TutorialBundledContent : public CorvaTest::EngineTest {};
+
+TEST_F(TutorialBundledContent, TheGamesContentIsAResourceLoadingWithTheGamesClasses) {
+    TutorialSequences::RegisterResourceType();
+    Platform::Resources::AddDataFolder(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources");
+    TutorialSequences* bundled = TutorialSequences::Bundled();
+    ASSERT_NE(bundled, nullptr);
+    for (const auto& sequence : bundled->Content.tutorials) EXPECT_FALSE(sequence->TutorialId().empty());
+}
+
+TEST_F(TutorialBundledContent, AResourceThatDoesNotLoadIsLoggedAndYieldsNothing) {
+    TutorialSequences::RegisterResourceType();
+    const std::filesystem::path file = dataDir.Path() / "BrokenSequences.json";
+    std::ofstream(file) << R"({"type": "TutorialSequences", "data": {"tutorials": [{"tutorialId": "Nope"}]}})";
+    Platform::Resources::AddDataFolder(dataDir.Path());
+    EXPECT_EQ(Platform::Resources::Load<TutorialSequences>("BrokenSequences"), nullptr);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                             "[TutorialSequences] The tutorial content does not load: tutorials[0].tutorialId: "
+                             "unknown tutorial id \"Nope\""));
+    Platform::Resources::Unregister("BrokenSequences");
 }
 
 }  // namespace

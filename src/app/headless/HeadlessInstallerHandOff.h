@@ -86,7 +86,6 @@ public:
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
     HeadlessABTestService ABTests;
-    HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
     HeadlessRatePrompt RatePrompt;
     HeadlessAccountDeletion AccountDeletion;
