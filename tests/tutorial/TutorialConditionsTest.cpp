@@ -16,6 +16,9 @@
 #include "simulation/stamina/StaminaState.h"
 #include "characters/UpgradeManager.h"
 #include "tutorial/TutorialConditions.h"
+#include "tutorial/TutorialContentLoader.h"
+#include "tutorial/TutorialContentRegistry.h"
+#include "tutorial/TutorialStepCollection.h"
 #include "windows/core/Window.h"
 
 namespace TutorialTest {
@@ -431,6 +434,90 @@ TEST_F(Conditions, MatchReadersOnTheCurrentKeyFrame) {
     };
     cases.insert(cases.end(), more.begin(), more.end());
     Check(cases);
+}
+
+// ---- the conditions as authored content ------------------------------------------------------
+
+TEST(TutorialConditionClasses, EveryConditionIsRegisteredByItsName) {
+    const char* names[] = {
+        "HasALockedGachaPackInFirstSlotCondition", "HasEnoughFundsToEquipAnyCharacter",
+        "HasEnoughFundsToUpgradeAnyCharacter", "HasFinishedFTUECondition", "HasNoPendingLevelUpAnimationCondition",
+        "HasNotDoneAnyCharacterUpgradeCondition", "HasNotFinishedFTUECondition",
+        "HasNotUsedAConsumableBeforeCondition", "HasNotUsedAnAbilityCondition",
+        "HasReadyToOpenPackInGachaVictoryWindowCondition", "HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition",
+        "HasUnlockingPackInGachaVictoryWindowCondition", "HasUsedAnAbilityCondition", "IsAbilityBarFullCondition",
+        "IsANewUserForFTUESCondition", "IsInGamePhaseSetBreakCondition", "IsMatchManagerInstanceActiveCondition",
+        "IsRepositioningCondition", "IsScoreDifferentCondition", "IsStaminaBelowOrEqualThresholdCondition",
+        "IsWindowClosedCondition", "IsWindowOpenCondition", "MatchComparisonCondition",
+    };
+    ASSERT_EQ(std::size(names), 23u);
+    for (const char* name : names) EXPECT_TRUE(T::TutorialContentRegistry::Game().HasCondition(name)) << name;
+}
+
+// A sequence whose start conditions are `conditions` (a JSON array text).
+std::string Sequence(const std::string& conditions) {
+    return R"({"tutorials": [{"tutorialId": "Stamina", "TutorialConditions": )" + conditions + R"(, "Steps": []}]})";
+}
+
+TEST_F(Conditions, AuthoredFieldsAreRead) {
+    const T::TutorialContent content = T::TutorialContentLoader::Parse(Sequence(R"([
+        {"class": "HasFinishedFTUECondition", "tutorialId": "Gacha03PressUnlockPack"},
+        {"class": "HasNotFinishedFTUECondition", "tutorialId": "CharacterEquip"},
+        {"class": "IsStaminaBelowOrEqualThresholdCondition", "StaminaThreshold": 0.25},
+        {"class": "IsWindowOpenCondition", "Window": "MainMenu"},
+        {"class": "IsWindowClosedCondition", "Window": "GachaVictoryPackPopup"},
+        {"class": "MatchComparisonCondition", "numberOfMatches": 4, "mode": "MoreOrEqualThan"},
+        {"class": "IsRepositioningCondition"}])"));
+    ASSERT_EQ(content.tutorials.size(), 1u);
+    const auto& conditions = content.tutorials[0]->TutorialConditions;
+    ASSERT_EQ(conditions.size(), 7u);
+    auto* finished = dynamic_cast<T::HasFinishedFTUECondition*>(conditions[0].get());
+    ASSERT_NE(finished, nullptr);
+    EXPECT_EQ(finished->tutorialId, TutorialId::Gacha03PressUnlockPack);
+    auto* notFinished = dynamic_cast<T::HasNotFinishedFTUECondition*>(conditions[1].get());
+    ASSERT_NE(notFinished, nullptr);
+    EXPECT_EQ(notFinished->tutorialId, TutorialId::CharacterEquip);
+    auto* stamina = dynamic_cast<T::IsStaminaBelowOrEqualThresholdCondition*>(conditions[2].get());
+    ASSERT_NE(stamina, nullptr);
+    EXPECT_FLOAT_EQ(stamina->StaminaThreshold, 0.25f);
+    auto* open = dynamic_cast<T::IsWindowOpenCondition*>(conditions[3].get());
+    ASSERT_NE(open, nullptr);
+    EXPECT_EQ(open->Entry(), Window::MainMenu());
+    auto* closed = dynamic_cast<T::IsWindowClosedCondition*>(conditions[4].get());
+    ASSERT_NE(closed, nullptr);
+    EXPECT_EQ(closed->Entry(), Window::GachaVictoryPackPopup());
+    auto* matches = dynamic_cast<T::MatchComparisonCondition*>(conditions[5].get());
+    ASSERT_NE(matches, nullptr);
+    EXPECT_EQ(matches->numberOfMatches, 4u);
+    EXPECT_EQ(matches->mode, Comparison::MoreOrEqualThan);
+    EXPECT_NE(dynamic_cast<T::IsRepositioningCondition*>(conditions[6].get()), nullptr);
+}
+
+TEST_F(Conditions, BadAuthoredFieldsFailTheLoadNamingThem) {
+    struct Case {
+        const char* condition;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {R"({"class": "IsWindowOpenCondition", "Window": "NoSuchWindow"})", "NoSuchWindow"},
+        {R"({"class": "IsWindowOpenCondition"})", "Window"},
+        {R"({"class": "IsWindowClosedCondition", "Window": 3})", "Window"},
+        {R"({"class": "MatchComparisonCondition", "numberOfMatches": 1, "mode": "AtLeast"})", "AtLeast"},
+        {R"({"class": "MatchComparisonCondition", "numberOfMatches": -1})", "numberOfMatches"},
+        {R"({"class": "IsStaminaBelowOrEqualThresholdCondition", "StaminaThreshold": "half"})", "StaminaThreshold"},
+        {R"({"class": "HasFinishedFTUECondition", "tutorialId": "Tutorial17"})", "tutorialId"},
+        {R"({"class": "IsScoreDifferentCondition", "mode": "EqualTo"})", "mode"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.condition);
+        try {
+            (void)T::TutorialContentLoader::Parse(Sequence(std::string("[") + c.condition + "]"));
+            ADD_FAILURE() << "loaded";
+        } catch (const T::TutorialContentException& error) {
+            EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("TutorialConditions[0]"), std::string::npos) << error.what();
+        }
+    }
 }
 
 }  // namespace
