@@ -1307,6 +1307,9 @@ def resources():
         "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
+        # The tutorial's highlight overlay: the addressed key of its object template.
+        "HighlightOverlayReference": {"type": "HighlightOverlayReference",
+                                      "data": {"templateKey": "Tutorial/HighlightOverlay"}},
         "ProductCategories": {"type": "ProductCategories", "data": {"Items": [
             {"corvaProducts": ["coin", "gem"]},
             {"corvaProducts": [c[0] for c in CHARACTERS]},

@@ -204,6 +204,14 @@ bool TutorialController::IsOverlayOpen() {
     return entry != nullptr && entry->IsOpen();
 }
 
+void TutorialController::ShowHighlight(HighlightManager::HighlightInfo highlightInfo) {
+    if (HighlightManager* highlight = HighlightManager::Instance()) highlight->ActivateHighlight(std::move(highlightInfo));
+}
+
+void TutorialController::HideHighlight() {
+    if (HighlightManager* highlight = HighlightManager::Instance()) highlight->DeactivateHighlight();
+}
+
 Platform::Enumerator TutorialController::TriggerCheckMarkRoutine(Platform::Handle<StepCompletedTick> tick) {
     if (StepCompletedTick* mark = tick.Get()) mark->Show();
     co_yield Platform::WaitForSeconds{CheckMarkSeconds};

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "match/hud/Overlay.h"
+#include "tutorial/HighlightManager.h"
 #include "platform/engine/Vector.h"
 #include "platform/routines/Enumerator.h"
 
@@ -91,6 +92,10 @@ public:
     [[nodiscard]] static Platform::Enumerator HideOverlayRoutine();
     [[nodiscard]] static Platform::Enumerator WaitForOverlayToHide();
     [[nodiscard]] static bool IsOverlayOpen();
+    // Activates the tutorial highlight; it calls the info's OnComplete when
+    // its appear transition has ended.
+    static void ShowHighlight(HighlightManager::HighlightInfo highlightInfo);
+    static void HideHighlight();
     [[nodiscard]] static Platform::Enumerator TriggerCheckMarkRoutine(Platform::Handle<StepCompletedTick> tick);
     [[nodiscard]] static Platform::Enumerator HaltRoutine(float duration);
     // A quick fade to black, then the tutorial match window and then the
