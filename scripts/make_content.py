@@ -1308,6 +1308,9 @@ def resources():
         "TutorialSequences": {"type": "TutorialSequences", "data": tutorials()},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
+        # The tutorial's highlight overlay: the addressed key of its object template.
+        "HighlightOverlayReference": {"type": "HighlightOverlayReference",
+                                      "data": {"templateKey": "Tutorial/HighlightOverlay"}},
         "ProductCategories": {"type": "ProductCategories", "data": {"Items": [
             {"corvaProducts": ["coin", "gem"]},
             {"corvaProducts": [c[0] for c in CHARACTERS]},

@@ -1,6 +1,7 @@
 #include "tutorial/TutorialConditions.h"
 
 #include <charconv>
+#include <utility>
 #include <string>
 
 #include "app/services/SaveData.h"
@@ -17,6 +18,7 @@
 #include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
+#include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialServiceContainer.h"
 #include "windows/core/Window.h"
 #include "windows/profile/LevelUpManager.h"
@@ -50,6 +52,11 @@ const GameState* CurrentMatchState() {
 const AbilitySystem::AbilityState* PlayerOneAbility() {
     const GameState* state = CurrentMatchState();
     return state != nullptr ? state->PlayerOne.AbilityState().get() : nullptr;
+}
+
+UI::Window* FindWindow(const std::string& name) {
+    UI::Windows* registry = UI::Window::Values();
+    return registry != nullptr ? dynamic_cast<UI::Window*>(registry->FindItemByName(name)) : nullptr;
 }
 
 UI::GachaVictoryPackPopup* OpenPackPopup() {
@@ -167,9 +174,22 @@ bool IsStaminaBelowOrEqualThresholdCondition::IsValid() {
     return stamina->BarState.NormalizedProgress() <= ZRFloat(StaminaThreshold);
 }
 
-bool IsWindowClosedCondition::IsValid() { return Window == nullptr || !Window->IsOpen(); }
+UI::Window* WindowCondition::Entry() {
+    if (UI::Window* entry = Window.Get()) return entry;
+    if (windowName.empty()) return nullptr;
+    Window = FindWindow(windowName);
+    return Window.Get();
+}
 
-bool IsWindowOpenCondition::IsValid() { return Window != nullptr && Window->IsOpen(); }
+bool IsWindowClosedCondition::IsValid() {
+    const UI::Window* entry = Entry();
+    return entry == nullptr || !entry->IsOpen();
+}
+
+bool IsWindowOpenCondition::IsValid() {
+    const UI::Window* entry = Entry();
+    return entry != nullptr && entry->IsOpen();
+}
 
 bool MatchComparisonCondition::IsValid() {
     auto* profiles = TutorialServiceContainer::TryResolve<Match::IPlayerProfileManager>();
@@ -191,6 +211,87 @@ bool MatchComparisonCondition::Compare(std::uint32_t totalMatches, std::uint32_t
             return totalMatches > numberOfMatches;
     }
     return false;
+}
+
+bool MatchComparisonCondition::TryParse(const std::string& name, Comparison& mode) {
+    static constexpr std::pair<const char*, Comparison> Names[] = {
+        {"LessThan", Comparison::LessThan},
+        {"LessOrEqualThan", Comparison::LessOrEqualThan},
+        {"EqualTo", Comparison::EqualTo},
+        {"MoreOrEqualThan", Comparison::MoreOrEqualThan},
+        {"MoreThan", Comparison::MoreThan},
+    };
+    for (const auto& [text, value] : Names) {
+        if (name == text) {
+            mode = value;
+            return true;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+template <class C>
+std::unique_ptr<ATutorialCondition> ReadWindowCondition(TutorialContentFields& fields) {
+    auto condition = std::make_unique<C>();
+    condition->windowName = fields.String("Window");
+    if (condition->windowName.empty()) fields.Fail("Window", "expected the name of a window registry entry");
+    if (UI::Window::Values() != nullptr) {
+        condition->Window = FindWindow(condition->windowName);
+        if (!condition->Window) fields.Fail("Window", "no window registry entry is named \"" + condition->windowName + "\"");
+    }
+    return condition;
+}
+
+template <class C>
+std::unique_ptr<ATutorialCondition> ReadFTUECondition(TutorialContentFields& fields) {
+    auto condition = std::make_unique<C>();
+    condition->tutorialId = fields.TutorialId("tutorialId");
+    return condition;
+}
+
+}  // namespace
+
+void RegisterTutorialConditions(TutorialContentRegistry& registry) {
+    registry.RegisterCondition<HasALockedGachaPackInFirstSlotCondition>("HasALockedGachaPackInFirstSlotCondition");
+    registry.RegisterCondition<HasEnoughFundsToEquipAnyCharacter>("HasEnoughFundsToEquipAnyCharacter");
+    registry.RegisterCondition<HasEnoughFundsToUpgradeAnyCharacter>("HasEnoughFundsToUpgradeAnyCharacter");
+    registry.RegisterCondition("HasFinishedFTUECondition", &ReadFTUECondition<HasFinishedFTUECondition>);
+    registry.RegisterCondition<HasNoPendingLevelUpAnimationCondition>("HasNoPendingLevelUpAnimationCondition");
+    registry.RegisterCondition<HasNotDoneAnyCharacterUpgradeCondition>("HasNotDoneAnyCharacterUpgradeCondition");
+    registry.RegisterCondition("HasNotFinishedFTUECondition", &ReadFTUECondition<HasNotFinishedFTUECondition>);
+    registry.RegisterCondition<HasNotUsedAConsumableBeforeCondition>("HasNotUsedAConsumableBeforeCondition");
+    registry.RegisterCondition<HasNotUsedAnAbilityCondition>("HasNotUsedAnAbilityCondition");
+    registry.RegisterCondition<HasReadyToOpenPackInGachaVictoryWindowCondition>(
+        "HasReadyToOpenPackInGachaVictoryWindowCondition");
+    registry.RegisterCondition<HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition>(
+        "HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition");
+    registry.RegisterCondition<HasUnlockingPackInGachaVictoryWindowCondition>(
+        "HasUnlockingPackInGachaVictoryWindowCondition");
+    registry.RegisterCondition<HasUsedAnAbilityCondition>("HasUsedAnAbilityCondition");
+    registry.RegisterCondition<IsAbilityBarFullCondition>("IsAbilityBarFullCondition");
+    registry.RegisterCondition<IsANewUserForFTUESCondition>("IsANewUserForFTUESCondition");
+    registry.RegisterCondition<IsInGamePhaseSetBreakCondition>("IsInGamePhaseSetBreakCondition");
+    registry.RegisterCondition<IsMatchManagerInstanceActiveCondition>("IsMatchManagerInstanceActiveCondition");
+    registry.RegisterCondition<IsRepositioningCondition>("IsRepositioningCondition");
+    registry.RegisterCondition<IsScoreDifferentCondition>("IsScoreDifferentCondition");
+    registry.RegisterCondition("IsStaminaBelowOrEqualThresholdCondition", [](TutorialContentFields& fields) {
+        auto condition = std::make_unique<IsStaminaBelowOrEqualThresholdCondition>();
+        condition->StaminaThreshold = fields.Float("StaminaThreshold");
+        return std::unique_ptr<ATutorialCondition>(std::move(condition));
+    });
+    registry.RegisterCondition("IsWindowClosedCondition", &ReadWindowCondition<IsWindowClosedCondition>);
+    registry.RegisterCondition("IsWindowOpenCondition", &ReadWindowCondition<IsWindowOpenCondition>);
+    registry.RegisterCondition("MatchComparisonCondition", [](TutorialContentFields& fields) {
+        auto condition = std::make_unique<MatchComparisonCondition>();
+        condition->numberOfMatches = fields.UInt32("numberOfMatches");
+        const std::string mode = fields.String("mode", "LessThan");
+        if (!MatchComparisonCondition::TryParse(mode, condition->mode)) {
+            fields.Fail("mode", "no comparison is named \"" + mode + "\"");
+        }
+        return std::unique_ptr<ATutorialCondition>(std::move(condition));
+    });
 }
 
 }  // namespace Corvalis::Tutorial

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "platform/engine/Object.h"
 
 #include "tutorial/ATutorialCondition.h"
 #include "tutorial/TutorialConstants.h"
@@ -11,6 +14,9 @@ class IAvatarItem;
 }
 namespace Corvalis::UI {
 class Window;
+}
+namespace Corvalis::Tutorial {
+class TutorialContentRegistry;
 }
 
 // The game's tutorial conditions. Each answers one question about the
@@ -153,18 +159,28 @@ public:
     [[nodiscard]] bool IsValid() override;
 };
 
-// The window entry `Window` is not open; true without an entry.
-class IsWindowClosedCondition final : public ATutorialCondition {
+// The shared part of the two window conditions: an entry of the game's
+// window registry, authored by its name in the registry ("MainMenu"). The
+// entry is engine-owned and held weakly; once it is gone (a later engine)
+// it is looked up again by its name.
+class WindowCondition : public ATutorialCondition {
 public:
-    // An entry of the window registry (engine-owned; it outlives the condition).
-    const UI::Window* Window = nullptr;
+    Platform::Handle<UI::Window> Window;
+    std::string windowName;
+
+    // The entry, or null when the registry has none of that name.
+    [[nodiscard]] UI::Window* Entry();
+};
+
+// The window `Window` is not open; true without an entry.
+class IsWindowClosedCondition final : public WindowCondition {
+public:
     [[nodiscard]] bool IsValid() override;
 };
 
-// The window entry `Window` is open; false without an entry.
-class IsWindowOpenCondition final : public ATutorialCondition {
+// The window `Window` is open; false without an entry.
+class IsWindowOpenCondition final : public WindowCondition {
 public:
-    const UI::Window* Window = nullptr;
     [[nodiscard]] bool IsValid() override;
 };
 
@@ -185,6 +201,15 @@ public:
     // `totalMatches` compared with `numberOfMatches` as `mode` says; false
     // for a mode outside the five.
     [[nodiscard]] static bool Compare(std::uint32_t totalMatches, std::uint32_t numberOfMatches, Comparison mode);
+    // The member named `name` ("LessThan", ..., "MoreThan"); false for none.
+    [[nodiscard]] static bool TryParse(const std::string& name, Comparison& mode);
 };
+
+// Registers the 23 condition classes under their own names, with their
+// authored fields: "tutorialId" (an id's name) of the two FTUE conditions,
+// "StaminaThreshold" (a number), "Window" (a window registry entry's name;
+// unknown to a loaded registry: a load error), "numberOfMatches" (unsigned)
+// and "mode" (a member name of Comparison).
+void RegisterTutorialConditions(TutorialContentRegistry& registry);
 
 }  // namespace Corvalis::Tutorial
