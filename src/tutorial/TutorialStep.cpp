@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/engine/GameObject.h"
+#include "tutorial/TutorialController.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/BindActionToButton.h"
 #include "windows/core/Window.h"
@@ -69,6 +70,7 @@ void TutorialInfoStep::TryRegisterHighlightDeactivate() {
 
 void TutorialInfoStep::DeactivateHighlight() {
     highlightDeactivate_.Reset();
+    TutorialController::HideHighlight();
 }
 
 void TutorialInfoStep::TryRegisterCustomAction() {

@@ -6,7 +6,9 @@
 #include "WindowsCoreFixture.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "tutorial/HighlightManager.h"
 #include "tutorial/ITutorialStepInfo.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/TutorialStep.h"
 #include "ui/widgets/BindActionToButton.h"
 #include "windows/core/Window.h"
@@ -102,6 +104,28 @@ TEST_F(TutorialStepTest, TheFirstClickRunsTheCustomActionOnceAndTheListenersRemo
     button->Click();
     EXPECT_EQ(step.journal.back(), "custom action") << "a new set-up registers again";
     EXPECT_EQ(button->ListenerCount(), 1u);
+}
+
+TEST_F(TutorialStepTest, TheFirstClickHidesTheTutorialHighlight) {
+    Platform::Button* button = Tagged("ShopButton");
+    button->GetGameObject()->SetActive(true);
+    Corvalis::Tutorial::HighlightManager::InstallCatalog();
+    JournalStep step;
+    step.info = Info("ShopButton");
+    step.Setup();
+    auto show = [&] {
+        Corvalis::Tutorial::HighlightManager::HighlightInfo highlight;
+        highlight.TargetTransform = target;
+        highlight.HandInfo = Corvalis::Tutorial::HighlightManager::HighlightHandInfo{};
+        Corvalis::Tutorial::TutorialController::ShowHighlight(highlight);
+        return Corvalis::Tutorial::HighlightManager::Instance()->IsHighlightActive();
+    };
+    ASSERT_TRUE(show());
+    button->Click();
+    EXPECT_FALSE(Corvalis::Tutorial::HighlightManager::Instance()->IsHighlightActive());
+    ASSERT_TRUE(show());
+    button->Click();
+    EXPECT_TRUE(Corvalis::Tutorial::HighlightManager::Instance()->IsHighlightActive()) << "only the first click";
 }
 
 TEST_F(TutorialStepTest, LockingTheHomeButtonClosesAnOpenGenericPopup) {
