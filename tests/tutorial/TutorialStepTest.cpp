@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "WindowsCoreFixture.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/ui/Button.h"
 #include "tutorial/HighlightManager.h"
 #include "tutorial/ITutorialStepInfo.h"
@@ -109,6 +111,8 @@ TEST_F(TutorialStepTest, TheFirstClickRunsTheCustomActionOnceAndTheListenersRemo
 TEST_F(TutorialStepTest, TheFirstClickHidesTheTutorialHighlight) {
     Platform::Button* button = Tagged("ShopButton");
     button->GetGameObject()->SetActive(true);
+    // The overlay's addressed key is bundled content.
+    Platform::Resources::AddDataFolder(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources");
     Corvalis::Tutorial::HighlightManager::InstallCatalog();
     JournalStep step;
     step.info = Info("ShopButton");
