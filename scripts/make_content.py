@@ -1306,8 +1306,12 @@ def resources():
             "ReactionChance": 0.65, "PlayerCheerChance": 0.65, "IdleAnimationCount": 4,
             "PositiveAnimationCount": 3, "NegativeAnimationCount": 3}},
         "BuildNumber": {"type": "BuildNumberVariable", "data": {"BuildNumber": 1}},
+        "TutorialSequences": {"type": "TutorialSequences", "data": tutorials()},
         "RewardCardDisplayReference": {"type": "RewardCardDisplayReference",
                                        "data": {"RewardCardSpriteDisplay": "RewardCardSpriteDisplay"}},
+        # The tutorial's highlight overlay: the addressed key of its object template.
+        "HighlightOverlayReference": {"type": "HighlightOverlayReference",
+                                      "data": {"templateKey": "Tutorial/HighlightOverlay"}},
         "ProductCategories": {"type": "ProductCategories", "data": {"Items": [
             {"corvaProducts": ["coin", "gem"]},
             {"corvaProducts": [c[0] for c in CHARACTERS]},
@@ -1585,6 +1589,20 @@ def analytics_twins():
         "NotificationsOptIn": {"event": "client_init_extended",
                                "properties": {"NotificationsEnabled": True}},
     }
+
+
+# ---------------------------------------------------------------------------
+# The tutorial (the resource TutorialSequences): its sequences, first the one that wins when several may
+# start, each with its id's name, its start conditions and its steps; every
+# step and condition names its class under "class" beside its fields. The
+# game's sequences are not authored yet: the tutorial starts nothing.
+
+TUTORIAL_MATCH_SCENE = ""  # the tutorial match scene comes with the sequences
+TUTORIAL_SEQUENCES = []
+
+
+def tutorials():
+    return {"tutorialMatchScene": TUTORIAL_MATCH_SCENE, "tutorials": TUTORIAL_SEQUENCES}
 
 
 def files():

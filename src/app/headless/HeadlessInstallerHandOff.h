@@ -88,7 +88,6 @@ public:
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
     HeadlessABTestService ABTests;
-    HeadlessTutorialStarter Tutorials;
     HeadlessAdStack Ads;
     HeadlessRatePrompt RatePrompt;
     HeadlessPurchaseAttribution Attribution;

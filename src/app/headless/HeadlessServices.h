@@ -18,7 +18,8 @@
 // asked, so that a program or a test can tell the road it took. Main thread.
 namespace Corvalis::Headless {
 
-// The tutorial manager without tutorials (issue 65): nothing is ever started.
+// A tutorial starter without tutorials, for the headless application (the
+// game installer binds the tutorial manager): nothing is ever started.
 class HeadlessTutorialStarter final : public States::ITutorialStarter {
 public:
     bool TryStartTutorial() override {

@@ -21,6 +21,7 @@
 #include "app/states/MatchSideStates.h"
 #include "app/states/AppStateSeams.h"
 #include "app/install/GameMatchWindows.h"
+#include "app/install/GameTutorial.h"
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
@@ -99,6 +100,7 @@
 #include "windows/match/TierSelectorTemplates.h"
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
+#include "tutorial/TutorialManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/SettingsPopupSeams.h"
@@ -626,6 +628,13 @@ void GameInstaller::InstallProjectContextBindings() {
     }
     handOff_.BindSeams(c);
     BindMenuServices(c);
+    // The tutorial manager with the bundled sequences, which the start-up and
+    // the main menu ask to start a tutorial.
+    c.BindIfNotBound<States::ITutorialStarter, Tutorial::TutorialManager>()
+        .FromMethod([](DiContainer&) {
+            return std::shared_ptr<Tutorial::TutorialManager>(std::shared_ptr<void>(), &InstallGameTutorial());
+        })
+        .AsSingle();
     // The menus' entries go to the promotion engine through row 17's hook.
     c.BindIfNotBound<States::IPromotionEvents>()
         .FromMethod([](DiContainer& d) {
@@ -717,6 +726,8 @@ void GameInstaller::InstallProjectContextBindings() {
     c.Resolve<States::IAdsServiceLocator>().Initialize(c);
     c.Resolve<Orvex::PrizeRoad::PrizeRoadManager>().Initialize(c);
 
+    // The tutorial manager exists from here on (the back button asks it).
+    (void)c.Resolve<States::ITutorialStarter>();
     auto& windowManager = c.Resolve<UI::GameUIManager>();
     windowManager.GetGameObject()->AddComponent<UI::BackButtonHandler>()->Construct(
         &c.Resolve<Orvex::StatesManager::ZQStatesManager>());

@@ -113,8 +113,7 @@ public:
     // (ApplyLifetime). Called in row order.
     virtual void BindStandIn(const GameBindingRow& row, Platform::DiContainer& container) = 0;
     // Binds the seams towards windows and services that no row names but the
-    // landed states and flows resolve (the game's windows, the tutorial, the
-    // rate prompt, the rewards window the wallet views use...). Called once,
+    // landed states and flows resolve (the game's windows, the rate prompt, the rewards window the wallet views use...). Called once,
     // after rows 1 to 37 and before row 38's view container is built from
     // them.
     virtual void BindSeams(Platform::DiContainer& container) = 0;
@@ -141,7 +140,8 @@ public:
 // - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
 // - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
 //   a row whose subsystem has not landed through the hand-off's
-//   BindStandIn; then the hand-off's other seams, the card-pack service
+//   BindStandIn; then the hand-off's other seams, the tutorial manager
+//   (InstallGameTutorial) as the tutorial starter, the card-pack service
 //   (CorvaGachaService, made at the build, as the card-pack service, match
 //   reward parser and slot request), the pack catalogue and reward-card
 //   builder behind the reward screens' seams, and the few bindings that
@@ -152,7 +152,8 @@ public:
 //   mainContainer is stored; then GameNetworkServicesManager
 //   .SetupCommSettings(), the ad locator's Initialize and the prize road's
 //   Initialize, with the kept container as the resolver (each resolve
-//   creates the service if it was not made yet); last the window manager's
+//   creates the service if it was not made yet), and the tutorial starter
+//   resolved (the back button asks the manager); last the window manager's
 //   back-button handler (UI::BackButtonHandler, on the manager's node, over
 //   the states machine) and the widgets' window commands
 //   (UI::GameWindowCommands, installed for the process).

@@ -10,6 +10,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/WorldPosition.h"
 #include "ui/UIManagerBase.h"
 
 namespace Corvalis::Match {
@@ -18,14 +19,6 @@ namespace {
 
 void SetActive(const Platform::Handle<Platform::GameObject>& node, bool active) {
     if (Platform::GameObject* n = node.Get()) n->SetActive(active);
-}
-
-// The canvas that holds `node`, searched from the node up.
-Platform::Canvas* CanvasOf(Platform::GameObject* node) {
-    for (; node != nullptr; node = node->Parent()) {
-        if (auto* canvas = node->GetComponent<Platform::Canvas>()) return canvas;
-    }
-    return nullptr;
 }
 
 }  // namespace
@@ -115,20 +108,12 @@ void Overlay::PositionBubble() {
     Platform::RectTransform* bubble = speechBubble.Get();
     if (bubble == nullptr) return;
     Platform::GameObject* target = info->TargetTransform.Get();
-    Platform::Vector3 point{};
-    if (target != nullptr) {
-        if (const auto* rect = target->GetComponent<Platform::RectTransform>()) {
-            const Platform::Rect local = rect->LocalRect();
-            point = target->TransformPoint({local.x + local.width / 2, local.y + local.height / 2, 0});
-        } else {
-            point = target->WorldPosition();
-        }
-    }
+    Platform::Vector3 point = target != nullptr ? Platform::RectCentreWorldPoint(*target) : Platform::Vector3{};
     point.x += info->PositionOffset.x;
     point.y += info->PositionOffset.y;
     Platform::Camera* camera = nullptr;
     if (target != nullptr) {
-        if (Platform::Canvas* canvas = CanvasOf(target)) camera = canvas->WorldCamera();
+        if (Platform::Canvas* canvas = Platform::NearestCanvas(target)) camera = canvas->WorldCamera();
     } else {
         camera = Platform::Camera::Main();
     }

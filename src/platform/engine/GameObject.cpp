@@ -145,6 +145,13 @@ void GameObject::SetAsFirstSibling() {
     if (self != siblings.end()) std::rotate(siblings.begin(), self, self + 1);
 }
 
+void GameObject::SetAsLastSibling() {
+    if (parent_ == nullptr) return;
+    auto& siblings = parent_->children_;
+    auto self = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    if (self != siblings.end()) std::rotate(self, self + 1, siblings.end());
+}
+
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -40,6 +40,9 @@ public:
     // Moves the node to the front of its parent's children (drawn first,
     // behind its siblings); nothing for a root node.
     void SetAsFirstSibling();
+    // Moves the node to the end of its parent's children (drawn last, above
+    // its siblings); nothing for a root node.
+    void SetAsLastSibling();
 
     [[nodiscard]] bool ActiveSelf() const noexcept { return activeSelf_; }
     [[nodiscard]] bool ActiveInHierarchy() const noexcept { return activeInHierarchy_; }

@@ -6,6 +6,13 @@
 
 namespace Platform {
 
+Canvas* NearestCanvas(GameObject* node) {
+    for (; node != nullptr; node = node->Parent()) {
+        if (auto* canvas = node->GetComponent<Canvas>()) return canvas;
+    }
+    return nullptr;
+}
+
 void CanvasGroup::SetAlpha(float alpha) noexcept { alpha_ = std::clamp(alpha, 0.0f, 1.0f); }
 
 Rect RectTransform::LocalRect(Vector2 parentSize) const noexcept {

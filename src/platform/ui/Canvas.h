@@ -10,6 +10,8 @@
 
 namespace Platform {
 
+class GameObject;
+
 // Headless stand-ins for the engine's interface drawing components. Nothing
 // is drawn: they hold the values that drawing would read, so that windows and
 // widgets can be driven and checked frame by frame. Main thread only.
@@ -61,6 +63,10 @@ private:
     int sortingOrder_ = 0;
     bool overrideSorting_ = false;
 };
+
+// The canvas nearest to `node` among the node and its ancestors, inactive
+// ones included (null without one): the canvas that draws the node.
+[[nodiscard]] Canvas* NearestCanvas(GameObject* node);
 
 // Opacity and input control of a subtree. As a raycast filter it lets
 // touches through to the graphics below it while it does not block raycasts.

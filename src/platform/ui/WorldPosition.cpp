@@ -15,4 +15,12 @@ Vector2 WorldPosition(const GameObject& node) {
     return position;
 }
 
+Vector3 RectCentreWorldPoint(const GameObject& node) {
+    if (const auto* rect = node.GetComponent<RectTransform>()) {
+        const Rect local = rect->LocalRect();
+        return node.TransformPoint({local.x + local.width / 2, local.y + local.height / 2, 0});
+    }
+    return node.WorldPosition();
+}
+
 }  // namespace Platform

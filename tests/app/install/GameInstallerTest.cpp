@@ -90,6 +90,8 @@
 #include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/MenuWindowTemplates.h"
+#include "tutorial/TutorialManager.h"
+#include "platform/engine/Resources.h"
 
 using namespace Corvalis::Install;
 using Platform::DiContainer;
@@ -546,6 +548,24 @@ TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
     EXPECT_EQ(&GameInstaller::ResolveDependency<Orvex::Net::VorlinkComm>(),
               &container.Resolve<Orvex::Net::VorlinkComm>());
     EXPECT_EQ(GameInstaller::TryMainContainer(), &container);
+}
+
+// The start-up's and the main menu's tutorial starter is the tutorial
+// manager with the bundled sequences (none authored: it starts nothing),
+// and the back button asks it for the running tutorial.
+TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSequences) {
+    Platform::Resources::AddDataFolder(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources");
+    Install();
+    Corvalis::Tutorial::TutorialManager* manager = Corvalis::Tutorial::TutorialManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    auto& starter = container.Resolve<Corvalis::States::ITutorialStarter>();
+    EXPECT_EQ(&starter, static_cast<Corvalis::States::ITutorialStarter*>(manager));
+    EXPECT_EQ(Corvalis::UI::ITutorialRunningId::Installed(), manager);
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning,
+                              "[GameInstaller] The content has no tutorial sequences: no tutorial starts."));
+    EXPECT_TRUE(manager->Tutorials().empty());
+    EXPECT_FALSE(starter.TryStartTutorial());
+    EXPECT_FALSE(manager->IsAnyTutorialPlaying());
 }
 
 TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersServices) {

@@ -1,0 +1,25 @@
+#include "app/install/GameTutorial.h"
+
+#include "platform/log/Log.h"
+#include "platform/util/Exceptions.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialSequences.h"
+#include "windows/core/WindowSeams.h"
+
+namespace Corvalis::Install {
+
+Tutorial::TutorialManager& InstallGameTutorial() {
+    Tutorial::TutorialManager* manager = Tutorial::TutorialManager::Instance();
+    if (manager == nullptr) throw Platform::InvalidOperationException("The tutorial manager is gone (quitting).");
+    Tutorial::TutorialSequences::RegisterResourceType();
+    if (const Tutorial::TutorialSequences* bundled = Tutorial::TutorialSequences::Bundled()) {
+        manager->SetTutorials(bundled->Content.tutorials);
+        manager->SetTutorialMatchScene(bundled->Content.tutorialMatchScene);
+    } else {
+        Platform::Log::Warning("[GameInstaller] The content has no tutorial sequences: no tutorial starts.");
+    }
+    UI::ITutorialRunningId::Install(manager);
+    return *manager;
+}
+
+}  // namespace Corvalis::Install

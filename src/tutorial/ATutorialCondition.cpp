@@ -1,0 +1,7 @@
+#include "tutorial/ATutorialCondition.h"
+
+namespace Corvalis::Tutorial {
+
+ATutorialCondition::~ATutorialCondition() = default;
+
+}  // namespace Corvalis::Tutorial

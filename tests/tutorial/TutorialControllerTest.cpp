@@ -1,0 +1,353 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TutorialGameFixture.h"
+#include "match/hud/Overlay.h"
+#include "platform/animation/Animator.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Prefab.h"
+#include "platform/engine/Time.h"
+#include "platform/routines/Coroutine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/util/Exceptions.h"
+#include "simulation/abilities/AbilityState.h"
+#include "tutorial/StepCompletedTick.h"
+#include "tutorial/TutorialController.h"
+#include "ui/widgets/BindActionToButton.h"
+#include "windows/core/Fade.h"
+#include "windows/core/GameWindowTemplates.h"
+#include "windows/core/Window.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MatchWindows.h"
+
+namespace TutorialTest {
+namespace {
+
+using Corvalis::UI::Window;
+using Orvex::Tornel::Physics::ZRFloat;
+using Controller = T::TutorialController;
+
+// Runs routines as a step would, on a node of its own.
+class RoutineHost final : public Platform::Component {};
+
+// The frames a routine took: counted from the frame after its start (a
+// routine started between frames first runs in the next one).
+struct Timed {
+    Platform::Coroutine routine;
+    int frames = 0;
+};
+
+class Toolbox : public TutorialGame {
+protected:
+    Toolbox() {
+        // The windows the toolbox opens: the fade (an image over everything),
+        // the overlay closing its own layer, and the match-side windows.
+        (void)Orvex::UI::UIType::Of<Corvalis::UI::Fade>();
+        (void)Orvex::UI::UIType::Of<M::Overlay>();
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Fade", [](Platform::GameObject& root) {
+            root.AddComponent<Platform::Canvas>();
+            root.AddComponent<Platform::CanvasGroup>();
+            auto* fade = root.AddComponent<Corvalis::UI::Fade>();
+            fade->image = root.AddComponent<Platform::Image>();
+        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Overlay", [this](Platform::GameObject& root) {
+            M::Overlay::BuildTemplate(root);
+            root.GetComponent<M::Overlay>()->windowExit = overlayExit.get();
+        });
+        Corvalis::UI::MatchWindowTemplates::Register();
+        host = Platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
+    }
+    void SetUp() override {
+        TutorialGame::SetUp();
+        overlayExit = std::make_unique<M::UIManagerOverlayExit>(
+            ui.Manager(), static_cast<int>(Window::Overlay()->layer));
+        Corvalis::UI::GameWindowTemplates::InstallCatalog();
+    }
+    void TearDown() override {
+        Platform::Time::SetTimeScale(1);
+        TutorialGame::TearDown();
+    }
+
+    Platform::Coroutine Start(Platform::Enumerator routine) { return host->StartCoroutine(std::move(routine)); }
+    // Runs the routine to its end; the frames it took (-1: not within `maxFrames`).
+    int FramesOf(Platform::Enumerator routine, int maxFrames = 500) {
+        Platform::Coroutine run = Start(std::move(routine));
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            Frames(1);
+            if (run.IsDone()) return frame;
+        }
+        return -1;
+    }
+    // Starts both in the same frame and runs until both ended; their frames.
+    std::pair<int, int> FramesOfBoth(Platform::Enumerator first, Platform::Enumerator second) {
+        Platform::Coroutine a = Start(std::move(first));
+        Platform::Coroutine b = Start(std::move(second));
+        int doneA = -1;
+        int doneB = -1;
+        for (int frame = 1; frame <= 500 && (doneA < 0 || doneB < 0); ++frame) {
+            Frames(1);
+            if (doneA < 0 && a.IsDone()) doneA = frame;
+            if (doneB < 0 && b.IsDone()) doneB = frame;
+        }
+        return {doneA, doneB};
+    }
+    Corvalis::UI::Fade* OpenFade() { return Window::GetOpenInstance<Corvalis::UI::Fade>(); }
+    AbilitySystem::AbilityState& Ability(int player) {
+        return *GameStateExtensions::GetPlayerState(State(), player).AbilityState();
+    }
+
+    std::unique_ptr<M::UIManagerOverlayExit> overlayExit;
+    RoutineHost* host = nullptr;
+};
+
+// ---- waits, fades and the overlay ---------------------------------------------------------
+
+TEST_F(Toolbox, FadeFromBlackWithItsWindowClosedTakesExactlyItsDuration) {
+    ASSERT_FALSE(Window::Fade()->IsOpen());
+    // A plain halt of the same length started in the same frame ends with it.
+    const auto [fade, halt] = FramesOfBoth(Controller::FadeFromBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
+    EXPECT_EQ(fade, halt);
+    EXPECT_GE(fade, 25) << "0.5 s of 20 ms frames";
+    EXPECT_LE(fade, 26);
+    ASSERT_NE(OpenFade(), nullptr) << "the fade window opened meanwhile";
+    EXPECT_LT(OpenFade()->image->GetColor().a, 0.05f) << "faded from black";
+
+    // With the window open, the fade starts at once on the open window.
+    const auto [again, halt2] = FramesOfBoth(Controller::FadeToBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
+    EXPECT_EQ(again, halt2);
+    Frames(1);
+    EXPECT_EQ(OpenFade()->image->GetColor(), Corvalis::UI::Fade::Black);
+}
+
+TEST_F(Toolbox, FadeToBlackWithItsWindowClosedGoesOnInTheNextFrame) {
+    const auto [fade, halt] = FramesOfBoth(Controller::FadeToBlackRoutine(0.2f), Controller::HaltRoutine(0.2f));
+    EXPECT_EQ(fade, halt + 1);
+    ASSERT_NE(OpenFade(), nullptr);
+    EXPECT_EQ(OpenFade()->image->GetColor(), Corvalis::UI::Fade::Black);
+}
+
+TEST_F(Toolbox, TimedWaitsRunOnScaledGameTime) {
+    Platform::Coroutine halt = Start(Controller::HaltRoutine(0.1f));
+    Frames(2);
+    Platform::Time::SetTimeScale(0);
+    Frames(50);
+    EXPECT_FALSE(halt.IsDone()) << "game time frozen";
+    Platform::Time::SetTimeScale(1);
+    EXPECT_TRUE(FramesUntil([&] { return halt.IsDone(); }, 10));
+}
+
+TEST_F(Toolbox, OverlayShowsWithItsOptionsAndHides) {
+    EXPECT_EQ(FramesOf(Controller::HideOverlayRoutine()), 1) << "nothing open: one frame";
+    EXPECT_EQ(FramesOf(Controller::WaitForOverlayToHide()), 1) << "ends in the first frame: at once";
+
+    M::OverlayInfo info;
+    info.BodyText = "controls_ftue_welcome";
+    info.DismissDelay = -1;
+    ASSERT_GT(FramesOf(Controller::ShowOverlayRoutine(info)), 0);
+    ASSERT_TRUE(Controller::IsOverlayOpen());
+    auto* overlay = Window::GetOpenInstance<M::Overlay>();
+    ASSERT_NE(overlay, nullptr);
+    ASSERT_TRUE(overlay->Info().has_value()) << "set up before it entered";
+    EXPECT_EQ(overlay->Info()->BodyText, "controls_ftue_welcome");
+
+    Platform::Coroutine waiting = Start(Controller::WaitForOverlayToHide());
+    Platform::Coroutine hiding = Start(Controller::HideOverlayRoutine());
+    Frames(3);
+    EXPECT_FALSE(hiding.IsDone()) << "the bubble's outro has not ended";
+    EXPECT_FALSE(waiting.IsDone());
+    overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
+    ASSERT_TRUE(FramesUntil([&] { return waiting.IsDone(); }, 100));
+    EXPECT_FALSE(Controller::IsOverlayOpen());
+    EXPECT_FALSE(hiding.IsDone()) << "one more frame after the close";
+    Frames(1);
+    EXPECT_TRUE(hiding.IsDone());
+}
+
+TEST_F(Toolbox, TutorialMatchSceneOpensItsTwoWindows) {
+    ASSERT_GT(FramesOf(Controller::OpenTutorialMatchSceneRoutine()), 0);
+    EXPECT_TRUE(Window::TutorialMatch()->IsOpen());
+    EXPECT_TRUE(Window::MatchBackground()->IsOpen());
+    EXPECT_TRUE(Window::Fade()->IsOpen());
+    ASSERT_NE(OpenFade(), nullptr);
+    EXPECT_EQ(OpenFade()->image->GetColor(), Corvalis::UI::Fade::Black);
+}
+
+TEST_F(Toolbox, CheckMarkShowsItsSpawnAndWaitsOneSecond) {
+    Platform::GameObject* node = Platform::GameObject::Create("Tick");
+    node->AddComponent<Platform::Animator>();
+    auto* tick = node->AddComponent<T::StepCompletedTick>();
+    node->SetActive(false);
+    Platform::Coroutine run = Start(Controller::TriggerCheckMarkRoutine(tick));
+    Frames(1);
+    EXPECT_TRUE(node->ActiveSelf());
+    ASSERT_NE(tick->animator.Get(), nullptr);
+    EXPECT_EQ(tick->animator->CurrentStateHash(), Platform::Animator::StringToHash("Tut_Tick_Spawn"));
+    EXPECT_EQ(T::StepCompletedTick::SpawnAnimation, Platform::Animator::StringToHash("Tut_Tick_Spawn"));
+    Frames(48);
+    EXPECT_FALSE(run.IsDone());
+    Frames(3);
+    EXPECT_TRUE(run.IsDone());
+    tick->OnEnterAnimationEnd();
+    EXPECT_FALSE(node->ActiveSelf());
+}
+
+// ---- buttons ----------------------------------------------------------------------------------
+
+TEST_F(Toolbox, ButtonOperations) {
+    Platform::GameObject* root = Platform::GameObject::Create("Panel");
+    auto plain = [&](const char* name, bool active = true) {
+        Platform::GameObject* node = Platform::Prefab::CreateChild(*root, name);
+        auto* button = node->AddComponent<Platform::Button>();
+        node->SetActive(active);
+        return button;
+    };
+    Platform::GameObject* actionNode = Platform::Prefab::CreateChild(*root, "Action");
+    auto* look = Platform::Prefab::CreateChild(*actionNode, "Look")->AddComponent<Platform::CanvasRenderer>();
+    auto* action = actionNode->AddComponent<Orvex::UI::OnClickButton>();
+    Platform::Button* first = plain("First");
+    Platform::Button* hidden = plain("Inactive", false);
+
+    Controller::SetInteractableAllButtons(false, root, {});
+    EXPECT_FALSE(first->Interactable());
+    EXPECT_FALSE(hidden->Interactable()) << "inactive ones too";
+    EXPECT_FALSE(action->Interactable());
+    Controller::SetInteractableAllButtons(true, root, {hidden});
+    EXPECT_TRUE(first->Interactable());
+    EXPECT_TRUE(action->Interactable());
+    EXPECT_FALSE(hidden->Interactable()) << "excluded";
+
+    Controller::HideAllButtons({first, action});
+    EXPECT_FALSE(first->IsEnabled());
+    EXPECT_FALSE(action->IsEnabled());
+    EXPECT_TRUE(look->Cull()) << "the action button hidden";
+    action->SetInteractable(false);
+    Controller::ShowButton(action);
+    EXPECT_TRUE(action->IsEnabled());
+    EXPECT_TRUE(action->Interactable());
+    EXPECT_FALSE(look->Cull());
+    Controller::ShowButton(first);
+    EXPECT_TRUE(first->IsEnabled());
+    Controller::HighlightButton(nullptr);
+    Controller::DisableButtonHighlight(nullptr);
+    Controller::ShowButton(nullptr);
+    Controller::DeemphasizeAllButtons({first, nullptr, action});
+}
+
+// ---- the match ---------------------------------------------------------------------------------
+
+TEST_F(Toolbox, MatchOperationsNeedAMatch) {
+    EXPECT_THROW((void)Controller::GameState(), Platform::InvalidOperationException);
+    EXPECT_THROW(Controller::TeleportBall({0, 0}), Platform::InvalidOperationException);
+    EXPECT_THROW(Controller::FillAbility(0, 1), Platform::InvalidOperationException);
+}
+
+class MatchToolbox : public Toolbox {
+protected:
+    void SetUp() override {
+        Toolbox::SetUp();
+        windows.open = false;  // the match stays prepared until a test plays it
+        StartMatch();
+    }
+};
+
+TEST_F(MatchToolbox, WritesGoToTheCurrentKeyFrameState) {
+    EXPECT_EQ(&Controller::GameState(), &State());
+    Controller::TeleportPlayer({-3.5f, 0.25f});
+    Controller::TeleportBot({4, 1});
+    EXPECT_EQ(State().PlayerOne.Position.X(), ZRFloat(-3.5f));
+    EXPECT_EQ(State().PlayerOne.Position.Y(), ZRFloat(0.25f));
+    EXPECT_EQ(State().PlayerTwo.Position.X(), ZRFloat(4));
+    EXPECT_EQ(State().PlayerTwo.Position.Y(), ZRFloat(1));
+
+    State().BallState.LastPlayerIdToTouch = 1;
+    State().BallState.Velocity.SetX(ZRFloat(7));
+    Controller::TeleportBall({2, 3});
+    EXPECT_EQ(State().BallState.LastPlayerIdToTouch, -1) << "no previous hitter";
+    EXPECT_EQ(State().BallState.Position.X(), ZRFloat(2));
+    EXPECT_EQ(State().BallState.Position.Y(), ZRFloat(3));
+    EXPECT_EQ(State().BallState.Velocity.X(), ZRFloat::Zero);
+    EXPECT_EQ(State().BallState.Velocity.Y(), ZRFloat::Zero);
+
+    EXPECT_FALSE(State().PlayerTwo.IsActionInputLocked);
+    Controller::LockBot();
+    EXPECT_TRUE(State().PlayerTwo.IsActionInputLocked);
+    EXPECT_FALSE(State().PlayerOne.IsActionInputLocked);
+}
+
+TEST_F(MatchToolbox, FillAbilitySetsTheBarToTheFractionUnlessActiveOrSpent) {
+    AbilitySystem::AbilityState& ability = Ability(0);
+    ASSERT_GT(ability.TotalNumberOfCharges, 0);
+    const ZRFloat maximum = ability.BarState.Maximum();
+    ASSERT_GT(maximum, ZRFloat::Zero);
+    struct Case {
+        const char* name;
+        float start;  // fraction of the maximum
+        bool active;
+        int charges;  // -1: all
+        float fill;
+        float expected;
+    };
+    const Case cases[] = {
+        {"a fuller bar lowered", 0.95f, false, -1, 0.9f, 0.9f},
+        {"an empty bar raised", 0.0f, false, -1, 0.9f, 0.9f},
+        {"filled up", 0.5f, false, -1, 1.0f, 1.0f},
+        {"emptied", 0.5f, false, -1, 0.0f, 0.0f},
+        {"active: unchanged", 0.95f, true, -1, 0.9f, 0.95f},
+        {"no charges left: unchanged", 0.3f, false, 0, 0.9f, 0.3f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ability.IsActive = c.active;
+        ability.NumberOfCharges = c.charges < 0 ? ability.TotalNumberOfCharges : c.charges;
+        ability.BarState.Current = maximum * ZRFloat(c.start);
+        Controller::FillAbility(0, c.fill);
+        EXPECT_EQ(ability.BarState.Current, maximum * ZRFloat(c.expected))
+            << ability.BarState.Current.ToFloat() << " of " << maximum.ToFloat();
+    }
+    ability.IsActive = false;
+    ability.NumberOfCharges = ability.TotalNumberOfCharges;
+    Ability(1).BarState.Current = ZRFloat::Zero;
+    Controller::FillAbility(1, 0.5f);
+    EXPECT_EQ(Ability(1).BarState.Current, Ability(1).BarState.Maximum() * ZRFloat(0.5f)) << "the opponent's bar";
+}
+
+TEST_F(MatchToolbox, PauseAndResumeTakeEffectAtTheEndOfTheirFramesInCallOrder) {
+    driver->Play();
+    // Both started at once: the pause lands first, the resume after it, both
+    // at the end of the same frame.
+    const auto [pause, resume] = FramesOfBoth(Controller::PauseMatchRoutine(), Controller::ResumeMatchRoutine());
+    EXPECT_EQ(pause, 1);
+    EXPECT_EQ(resume, 1);
+    EXPECT_TRUE(driver->IsPlaying);
+
+    // One after the other: the pause at the end of the first frame, the
+    // resume at the end of the next.
+    struct Sequence {
+        static Platform::Enumerator Run() {
+            co_yield Controller::PauseMatchRoutine();
+            co_yield Controller::ResumeMatchRoutine();
+        }
+    };
+    Platform::Coroutine run = Start(Sequence::Run());
+    Frames(1);
+    EXPECT_FALSE(driver->IsPlaying) << "paused at the end of the frame";
+    EXPECT_FALSE(run.IsDone());
+    Frames(1);
+    EXPECT_TRUE(driver->IsPlaying);
+    EXPECT_TRUE(run.IsDone());
+
+    // The pause does not stop the engine's clock: a wait goes on.
+    driver->Stop();
+    const int halted = FramesOf(Controller::HaltRoutine(0.1f));
+    EXPECT_GE(halted, 5);
+    EXPECT_LE(halted, 6);
+}
+
+}  // namespace
+}  // namespace TutorialTest
