@@ -10,6 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
+#include "tutorial/HighlightManager.h"
 #include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/BindActionToButton.h"
@@ -195,6 +197,27 @@ TEST_F(Toolbox, CheckMarkShowsItsSpawnAndWaitsOneSecond) {
     EXPECT_TRUE(run.IsDone());
     tick->OnEnterAnimationEnd();
     EXPECT_FALSE(node->ActiveSelf());
+}
+
+TEST_F(Toolbox, HighlightShowsThroughTheOneManagerAndHides) {
+    Platform::Resources::AddDataFolder(std::string(CORVA_CONTENT_DIR) + "/Resources");
+    T::HighlightManager::InstallCatalog();
+    Platform::GameObject* canvas = Platform::GameObject::Create("Canvas");
+    canvas->AddComponent<Platform::Canvas>();
+    Platform::GameObject* target = Platform::Prefab::CreateChild(*canvas, "Target");
+    int completed = 0;
+    T::HighlightManager::HighlightInfo info;
+    info.TargetTransform = target;
+    info.HandInfo = T::HighlightManager::HighlightHandInfo{};
+    info.OnComplete = [&completed] { ++completed; };
+    Controller::ShowHighlight(info);
+    ASSERT_TRUE(FramesUntil([] { return T::HighlightManager::Instance()->IsHighlightActive(); }, 20));
+    EXPECT_EQ(completed, 1) << "a hand only completes when it is shown";
+    Controller::HideHighlight();
+    EXPECT_FALSE(T::HighlightManager::Instance()->IsHighlightActive());
+    Frames(2);
+    EXPECT_EQ(T::HighlightManager::Instance()->CurrentSoftMask(), nullptr);
+    EXPECT_EQ(completed, 1);
 }
 
 // ---- buttons ----------------------------------------------------------------------------------
