@@ -171,6 +171,25 @@ TEST_F(Toolbox, OverlayShowsWithItsOptionsAndHides) {
     EXPECT_TRUE(hiding.IsDone());
 }
 
+// The player's touch already closes the overlay: hiding it waits for that
+// close and leaves the fade window below it on the layer open.
+TEST_F(Toolbox, HidingAnOverlayThatIsClosingItselfClosesNothingElse) {
+    ASSERT_GT(FramesOf(Controller::FadeToBlackRoutine(0.01f)), 0);
+    ASSERT_TRUE(ui.Open(*Window::Overlay()));  // above the fade on their layer
+    auto* overlay = Window::GetOpenInstance<M::Overlay>();
+    ASSERT_NE(overlay, nullptr);
+    M::OverlayInfo info;
+    info.BodyText = "controls_ftue_welcome";
+    overlay->Setup(info);
+    overlay->ExitIfNotAlready();
+    Platform::Coroutine hiding = Start(Controller::HideOverlayRoutine());
+    Frames(2);
+    overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
+    ASSERT_TRUE(FramesUntil([&] { return hiding.IsDone(); }, 100));
+    EXPECT_FALSE(Controller::IsOverlayOpen());
+    EXPECT_TRUE(Window::Fade()->IsOpen()) << "only the overlay closed";
+}
+
 TEST_F(Toolbox, TutorialMatchSceneOpensItsTwoWindows) {
     ASSERT_GT(FramesOf(Controller::OpenTutorialMatchSceneRoutine()), 0);
     EXPECT_TRUE(Window::TutorialMatch()->IsOpen());
