@@ -275,6 +275,23 @@ TEST_F(Conditions, ProgressCompletionAndSkipSwitches) {
     Check(cases);
 }
 
+// The shared gacha switch holds back all six card-pack sequences, and only them.
+TEST_F(Conditions, TheGachaSwitchHoldsBackEveryCardPackSequence) {
+    auto sequence = [](TutorialId id) {
+        auto collection = std::make_shared<T::TutorialStepCollection>();
+        collection->tutorialId = id;
+        return collection;
+    };
+    DeveloperSettings::SkipGachaTutorial.SetValue(true);
+    for (TutorialId id : GachaIds) {
+        SCOPED_TRACE(T::TutorialConstants::GetId(id));
+        EXPECT_FALSE(sequence(id)->CanStart());
+    }
+    EXPECT_TRUE(sequence(TutorialId::CharacterEquip)->CanStart());
+    DeveloperSettings::SkipGachaTutorial.SetValue(false);
+    EXPECT_TRUE(sequence(TutorialId::Gacha06ReportOpenPack)->CanStart()) << "the switch read at every test";
+}
+
 TEST_F(Conditions, ConsumablesLevelUpsAndMatchesPlayed) {
     Check({
         {"consumables: 0", [] { Setting("has_used_consumables", "0"); },
