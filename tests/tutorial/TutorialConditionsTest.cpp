@@ -225,6 +225,8 @@ public:
     SlotTable& Slots() { return *slotTable; }
 
     void SetUp() override {
+        // The pack popup's class is known before the registry's entries are registered.
+        Corvalis::UI::CardPackScreenTemplates::Register();
         TutorialGame::SetUp();
         // The card-pack service from the start, with no slot table until a list.
         slotTable = Platform::GameObject::Create("Slots")->AddComponent<SlotTable>();
@@ -370,7 +372,6 @@ TEST_F(Conditions, WindowsSlotsAndThePackPopupClosed) {
 }
 
 TEST_F(Conditions, ThePackPopupOpenOnASlot) {
-    Corvalis::UI::CardPackScreenTemplates::Register();
     Slots().List({Slot(1, 3), Slot(2, 2), Slot(3, 1)});
     Orvex::Gacha::GachaSlotsController* table = Orvex::Gacha::GachaService::GachaSlotsController();
     ASSERT_NE(table, nullptr);
