@@ -190,7 +190,14 @@ Platform::Enumerator TutorialController::ShowOverlayRoutine(Match::OverlayInfo o
 
 Platform::Enumerator TutorialController::HideOverlayRoutine() {
     if (IsOverlayOpen()) {
-        if (Match::Overlay* overlay = Window::GetOpenInstance<Match::Overlay>()) co_yield overlay->ExitEnumerator();
+        Match::Overlay* overlay = Window::GetOpenInstance<Match::Overlay>();
+        if (overlay != nullptr && overlay->IsExiting()) {
+            // Its own exit (a touch, its dismiss delay) is closing it already:
+            // a second exit would close the next window of the layer too.
+            while (IsOverlayOpen()) co_yield nullptr;
+        } else if (overlay != nullptr) {
+            co_yield overlay->ExitEnumerator();
+        }
     }
     co_yield nullptr;
 }

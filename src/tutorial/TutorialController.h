@@ -89,6 +89,8 @@ public:
     // failure is raised).
     [[nodiscard]] static Platform::Enumerator ShowOverlayRoutine(Match::OverlayInfo overlayInfo);
     // The overlay's closing routine when it is open, then one more frame.
+    // When the overlay is already closing itself, its close is waited for
+    // instead (a second exit would close the next window of its layer).
     [[nodiscard]] static Platform::Enumerator HideOverlayRoutine();
     [[nodiscard]] static Platform::Enumerator WaitForOverlayToHide();
     [[nodiscard]] static bool IsOverlayOpen();

@@ -225,6 +225,8 @@ public:
     SlotTable& Slots() { return *slotTable; }
 
     void SetUp() override {
+        // The pack popup's class is known before the registry's entries are registered.
+        Corvalis::UI::CardPackScreenTemplates::Register();
         TutorialGame::SetUp();
         // The card-pack service from the start, with no slot table until a list.
         slotTable = Platform::GameObject::Create("Slots")->AddComponent<SlotTable>();
@@ -273,6 +275,23 @@ TEST_F(Conditions, ProgressCompletionAndSkipSwitches) {
     }
     cases.push_back({"the gacha switch skips no other tutorial", nullptr, Finished(TutorialId::CharacterEquip), false});
     Check(cases);
+}
+
+// The shared gacha switch holds back all six card-pack sequences, and only them.
+TEST_F(Conditions, TheGachaSwitchHoldsBackEveryCardPackSequence) {
+    auto sequence = [](TutorialId id) {
+        auto collection = std::make_shared<T::TutorialStepCollection>();
+        collection->tutorialId = id;
+        return collection;
+    };
+    DeveloperSettings::SkipGachaTutorial.SetValue(true);
+    for (TutorialId id : GachaIds) {
+        SCOPED_TRACE(T::TutorialConstants::GetId(id));
+        EXPECT_FALSE(sequence(id)->CanStart());
+    }
+    EXPECT_TRUE(sequence(TutorialId::CharacterEquip)->CanStart());
+    DeveloperSettings::SkipGachaTutorial.SetValue(false);
+    EXPECT_TRUE(sequence(TutorialId::Gacha06ReportOpenPack)->CanStart()) << "the switch read at every test";
 }
 
 TEST_F(Conditions, ConsumablesLevelUpsAndMatchesPlayed) {
@@ -353,7 +372,6 @@ TEST_F(Conditions, WindowsSlotsAndThePackPopupClosed) {
 }
 
 TEST_F(Conditions, ThePackPopupOpenOnASlot) {
-    Corvalis::UI::CardPackScreenTemplates::Register();
     Slots().List({Slot(1, 3), Slot(2, 2), Slot(3, 1)});
     Orvex::Gacha::GachaSlotsController* table = Orvex::Gacha::GachaService::GachaSlotsController();
     ASSERT_NE(table, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Image.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
+#include "tutorial/HighlightManager.h"
 #include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/BindActionToButton.h"
@@ -169,6 +171,25 @@ TEST_F(Toolbox, OverlayShowsWithItsOptionsAndHides) {
     EXPECT_TRUE(hiding.IsDone());
 }
 
+// The player's touch already closes the overlay: hiding it waits for that
+// close and leaves the fade window below it on the layer open.
+TEST_F(Toolbox, HidingAnOverlayThatIsClosingItselfClosesNothingElse) {
+    ASSERT_GT(FramesOf(Controller::FadeToBlackRoutine(0.01f)), 0);
+    ASSERT_TRUE(ui.Open(*Window::Overlay()));  // above the fade on their layer
+    auto* overlay = Window::GetOpenInstance<M::Overlay>();
+    ASSERT_NE(overlay, nullptr);
+    M::OverlayInfo info;
+    info.BodyText = "controls_ftue_welcome";
+    overlay->Setup(info);
+    overlay->ExitIfNotAlready();
+    Platform::Coroutine hiding = Start(Controller::HideOverlayRoutine());
+    Frames(2);
+    overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
+    ASSERT_TRUE(FramesUntil([&] { return hiding.IsDone(); }, 100));
+    EXPECT_FALSE(Controller::IsOverlayOpen());
+    EXPECT_TRUE(Window::Fade()->IsOpen()) << "only the overlay closed";
+}
+
 TEST_F(Toolbox, TutorialMatchSceneOpensItsTwoWindows) {
     ASSERT_GT(FramesOf(Controller::OpenTutorialMatchSceneRoutine()), 0);
     EXPECT_TRUE(Window::TutorialMatch()->IsOpen());
@@ -195,6 +216,27 @@ TEST_F(Toolbox, CheckMarkShowsItsSpawnAndWaitsOneSecond) {
     EXPECT_TRUE(run.IsDone());
     tick->OnEnterAnimationEnd();
     EXPECT_FALSE(node->ActiveSelf());
+}
+
+TEST_F(Toolbox, HighlightShowsThroughTheOneManagerAndHides) {
+    Platform::Resources::AddDataFolder(std::string(CORVA_CONTENT_DIR) + "/Resources");
+    T::HighlightManager::InstallCatalog();
+    Platform::GameObject* canvas = Platform::GameObject::Create("Canvas");
+    canvas->AddComponent<Platform::Canvas>();
+    Platform::GameObject* target = Platform::Prefab::CreateChild(*canvas, "Target");
+    int completed = 0;
+    T::HighlightManager::HighlightInfo info;
+    info.TargetTransform = target;
+    info.HandInfo = T::HighlightManager::HighlightHandInfo{};
+    info.OnComplete = [&completed] { ++completed; };
+    Controller::ShowHighlight(info);
+    ASSERT_TRUE(FramesUntil([] { return T::HighlightManager::Instance()->IsHighlightActive(); }, 20));
+    EXPECT_EQ(completed, 1) << "a hand only completes when it is shown";
+    Controller::HideHighlight();
+    EXPECT_FALSE(T::HighlightManager::Instance()->IsHighlightActive());
+    Frames(2);
+    EXPECT_EQ(T::HighlightManager::Instance()->CurrentSoftMask(), nullptr);
+    EXPECT_EQ(completed, 1);
 }
 
 // ---- buttons ----------------------------------------------------------------------------------

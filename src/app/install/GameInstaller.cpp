@@ -101,6 +101,8 @@
 #include "windows/menus/MenuWindowTemplates.h"
 #include "windows/profile/LevelUpManager.h"
 #include "tutorial/TutorialManager.h"
+
+#include "tutorial/TutorialServiceContainer.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/SettingsPopupSeams.h"
@@ -238,6 +240,11 @@ GameInstaller::GameInstaller(DiContainer& container,
                              std::shared_ptr<Content::ZQContentProjectSettings> contentProjectSettings,
                              IGameInstallerHandOff& handOff)
     : FoundationInstaller(container, std::move(contentProjectSettings)), handOff_(handOff) {}
+
+void GameInstaller::ResetMainContainer() noexcept {
+    if (Tutorial::TutorialServiceContainer::Installed() == mainContainer) Tutorial::TutorialServiceContainer::Install(nullptr);
+    mainContainer = nullptr;
+}
 
 DiContainer& GameInstaller::MainContainer() {
     if (mainContainer == nullptr) {
@@ -721,6 +728,8 @@ void GameInstaller::InstallProjectContextBindings() {
     c.QueueForInject(*views);
 
     mainContainer = &c;
+    // The tutorial's conditions resolve the level-up service and the profile from it.
+    Tutorial::TutorialServiceContainer::Install(mainContainer);
 
     c.Resolve<Services::GameNetworkServicesManager>().SetupCommSettings();
     c.Resolve<States::IAdsServiceLocator>().Initialize(c);

@@ -149,7 +149,8 @@ public:
 //   disconnect resolver, match-flow states, matchmaking entry, promotion
 //   engine start); the wallet view container over the game's view handlers
 //   (in their order) bound as row 38 and queued for injection; then
-//   mainContainer is stored; then GameNetworkServicesManager
+//   mainContainer is stored (and installed as the tutorial's service
+//   container); then GameNetworkServicesManager
 //   .SetupCommSettings(), the ad locator's Initialize and the prize road's
 //   Initialize, with the kept container as the resolver (each resolve
 //   creates the service if it was not made yet), and the tutorial starter
@@ -185,8 +186,8 @@ public:
     // Null before the container is stored.
     [[nodiscard]] static Platform::DiContainer* TryMainContainer() noexcept { return mainContainer; }
     // Forgets the stored container (its application has ended: a program or
-    // test that builds another one).
-    static void ResetMainContainer() noexcept { mainContainer = nullptr; }
+    // test that builds another one); the tutorial's container goes with it.
+    static void ResetMainContainer() noexcept;
 
 protected:
     void InstallProjectContextBindings() override;
