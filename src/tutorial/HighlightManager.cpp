@@ -257,6 +257,9 @@ void HighlightManager::OnDestroy() { DeactivateHighlight(); }
 std::shared_ptr<Platform::Assets::ContentCatalogData> HighlightManager::Catalog(const std::string& key) {
     using Platform::Assets::NodeTemplate;
     using Platform::Assets::NodeTemplateProvider;
+    // The bundled resource's type too, so that a program's resources read
+    // before the first highlight find it.
+    RegisterOverlayReferenceType();
     static std::once_flag once;
     std::call_once(once,
                    [] { Platform::Assets::NodeTemplates::Register(OverlayTemplateName, &HighlightSoftMask::BuildTemplate); });

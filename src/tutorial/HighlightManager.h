@@ -108,8 +108,8 @@ public:
 
     // The addressed key the bundled content gives the overlay.
     static constexpr const char* DefaultOverlayKey = "Tutorial/HighlightOverlay";
-    // Registers the overlay's object template and returns a catalog that
-    // addresses `key` to it.
+    // Registers the overlay's object template (and the bundled resource's
+    // type) and returns a catalog that addresses `key` to it.
     [[nodiscard]] static std::shared_ptr<Platform::Assets::ContentCatalogData> Catalog(
         const std::string& key = DefaultOverlayKey);
     // Adds Catalog() to the asset-addressing system (initialising it when
