@@ -82,8 +82,9 @@ public:
         std::function<void()> OnComplete;
     };
 
-    // The addressed key of the overlay template (authored; from the
-    // bundled resource when it is there, else HighlightOverlay's default).
+    // The addressed key of the overlay template (authored): read from the
+    // bundled resource OverlayReferenceResource when the manager wakes;
+    // empty when that is missing, and then no highlight shows.
     std::string highlightOverlayTemplate;
 
     HighlightManager() = default;
