@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/runtime/SingletonComponent.h"
-#include "platform/assets/AsyncOperation.h"
 #include "platform/animation/Tween.h"
+#include "platform/assets/AsyncOperation.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector.h"
 

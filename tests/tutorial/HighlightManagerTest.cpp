@@ -1,5 +1,3 @@
-#include "tutorial/HighlightManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,6 +16,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/SoftMask.h"
 #include "support/CoreFixture.h"
+#include "tutorial/HighlightManager.h"
 #include "tutorial/HighlightSoftMask.h"
 #include "windows/core/CopyRectTransform.h"
 
@@ -38,9 +37,9 @@ public:
     static constexpr const char* Id = "Test.NextFrameTemplates";
     [[nodiscard]] std::string ProviderId() const override { return Id; }
     void Provide(const Assets::ProvideHandle& handle) override {
-        handle.CompleteInNextFrame(
-            std::make_shared<Assets::NodeTemplate>(Assets::NodeTemplates::Find(HighlightManager::OverlayTemplateName)),
-            true);
+        handle.CompleteInNextFrame(std::make_shared<Assets::NodeTemplate>(
+                                       Assets::NodeTemplates::Find(HighlightManager::OverlayTemplateName)),
+                                   true);
     }
 };
 
@@ -88,7 +87,8 @@ public:
     [[nodiscard]] int OverlaysUnder(const GameObject& parent) const {
         int count = 0;
         for (GameObject* child : parent.Children()) {
-            if (child->IsAlive() && !child->IsDestroyRequested() && child->GetComponent<HighlightSoftMask>()) ++count;
+            if (child->IsAlive() && !child->IsDestroyRequested() && child->GetComponent<HighlightSoftMask>())
+                ++count;
         }
         return count;
     }
@@ -109,7 +109,8 @@ TEST_F(Highlight, BundledContentNamesTheOverlayTemplate) {
 }
 
 TEST_F(Highlight, OverlayDrawsLastUnderTheTargetsCanvasOnItsLayerOverTheWholeScreen) {
-    manager->ActivateHighlight(Target(button, MaskInfo{{150, 90}, {5, -5}, 0}, HandInfo{{40, -60}, {0, 0, 30}}));
+    manager->ActivateHighlight(
+        Target(button, MaskInfo{{150, 90}, {5, -5}, 0}, HandInfo{{40, -60}, {0, 0, 30}}));
 
     ASSERT_NE(Overlay(), nullptr);
     GameObject* overlay = Overlay()->GetGameObject();
@@ -250,8 +251,9 @@ TEST_F(Highlight, MaskAndHandFollowAMovingTargetEveryFrame) {
 TEST_F(Highlight, OnlyTheLatestActivationShowsWhenLoadsArriveLate) {
     ZQAddressedAssets::System().Manager().AddProvider(std::make_shared<NextFrameTemplates>());
     auto catalog = std::make_shared<Assets::ContentCatalogData>();
-    catalog->AddEntry({SlowKey}, std::make_shared<Assets::ResourceLocation>(SlowKey, SlowKey, NextFrameTemplates::Id,
-                                                                            Assets::NodeTemplate::TypeName));
+    catalog->AddEntry({SlowKey},
+                      std::make_shared<Assets::ResourceLocation>(SlowKey, SlowKey, NextFrameTemplates::Id,
+                                                                 Assets::NodeTemplate::TypeName));
     ZQAddressedAssets::System().Release(ZQAddressedAssets::System().InitializeCatalog(catalog));
     manager->highlightOverlayTemplate = SlowKey;
     GameObject* footer = screen->FindChild("Footer");

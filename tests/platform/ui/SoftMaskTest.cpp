@@ -1,9 +1,8 @@
-#include "platform/ui/SoftMask.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/SoftMask.h"
 #include "platform/ui/WorldPosition.h"
 #include "support/EngineFixture.h"
 
@@ -78,7 +77,7 @@ TEST_F(OverlayPlacement, RectCentreWorldPointFollowsThePivot) {
     rect->sizeDelta = {40, 20};
     card->SetLocalPosition({10, 10, 0});
     EXPECT_EQ(RectCentreWorldPoint(*card), (Vector3{110, 60, 3}));  // centred pivot: the node's position
-    rect->pivot = {0, 0};  // lower left corner at the node
+    rect->pivot = {0, 0};                                           // lower left corner at the node
     EXPECT_EQ(RectCentreWorldPoint(*card), (Vector3{130, 70, 3}));
     card->SetLocalScale({2, 2, 1});
     EXPECT_EQ(RectCentreWorldPoint(*card), (Vector3{150, 80, 3}));
