@@ -40,10 +40,12 @@ void RegisterOverlayReferenceType() {
     static std::once_flag once;
     std::call_once(once, [] {
         Platform::Resources::RegisterDataType(
-            HighlightOverlayReference::DataTypeName, [](const nlohmann::json& data) -> std::unique_ptr<Platform::Asset> {
+            HighlightOverlayReference::DataTypeName,
+            [](const nlohmann::json& data) -> std::unique_ptr<Platform::Asset> {
                 auto key = data.find("templateKey");
                 if (key == data.end() || !key->is_string() || key->get_ref<const std::string&>().empty()) {
-                    Platform::Log::Error(std::string(LogTag) + "The resource " + HighlightOverlayReference::DataTypeName +
+                    Platform::Log::Error(std::string(LogTag) + "The resource " +
+                                         HighlightOverlayReference::DataTypeName +
                                          " needs a non-empty text \"templateKey\".");
                     return nullptr;
                 }
@@ -147,7 +149,8 @@ void HighlightManager::OnOverlayLoaded(Platform::GameObject* instance) {
     if (Platform::RectTransform* rect = overlay->RectTransform()) {
         rect->anchorMin = {0, 0};
         rect->anchorMax = {1, 1};
-        rect->sizeDelta = {static_cast<float>(Platform::Screen::Width()), static_cast<float>(Platform::Screen::Height())};
+        rect->sizeDelta = {static_cast<float>(Platform::Screen::Width()),
+                           static_cast<float>(Platform::Screen::Height())};
     }
     instance->SetLocalScale({1, 1, 1});
     if (canvas != nullptr) instance->SetLocalPosition({0, 0, 0});
@@ -184,13 +187,14 @@ void HighlightManager::ShowMask() {
     const Platform::Handle<Platform::RectTransform> maskHandle(mask);
     const Platform::Handle<HighlightManager> self(this);
     const std::uint64_t ticket = activation;
-    Platform::Tween* tween = Platform::Tween::To(*mask->GetGameObject(), softMaskStartingSizeDelta, maskInfo.HighlightSize,
-                                                 maskInfo.TransitionDuration, [maskHandle, copier](Platform::Vector2 size) {
-                                                     Platform::RectTransform* rect = maskHandle.Get();
-                                                     if (rect == nullptr) return;
-                                                     rect->sizeDelta = size;
-                                                     if (UI::CopyRectTransform* follower = copier.Get()) follower->AdjustRect();
-                                                 });
+    Platform::Tween* tween =
+        Platform::Tween::To(*mask->GetGameObject(), softMaskStartingSizeDelta, maskInfo.HighlightSize,
+                            maskInfo.TransitionDuration, [maskHandle, copier](Platform::Vector2 size) {
+                                Platform::RectTransform* rect = maskHandle.Get();
+                                if (rect == nullptr) return;
+                                rect->sizeDelta = size;
+                                if (UI::CopyRectTransform* follower = copier.Get()) follower->AdjustRect();
+                            });
     tween->SetEase(maskInfo.TransitionEase).SetUnscaled(true).SetTarget(mask).OnComplete([self, ticket] {
         HighlightManager* manager = self.Get();
         if (manager != nullptr && manager->activation == ticket) manager->RunOnComplete();
@@ -224,7 +228,8 @@ void HighlightManager::RunOnComplete() {
 void HighlightManager::DeactivateHighlight() {
     isHighlightActive = false;
     ++activation;
-    if (Platform::Tween* tween = animateTweener.Get(); tween != nullptr && tween->IsPlaying()) tween->Kill(false);
+    if (Platform::Tween* tween = animateTweener.Get(); tween != nullptr && tween->IsPlaying())
+        tween->Kill(false);
     animateTweener = {};
     if (HighlightSoftMask* overlay = highlightSoftMask.Get()) DestroyOverlay(overlay->GetGameObject());
     highlightSoftMask = {};
@@ -257,9 +262,13 @@ void HighlightManager::OnDestroy() { DeactivateHighlight(); }
 std::shared_ptr<Platform::Assets::ContentCatalogData> HighlightManager::Catalog(const std::string& key) {
     using Platform::Assets::NodeTemplate;
     using Platform::Assets::NodeTemplateProvider;
+    // The bundled resource's type too, so that a program's resources read
+    // before the first highlight find it.
+    RegisterOverlayReferenceType();
     static std::once_flag once;
-    std::call_once(once,
-                   [] { Platform::Assets::NodeTemplates::Register(OverlayTemplateName, &HighlightSoftMask::BuildTemplate); });
+    std::call_once(once, [] {
+        Platform::Assets::NodeTemplates::Register(OverlayTemplateName, &HighlightSoftMask::BuildTemplate);
+    });
     auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
     catalog->AddEntry({key}, std::make_shared<Platform::Assets::ResourceLocation>(
                                  key, OverlayTemplateName, NodeTemplateProvider::Id, NodeTemplate::TypeName));

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/runtime/SingletonComponent.h"
-#include "platform/assets/AsyncOperation.h"
 #include "platform/animation/Tween.h"
+#include "platform/assets/AsyncOperation.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/Vector.h"
 
@@ -82,8 +82,9 @@ public:
         std::function<void()> OnComplete;
     };
 
-    // The addressed key of the overlay template (authored; from the
-    // bundled resource when it is there, else HighlightOverlay's default).
+    // The addressed key of the overlay template (authored): read from the
+    // bundled resource OverlayReferenceResource when the manager wakes;
+    // empty when that is missing, and then no highlight shows.
     std::string highlightOverlayTemplate;
 
     HighlightManager() = default;
@@ -108,8 +109,8 @@ public:
 
     // The addressed key the bundled content gives the overlay.
     static constexpr const char* DefaultOverlayKey = "Tutorial/HighlightOverlay";
-    // Registers the overlay's object template and returns a catalog that
-    // addresses `key` to it.
+    // Registers the overlay's object template (and the bundled resource's
+    // type) and returns a catalog that addresses `key` to it.
     [[nodiscard]] static std::shared_ptr<Platform::Assets::ContentCatalogData> Catalog(
         const std::string& key = DefaultOverlayKey);
     // Adds Catalog() to the asset-addressing system (initialising it when

@@ -9,12 +9,15 @@
 namespace Corvalis::Tutorial {
 
 Platform::RectTransform* HighlightSoftMask::RectTransform() {
-    if (!ownRectTransform) ownRectTransform = Platform::Handle<Platform::RectTransform>(GetComponent<Platform::RectTransform>());
+    if (!ownRectTransform)
+        ownRectTransform = Platform::Handle<Platform::RectTransform>(GetComponent<Platform::RectTransform>());
     return ownRectTransform.Get();
 }
 
 Platform::SoftMask* HighlightSoftMask::SoftMask() {
-    if (!softMask) softMask = Platform::Handle<Platform::SoftMask>(GetGameObject()->GetComponentInChildren<Platform::SoftMask>(true));
+    if (!softMask)
+        softMask = Platform::Handle<Platform::SoftMask>(
+            GetGameObject()->GetComponentInChildren<Platform::SoftMask>(true));
     return softMask.Get();
 }
 
@@ -25,7 +28,8 @@ Platform::RectTransform* HighlightSoftMask::SoftMaskRectTransform() {
 
 UI::CopyRectTransform* HighlightSoftMask::RectCopier() {
     if (!rectCopier) {
-        rectCopier = Platform::Handle<UI::CopyRectTransform>(GetGameObject()->GetComponentInChildren<UI::CopyRectTransform>(true));
+        rectCopier = Platform::Handle<UI::CopyRectTransform>(
+            GetGameObject()->GetComponentInChildren<UI::CopyRectTransform>(true));
     }
     return rectCopier.Get();
 }
@@ -49,10 +53,12 @@ Platform::GameObject* HighlightSoftMask::BuildTemplate(Platform::GameObject* par
     GameObject* frame = Prefab::CreateChild(*root, "HoleFrame");
     frame->AddComponent<Platform::RectTransform>();
     frame->AddComponent<Platform::Image>();
-    frame->AddComponent<UI::CopyRectTransform>()->otherTransform = Platform::Handle<Platform::RectTransform>(holeRect);
+    frame->AddComponent<UI::CopyRectTransform>()->otherTransform =
+        Platform::Handle<Platform::RectTransform>(holeRect);
 
     GameObject* hand = Prefab::CreateChild(*root, "Hand");
-    overlay->handRectTransform = Platform::Handle<Platform::RectTransform>(hand->AddComponent<Platform::RectTransform>());
+    overlay->handRectTransform =
+        Platform::Handle<Platform::RectTransform>(hand->AddComponent<Platform::RectTransform>());
     hand->AddComponent<Platform::Image>();
     hand->SetActive(false);
     return root;

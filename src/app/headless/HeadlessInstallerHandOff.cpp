@@ -14,6 +14,7 @@
 #include "promo/engine/PromoDelegates.h"
 #include "windows/core/GameUIManager.h"
 #include "rewards/screens/CardPackScreenTemplates.h"
+#include "tutorial/HighlightManager.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/Window.h"
 
@@ -141,6 +142,7 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
 void HeadlessInstallerHandOff::InstallWindowTemplates() {
     UI::GameWindowTemplates::InstallCatalog();
     UI::CardPackScreenTemplates::InstallCatalog();
+    Tutorial::HighlightManager::InstallCatalog();
 }
 
 void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {

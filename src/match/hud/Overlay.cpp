@@ -108,7 +108,8 @@ void Overlay::PositionBubble() {
     Platform::RectTransform* bubble = speechBubble.Get();
     if (bubble == nullptr) return;
     Platform::GameObject* target = info->TargetTransform.Get();
-    Platform::Vector3 point = target != nullptr ? Platform::RectCentreWorldPoint(*target) : Platform::Vector3{};
+    Platform::Vector3 point =
+        target != nullptr ? Platform::RectCentreWorldPoint(*target) : Platform::Vector3{};
     point.x += info->PositionOffset.x;
     point.y += info->PositionOffset.y;
     Platform::Camera* camera = nullptr;
