@@ -22,6 +22,7 @@
 #include "support/CoreFixture.h"
 #include "support/FakeAccountWindowSeams.h"
 #include "support/FakeHudServices.h"
+#include "support/FakeUserPrivacy.h"
 #include "support/FakeWindowSeams.h"
 #include "windows/core/GameUILayers.h"
 #include "windows/menus/AccountDeletionPopup.h"
@@ -402,19 +403,6 @@ TEST_F(AccountWindowsTest, TheLoginTemplateWiresEveryButtonAndAFingerOnGuestSign
 
 // ---- Account deletion popup ----
 
-class FakeGracePeriod final : public Corvalis::Services::IUserAccountDeletionImplementation {
-public:
-    std::int32_t GracePeriodDays() override { return days; }
-    void ShowDeletionRequestPopup(std::function<void()>, std::function<void()>) override {}
-    void ShowCancellationRequestPopup(std::optional<TimePoint>, std::function<void()>) override {}
-    void StartAccountDeletionProcess(std::function<void()>) override {}
-    void CancelAccountDeletionProcess() override {}
-    void OnAccountDeletionDeadlineSurpassed() override {}
-    Platform::Task<void> ShowLoadingVisuals() override { return Platform::Task<void>::CompletedTask(); }
-    Platform::Task<void> HideLoadingVisuals() override { return Platform::Task<void>::CompletedTask(); }
-    std::int32_t days = 14;
-};
-
 TEST(AccountDeletionDays, CeilingOfTheFractionalDaysOrTheGracePeriod) {
     using namespace std::chrono;
     const system_clock::time_point now = system_clock::time_point{} + hours(24 * 1000);
@@ -454,6 +442,7 @@ protected:
         popup->panels = {information, warning, confirmation, cancelled};
         popup->deleteAccountButton = AddButton(root, "Delete");
         popup->cancelDeletionButtons = {AddButton(root, "Cancel"), AddButton(root, "Close")};
+        grace.gracePeriodDays = 14;
         popup->Construct(&grace);
     }
 
@@ -474,7 +463,7 @@ protected:
     }
 
     CorvaTest::FakeLocalization localization;
-    FakeGracePeriod grace;
+    CorvaTest::FakeUserAccountDeletionImplementation grace;
     AccountDeletionPopup* popup = nullptr;
     AccountDeletionInformationPanel* information = nullptr;
     AccountDeletionWarningPanel* warning = nullptr;
