@@ -11,6 +11,7 @@
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "windows/menus/ShopSeams.h"
 #include "rewards/screens/CardPackScreenSeams.h"
 #include "monetization/ads/game/IProgressiveAdsSource.h"
@@ -369,6 +370,13 @@ TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesRes
               nullptr);
     // No cycle state asked yet: the progressive offer has no state.
     EXPECT_EQ(container.Resolve<CA::IProgressiveAdsSource>().CurrentProgressionState(), nullptr);
+}
+
+TEST_F(GameInstallerTest, TheProgramsAdNetworkIsInstalledWithTheProcessSeams) {
+    Install();
+    handOff.inner.InstallProcessSeams(container);
+    EXPECT_EQ(&Platform::Ads::AdMediation::Current(),
+              static_cast<Platform::Ads::IAdMediationSdk*>(&handOff.inner.AdNetwork));
 }
 
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {

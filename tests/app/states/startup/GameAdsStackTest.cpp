@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ads/CardAdsFixture.h"
+#include "app/headless/HeadlessServices.h"
 #include "app/states/startup/GameAdsServiceLocator.h"
 #include "support/TestBackendAds.h"
 
@@ -90,6 +91,44 @@ TEST_F(GameAdsStack, ThePreloadsWaitForTheirManagersGateAndTheInterstitialShowsT
     EXPECT_FALSE(shown.has_value());
     sdk.RaiseInterstitialClosed();
     EXPECT_EQ(shown, std::optional<bool>(true));
+}
+
+// The programs' ad network under the same stack: what the ads
+// initialisation waits for comes in the next frame, and no ad is ever offered.
+TEST_F(GameAdsStack, OnTheProgramsAdNetworkTheStackInitialisesInTheNextFrameAndOffersNoAd) {
+    Corvalis::Headless::HeadlessAdMediationSdk network;
+    Platform::Ads::AdMediation::SetCurrent(&network);
+    Connect();
+    locator->Initialize(container);
+    locator->AdProvider().Setup();
+    EXPECT_EQ(network.Initializations(), 1);
+    EXPECT_FALSE(locator->AdProvider().IsInitialized());
+    EXPECT_TRUE(Pump([&] { return locator->AdProvider().IsInitialized(); }));
+    for (AdManagerType type : {AdManagerType::ProgressiveAds, AdManagerType::GachaAcceleration,
+                               AdManagerType::Interstitial, AdManagerType::ExtraCard}) {
+        locator->GetAdManagerOrNull(type)->Initialize();
+    }
+    Await(locator->GetAdManagerOrNull(AdManagerType::ProgressiveAds)->StateResolver()->SendGetCyclicVideoAdsStateRequest());
+    locator->PreloadInterstitial();
+    locator->PreloadProgressiveRewardedVideo();
+    RunSeconds(5);
+    std::optional<bool> shown;
+    locator->GetInterstitialAdsManagerOrNull()->ShowAd([&](bool success) { shown = success; });
+    RunSeconds(1);
+    EXPECT_NE(shown, std::optional<bool>(true));
+    EXPECT_EQ(network.Initializations(), 1);
+    Platform::Ads::AdMediation::SetCurrent(&sdk);
+}
+
+TEST_F(GameAdsStack, TheProgramsAdNetworkReportsNothingOnceGone) {
+    bool completed = false;
+    {
+        Corvalis::Headless::HeadlessAdMediationSdk network;
+        auto subscription = network.Events().initializationCompleted.Subscribe([&] { completed = true; });
+        network.Init("key", {});
+    }
+    Frames(2);
+    EXPECT_FALSE(completed);
 }
 
 }  // namespace
