@@ -64,10 +64,10 @@ private:
     int setups_ = 0;
 };
 
-// The ad stack without an ad network (issues 56, 57 and 59): the preload
-// requests are counted, no ad ever loads; the four managers only count their
-// initialisation. The match flow sees no interstitial ads manager, so it
-// never shows an interstitial.
+// The ad stack without an ad network, for corva-match's road (the game
+// installer binds the game's stack): the preload requests are counted, no ad
+// ever loads; the four managers only count their initialisation. The match
+// flow sees no interstitial ads manager, so it never shows an interstitial.
 class HeadlessAdStack final : public States::IAdsServiceLocator, public Match::IAdsServiceLocator {
 public:
     [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return nullptr; }

@@ -433,8 +433,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             return true;
         }
         case 10: {
-            // The attribution manager and the ads locator where the program
-            // binds them (none: no report, no progressive video).
+            // The attribution manager where the program binds one (none: no
+            // report), and the ad stack of row 31.
             auto binding = c.Bind<Orvex::PromoSystem::ActionDelegate>().FromMethod([](DiContainer& d) {
                 Promo::CorvaActionServices services;
                 services.Attribution = d.TryResolve<Promo::IPurchaseAttribution>();
@@ -663,6 +663,13 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             auto stackOf = [](DiContainer& d) -> Orvex::ZQAdsImplementation::AdsServiceLocator& {
                 return d.Resolve<States::GameAdsServiceLocator>().Stack();
             };
+            // The stack itself, for the promotion actions' progressive video.
+            c.Bind<Orvex::ZQAdsImplementation::AdsServiceLocator>()
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::shared_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator>(std::shared_ptr<void>(),
+                                                                                         &stackOf(d));
+                })
+                .AsSingle();
             c.Bind<UI::ICardPackAdsLocator>()
                 .FromMethod([stackOf](DiContainer& d) { return std::make_shared<States::CardPackAdsLocator>(stackOf(d)); })
                 .AsSingle();
@@ -679,9 +686,9 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             break;
         }
         case 34: {
-            // The heartbeat of the backend connection; no menu music seam is
-            // bound yet, so the music is only stopped and restarted by the
-            // audio manager's pools.
+            // The heartbeat of the backend connection and the main menu's
+            // music (the menus' music seam, bound with the menu services
+            // before anything resolves this row).
             auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
                 return std::make_shared<Ads::AdsCallbackHandler>(d.Resolve<Services::GameNetworkServicesManager>(),
                                                                  d.TryResolve<UI::IMainMenuMusic>());

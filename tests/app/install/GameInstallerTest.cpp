@@ -346,6 +346,7 @@ TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesRes
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IAdsServiceLocator>(),
               static_cast<Corvalis::Match::IAdsServiceLocator*>(&locator));
     ASSERT_TRUE(locator.Stack().IsInitialized());
+    EXPECT_EQ(&container.Resolve<ZA::AdsServiceLocator>(), &locator.Stack());
     for (auto type : {Corvalis::States::AdManagerType::ProgressiveAds,
                       Corvalis::States::AdManagerType::GachaAcceleration,
                       Corvalis::States::AdManagerType::Interstitial, Corvalis::States::AdManagerType::ExtraCard}) {
