@@ -6,12 +6,15 @@
 
 namespace Corvalis::Install {
 
-bool GameExtraCardFeature::IsFeatureEnabled() const { return Ads::ExtraCardConditionValidator::IsFeatureEnabled(); }
+bool GameExtraCardFeature::IsFeatureEnabled() const {
+    return Ads::ExtraCardConditionValidator::IsFeatureEnabled();
+}
 
 UI::IInterstitialBannerValidator* GameInterstitialAdsLocator::GameInterstitialValidatorOrNull() {
     auto* manager = stack_.GetAdManagerOrNull<Orvex::ZQAdsImplementation::InterstitialAdsManager>();
-    return manager != nullptr ? dynamic_cast<UI::IInterstitialBannerValidator*>(&manager->ConditionValidator())
-                              : nullptr;
+    return manager != nullptr
+               ? dynamic_cast<UI::IInterstitialBannerValidator*>(&manager->ConditionValidator())
+               : nullptr;
 }
 
 }  // namespace Corvalis::Install

@@ -612,8 +612,8 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
         case 27: {
             // The progressive videos' rewards: the card packs and the rewards
             // window they open, and the managers' states through the locator.
-            auto binding = c.Bind<Orvex::ZQAdsImplementation::IVideoAdsRewardResolver>().FromMethod(
-                [](DiContainer& d) {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IVideoAdsRewardResolver>().FromMethod([](DiContainer& d) {
                     return std::make_shared<Ads::VideoProgressiveAdsRewardResolver>(
                         d.Resolve<Orvex::Net::VorlinkComm>(),
                         d.Resolve<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(),
@@ -625,14 +625,15 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             c.Bind<Ads::IAdRewardCardPacks>().To<Ads::GameAdRewardCardPacks>().AsSingle();
             c.Bind<Ads::IAdRewardsWindow>()
                 .FromMethod([](DiContainer& d) {
-                    return std::make_shared<Ads::GameAdRewardsWindow>(d.Resolve<Match::IRewardsWindowEntry>());
+                    return std::make_shared<Ads::GameAdRewardsWindow>(
+                        d.Resolve<Match::IRewardsWindowEntry>());
                 })
                 .AsSingle();
             break;
         }
         case 28: {
-            auto binding = c.Bind<Orvex::ZQAdsImplementation::IExtraCardRewardResolver>().FromMethod(
-                [](DiContainer& d) {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IExtraCardRewardResolver>().FromMethod([](DiContainer& d) {
                     return std::make_shared<Ads::ExtraCardRewardResolver>(
                         d.Resolve<Orvex::Net::VorlinkComm>(),
                         d.Resolve<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(),
@@ -646,7 +647,8 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             auto binding = c.Bind<Orvex::ZQAdsImplementation::GachaAccelerationRewardResolver>().FromMethod(
                 [](DiContainer& d) {
                     return std::make_shared<Ads::TornelGachaAccelerationRewardResolver>(
-                        SharedConnection(d), d.Resolve<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>(),
+                        SharedConnection(d),
+                        d.Resolve<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>(),
                         d.Resolve<Ads::IAdRewardCardPacks>());
                 });
             ApplyLifetime(binding, row.Lifetime);
@@ -656,9 +658,11 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             // The locator owning the ad stack (built by Initialize once the
             // container is kept), and the seams over the stack, each looking
             // its managers up at each call.
-            auto binding = c.Bind<States::GameAdsServiceLocator, States::IAdsServiceLocator, States::IAdPreloader,
-                                  Match::IAdsServiceLocator>()
-                               .FromMethod([](DiContainer&) { return std::make_shared<States::GameAdsServiceLocator>(); });
+            auto binding = c.Bind<States::GameAdsServiceLocator, States::IAdsServiceLocator,
+                                  States::IAdPreloader, Match::IAdsServiceLocator>()
+                               .FromMethod([](DiContainer&) {
+                                   return std::make_shared<States::GameAdsServiceLocator>();
+                               });
             ApplyLifetime(binding, row.Lifetime);
             auto stackOf = [](DiContainer& d) -> Orvex::ZQAdsImplementation::AdsServiceLocator& {
                 return d.Resolve<States::GameAdsServiceLocator>().Stack();
@@ -666,22 +670,29 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             // The stack itself, for the promotion actions' progressive video.
             c.Bind<Orvex::ZQAdsImplementation::AdsServiceLocator>()
                 .FromMethod([stackOf](DiContainer& d) {
-                    return std::shared_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator>(std::shared_ptr<void>(),
-                                                                                         &stackOf(d));
+                    return std::shared_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator>(
+                        std::shared_ptr<void>(), &stackOf(d));
                 })
                 .AsSingle();
             c.Bind<UI::ICardPackAdsLocator>()
-                .FromMethod([stackOf](DiContainer& d) { return std::make_shared<States::CardPackAdsLocator>(stackOf(d)); })
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<States::CardPackAdsLocator>(stackOf(d));
+                })
                 .AsSingle();
             c.Bind<Ads::IProgressiveAdsSource>()
-                .FromMethod(
-                    [stackOf](DiContainer& d) { return std::make_shared<Ads::LocatedProgressiveAdsSource>(stackOf(d)); })
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<Ads::LocatedProgressiveAdsSource>(stackOf(d));
+                })
                 .AsSingle();
             c.Bind<Ads::IGameAdManagers>()
-                .FromMethod([stackOf](DiContainer& d) { return std::make_shared<Ads::LocatedGameAdManagers>(stackOf(d)); })
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<Ads::LocatedGameAdManagers>(stackOf(d));
+                })
                 .AsSingle();
             c.Bind<UI::IInterstitialAdsLocator>()
-                .FromMethod([stackOf](DiContainer& d) { return std::make_shared<GameInterstitialAdsLocator>(stackOf(d)); })
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<GameInterstitialAdsLocator>(stackOf(d));
+                })
                 .AsSingle();
             break;
         }
@@ -689,21 +700,24 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             // The heartbeat of the backend connection and the main menu's
             // music (the menus' music seam, bound with the menu services
             // before anything resolves this row).
-            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
-                return std::make_shared<Ads::AdsCallbackHandler>(d.Resolve<Services::GameNetworkServicesManager>(),
-                                                                 d.TryResolve<UI::IMainMenuMusic>());
-            });
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::AdsCallbackHandler>(
+                        d.Resolve<Services::GameNetworkServicesManager>(),
+                        d.TryResolve<UI::IMainMenuMusic>());
+                });
             ApplyLifetime(binding, row.Lifetime);
             break;
         }
         case 32: {
             // The card-pack screens' extra-card rule, and its feature switch
             // as the ads initialisation reads it.
-            auto binding = c.Bind<UI::IExtraCardConditionValidator, Ads::ExtraCardConditionValidator>().FromMethod(
-                [](DiContainer& d) {
-                    return std::make_shared<Ads::ExtraCardConditionValidator>(d.Resolve<Match::IPlayerProfileManager>(),
-                                                                               d.Resolve<Ads::IGameAdManagers>());
-                });
+            auto binding =
+                c.Bind<UI::IExtraCardConditionValidator, Ads::ExtraCardConditionValidator>().FromMethod(
+                    [](DiContainer& d) {
+                        return std::make_shared<Ads::ExtraCardConditionValidator>(
+                            d.Resolve<Match::IPlayerProfileManager>(), d.Resolve<Ads::IGameAdManagers>());
+                    });
             ApplyLifetime(binding, row.Lifetime);
             auto feature = c.Bind<States::IExtraCardConditionValidator>().To<GameExtraCardFeature>();
             ApplyLifetime(feature, row.Lifetime);

@@ -328,10 +328,12 @@ TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesRes
     namespace CA = Corvalis::Ads;
     // The three reward resolvers are the game's, made at the build.
     ASSERT_TRUE(container.IsInstantiated<ZA::IVideoAdsRewardResolver>());
-    EXPECT_NE(dynamic_cast<CA::VideoProgressiveAdsRewardResolver*>(&container.Resolve<ZA::IVideoAdsRewardResolver>()),
+    EXPECT_NE(dynamic_cast<CA::VideoProgressiveAdsRewardResolver*>(
+                  &container.Resolve<ZA::IVideoAdsRewardResolver>()),
               nullptr);
     ASSERT_TRUE(container.IsInstantiated<ZA::IExtraCardRewardResolver>());
-    EXPECT_NE(dynamic_cast<CA::ExtraCardRewardResolver*>(&container.Resolve<ZA::IExtraCardRewardResolver>()), nullptr);
+    EXPECT_NE(dynamic_cast<CA::ExtraCardRewardResolver*>(&container.Resolve<ZA::IExtraCardRewardResolver>()),
+              nullptr);
     ASSERT_TRUE(container.IsInstantiated<ZA::GachaAccelerationRewardResolver>());
     EXPECT_NE(dynamic_cast<CA::TornelGachaAccelerationRewardResolver*>(
                   &container.Resolve<ZA::GachaAccelerationRewardResolver>()),
@@ -347,9 +349,9 @@ TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesRes
               static_cast<Corvalis::Match::IAdsServiceLocator*>(&locator));
     ASSERT_TRUE(locator.Stack().IsInitialized());
     EXPECT_EQ(&container.Resolve<ZA::AdsServiceLocator>(), &locator.Stack());
-    for (auto type : {Corvalis::States::AdManagerType::ProgressiveAds,
-                      Corvalis::States::AdManagerType::GachaAcceleration,
-                      Corvalis::States::AdManagerType::Interstitial, Corvalis::States::AdManagerType::ExtraCard}) {
+    for (auto type :
+         {Corvalis::States::AdManagerType::ProgressiveAds, Corvalis::States::AdManagerType::GachaAcceleration,
+          Corvalis::States::AdManagerType::Interstitial, Corvalis::States::AdManagerType::ExtraCard}) {
         EXPECT_NE(locator.GetAdManagerOrNull(type), nullptr) << Corvalis::States::AdManagerTypeName(type);
     }
     // The interstitial rules the match flow and the shop banner see are the
@@ -365,7 +367,8 @@ TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesRes
     auto& cardPackAds = container.Resolve<Corvalis::UI::ICardPackAdsLocator>();
     EXPECT_NE(cardPackAds.GetGachaAccelerationAdsManagerOrNull(), nullptr);
     EXPECT_NE(cardPackAds.GetExtraCardAdsManagerOrNull(), nullptr);
-    EXPECT_NE(dynamic_cast<CA::ExtraCardConditionValidator*>(&container.Resolve<Corvalis::UI::IExtraCardConditionValidator>()),
+    EXPECT_NE(dynamic_cast<CA::ExtraCardConditionValidator*>(
+                  &container.Resolve<Corvalis::UI::IExtraCardConditionValidator>()),
               nullptr);
     EXPECT_NE(dynamic_cast<CA::LocatedProgressiveAdsSource*>(&container.Resolve<CA::IProgressiveAdsSource>()),
               nullptr);

@@ -80,9 +80,11 @@ void GameAdsServiceLocator::Initialize(Platform::DiContainer& resolver) {
         managers_[IndexOf(AdManagerType::ProgressiveAds)] =
             std::make_unique<ManagerSeam>(InitializeOf(*m), &m->StateResolver());
     if (auto* m = stack_->GetAdManagerOrNull<ZA::GachaAccelerationAdsManager>())
-        managers_[IndexOf(AdManagerType::GachaAcceleration)] = std::make_unique<ManagerSeam>(InitializeOf(*m), nullptr);
+        managers_[IndexOf(AdManagerType::GachaAcceleration)] =
+            std::make_unique<ManagerSeam>(InitializeOf(*m), nullptr);
     if (auto* m = stack_->GetAdManagerOrNull<ZA::InterstitialAdsManager>()) {
-        managers_[IndexOf(AdManagerType::Interstitial)] = std::make_unique<ManagerSeam>(InitializeOf(*m), nullptr);
+        managers_[IndexOf(AdManagerType::Interstitial)] =
+            std::make_unique<ManagerSeam>(InitializeOf(*m), nullptr);
         interstitial_ = std::make_unique<InterstitialSeam>(*m);
     }
     if (auto* m = stack_->GetAdManagerOrNull<ZA::ExtraCardAdsManager>())

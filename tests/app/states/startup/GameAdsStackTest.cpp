@@ -108,7 +108,9 @@ TEST_F(GameAdsStack, OnTheProgramsAdNetworkTheStackInitialisesInTheNextFrameAndO
                                AdManagerType::Interstitial, AdManagerType::ExtraCard}) {
         locator->GetAdManagerOrNull(type)->Initialize();
     }
-    Await(locator->GetAdManagerOrNull(AdManagerType::ProgressiveAds)->StateResolver()->SendGetCyclicVideoAdsStateRequest());
+    Await(locator->GetAdManagerOrNull(AdManagerType::ProgressiveAds)
+              ->StateResolver()
+              ->SendGetCyclicVideoAdsStateRequest());
     locator->PreloadInterstitial();
     locator->PreloadProgressiveRewardedVideo();
     RunSeconds(5);
