@@ -65,6 +65,7 @@ HeadlessInstallerHandOff::HeadlessInstallerHandOff() {
 
 HeadlessInstallerHandOff::~HeadlessInstallerHandOff() {
     if (processSeamsInstalled_) ProcessSeams().Remove();
+    if (&Platform::Ads::AdMediation::Current() == &AdNetwork) Platform::Ads::AdMediation::SetCurrent(nullptr);
     if (&Platform::Java::JavaInterop::Current() == &Java) Platform::Java::JavaInterop::SetCurrent(nullptr);
 }
 
@@ -111,10 +112,6 @@ void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, D
             BindShared<Orvex::PromoSystem::LocalizationDelegate>(container, PromoDelegates.Localization,
                                                                  lifetime);
             break;
-        case 31:
-            BindInstance<States::IAdsServiceLocator, States::IAdPreloader, Match::IAdsServiceLocator>(
-                container, Ads, lifetime);
-            break;
         case 36:
             BindInstance<Orvex::PrizeRoad::IPrizeRoadDataProvider>(container, PrizeRoadData, lifetime);
             break;
@@ -155,6 +152,7 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     profiles_ = &container.Resolve<Match::IPlayerProfileManager>();
     pendingPurchases_ = container.TryResolve<Match::IPendingPurchaseSkipList>();
     ProcessSeams().Install();
+    Platform::Ads::AdMediation::SetCurrent(&AdNetwork);
     States::MainMenuFlowController::Instance()->Inject(container);
     // The badge manager the start-up initialises, for the run.
     Platform::GameObject* badges = Platform::GameObject::Create("InGameNotificationManager");

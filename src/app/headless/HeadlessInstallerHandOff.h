@@ -89,7 +89,9 @@ public:
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
     HeadlessABTestService ABTests;
-    HeadlessAdStack Ads;
+    // The ad network the game's ad stack talks to while the process seams
+    // are installed.
+    HeadlessAdMediationSdk AdNetwork;
     HeadlessRatePrompt RatePrompt;
     HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;

@@ -1,10 +1,21 @@
 #include "app/headless/HeadlessServices.h"
 
+#include "platform/tasks/SynchronizationContext.h"
+
 namespace Corvalis::Headless {
 
 void HeadlessLevelUpManager::TriggerAnimationIfAvailable(std::uint32_t level, std::function<void()> onClose) {
     levels.push_back(level);
     if (onClose) onClose();
+}
+
+void HeadlessAdMediationSdk::Init(const std::string&, const std::vector<Platform::Ads::AdUnit>&) {
+    ++initializations_;
+    std::shared_ptr<Platform::SynchronizationContext> context = Platform::SynchronizationContext::Current();
+    if (!context) return;
+    context->Post([weak = std::weak_ptr<HeadlessAdMediationSdk*>(self_)] {
+        if (auto self = weak.lock()) (*self)->Events().initializationCompleted.Raise();
+    });
 }
 
 Platform::Task<void> HeadlessAdsManager::SendGetCyclicVideoAdsStateRequest() {

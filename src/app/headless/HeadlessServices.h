@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +11,7 @@
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "promo/game/PromoGameSeams.h"
 #include "wallet/IWallet.h"
 
@@ -62,10 +65,10 @@ private:
     int setups_ = 0;
 };
 
-// The ad stack without an ad network (issues 56, 57 and 59): the preload
-// requests are counted, no ad ever loads; the four managers only count their
-// initialisation. The match flow sees no interstitial ads manager, so it
-// never shows an interstitial.
+// The ad stack without an ad network, for corva-match's road (the game
+// installer binds the game's stack): the preload requests are counted, no ad
+// ever loads; the four managers only count their initialisation. The match
+// flow sees no interstitial ads manager, so it never shows an interstitial.
 class HeadlessAdStack final : public States::IAdsServiceLocator, public Match::IAdsServiceLocator {
 public:
     [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return nullptr; }
@@ -92,6 +95,32 @@ private:
     HeadlessAdsManager gachaAcceleration_{false};
     HeadlessAdsManager interstitial_{false};
     HeadlessAdsManager extraCard_{true};
+};
+
+// The ad-mediation SDK of an ad network with nothing to serve, for headless
+// programs: Init reports the initialisation completed in the next frame (on
+// the main thread's context), no rewarded video is ever available and an
+// interstitial load is never answered, so no ad ever shows. It counts its
+// initialisations.
+class HeadlessAdMediationSdk final : public Platform::Ads::IAdMediationSdk {
+public:
+    void Init(const std::string& appKey, const std::vector<Platform::Ads::AdUnit>& adUnits) override;
+    void SetConsent(bool) override {}
+    void SetDynamicUserId(const std::string&) override {}
+    void SetSegment(const Platform::Ads::AdSegment&) override {}
+    void OnApplicationPause(bool) override {}
+    void LoadInterstitial() override {}
+    void ShowInterstitial(const std::string&) override {}
+    [[nodiscard]] bool IsRewardedVideoAvailable() override { return false; }
+    void ClearRewardedVideoServerParameters() override {}
+    void SetRewardedVideoServerParameters(const std::map<std::string, std::string>&) override {}
+    void ShowRewardedVideo(const std::string&) override {}
+    [[nodiscard]] int Initializations() const noexcept { return initializations_; }
+
+private:
+    int initializations_ = 0;
+    // Tells a posted completion whether the SDK is still there.
+    std::shared_ptr<HeadlessAdMediationSdk*> self_ = std::make_shared<HeadlessAdMediationSdk*>(this);
 };
 
 // The level-up manager with no pending animation (issues 47 and 38): the

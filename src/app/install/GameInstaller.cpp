@@ -29,6 +29,8 @@
 #include "app/states/privacy/UserAccountDeletionImplementation.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"
 #include "app/states/startup/AdsInitialisationState.h"
+#include "app/states/startup/CardPackAdsLocator.h"
+#include "app/states/startup/GameAdsServiceLocator.h"
 #include "app/states/startup/ConnectSeams.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
@@ -54,6 +56,12 @@
 #include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
+#include "monetization/ads/game/ExtraCardConditionValidator.h"
+#include "monetization/ads/game/ExtraCardRewardResolver.h"
+#include "monetization/ads/game/GameAdsAdapters.h"
+#include "monetization/ads/game/IProgressiveAdsSource.h"
+#include "monetization/ads/game/TornelGachaAccelerationRewardResolver.h"
+#include "monetization/ads/game/VideoProgressiveAdsRewardResolver.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
 #include "monetization/ads/game/TornelInterstitialConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
@@ -435,8 +443,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             return true;
         }
         case 10: {
-            // The attribution manager and the ads locator where the program
-            // binds them (none: no report, no progressive video).
+            // The attribution manager where the program binds one (none: no
+            // report), and the ad stack of row 31.
             auto binding = c.Bind<Orvex::PromoSystem::ActionDelegate>().FromMethod([](DiContainer& d) {
                 Promo::CorvaActionServices services;
                 services.Attribution = d.TryResolve<Promo::IPurchaseAttribution>();
@@ -506,7 +514,11 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 24:
         case 25:
         case 26:
+        case 27:
+        case 28:
         case 29:
+        case 30:
+        case 31:
         case 32:
         case 34:
             BindLandedAdsRow(row);
@@ -541,11 +553,12 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
     }
 }
 
-// The game's ends of the ad stack that need nothing of the stack itself:
-// the mediation app keys (from the environment's settings), the failed-show
-// popup, the two network managers, the reward calculator with the offer
-// screens' icons, the interstitial rules, the hooks around an ad on screen,
-// and the extra-card switch the ads initialisation reads.
+// The game's ends of the ad stack: the mediation app keys (from the
+// environment's settings), the failed-show popup, the two network managers,
+// the reward calculator with the offer screens' icons, the interstitial
+// rules, the three reward resolvers, the stack's locator with the seams the
+// start-up, the match flow, the shop, the card-pack and the offer screens see
+// it through, the extra-card rules and the hooks around an ad on screen.
 void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
     DiContainer& c = Container();
     switch (row.Number) {
@@ -585,8 +598,8 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             break;
         }
         case 26: {
-            // Only the ad stack's face: the match flow and the shop still
-            // reach the interstitial rules through the stand-in locator.
+            // The match flow and the shop reach it through the interstitial
+            // manager (row 31).
             auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdConditionValidator,
                                   Ads::TornelInterstitialConditionValidator>()
                                .FromMethod([](DiContainer& d) {
@@ -606,20 +619,118 @@ void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
             ApplyLifetime(binding, row.Lifetime);
             break;
         }
+        case 27: {
+            // The progressive videos' rewards: the card packs and the rewards
+            // window they open, and the managers' states through the locator.
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IVideoAdsRewardResolver>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::VideoProgressiveAdsRewardResolver>(
+                        d.Resolve<Orvex::Net::VorlinkComm>(),
+                        d.Resolve<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(),
+                        d.Resolve<Orvex::ZQAdsImplementation::IAdsRewardCalculator>(),
+                        d.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>(), d.Resolve<Ads::IGameAdManagers>(),
+                        d.Resolve<Ads::IAdRewardCardPacks>(), d.Resolve<Ads::IAdRewardsWindow>());
+                });
+            ApplyLifetime(binding, row.Lifetime);
+            c.Bind<Ads::IAdRewardCardPacks>().To<Ads::GameAdRewardCardPacks>().AsSingle();
+            c.Bind<Ads::IAdRewardsWindow>()
+                .FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::GameAdRewardsWindow>(
+                        d.Resolve<Match::IRewardsWindowEntry>());
+                })
+                .AsSingle();
+            break;
+        }
+        case 28: {
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IExtraCardRewardResolver>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::ExtraCardRewardResolver>(
+                        d.Resolve<Orvex::Net::VorlinkComm>(),
+                        d.Resolve<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(),
+                        d.Resolve<Orvex::ZQAdsImplementation::IAdsRewardCalculator>(),
+                        d.Resolve<Orvex::Qbx::IQbxServiceRemoteBackend>());
+                });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 30: {
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::GachaAccelerationRewardResolver>().FromMethod(
+                [](DiContainer& d) {
+                    return std::make_shared<Ads::TornelGachaAccelerationRewardResolver>(
+                        SharedConnection(d),
+                        d.Resolve<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>(),
+                        d.Resolve<Ads::IAdRewardCardPacks>());
+                });
+            ApplyLifetime(binding, row.Lifetime);
+            break;
+        }
+        case 31: {
+            // The locator owning the ad stack (built by Initialize once the
+            // container is kept), and the seams over the stack, each looking
+            // its managers up at each call.
+            auto binding = c.Bind<States::GameAdsServiceLocator, States::IAdsServiceLocator,
+                                  States::IAdPreloader, Match::IAdsServiceLocator>()
+                               .FromMethod([](DiContainer&) {
+                                   return std::make_shared<States::GameAdsServiceLocator>();
+                               });
+            ApplyLifetime(binding, row.Lifetime);
+            auto stackOf = [](DiContainer& d) -> Orvex::ZQAdsImplementation::AdsServiceLocator& {
+                return d.Resolve<States::GameAdsServiceLocator>().Stack();
+            };
+            // The stack itself, for the promotion actions' progressive video.
+            c.Bind<Orvex::ZQAdsImplementation::AdsServiceLocator>()
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::shared_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator>(
+                        std::shared_ptr<void>(), &stackOf(d));
+                })
+                .AsSingle();
+            c.Bind<UI::ICardPackAdsLocator>()
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<States::CardPackAdsLocator>(stackOf(d));
+                })
+                .AsSingle();
+            c.Bind<Ads::IProgressiveAdsSource>()
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<Ads::LocatedProgressiveAdsSource>(stackOf(d));
+                })
+                .AsSingle();
+            c.Bind<Ads::IGameAdManagers>()
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<Ads::LocatedGameAdManagers>(stackOf(d));
+                })
+                .AsSingle();
+            c.Bind<UI::IInterstitialAdsLocator>()
+                .FromMethod([stackOf](DiContainer& d) {
+                    return std::make_shared<GameInterstitialAdsLocator>(stackOf(d));
+                })
+                .AsSingle();
+            break;
+        }
         case 34: {
-            // The heartbeat of the backend connection; no menu music seam is
-            // bound yet, so the music is only stopped and restarted by the
-            // audio manager's pools.
-            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
-                return std::make_shared<Ads::AdsCallbackHandler>(d.Resolve<Services::GameNetworkServicesManager>(),
-                                                                 d.TryResolve<UI::IMainMenuMusic>());
-            });
+            // The heartbeat of the backend connection and the main menu's
+            // music (the menus' music seam, bound with the menu services
+            // before anything resolves this row).
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IAdsCallbackHandler>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Ads::AdsCallbackHandler>(
+                        d.Resolve<Services::GameNetworkServicesManager>(),
+                        d.TryResolve<UI::IMainMenuMusic>());
+                });
             ApplyLifetime(binding, row.Lifetime);
             break;
         }
         case 32: {
-            auto binding = c.Bind<States::IExtraCardConditionValidator>().To<GameExtraCardFeature>();
+            // The card-pack screens' extra-card rule, and its feature switch
+            // as the ads initialisation reads it.
+            auto binding =
+                c.Bind<UI::IExtraCardConditionValidator, Ads::ExtraCardConditionValidator>().FromMethod(
+                    [](DiContainer& d) {
+                        return std::make_shared<Ads::ExtraCardConditionValidator>(
+                            d.Resolve<Match::IPlayerProfileManager>(), d.Resolve<Ads::IGameAdManagers>());
+                    });
             ApplyLifetime(binding, row.Lifetime);
+            auto feature = c.Bind<States::IExtraCardConditionValidator>().To<GameExtraCardFeature>();
+            ApplyLifetime(feature, row.Lifetime);
             break;
         }
         default:

@@ -19,7 +19,7 @@ class GachaAccelerationVideoAdsStateResolver final : public BaseVideoAdsStateRes
 public:
     GachaAccelerationVideoAdsStateResolver(
         GachaAccelerationNetworkManager& networkManager,
-        const Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
+        const ::Corvalis::Services::ServerTimestampConverter& serverTimestampConverter);
 
     [[nodiscard]] std::uint32_t CurrentSlotIndex() const noexcept { return currentSlotIndex_; }
     [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;

@@ -11,6 +11,14 @@
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
+#include "platform/ads/AdMediationSdk.h"
+#include "windows/menus/ShopSeams.h"
+#include "rewards/screens/CardPackScreenSeams.h"
+#include "monetization/ads/game/IProgressiveAdsSource.h"
+#include "monetization/ads/game/TornelGachaAccelerationRewardResolver.h"
+#include "monetization/ads/game/ExtraCardRewardResolver.h"
+#include "monetization/ads/game/VideoProgressiveAdsRewardResolver.h"
+#include "app/states/startup/GameAdsServiceLocator.h"
 #include "app/install/GamePrivacy.h"
 #include "accounts/privacy/GdprManager.h"
 #include "monetization/ads/AdsInterfaces.h"
@@ -271,7 +279,6 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
               nullptr);
     // The last steps resolved the backend services, the ad locator (given
     // the container once) and the prize road.
-    EXPECT_EQ(handOff.inner.Ads.Initializations(), 1);
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::GameNetworkServicesManager>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::PrizeRoad::PrizeRoadManager>());
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Ads::TimedEventsManager>());
@@ -317,6 +324,67 @@ TEST_F(GameInstallerTest, TheGameAdHooksAndTheExtraCardSwitchAreTheGamesMadeAtTh
     EXPECT_EQ(extraCard.IsFeatureEnabled(), Corvalis::Ads::ExtraCardConditionValidator::IsFeatureEnabled());
 }
 
+TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesResolversAndRules) {
+    Install();
+    namespace ZA = Orvex::ZQAdsImplementation;
+    namespace CA = Corvalis::Ads;
+    // The three reward resolvers are the game's, made at the build.
+    ASSERT_TRUE(container.IsInstantiated<ZA::IVideoAdsRewardResolver>());
+    EXPECT_NE(dynamic_cast<CA::VideoProgressiveAdsRewardResolver*>(
+                  &container.Resolve<ZA::IVideoAdsRewardResolver>()),
+              nullptr);
+    ASSERT_TRUE(container.IsInstantiated<ZA::IExtraCardRewardResolver>());
+    EXPECT_NE(dynamic_cast<CA::ExtraCardRewardResolver*>(&container.Resolve<ZA::IExtraCardRewardResolver>()),
+              nullptr);
+    ASSERT_TRUE(container.IsInstantiated<ZA::GachaAccelerationRewardResolver>());
+    EXPECT_NE(dynamic_cast<CA::TornelGachaAccelerationRewardResolver*>(
+                  &container.Resolve<ZA::GachaAccelerationRewardResolver>()),
+              nullptr);
+    // One locator behind the start-up's, the preloads' and the match flow's
+    // seams, its stack built by the installer with the four managers.
+    auto& locator = container.Resolve<Corvalis::States::GameAdsServiceLocator>();
+    EXPECT_EQ(&container.Resolve<Corvalis::States::IAdsServiceLocator>(),
+              static_cast<Corvalis::States::IAdsServiceLocator*>(&locator));
+    EXPECT_EQ(&container.Resolve<Corvalis::States::IAdPreloader>(),
+              static_cast<Corvalis::States::IAdPreloader*>(&locator));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IAdsServiceLocator>(),
+              static_cast<Corvalis::Match::IAdsServiceLocator*>(&locator));
+    ASSERT_TRUE(locator.Stack().IsInitialized());
+    EXPECT_EQ(&container.Resolve<ZA::AdsServiceLocator>(), &locator.Stack());
+    for (auto type :
+         {Corvalis::States::AdManagerType::ProgressiveAds, Corvalis::States::AdManagerType::GachaAcceleration,
+          Corvalis::States::AdManagerType::Interstitial, Corvalis::States::AdManagerType::ExtraCard}) {
+        EXPECT_NE(locator.GetAdManagerOrNull(type), nullptr) << Corvalis::States::AdManagerTypeName(type);
+    }
+    // The interstitial rules the match flow and the shop banner see are the
+    // validator row 26 made.
+    auto& rules = container.Resolve<CA::TornelInterstitialConditionValidator>();
+    ASSERT_NE(locator.GetInterstitialAdsManagerOrNull(), nullptr);
+    EXPECT_EQ(locator.GetInterstitialAdsManagerOrNull()->ConditionValidator(),
+              static_cast<Corvalis::Match::IInterstitialConditionValidator*>(&rules));
+    EXPECT_EQ(container.Resolve<Corvalis::UI::IInterstitialAdsLocator>().GameInterstitialValidatorOrNull(),
+              static_cast<Corvalis::UI::IInterstitialBannerValidator*>(&rules));
+    // The card-pack screens reach the acceleration and extra-card managers
+    // and the game's extra-card rule; the offer screens the progressive one.
+    auto& cardPackAds = container.Resolve<Corvalis::UI::ICardPackAdsLocator>();
+    EXPECT_NE(cardPackAds.GetGachaAccelerationAdsManagerOrNull(), nullptr);
+    EXPECT_NE(cardPackAds.GetExtraCardAdsManagerOrNull(), nullptr);
+    EXPECT_NE(dynamic_cast<CA::ExtraCardConditionValidator*>(
+                  &container.Resolve<Corvalis::UI::IExtraCardConditionValidator>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<CA::LocatedProgressiveAdsSource*>(&container.Resolve<CA::IProgressiveAdsSource>()),
+              nullptr);
+    // No cycle state asked yet: the progressive offer has no state.
+    EXPECT_EQ(container.Resolve<CA::IProgressiveAdsSource>().CurrentProgressionState(), nullptr);
+}
+
+TEST_F(GameInstallerTest, TheProgramsAdNetworkIsInstalledWithTheProcessSeams) {
+    Install();
+    handOff.inner.InstallProcessSeams(container);
+    EXPECT_EQ(&Platform::Ads::AdMediation::Current(),
+              static_cast<Platform::Ads::IAdMediationSdk*>(&handOff.inner.AdNetwork));
+}
+
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
     Install();
     const std::vector<int>& rows = handOff.inner.StandInRows();
@@ -327,7 +395,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
     EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                        26, 29, 32, 33, 34, 35, 36, 37, 38}));
+                                        26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
@@ -570,6 +638,7 @@ TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSe
 
 TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersServices) {
     using namespace Corvalis;
+    namespace UI = Corvalis::UI;
     Install();
     EXPECT_NE(dynamic_cast<Install::GameSplashWindow*>(&container.Resolve<States::ISplashWindow>()), nullptr);
     EXPECT_NE(dynamic_cast<Install::GameLoginPopups*>(&container.Resolve<Services::ILoginPopups>()), nullptr);
@@ -603,6 +672,7 @@ std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
 // connection, and only when it is an address.
 TEST_F(GameInstallerTest, TheEnvironmentSelectionRefusesEndPointsNoEnvironmentConfigures) {
     using namespace Corvalis;
+    namespace UI = Corvalis::UI;
     Install();
     auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
     auto* testing = Orvex::Core::BuildEnvironmentRouter::Instance()->SettingsArray()[1];

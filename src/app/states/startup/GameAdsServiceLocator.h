@@ -12,9 +12,12 @@ namespace Corvalis::States {
 // The ads library's locator as the start-up states and the match flow see it.
 // It owns the ad stack. The provider seam sets the library's provider up and
 // reports initialised once the SDK has said so; before Initialize it does
-// nothing and reports not initialised. The library registers no manager of
-// the four kinds yet, so every manager look-up answers null and the preload
-// requests have nothing to preload. Main thread only.
+// nothing and reports not initialised. Each manager the stack registered is
+// behind a seam of its kind (null before Initialize or when the stack holds
+// none): initialising it opens its gate, the progressive and extra-card ones
+// ask their cycle state through their state resolver, the interstitial one
+// shows through its validator. The preload requests preload the interstitial
+// and the progressive video. Main thread only.
 class GameAdsServiceLocator final : public IAdsServiceLocator, public Match::IAdsServiceLocator {
 public:
     GameAdsServiceLocator();
@@ -36,6 +39,9 @@ public:
     [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override;
 
 private:
+    class ManagerSeam;
+    class InterstitialSeam;
+
     class ProviderSeam final : public IAdProvider {
     public:
         explicit ProviderSeam(Orvex::ZQAdsImplementation::AdsServiceLocator& stack) : stack_(stack) {}
@@ -51,6 +57,10 @@ private:
     std::unique_ptr<Install::ContainerDependencyResolver> resolver_;
     std::unique_ptr<Orvex::ZQAdsImplementation::AdsServiceLocator> stack_;
     ProviderSeam provider_;
+    // The seams over the registered managers, made by Initialize.
+    std::unique_ptr<ManagerSeam> managers_[4];
+    std::unique_ptr<InterstitialSeam> interstitial_;
+    bool seamsMade_ = false;
 };
 
 }  // namespace Corvalis::States

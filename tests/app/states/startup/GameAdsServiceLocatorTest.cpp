@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/install/IDependencyResolver.h"
 #include "app/states/startup/GameAdsServiceLocator.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/ads/FakeAdMediationSdk.h"
@@ -16,6 +17,14 @@ namespace {
 namespace ads = Orvex::ZQAdsImplementation;
 using Corvalis::States::AdManagerType;
 using Strings = std::vector<std::string>;
+
+// A stack without its four managers, whose bindings this fixture leaves out
+// (GameAdsStackTest builds them on the loopback backend).
+class StackWithoutManagers final : public ads::AdsServiceLocator {
+protected:
+    void RegisterManagers(Corvalis::Install::IDependencyResolver&, ads::IVideoAdsErrorResolver&,
+                          ads::AdsProvider&) override {}
+};
 
 // The start-up's view of the real ad stack over the scriptable SDK.
 class GameAdsServiceLocatorTest : public CorvaTest::CoreTest {
@@ -41,7 +50,7 @@ protected:
     CorvaTest::FakeVideoAdsErrorResolver errors;
     Platform::DiContainer container;
     std::unique_ptr<Corvalis::States::GameAdsServiceLocator> locator =
-        std::make_unique<Corvalis::States::GameAdsServiceLocator>();
+        std::make_unique<Corvalis::States::GameAdsServiceLocator>(std::make_unique<StackWithoutManagers>());
 };
 
 TEST_F(GameAdsServiceLocatorTest, TheProviderSeamStartsTheSdkAndReportsItsInitialisation) {
@@ -57,7 +66,7 @@ TEST_F(GameAdsServiceLocatorTest, TheProviderSeamStartsTheSdkAndReportsItsInitia
     EXPECT_TRUE(locator->AdProvider().IsInitialized());
 }
 
-TEST_F(GameAdsServiceLocatorTest, NoManagerIsRegisteredYet) {
+TEST_F(GameAdsServiceLocatorTest, AStackWithoutManagersLeavesEverySeamNullAndPreloadsNothing) {
     locator->Initialize(container);
     for (AdManagerType type : {AdManagerType::ProgressiveAds, AdManagerType::GachaAcceleration,
                                AdManagerType::Interstitial, AdManagerType::ExtraCard}) {
