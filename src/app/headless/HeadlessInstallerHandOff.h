@@ -93,7 +93,7 @@ public:
     HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;
-    HeadlessPrivacyWindows PrivacyWindows;
+    Install::GamePrivacyWindows PrivacyWindows;
     HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
