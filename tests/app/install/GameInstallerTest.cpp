@@ -500,7 +500,7 @@ TEST_F(GameInstallerTest, TheWindowServicesAreInstalledOnTheWindowManager) {
               std::optional<SM::StateType>(typeid(Corvalis::States::ConnectingState)));
 }
 
-TEST_F(GameInstallerTest, TheMatchFlowEntriesOpenTheGamesWindowsNotTheHeadlessOnes) {
+TEST_F(GameInstallerTest, TheMatchFlowAndDeletionEntriesOpenTheGamesWindowsNotTheHeadlessOnes) {
     using Corvalis::UI::Window;
     Install();
     const std::pair<Window*, const char*> entries[] = {
@@ -512,6 +512,7 @@ TEST_F(GameInstallerTest, TheMatchFlowEntriesOpenTheGamesWindowsNotTheHeadlessOn
         {Window::TutorialMatch(), "Corvalis::UI::TutorialMatchWindow"},
         {Window::SetBreak(), "Corvalis::UI::SetBreakWindow"},
         {Window::MatchResult(), "Corvalis::UI::MatchResultWindow"},
+        {Window::AccountDeletionPopup(), "Corvalis::UI::AccountDeletionPopup"},
     };
     const auto* setup = container.Resolve<Corvalis::UI::GameUIManager>().GetSetup();
     ASSERT_NE(setup, nullptr);
