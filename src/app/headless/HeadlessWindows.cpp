@@ -17,7 +17,6 @@
 #include "match/view/CameraZoom.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/Exceptions.h"
 #include "ui/UIAddressedTemplateLoader.h"
