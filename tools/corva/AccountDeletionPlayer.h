@@ -29,7 +29,9 @@ public:
     // What was tapped on this frame.
     Tap Step();
     // The stage shown by the popup of the last tap.
-    [[nodiscard]] std::optional<States::AccountDeletionPanel> TappedPanel() const noexcept { return tappedPanel; }
+    [[nodiscard]] std::optional<States::AccountDeletionPanel> TappedPanel() const noexcept {
+        return tappedPanel;
+    }
 
 private:
     Platform::ScriptedPointer finger{3};

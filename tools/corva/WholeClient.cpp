@@ -411,8 +411,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         // A scheduled deletion's warning: the player keeps the account.
         if (const AccountDeletionPlayer::Tap tap = deletion.Step(); tap != AccountDeletionPlayer::Tap::None) {
             const std::optional<States::AccountDeletionPanel> panel = deletion.TappedPanel();
-            out << "account-deletion " << (tap == AccountDeletionPlayer::Tap::Cancel ? "cancel" : "close") << " "
-                << (panel ? States::AccountDeletionPanelName(*panel) : "-") << std::endl;
+            out << "account-deletion " << (tap == AccountDeletionPlayer::Tap::Cancel ? "cancel" : "close")
+                << " " << (panel ? States::AccountDeletionPanelName(*panel) : "-") << std::endl;
         }
         const bool atMainMenu =
             dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr && mainMenuReports > 0;

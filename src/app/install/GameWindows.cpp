@@ -196,7 +196,8 @@ Platform::Task<void> GamePrivacyWindows::ReplaceTopWithAccountDeletionPopupAsync
             if (popup != nullptr && beforeEnter) beforeEnter(*popup);
             return Platform::Task<void>::CompletedTask();
         };
-    Platform::Task<void> open = entry.ReplaceTopWithSetUpAsync<States::IAccountDeletionPopup>(std::move(setUp));
+    Platform::Task<void> open =
+        entry.ReplaceTopWithSetUpAsync<States::IAccountDeletionPopup>(std::move(setUp));
     co_await open;
 }
 

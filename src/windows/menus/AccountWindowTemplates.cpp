@@ -122,8 +122,8 @@ void BuildAccountDeletionPopup(GameObject& root) {
             AddButton(*stage->panel, AccountWindowTemplates::AccountDeletionCancelButton));
     }
     (void)AddButtonOf<ReadMoreAccountDeletionButton>(root, "ReadMoreButton");
-    AddButtonOf<CloseWindowOnLayerOnClick>(root, AccountWindowTemplates::AccountDeletionCloseButton)->uiLayer =
-        GameUILayers::Popup;
+    AddButtonOf<CloseWindowOnLayerOnClick>(root, AccountWindowTemplates::AccountDeletionCloseButton)
+        ->uiLayer = GameUILayers::Popup;
 }
 
 }  // namespace

@@ -707,12 +707,14 @@ TEST_F(GameMenuWindowsTest, TheAccountDeletionPopupOpensOnEachPanelWithItsDaysAn
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
         std::vector<std::string> pressed;
-        Await(privacy.ReplaceTopWithAccountDeletionPopupAsync([&](Corvalis::States::IAccountDeletionPopup& popup) {
-            popup.ActivatePanel(c.panel, c.days);
-            if (c.setsDelete) popup.SetOnDeleteCallback([&] { pressed.push_back("delete"); });
-            if (c.setsCancel) popup.SetOnCancelDeleteCallback([&] { pressed.push_back("cancel"); });
-        }));
-        ASSERT_TRUE(FramesUntil([&] { return manager->InternalState() == Corvalis::UI::GameUIManager::State::Idle; }, 100));
+        Await(privacy.ReplaceTopWithAccountDeletionPopupAsync(
+            [&](Corvalis::States::IAccountDeletionPopup& popup) {
+                popup.ActivatePanel(c.panel, c.days);
+                if (c.setsDelete) popup.SetOnDeleteCallback([&] { pressed.push_back("delete"); });
+                if (c.setsCancel) popup.SetOnCancelDeleteCallback([&] { pressed.push_back("cancel"); });
+            }));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return manager->InternalState() == Corvalis::UI::GameUIManager::State::Idle; }, 100));
         EXPECT_TRUE(Corvalis::UI::Window::AccountDeletionPopup()->IsOpen());
         EXPECT_EQ(manager->GetInstancesOnLayer(Corvalis::UI::GameUILayers::Popup).size(), 1u)
             << "each opening replaces the one before";
@@ -726,7 +728,8 @@ TEST_F(GameMenuWindowsTest, TheAccountDeletionPopupOpensOnEachPanelWithItsDaysAn
         EXPECT_EQ(visible, std::vector<std::string>{c.shown});
         // What a player can press: the delete button and the cancel buttons of the shown panel.
         Platform::ScriptedPointer finger;
-        if (popup->deleteAccountButton->IsActiveAndEnabled()) finger.Tap(*popup->deleteAccountButton->GetGameObject());
+        if (popup->deleteAccountButton->IsActiveAndEnabled())
+            finger.Tap(*popup->deleteAccountButton->GetGameObject());
         for (const auto& cancel : popup->cancelDeletionButtons)
             if (cancel->IsActiveAndEnabled()) finger.Tap(*cancel->GetGameObject());
         EXPECT_EQ(pressed, c.pressed);
@@ -734,7 +737,8 @@ TEST_F(GameMenuWindowsTest, TheAccountDeletionPopupOpensOnEachPanelWithItsDaysAn
     // The close control leaves the popup.
     auto* popup = manager->GetInstanceFromType<AccountDeletionPopup>();
     ASSERT_NE(popup, nullptr);
-    auto* close = popup->GetGameObject()->FindChild(Corvalis::UI::AccountWindowTemplates::AccountDeletionCloseButton);
+    auto* close =
+        popup->GetGameObject()->FindChild(Corvalis::UI::AccountWindowTemplates::AccountDeletionCloseButton);
     ASSERT_NE(close, nullptr);
     Platform::ScriptedPointer().Tap(*close);
     EXPECT_TRUE(FramesUntil([&] { return !Corvalis::UI::Window::AccountDeletionPopup()->IsOpen(); }, 100));
