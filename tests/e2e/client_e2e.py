@@ -9,12 +9,14 @@ output and the backend's request log. Usage:
     client_e2e.py --backend PATH --client PATH --case NAME
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
-reconnect, bad-options. Exits 0 when the case holds; otherwise prints what
+reconnect, deletion-warning, bad-options. Exits 0 when the case holds; otherwise prints what
 did not and both programs' output, and exits 1 (with CORVA_E2E_VERBOSE set,
 the output is printed for a passing case too).
 """
 
 import argparse
+import datetime
+import json
 import os
 import re
 import shutil
@@ -37,6 +39,9 @@ PROFILE = "vorlink.user_proto.GetUserProfileRequest"
 SLOTS = "vorlink.user_proto.Gacha"
 LOBBY = "duvessa.user_proto.EnterLobbyRequest"
 CLAIM = "brelmont.vorlink.user_proto.CollectBotMatchRewardRequest"
+
+# The preference holding a scheduled account deletion's deadline.
+DEADLINE_KEY = "accountDeletionDeadlineKey"
 
 # The states from the initialising state to the main menu, through a match
 # the tier selector and back, as the two roads give them.
@@ -247,6 +252,37 @@ def case_reconnect(args, folder):
     check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
+def case_deletion_warning(args, folder):
+    # A deletion scheduled ten days ahead, stored on the device: entering the
+    # main menu shows the warning, the player keeps the account (the cancel
+    # button, then the close control, since the device has no privacy
+    # service to confirm the cancel), and the run goes on to its match. The
+    # unconfirmed cancel leaves the stored deadline in place.
+    data = os.path.join(folder, "data")
+    os.makedirs(data)
+    deadline = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(days=10)
+    stored = json.dumps(deadline.strftime("%Y-%m-%dT%H:%M:%SZ"))
+    prefs = os.path.join(data, "PlayerPrefs.json")
+    with open(prefs, "w") as target:
+        json.dump({DEADLINE_KEY: stored}, target)
+    backend = Backend(args.backend, folder, [])
+    try:
+        code, lines, err = run_client(args.client, backend, data)
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    check(states_of(lines) == START_UP + MATCH_ROAD, "states: %r" % states_of(lines))
+    taps = [line for line in lines if line.startswith("account-deletion ")]
+    check(taps == ["account-deletion cancel AccountDeletionWarningPanel",
+                   "account-deletion close AccountDeletionWarningPanel"],
+          "the warning was not cancelled and closed once: %r" % taps)
+    first_menu = lines.index("state MainMenuState")
+    check(first_menu < lines.index(taps[0]) < lines.index("state TierSelectorState"),
+          "the warning was not answered at the main menu, before the match")
+    with open(prefs) as source:
+        check(json.load(source).get(DEADLINE_KEY) == stored, "the unconfirmed cancel changed the stored deadline")
+
+
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"]):
         done = subprocess.run([args.client] + words, capture_output=True, text=True, timeout=30)
@@ -263,6 +299,7 @@ CASES = {
     "refused-opens": case_refused_opens,
     "claim-retries": case_claim_retries,
     "reconnect": case_reconnect,
+    "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
 }
 

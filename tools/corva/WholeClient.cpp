@@ -8,6 +8,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "AccountDeletionPlayer.h"
 #include "ClientBuild.h"
 #include "HeadlessMatch.h"
 #include "HeadlessRoad.h"
@@ -303,6 +304,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     PointerPlayer pointer;
     PopupPlayer popups;
     LoginPlayer login;
+    AccountDeletionPlayer deletion;
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -406,6 +408,12 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }
         // A new player signs in as a guest, tapping the login window's button.
         if (login.Step()) out << "login guest" << std::endl;
+        // A scheduled deletion's warning: the player keeps the account.
+        if (const AccountDeletionPlayer::Tap tap = deletion.Step(); tap != AccountDeletionPlayer::Tap::None) {
+            const std::optional<States::AccountDeletionPanel> panel = deletion.TappedPanel();
+            out << "account-deletion " << (tap == AccountDeletionPlayer::Tap::Cancel ? "cancel" : "close")
+                << " " << (panel ? States::AccountDeletionPanelName(*panel) : "-") << std::endl;
+        }
         const bool atMainMenu =
             dynamic_cast<States::MainMenuState*>(states.GetActiveState()) != nullptr && mainMenuReports > 0;
         switch (step) {

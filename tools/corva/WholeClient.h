@@ -52,8 +52,12 @@ inline constexpr const char* Usage =
 // match controls; its results, the reward claim and the results window;
 // back to the main menu; then a quit that first writes what storage has
 // pending. The game's generic popups (the consent question, the reconnect
-// popup...) are answered by their confirm button, as a player taps it. Writes to `out`, one line each: "state <Name>" for every state
-// entered, "login auto" or "login window", "session user=<id>", the match's
+// popup...) are answered by their confirm button, as a player taps it; the
+// account-deletion popup of a scheduled deletion by its cancel button (the
+// account is kept), then its close control when it is still open. Writes
+// to `out`, one line each: "state <Name>" for every state entered, "login
+// auto" or "login window", "login guest", "account-deletion cancel <Panel>"
+// and "account-deletion close <Panel>", "session user=<id>", the match's
 // lines as corva-match writes them, "claim outcome=<Outcome>",
 // "reward xp=<n> prize-road=<n> coins=<before>-><after>" and "done".
 // Returns 0 when every step was reached; otherwise writes

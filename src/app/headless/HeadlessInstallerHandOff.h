@@ -96,7 +96,7 @@ public:
     HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;
-    HeadlessPrivacyWindows PrivacyWindows;
+    Install::GamePrivacyWindows PrivacyWindows;
     HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;

@@ -17,7 +17,6 @@
 #include "match/view/CameraZoom.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/Exceptions.h"
 #include "ui/UIAddressedTemplateLoader.h"
@@ -71,7 +70,6 @@ void InstallStandInWindows() {
     UI::TierSelectorTemplates::Register();
     const StandIn standIns[] = {
         {&Window::Replay, UIType::Of<ReplayWindow>(), &AddWindow<ReplayWindow>},
-        {&Window::AccountDeletionPopup, UIType::Of<AccountDeletionPopup>(), &AddWindow<AccountDeletionPopup>},
         {&Window::Overlay, UIType::Of<Match::Overlay>(), &AddOverlay, true},
         {&Window::RewardsWindow, UIType::Of<Match::RewardsWindow>(), &AddRewardsWindow, true},
     };
@@ -106,26 +104,6 @@ void OverlayExitBinding::Inject(Platform::DiContainer& container) {
     if (auto* overlay = GetGameObject()->GetComponent<Match::Overlay>()) {
         overlay->windowExit = container.TryResolve<Match::IOverlayWindowExit>();
     }
-}
-
-Platform::Task<void> NextFramePopup::OnUIEnter() {
-    enteredFrame = Platform::Time::FrameCount();
-    pressed = false;
-    return UIFoundationComponent::OnUIEnter();
-}
-
-void NextFramePopup::Update() {
-    if (pressed || !enteredFrame.has_value() || Platform::Time::FrameCount() <= *enteredFrame) return;
-    pressed = true;
-    Press();
-    if (auto* manager = UI::GameUIManager::Instance()) {
-        static_cast<void>(manager->ExitAsync(Platform::Handle<Orvex::UI::UIComponent>(this)));
-    }
-}
-
-void AccountDeletionPopup::Press() {
-    const std::function<void()> cancel = OnCancelDeleteCallback;
-    if (cancel) cancel();
 }
 
 }  // namespace Corvalis::Headless

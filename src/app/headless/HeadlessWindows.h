@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 
 #include "core/events/EventRecords.h"
@@ -30,9 +27,8 @@ namespace Corvalis::Headless {
 
 // Registers the match-flow windows' templates (main menu, tier selector,
 // matchmaking, match and its background, tutorial match, set break, match
-// result), gives the registry entries of the windows below their stand-in
-// classes and object templates ("Replay", "AccountDeletionPopup"), and the
-// templates of the two entries whose classes are built but whose templates
+// result), gives the registry entry "Replay" its stand-in class and object
+// template (ReplayWindow below), and registers the templates of the two entries whose classes are built but whose templates
 // are not ("Overlay", the tutorial overlay's own template with its exit
 // binding, and "RewardsWindow", with the headless card animation). An entry whose own
 // class has landed keeps it (and its template is not replaced). Makes the
@@ -59,34 +55,5 @@ public:
     void Inject(Platform::DiContainer& container) override;
 };
 class ReplayWindow final : public PlainWindow {};
-
-// A popup that a headless player answers at once: on the first frame after
-// it has entered, Press runs its answer, then the popup asks the window
-// manager to close it. Pressing happens once.
-class NextFramePopup : public Orvex::UI::UIFoundationComponent {
-public:
-    [[nodiscard]] Platform::Task<void> OnUIEnter() override;
-    [[nodiscard]] bool IsPressed() const noexcept { return pressed; }
-
-protected:
-    void Update() override;
-    // The popup's answer; runs before the popup is closed.
-    virtual void Press() = 0;
-
-private:
-    std::optional<std::int64_t> enteredFrame;
-    bool pressed = false;
-};
-
-// The account-deletion warning; a headless player dismisses it with its
-// cancel button (the account is kept) on the first frame after it entered.
-class AccountDeletionPopup final : public NextFramePopup {
-public:
-    std::function<void()> OnDeleteCallback;
-    std::function<void()> OnCancelDeleteCallback;
-
-protected:
-    void Press() override;
-};
 
 }  // namespace Corvalis::Headless

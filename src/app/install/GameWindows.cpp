@@ -188,6 +188,19 @@ Platform::Task<void> GameWindows::ExitTopOfMatchMakingLayerAsync() {
     return ExitTop(States::GameWindow::MatchMaking);
 }
 
+Platform::Task<void> GamePrivacyWindows::ReplaceTopWithAccountDeletionPopupAsync(
+    std::function<void(States::IAccountDeletionPopup&)> beforeEnter) {
+    Window& entry = Need(Window::AccountDeletionPopup(), "AccountDeletionPopup");
+    Window::SetUp<States::IAccountDeletionPopup> setUp =
+        [beforeEnter = std::move(beforeEnter)](States::IAccountDeletionPopup* popup) {
+            if (popup != nullptr && beforeEnter) beforeEnter(*popup);
+            return Platform::Task<void>::CompletedTask();
+        };
+    Platform::Task<void> open =
+        entry.ReplaceTopWithSetUpAsync<States::IAccountDeletionPopup>(std::move(setUp));
+    co_await open;
+}
+
 Platform::Task<void> GamePrivacyWindows::EnterGenericPopupWithScrollAsync(
     std::function<Platform::Task<void>(States::IGenericPopupWithScroll&)> beforeEnter) {
     Window::SetUp<UI::GenericPopupWithScroll> setUp =

@@ -75,13 +75,17 @@ public:
     [[nodiscard]] Platform::Task<void> ExitTopOfMatchMakingLayerAsync() override;
 };
 
-// The privacy popups: the scrolling generic popup (GenericPopupWithScroll
-// through its entry, set up from its skin: AskPermission or Revoke, with the
-// description's two actions). The account-deletion popup's class is not
-// built yet: a program that supplies a stand-in for it derives from this
-// class and opens it.
-class GamePrivacyWindows : public States::IPrivacyWindows {
+// The privacy popups: the account-deletion popup (UI::AccountDeletionPopup
+// through its entry AccountDeletionPopup, replacing the top of the popup
+// layer, set up before it enters) and the scrolling generic popup
+// (GenericPopupWithScroll through its entry, set up from its skin:
+// AskPermission or Revoke, with the description's two actions).
+class GamePrivacyWindows final : public States::IPrivacyWindows {
 public:
+    // `beforeEnter` gets the new popup (its panels and button actions); a
+    // missing entry fails the request with Platform::NullReferenceException.
+    [[nodiscard]] Platform::Task<void> ReplaceTopWithAccountDeletionPopupAsync(
+        std::function<void(States::IAccountDeletionPopup&)> beforeEnter) override;
     // Pushed onto its layer (not queued); `beforeEnter` gets the new
     // instance's set-up (awaited, 5 s at most) before it enters.
     [[nodiscard]] Platform::Task<void> EnterGenericPopupWithScrollAsync(

@@ -8,8 +8,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "ui/UIType.h"
+#include "windows/core/GameUILayers.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/OpenWindowOnClick.h"
 #include "windows/core/WindowTemplateParts.h"
+#include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AuthenticationPopup.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/LoginWindow.h"
@@ -82,15 +85,58 @@ void BuildLoginWindow(GameObject& root) {
     window->termsAndConditionsButton = AddButton(*links, "TermsAndConditionsButton");
 }
 
+// A stage panel: its component on a child `name`, the shown or hidden object
+// (inactive until a stage is activated) and its text.
+template <class T>
+T* AddDeletionPanel(GameObject& root, const char* name) {
+    GameObject* node = Child(root, name);
+    auto* stage = node->AddComponent<T>();
+    GameObject* panel = Child(*node, "Panel");
+    panel->SetActive(false);
+    stage->panel = panel;
+    stage->text = AddText(*panel, "Text");
+    return stage;
+}
+
+// A button of class T (one of the one-purpose buttons) on a child `name`.
+template <class T>
+T* AddButtonOf(GameObject& parent, const char* name) {
+    GameObject* node = Child(parent, name);
+    node->AddComponent<Platform::Image>();
+    return node->AddComponent<T>();
+}
+
+void BuildAccountDeletionPopup(GameObject& root) {
+    auto* popup = AddWindow<AccountDeletionPopup>(root);
+    auto* information = AddDeletionPanel<AccountDeletionInformationPanel>(root, "InformationPanel");
+    auto* warning = AddDeletionPanel<AccountDeletionWarningPanel>(root, "WarningPanel");
+    auto* confirmation = AddDeletionPanel<AccountDeletionConfirmationPanel>(root, "ConfirmationPanel");
+    auto* cancelled = AddDeletionPanel<AccountDeletionCancelledPanel>(root, "CancelledPanel");
+    popup->panels = {information, warning, confirmation, cancelled};
+    popup->deleteAccountButton = AddButton(*information->panel, "DeleteAccountButton");
+    // The cancelled stage has nothing left to cancel.
+    for (AccountDeletionPanelBase* stage : {static_cast<AccountDeletionPanelBase*>(information),
+                                            static_cast<AccountDeletionPanelBase*>(warning),
+                                            static_cast<AccountDeletionPanelBase*>(confirmation)}) {
+        popup->cancelDeletionButtons.emplace_back(
+            AddButton(*stage->panel, AccountWindowTemplates::AccountDeletionCancelButton));
+    }
+    (void)AddButtonOf<ReadMoreAccountDeletionButton>(root, "ReadMoreButton");
+    AddButtonOf<CloseWindowOnLayerOnClick>(root, AccountWindowTemplates::AccountDeletionCloseButton)
+        ->uiLayer = GameUILayers::Popup;
+}
+
 }  // namespace
 
 void AccountWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<LoginConflictPopup>();
     (void)Orvex::UI::UIType::Of<AuthenticationPopup>();
     (void)Orvex::UI::UIType::Of<LoginWindow>();
+    (void)Orvex::UI::UIType::Of<AccountDeletionPopup>();
     GameWindowTemplates::RegisterTemplate(LoginWindowId, &BuildLoginWindow);
     GameWindowTemplates::RegisterTemplate(LoginConflictPopupId, &BuildLoginConflictPopup);
     GameWindowTemplates::RegisterTemplate(AuthenticationPopupId, &BuildAuthenticationPopup);
+    GameWindowTemplates::RegisterTemplate(AccountDeletionPopupId, &BuildAccountDeletionPopup);
 }
 
 }  // namespace Corvalis::UI

@@ -14,6 +14,13 @@ namespace Corvalis::UI {
 // - "Windows/AuthenticationPopup": AuthenticationPopup with a title, a
 //   body, the confirm button (with its label) and the exit button, and the
 //   user-name field and the masked password field.
+// - "Windows/AccountDeletionPopup": AccountDeletionPopup with its four stage
+//   panels (children "InformationPanel", "WarningPanel",
+//   "ConfirmationPanel", "CancelledPanel", each with an inactive "Panel"
+//   holding its "Text"), the delete button in the information panel, a
+//   cancel button in each of the information, warning and confirmation
+//   panels, the read-more button and the close control (closes the top of
+//   the popup layer).
 class AccountWindowTemplates {
 public:
     static constexpr const char* LoginWindowId = "Windows/Login";
@@ -23,6 +30,10 @@ public:
     static constexpr const char* LoginWindowGuestButton = "GuestButton";
     static constexpr const char* LoginConflictPopupId = "Windows/LoginConflictPopup";
     static constexpr const char* AuthenticationPopupId = "Windows/AuthenticationPopup";
+    static constexpr const char* AccountDeletionPopupId = "Windows/AccountDeletionPopup";
+    // The names of the account-deletion popup's buttons.
+    static constexpr const char* AccountDeletionCancelButton = "CancelDeletionButton";
+    static constexpr const char* AccountDeletionCloseButton = "CloseButton";
 
     AccountWindowTemplates() = delete;
 

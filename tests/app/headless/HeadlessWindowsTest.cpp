@@ -225,21 +225,6 @@ TEST_F(HeadlessUI, ExitAllClosesEveryLayer) {
     EXPECT_FALSE(windows.IsOpen(GameWindow::LoadingWindow));
 }
 
-TEST_F(HeadlessUI, AccountDeletionPopupIsDismissedWithoutDeleting) {
-    int deletes = 0;
-    int cancels = 0;
-    auto entered = Window::EnterAsyncWithParameters<AccountDeletionPopup>([&](AccountDeletionPopup* popup) {
-        popup->OnDeleteCallback = [&] { ++deletes; };
-        popup->OnCancelDeleteCallback = [&] { ++cancels; };
-        return Platform::Task<void>::CompletedTask();
-    });
-    Await(entered);
-    EXPECT_TRUE(windows.IsOpen(GameWindow::AccountDeletionPopup));
-    ASSERT_TRUE(FramesUntil([&] { return !windows.IsOpen(GameWindow::AccountDeletionPopup); }, 10));
-    EXPECT_EQ(deletes, 0);
-    EXPECT_EQ(cancels, 1);
-}
-
 TEST_F(HeadlessUI, SetBreakWindowsAreReadyInTheStepThatAskedThenFollowTheManager) {
     Corvalis::Install::GameSetBreakWindows setBreak;
     Await(windows.ReplaceTopAsync(GameWindow::Match));

@@ -53,6 +53,7 @@
 #include "core/states/ZQStatesManager.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/transport/TcpChannel.h"
+#include "platform/input/Pointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "match/results/ConsumableService.h"
@@ -70,6 +71,7 @@
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "simulation/consumables/IConsumableService.h"
+#include "support/FakeHudServices.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"
 #include "wallet/remote/IExternalWallet.h"
@@ -92,6 +94,7 @@
 #include "app/install/GameMenuServices.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakePrivacySeams.h"
+#include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
@@ -565,7 +568,7 @@ TEST_F(GameInstallerTest, TheWindowServicesAreInstalledOnTheWindowManager) {
               std::optional<SM::StateType>(typeid(Corvalis::States::ConnectingState)));
 }
 
-TEST_F(GameInstallerTest, TheMatchFlowEntriesOpenTheGamesWindowsNotTheHeadlessOnes) {
+TEST_F(GameInstallerTest, TheMatchFlowAndDeletionEntriesOpenTheGamesWindowsNotTheHeadlessOnes) {
     using Corvalis::UI::Window;
     Install();
     const std::pair<Window*, const char*> entries[] = {
@@ -577,6 +580,7 @@ TEST_F(GameInstallerTest, TheMatchFlowEntriesOpenTheGamesWindowsNotTheHeadlessOn
         {Window::TutorialMatch(), "Corvalis::UI::TutorialMatchWindow"},
         {Window::SetBreak(), "Corvalis::UI::SetBreakWindow"},
         {Window::MatchResult(), "Corvalis::UI::MatchResultWindow"},
+        {Window::AccountDeletionPopup(), "Corvalis::UI::AccountDeletionPopup"},
     };
     const auto* setup = container.Resolve<Corvalis::UI::GameUIManager>().GetSetup();
     ASSERT_NE(setup, nullptr);
@@ -739,6 +743,76 @@ TEST_F(GameMenuWindowsTest, TheConflictOpensTheRealPopupShowingTheCloudAccount) 
     // Closing the popup layer's top closes it.
     popups.ExitTopOfPopupLayer();
     ASSERT_TRUE(FramesUntil([&] { return !Corvalis::UI::Window::LoginConflictPopup()->IsOpen(); }, 100));
+}
+
+// The account-deletion flow's openings through the game's privacy windows:
+// the real popup from its template replaces the top of the popup layer,
+// shows only the opening's panel with its days and runs only the actions
+// it was given; its close control closes it.
+TEST_F(GameMenuWindowsTest, TheAccountDeletionPopupOpensOnEachPanelWithItsDaysAndActions) {
+    using Corvalis::States::AccountDeletionPanel;
+    using Corvalis::UI::AccountDeletionPopup;
+    CorvaTest::FakeLocalization localization({{"account_deletion_information", "info {0}"},
+                                              {"account_deletion_warning", "warn {0}"},
+                                              {"account_deletion_confirmation", "done {0}"},
+                                              {"account_deletion_cancelled", "cancelled {0}"}});
+    Corvalis::UI::GameWindowCommands commands;
+    Corvalis::UI::IGameWindowCommands::Install(&commands);
+    Corvalis::Install::GamePrivacyWindows privacy;
+    struct Case {
+        AccountDeletionPanel panel;
+        std::int32_t days;
+        bool setsDelete;
+        bool setsCancel;
+        std::string shown;
+        std::vector<std::string> pressed;  // after pressing delete, then every visible cancel button
+    };
+    const Case cases[] = {
+        {AccountDeletionPanel::Information, 30, true, true, "info 30", {"delete", "cancel"}},
+        {AccountDeletionPanel::Warning, 2, false, true, "warn 2", {"cancel"}},
+        {AccountDeletionPanel::Confirmation, 14, false, true, "done 14", {"cancel"}},
+        {AccountDeletionPanel::Cancelled, 14, false, false, "cancelled 14", {}},
+        {AccountDeletionPanel::Warning, 0, false, false, "warn 0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        std::vector<std::string> pressed;
+        Await(privacy.ReplaceTopWithAccountDeletionPopupAsync(
+            [&](Corvalis::States::IAccountDeletionPopup& popup) {
+                popup.ActivatePanel(c.panel, c.days);
+                if (c.setsDelete) popup.SetOnDeleteCallback([&] { pressed.push_back("delete"); });
+                if (c.setsCancel) popup.SetOnCancelDeleteCallback([&] { pressed.push_back("cancel"); });
+            }));
+        ASSERT_TRUE(FramesUntil(
+            [&] { return manager->InternalState() == Corvalis::UI::GameUIManager::State::Idle; }, 100));
+        EXPECT_TRUE(Corvalis::UI::Window::AccountDeletionPopup()->IsOpen());
+        EXPECT_EQ(manager->GetInstancesOnLayer(Corvalis::UI::GameUILayers::Popup).size(), 1u)
+            << "each opening replaces the one before";
+        auto* popup = manager->GetInstanceFromType<AccountDeletionPopup>();
+        ASSERT_NE(popup, nullptr);
+        std::vector<std::string> visible;
+        for (const auto& stage : popup->panels) {
+            if (stage->panel->ActiveSelf()) visible.push_back(stage->text->GetText());
+            EXPECT_EQ(stage->panel->ActiveSelf(), stage->Stage() == c.panel);
+        }
+        EXPECT_EQ(visible, std::vector<std::string>{c.shown});
+        // What a player can press: the delete button and the cancel buttons of the shown panel.
+        Platform::ScriptedPointer finger;
+        if (popup->deleteAccountButton->IsActiveAndEnabled())
+            finger.Tap(*popup->deleteAccountButton->GetGameObject());
+        for (const auto& cancel : popup->cancelDeletionButtons)
+            if (cancel->IsActiveAndEnabled()) finger.Tap(*cancel->GetGameObject());
+        EXPECT_EQ(pressed, c.pressed);
+    }
+    // The close control leaves the popup.
+    auto* popup = manager->GetInstanceFromType<AccountDeletionPopup>();
+    ASSERT_NE(popup, nullptr);
+    auto* close =
+        popup->GetGameObject()->FindChild(Corvalis::UI::AccountWindowTemplates::AccountDeletionCloseButton);
+    ASSERT_NE(close, nullptr);
+    Platform::ScriptedPointer().Tap(*close);
+    EXPECT_TRUE(FramesUntil([&] { return !Corvalis::UI::Window::AccountDeletionPopup()->IsOpen(); }, 100));
+    Corvalis::UI::IGameWindowCommands::Install(nullptr);
 }
 
 }  // namespace

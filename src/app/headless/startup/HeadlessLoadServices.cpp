@@ -45,35 +45,4 @@ void HeadlessPromoDelegates::Bind(Platform::DiContainer& container) const {
     container.Bind<PS::EventsDelegate>().FromInstance(std::static_pointer_cast<PS::EventsDelegate>(Events));
 }
 
-namespace {
-
-// The popup instances: the account-deletion popup keeps what it was given.
-class HeadlessAccountDeletionPopup final : public States::IAccountDeletionPopup {
-public:
-    void ActivatePanel(States::AccountDeletionPanel panel, std::int32_t daysLeft) override {
-        this->panel = panel;
-        this->daysLeft = daysLeft;
-    }
-    void SetOnDeleteCallback(std::function<void()> callback) override { onDelete = std::move(callback); }
-    void SetOnCancelDeleteCallback(std::function<void()> callback) override {
-        onCancel = std::move(callback);
-    }
-
-    std::optional<States::AccountDeletionPanel> panel;
-    std::int32_t daysLeft = 0;
-    std::function<void()> onDelete;
-    std::function<void()> onCancel;
-};
-
-}  // namespace
-
-Platform::Task<void> HeadlessPrivacyWindows::ReplaceTopWithAccountDeletionPopupAsync(
-    std::function<void(States::IAccountDeletionPopup&)> beforeEnter) {
-    HeadlessAccountDeletionPopup popup;
-    if (beforeEnter) beforeEnter(popup);
-    lastPanel_ = popup.panel;
-    lastDaysLeft_ = popup.daysLeft;
-    return Platform::Task<void>::CompletedTask();
-}
-
 }  // namespace Corvalis::Headless

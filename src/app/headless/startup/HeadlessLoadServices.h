@@ -1,11 +1,8 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "app/install/GameWindows.h"
-#include "app/states/privacy/PrivacySeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
@@ -70,25 +67,6 @@ struct HeadlessPromoDelegates {
     // Binds each under its contract type, as the promotion load state
     // resolves them.
     void Bind(Platform::DiContainer& container) const;
-};
-
-// The privacy popups: the game's scrolling generic popup (a player answers
-// the consent question), and the account-deletion popup without a screen,
-// whose class is not built yet: it opens at once and keeps its last panel
-// and days for the program to read; its buttons are never pressed.
-class HeadlessPrivacyWindows final : public Install::GamePrivacyWindows {
-public:
-    [[nodiscard]] Platform::Task<void> ReplaceTopWithAccountDeletionPopupAsync(
-        std::function<void(States::IAccountDeletionPopup&)> beforeEnter) override;
-
-    [[nodiscard]] std::optional<States::AccountDeletionPanel> LastPanel() const noexcept {
-        return lastPanel_;
-    }
-    [[nodiscard]] std::int32_t LastDaysLeft() const noexcept { return lastDaysLeft_; }
-
-private:
-    std::optional<States::AccountDeletionPanel> lastPanel_;
-    std::int32_t lastDaysLeft_ = 0;
 };
 
 }  // namespace Corvalis::Headless

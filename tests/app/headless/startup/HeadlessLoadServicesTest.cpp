@@ -8,6 +8,7 @@
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameAds.h"
+#include "app/install/GameWindows.h"
 #include "app/install/GamePrivacy.h"
 #include "accounts/privacy/GdprManager.h"
 #include "platform/native/FakeZrGdpr.h"
@@ -136,7 +137,7 @@ protected:
     Orvex::UserPrivacy::GdprManager privacy{privacyHooks, deletionHooks,
                                             [] { return std::string("https://plinth.example"); }};
     Corvalis::Install::GameGdprConsentRecord consent{privacy};
-    Corvalis::Headless::HeadlessPrivacyWindows popups;
+    Corvalis::Install::GamePrivacyWindows popups;
     CorvaTest::FakeSocialServicesPrivacy social;
     Corvalis::Headless::HeadlessPlayerProfileManager profiles;
     CorvaTest::FakeInAppPurchasesService store;
