@@ -193,6 +193,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuietCase{"a fraction of a second rounds up", Span{}, 9 * 3600, 400ms, 17 * 3600 + 100, true},
         QuietCase{"1 to 5: 03:00 moves to 05:00", Span{1, 5, 30, 1800}, 13 * 3600, 0ms, 15 * 3600 + 100, true},
         QuietCase{"1 to 5: 05:00 stays", Span{1, 5, 30, 1800}, 15 * 3600, 0ms, 15 * 3600, false},
+        QuietCase{"moved past the integer's limit stays at it", Span{17, 23, 30, 1800}, 2147483647, 0ms, 2147483647, true},
         QuietCase{"1 to 5: 23:00 stays", Span{1, 5, 30, 1800}, 9 * 3600, 0ms, 9 * 3600, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 

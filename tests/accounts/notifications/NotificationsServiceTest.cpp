@@ -208,6 +208,21 @@ TEST_F(NotificationsServiceTest, ReportsFromTheModuleThreadReachTheListenerInArr
     EXPECT_THAT(NotificationsService::ReceivedRemoteNotifications(), IsEmpty());
 }
 
+TEST_F(NotificationsServiceTest, TheLaunchDataRegistersAReceiverLikeTheService) {
+    struct Receiver final : ZQNotifications::NotificationsDataReceiver {
+        void OnReceivedLocalNotification(const std::string& json) override { local.push_back(json); }
+        void OnReceivedRemoteNotification(const std::string&) override {}
+        std::vector<std::string> local;
+    } receiver;
+    const auto proxy = LaunchingNotificationsData::SetUp(&receiver);
+    EXPECT_EQ(registered, proxy);
+    Report("onReceivedLocalNotification", "direct");
+    EXPECT_THAT(receiver.local, ElementsAre("direct"));
+    proxy->Detach();
+    Report("onReceivedLocalNotification", "late");
+    EXPECT_THAT(receiver.local, ElementsAre("direct"));
+}
+
 TEST_F(NotificationsServiceTest, ALaunchingNotificationIsToldOnceToTheFirstListener) {
     CreateService();
     Report("onReceivedLocalNotification", "launch");
