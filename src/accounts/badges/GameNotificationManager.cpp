@@ -243,6 +243,42 @@ TabID GameNotificationManager::GetTabIdFromNotificationType(InGameNotificationTy
     return C::GetTabIdFromNotificationType(type);
 }
 
+void ApplyGameBadgeTree(UI::InGameNotificationManager& manager) {
+    using T = InGameNotificationType;
+    const auto node = [](T type, std::vector<T> children = {}) {
+        UI::InGameNotificationInfo info;
+        info.Type = type;
+        info.ChildrenTypes = std::move(children);
+        return info;
+    };
+    manager.inGameNotifications = {
+        node(T::HomeNotification, {T::CharactersNotification, T::FreeCoinsNotification, T::PowersNotification,
+                                   T::ProgressiveRewardsNotification, T::ShopNotification,
+                                   T::DailyDealsNotification, T::PrizeRoadNotification}),
+        node(T::CharactersNotification,
+             {T::CharactersTabNotification, T::JerseyTabNotification, T::ShortsTabNotification,
+              T::ShoesTabNotification, T::WristsTabNotification, T::RacketFrameTabNotification,
+              T::CharacterUpgradeNotification}),
+        node(T::EquipmentsNotification, {T::JerseyTabNotification, T::ShortsTabNotification,
+                                         T::ShoesTabNotification, T::WristsTabNotification,
+                                         T::RacketFrameTabNotification}),
+        node(T::FreeCoinsNotification),
+        node(T::PowersNotification),
+        node(T::CharactersTabNotification),
+        node(T::JerseyTabNotification),
+        node(T::ShortsTabNotification),
+        node(T::ShoesTabNotification),
+        node(T::WristsTabNotification),
+        node(T::RacketFrameTabNotification),
+        node(T::ProgressiveRewardsNotification),
+        node(T::ShopNotification),
+        node(T::CharacterUpgradeNotification),
+        node(T::DailyDealsNotification),
+        node(T::PrizeRoadNotification),
+    };
+    manager.rootNotificationTypes = {T::HomeNotification, T::EquipmentsNotification};
+}
+
 // ---- CharacterScreenNotifications -------------------------------------------------
 
 std::vector<C::CustomInGameNotification> CharacterScreenNotifications::CustomNotifications() const {

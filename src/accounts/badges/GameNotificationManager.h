@@ -98,6 +98,14 @@ private:
     Platform::Subscription walletChanged_;
 };
 
+// The game's badge tree, as the manager's object template sets it: the home
+// badge over the characters badge (the six tab badges and the upgrade badge),
+// the free coins, powers, progressive rewards, shop, daily deals and prize
+// road badges; the equipment badge over the five equipment tab badges. Every
+// kind has a node, so every SetNotify of the menus finds one. Replaces the
+// manager's tree and roots.
+void ApplyGameBadgeTree(UI::InGameNotificationManager& manager);
+
 // The characters screen's view of the game's badges (the notification seam
 // of the collection badges) over the game's badge manager and its data
 // handler. Main thread.
