@@ -156,10 +156,6 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     pendingPurchases_ = container.TryResolve<Match::IPendingPurchaseSkipList>();
     ProcessSeams().Install();
     States::MainMenuFlowController::Instance()->Inject(container);
-    // The badge manager the start-up initialises, for the run.
-    Platform::GameObject* badges = Platform::GameObject::Create("InGameNotificationManager");
-    Platform::Object::DontDestroyOnLoad(badges);
-    badges->AddComponent<HeadlessNotificationManager>();
     processSeamsInstalled_ = true;
 }
 
