@@ -273,6 +273,36 @@ TEST_F(GameBadges, ANewlyReachedTierLightsTheTabsOfItsUnselectedItems) {
     EXPECT_FALSE(Lit(InGameNotificationType::JerseyTabNotification));
 }
 
+TEST_F(GameBadges, TheItemNotificationsAreSavedWithTheRecordExceptAGroupMarkedSeen) {
+    auto& handler = *B::GameNotificationManager::InGameNotificationsDataHandler();
+    const auto saved = [] {
+        return Orvex::Persistence::PersistenceService::Get<std::string>(
+            "SaveData", "", Orvex::Persistence::PersistenceScope::User, "user-1");
+    };
+    handler.AddNotificationToNotify("ace", "upgrade");
+    handler.AddNotificationToNotify("jersey_002", "Jersey");
+    handler.AddNotificationToAlreadySeen("bolt", "Characters");
+    // An existing one: seen keeps its group, notify takes the new one.
+    handler.AddNotificationToAlreadySeen("ace", "default");
+    handler.AddNotificationToNotify("bolt", "upgrade");
+    EXPECT_EQ(Notices(), (std::vector<std::string>{"ace:upgrade:seen", "jersey_002:Jersey:new", "bolt:upgrade:new"}));
+    EXPECT_EQ(handler.GetTotalActiveNotificationsForGroup("upgrade"), 1);
+    ASSERT_EQ(handler.GetActiveNotificationsForGroup("Jersey").size(), 1u);
+    EXPECT_EQ(handler.GetActiveNotificationsForGroup("Jersey")[0].Id, "jersey_002");
+    EXPECT_EQ(handler.GetCustomInGameNotificationByIdOrNull("ACE"), nullptr);
+    ASSERT_NE(handler.GetCustomInGameNotificationByIdOrNull("ace"), nullptr);
+    EXPECT_TRUE(handler.IsLocalNotificationAlreadyAdded("bolt"));
+    EXPECT_NE(saved().find(R"({"GroupTag":"upgrade","Id":"bolt","IsAlreadySeen":false})"), std::string::npos)
+        << saved();
+
+    // Marking a group seen reaches the file with the record's next save.
+    handler.MarkGroupAsAlreadySeen("upgrade");
+    EXPECT_TRUE(handler.IsAllGroupTagAlreadySeen("upgrade"));
+    EXPECT_NE(saved().find(R"({"GroupTag":"upgrade","Id":"bolt","IsAlreadySeen":false})"), std::string::npos);
+    SaveData::Instance().Save();
+    EXPECT_NE(saved().find(R"({"GroupTag":"upgrade","Id":"bolt","IsAlreadySeen":true})"), std::string::npos);
+}
+
 TEST_F(GameBadges, TabsMapToTheirBadgesAndBack) {
     const std::pair<TabID, InGameNotificationType> tabs[] = {
         {TabID::Characters, InGameNotificationType::CharactersTabNotification},
