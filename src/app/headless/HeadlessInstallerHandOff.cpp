@@ -154,10 +154,6 @@ void HeadlessInstallerHandOff::InstallProcessSeams(DiContainer& container) {
     ProcessSeams().Install();
     Platform::Ads::AdMediation::SetCurrent(&AdNetwork);
     States::MainMenuFlowController::Instance()->Inject(container);
-    // The badge manager the start-up initialises, for the run.
-    Platform::GameObject* badges = Platform::GameObject::Create("InGameNotificationManager");
-    Platform::Object::DontDestroyOnLoad(badges);
-    badges->AddComponent<HeadlessNotificationManager>();
     processSeamsInstalled_ = true;
 }
 

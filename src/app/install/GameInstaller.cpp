@@ -7,6 +7,7 @@
 #include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccountDeletion.h"
+#include "app/install/GameBadges.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameAnalytics.h"
 #include "app/install/GameEnvironmentSelection.h"
@@ -846,6 +847,8 @@ void GameInstaller::InstallProjectContextBindings() {
     c.Resolve<States::IAdsServiceLocator>().Initialize(c);
     c.Resolve<Orvex::PrizeRoad::PrizeRoadManager>().Initialize(c);
 
+    // The badge manager the start-up initialises, and the characters screen's view of it.
+    (void)InstallGameBadges();
     // The tutorial manager exists from here on (the back button asks it).
     (void)c.Resolve<States::ITutorialStarter>();
     auto& windowManager = c.Resolve<UI::GameUIManager>();

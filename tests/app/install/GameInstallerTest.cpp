@@ -33,6 +33,8 @@
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/ExtraCardConditionValidator.h"
 #include "monetization/ads/game/TimedEventsManager.h"
+#include "accounts/badges/GameNotificationManager.h"
+#include "ui/EnumTraits.h"
 #include "app/install/GameMatchWindows.h"
 #include "app/install/GamePendingPurchases.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
@@ -250,6 +252,21 @@ TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptS
     Platform::Object::Destroy(container.Resolve<Corvalis::UI::GameUIManager>().GetGameObject());
     Platform::Object::Destroy(states.GetGameObject());
     Frames(1);
+}
+
+TEST_F(GameInstallerTest, TheBadgeManagerIsTheGamesWithEveryBadgeAndTheCharactersScreenReadsIt) {
+    Install();
+    auto* badges = dynamic_cast<Orvex::InGameNotifications::GameNotificationManager*>(
+        Orvex::UI::InGameNotificationManager::Instance());
+    ASSERT_NE(badges, nullptr);
+    for (auto type : Orvex::UI::EnumTraits<Orvex::UI::InGameNotificationType>::Values)
+        EXPECT_NE(badges->GetNotification(type), nullptr) << static_cast<int>(type);
+    // The start-up initialises it; the characters screen then reads the
+    // game's notifications through its seam.
+    badges->Initialize();
+    ASSERT_NE(Orvex::InGameNotifications::GameNotificationManager::InGameNotificationsDataHandler(), nullptr);
+    ASSERT_NE(Corvalis::Characters::IGameNotificationManager::Current(), nullptr);
+    EXPECT_TRUE(Corvalis::Characters::IGameNotificationManager::Current()->CustomNotifications().empty());
 }
 
 TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {

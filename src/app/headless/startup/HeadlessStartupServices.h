@@ -10,7 +10,6 @@
 #include "app/states/startup/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
-#include "ui/widgets/InGameNotificationManager.h"
 
 namespace Orvex::Gacha {
 class GachaNetworkManager;
@@ -48,20 +47,6 @@ public:
 
 private:
     Services::LocalPlayerProfileData profile_;
-    bool initialized_ = false;
-};
-
-// The badge manager without badges: nothing is ever lit.
-class HeadlessNotificationManager final : public Orvex::UI::InGameNotificationManager {
-public:
-    void Initialize() override { initialized_ = true; }
-    void ValidateNotifications() override {}
-    [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
-
-protected:
-    [[nodiscard]] bool UpdateNotificationOnStart() const override { return false; }
-
-private:
     bool initialized_ = false;
 };
 
