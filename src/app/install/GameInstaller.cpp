@@ -241,14 +241,14 @@ void BindMenuServices(DiContainer& c) {
         .AsSingle();
     // The store-review prompt the main menu shows and the interstitial rules
     // ask: one component on a node of its own for the run (the engine owns it).
-    c.BindIfNotBound<States::IRatePrompt, Match::IRatePopupService, Orvex::Corvalis::RatePopup::CorvaRatePopupService>()
+    using RateService = Orvex::Corvalis::RatePopup::CorvaRatePopupService;
+    c.BindIfNotBound<States::IRatePrompt, Match::IRatePopupService, RateService>()
         .FromMethod([](DiContainer& d) {
             Platform::GameObject* node = Platform::GameObject::Create("CorvaRatePopupService");
             Platform::Object::DontDestroyOnLoad(node);
-            auto* service = node->AddComponent<Orvex::Corvalis::RatePopup::CorvaRatePopupService>();
+            auto* service = node->AddComponent<RateService>();
             service->Construct(&d.Resolve<Match::IPlayerProfileManager>());
-            return std::shared_ptr<Orvex::Corvalis::RatePopup::CorvaRatePopupService>(std::shared_ptr<void>(),
-                                                                                      service);
+            return std::shared_ptr<RateService>(std::shared_ptr<void>(), service);
         })
         .AsSingle();
 }

@@ -30,8 +30,9 @@ std::shared_ptr<::Corvalis::Configuration::RatePopUpParameter> ReadRules() {
         return ::Corvalis::Configuration::ReadTable<::Corvalis::Configuration::RatePopUpParameters>()->Find(
             CorvaRatePopupService::ConfigurationRowId);
     } catch (const std::exception& error) {
-        Platform::Log::Warning(std::string("[CorvaRatePopupService] The table RatePopUpParameters cannot be read: ") +
-                               error.what());
+        Platform::Log::Warning(
+            std::string("[CorvaRatePopupService] The table RatePopUpParameters cannot be read: ") +
+            error.what());
         return nullptr;
     }
 }
@@ -42,7 +43,8 @@ void CorvaRatePopupService::Initialize() {
     RatePopupService::Initialize();
     if (!initialized_) {
         initialized_ = true;
-        if (playerProfileManager_ != nullptr) localPlayerProfileData = &playerProfileManager_->PlayerProfile();
+        if (playerProfileManager_ != nullptr)
+            localPlayerProfileData = &playerProfileManager_->PlayerProfile();
         matchEnded_ = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::Ended>(
             [this](const Orvex::Corvalis::Events::Match::Ended& message) { OnMatchEnded(message); });
     }
@@ -93,7 +95,8 @@ void CorvaRatePopupService::RegisterEndMatch(bool localPlayerWon) {
     playerWonLastMatch_ = localPlayerWon;
     // The profile's count does not hold the match that has just ended yet.
     const std::uint64_t matchesWithThisOne = static_cast<std::uint64_t>(TotalMatches()) + 1;
-    if (static_cast<std::int64_t>(matchesWithThisOne) > static_cast<std::int64_t>(minimumMatchCountToBeEligible)) {
+    if (static_cast<std::int64_t>(matchesWithThisOne) >
+        static_cast<std::int64_t>(minimumMatchCountToBeEligible)) {
         DecrementRequiredMatchesToTrigger();
     } else if (SaveData::RatePopupData().RequiredMatchesToTrigger() != minimumMatchCountToShow) {
         SetPlayedMatchesCountCondition(minimumMatchCountToShow);
@@ -119,7 +122,8 @@ bool CorvaRatePopupService::ReachedMaxTriesPerVersion() const {
 }
 
 bool CorvaRatePopupService::CompletedMatchesToBeEligible() const {
-    return static_cast<std::int64_t>(TotalMatches()) >= static_cast<std::int64_t>(minimumMatchCountToBeEligible);
+    return static_cast<std::int64_t>(TotalMatches()) >=
+           static_cast<std::int64_t>(minimumMatchCountToBeEligible);
 }
 
 bool CorvaRatePopupService::CompletedRequiredMatchesToTrigger() {
@@ -132,7 +136,8 @@ bool CorvaRatePopupService::PreReviewPopupEnabled() const {
 
 bool CorvaRatePopupService::ConditionsMet() {
     return ratePopupEnabled && playerWonLastMatch_ && canTriggerThisSession_ && HasEnoughSessionTime() &&
-           !ReachedMaxTriesPerVersion() && CompletedMatchesToBeEligible() && CompletedRequiredMatchesToTrigger();
+           !ReachedMaxTriesPerVersion() && CompletedMatchesToBeEligible() &&
+           CompletedRequiredMatchesToTrigger();
 }
 
 void CorvaRatePopupService::RegisterTriggeredRatePopup() {

@@ -392,7 +392,8 @@ TEST_F(GameInstallerTest, TheProgramsAdNetworkIsInstalledWithTheProcessSeams) {
 TEST_F(GameInstallerTest, TheRatePromptIsTheGamesOneServiceBehindTheMenuAndTheInterstitialRules) {
     Install();
     using Orvex::Corvalis::RatePopup::CorvaRatePopupService;
-    EXPECT_TRUE(container.IsInstantiated<CorvaRatePopupService>()) << "the interstitial rules take it at the build";
+    EXPECT_TRUE(container.IsInstantiated<CorvaRatePopupService>())
+        << "the interstitial rules take it at the build";
     auto& service = container.Resolve<CorvaRatePopupService>();
     EXPECT_EQ(&container.Resolve<Corvalis::States::IRatePrompt>(),
               static_cast<Corvalis::States::IRatePrompt*>(&service));

@@ -15,9 +15,9 @@
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
-#include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/engine/Application.h"
@@ -34,11 +34,11 @@
 
 namespace {
 
-using Orvex::Corvalis::RatePopup::CorvaRatePopupService;
-using Orvex::Corvalis::RatePopup::PreReviewPopupController;
 using Corvalis::Services::SaveData;
 using Corvalis::UI::GenericPopup;
 using Corvalis::UI::Window;
+using Orvex::Corvalis::RatePopup::CorvaRatePopupService;
+using Orvex::Corvalis::RatePopup::PreReviewPopupController;
 
 class FakeProfiles final : public Corvalis::Match::IPlayerProfileManager {
 public:
@@ -106,7 +106,8 @@ protected:
 
     Orvex::Persistence::VolatilePersistenceService storage;
     RecordsTest::FakeSettingsRequests settingsRequests;
-    std::shared_ptr<Platform::FakeStoreReviewClient> store = std::make_shared<Platform::FakeStoreReviewClient>();
+    std::shared_ptr<Platform::FakeStoreReviewClient> store =
+        std::make_shared<Platform::FakeStoreReviewClient>();
     Platform::RecordingBrowser browser;
     FakeProfiles profiles;
     CorvaTest::GameWindowHarness ui{CORVA_CONTENT_DIR};
@@ -203,7 +204,8 @@ TEST_F(RatePrompt, MatchEndsWalkTheRequiredCountThroughItsThreePhases) {
 }
 
 TEST_F(RatePrompt, ZeroToShowAsksAfterTheFirstWinOnceEligible) {
-    UseRules(R"([{"id": 0, "featureEnabled": true, "preReviewPopupEnabled": false, "maximumTriesPerVersion": 1,
+    UseRules(
+        R"([{"id": 0, "featureEnabled": true, "preReviewPopupEnabled": false, "maximumTriesPerVersion": 1,
                   "minimumMatchCountToBeEligible": 2, "minimumMatchCountToShow": 0,
                   "minimumMatchCountToRetry": 3, "minimumSessionTimeInSeconds": 0}])");
     CorvaRatePopupService* service = MakeService();
@@ -261,7 +263,8 @@ TEST_F(RatePrompt, InitializeTwiceKeepsOneMatchEndSubscription) {
 }
 
 TEST_F(RatePrompt, AMissingRowZeroTurnsThePromptOffForThatLoad) {
-    UseRules(R"([{"id": 1, "featureEnabled": true, "preReviewPopupEnabled": false, "maximumTriesPerVersion": 0,
+    UseRules(
+        R"([{"id": 1, "featureEnabled": true, "preReviewPopupEnabled": false, "maximumTriesPerVersion": 0,
                   "minimumMatchCountToBeEligible": 0, "minimumMatchCountToShow": 0,
                   "minimumMatchCountToRetry": 0, "minimumSessionTimeInSeconds": 0}])");
     SaveData::RatePopupData().SetRequiredMatchesToTrigger(3);
@@ -302,7 +305,8 @@ TEST_F(RatePrompt, ThePreReviewPopupConfirmedSendsTheSettingOnceAndOpensTheRevie
     using Pairs = RecordsTest::FakeSettingsRequests::Pairs;
     EXPECT_EQ(settingsRequests.sent,
               (std::vector<Pairs>{{{PreReviewPopupController::CompletedSettingKey, "1"}}}));
-    EXPECT_EQ(SaveData::UserSettingsData().GetUserSetting(PreReviewPopupController::CompletedSettingKey), "1");
+    EXPECT_EQ(SaveData::UserSettingsData().GetUserSetting(PreReviewPopupController::CompletedSettingKey),
+              "1");
     Frames(5);
     EXPECT_EQ(store->LaunchCount(), 1);
 
