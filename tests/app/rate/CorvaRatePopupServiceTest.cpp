@@ -251,9 +251,11 @@ TEST_F(RatePrompt, OnePromptPerRunUntilTheApplicationRestarts) {
     EXPECT_TRUE(next->CanShowRatePopup());
 }
 
-TEST_F(RatePrompt, InitializeTwiceKeepsOneMatchEndSubscription) {
+TEST_F(RatePrompt, InitializeTwiceKeepsOneMatchEndSubscriptionAndTheFirstProfile) {
     UseRules(ShortRules);
     CorvaRatePopupService* service = MakeService();
+    FakeProfiles newcomer;  // no match played: would hold the count at 2
+    service->Construct(&newcomer);
     service->Initialize();
     service->Initialize();
     profiles.profile.SetTotalMatches(10);
