@@ -127,7 +127,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
         .FromInstance(&Windows)
         .AsSingle();
     container.Bind<Services::IABTestService>().FromInstance(&ABTests).AsSingle();
-    container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();

@@ -92,7 +92,6 @@ public:
     // The ad network the game's ad stack talks to while the process seams
     // are installed.
     HeadlessAdMediationSdk AdNetwork;
-    HeadlessRatePrompt RatePrompt;
     HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;

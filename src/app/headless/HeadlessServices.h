@@ -134,7 +134,8 @@ private:
     std::vector<std::uint32_t> levels;
 };
 
-// The rate-the-app service that never asks (issues 68 and 59).
+// The rate-the-app service that never asks, for the headless application's
+// match road (the game installer binds the game's own).
 class HeadlessRatePrompt final : public States::IRatePrompt, public Match::IRatePopupService {
 public:
     void Initialize() override { ++initializations; }

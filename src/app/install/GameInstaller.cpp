@@ -15,6 +15,7 @@
 #include "app/install/GamePrivacy.h"
 
 #include "app/install/GameAds.h"
+#include "app/rate/CorvaRatePopupService.h"
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -237,6 +238,18 @@ void BindMenuServices(DiContainer& c) {
     c.BindIfNotBound<UI::IEnvironmentSelection>()
         .FromMethod([](DiContainer& d) {
             return std::make_shared<GameEnvironmentSelection>(d.Resolve<Orvex::Net::VorlinkComm>());
+        })
+        .AsSingle();
+    // The store-review prompt the main menu shows and the interstitial rules
+    // ask: one component on a node of its own for the run (the engine owns it).
+    using RateService = Orvex::Corvalis::RatePopup::CorvaRatePopupService;
+    c.BindIfNotBound<States::IRatePrompt, Match::IRatePopupService, RateService>()
+        .FromMethod([](DiContainer& d) {
+            Platform::GameObject* node = Platform::GameObject::Create("CorvaRatePopupService");
+            Platform::Object::DontDestroyOnLoad(node);
+            auto* service = node->AddComponent<RateService>();
+            service->Construct(&d.Resolve<Match::IPlayerProfileManager>());
+            return std::shared_ptr<RateService>(std::shared_ptr<void>(), service);
         })
         .AsSingle();
 }

@@ -19,6 +19,7 @@
 #include "monetization/ads/game/ExtraCardRewardResolver.h"
 #include "monetization/ads/game/VideoProgressiveAdsRewardResolver.h"
 #include "app/states/startup/GameAdsServiceLocator.h"
+#include "app/rate/CorvaRatePopupService.h"
 #include "app/install/GamePrivacy.h"
 #include "accounts/privacy/GdprManager.h"
 #include "monetization/ads/AdsInterfaces.h"
@@ -403,6 +404,20 @@ TEST_F(GameInstallerTest, TheProgramsAdNetworkIsInstalledWithTheProcessSeams) {
     handOff.inner.InstallProcessSeams(container);
     EXPECT_EQ(&Platform::Ads::AdMediation::Current(),
               static_cast<Platform::Ads::IAdMediationSdk*>(&handOff.inner.AdNetwork));
+}
+
+TEST_F(GameInstallerTest, TheRatePromptIsTheGamesOneServiceBehindTheMenuAndTheInterstitialRules) {
+    Install();
+    using Orvex::Corvalis::RatePopup::CorvaRatePopupService;
+    EXPECT_TRUE(container.IsInstantiated<CorvaRatePopupService>())
+        << "the interstitial rules take it at the build";
+    auto& service = container.Resolve<CorvaRatePopupService>();
+    EXPECT_EQ(&container.Resolve<Corvalis::States::IRatePrompt>(),
+              static_cast<Corvalis::States::IRatePrompt*>(&service));
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IRatePopupService>(),
+              static_cast<Corvalis::Match::IRatePopupService*>(&service));
+    EXPECT_EQ(CorvaRatePopupService::Instance(), &service);
+    EXPECT_FALSE(service.CanShowRatePopup()) << "no match has ended";
 }
 
 TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBinder) {
