@@ -91,19 +91,23 @@ const NotificationsListEntity* FirstRowWithPrefix(const NotificationsList& table
 
 std::shared_ptr<Notification> RandomElement(const NotificationList& list) {
     if (list.empty()) {
-        throw Platform::InvalidOperationException(std::string("The notifications table has no row whose message id "
-                                                              "begins with \"") +
-                                                  CorvaNotificationsManager::NotificationPackIdPrefix + "\".");
+        throw Platform::InvalidOperationException(
+            std::string("The notifications table has no row whose message id "
+                        "begins with \"") +
+            CorvaNotificationsManager::NotificationPackIdPrefix + "\".");
     }
     const auto index = Platform::Random::Range(0, static_cast<std::int32_t>(list.size()));
-    return list[static_cast<std::size_t>(std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1))];
+    return list[static_cast<std::size_t>(
+        std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(list.size()) - 1))];
 }
 
 }  // namespace
 
 // ---- the game's sources ------------------------------------------------------
 
-bool GameNotificationScheduleSources::HasSessionCreated() const { return socialServicesManager_->HasSessionCreated(); }
+bool GameNotificationScheduleSources::HasSessionCreated() const {
+    return socialServicesManager_->HasSessionCreated();
+}
 
 std::int64_t GameNotificationScheduleSources::GetNextEventTimestamp(const std::string& eventId) const {
     return timedEventsManager_->GetNextEventTimestamp(eventId);
@@ -150,15 +154,17 @@ std::string ScheduleDateText(LocalDateTime date) {
     const std::chrono::year_month_day ymd{std::chrono::sys_days{day}};
     const std::chrono::hh_mm_ss time{ticks - day};
     const auto fraction = (ticks - std::chrono::floor<std::chrono::seconds>(ticks)).count();
-    const auto offset = std::chrono::duration_cast<std::chrono::minutes>(Platform::WallClock::Current().LocalUtcOffset());
+    const auto offset =
+        std::chrono::duration_cast<std::chrono::minutes>(Platform::WallClock::Current().LocalUtcOffset());
     const long minutes = static_cast<long>(offset.count());
     const long absMinutes = minutes < 0 ? -minutes : minutes;
     std::array<char, 64> buffer{};
     std::snprintf(buffer.data(), buffer.size(), "%04d-%02u-%02uT%02ld:%02ld:%02lld.%07lld%c%02ld:%02ld",
-                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                  static_cast<long>(time.hours().count()), static_cast<long>(time.minutes().count()),
-                  static_cast<long long>(time.seconds().count()), static_cast<long long>(fraction),
-                  minutes < 0 ? '-' : '+', absMinutes / 60, absMinutes % 60);
+                  static_cast<int>(ymd.year()), static_cast<unsigned>(ymd.month()),
+                  static_cast<unsigned>(ymd.day()), static_cast<long>(time.hours().count()),
+                  static_cast<long>(time.minutes().count()), static_cast<long long>(time.seconds().count()),
+                  static_cast<long long>(fraction), minutes < 0 ? '-' : '+', absMinutes / 60,
+                  absMinutes % 60);
     return buffer.data();
 }
 
@@ -167,20 +173,23 @@ LocalDateTime ParseScheduleDate(const std::string& text) {
     unsigned month = 0, day = 0, hours = 0, minutes = 0, seconds = 0;
     int consumed = 0;
     if (text == ::Corvalis::Services::MinDateTime ||
-        std::sscanf(text.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%n", &year, &month, &day, &hours, &minutes, &seconds,
-                    &consumed) != 6) {
+        std::sscanf(text.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%n", &year, &month, &day, &hours, &minutes,
+                    &seconds, &consumed) != 6) {
         return LocalDateTime{};
     }
-    const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{month}, std::chrono::day{day}};
+    const std::chrono::year_month_day ymd{std::chrono::year{year}, std::chrono::month{month},
+                                          std::chrono::day{day}};
     // The system clock's range ends near 1677 and 2262.
-    if (!ymd.ok() || year < 1700 || year > 2200 || hours > 23 || minutes > 59 || seconds > 59) return LocalDateTime{};
+    if (!ymd.ok() || year < 1700 || year > 2200 || hours > 23 || minutes > 59 || seconds > 59)
+        return LocalDateTime{};
     LocalDateTime date{std::chrono::local_days{ymd}.time_since_epoch() + std::chrono::hours{hours} +
                        std::chrono::minutes{minutes} + std::chrono::seconds{seconds}};
     std::size_t position = static_cast<std::size_t>(consumed);
     if (position < text.size() && text[position] == '.') {
         std::int64_t fraction = 0;
         int digits = 0;
-        for (++position; position < text.size() && text[position] >= '0' && text[position] <= '9'; ++position) {
+        for (++position; position < text.size() && text[position] >= '0' && text[position] <= '9';
+             ++position) {
             if (digits < 7) {
                 fraction = fraction * 10 + (text[position] - '0');
                 ++digits;
@@ -235,7 +244,8 @@ void CorvaNotificationsManager::SetupNotificationDefinitions() {
     auto channels = ReadChannelDefinitions();
     ZQNotifications::NotificationsService* service = ZQNotifications::NotificationsService::Instance();
     if (service == nullptr) {
-        Platform::Log::Warning("[CorvaNotificationsManager] No notifications service: the definitions are not sent.");
+        Platform::Log::Warning(
+            "[CorvaNotificationsManager] No notifications service: the definitions are not sent.");
         return;
     }
     ZQNotifications::Setup::NotificationsSetup& setup = service->GetSetup();
@@ -245,7 +255,8 @@ void CorvaNotificationsManager::SetupNotificationDefinitions() {
     setup.ExecuteSetup();
 }
 
-Notification CorvaNotificationsManager::ConvertNotificationEntityToDefinition(const NotificationsListEntity& row) {
+Notification CorvaNotificationsManager::ConvertNotificationEntityToDefinition(
+    const NotificationsListEntity& row) {
     Notification notification;
     notification.secondsDelay = row.DefaultSecondsDelay();
     notification.notificationId = row.Id();
@@ -275,7 +286,8 @@ std::optional<NotificationList> CorvaNotificationsManager::GetNotificationsSched
     const auto table = ::Corvalis::Configuration::ReadTable<NotificationsList>();
     for (const auto& entry : *table) {
         if (StartsWith(entry.Row->MessageId(), NotificationRetentionIdPrefix)) {
-            schedule.push_back(std::make_shared<Notification>(ConvertNotificationEntityToDefinition(*entry.Row)));
+            schedule.push_back(
+                std::make_shared<Notification>(ConvertNotificationEntityToDefinition(*entry.Row)));
         }
     }
     if (const auto slots = sources_->CardPackSlots()) AppendPackNotification(schedule, *slots);
@@ -290,14 +302,16 @@ void CorvaNotificationsManager::AppendPackNotification(NotificationList& schedul
     NotificationList ready;
     for (const auto& entry : *table) {
         if (StartsWith(entry.Row->MessageId(), NotificationPackIdPrefix)) {
-            ready.push_back(std::make_shared<Notification>(ConvertNotificationEntityToDefinition(*entry.Row)));
+            ready.push_back(
+                std::make_shared<Notification>(ConvertNotificationEntityToDefinition(*entry.Row)));
         }
     }
     const NotificationsListEntity* forgotRow = FirstRowWithPrefix(*table, NotificationForgotToUnlockPack);
     if (forgotRow == nullptr) {
-        throw Platform::InvalidOperationException(std::string("The notifications table has no row whose message id "
-                                                              "begins with \"") +
-                                                  NotificationForgotToUnlockPack + "\".");
+        throw Platform::InvalidOperationException(
+            std::string("The notifications table has no row whose message id "
+                        "begins with \"") +
+            NotificationForgotToUnlockPack + "\".");
     }
     const Notification forgot = ConvertNotificationEntityToDefinition(*forgotRow);
 
@@ -362,7 +376,8 @@ bool CorvaNotificationsManager::CanScheduleLocalNotifications() {
     return !Platform::Application::IsEditor() && sources_ != nullptr && sources_->HasSessionCreated();
 }
 
-ZQNotifications::LocalNotifications::SafeTimeSpanCalculator::SafeTimeSpan CorvaNotificationsManager::GetSafeTimeSpan() {
+ZQNotifications::LocalNotifications::SafeTimeSpanCalculator::SafeTimeSpan
+CorvaNotificationsManager::GetSafeTimeSpan() {
     return {.BeginHour = 22,
             .EndHour = 7,
             .MinutesToWaitWhenPushIsDelayed = 30,
@@ -373,7 +388,8 @@ std::string CorvaNotificationsManager::LoadUserId() { return GetUserId(); }
 
 std::vector<Notification> CorvaNotificationsManager::LoadTriggeredNotifications() {
     std::vector<Notification> list;
-    const std::optional<std::string>& stored = ::Corvalis::Services::SaveData::NotificationData().TriggeredNotifications();
+    const std::optional<std::string>& stored =
+        ::Corvalis::Services::SaveData::NotificationData().TriggeredNotifications();
     if (!stored) return list;
     const Core::Json::Value value = Core::Json::Deserialize(*stored);
     if (const auto* entries = value.TryGet<Core::Json::Value::List>()) {
@@ -388,8 +404,8 @@ LocalDateTime CorvaNotificationsManager::LoadScheduleDate() {
 }
 
 void CorvaNotificationsManager::ClearData() {
-    ::Corvalis::Services::SaveData::NotificationData().SaveNotificationData(std::nullopt,
-                                                                          ::Corvalis::Services::MinDateTime);
+    ::Corvalis::Services::SaveData::NotificationData().SaveNotificationData(
+        std::nullopt, ::Corvalis::Services::MinDateTime);
 }
 
 void CorvaNotificationsManager::Save(const std::string& currentUserId,

@@ -37,7 +37,8 @@ public:
     [[nodiscard]] virtual std::optional<std::vector<Gacha::GachaSlotInfo>> CardPackSlots() const = 0;
     // The notifications the promotions want pending now; false and none when
     // they want none.
-    virtual bool GetPromotionNotifications(std::optional<std::vector<PromoSystem::Notification>>& notifications) const = 0;
+    virtual bool GetPromotionNotifications(
+        std::optional<std::vector<PromoSystem::Notification>>& notifications) const = 0;
 };
 
 // The sources of the running game: the session of the social services
@@ -52,7 +53,8 @@ public:
     [[nodiscard]] bool HasSessionCreated() const override;
     [[nodiscard]] std::int64_t GetNextEventTimestamp(const std::string& eventId) const override;
     [[nodiscard]] std::optional<std::vector<Gacha::GachaSlotInfo>> CardPackSlots() const override;
-    bool GetPromotionNotifications(std::optional<std::vector<PromoSystem::Notification>>& notifications) const override;
+    bool GetPromotionNotifications(
+        std::optional<std::vector<PromoSystem::Notification>>& notifications) const override;
 
 private:
     const ::Corvalis::Ads::TimedEventsManager* timedEventsManager_;
@@ -90,10 +92,11 @@ private:
 //
 // Lives on a node of its own for the application (the base keeps it);
 // Construct before the first pause. Main thread.
-class CorvaNotificationsManager final : public ZQNotifications::LocalNotifications::LocalNotificationsManager,
-                                        public ZQNotifications::LocalNotifications::LocalNotificationsSchedulingDelegate,
-                                        public ZQNotifications::LocalNotifications::JSONDelegate,
-                                        public ZQNotifications::LocalNotifications::LocalNotificationsPersistenceDelegate {
+class CorvaNotificationsManager final
+    : public ZQNotifications::LocalNotifications::LocalNotificationsManager,
+      public ZQNotifications::LocalNotifications::LocalNotificationsSchedulingDelegate,
+      public ZQNotifications::LocalNotifications::JSONDelegate,
+      public ZQNotifications::LocalNotifications::LocalNotificationsPersistenceDelegate {
 public:
     static constexpr const char* NotificationRetentionIdPrefix = "notif_retention_d";
     static constexpr const char* NotificationPackIdPrefix = "notif_pack_ready";
@@ -143,7 +146,8 @@ public:
     [[nodiscard]] bool CanScheduleLocalNotifications() override;
 
 protected:
-    [[nodiscard]] ZQNotifications::LocalNotifications::SafeTimeSpanCalculator::SafeTimeSpan GetSafeTimeSpan() override;
+    [[nodiscard]] ZQNotifications::LocalNotifications::SafeTimeSpanCalculator::SafeTimeSpan GetSafeTimeSpan()
+        override;
     [[nodiscard]] ZQNotifications::LocalNotifications::LocalNotificationsPersistenceDelegate&
     GetLocalNotificationsPersistenceDelegate() override {
         return *this;
@@ -152,7 +156,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    void AppendPackNotification(NotificationList& schedule, const std::vector<Gacha::GachaSlotInfo>& slots) const;
+    void AppendPackNotification(NotificationList& schedule,
+                                const std::vector<Gacha::GachaSlotInfo>& slots) const;
     void AppendFreeCoinsNotification(NotificationList& schedule) const;
     void AppendPromotionNotifications(NotificationList& schedule) const;
 

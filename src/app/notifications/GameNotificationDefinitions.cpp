@@ -92,7 +92,8 @@ CategoryOption ParseCategoryOptions(const Configuration::Text& text) {
 
 std::vector<CategoryDefinition> ReadCategoryDefinitions() {
     std::vector<CategoryDefinition> categories;
-    for (const auto& entry : *::Corvalis::Configuration::ReadTable<::Corvalis::Configuration::NotificationsCategories>()) {
+    for (const auto& entry :
+         *::Corvalis::Configuration::ReadTable<::Corvalis::Configuration::NotificationsCategories>()) {
         const auto& row = *entry.Row;
         CategoryDefinition category;
         category.id = Or(row.Id());
@@ -123,7 +124,8 @@ std::vector<GroupDefinition> ReadGroupDefinitions() {
 
 std::vector<ChannelDefinition> ReadChannelDefinitions() {
     std::vector<ChannelDefinition> channels;
-    for (const auto& entry : *::Corvalis::Configuration::ReadTable<::Corvalis::Configuration::NotificationsChannels>()) {
+    for (const auto& entry :
+         *::Corvalis::Configuration::ReadTable<::Corvalis::Configuration::NotificationsChannels>()) {
         const auto& row = *entry.Row;
         ChannelDefinition channel;
         channel.id = Or(row.Id());
