@@ -53,8 +53,9 @@ constexpr std::array<std::pair<std::string_view, NotificationPriorityAndroid>, 5
 
 std::string Or(const Configuration::Text& text) { return text.value_or(std::string()); }
 
+// The localized text of a key; an absent key gives the empty text.
 std::string Localized(const Configuration::Text& key) {
-    return Localization::LocalizationService::GetLocalizedText(Or(key));
+    return key ? Localization::LocalizationService::GetLocalizedText(*key) : std::string();
 }
 
 bool StartsWith(const Configuration::Text& text, std::string_view prefix) {

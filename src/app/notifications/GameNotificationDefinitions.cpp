@@ -42,8 +42,9 @@ std::string_view Trim(std::string_view text) {
 
 std::string Or(const Configuration::Text& text) { return text.value_or(std::string()); }
 
+// The localized text of a key; an absent key gives the empty text.
 std::string Localized(const Configuration::Text& key) {
-    return Localization::LocalizationService::GetLocalizedText(Or(key));
+    return key ? Localization::LocalizationService::GetLocalizedText(*key) : std::string();
 }
 
 }  // namespace

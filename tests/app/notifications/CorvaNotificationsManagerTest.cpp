@@ -29,6 +29,7 @@
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
 #include "rewards/cardpacks/GachaSlotInfo.h"
+#include "support/FakeHudServices.h"
 #include "support/FakeUserService.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedIntegerRandom.h"
@@ -305,6 +306,39 @@ TEST_F(NotificationSchedule, MissingRowsFailTheScheduleWhenTheyAreNeeded) {
     }
 }
 
+TEST_F(NotificationSchedule, ARowBecomesANotificationWithItsTextsLocalized) {
+    CorvaTest::FakeLocalization texts({{"notif_retention_d1_body", "Come back!"},
+                                       {"notif_retention_d1_title", "Corva"},
+                                       {"ping.wav", "not a key"}});
+    UseRows({R"({"id": 7, "messageId": "notif_retention_d1", "text": "notif_retention_d1_body",
+                 "defaultSecondsDelay": 86400, "soundFileName": "ping.wav", "applySafeTimespan": true,
+                 "iosCategory": "card_pack", "iosRepeatInterval": 3, "iosThreadIdentifier": "thread",
+                 "iosAttachmentId": "attachment", "androidChannelId": "rewards", "androidGroupName": "rewards",
+                 "androidTitle": "notif_retention_d1_title", "androidSummaryText": null,
+                 "androidIsStackable": true, "androidPriority": "-1"})"});
+    const auto row =
+        Corvalis::Configuration::ReadTable<Corvalis::Configuration::NotificationsList>()->begin()->Row;
+    const auto n = CorvaNotificationsManager::ConvertNotificationEntityToDefinition(*row);
+    EXPECT_EQ(n.secondsDelay, 86400);
+    EXPECT_EQ(n.notificationId, 7);
+    EXPECT_EQ(n.messageId, "notif_retention_d1");
+    EXPECT_EQ(n.text, "Come back!");
+    EXPECT_EQ(n.soundFileName, "ping.wav");
+    EXPECT_FALSE(n.userData.has_value());
+    EXPECT_EQ(n.payload, "");
+    EXPECT_EQ(n.iosCategory, "card_pack");
+    EXPECT_EQ(n.iosRepeatInterval, 3u);
+    EXPECT_EQ(n.iosThreadIdentifier, "thread");
+    EXPECT_EQ(n.iosAttachmentId, "attachment");
+    EXPECT_EQ(n.androidChannelId, "rewards");
+    EXPECT_EQ(n.androidGroupName, "rewards");
+    EXPECT_EQ(n.androidTitle, "Corva");
+    EXPECT_EQ(n.androidSummaryText, "");
+    EXPECT_TRUE(n.androidIsStackable);
+    EXPECT_EQ(n.androidPriority, NotificationPriorityAndroid::Low);
+    EXPECT_TRUE(n.applySafeTimespan);
+}
+
 TEST_F(NotificationSchedule, WithoutTheTableLoadedTheScheduleIsEmpty) {
     ConfigurationService::ClearEntireCache();
     const auto schedule = manager->GetNotificationsSchedule();
@@ -475,6 +509,9 @@ protected:
 };
 
 TEST_F(NotificationDefinitions, TheGameInitialisedEventSendsTheTablesRows) {
+    CorvaTest::FakeLocalization texts({{"notif_channel_rewards_name", "Rewards"},
+                                       {"notif_channel_rewards_desc", "Packs and coins"},
+                                       {"notif_group_rewards_summary", "localized by mistake"}});
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Game::OnGameInitializedEvent{});
 
     const auto& setup = service->GetSetup();
@@ -493,7 +530,11 @@ TEST_F(NotificationDefinitions, TheGameInitialisedEventSendsTheTablesRows) {
     EXPECT_TRUE(setup.Groups()[1].actionIds.empty()) << "an absent text gives no ids";
     ASSERT_EQ(setup.Channels().size(), 2u);
     EXPECT_EQ(setup.Channels()[1].id, "rewards");
-    EXPECT_EQ(setup.Channels()[1].name, "notif_channel_rewards_name");
+    EXPECT_EQ(setup.Channels()[1].name, "Rewards");
+    EXPECT_EQ(setup.Channels()[1].description, "Packs and coins");
+    EXPECT_EQ(setup.Channels()[1].lockScreenVisibility, "Public");
+    EXPECT_TRUE(setup.Channels()[1].vibrationIsEnabled);
+    EXPECT_TRUE(setup.Channels()[1].supportsBadges);
     EXPECT_EQ(setup.Channels()[1].importance, "High");
     EXPECT_EQ(setup.Channels()[1].soundFileName, "notification_reward.wav");
 
