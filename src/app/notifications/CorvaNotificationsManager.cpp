@@ -291,23 +291,23 @@ std::optional<NotificationList> CorvaNotificationsManager::GetNotificationsSched
                 std::make_shared<Notification>(ConvertNotificationEntityToDefinition(*entry.Row)));
         }
     }
-    if (const auto slots = sources_->CardPackSlots()) AppendPackNotification(schedule, *slots);
-    AppendFreeCoinsNotification(schedule);
-    AppendPromotionNotifications(schedule);
+    if (const auto slots = sources_->CardPackSlots()) AppendPackNotification(*table, *slots, schedule);
+    AppendFreeCoinsNotification(*table, schedule);
+    AppendPromotionNotifications(*table, schedule);
     return schedule;
 }
 
-void CorvaNotificationsManager::AppendPackNotification(NotificationList& schedule,
-                                                       const std::vector<Gacha::GachaSlotInfo>& slots) const {
-    const auto table = ::Corvalis::Configuration::ReadTable<NotificationsList>();
+void CorvaNotificationsManager::AppendPackNotification(const NotificationsList& table,
+                                                       const std::vector<Gacha::GachaSlotInfo>& slots,
+                                                       NotificationList& schedule) const {
     NotificationList ready;
-    for (const auto& entry : *table) {
+    for (const auto& entry : table) {
         if (StartsWith(entry.Row->MessageId(), NotificationPackIdPrefix)) {
             ready.push_back(
                 std::make_shared<Notification>(ConvertNotificationEntityToDefinition(*entry.Row)));
         }
     }
-    const NotificationsListEntity* forgotRow = FirstRowWithPrefix(*table, NotificationForgotToUnlockPack);
+    const NotificationsListEntity* forgotRow = FirstRowWithPrefix(table, NotificationForgotToUnlockPack);
     if (forgotRow == nullptr) {
         throw Platform::InvalidOperationException(
             std::string("The notifications table has no row whose message id "
@@ -329,28 +329,28 @@ void CorvaNotificationsManager::AppendPackNotification(NotificationList& schedul
     }
 }
 
-void CorvaNotificationsManager::AppendFreeCoinsNotification(NotificationList& schedule) const {
-    const auto table = ::Corvalis::Configuration::ReadTable<NotificationsList>();
+void CorvaNotificationsManager::AppendFreeCoinsNotification(const NotificationsList& table,
+                                                            NotificationList& schedule) const {
     const std::int64_t next = sources_->GetNextEventTimestamp(FreeCoinsTimedEventId);
     const std::int64_t remaining = next - UnixSecondsNow();
     if (remaining > 0) {
         auto notification = std::make_shared<Notification>(
-            ConvertNotificationEntityToDefinition(RequireRow(*table, NotificationFreeCoinsReady)));
+            ConvertNotificationEntityToDefinition(RequireRow(table, NotificationFreeCoinsReady)));
         notification->secondsDelay =
             std::max(notification->secondsDelay, ClampToInt32(static_cast<double>(remaining)));
         schedule.push_back(std::move(notification));
     } else {
         schedule.push_back(std::make_shared<Notification>(
-            ConvertNotificationEntityToDefinition(RequireRow(*table, NotificationFreeCoinsIdForgot))));
+            ConvertNotificationEntityToDefinition(RequireRow(table, NotificationFreeCoinsIdForgot))));
     }
 }
 
-void CorvaNotificationsManager::AppendPromotionNotifications(NotificationList& schedule) const {
+void CorvaNotificationsManager::AppendPromotionNotifications(const NotificationsList& table,
+                                                             NotificationList& schedule) const {
     std::optional<std::vector<PromoSystem::Notification>> promotions;
     if (!sources_->GetPromotionNotifications(promotions) || !promotions || promotions->empty()) return;
-    const auto table = ::Corvalis::Configuration::ReadTable<NotificationsList>();
     const Notification promotionTemplate =
-        ConvertNotificationEntityToDefinition(RequireRow(*table, NotificationPromotionsTemplateId));
+        ConvertNotificationEntityToDefinition(RequireRow(table, NotificationPromotionsTemplateId));
     std::int32_t j = 0;
     for (const PromoSystem::Notification& promotion : *promotions) {
         auto notification = std::make_shared<Notification>(promotionTemplate);

@@ -16,8 +16,9 @@ namespace Corvalis::Ads {
 class TimedEventsManager;
 }
 namespace Corvalis::Configuration {
+class NotificationsList;
 class NotificationsListEntity;
-}
+}  // namespace Corvalis::Configuration
 namespace Orvex::Social {
 class SocialServicesManager;
 }
@@ -156,10 +157,13 @@ protected:
     void OnDestroy() override;
 
 private:
-    void AppendPackNotification(NotificationList& schedule,
-                                const std::vector<Gacha::GachaSlotInfo>& slots) const;
-    void AppendFreeCoinsNotification(NotificationList& schedule) const;
-    void AppendPromotionNotifications(NotificationList& schedule) const;
+    void AppendPackNotification(const ::Corvalis::Configuration::NotificationsList& table,
+                                const std::vector<Gacha::GachaSlotInfo>& slots,
+                                NotificationList& schedule) const;
+    void AppendFreeCoinsNotification(const ::Corvalis::Configuration::NotificationsList& table,
+                                     NotificationList& schedule) const;
+    void AppendPromotionNotifications(const ::Corvalis::Configuration::NotificationsList& table,
+                                      NotificationList& schedule) const;
 
     std::shared_ptr<INotificationScheduleSources> sources_;
     Platform::Subscription gameInitialized_;
