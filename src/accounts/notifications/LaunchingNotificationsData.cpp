@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "accounts/notifications/NotificationsService.h"
+
 namespace ZQNotifications::LaunchingNotifications {
 
 namespace {
@@ -59,6 +61,10 @@ void LaunchingNotificationsData::SetListener(LaunchingDataListener* listener) {
 void LaunchingNotificationsData::Invalidate() {
     State().receivedLocalNotifications.clear();
     State().receivedRemoteNotifications.clear();
+}
+
+std::shared_ptr<AndroidNotificationsDataListener> LaunchingNotificationsData::SetUp(NotificationsDataReceiver* receiver) {
+    return AndroidNotificationsDataListener::SetListener(receiver);
 }
 
 void LaunchingNotificationsData::Reset() { State() = Data{}; }

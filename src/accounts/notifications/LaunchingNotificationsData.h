@@ -1,7 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace ZQNotifications {
+class AndroidNotificationsDataListener;
+class NotificationsDataReceiver;
+}  // namespace ZQNotifications
 
 namespace ZQNotifications::LaunchingNotifications {
 
@@ -34,6 +40,9 @@ public:
     static void SetListener(LaunchingDataListener* listener);
     // Empties both lists.
     static void Invalidate();
+    // Registers `receiver` with the native module, as
+    // AndroidNotificationsDataListener::SetListener does; answers the proxy.
+    static std::shared_ptr<AndroidNotificationsDataListener> SetUp(NotificationsDataReceiver* receiver);
     // Back to the start: no texts, no listener, nothing owed (a new engine, a test).
     static void Reset();
 };

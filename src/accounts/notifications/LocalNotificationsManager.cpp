@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "accounts/notifications/JavaLocalNotificationsImplementation.h"
@@ -144,7 +145,11 @@ bool LocalNotificationsManager::ApplySafeTimeSpan(Notification& notification, Sa
     const LocalDateTime fireTime = LocalNow() + std::chrono::seconds{notification.secondsDelay};
     const LocalDateTime safeTime = calculator.CalculateSafeTime(fireTime);
     const float seconds = static_cast<float>(std::chrono::duration<double>(safeTime - LocalNow()).count());
-    notification.secondsDelay = static_cast<std::int32_t>(std::ceil(seconds));
+    // A delay near the integer's limit moved past it stays at the limit.
+    const double rounded = std::ceil(static_cast<double>(seconds));
+    notification.secondsDelay = rounded >= static_cast<double>(std::numeric_limits<std::int32_t>::max())
+                                    ? std::numeric_limits<std::int32_t>::max()
+                                    : static_cast<std::int32_t>(rounded);
     return true;
 }
 

@@ -46,14 +46,19 @@ JavaValue AndroidNotificationsDataListener::Invoke(const std::string& methodName
     const bool local = methodName == "onReceivedLocalNotification";
     if (!local && methodName != "onReceivedRemoteNotification")
         throw JavaException("No method " + methodName + " in " + JavaInterface());
-    std::string json = TextArg(args);
-    NotificationsDataReceiver* receiver = receiver_.load();
-    if (receiver == nullptr) return {};
+    const std::string json = TextArg(args);
+    std::lock_guard lock(receiverLock_);
+    if (receiver_ == nullptr) return {};
     if (local)
-        receiver->OnReceivedLocalNotification(json);
+        receiver_->OnReceivedLocalNotification(json);
     else
-        receiver->OnReceivedRemoteNotification(json);
+        receiver_->OnReceivedRemoteNotification(json);
     return {};
+}
+
+void AndroidNotificationsDataListener::Detach() {
+    std::lock_guard lock(receiverLock_);
+    receiver_ = nullptr;
 }
 
 // ---- permission listener ---------------------------------------------------------

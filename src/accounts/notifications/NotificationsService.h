@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -78,11 +79,15 @@ public:
 
     // "onReceivedLocalNotification" / "onReceivedRemoteNotification"(json).
     Platform::Java::JavaValue Invoke(const std::string& methodName, const Platform::Java::JavaArgs& args) override;
-    // Drops the receiver: later reports are ignored (the receiver is gone).
-    void Detach() noexcept { receiver_.store(nullptr); }
+    // Drops the receiver: once this returns, no report reaches it (a report
+    // being forwarded meanwhile is waited for). Later reports are ignored.
+    void Detach();
 
 private:
-    std::atomic<NotificationsDataReceiver*> receiver_;
+    // Held while a report is forwarded (the receiver only queues it), so the
+    // receiver cannot go in the middle of one.
+    std::mutex receiverLock_;
+    NotificationsDataReceiver* receiver_;
 };
 
 // The native permission listener: its handlers, added and removed without a

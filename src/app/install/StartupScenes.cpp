@@ -1,5 +1,6 @@
 #include "app/install/StartupScenes.h"
 
+#include "accounts/notifications/NotificationsService.h"
 #include "app/install/BootstrapSceneLoader.h"
 #include "app/install/LandscapeScreenOrientation.h"
 #include "app/services/CacheCleanerManager.h"
@@ -27,6 +28,7 @@ void RegisterStartupScenes(StartupScenesSettings settings) {
         claims->AddComponent<Services::RewardTokenClaimManager>()->SetTimeCounter(timer);
         engine.CreateGameObject("WinStreakUpdater")->AddComponent<Services::WinStreakUpdater>();
         engine.CreateGameObject("CacheCleanerManager")->AddComponent<Services::CacheCleanerManager>();
+        engine.CreateGameObject("NotificationsService")->AddComponent<ZQNotifications::NotificationsService>();
     });
 }
 
