@@ -16,6 +16,8 @@
 
 #include "app/install/GameAds.h"
 #include "app/rate/CorvaRatePopupService.h"
+
+#include "app/notifications/CorvaNotificationsManager.h"
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -793,6 +795,18 @@ void GameInstaller::InstallProjectContextBindings() {
             service->Construct(SharedConnection(d), &d.Resolve<Services::ServerTimestampConverter>(),
                                &d.Resolve<Orvex::Qbx::IQbxServiceBackend>());
             return std::shared_ptr<Orvex::Gacha::CorvaGachaService>(std::shared_ptr<void>(), service);
+        })
+        .AsSingle()
+        .NonLazy();
+    // The game's local-notification manager on a node of its own (the engine
+    // owns it; it survives scene loads), made when the container finishes
+    // building so that it hears the game-initialised event and every pause.
+    c.Bind<Orvex::Notifications::CorvaNotificationsManager>()
+        .FromMethod([](DiContainer& d) {
+            auto* manager = Platform::GameObject::Create("CorvaNotificationsManager")
+                                ->AddComponent<Orvex::Notifications::CorvaNotificationsManager>();
+            manager->Construct(d.Resolve<Ads::TimedEventsManager>(), d.Resolve<Orvex::Social::SocialServicesManager>());
+            return std::shared_ptr<Orvex::Notifications::CorvaNotificationsManager>(std::shared_ptr<void>(), manager);
         })
         .AsSingle()
         .NonLazy();

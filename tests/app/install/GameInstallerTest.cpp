@@ -38,6 +38,7 @@
 #include "ui/EnumTraits.h"
 #include "app/install/GameMatchWindows.h"
 #include "app/install/GamePendingPurchases.h"
+#include "app/notifications/CorvaNotificationsManager.h"
 #include "app/services/IUserAccountDeletionImplementation.h"
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
@@ -463,6 +464,12 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     ASSERT_NE(gacha, nullptr);
     EXPECT_EQ(&container.Resolve<Orvex::Gacha::ICorvaGachaService>(), gacha);
     EXPECT_EQ(&container.Resolve<Corvalis::Services::ICardPackRewardParser>(), gacha);
+    // The game's notification manager is made at the build and is the live
+    // local-notification manager.
+    auto* notifications = Orvex::Notifications::CorvaNotificationsManager::Instance();
+    ASSERT_NE(notifications, nullptr);
+    EXPECT_EQ(&container.Resolve<Orvex::Notifications::CorvaNotificationsManager>(), notifications);
+    EXPECT_EQ(ZQNotifications::LocalNotifications::LocalNotificationsManager::Instance(), notifications);
         EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
               &container.Resolve<Corvalis::UI::PlayerProfileManager>());
     EXPECT_EQ(&container.Resolve<Corvalis::States::ILevelUpManager>(), &container.Resolve<Corvalis::UI::LevelUpManager>());
