@@ -115,6 +115,7 @@ void ABTestConfigurationPlugin::OnProcessedTable(const std::shared_ptr<Configura
         }
         if (!found) tables_.push_back(entries);
     }
+    entries.processing = true;
     if (!entries.segments.empty()) {
         const std::string segment = activeSegment_();
         for (const auto& entry : entries.segments) ApplySegment(*entry, segment, entries);
@@ -163,7 +164,14 @@ void ABTestConfigurationPlugin::WriteCell(const IUserSegmentation& entry, const 
                                                   "\" has a \"pk\" that is not an object");
     }
     const std::any key = table.table->ParsePrimaryKey(*pk);
-    ConfigurationService::ReplaceValueInTable(table.tableType, key, entry.ColumnName(), value, true);
+    if (table.processing) {
+        // The loader notifies before it caches a table read synchronously:
+        // the row is written in the table at hand, under the loader's write
+        // lock that this thread holds.
+        table.table->ReplaceValue(key, entry.ColumnName(), value);
+    } else {
+        ConfigurationService::ReplaceValueInTable(table.tableType, key, entry.ColumnName(), value, true);
+    }
 }
 
 void ABTestConfigurationPlugin::ApplyTest(const TestData& test, const std::string& group,

@@ -69,6 +69,9 @@ private:
         // nested tests of each segment entry.
         std::vector<std::shared_ptr<const TestData>> tests;
         std::vector<std::shared_ptr<const SegmentData>> segments;
+        // Set on the copy that OnProcessedTable applies: cells are written
+        // in `table` directly rather than through the service.
+        bool processing = false;
     };
 
     // Parses `text` into `entries`; false when the loader offers no internal
