@@ -9,6 +9,11 @@
 namespace Orvex::ABTest {
 
 DefaultABTestServiceImplementation::~DefaultABTestServiceImplementation() {
+    // An installed instance other than the process default gives the facade
+    // back to the default (which removes this one's plug-in).
+    if (Core::ServiceImplementationHolder<IABTestService>::Implementation() == this) {
+        ABTestService::SetImplementation(nullptr);
+    }
     if (plugin_ != nullptr) Configuration::ConfigurationService::Remove(plugin_);
 }
 

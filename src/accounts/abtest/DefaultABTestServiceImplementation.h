@@ -29,7 +29,8 @@ public:
     DefaultABTestServiceImplementation() = default;
     DefaultABTestServiceImplementation(const DefaultABTestServiceImplementation&) = delete;
     DefaultABTestServiceImplementation& operator=(const DefaultABTestServiceImplementation&) = delete;
-    // Removes its plug-in from the configuration service.
+    // Uninstalls itself when installed, and removes its plug-in from the
+    // configuration service.
     ~DefaultABTestServiceImplementation() override;
 
     // The first call makes the plug-in and adds it to the configuration

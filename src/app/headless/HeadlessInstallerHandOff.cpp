@@ -129,7 +129,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::IGameWindows, Match::IMatchFlowWindows, States::IStandardPopups>()
         .FromInstance(&Windows)
         .AsSingle();
-    container.Bind<Services::IABTestService>().FromInstance(&ABTests).AsSingle();
     container.Bind<States::IRatePrompt, Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();

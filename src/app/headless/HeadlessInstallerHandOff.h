@@ -88,7 +88,6 @@ public:
     // window's entry.
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
-    HeadlessABTestService ABTests;
     HeadlessAdStack Ads;
     HeadlessRatePrompt RatePrompt;
     HeadlessPurchaseAttribution Attribution;
