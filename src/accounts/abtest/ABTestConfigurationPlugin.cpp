@@ -80,13 +80,18 @@ void ABTestConfigurationPlugin::OnProcessedTable(const std::shared_ptr<Configura
                                                  const std::optional<Configuration::TableRuntimeInfo>& info,
                                                  const std::shared_ptr<Configuration::IFileReader>& fileReader) {
     if (table == nullptr || !info) return;
-    TableEntries entries{info->TableType, table, {}, {}};
+    const std::shared_ptr<Configuration::IConfigurationLoader> loader = ConfigurationService::Loader();
+    TableEntries entries{info->TableType, table, loader, {}, {}};
     bool held = false;
     {
         std::lock_guard lock(mutex_);
         for (TableEntries& kept : tables_) {
             if (kept.tableType != info->TableType) continue;
             kept.table = table;
+            if (kept.loader.lock() != loader) {
+                kept.tests.clear();
+                kept.segments.clear();
+            }
             if (!kept.tests.empty() || !kept.segments.empty()) {
                 entries = kept;
                 held = true;

@@ -65,6 +65,9 @@ private:
     struct TableEntries {
         Configuration::Type tableType;
         std::shared_ptr<Configuration::ITable> table;
+        // The installed loader when the overlay was read: entries of an
+        // earlier loader (other content) are read again.
+        std::weak_ptr<Configuration::IConfigurationLoader> loader;
         // Distinct by test name: top-level tests in file order, then the
         // nested tests of each segment entry.
         std::vector<std::shared_ptr<const TestData>> tests;

@@ -213,6 +213,21 @@ TEST_F(ABTestOverlayTest, AfterACacheClearTheReloadReadsTheOverlayAgainAndApplie
     EXPECT_EQ(Level("ben"), 40);
 }
 
+TEST_F(ABTestOverlayTest, ANewLoaderOverOtherContentReadsItsOwnOverlay) {
+    Write(OverlayFile, LevelTest);
+    Register();
+    ASSERT_EQ(Level("ana"), 10);
+
+    const std::filesystem::path other = dataDir.Path() / "other";
+    std::filesystem::create_directories(other);
+    std::filesystem::copy_file(Folder() / "table_FixtureOwners.json", other / "table_FixtureOwners.json");
+    std::ofstream(other / OverlayFile, std::ios::binary)
+        << R"([{"test": "t1", "column": "level", "pk": {"name": "ben"}, "group_values": {"Control": 90}}])";
+    ConfigurationService::Setup(std::make_shared<JsonConfigurationLoader>(std::make_shared<ScriptedReader>(other)));
+    EXPECT_EQ(Level("ana"), 3);
+    EXPECT_EQ(Level("ben"), 90);
+}
+
 TEST_F(ABTestOverlayTest, InvalidPairsAreNamedAfterTheValidOnesAreApplied) {
     Write(OverlayFile, LevelTest);
     Register();
