@@ -88,7 +88,6 @@ public:
     // window's entry.
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
-    HeadlessABTestService ABTests;
     // The ad network the game's ad stack talks to while the process seams
     // are installed.
     HeadlessAdMediationSdk AdNetwork;

@@ -3,6 +3,8 @@
 
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "accounts/abtest/DefaultABTestServiceImplementation.h"
+#include "accounts/abtest/GameABTestService.h"
 #include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
@@ -810,6 +812,21 @@ void GameInstaller::InstallProjectContextBindings() {
         })
         .AsSingle()
         .NonLazy();
+    // The A/B-test service, installed as the facade's implementation while
+    // the container lives, and the game services' seam over the facade.
+    c.Bind<Orvex::ABTest::DefaultABTestServiceImplementation>()
+        .FromMethod([](DiContainer&) {
+            auto service = std::make_shared<Orvex::ABTest::DefaultABTestServiceImplementation>();
+            service->SetSelfAsImplementation();
+            return service;
+        })
+        .AsSingle();
+    c.Bind<Services::IABTestService>()
+        .FromMethod([](DiContainer& d) {
+            (void)d.Resolve<Orvex::ABTest::DefaultABTestServiceImplementation>();
+            return std::make_shared<Orvex::ABTest::GameABTestService>();
+        })
+        .AsSingle();
     // The in-house analytics client, installed for the promotion engine and
     // the prize road while the container lives.
     c.Bind<GameAnalytics>().AsSingle().NonLazy();

@@ -5,6 +5,10 @@
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
+#include "accounts/abtest/ABTestService.h"
+#include "accounts/abtest/DefaultABTestServiceImplementation.h"
+#include "accounts/abtest/GameABTestService.h"
+#include "core/config/ConfigurationService.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAccounts.h"
@@ -703,6 +707,26 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
               &container.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
     // One instance each, as the windows' injections meet them.
     EXPECT_EQ(&container.Resolve<UI::IConnectionHeartbeat>(), heartbeat);
+}
+
+// The A/B seam is the real service, installed as the facade's implementation
+// while the container lives; its plug-in is registered once.
+TEST_F(GameInstallerTest, TheABSeamIsTheRealServiceInstalledBehindTheFacade) {
+    Install();
+    auto& seam = container.Resolve<Corvalis::Services::IABTestService>();
+    ASSERT_NE(dynamic_cast<Orvex::ABTest::GameABTestService*>(&seam), nullptr);
+    auto& service = container.Resolve<Orvex::ABTest::DefaultABTestServiceImplementation>();
+    EXPECT_EQ(&Orvex::ABTest::ABTestService::Implementation(),
+              static_cast<Orvex::ABTest::IABTestService*>(&service));
+    seam.RegisterConfigurationABTestPlugin();
+    seam.RegisterConfigurationABTestPlugin();
+    int registered = 0;
+    for (const auto& plugin : Orvex::Configuration::ConfigurationService::Plugins()) {
+        registered += plugin == service.Plugin() ? 1 : 0;
+    }
+    EXPECT_EQ(registered, 1);
+    seam.SetUserGroups({{"t1", "B"}});
+    EXPECT_EQ(Orvex::ABTest::ABTestService::GetActiveUserGroup("t1"), "B");
 }
 
 // Where the game's connection would open now.

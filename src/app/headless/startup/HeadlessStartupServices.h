@@ -19,24 +19,6 @@ class GachaNetworkManager;
 // does the least its callers rely on. Main thread.
 namespace Corvalis::Headless {
 
-// No A/B tests: the groups are kept, no configuration plug-in rewrites rows.
-class HeadlessABTestService final : public Services::IABTestService {
-public:
-    void SetUserGroups(const std::vector<std::pair<std::string, std::string>>& pairs) override {
-        groups_ = pairs;
-    }
-    void RegisterConfigurationABTestPlugin() override { pluginRegistrations_ += 1; }
-
-    [[nodiscard]] const std::vector<std::pair<std::string, std::string>>& Groups() const noexcept {
-        return groups_;
-    }
-    [[nodiscard]] int PluginRegistrations() const noexcept { return pluginRegistrations_; }
-
-private:
-    std::vector<std::pair<std::string, std::string>> groups_;
-    int pluginRegistrations_ = 0;
-};
-
 // The local player's profile, made by Initialize (level 1 before any backend
 // profile arrives) and kept for the run.
 class HeadlessPlayerProfileManager final : public Match::IPlayerProfileManager {

@@ -163,7 +163,7 @@ protected:
         comm->Settings().TimeoutWhenCreatingSession = Orvex::Net::TimeSpan(5.0);
         Corvalis::Services::GameNetworkServices seams;
         seams.Credentials = &credentials;
-        seams.ABTests = &abTests;
+        seams.ABTests = abTestSeam != nullptr ? abTestSeam : &abTests;
         seams.Gdpr = &gdpr;
         seams.Requests.CardPacks = &cardPacks;
         seams.Requests.PrizeRoad = &prizeRoad;
@@ -205,6 +205,8 @@ protected:
     EffectLog effects;
     FakeRemoteWallet remoteWallet{effects};
     FakeABTests abTests{effects};
+    // The A/B seam the services get when set before Start (else abTests).
+    Corvalis::Services::IABTestService* abTestSeam = nullptr;
     FakeGdpr gdpr{effects};
     FakeCardPacks cardPacks;
     FakePrizeRoad prizeRoad;
