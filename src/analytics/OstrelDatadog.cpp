@@ -87,9 +87,15 @@ void OstrelDatadog::SendEvent(std::string eventName, MetricType metricType, std:
                               SampleRate sampleRate, std::int32_t value) {
     std::shared_ptr<OstrelDatadog> self = weak_from_this().lock();
     try {
-        (void)Platform::Tasks::Run([self, sender = this, eventName = std::move(eventName), metricType,
-                              eventTags = std::move(eventTags), sampleRate, value]() mutable {
-            return sender->SendEventAsync(std::move(eventName), metricType, std::move(eventTags), sampleRate, value);
+        (void)Platform::Tasks::Run([self = std::move(self), sender = this, eventName = std::move(eventName),
+                                    metricType, eventTags = std::move(eventTags), sampleRate, value]() mutable {
+            Platform::Task<void> post =
+                sender->SendEventAsync(std::move(eventName), metricType, std::move(eventTags), sampleRate, value);
+            // The post holds the sender from here on. This closure may be let
+            // go on the HTTP client's own thread, where the last reference
+            // could not destroy the client: it keeps none.
+            ReleaseOffThread(std::move(self));
+            return post;
         });
     } catch (...) {
         // A metric never fails its caller.
