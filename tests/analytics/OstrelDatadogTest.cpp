@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "analytics/OstrelDefaults.h"
 #include "app/tables/DataAssets.h"
@@ -95,15 +97,26 @@ protected:
 
     void TearDown() override {
         OstrelDatadogReporter::Configure("");
+        // A post still finishing holds its sender, and with it the client:
+        // the test ends once every client is gone, so that none is let go on
+        // its own thread after the thread pool has stopped at exit.
+        EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] {
+            for (const auto& client : clients)
+                if (!client.expired()) return false;
+            return true;
+        }));
         CorvaTest::EngineTest::TearDown();
     }
     std::shared_ptr<Platform::Http::IHttpClient> TrustingClient(std::uint16_t port) {
-        return std::make_shared<Platform::Http::CurlHttpClient>(
+        auto client = std::make_shared<Platform::Http::CurlHttpClient>(
             Platform::Http::HttpClientOptions{{pki.TrustedCaPem()}, {{Host, port, "127.0.0.1"}}});
+        clients.push_back(client);
+        return client;
     }
 
     CorvaTest::TestPki pki;
     CorvaTest::LoopbackHttpServer intake{pki.IssueServer({Host})};
+    std::vector<std::weak_ptr<Platform::Http::IHttpClient>> clients;
 };
 
 TEST_F(OstrelDatadogPost, OneMetricIsPostedAsTextToTheClientMetricsPath) {
