@@ -8,6 +8,7 @@
 #include "core/config/ConfigurationExceptions.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FileReaderExtensions.h"
+#include "core/config/ListedFileReader.h"
 #include "core/config/SchemaVersionManager.h"
 #include "core/config/TableRuntimeInfo.h"
 #include "core/runtime/MainThreadDispatcher.h"
@@ -141,10 +142,12 @@ void BaseConfigurationLoader::ForgetOwnLoad(const Type& type, const TableTask& t
     if (running != tablesBeingLoaded.end() && running->second == task) tablesBeingLoaded.erase(running);
 }
 
-void BaseConfigurationLoader::NotifyProcessed(const std::shared_ptr<ITable>& table, const Type& type) {
+void BaseConfigurationLoader::NotifyProcessed(const std::shared_ptr<ITable>& table, const Type& type,
+                                              const std::shared_ptr<IFileReader>& batchReader) {
     const std::optional<TableRuntimeInfo> record = TableRuntimeInfo::GetTableRuntimeFromType(type);
+    const std::shared_ptr<IFileReader>& handed = batchReader != nullptr ? batchReader : reader;
     ConfigurationService::NotifyPlugins(
-        [&](IConfigurationPlugin& plugin) { plugin.OnProcessedTable(table, record, reader); });
+        [&](IConfigurationPlugin& plugin) { plugin.OnProcessedTable(table, record, handed); });
 }
 
 Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies, std::vector<Type> tableTypes,
@@ -189,6 +192,10 @@ Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies
     }
 
     CallWithLock(LockType::Write, [&] {
+        // Plug-ins looking for a companion file of each table ask one listing
+        // of the folder for the whole batch.
+        const std::shared_ptr<IFileReader> batchReader =
+            setUp.loaded.size() > 1 ? std::make_shared<ListedFileReader>(reader) : nullptr;
         for (std::size_t i = 0; i < setUp.loaded.size(); ++i) {
             const TableTask& task = setUp.loaded[i].task;
             const Type& type = setUp.loaded[i].type;
@@ -199,7 +206,7 @@ Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies
                                                       type.FullName());
                 }
                 tablesBeingLoaded.erase(type);
-                NotifyProcessed(table, type);
+                NotifyProcessed(table, type, batchReader);
             } catch (...) {
                 // The loads not registered yet must not stay "in progress" for
                 // good: they would block every later read of their tables.

@@ -160,7 +160,10 @@ private:
     void SetUpLoad(const Type& type, PreloadSetUp& setUp);
     // Under write mode: removes the in-progress entry of `type` when it is `task`.
     void ForgetOwnLoad(const Type& type, const TableTask& task);
-    void NotifyProcessed(const std::shared_ptr<ITable>& table, const Type& type);
+    // Tells the plug-ins; they are handed `batchReader` (the loader's reader
+    // when null).
+    void NotifyProcessed(const std::shared_ptr<ITable>& table, const Type& type,
+                         const std::shared_ptr<IFileReader>& batchReader = nullptr);
 
     std::unordered_map<Type, std::shared_ptr<ITable>> tablesInstances;
     std::unordered_map<Type, TableTask> tablesBeingLoaded;

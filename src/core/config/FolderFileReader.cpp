@@ -1,5 +1,10 @@
 #include "core/config/FolderFileReader.h"
 
+#include <dirent.h>
+#include <fcntl.h>
+#include <time.h>
+#include <sys/stat.h>
+
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -62,5 +67,48 @@ Platform::Task<std::optional<std::string>> FolderFileReader::ReadFileAsTextAsync
 }
 
 bool FolderFileReader::CanLoadSynchronously(const std::string&) { return true; }
+
+namespace {
+
+bool SameTime(const timespec& a, const timespec& b) { return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec; }
+
+}  // namespace
+
+std::optional<std::vector<std::string>> FolderFileReader::ListFileNames() {
+    // The listing stands in for a batch of single-file checks, so it must
+    // cost less than they do: it is kept while the folder is unchanged (an
+    // entry added, removed or renamed changes the folder's modification
+    // time). A folder changed within a second of the listing may change again
+    // within the same tick of the file system's clock unnoticed, so such a
+    // listing is taken afresh each time.
+    struct stat folder {};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    if (::stat(folder_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return std::vector<std::string>{};
+    std::lock_guard lock(kept_->mutex);
+    std::optional<Listing>& kept = kept_->listing;
+    if (kept && kept->device == folder.st_dev && kept->inode == folder.st_ino && SameTime(kept->modified, folder.st_mtim) &&
+        SameTime(kept->changed, folder.st_ctim)) {
+        return kept->names;
+    }
+    kept.reset();
+    std::vector<std::string> names;
+    DIR* directory = ::opendir(folder_.c_str());
+    if (directory == nullptr) return names;
+    const int descriptor = ::dirfd(directory);
+    while (const dirent* entry = ::readdir(directory)) {
+        bool regular = entry->d_type == DT_REG;
+        if (entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) {
+            struct stat status {};
+            regular = ::fstatat(descriptor, entry->d_name, &status, 0) == 0 && S_ISREG(status.st_mode);
+        }
+        if (regular) names.emplace_back(entry->d_name);
+    }
+    ::closedir(directory);
+    if (now.tv_sec - folder.st_mtim.tv_sec > 1) {
+        kept = Listing{folder.st_dev, folder.st_ino, folder.st_mtim, folder.st_ctim, names};
+    }
+    return names;
+}
 
 }  // namespace Orvex::Configuration

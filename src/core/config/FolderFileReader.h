@@ -2,8 +2,14 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <sys/types.h>
+#include <time.h>
 
 #include "core/config/IFileReader.h"
 #include "platform/tasks/Task.h"
@@ -15,7 +21,8 @@ namespace Orvex::Configuration {
 // keeps its table files in the folder ConfigurationsFolder of the content
 // root (ForContent). Reads happen on the calling thread and complete before
 // the call returns, so every file can be loaded synchronously. Stateless
-// after construction: any thread, any number of reads at once.
+// after construction but for the kept folder listing (under its own lock):
+// any thread, any number of reads at once.
 class FolderFileReader final : public IFileReader {
 public:
     // The folder of the table files inside a content root.
@@ -41,12 +48,30 @@ public:
     [[nodiscard]] Platform::Task<std::optional<std::string>> ReadFileAsTextAsync(const std::string& fileName) override;
     // Always true.
     [[nodiscard]] bool CanLoadSynchronously(const std::string& dataFileName) override;
+    // The regular files directly inside the folder (symbolic links to one
+    // included); empty when the folder is missing or cannot be listed. Costs
+    // one query of the folder while it has not changed since the last listing.
+    [[nodiscard]] std::optional<std::vector<std::string>> ListFileNames() override;
 
 private:
     [[nodiscard]] std::filesystem::path PathOf(const std::string& fileName) const;
 
+    struct Listing {
+        dev_t device;
+        ino_t inode;
+        timespec modified;
+        timespec changed;
+        std::vector<std::string> names;
+    };
+    // Shared by copies of the reader (they read the same folder).
+    struct KeptListing {
+        std::mutex mutex;
+        std::optional<Listing> listing;
+    };
+
     std::filesystem::path folder_;
     std::uintmax_t maxFileBytes_;
+    std::shared_ptr<KeptListing> kept_ = std::make_shared<KeptListing>();
 };
 
 }  // namespace Orvex::Configuration

@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/tasks/Task.h"
 
@@ -23,6 +24,11 @@ public:
     // the main thread without waiting. For a table type, see
     // CanLoadSynchronously<T>(reader) in FileReaderExtensions.h.
     virtual bool CanLoadSynchronously(const std::string& dataFileName) = 0;
+    // The names of the regular files directly inside the reader's folder,
+    // when the reader can list them in one go (a folder on disk); none when
+    // it cannot, and each FileExists has to ask. A loader notifying plug-ins
+    // of many tables answers their existence checks from one listing.
+    virtual std::optional<std::vector<std::string>> ListFileNames() { return std::nullopt; }
 };
 
 }  // namespace Orvex::Configuration

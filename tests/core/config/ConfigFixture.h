@@ -32,7 +32,15 @@ public:
         Count(fileName);
         return inner_.ReadFileAsText(fileName);
     }
-    bool FileExists(const std::string& fileName) override { return inner_.FileExists(fileName); }
+    bool FileExists(const std::string& fileName) override {
+        ++existenceChecks;
+        return inner_.FileExists(fileName);
+    }
+    std::optional<std::vector<std::string>> ListFileNames() override {
+        ++listings;
+        if (!listable.load()) return std::nullopt;
+        return inner_.ListFileNames();
+    }
     Platform::Task<std::optional<std::string>> ReadFileAsTextAsync(const std::string& fileName) override {
         Count(fileName);
         {
@@ -90,6 +98,10 @@ public:
     }
 
     std::atomic<bool> synchronous{true};
+    // Whether ListFileNames answers (else none, as for a reader that cannot list).
+    std::atomic<bool> listable{true};
+    std::atomic<int> existenceChecks{0};
+    std::atomic<int> listings{0};
 
 private:
     void Count(const std::string& fileName) {

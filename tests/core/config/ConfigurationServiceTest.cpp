@@ -9,6 +9,7 @@
 #include "ConfigFixture.h"
 #include "core/config/BaseConfigurationLoader.h"
 #include "core/config/ConfigurationExceptions.h"
+#include "core/config/ListedFileReader.h"
 #include "platform/tasks/Tasks.h"
 
 using namespace ConfigFixtures;
@@ -77,6 +78,22 @@ public:
                           const std::shared_ptr<IFileReader>&) override {}
     void OnTablesCacheClear() override { ConfigurationService::AddPlugin(std::make_shared<RecordingPlugin>()); }
     void OnTableDataModified() override {}
+};
+
+// Looks for a companion file "<table file>.extra" of each processed table, as
+// an overlay plug-in does, and records the tables that have one.
+class CompanionPlugin final : public IConfigurationPlugin {
+public:
+    void OnProcessedTable(const std::shared_ptr<ITable>&, const std::optional<TableRuntimeInfo>& info,
+                          const std::shared_ptr<IFileReader>& reader) override {
+        lastReader = reader.get();
+        if (info && reader->FileExists(info->Schema.FileName + ".extra")) found.push_back(info->Schema.TableName);
+    }
+    void OnTablesCacheClear() override {}
+    void OnTableDataModified() override {}
+
+    std::vector<std::string> found;
+    const IFileReader* lastReader = nullptr;
 };
 
 const std::vector<Type>& AllFixtureTypes() {
@@ -378,6 +395,50 @@ TEST_F(ConfigurationServiceTest, PluginFailureEndsTheOperationAndLeavesNoLoadInP
     // left "being loaded": both read normally now.
     EXPECT_NE(ConfigurationService::Get<OwnerTable>(), nullptr);
     EXPECT_NE(ConfigurationService::Get<PairTable>(), nullptr);
+}
+
+TEST_F(ConfigurationServiceTest, CompanionFileChecksOfABatchShareOneFolderListing) {
+    WriteFixtureContent();
+    Write("table_FixtureTags.extra", "");
+    Write("table_Numbered3.extra", "");
+    auto companions = std::make_shared<CompanionPlugin>();
+    ConfigurationService::AddPlugin(companions);
+
+    Await(ConfigurationService::PreloadAllAsync());
+    EXPECT_EQ(companions->found, (std::vector<std::string>{"FixtureTags", "Numbered3"}));
+    EXPECT_EQ(reader->existenceChecks.load(), 0);
+    EXPECT_EQ(reader->listings.load(), 1);
+
+    // The next batch lists the folder afresh: a file that appeared is found.
+    Write("table_Numbered4.extra", "");
+    companions->found.clear();
+    loader->ClearEntireCache();
+    Await(ConfigurationService::PreloadAllAsync());
+    EXPECT_EQ(companions->found, (std::vector<std::string>{"FixtureTags", "Numbered3", "Numbered4"}));
+    EXPECT_EQ(reader->listings.load(), 2);
+
+    // A reader that cannot list is asked for each table.
+    reader->listable = false;
+    reader->existenceChecks = 0;
+    companions->found.clear();
+    loader->ClearEntireCache();
+    Await(ConfigurationService::PreloadAllAsync());
+    EXPECT_EQ(companions->found, (std::vector<std::string>{"FixtureTags", "Numbered3", "Numbered4"}));
+    EXPECT_EQ(reader->existenceChecks.load(), 8);
+
+    // A single table is handed the loader's own reader.
+    loader->ClearEntireCache();
+    (void)Await(loader->GetAsync(Type::Of<PairTable>()));
+    EXPECT_EQ(companions->lastReader, reader.get());
+    ConfigurationService::Remove(companions);
+
+    // Names with a folder part, and names the reader refuses, stay the reader's.
+    reader->listable = true;
+    ListedFileReader listed(reader);
+    EXPECT_FALSE(listed.FileExists("first.json"));
+    EXPECT_TRUE(listed.FileExists("table_Numbered4.extra"));
+    EXPECT_FALSE(listed.FileExists("sub/table_Numbered4.extra"));
+    EXPECT_THROW((void)listed.FileExists("../table_Numbered4.extra"), Platform::ArgumentException);
 }
 
 TEST_F(ConfigurationServiceTest, PluginsAreKeptInOrderAndMustNotChangeDuringANotification) {

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "support/EngineFixture.h"
 
@@ -37,6 +41,41 @@ TEST(FolderFileReader, ReadsFilesInsideItsFolderOnly) {
         EXPECT_TRUE(failed.IsFaulted());
         EXPECT_THROW((void)failed.GetResult(), Platform::ArgumentException);
     }
+}
+
+TEST(FolderFileReader, ListsTheRegularFilesDirectlyInsideItsFolder) {
+    CorvaTest::TempDir root;
+    std::filesystem::create_directories(root.Path() / "sub");
+    std::ofstream(root.Path() / "a.json", std::ios::binary) << "";
+    std::ofstream(root.Path() / "sub" / "b.json", std::ios::binary) << "";
+    std::filesystem::create_symlink(root.Path() / "a.json", root.Path() / "link.json");
+
+    std::optional<std::vector<std::string>> names = FolderFileReader(root.Path()).ListFileNames();
+    ASSERT_TRUE(names);
+    std::sort(names->begin(), names->end());
+    EXPECT_EQ(*names, (std::vector<std::string>{"a.json", "link.json"}));
+    EXPECT_EQ(FolderFileReader(root.Path() / "missing").ListFileNames(), std::vector<std::string>{});
+}
+
+TEST(FolderFileReader, AKeptListingIsTakenAfreshOnceTheFolderChanges) {
+    CorvaTest::TempDir root;
+    std::ofstream(root.Path() / "a.json", std::ios::binary) << "";
+    // A folder last changed long ago: its listing is kept.
+    const timespec old[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, root.Path().c_str(), old, 0), 0);
+    FolderFileReader reader(root.Path());
+    const auto sorted = [&] {
+        std::vector<std::string> names = reader.ListFileNames().value();
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"a.json"}));
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"a.json"}));
+
+    std::ofstream(root.Path() / "b.json", std::ios::binary) << "";
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"a.json", "b.json"}));
+    std::filesystem::remove(root.Path() / "a.json");
+    EXPECT_EQ(sorted(), (std::vector<std::string>{"b.json"}));
 }
 
 TEST(FolderFileReader, RefusesFilesAboveItsCap) {
