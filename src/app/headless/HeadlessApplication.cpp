@@ -3,8 +3,11 @@
 #include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameAccounts.h"
+#include "app/install/GameAds.h"
+#include "app/install/GameInstaller.h"
 #include "app/install/GameMatchWindows.h"
 
+#include "app/services/game/VorlinkConnectionManager.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
@@ -12,6 +15,9 @@
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
+#include "app/states/startup/PromoAdsSeams.h"
+#include "app/tables/Feature.h"
+#include "app/tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/SceneReference.h"
 #include "match/driver/MatchScene.h"
@@ -20,6 +26,7 @@
 #include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/engine/Engine.h"
+#include "platform/ads/AdMediationSdk.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
 #include "wallet/IInAppPurchasesService.h"
@@ -52,8 +59,6 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<States::IGameWindows>().FromInstance(&Windows).AsSingle();
     container.Bind<Match::IMatchFlowWindows>().FromInstance(&Windows).AsSingle();
     container.Bind<States::ITutorialStarter>().FromInstance(&Tutorials).AsSingle();
-    container.Bind<States::IAdPreloader>().FromInstance(&Ads).AsSingle();
-    container.Bind<Match::IAdsServiceLocator>().FromInstance(&Ads).AsSingle();
     container.Bind<States::ILevelUpManager>().FromInstance(&LevelUps).AsSingle();
     container.Bind<States::IRatePrompt>().FromInstance(&RatePrompt).AsSingle();
     container.Bind<Match::IRatePopupService>().FromInstance(&RatePrompt).AsSingle();
@@ -87,6 +92,18 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
         claimsNode->AddComponent<Services::RewardTokenClaimManager>());
     claims->Construct(*backend, {nullptr, &Statistics, userSettings, {}});
 
+    // The game's ad stack, over the offline connection.
+    container.Bind<Orvex::Net::VorlinkComm>().FromInstance(comm.get()).AsSingle();
+    container.Bind<Services::GameNetworkServicesManager>().FromInstance(backend.get()).AsSingle();
+    container.Bind<Services::ServerTimestampConverter>().AsSingle();
+    container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
+    container.Bind<Orvex::ZQAdsImplementation::ITargetedAdsConsent>().FromInstance(&AdsConsent).AsSingle();
+    container.Bind<Orvex::Qbx::IQbxServiceRemoteBackend>().FromInstance(&WalletBackend).AsSingle();
+    for (const Install::GameBindingRow& row : Install::GameBindingRows) {
+        (void)Install::BindGameAdsRow(container, row.Number, Install::BindingLifetime::Single);
+    }
+    Platform::Ads::AdMediation::SetCurrent(&AdNetwork);
+
     States::MainMenuFlowController::Instance()->Inject(container);
     // The match-flow windows' seams: the main menu's flow and the state the
     // matchmaking window hands over to (the tier cards stay the program's).
@@ -102,6 +119,7 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
 }
 
 HeadlessApplication::~HeadlessApplication() {
+    if (&Platform::Ads::AdMediation::Current() == &AdNetwork) Platform::Ads::AdMediation::SetCurrent(nullptr);
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(nullptr);
     if (Orvex::Qbx::Wallet::Implementation() == &Wallet) Orvex::Qbx::Wallet::SetImplementation(nullptr);
     HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, nullptr, &Http, &ButtonSounds}.Remove();
@@ -131,6 +149,15 @@ void HeadlessApplication::Start() {
     manager->Inject(container);
     manager->SetMatchScene(Orvex::Core::SceneReference(Match::MatchScene::SceneName));
     manager->Initialize();
+
+    auto& ads = container.Resolve<States::IAdsServiceLocator>();
+    ads.Initialize(container);
+    if (Configuration::KillSwitchChecker::IsFeatureActive(Configuration::Feature::Interstitials())) {
+        ads.AdProvider().Setup();
+        if (States::IAdsManager* interstitial = ads.GetAdManagerOrNull(States::AdManagerType::Interstitial)) {
+            interstitial->Initialize();
+        }
+    }
 
     using namespace States;
     States::MatchUnloadState::SetMainMenuState<MainMenuState>();

@@ -68,8 +68,12 @@ public:
     HeadlessApplication& operator=(const HeadlessApplication&) = delete;
 
     // Loads the game scene (the game manager, injected and initialised, its
-    // match scene "Match"), then registers the states and starts the state
-    // machine, which enters the main menu over the next frames.
+    // match scene "Match"), builds the ad stack and starts the ad network's
+    // initialisation with the interstitial manager when the interstitials'
+    // switch is on (the road has no ads step: the progressive and extra-card
+    // videos, whose states come from the backend, stay off), then registers
+    // the states and starts the state machine, which enters the main menu
+    // over the next frames.
     void Start();
 
     [[nodiscard]] Platform::DiContainer& Container() noexcept { return container; }
@@ -84,7 +88,13 @@ public:
     UI::GameWindowServices WindowServices;
     Install::GameSetBreakWindows SetBreakWindows;
     HeadlessTutorialStarter Tutorials;
-    HeadlessAdStack Ads;
+    // The ad network the game's ad stack plays through: it initialises and
+    // serves nothing. Current for the application's lifetime.
+    HeadlessAdMediationSdk AdNetwork;
+    // No consent record: no personalised ads.
+    HeadlessTargetedAdsConsent AdsConsent;
+    // The wallet server the ad rewards would be claimed from: never reached.
+    OfflineQbxRemoteBackend WalletBackend;
     HeadlessLevelUpManager LevelUps;
     HeadlessRatePrompt RatePrompt;
     HeadlessAccountDeletion AccountDeletion;

@@ -18,20 +18,6 @@ void HeadlessAdMediationSdk::Init(const std::string&, const std::vector<Platform
     });
 }
 
-Platform::Task<void> HeadlessAdsManager::SendGetCyclicVideoAdsStateRequest() {
-    ++stateRequests_;
-    return Platform::Task<void>::CompletedTask();
-}
-
-HeadlessAdsManager& HeadlessAdStack::Manager(States::AdManagerType type) {
-    switch (type) {
-        case States::AdManagerType::ProgressiveAds: return progressive_;
-        case States::AdManagerType::GachaAcceleration: return gachaAcceleration_;
-        case States::AdManagerType::Interstitial: return interstitial_;
-        case States::AdManagerType::ExtraCard: break;
-    }
-    return extraCard_;
-}
 
 Platform::Task<bool> HeadlessAccountDeletion::ShowAccountDeletionWarningPopupIfScheduled() {
     ++checks;

@@ -11,6 +11,7 @@
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
+#include "monetization/ads/AdsInterfaces.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "promo/game/PromoGameSeams.h"
 #include "wallet/IWallet.h"
@@ -35,66 +36,10 @@ private:
     int attempts = 0;
 };
 
-// An ad manager without ads: initialising is counted, and its cycle-state
-// request (when it has cycles) completes at once.
-class HeadlessAdsManager final : public States::IAdsManager, private States::ICustomAdsStateResolver {
+// The targeted-ads consent of a program without a consent record: none given.
+class HeadlessTargetedAdsConsent final : public Orvex::ZQAdsImplementation::ITargetedAdsConsent {
 public:
-    explicit HeadlessAdsManager(bool hasCycles) : hasCycles_(hasCycles) {}
-
-    void Initialize() override { ++initializations_; }
-    [[nodiscard]] States::ICustomAdsStateResolver* StateResolver() override { return hasCycles_ ? this : nullptr; }
-    [[nodiscard]] int Initializations() const noexcept { return initializations_; }
-    [[nodiscard]] int StateRequests() const noexcept { return stateRequests_; }
-
-private:
-    [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override;
-
-    bool hasCycles_;
-    int initializations_ = 0;
-    int stateRequests_ = 0;
-};
-
-// The ad-mediation SDK stand-in: initialised as soon as it is set up.
-class HeadlessAdProvider final : public States::IAdProvider {
-public:
-    void Setup() override { ++setups_; }
-    [[nodiscard]] bool IsInitialized() const override { return setups_ > 0; }
-    [[nodiscard]] int Setups() const noexcept { return setups_; }
-
-private:
-    int setups_ = 0;
-};
-
-// The ad stack without an ad network, for corva-match's road (the game
-// installer binds the game's stack): the preload requests are counted, no ad
-// ever loads; the four managers only count their initialisation. The match
-// flow sees no interstitial ads manager, so it never shows an interstitial.
-class HeadlessAdStack final : public States::IAdsServiceLocator, public Match::IAdsServiceLocator {
-public:
-    [[nodiscard]] Match::IInterstitialAdsManager* GetInterstitialAdsManagerOrNull() override { return nullptr; }
-    void PreloadInterstitial() override { ++interstitials; }
-    void PreloadProgressiveRewardedVideo() override { ++rewardedVideos; }
-    [[nodiscard]] int InterstitialPreloads() const noexcept { return interstitials; }
-    [[nodiscard]] int RewardedVideoPreloads() const noexcept { return rewardedVideos; }
-
-    [[nodiscard]] HeadlessAdProvider& AdProvider() override { return provider_; }
-    [[nodiscard]] States::IAdsManager* GetAdManagerOrNull(States::AdManagerType type) override {
-        return &Manager(type);
-    }
-    [[nodiscard]] HeadlessAdsManager& Manager(States::AdManagerType type);
-    // The provider and the managers are members: nothing to build.
-    void Initialize(Platform::DiContainer&) override { ++initializations; }
-    [[nodiscard]] int Initializations() const noexcept { return initializations; }
-
-private:
-    int initializations = 0;
-    int interstitials = 0;
-    int rewardedVideos = 0;
-    HeadlessAdProvider provider_;
-    HeadlessAdsManager progressive_{true};
-    HeadlessAdsManager gachaAcceleration_{false};
-    HeadlessAdsManager interstitial_{false};
-    HeadlessAdsManager extraCard_{true};
+    [[nodiscard]] bool GetTargetedAdsConsent() const override { return false; }
 };
 
 // The ad-mediation SDK of an ad network with nothing to serve, for headless

@@ -6,7 +6,9 @@
 #include "duvessa_user.pb.h"
 #include "platform/engine/Random.h"
 #include "platform/routines/Enumerator.h"
+#include "platform/util/Exceptions.h"
 #include "simulation/math/ZRFloat.h"
+#include "wallet/QbxResults.h"
 
 namespace Corvalis::Headless {
 
@@ -23,6 +25,26 @@ Platform::Enumerator PublishGrantNextFrame(std::weak_ptr<OfflineMatchmakingEntry
 }
 
 }  // namespace
+
+bool OfflineQbxRemoteBackend::CanPerformTransaction(const Orvex::Qbx::TransactionPtr&,
+                                                    Orvex::Qbx::TransactionErrorPtr& error) {
+    error = std::make_shared<Orvex::Qbx::GeneralTransactionError>(Orvex::Qbx::GeneralTransactionErrorType::InvalidSetup);
+    return false;
+}
+
+Platform::Task<Orvex::Qbx::QbxUpdate> OfflineQbxRemoteBackend::ProcessSoftPurchaseTransaction(
+    Orvex::Qbx::TransactionPtr, std::optional<Orvex::Qbx::AssociatedData>) {
+    return Platform::Task<Orvex::Qbx::QbxUpdate>::FromException(
+        std::make_exception_ptr(Platform::InvalidOperationException(OfflineMessage)));
+}
+
+Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult>
+OfflineQbxRemoteBackend::ProcessInAppPurchaseTransaction(Orvex::Qbx::TransactionPtr,
+                                                         Orvex::InAppPurchasing::Transaction,
+                                                         std::optional<Orvex::Qbx::AssociatedData>) {
+    return Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult>::FromException(
+        std::make_exception_ptr(Platform::InvalidOperationException(OfflineMessage)));
+}
 
 OfflineMatchmakingEntry::~OfflineMatchmakingEntry() = default;
 

@@ -11,6 +11,7 @@
 #include "platform/http/HttpClient.h"
 #include "platform/net/ISocket.h"
 #include "platform/util/EventSource.h"
+#include "wallet/remote/IQbxServiceRemoteBackend.h"
 
 // The network's side of a bot match for headless programs, without a
 // network: the matchmaking entry always grants a bot match, the match's
@@ -44,6 +45,46 @@ private:
     std::string lastToken;
     // Read by the pending grant, which publishes nothing once it is gone.
     std::shared_ptr<OfflineMatchmakingEntry*> self = std::make_shared<OfflineMatchmakingEntry*>(this);
+};
+
+// The wallet service's link to a server that is never reached: no message
+// is sent or applied, no transaction may run (InvalidSetup) and a
+// transaction that runs anyway faults with "The wallet backend is offline.".
+// The reward resolvers of the ad stack hold it; without an ad nothing asks.
+class OfflineQbxRemoteBackend final : public Orvex::Qbx::IQbxServiceRemoteBackend {
+public:
+    static constexpr const char* OfflineMessage = "The wallet backend is offline.";
+
+    [[nodiscard]] bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr& transaction,
+                                             Orvex::Qbx::TransactionErrorPtr& error) override;
+    [[nodiscard]] bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override { return false; }
+    [[nodiscard]] Platform::Task<Orvex::Qbx::QbxUpdate> ProcessSoftPurchaseTransaction(
+        Orvex::Qbx::TransactionPtr transaction, std::optional<Orvex::Qbx::AssociatedData> associatedData) override;
+    [[nodiscard]] Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
+        Orvex::Qbx::TransactionPtr transaction, Orvex::InAppPurchasing::Transaction purchaseTransaction,
+        std::optional<Orvex::Qbx::AssociatedData> associatedData) override;
+    [[nodiscard]] std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseSuccess(
+        const Orvex::Qbx::TransactionPtr&, const Orvex::InAppPurchasing::Transaction&,
+        const std::optional<Orvex::Qbx::AssociatedData>&) override {
+        return std::nullopt;
+    }
+    [[nodiscard]] std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseFailure(
+        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
+        const std::optional<Orvex::Qbx::AssociatedData>&, std::int32_t, const std::string&) override {
+        return std::nullopt;
+    }
+    [[nodiscard]] std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseCancellation(
+        const Orvex::Qbx::TransactionPtr&, const std::optional<std::string>&,
+        const std::optional<Orvex::Qbx::AssociatedData>&) override {
+        return std::nullopt;
+    }
+    [[nodiscard]] bool ProcessesInAppPurchaseTransactions() override { return false; }
+    void RequestWalletState() override {}
+    void SetSendMessageCallback(Orvex::Qbx::SendMessageCallbackFunction) override {}
+    std::optional<Orvex::Qbx::QbxUpdate> ReceiveMessage(std::uint64_t, std::string_view,
+                                                        const Orvex::Qbx::Text&) override {
+        return std::nullopt;
+    }
 };
 
 // The per-match statistics as the reward claim reads them: the match's

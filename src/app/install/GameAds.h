@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/install/GameInstaller.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "windows/menus/ShopSeams.h"
 
@@ -8,6 +9,16 @@ class AdsServiceLocator;
 }
 
 namespace Corvalis::Install {
+
+// Binds row `number` of the game's bindings (GameBindingRows) when it is one
+// of the ad stack's, with `lifetime`: the mediation app keys (from the
+// environment's settings), the failed-show popup, the two network managers,
+// the reward calculator with the offer screens' icons, the interstitial
+// rules, the three reward resolvers, the stack's locator with the seams the
+// start-up, the match flow, the shop, the card-pack and the offer screens see
+// it through, the extra-card rules and the hooks around an ad on screen
+// (rows 22 to 32 and 34). False, binding nothing, for any other row.
+bool BindGameAdsRow(Platform::DiContainer& container, int number, BindingLifetime lifetime);
 
 // The ads initialisation's extra-card switch: the game's extra-card rule
 // (Ads::ExtraCardConditionValidator::IsFeatureEnabled, the progressive-ads

@@ -79,6 +79,9 @@ inline constexpr const char* UnregisteredWindowsWarning =
 // table (from 1).
 inline constexpr int TutorialMatchStateRow = 18;
 
+// The backend connection the container keeps, as the shared object it is.
+std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(Platform::DiContainer& container);
+
 // Sets `binding` to live as `lifetime` says (a from-instance binding is
 // already one instance: only its creation at the build is set).
 template <class Builder>

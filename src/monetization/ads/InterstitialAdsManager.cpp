@@ -19,6 +19,14 @@ InterstitialAdsManager::InterstitialAdsManager(::Corvalis::Install::IDependencyR
     dismissed_ = AdListener().OnAdDismissedCallback().Subscribe([this] { OnAdDismissed(); });
 }
 
+void InterstitialAdsManager::ShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown) {
+    if (!IsInitialized()) {
+        if (onShown) onShown(false);
+        return;
+    }
+    AdsManager::ShowAd(std::move(parameters), std::move(onShown));
+}
+
 void InterstitialAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomParameters> parameters,
                                             AdShowCallback onShown) {
     if (conditionValidator_.CanShowAd()) {
@@ -30,7 +38,10 @@ void InterstitialAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomParamet
 
 void InterstitialAdsManager::ForceShowAd(std::optional<Zq::Ads::CustomParameters> parameters,
                                          AdShowCallback onShown) {
-    if (!IsInitialized()) return;
+    if (!IsInitialized()) {
+        if (onShown) onShown(false);
+        return;
+    }
     // A replaced caller would otherwise wait for ever.
     AnswerPending(false);
     showAdCallback_ = std::move(onShown);

@@ -20,7 +20,9 @@ namespace Orvex::ZQAdsImplementation {
 //    handler's OnAdFinished;
 //  - the SDK then fails to display it: the validator hears OnAdShown(false)
 //    and the callback gets false (no close will come);
-//  - a second show while one is pending answers the first caller false.
+//  - a second show while one is pending answers the first caller false;
+//  - before Initialize nothing is shown and the callback gets false at once
+//    (the match flow waits for the answer before it leaves the match).
 // Main thread only.
 class InterstitialAdsManager final : public AdsManager<InterstitialAdsManager> {
 public:
@@ -30,7 +32,10 @@ public:
                            std::unique_ptr<IAdsListener> listener);
 
     [[nodiscard]] IAdConditionValidator& ConditionValidator() noexcept { return conditionValidator_; }
-    // As ShowAd, without asking the validator (still nothing before Initialize).
+    // AdsManager::ShowAd, answering false at once before Initialize.
+    void ShowAd(std::optional<Zq::Ads::CustomParameters> parameters = std::nullopt, AdShowCallback onShown = nullptr);
+    // As ShowAd, without asking the validator; before Initialize it shows
+    // nothing and answers false at once.
     void ForceShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown);
     // Whether a caller waits for the current interstitial's end.
     [[nodiscard]] bool HasPendingShowCallback() const noexcept { return static_cast<bool>(showAdCallback_); }

@@ -89,6 +89,17 @@ TEST_F(Interstitials, ARefusedShowAnswersFalseAtOnceAndDoesNothingElse) {
     EXPECT_EQ(validator.asked, 1);
 }
 
+TEST_F(Interstitials, AShowOnAManagerNeverInitialisedAnswersFalseAtOnce) {
+    ads::InterstitialAdsManager uninitialised(resolver, *provider, std::make_unique<ads::InterstitialAdsListener>());
+    Answers answers;
+    uninitialised.ShowAd(std::nullopt, Record(answers));
+    uninitialised.ForceShowAd(std::nullopt, Record(answers));
+    EXPECT_EQ(answers, (Answers{false, false}));
+    EXPECT_EQ(sdk.CountOf("ShowInterstitial"), 0);
+    EXPECT_EQ(callbacks.started, 0);
+    EXPECT_FALSE(uninitialised.HasPendingShowCallback());
+}
+
 TEST_F(Interstitials, AnAcceptedShowIsAnsweredTrueOnCloseAfterTheNextPreloadStarted) {
     Answers answers;
     bool preloadingAtClose = false;

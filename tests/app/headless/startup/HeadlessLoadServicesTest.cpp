@@ -44,6 +44,76 @@ namespace PS = Orvex::PromoSystem;
 namespace S = Corvalis::States;
 using Corvalis::States::AdManagerType;
 
+// An ad manager without ads: initialising is counted, and its cycle-state
+// request (when it has cycles) completes at once.
+class CountingAdsManager final : public S::IAdsManager, private S::ICustomAdsStateResolver {
+public:
+    explicit CountingAdsManager(bool hasCycles) : hasCycles_(hasCycles) {}
+
+    void Initialize() override { ++initializations_; }
+    [[nodiscard]] S::ICustomAdsStateResolver* StateResolver() override { return hasCycles_ ? this : nullptr; }
+    [[nodiscard]] int Initializations() const noexcept { return initializations_; }
+    [[nodiscard]] int StateRequests() const noexcept { return stateRequests_; }
+
+private:
+    [[nodiscard]] Platform::Task<void> SendGetCyclicVideoAdsStateRequest() override {
+        ++stateRequests_;
+        return Platform::Task<void>::CompletedTask();
+    }
+
+    bool hasCycles_;
+    int initializations_ = 0;
+    int stateRequests_ = 0;
+};
+
+// The ad-mediation SDK stand-in: initialised as soon as it is set up.
+class CountingAdProvider final : public S::IAdProvider {
+public:
+    void Setup() override { ++setups_; }
+    [[nodiscard]] bool IsInitialized() const override { return setups_ > 0; }
+    [[nodiscard]] int Setups() const noexcept { return setups_; }
+
+private:
+    int setups_ = 0;
+};
+
+// The ad stack without an ad network: the preload requests are counted, no ad
+// ever loads; the four managers only count their initialisation.
+class CountingAdStack final : public S::IAdsServiceLocator {
+public:
+    void PreloadInterstitial() override { ++interstitials; }
+    void PreloadProgressiveRewardedVideo() override { ++rewardedVideos; }
+    [[nodiscard]] int InterstitialPreloads() const noexcept { return interstitials; }
+    [[nodiscard]] int RewardedVideoPreloads() const noexcept { return rewardedVideos; }
+
+    [[nodiscard]] CountingAdProvider& AdProvider() override { return provider_; }
+    [[nodiscard]] S::IAdsManager* GetAdManagerOrNull(S::AdManagerType type) override {
+        return &Manager(type);
+    }
+    [[nodiscard]] CountingAdsManager& Manager(S::AdManagerType type) {
+        switch (type) {
+            case S::AdManagerType::ProgressiveAds: return progressive_;
+            case S::AdManagerType::GachaAcceleration: return gachaAcceleration_;
+            case S::AdManagerType::Interstitial: return interstitial_;
+            case S::AdManagerType::ExtraCard: break;
+        }
+        return extraCard_;
+    }
+    // The provider and the managers are members: nothing to build.
+    void Initialize(Platform::DiContainer&) override { ++initializations; }
+    [[nodiscard]] int Initializations() const noexcept { return initializations; }
+
+private:
+    int initializations = 0;
+    int interstitials = 0;
+    int rewardedVideos = 0;
+    CountingAdProvider provider_;
+    CountingAdsManager progressive_{true};
+    CountingAdsManager gachaAcceleration_{false};
+    CountingAdsManager interstitial_{false};
+    CountingAdsManager extraCard_{true};
+};
+
 // The chain from the promotion load to the main menu as a headless program
 // runs it: the promotion engine itself over the stand-in delegates (in-memory
 // promotion records), the stand-in ad stack, the game's privacy service over
@@ -126,7 +196,7 @@ protected:
     CorvaTest::FakeAppStateSeams seams;
     CorvaTest::FakePendingPurchaseHandler purchases;
     Corvalis::Headless::HeadlessPromoDelegates delegates;
-    Corvalis::Headless::HeadlessAdStack ads;
+    CountingAdStack ads;
     Corvalis::Install::GameExtraCardFeature extraCard;
     Corvalis::Headless::HeadlessAdImpressionAnalytics analytics;
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
