@@ -153,7 +153,7 @@ constexpr std::array<DebugMenuProperty, DebugMenuPropertyCount> Properties = {{
     {"PromoMonth", "PromoParameters", T::Int, 0, NoRange, S::TuningParameter},
     {"PromoYear", "PromoParameters", T::Int, 0, NoRange, S::TuningParameter},
     {"TotalMatchesToSkipSetBreak", "Gameplay", T::Int, 0, NoRange, S::TuningParameter},
-    {"CurrentSet", "General", T::Int, -10, Range(1, 8), S::OptionSets},
+    {CurrentSetPropertyName, "General", T::Int, -10, Range(1, 8), S::OptionSets},
     {"SkipAllTutorials", "Developer Settings", T::Bool, -2, NoRange, S::DeveloperSwitch},
     {"UseDebugConfig", "Developer Settings", T::Bool, 0, NoRange, S::DeveloperSwitch},
     {"FasterSetBreakRules", "Developer Settings", T::Bool, 0, NoRange, S::DeveloperSwitch},
