@@ -2,9 +2,17 @@
 
 #include <utility>
 
+#include "accounts/SocialServicesManager.h"
 #include "analytics/OstrelDatadog.h"
+#include "analytics/game/BrelmontOstrelInitializer.h"
+#include "analytics/game/EnvironmentsDefinition.h"
+#include "analytics/game/OstrelBrelmontEventFactory.h"
+#include "analytics/game/OstrelExternalIdUpdateReporter.h"
 #include "app/tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
+#include "net/backend/VorlinkComm.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/GameObject.h"
 
 namespace Corvalis::Install {
 
@@ -18,9 +26,8 @@ const Configuration::CorvaEnvironmentSettings* SelectedSettings() {
 }  // namespace
 
 std::optional<Orvex::Ostrel::EnvironmentProperties> GameAnalytics::EnvironmentFromSettings() {
-    const auto* settings = SelectedSettings();
-    if (settings == nullptr || settings->OstrelApiKey().empty()) return std::nullopt;
-    return Orvex::Ostrel::EnvironmentProperties(settings->OstrelApiKey(), settings->OstrelHmacKey());
+    using Orvex::Ostrel::EnvironmentsDefinition;
+    return EnvironmentsDefinition::GetEnvironmentProperties(EnvironmentsDefinition::CurrentAnalyticsEnvironment());
 }
 
 std::string GameAnalytics::IntakeDomainSuffixFromSettings() {
@@ -57,6 +64,42 @@ void GameAnalytics::Queue(const std::string& eventType, const std::string& json)
 
 void GameAnalytics::QueuePrizeRoadClick(const Commerce::PrizeRoadClick& event) {
     static_cast<void>(client_->Queue(Commerce::PrizeRoadClick::EventType, event.ToJson()));
+}
+
+void GameAnalyticsInitializer::AddOnInitializeEvent(std::function<void()> action) {
+    Orvex::Ostrel::BrelmontOstrelInitializer::AddOnInitializeEvent(std::move(action));
+}
+
+void GamePrivacyConsentReporter::ReportPrivacyPolicyConsent(const std::string& step, const std::string& clickResult,
+                                                            const std::string& context) {
+    Orvex::Ostrel::OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent(step, clickResult, context);
+}
+
+namespace {
+
+// The container's handle on the set-up node's initializer (the engine owns it).
+struct GameAnalyticsSetup {
+    Platform::Handle<Orvex::Ostrel::BrelmontOstrelInitializer> initializer;
+};
+
+}  // namespace
+
+void BindGameAnalyticsSetup(Platform::DiContainer& container) {
+    container.Bind<GameAnalyticsSetup>()
+        .FromMethod([](Platform::DiContainer& d) {
+            auto* node = Platform::GameObject::Create("BrelmontOstrelInitializer");
+            Platform::Object::DontDestroyOnLoad(node);
+            Orvex::Net::VorlinkComm& comm = d.Resolve<Orvex::Net::VorlinkComm>();
+            auto* reporter = node->AddComponent<Orvex::Ostrel::OstrelExternalIdUpdateReporter>();
+            reporter->Construct(comm, d.Resolve<Orvex::Social::SocialServicesManager>());
+            auto* initializer = node->AddComponent<Orvex::Ostrel::BrelmontOstrelInitializer>();
+            initializer->Construct(comm);
+            return std::make_shared<GameAnalyticsSetup>(GameAnalyticsSetup{initializer});
+        })
+        .AsSingle()
+        .NonLazy();
+    container.BindIfNotBound<UI::IAnalyticsInitializer>().To<GameAnalyticsInitializer>().AsSingle();
+    container.BindIfNotBound<UI::IPrivacyConsentReporter>().To<GamePrivacyConsentReporter>().AsSingle();
 }
 
 }  // namespace Corvalis::Install
