@@ -81,12 +81,16 @@ TEST_F(GameAnalyticsSetupTest, ATestingBuildPostsItsClientInitPairSignedWithTheS
     EXPECT_EQ(ostrel.UserId(), "u-42");
     EXPECT_TRUE(ostrel.Started());
     // The client-init event is sent on its own at once; the rest at the next step.
+    auto settle = [&] {
+        ostrel.WaitForTransmissions();
+        Frames(1);
+    };
     ASSERT_TRUE(FramesUntil([&] {
-        SettleSends();
+        settle();
         return ostrel.QueuedCount() >= 2 && !Posts().empty();
     }));
     ASSERT_TRUE(FireTimer());
-    SettleSends();
+    settle();
 
     const auto posts = Posts();
     ASSERT_EQ(posts.size(), 2u);
