@@ -19,19 +19,23 @@ namespace Orvex::Ostrel {
 
 namespace {
 
+// The process-wide set-up state (main thread), cleared with every engine.
 struct InitializeState {
     bool isInitialized = false;
+    // The callbacks waiting for the next set-up, in the order they were added.
     std::vector<std::function<void()>> onInitializeCompletedEvent;
 };
 
+InitializeState initializeState;
+
+const bool resetRegistered = [] {
+    Platform::Engine::RegisterTeardownHook([] { initializeState = InitializeState{}; });
+    return true;
+}();
+
 InitializeState& State() {
-    static InitializeState state;
-    static const bool hooked = [] {
-        Platform::Engine::RegisterTeardownHook([] { State() = InitializeState{}; });
-        return true;
-    }();
-    (void)hooked;
-    return state;
+    (void)resetRegistered;
+    return initializeState;
 }
 
 }  // namespace
