@@ -12,6 +12,7 @@
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 
 namespace Corvalis::Install {
@@ -77,9 +78,20 @@ void GamePrivacyConsentReporter::ReportPrivacyPolicyConsent(const std::string& s
 
 namespace {
 
-// The container's handle on the set-up node's initializer (the engine owns it).
-struct GameAnalyticsSetup {
-    Platform::Handle<Orvex::Ostrel::BrelmontOstrelInitializer> initializer;
+// The container's hold on the set-up node (the engine owns it): the node goes
+// with the container, whose connection its listeners are on, so that a later
+// container's node is the only one that sets the client up.
+class GameAnalyticsSetup {
+public:
+    explicit GameAnalyticsSetup(Platform::GameObject* node) : node_(node) {}
+    ~GameAnalyticsSetup() {
+        if (Platform::Engine::TryCurrent() != nullptr) Platform::Object::Destroy(node_.Get());
+    }
+    GameAnalyticsSetup(const GameAnalyticsSetup&) = delete;
+    GameAnalyticsSetup& operator=(const GameAnalyticsSetup&) = delete;
+
+private:
+    Platform::Handle<Platform::GameObject> node_;
 };
 
 }  // namespace
@@ -94,7 +106,7 @@ void BindGameAnalyticsSetup(Platform::DiContainer& container) {
             reporter->Construct(comm, d.Resolve<Orvex::Social::SocialServicesManager>());
             auto* initializer = node->AddComponent<Orvex::Ostrel::BrelmontOstrelInitializer>();
             initializer->Construct(comm);
-            return std::make_shared<GameAnalyticsSetup>(GameAnalyticsSetup{initializer});
+            return std::make_shared<GameAnalyticsSetup>(node);
         })
         .AsSingle()
         .NonLazy();

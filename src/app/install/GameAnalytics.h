@@ -72,10 +72,11 @@ public:
 };
 
 // Binds the analytics set-up per session: the node "BrelmontOstrelInitializer"
-// (kept across scene loads; the engine owns it) with the initializer and the
-// external-id reporter over the container's backend connection and social
-// services manager, made when the container finishes building (before any
-// session is asked for); and the account windows' two analytics seams.
+// (kept across scene loads, destroyed with the container; the engine owns it)
+// with the initializer and the external-id reporter over the container's
+// backend connection and social services manager, made when the container
+// finishes building (before any session is asked for); and the account
+// windows' two analytics seams.
 void BindGameAnalyticsSetup(Platform::DiContainer& container);
 
 }  // namespace Corvalis::Install
