@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/util/EventSource.h"

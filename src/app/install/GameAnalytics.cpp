@@ -79,13 +79,14 @@ void GamePrivacyConsentReporter::ReportPrivacyPolicyConsent(const std::string& s
 namespace {
 
 // The container's hold on the set-up node (the engine owns it): the node goes
-// with the container, whose connection its listeners are on, so that a later
-// container's node is the only one that sets the client up.
+// with the container, at once, so that no listener outlives the connection and
+// the social services manager the container owned, and a later container's
+// node is the only one that sets the client up.
 class GameAnalyticsSetup {
 public:
     explicit GameAnalyticsSetup(Platform::GameObject* node) : node_(node) {}
     ~GameAnalyticsSetup() {
-        if (Platform::Engine::TryCurrent() != nullptr) Platform::Object::Destroy(node_.Get());
+        if (Platform::Engine::TryCurrent() != nullptr) Platform::Object::DestroyImmediate(node_.Get());
     }
     GameAnalyticsSetup(const GameAnalyticsSetup&) = delete;
     GameAnalyticsSetup& operator=(const GameAnalyticsSetup&) = delete;
