@@ -17,8 +17,9 @@ public:
 
     // "app_termination" (an empty object), sent at once with no callback.
     static void ReportAnr();
-    // "client_init" (completed from the device defaults, possibly frames
-    // later) and then "client_init_extended", queued.
+    // "client_init" and then "client_init_extended", queued. The first is
+    // completed from the device defaults, possibly frames later, so it may
+    // reach the client after the second (the intake keys events by type).
     static void ReportClientInitEvent();
     static void ReportPrivacyPolicyConsent(const std::string& step, const std::string& clickResult,
                                            const std::string& context);
