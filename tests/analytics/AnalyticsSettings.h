@@ -30,8 +30,8 @@ public:
         std::string names;
         for (const char* name : {"Development", "Testing", "Staging", "Production"}) {
             const std::string resource = std::string(name) + "AnalyticsSettings";
-            Write(resource, R"({"type":"CorvaEnvironmentSettings","data":{"displayName":")" + std::string(name) +
-                                "\"" + extraMembers + "}}");
+            Write(resource, R"({"type":"CorvaEnvironmentSettings","data":{"displayName":")" +
+                                std::string(name) + "\"" + extraMembers + "}}");
             names += (names.empty() ? "\"" : ",\"") + resource + "\"";
         }
         Write("BuildEnvironmentRouter", R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":")" +
@@ -45,10 +45,11 @@ public:
     AnalyticsSettings& operator=(const AnalyticsSettings&) = delete;
 
     // The four intake keys of the repository's settings, as JSON members.
-    [[nodiscard]] static std::string FourKeys(const std::string& stagingApiKey, const std::string& stagingHmacKey) {
-        return R"(,"ostrelStagingApiKey":")" + stagingApiKey + R"(","ostrelStagingHmacKey":")" + stagingHmacKey +
-               R"(","ostrelProductionApiKey":")" + TestProductionApiKey + R"(","ostrelProductionHmacKey":")" +
-               TestProductionHmacKey + "\"";
+    [[nodiscard]] static std::string FourKeys(const std::string& stagingApiKey,
+                                              const std::string& stagingHmacKey) {
+        return R"(,"ostrelStagingApiKey":")" + stagingApiKey + R"(","ostrelStagingHmacKey":")" +
+               stagingHmacKey + R"(","ostrelProductionApiKey":")" + TestProductionApiKey +
+               R"(","ostrelProductionHmacKey":")" + TestProductionHmacKey + "\"";
     }
 
 private:

@@ -128,9 +128,9 @@ TEST_F(BrelmontOstrelInitializerTest, TwoSessionsQueueTwoClientInitPairsAndKeepO
     EXPECT_EQ(CountOf("client_init"), 2u);
     EXPECT_EQ(CountOf("client_init_extended"), 2u);
     EXPECT_EQ(client.SentEvents().size(), 4u);
-    EXPECT_EQ(client.Calls(), (std::vector<std::string>{SetupCall(TestApiKey, TestHmacKey, "u-1", "as-1"), "Start()",
-                                                       SetupCall(TestApiKey, TestHmacKey, "u-1", "as-2"),
-                                                       "Start()"}));
+    EXPECT_EQ(client.Calls(),
+              (std::vector<std::string>{SetupCall(TestApiKey, TestHmacKey, "u-1", "as-1"), "Start()",
+                                        SetupCall(TestApiKey, TestHmacKey, "u-1", "as-2"), "Start()"}));
 
     client.ClearCalls();
     GetEngine().SetApplicationPause(true);
@@ -151,7 +151,8 @@ TEST_F(BrelmontOstrelInitializerTest, TwoSessionsQueueTwoClientInitPairsAndKeepO
 TEST_F(BrelmontOstrelInitializerTest, AddOnInitializeEventRunsOnceBeforeAndAfterTheFirstSetUp) {
     std::vector<std::string> runs;
     EXPECT_FALSE(BrelmontOstrelInitializer::IsInitialized());
-    BrelmontOstrelInitializer::AddOnInitializeEvent([&] { runs.push_back("before:" + client.Calls().back()); });
+    BrelmontOstrelInitializer::AddOnInitializeEvent(
+        [&] { runs.push_back("before:" + client.Calls().back()); });
     GetEngine().SetApplicationPause(true);
     Frames(1);
     EXPECT_TRUE(runs.empty());
@@ -175,7 +176,9 @@ TEST_F(BrelmontOstrelInitializerTest, AddOnInitializeEventRunsOnceBeforeAndAfter
 class BrelmontOstrelInitializerWithoutKeysTest : public BrelmontOstrelInitializerTest {
 protected:
     // A Production build whose settings carry only a staging key.
-    void SetUp() override { UseBuild("Production", std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey + "\""); }
+    void SetUp() override {
+        UseBuild("Production", std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey + "\"");
+    }
 };
 
 TEST_F(BrelmontOstrelInitializerWithoutKeysTest, TheClientIsNotSetUpAndADestroyedInitializerHearsNothing) {
@@ -208,10 +211,11 @@ TEST_F(BrelmontOstrelInitializerTest, FactoryBuildsEachEventWithItsFields) {
     };
     const std::vector<Case> cases = {
         {[] { OstrelBrelmontEventFactory::ReportAnr(); }, "app_termination", "{}", true},
-        {[] { OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent("click", "privacy_policy", "login_menu"); },
+        {[] {
+             OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent("click", "privacy_policy", "login_menu");
+         },
          "privacy_policy_consent",
-         R"({"click_result":"privacy_policy","context":"login_menu","step":"click"})",
-         false},
+         R"({"click_result":"privacy_policy","context":"login_menu","step":"click"})", false},
         {[] { OstrelBrelmontEventFactory::ReportTutorialEvent("serve_done"); }, "tutorial_funnel",
          R"({"step":"serve_done"})", false},
         {[] { OstrelBrelmontEventFactory::ReportExternalIdUpdateEvent(std::string("fb-1"), "facebook"); },

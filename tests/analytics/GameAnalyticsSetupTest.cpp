@@ -30,7 +30,8 @@ protected:
     GameAnalyticsSetupTest() {
         settings = std::make_unique<AnalyticsSettings>(
             "Testing", AnalyticsSettings::FourKeys(TestApiKey, TestHmacKey) +
-                           R"(,"ostrelIntakeDomainSuffix":".intake.test:)" + std::to_string(server.Port()) + "\"");
+                           R"(,"ostrelIntakeDomainSuffix":".intake.test:)" + std::to_string(server.Port()) +
+                           "\"");
         Orvex::Ostrel::OstrelClient::Services services;
         services.HttpClient = http.get();
         services.MakeTimer = timers.Factory();
@@ -103,7 +104,8 @@ TEST_F(GameAnalyticsSetupTest, ATestingBuildPostsItsClientInitPairSignedWithTheS
             if (!EventsOfType(post.body, type).empty()) types.push_back(type);
         }
     }
-    EXPECT_EQ(types, (std::vector<std::string>{"client_init", "client_init_extended", "privacy_policy_consent"}));
+    EXPECT_EQ(types,
+              (std::vector<std::string>{"client_init", "client_init_extended", "privacy_policy_consent"}));
     const auto consents = EventsOfType(posts[1].body, "privacy_policy_consent");
     ASSERT_EQ(consents.size(), 1u);
     EXPECT_EQ(consents[0].Get<Json::Map>().At("click_result").Get<std::string>(), "terms_and_conditions");

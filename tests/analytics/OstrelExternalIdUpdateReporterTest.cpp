@@ -23,9 +23,11 @@ user::CreateSessionResponse SessionOf(user::NewAccountCredentials::ForCase kind)
     user::CreateSessionResponse response;
     response.set_user_id("u-1");
     auto* credentials = response.mutable_new_account_credentials();
-    if (kind == user::NewAccountCredentials::kFacebook) credentials->mutable_facebook()->set_alternate_token("alt");
+    if (kind == user::NewAccountCredentials::kFacebook)
+        credentials->mutable_facebook()->set_alternate_token("alt");
     if (kind == user::NewAccountCredentials::kApple) credentials->mutable_apple()->set_alternate_token("alt");
-    if (kind == user::NewAccountCredentials::kUserStore) credentials->mutable_user_store()->set_auth_token("t");
+    if (kind == user::NewAccountCredentials::kUserStore)
+        credentials->mutable_user_store()->set_auth_token("t");
     return response;
 }
 
@@ -155,7 +157,11 @@ TEST_F(OstrelExternalIdUpdateReporterTest, LinkAnswerTable) {
         int graphRequests;
     };
     const std::vector<Case> cases = {
-        {"facebook success", true, user::LinkAccountResponse::kSuccess, {Event(FacebookUserId, "facebook")}, 1},
+        {"facebook success",
+         true,
+         user::LinkAccountResponse::kSuccess,
+         {Event(FacebookUserId, "facebook")},
+         1},
         {"facebook failure", true, user::LinkAccountResponse::kFailure, {}, 0},
         {"facebook conflict", true, user::LinkAccountResponse::kConflict, {}, 0},
         {"apple success", false, user::LinkAccountResponse::kSuccess, {Event(AppleUserId, "apple")}, 0},

@@ -54,9 +54,11 @@ void BrelmontOstrelInitializer::Construct(Net::VorlinkComm& vorlinkComm) {
             .Register();
 }
 
-void BrelmontOstrelInitializer::OnCreateSessionResponse(const vorlink::user_proto::CreateSessionResponse& response) {
+void BrelmontOstrelInitializer::OnCreateSessionResponse(
+    const vorlink::user_proto::CreateSessionResponse& response) {
     Initialize(response.user_id(), response.analytics_session_id());
-    if (auto* reporter = GetComponent<OstrelExternalIdUpdateReporter>()) reporter->OnCreateSessionResponse(response);
+    if (auto* reporter = GetComponent<OstrelExternalIdUpdateReporter>())
+        reporter->OnCreateSessionResponse(response);
 }
 
 void BrelmontOstrelInitializer::Initialize(const std::string& userId, const std::string& sessionId) {

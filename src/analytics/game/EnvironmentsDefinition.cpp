@@ -21,7 +21,8 @@ std::optional<EnvironmentProperties> EnvironmentsDefinition::GetEnvironmentPrope
     return std::nullopt;
 }
 
-std::string_view EnvironmentsDefinition::AnalyticsEnvironmentOf(Core::BuildEnvironment buildEnvironment) noexcept {
+std::string_view EnvironmentsDefinition::AnalyticsEnvironmentOf(
+    Core::BuildEnvironment buildEnvironment) noexcept {
     return buildEnvironment == Core::BuildEnvironment::Production ? Production : Staging;
 }
 

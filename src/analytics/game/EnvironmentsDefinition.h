@@ -29,7 +29,8 @@ public:
 
     // The analytics environment a build environment uses: Development,
     // Testing and Staging use "staging", Production "production".
-    [[nodiscard]] static std::string_view AnalyticsEnvironmentOf(Core::BuildEnvironment buildEnvironment) noexcept;
+    [[nodiscard]] static std::string_view AnalyticsEnvironmentOf(
+        Core::BuildEnvironment buildEnvironment) noexcept;
     // The analytics environment of the selected build environment ("staging"
     // while no router is loaded).
     [[nodiscard]] static std::string_view CurrentAnalyticsEnvironment();

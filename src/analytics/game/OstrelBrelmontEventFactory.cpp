@@ -11,7 +11,8 @@ void OstrelBrelmontEventFactory::ReportClientInitEvent() {
     OstrelEvents::ClientInitExtended().Queue();
 }
 
-void OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent(const std::string& step, const std::string& clickResult,
+void OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent(const std::string& step,
+                                                            const std::string& clickResult,
                                                             const std::string& context) {
     OstrelEvents::PrivacyPolicyConsent event;
     event.SetClickResult(clickResult);
@@ -35,7 +36,8 @@ void OstrelBrelmontEventFactory::ReportExternalIdUpdateEvent(const std::optional
 }
 
 void OstrelBrelmontEventFactory::ReportUaTrackerEvent(const std::string& adGroup, const std::string& adId,
-                                                      const std::string& campaign, const std::string& network) {
+                                                      const std::string& campaign,
+                                                      const std::string& network) {
     OstrelEvents::UaTracker event;
     event.SetAdGroup(adGroup);
     event.SetAdId(adId);

@@ -82,14 +82,16 @@ void OstrelExternalIdUpdateReporter::OnLinkAccountResponse(const user::LinkAccou
     if (response.result_case() != user::LinkAccountResponse::kSuccess) return;
     const user::NewAccountCredentials& credentials = response.success().new_account_credentials();
     const auto [id, type] = GetExternalAccountIdAndType(credentials);
-    if (id && !id->empty() && !type.empty()) OstrelBrelmontEventFactory::ReportExternalIdUpdateEvent(id, type);
+    if (id && !id->empty() && !type.empty())
+        OstrelBrelmontEventFactory::ReportExternalIdUpdateEvent(id, type);
     if (credentials.for_case() == user::NewAccountCredentials::kFacebook) {
         const std::optional<std::string> userId = FacebookUserId();
         if (userId && !userId->empty()) RequestTokenForBusiness(*userId);
     }
 }
 
-std::pair<std::optional<std::string>, std::string> OstrelExternalIdUpdateReporter::GetExternalAccountIdAndType(
+std::pair<std::optional<std::string>, std::string>
+OstrelExternalIdUpdateReporter::GetExternalAccountIdAndType(
     const user::NewAccountCredentials& credentials) const {
     switch (credentials.for_case()) {
         case user::NewAccountCredentials::kFacebook:
