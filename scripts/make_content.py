@@ -1550,14 +1550,14 @@ MEDIATION_APP_KEYS = {"Development": ("2c9f07e3a", "2d3e84f1c"), "Testing": ("2c
                       "Staging": ("3a70d5c92", "3b16e0a47"), "Production": ("4e2b9d06f", "4f81a3c5e")}
 
 
-# The in-house analytics intake of each build environment: its API key and
-# HMAC key (test values, GUID texts; Development, Testing and Staging use
-# the staging pair) and the intake's host name after the API key label
-# (".invalid" names never resolve, so a build that sends finds no intake).
+# The in-house analytics intake: the API key and HMAC key of each analytics
+# environment (test values, GUID texts; a deployment writes the real ones),
+# which every build environment's settings carry (the client picks the pair
+# of its build: Development, Testing and Staging use "staging"), and the
+# intake's host name after the API key label (".invalid" names never
+# resolve, so a build that sends finds no intake).
 ANALYTICS_KEYS = {"staging": ("5f0c2a7e-3b91-4d6a-8e24-7a1c9b3d5e60", "c81d4e2f-6a07-4b35-9f1e-2d8a6c4b7e19"),
                   "production": ("9a3e6b14-2c58-4f7d-b0a9-4e6d1c8f2b37", "2e7f9c03-8d4a-4b61-a5c2-6f1b3e9d7a48")}
-ANALYTICS_ENVIRONMENT = {"Development": "staging", "Testing": "staging", "Staging": "staging",
-                         "Production": "production"}
 ANALYTICS_INTAKE_DOMAIN_SUFFIX = ".intake.corva-analytics.invalid"
 # The analytics library's own client-metrics intake (its path is fixed).
 ANALYTICS_METRICS_ENDPOINT = "https://metrics.corva.invalid/client_metrics"
@@ -1565,12 +1565,14 @@ ANALYTICS_METRICS_ENDPOINT = "https://metrics.corva.invalid/client_metrics"
 
 def environments():
     result = {}
+    staging_api, staging_hmac = ANALYTICS_KEYS["staging"]
+    production_api, production_hmac = ANALYTICS_KEYS["production"]
     for name, (android, ios) in MEDIATION_APP_KEYS.items():
-        api_key, hmac_key = ANALYTICS_KEYS[ANALYTICS_ENVIRONMENT[name]]
         result[name] = {"ostrelMetricsEndpoint": ANALYTICS_METRICS_ENDPOINT,
                         "ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
                         "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID,
-                        "ostrelApiKey": api_key, "ostrelHmacKey": hmac_key,
+                        "ostrelStagingApiKey": staging_api, "ostrelStagingHmacKey": staging_hmac,
+                        "ostrelProductionApiKey": production_api, "ostrelProductionHmacKey": production_hmac,
                         "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX}
     return result
 

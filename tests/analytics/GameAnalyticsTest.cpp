@@ -37,8 +37,9 @@ protected:
     void WriteSettings(bool withKeys) {
         const std::string keys =
             withKeys
-                ? std::string(R"(,"ostrelApiKey":")") + TestApiKey + R"(","ostrelHmacKey":")" + TestHmacKey +
-                      R"(","ostrelIntakeDomainSuffix":".intake.test:)" + std::to_string(server.Port()) + "\""
+                ? std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey + R"(","ostrelStagingHmacKey":")" +
+                      TestHmacKey + R"(","ostrelIntakeDomainSuffix":".intake.test:)" +
+                      std::to_string(server.Port()) + "\""
                 : std::string();
         Write("DevelopmentAnalyticsSettings",
               R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Development")" + keys + "}}");

@@ -2,9 +2,18 @@
 
 #include <utility>
 
+#include "accounts/SocialServicesManager.h"
 #include "analytics/OstrelDatadog.h"
+#include "analytics/game/BrelmontOstrelInitializer.h"
+#include "analytics/game/EnvironmentsDefinition.h"
+#include "analytics/game/OstrelBrelmontEventFactory.h"
+#include "analytics/game/OstrelExternalIdUpdateReporter.h"
 #include "app/tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
+#include "net/backend/VorlinkComm.h"
+#include "platform/di/DiContainer.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
 
 namespace Corvalis::Install {
 
@@ -18,9 +27,8 @@ const Configuration::CorvaEnvironmentSettings* SelectedSettings() {
 }  // namespace
 
 std::optional<Orvex::Ostrel::EnvironmentProperties> GameAnalytics::EnvironmentFromSettings() {
-    const auto* settings = SelectedSettings();
-    if (settings == nullptr || settings->OstrelApiKey().empty()) return std::nullopt;
-    return Orvex::Ostrel::EnvironmentProperties(settings->OstrelApiKey(), settings->OstrelHmacKey());
+    using Orvex::Ostrel::EnvironmentsDefinition;
+    return EnvironmentsDefinition::GetEnvironmentProperties(EnvironmentsDefinition::CurrentAnalyticsEnvironment());
 }
 
 std::string GameAnalytics::IntakeDomainSuffixFromSettings() {
@@ -57,6 +65,54 @@ void GameAnalytics::Queue(const std::string& eventType, const std::string& json)
 
 void GameAnalytics::QueuePrizeRoadClick(const Commerce::PrizeRoadClick& event) {
     static_cast<void>(client_->Queue(Commerce::PrizeRoadClick::EventType, event.ToJson()));
+}
+
+void GameAnalyticsInitializer::AddOnInitializeEvent(std::function<void()> action) {
+    Orvex::Ostrel::BrelmontOstrelInitializer::AddOnInitializeEvent(std::move(action));
+}
+
+void GamePrivacyConsentReporter::ReportPrivacyPolicyConsent(const std::string& step, const std::string& clickResult,
+                                                            const std::string& context) {
+    Orvex::Ostrel::OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent(step, clickResult, context);
+}
+
+namespace {
+
+// The container's hold on the set-up node (the engine owns it): the node goes
+// with the container, at once, so that no listener outlives the connection and
+// the social services manager the container owned, and a later container's
+// node is the only one that sets the client up.
+class GameAnalyticsSetup {
+public:
+    explicit GameAnalyticsSetup(Platform::GameObject* node) : node_(node) {}
+    ~GameAnalyticsSetup() {
+        if (Platform::Engine::TryCurrent() != nullptr) Platform::Object::DestroyImmediate(node_.Get());
+    }
+    GameAnalyticsSetup(const GameAnalyticsSetup&) = delete;
+    GameAnalyticsSetup& operator=(const GameAnalyticsSetup&) = delete;
+
+private:
+    Platform::Handle<Platform::GameObject> node_;
+};
+
+}  // namespace
+
+void BindGameAnalyticsSetup(Platform::DiContainer& container) {
+    container.Bind<GameAnalyticsSetup>()
+        .FromMethod([](Platform::DiContainer& d) {
+            auto* node = Platform::GameObject::Create("BrelmontOstrelInitializer");
+            Platform::Object::DontDestroyOnLoad(node);
+            Orvex::Net::VorlinkComm& comm = d.Resolve<Orvex::Net::VorlinkComm>();
+            auto* reporter = node->AddComponent<Orvex::Ostrel::OstrelExternalIdUpdateReporter>();
+            reporter->Construct(comm, d.Resolve<Orvex::Social::SocialServicesManager>());
+            auto* initializer = node->AddComponent<Orvex::Ostrel::BrelmontOstrelInitializer>();
+            initializer->Construct(comm);
+            return std::make_shared<GameAnalyticsSetup>(node);
+        })
+        .AsSingle()
+        .NonLazy();
+    container.BindIfNotBound<UI::IAnalyticsInitializer>().To<GameAnalyticsInitializer>().AsSingle();
+    container.BindIfNotBound<UI::IPrivacyConsentReporter>().To<GamePrivacyConsentReporter>().AsSingle();
 }
 
 }  // namespace Corvalis::Install

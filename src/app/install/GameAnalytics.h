@@ -7,13 +7,19 @@
 #include "analytics/OstrelClient.h"
 #include "promo/engine/OstrelAnalyticsDelegate.h"
 #include "promo/game/PrizeRoadEventReporter.h"
+#include "windows/menus/AccountWindowSeams.h"
+
+namespace Platform {
+class DiContainer;
+}
 
 namespace Corvalis::Install {
 
 // The in-house analytics client as the game binds it: made with the
 // selected build environment's intake settings (CorvaEnvironmentSettings:
-// "ostrelApiKey", "ostrelHmacKey", "ostrelIntakeDomainSuffix"; the library's
-// metrics go to its "ostrelMetricsEndpoint" when set), installed as
+// the keys of the build's analytics environment, see
+// Orvex::Ostrel::EnvironmentsDefinition, and "ostrelIntakeDomainSuffix"; the
+// library's metrics go to its "ostrelMetricsEndpoint" when set), installed as
 // the process's client, as the promotion engine's client and as the prize
 // road's analytics for as long as this object lives.
 //
@@ -40,8 +46,8 @@ public:
 
     [[nodiscard]] Orvex::Ostrel::OstrelClient& Client() noexcept { return *client_; }
 
-    // The selected environment's intake keys; nothing when the settings
-    // carry no API key.
+    // The intake keys of the selected build environment's analytics
+    // environment; nothing when the settings carry no API key for it.
     [[nodiscard]] static std::optional<Orvex::Ostrel::EnvironmentProperties> EnvironmentFromSettings();
     // The selected environment's intake domain suffix (empty without settings).
     [[nodiscard]] static std::string IntakeDomainSuffixFromSettings();
@@ -49,5 +55,28 @@ public:
 private:
     std::unique_ptr<Orvex::Ostrel::OstrelClient> client_;
 };
+
+// The account windows' analytics seams: actions run once the analytics
+// client has been set up for a session (BrelmontOstrelInitializer), and the
+// privacy-consent clicks reported through the game's event factory. They hold
+// nothing; main thread.
+class GameAnalyticsInitializer final : public UI::IAnalyticsInitializer {
+public:
+    void AddOnInitializeEvent(std::function<void()> action) override;
+};
+
+class GamePrivacyConsentReporter final : public UI::IPrivacyConsentReporter {
+public:
+    void ReportPrivacyPolicyConsent(const std::string& step, const std::string& clickResult,
+                                    const std::string& context) override;
+};
+
+// Binds the analytics set-up per session: the node "BrelmontOstrelInitializer"
+// (kept across scene loads, destroyed with the container; the engine owns it)
+// with the initializer and the external-id reporter over the container's
+// backend connection and social services manager, made when the container
+// finishes building (before any session is asked for); and the account
+// windows' two analytics seams.
+void BindGameAnalyticsSetup(Platform::DiContainer& container);
 
 }  // namespace Corvalis::Install

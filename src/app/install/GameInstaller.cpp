@@ -634,6 +634,7 @@ void GameInstaller::InstallProjectContextBindings() {
     // The in-house analytics client, installed for the promotion engine and
     // the prize road while the container lives.
     c.Bind<GameAnalytics>().AsSingle().NonLazy();
+    BindGameAnalyticsSetup(c);
     // The pack catalogue and the reward-card builder behind the reward
     // screens' seams, installed while the container lives.
     c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();

@@ -166,8 +166,10 @@ void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     ReadMember(data, "ironSourceAppKeyIos", ironSourceAppKeyIos);
     ReadMember(data, "adMobAppIdAndroid", adMobAppIdAndroid);
     ReadMember(data, "adMobAppIdIos", adMobAppIdIos);
-    ReadMember(data, "ostrelApiKey", ostrelApiKey);
-    ReadMember(data, "ostrelHmacKey", ostrelHmacKey);
+    ReadMember(data, "ostrelStagingApiKey", ostrelStagingApiKey);
+    ReadMember(data, "ostrelStagingHmacKey", ostrelStagingHmacKey);
+    ReadMember(data, "ostrelProductionApiKey", ostrelProductionApiKey);
+    ReadMember(data, "ostrelProductionHmacKey", ostrelProductionHmacKey);
     ReadMember(data, "ostrelIntakeDomainSuffix", ostrelIntakeDomainSuffix);
 }
 

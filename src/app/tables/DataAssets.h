@@ -56,8 +56,10 @@ private:
 //   "ironSourceAppKeyAndroid", "ironSourceAppKeyIos" (the mediation app keys),
 //   "adMobAppIdAndroid", "adMobAppIdIos" (the mobile-ads application ids);
 // and the in-house analytics intake of the environment:
-//   "ostrelApiKey", "ostrelHmacKey" (the intake's API key and the key that
-//   signs its bodies; never logged), "ostrelIntakeDomainSuffix" (the
+//   "ostrelStagingApiKey", "ostrelStagingHmacKey", "ostrelProductionApiKey",
+//   "ostrelProductionHmacKey" (the API key and the body-signing key of each
+//   analytics environment, "staging" and "production"; the build picks one
+//   pair by its environment; never logged), "ostrelIntakeDomainSuffix" (the
 //   intake's host name after the API key label, with its leading ".").
 // An id left out is empty.
 // "ostrelMetricsEndpoint" is where the analytics library posts its own health
@@ -75,8 +77,10 @@ public:
     [[nodiscard]] const std::string& IronSourceAppKeyIos() const noexcept { return ironSourceAppKeyIos; }
     [[nodiscard]] const std::string& AdMobAppIdAndroid() const noexcept { return adMobAppIdAndroid; }
     [[nodiscard]] const std::string& AdMobAppIdIos() const noexcept { return adMobAppIdIos; }
-    [[nodiscard]] const std::string& OstrelApiKey() const noexcept { return ostrelApiKey; }
-    [[nodiscard]] const std::string& OstrelHmacKey() const noexcept { return ostrelHmacKey; }
+    [[nodiscard]] const std::string& OstrelStagingApiKey() const noexcept { return ostrelStagingApiKey; }
+    [[nodiscard]] const std::string& OstrelStagingHmacKey() const noexcept { return ostrelStagingHmacKey; }
+    [[nodiscard]] const std::string& OstrelProductionApiKey() const noexcept { return ostrelProductionApiKey; }
+    [[nodiscard]] const std::string& OstrelProductionHmacKey() const noexcept { return ostrelProductionHmacKey; }
     [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
 
 private:
@@ -85,8 +89,10 @@ private:
     std::string ironSourceAppKeyIos;
     std::string adMobAppIdAndroid;
     std::string adMobAppIdIos;
-    std::string ostrelApiKey;
-    std::string ostrelHmacKey;
+    std::string ostrelStagingApiKey;
+    std::string ostrelStagingHmacKey;
+    std::string ostrelProductionApiKey;
+    std::string ostrelProductionHmacKey;
     std::string ostrelIntakeDomainSuffix;
 };
 

@@ -10,7 +10,10 @@
 #include "accounts/abtest/GameABTestService.h"
 #include "core/config/ConfigurationService.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
+#include "analytics/game/BrelmontOstrelInitializer.h"
+#include "analytics/game/OstrelExternalIdUpdateReporter.h"
 #include "app/install/GameAccountDeletion.h"
+#include "app/install/GameAnalytics.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
@@ -725,6 +728,14 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
               nullptr);
     EXPECT_NE(dynamic_cast<Install::GameMainMenuMusic*>(&container.Resolve<UI::IMainMenuMusic>()), nullptr);
     EXPECT_NE(dynamic_cast<Install::GameCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
+    // The login window's analytics seams over the set-up node the container made.
+    EXPECT_NE(dynamic_cast<Install::GameAnalyticsInitializer*>(&container.Resolve<UI::IAnalyticsInitializer>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<Install::GamePrivacyConsentReporter*>(&container.Resolve<UI::IPrivacyConsentReporter>()),
+              nullptr);
+    const auto setUp = GetEngine().FindObjectsOfType<Orvex::Ostrel::BrelmontOstrelInitializer>();
+    ASSERT_EQ(setUp.size(), 1u);
+    EXPECT_NE(setUp[0]->GetComponent<Orvex::Ostrel::OstrelExternalIdUpdateReporter>(), nullptr);
     EXPECT_NE(dynamic_cast<Install::GameAccountDeletion*>(&container.Resolve<States::IAccountDeletion>()), nullptr);
     // The account deletion is the privacy service's own.
     EXPECT_EQ(&container.Resolve<Orvex::UserPrivacy::AccountDeletion>(),
