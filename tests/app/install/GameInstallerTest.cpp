@@ -2,6 +2,7 @@
 
 #include "BootstrapFixture.h"
 #include "accounts/AppleSignInService.h"
+#include "analytics/watchdog/ANRSupervisorManager.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
@@ -273,6 +274,23 @@ TEST_F(GameInstallerTest, TheBadgeManagerIsTheGamesWithEveryBadgeAndTheCharacter
     ASSERT_NE(Orvex::InGameNotifications::GameNotificationManager::InGameNotificationsDataHandler(), nullptr);
     ASSERT_NE(Corvalis::Characters::IGameNotificationManager::Current(), nullptr);
     EXPECT_TRUE(Corvalis::Characters::IGameNotificationManager::Current()->CustomNotifications().empty());
+}
+
+// The watchdog bridge waits on the game's states machine and configures the
+// plug-in (through the program's Java VM) at the configuration load's first exit.
+TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfigurationLoad) {
+    Install();
+    auto* watchdog = GetEngine().FindObjectOfType<Corvalis::Analytics::ANRSupervisorManager>();
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(watchdog->GetGameObject()->Name(), "ANRSupervisorManager");
+    Frames(1);
+    auto& states = container.Resolve<SM::ZQStatesManager>();
+    states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
+    states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
+    EXPECT_TRUE(watchdog->IsConfigured());
+    using Watchdog = Corvalis::Analytics::ANRSupervisorManager;
+    EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "UpdateActivationParameters").size(), 1u);
+    EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "Initialize").size(), 1u);
 }
 
 TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {
