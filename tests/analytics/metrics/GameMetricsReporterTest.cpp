@@ -40,7 +40,8 @@ TEST_F(GameMetrics, TheStartupsMetricsReachTheIntakeThroughTheGamesReporter) {
     const auto requests = intake->Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].url, "https://metrics.corva.test/client_metrics");
-    const Json::Map& body = Json::Deserialize(requests[0].body).Get<Json::Map>();
+    const Json::Value posted = Json::Deserialize(requests[0].body);
+    const Json::Map& body = posted.Get<Json::Map>();
     const Json::Map& global = body.At("global").Get<Json::Map>();
     EXPECT_FALSE(global.Contains("UID"));
     EXPECT_EQ(global.At("appId").Get<std::string>(), "corva");
