@@ -12,6 +12,7 @@
 #include "core/config/ConfigurationService.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/install/GameAccountDeletion.h"
+#include "app/tables/GameContent.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
@@ -279,6 +280,8 @@ TEST_F(GameInstallerTest, TheBadgeManagerIsTheGamesWithEveryBadgeAndTheCharacter
 // The watchdog bridge waits on the game's states machine and configures the
 // plug-in (through the program's Java VM) at the configuration load's first exit.
 TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfigurationLoad) {
+    Corvalis::Configuration::GameContent::RegisterTypes();
+    (void)Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
     Install();
     auto* watchdog = GetEngine().FindObjectOfType<Corvalis::Analytics::ANRSupervisorManager>();
     ASSERT_NE(watchdog, nullptr);
@@ -288,9 +291,11 @@ TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfig
     states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
     states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
     EXPECT_TRUE(watchdog->IsConfigured());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
     using Watchdog = Corvalis::Analytics::ANRSupervisorManager;
     EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "UpdateActivationParameters").size(), 1u);
     EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "Initialize").size(), 1u);
+    Orvex::Configuration::ConfigurationService::Setup(nullptr);
 }
 
 TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {
