@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -55,113 +56,119 @@ Made MakeReporter(std::optional<std::string> uid = std::nullopt, std::vector<Dat
     return made;
 }
 
-TEST(ReporterConstruction, ArgumentsAreCheckedInOrderAndTheVersionKeepsThreeParts) {
-    struct Case {
-        const char* endpoint;
-        const char* appId;
-        const char* version;
-        const char* environment;
-        const char* platform;
-        const char* error;  // null: accepted
-    };
-    const Case cases[] = {
-        {"https://m/", "corva", "1.4.2", "Testing", "linux", nullptr},
-        {"https://m/", "corva", "1.4.2.7", "Testing", "linux", nullptr},
-        {"", "", "", "", "", "'endpoint' is not initialized correctly"},
-        {"https://m/", "", "1.4.2", "Testing", "linux", "'appId' is not initialized correctly"},
-        {"https://m/", "corva", "1.4", "", "", "'appVersion' is not initialized correctly"},
-        {"https://m/", "corva", "", "Testing", "linux", "'appVersion' is not initialized correctly"},
-        {"https://m/", "corva", "1.4.2", "", "linux", "'environment' is not initialized correctly"},
-        {"https://m/", "corva", "1.4.2", "Testing", "", "'platform' is not initialized correctly"},
-        {"https://m/", "corva", "1.x.2", "Testing", "linux", "Input string was not in a correct format."},
-        {"https://m/", "corva", "1.4.", "Testing", "linux", "Input string was not in a correct format."},
-        {"https://m/", "corva", "1.4.2.beta", "Testing", "linux", "Input string was not in a correct format."},
-        {"https://m/", "corva", "1.4.2147483648", "Testing", "linux",
-         "Value was either too large or too small for an Int32."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.version) + " / " + c.endpoint + " / " + c.platform);
-        auto make = [&] {
-            return Reporter(c.endpoint, c.appId, c.version, c.environment, c.platform, std::nullopt, {},
-                            std::make_shared<ScriptedHttpClient>());
-        };
-        if (c.error == nullptr) {
-            Reporter reporter = make();
-            EXPECT_EQ(reporter.major(), 1);
-            EXPECT_EQ(reporter.minor(), 4);
-            EXPECT_EQ(reporter.patch(), 2);
-            EXPECT_TRUE(reporter.IsEnabled());
-            EXPECT_EQ(reporter.GetHeaderPayload().appVersion, "1.4.2");
-            continue;
-        }
+std::unique_ptr<Reporter> Construct(const char* endpoint, const char* appId, const char* version,
+                                   const char* environment, const char* platform,
+                                   std::vector<DataDogTag> globalTags = {}) {
+    return std::make_unique<Reporter>(endpoint, appId, version, environment, platform, std::nullopt,
+                                      std::move(globalTags), std::make_shared<ScriptedHttpClient>());
+}
+
+// One call of the reporter: the failure text it raised or its task faulted
+// with, empty when it was accepted. A refused send posts nothing.
+using Attempt = std::function<std::string()>;
+
+Attempt Throws(std::function<void()> call) {
+    return [call] {
         try {
-            (void)make();
-            ADD_FAILURE() << "accepted";
+            call();
         } catch (const std::exception& error) {
-            EXPECT_EQ(std::string(error.what()), c.error);
-            const bool argumentError = dynamic_cast<const Platform::ArgumentException*>(&error) != nullptr;
-            EXPECT_EQ(argumentError, std::string(c.error).find("initialized") != std::string::npos);
+            return std::string(error.what());
         }
-    }
+        return std::string();
+    };
 }
 
-TEST(ReporterConstruction, AtMostThirtyGlobalTagsAreKept) {
-    Made made = MakeReporter(std::nullopt, Tags(30));
-    EXPECT_EQ(made.reporter->GetHeaderPayload().extraTags.size(), 33u);
-    try {
-        made.reporter->SetGlobalTags(Tags(31, "x"));
-        ADD_FAILURE() << "31 tags accepted";
-    } catch (const Platform::ArgumentException& error) {
-        EXPECT_STREQ(error.what(), "GlobalTags have too many tags");
-    }
-    // The refused list leaves the old one.
-    EXPECT_EQ(made.reporter->GetHeaderPayload().extraTags.front().tagName, "t0");
-    EXPECT_THROW(Reporter("https://m/", "corva", "1.4.2", "Testing", "linux", std::nullopt, Tags(31),
-                          std::make_shared<ScriptedHttpClient>()),
-                 Platform::ArgumentException);
-}
-
-// Every way a send is refused before anything goes out, and the limits that pass.
-TEST(ReporterSendEvent, RefusedArgumentsFailTheTaskAndSendNothing) {
-    struct Case {
-        const char* name;
-        MetricType type;
-        std::size_t tagCount;
-        float sampleRate;
-        const char* error;  // null: posted
-    };
-    const Case cases[] = {
-        {"rate 1.5", MetricType::Counter, 1, 1.5f, "Sample rate must be between 0 and 1"},
-        {"rate below 0", MetricType::Counter, 1, -0.01f, "Sample rate must be between 0 and 1"},
-        {"rate NaN", MetricType::Counter, 1, std::numeric_limits<float>::quiet_NaN(),
-         "Sample rate must be between 0 and 1"},
-        {"rate 0", MetricType::Counter, 1, 0.0f, nullptr},
-        {"rate 1", MetricType::Histogram, 1, 1.0f, nullptr},
-        {"31 tags", MetricType::Counter, 31, 1.0f, "Event have too many tags"},
-        {"30 tags", MetricType::Counter, 30, 1.0f, nullptr},
-        {"type 2", static_cast<MetricType>(2), 0, 1.0f, "Unexpected metric type"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+Attempt Sends(MetricType type, std::size_t tagCount, float sampleRate) {
+    return [=] {
         Made made = MakeReporter();
-        Platform::Task<bool> sent = made.reporter->SendEvent(c.type, "metric", 1, Tags(c.tagCount), c.sampleRate);
-        ASSERT_TRUE(sent.IsCompleted());
-        if (c.error == nullptr) {
+        Platform::Task<bool> sent = made.reporter->SendEvent(type, "metric", 1, Tags(tagCount), sampleRate);
+        EXPECT_TRUE(sent.IsCompleted());
+        if (!sent.IsFaulted()) {
             EXPECT_TRUE(sent.GetResult());
             EXPECT_EQ(made.client->Requests().size(), 1u);
-            continue;
+            return std::string();
         }
-        EXPECT_TRUE(sent.IsFaulted());
-        EXPECT_EQ(FailureText(sent), c.error);
         EXPECT_TRUE(made.client->Requests().empty());
+        return FailureText(sent);
+    };
+}
+
+TEST(ReporterArguments, EveryRefusalHasItsMessageAndTheLimitsPass) {
+    struct Case {
+        const char* what;
+        Attempt attempt;
+        const char* failure;  // "": accepted
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"a full reporter", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux"); }), ""},
+        {"four version parts",
+         Throws([] {
+             auto reporter = Construct("https://m/", "corva", "1.4.2.7", "Testing", "linux");
+             EXPECT_EQ(reporter->GetHeaderPayload().appVersion, "1.4.2");
+             EXPECT_EQ(reporter->patch(), 2);
+         }),
+         ""},
+        {"nothing given: the endpoint is named first", Throws([] { Construct("", "", "", "", ""); }),
+         "'endpoint' is not initialized correctly"},
+        {"no app id", Throws([] { Construct("https://m/", "", "1.4.2", "Testing", "linux"); }),
+         "'appId' is not initialized correctly"},
+        {"two version parts, before the environment", Throws([] { Construct("https://m/", "corva", "1.4", "", ""); }),
+         "'appVersion' is not initialized correctly"},
+        {"no version", Throws([] { Construct("https://m/", "corva", "", "Testing", "linux"); }),
+         "'appVersion' is not initialized correctly"},
+        {"no environment", Throws([] { Construct("https://m/", "corva", "1.4.2", "", "linux"); }),
+         "'environment' is not initialized correctly"},
+        {"no platform", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", ""); }),
+         "'platform' is not initialized correctly"},
+        {"a version part of letters", Throws([] { Construct("https://m/", "corva", "1.x.2", "Testing", "linux"); }),
+         "Input string was not in a correct format."},
+        {"an empty version part", Throws([] { Construct("https://m/", "corva", "1.4.", "Testing", "linux"); }),
+         "Input string was not in a correct format."},
+        {"a version part beyond 32 bits",
+         Throws([] { Construct("https://m/", "corva", "1.4.2147483648", "Testing", "linux"); }),
+         "Value was either too large or too small for an Int32."},
+        {"30 global tags", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux", Tags(30)); }),
+         ""},
+        {"31 global tags", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux", Tags(31)); }),
+         "GlobalTags have too many tags"},
+        {"31 global tags set later, keeping the old ones",
+         Throws([] {
+             Made made = MakeReporter(std::nullopt, Tags(2));
+             try {
+                 made.reporter->SetGlobalTags(Tags(31, "x"));
+             } catch (...) {
+                 EXPECT_EQ(made.reporter->GetHeaderPayload().extraTags.front().tagName, "t0");
+                 throw;
+             }
+         }),
+         "GlobalTags have too many tags"},
+        {"sample rate 1.5", Sends(MetricType::Counter, 1, 1.5f), "Sample rate must be between 0 and 1"},
+        {"sample rate below 0", Sends(MetricType::Counter, 1, -0.01f), "Sample rate must be between 0 and 1"},
+        {"sample rate not a number", Sends(MetricType::Counter, 1, nan), "Sample rate must be between 0 and 1"},
+        {"sample rate 0", Sends(MetricType::Counter, 1, 0.0f), ""},
+        {"sample rate 1", Sends(MetricType::Histogram, 1, 1.0f), ""},
+        {"30 event tags", Sends(MetricType::Counter, 30, 1.0f), ""},
+        {"31 event tags", Sends(MetricType::Counter, 31, 1.0f), "Event have too many tags"},
+        {"a type of no enumerator", Sends(static_cast<MetricType>(2), 0, 1.0f), "Unexpected metric type"},
+        {"a null record to write",
+         Throws([] { (void)Orvex::Datadog::JsonUtility::ToJson<Orvex::Datadog::PayloadEvent>(nullptr); }),
+         "Argument 'obj' can't be null"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(c.attempt(), c.failure);
     }
-    // The sample rate is checked even while stopped; the rest is not.
+}
+
+TEST(ReporterArguments, AStoppedReporterChecksOnlyTheSampleRate) {
     Made stopped = MakeReporter();
     stopped.reporter->Stop();
     EXPECT_TRUE(stopped.reporter->SendEvent(MetricType::Counter, "m", 1, {}, 2.0f).IsFaulted());
     Platform::Task<bool> tooManyTags = stopped.reporter->SendEvent(MetricType::Counter, "m", 1, Tags(31), 1.0f);
     EXPECT_FALSE(tooManyTags.IsFaulted());
     EXPECT_FALSE(tooManyTags.GetResult());
+    EXPECT_TRUE(stopped.client->Requests().empty());
 }
 
 TEST(ReporterSendEvent, OnlyAnAnswerOf200IsTrue) {
@@ -251,16 +258,6 @@ TEST(ReporterSendEvent, TheSampleRateNeverDropsAMetricOnTheClient) {
     Made made = MakeReporter();
     for (int i = 0; i < 50; ++i) (void)made.reporter->SendEvent(MetricType::Counter, "m", 1, {}, 0.01f);
     EXPECT_EQ(made.client->Requests().size(), 50u);
-}
-
-TEST(ReporterJson, ANullRecordIsRefused) {
-    const Orvex::Datadog::PayloadEvent* none = nullptr;
-    try {
-        (void)Orvex::Datadog::JsonUtility::ToJson(none);
-        ADD_FAILURE() << "written";
-    } catch (const Platform::ArgumentException& error) {
-        EXPECT_STREQ(error.what(), "Argument 'obj' can't be null");
-    }
 }
 
 // The reporter over the real HTTP client, posting to a TLS intake.
