@@ -286,8 +286,11 @@ TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfig
     auto* watchdog = GetEngine().FindObjectOfType<Corvalis::Analytics::ANRSupervisorManager>();
     ASSERT_NE(watchdog, nullptr);
     EXPECT_EQ(watchdog->GetGameObject()->Name(), "ANRSupervisorManager");
-    Frames(1);
+    // The bridge's Start, with the machine held still (its first state's
+    // entry is not this test's).
     auto& states = container.Resolve<SM::ZQStatesManager>();
+    states.SetEnabled(false);
+    Frames(1);
     states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
     states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
     EXPECT_TRUE(watchdog->IsConfigured());
