@@ -21,7 +21,8 @@ Value::List ListOf(const std::vector<Record>& records) {
 Value TextOrNull(const std::optional<std::string>& text) { return text ? Value(*text) : Value(); }
 
 bool IsBlank(const std::string& text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
 }
 
 }  // namespace

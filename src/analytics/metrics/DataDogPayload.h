@@ -35,8 +35,8 @@ public:
 // "UID" is then left out.
 class PayloadHeader {
 public:
-    PayloadHeader(std::optional<std::string> uid, std::string appId, std::string environment, std::string platform,
-                  std::string appVersion, std::vector<DataDogTag> extraTags);
+    PayloadHeader(std::optional<std::string> uid, std::string appId, std::string environment,
+                  std::string platform, std::string appVersion, std::vector<DataDogTag> extraTags);
 
     [[nodiscard]] Core::Json::Value ToJsonValue() const;
 

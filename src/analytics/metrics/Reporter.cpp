@@ -47,7 +47,8 @@ Reporter::Reporter(std::string endpoint, std::string appId, std::string appVersi
     if (endpoint.empty()) throw InvalidNullOrEmptyArgumentException("endpoint");
     if (appId.empty()) throw InvalidNullOrEmptyArgumentException("appId");
     const std::vector<std::string> versionParts = SplitAtDots(appVersion);
-    if (appVersion.empty() || versionParts.size() < 3) throw InvalidNullOrEmptyArgumentException("appVersion");
+    if (appVersion.empty() || versionParts.size() < 3)
+        throw InvalidNullOrEmptyArgumentException("appVersion");
     if (environment.empty()) throw InvalidNullOrEmptyArgumentException("environment");
     if (platform.empty()) throw InvalidNullOrEmptyArgumentException("platform");
 
@@ -64,7 +65,8 @@ Reporter::Reporter(std::string endpoint, std::string appId, std::string appVersi
                     {"minor", std::to_string(minor())},
                     {"patch", std::to_string(patch())}};
     SetGlobalTags(std::move(globalTags));
-    client_ = httpClient != nullptr ? std::move(httpClient) : std::make_shared<Platform::Http::CurlHttpClient>();
+    client_ =
+        httpClient != nullptr ? std::move(httpClient) : std::make_shared<Platform::Http::CurlHttpClient>();
 }
 
 void Reporter::SetGlobalTags(std::vector<DataDogTag> globalTags) {
@@ -75,13 +77,15 @@ void Reporter::SetGlobalTags(std::vector<DataDogTag> globalTags) {
 PayloadHeader Reporter::GetHeaderPayload() const {
     std::vector<DataDogTag> tags = globalTags_;
     tags.insert(tags.end(), versionTags_.begin(), versionTags_.end());
-    return PayloadHeader(uid_, appId_, environment_, platform_,
-                         std::to_string(major()) + "." + std::to_string(minor()) + "." + std::to_string(patch()),
-                         std::move(tags));
+    return PayloadHeader(
+        uid_, appId_, environment_, platform_,
+        std::to_string(major()) + "." + std::to_string(minor()) + "." + std::to_string(patch()),
+        std::move(tags));
 }
 
-PayloadEvent Reporter::GetEventPayload(MetricType eventType, const std::string& eventName, std::int32_t eventValue,
-                                       float sampleRate, std::vector<DataDogTag> eventTags) const {
+PayloadEvent Reporter::GetEventPayload(MetricType eventType, const std::string& eventName,
+                                       std::int32_t eventValue, float sampleRate,
+                                       std::vector<DataDogTag> eventTags) const {
     if (eventTags.size() > MaxTagNumber) throw Platform::ArgumentException(TooManyEventTagsMessage);
     std::vector<PayloadEventInstance> instances;
     instances.emplace_back(eventValue, std::move(eventTags), sampleRate);
@@ -90,8 +94,10 @@ PayloadEvent Reporter::GetEventPayload(MetricType eventType, const std::string& 
 
 std::string Reporter::GetValueForMetricType(MetricType eventType) {
     switch (eventType) {
-        case MetricType::Counter: return "counter";
-        case MetricType::Histogram: return "sample";
+        case MetricType::Counter:
+            return "counter";
+        case MetricType::Histogram:
+            return "sample";
     }
     throw Platform::ArgumentOutOfRangeException(UnexpectedMetricTypeMessage);
 }
@@ -101,8 +107,9 @@ std::string Reporter::GenerateMessagePayload(PayloadHeader header, std::vector<P
     return JsonUtility::ToJson(&message);
 }
 
-Platform::Task<bool> Reporter::SendEvent(MetricType eventType, const std::string& eventName, std::int32_t eventValue,
-                                         std::vector<DataDogTag> eventTags, float sampleRate) {
+Platform::Task<bool> Reporter::SendEvent(MetricType eventType, const std::string& eventName,
+                                         std::int32_t eventValue, std::vector<DataDogTag> eventTags,
+                                         float sampleRate) {
     Platform::Http::HttpRequest request;
     try {
         // A rate that is not a number would pass both bounds and make the

@@ -55,7 +55,8 @@ public:
     // reporter's own.
     Reporter(std::string endpoint, std::string appId, std::string appVersion, std::string environment,
              std::string platform, std::optional<std::string> uid = std::nullopt,
-             std::vector<DataDogTag> globalTags = {}, std::shared_ptr<Platform::Http::IHttpClient> httpClient = nullptr);
+             std::vector<DataDogTag> globalTags = {},
+             std::shared_ptr<Platform::Http::IHttpClient> httpClient = nullptr);
     Reporter(const Reporter&) = delete;
     Reporter& operator=(const Reporter&) = delete;
 
@@ -97,7 +98,8 @@ public:
     // "counter" or "sample"; Platform::ArgumentOutOfRangeException
     // UnexpectedMetricTypeMessage for any other value.
     [[nodiscard]] static std::string GetValueForMetricType(MetricType eventType);
-    [[nodiscard]] static std::string GenerateMessagePayload(PayloadHeader header, std::vector<PayloadEvent> events);
+    [[nodiscard]] static std::string GenerateMessagePayload(PayloadHeader header,
+                                                            std::vector<PayloadEvent> events);
 
 private:
     std::optional<std::string> uid_;

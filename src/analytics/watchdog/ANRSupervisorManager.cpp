@@ -92,7 +92,8 @@ void ANRSupervisorManager::SimulateAnr() {
     }
 }
 
-bool ANRSupervisorManager::ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) {
+bool ANRSupervisorManager::ReceiveMessage(std::string_view method,
+                                          const Platform::MessageArgument& argument) {
     if (method != SendAnrResultMessage) return false;
     const auto* anr = std::any_cast<std::string>(&argument);
     SendAnrResult(anr != nullptr ? *anr : std::string());

@@ -13,7 +13,8 @@ namespace {
 std::vector<Orvex::Datadog::DataDogTag> IntakeTags(std::vector<Content::DataDogTag> tags) {
     std::vector<Orvex::Datadog::DataDogTag> converted;
     converted.reserve(tags.size());
-    for (Content::DataDogTag& tag : tags) converted.emplace_back(std::move(tag.tagName), std::move(tag.tagValue));
+    for (Content::DataDogTag& tag : tags)
+        converted.emplace_back(std::move(tag.tagName), std::move(tag.tagValue));
     return converted;
 }
 
@@ -25,8 +26,8 @@ Orvex::Datadog::MetricType IntakeType(Content::MetricType type) {
 
 GameMetricsReporter::GameMetricsReporter(const Content::MetricsReporterSettings& settings,
                                          std::shared_ptr<Platform::Http::IHttpClient> httpClient)
-    : reporter_(settings.endpoint, settings.appId, settings.appVersion, settings.environment, settings.platform,
-                settings.uid, IntakeTags(settings.globalTags), std::move(httpClient)) {}
+    : reporter_(settings.endpoint, settings.appId, settings.appVersion, settings.environment,
+                settings.platform, settings.uid, IntakeTags(settings.globalTags), std::move(httpClient)) {}
 
 void GameMetricsReporter::Start() { reporter_.Start(); }
 
@@ -42,10 +43,11 @@ std::int32_t GameMetricsReporter::MetricValue(double value) noexcept {
     return static_cast<std::int32_t>(rounded);
 }
 
-Platform::Task<bool> GameMetricsReporter::SendEvent(Content::MetricType type, const std::string& name, double value,
-                                                    std::vector<Content::DataDogTag> tags, float sampleRate) {
-    Platform::Task<bool> sent =
-        reporter_.SendEvent(IntakeType(type), name, MetricValue(value), IntakeTags(std::move(tags)), sampleRate);
+Platform::Task<bool> GameMetricsReporter::SendEvent(Content::MetricType type, const std::string& name,
+                                                    double value, std::vector<Content::DataDogTag> tags,
+                                                    float sampleRate) {
+    Platform::Task<bool> sent = reporter_.SendEvent(IntakeType(type), name, MetricValue(value),
+                                                    IntakeTags(std::move(tags)), sampleRate);
     return sent.ContinueWith([](const Platform::Task<bool>& outcome) {
         if (outcome.IsCompletedSuccessfully()) return outcome.GetResult();
         if (std::exception_ptr error = outcome.Exception())
@@ -54,10 +56,13 @@ Platform::Task<bool> GameMetricsReporter::SendEvent(Content::MetricType type, co
     });
 }
 
-Content::MetricsReporterFactory GameMetricsReporter::Factory(std::shared_ptr<Platform::Http::IHttpClient> httpClient) {
-    return [httpClient](const Content::MetricsReporterSettings& settings) -> std::unique_ptr<Content::IMetricsReporter> {
-        return std::make_unique<GameMetricsReporter>(settings, httpClient);
-    };
+Content::MetricsReporterFactory GameMetricsReporter::Factory(
+    std::shared_ptr<Platform::Http::IHttpClient> httpClient) {
+    return
+        [httpClient](
+            const Content::MetricsReporterSettings& settings) -> std::unique_ptr<Content::IMetricsReporter> {
+            return std::make_unique<GameMetricsReporter>(settings, httpClient);
+        };
 }
 
 }  // namespace Corvalis::Install

@@ -1,5 +1,3 @@
-#include "app/install/GameMetricsReporter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "BootstrapFixture.h"
 #include "ScriptedHttpClient.h"
 #include "app/content/DatadogManager.h"
+#include "app/install/GameMetricsReporter.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/util/Json.h"
 #include "platform/engine/GameObject.h"
@@ -46,9 +45,10 @@ TEST_F(GameMetrics, TheStartupsMetricsReachTheIntakeThroughTheGamesReporter) {
     EXPECT_FALSE(global.Contains("UID"));
     EXPECT_EQ(global.At("appId").Get<std::string>(), "corva");
     EXPECT_FALSE(global.At("environment").Get<std::string>().empty());
-    EXPECT_EQ(Json::Serialize(body.At("events")),
-              R"([{"name":"corva.login","type":"sample","instances":[{"value":1234,"tags":[)"
-              R"({"tagName":"realm","tagVal":"guest"},{"tagName":"result","tagVal":"ok"}],"sample_rate":1}]}])");
+    EXPECT_EQ(
+        Json::Serialize(body.At("events")),
+        R"([{"name":"corva.login","type":"sample","instances":[{"value":1234,"tags":[)"
+        R"({"tagName":"realm","tagVal":"guest"},{"tagName":"result","tagVal":"ok"}],"sample_rate":1}]}])");
 
     // Destroyed: the reporter is stopped and dropped, nothing more is posted.
     Platform::Object::Destroy(manager->GetGameObject());
@@ -88,8 +88,9 @@ TEST_F(GameMetrics, ARefusedMetricGivesFalseWithAWarningAndTheSettingsAreChecked
     ASSERT_TRUE(refused.IsCompleted());
     EXPECT_FALSE(refused.IsFaulted());
     EXPECT_FALSE(refused.GetResult());
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
-              std::vector<std::string>{"[GameMetricsReporter] A metric was not sent: Event have too many tags"});
+    EXPECT_EQ(
+        log.Texts(Platform::LogLevel::Warning),
+        std::vector<std::string>{"[GameMetricsReporter] A metric was not sent: Event have too many tags"});
     EXPECT_TRUE(intake->Requests().empty());
 
     reporter.Stop();
@@ -100,7 +101,8 @@ TEST_F(GameMetrics, ARefusedMetricGivesFalseWithAWarningAndTheSettingsAreChecked
     // The factory refuses what the reporter refuses.
     auto twoParts = settings;
     twoParts.appVersion = "1.4";
-    EXPECT_THROW((void)GameMetricsReporter::Factory(intake)(twoParts), Orvex::Datadog::InvalidNullOrEmptyArgumentException);
+    EXPECT_THROW((void)GameMetricsReporter::Factory(intake)(twoParts),
+                 Orvex::Datadog::InvalidNullOrEmptyArgumentException);
 }
 
 }  // namespace

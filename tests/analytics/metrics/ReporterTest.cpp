@@ -1,5 +1,3 @@
-#include "analytics/metrics/Reporter.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,9 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "ScriptedHttpClient.h"
+#include "analytics/metrics/Reporter.h"
 #include "core/util/Json.h"
 #include "platform/http/HttpClient.h"
-#include "ScriptedHttpClient.h"
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
@@ -50,15 +49,15 @@ struct Made {
 
 Made MakeReporter(std::optional<std::string> uid = std::nullopt, std::vector<DataDogTag> globalTags = {}) {
     Made made;
-    made.reporter = std::make_unique<Reporter>("https://metrics.corva.test/client_metrics", "corva", "1.4.2",
-                                               "Testing", "linux", std::move(uid), std::move(globalTags),
-                                               made.client);
+    made.reporter =
+        std::make_unique<Reporter>("https://metrics.corva.test/client_metrics", "corva", "1.4.2", "Testing",
+                                   "linux", std::move(uid), std::move(globalTags), made.client);
     return made;
 }
 
 std::unique_ptr<Reporter> Construct(const char* endpoint, const char* appId, const char* version,
-                                   const char* environment, const char* platform,
-                                   std::vector<DataDogTag> globalTags = {}) {
+                                    const char* environment, const char* platform,
+                                    std::vector<DataDogTag> globalTags = {}) {
     return std::make_unique<Reporter>(endpoint, appId, version, environment, platform, std::nullopt,
                                       std::move(globalTags), std::make_shared<ScriptedHttpClient>());
 }
@@ -101,9 +100,9 @@ TEST(ReporterArguments, EveryRefusalHasItsMessageAndTheLimitsPass) {
     };
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const Case cases[] = {
-        {"a full reporter", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux"); }), ""},
-        {"four version parts",
-         Throws([] {
+        {"a full reporter", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux"); }),
+         ""},
+        {"four version parts", Throws([] {
              auto reporter = Construct("https://m/", "corva", "1.4.2.7", "Testing", "linux");
              EXPECT_EQ(reporter->GetHeaderPayload().appVersion, "1.4.2");
              EXPECT_EQ(reporter->patch(), 2);
@@ -113,7 +112,8 @@ TEST(ReporterArguments, EveryRefusalHasItsMessageAndTheLimitsPass) {
          "'endpoint' is not initialized correctly"},
         {"no app id", Throws([] { Construct("https://m/", "", "1.4.2", "Testing", "linux"); }),
          "'appId' is not initialized correctly"},
-        {"two version parts, before the environment", Throws([] { Construct("https://m/", "corva", "1.4", "", ""); }),
+        {"two version parts, before the environment",
+         Throws([] { Construct("https://m/", "corva", "1.4", "", ""); }),
          "'appVersion' is not initialized correctly"},
         {"no version", Throws([] { Construct("https://m/", "corva", "", "Testing", "linux"); }),
          "'appVersion' is not initialized correctly"},
@@ -121,19 +121,21 @@ TEST(ReporterArguments, EveryRefusalHasItsMessageAndTheLimitsPass) {
          "'environment' is not initialized correctly"},
         {"no platform", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", ""); }),
          "'platform' is not initialized correctly"},
-        {"a version part of letters", Throws([] { Construct("https://m/", "corva", "1.x.2", "Testing", "linux"); }),
+        {"a version part of letters",
+         Throws([] { Construct("https://m/", "corva", "1.x.2", "Testing", "linux"); }),
          "Input string was not in a correct format."},
-        {"an empty version part", Throws([] { Construct("https://m/", "corva", "1.4.", "Testing", "linux"); }),
+        {"an empty version part",
+         Throws([] { Construct("https://m/", "corva", "1.4.", "Testing", "linux"); }),
          "Input string was not in a correct format."},
         {"a version part beyond 32 bits",
          Throws([] { Construct("https://m/", "corva", "1.4.2147483648", "Testing", "linux"); }),
          "Value was either too large or too small for an Int32."},
-        {"30 global tags", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux", Tags(30)); }),
-         ""},
-        {"31 global tags", Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux", Tags(31)); }),
+        {"30 global tags",
+         Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux", Tags(30)); }), ""},
+        {"31 global tags",
+         Throws([] { Construct("https://m/", "corva", "1.4.2", "Testing", "linux", Tags(31)); }),
          "GlobalTags have too many tags"},
-        {"31 global tags set later, keeping the old ones",
-         Throws([] {
+        {"31 global tags set later, keeping the old ones", Throws([] {
              Made made = MakeReporter(std::nullopt, Tags(2));
              try {
                  made.reporter->SetGlobalTags(Tags(31, "x"));
@@ -145,7 +147,8 @@ TEST(ReporterArguments, EveryRefusalHasItsMessageAndTheLimitsPass) {
          "GlobalTags have too many tags"},
         {"sample rate 1.5", Sends(MetricType::Counter, 1, 1.5f), "Sample rate must be between 0 and 1"},
         {"sample rate below 0", Sends(MetricType::Counter, 1, -0.01f), "Sample rate must be between 0 and 1"},
-        {"sample rate not a number", Sends(MetricType::Counter, 1, nan), "Sample rate must be between 0 and 1"},
+        {"sample rate not a number", Sends(MetricType::Counter, 1, nan),
+         "Sample rate must be between 0 and 1"},
         {"sample rate 0", Sends(MetricType::Counter, 1, 0.0f), ""},
         {"sample rate 1", Sends(MetricType::Histogram, 1, 1.0f), ""},
         {"30 event tags", Sends(MetricType::Counter, 30, 1.0f), ""},
@@ -165,7 +168,8 @@ TEST(ReporterArguments, AStoppedReporterChecksOnlyTheSampleRate) {
     Made stopped = MakeReporter();
     stopped.reporter->Stop();
     EXPECT_TRUE(stopped.reporter->SendEvent(MetricType::Counter, "m", 1, {}, 2.0f).IsFaulted());
-    Platform::Task<bool> tooManyTags = stopped.reporter->SendEvent(MetricType::Counter, "m", 1, Tags(31), 1.0f);
+    Platform::Task<bool> tooManyTags =
+        stopped.reporter->SendEvent(MetricType::Counter, "m", 1, Tags(31), 1.0f);
     EXPECT_FALSE(tooManyTags.IsFaulted());
     EXPECT_FALSE(tooManyTags.GetResult());
     EXPECT_TRUE(stopped.client->Requests().empty());
@@ -202,16 +206,18 @@ TEST(ReporterSendEvent, OnlyAnAnswerOf200IsTrue) {
 
 TEST(ReporterSendEvent, APostCarriesTheWholePayloadInMemberOrder) {
     Made made = MakeReporter("player-7", {{"store", "play"}, {"build", std::nullopt}});
-    Platform::Task<bool> sent = made.reporter->SendEvent(
-        MetricType::Histogram, "login", 1250, {{"realm", "guest"}, {"result", "ok"}, {"table", std::nullopt}}, 0.25f);
+    Platform::Task<bool> sent =
+        made.reporter->SendEvent(MetricType::Histogram, "login", 1250,
+                                 {{"realm", "guest"}, {"result", "ok"}, {"table", std::nullopt}}, 0.25f);
     ASSERT_TRUE(sent.GetResult());
     const std::vector<HttpRequest> requests = made.client->Requests();
     ASSERT_EQ(requests.size(), 1u);
     const HttpRequest& request = requests[0];
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.url, "https://metrics.corva.test/client_metrics");
-    EXPECT_EQ(request.headers,
-              (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "text/plain; charset=utf-8"}}));
+    EXPECT_EQ(
+        request.headers,
+        (std::vector<std::pair<std::string, std::string>>{{"Content-Type", "text/plain; charset=utf-8"}}));
     EXPECT_EQ(request.body,
               R"({"global":{"UID":"player-7","appId":"corva","environment":"Testing","platform":"linux",)"
               R"("appVersion":"1.4.2","extraTags":[{"tagName":"store","tagVal":"play"},)"
@@ -232,7 +238,8 @@ TEST(ReporterSendEvent, NoUidAndNoTagsLeaveTheirMembersOut) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rateText);
         Made made = MakeReporter(c.uid);
-        ASSERT_TRUE(made.reporter->SendEvent(MetricType::Counter, "config_restore", -3, {}, c.rate).GetResult());
+        ASSERT_TRUE(
+            made.reporter->SendEvent(MetricType::Counter, "config_restore", -3, {}, c.rate).GetResult());
         EXPECT_EQ(made.client->Requests().at(0).body,
                   std::string(R"({"global":{"appId":"corva","environment":"Testing","platform":"linux",)"
                               R"("appVersion":"1.4.2","extraTags":[{"tagName":"major","tagVal":"1"},)"
@@ -283,7 +290,8 @@ protected:
 TEST_F(ReporterPost, TheIntakeReceivesTheMetricAsTextAndItsAnswerDecides) {
     std::unique_ptr<Reporter> reporter = Make();
     intake.Script("/client_metrics", {{200, "", "text/plain", {}}, {503, "", "text/plain", {}}});
-    EXPECT_TRUE(Await(reporter->SendEvent(MetricType::Counter, "config_download", 1, {{"type", "client"}}, 1.0f)));
+    EXPECT_TRUE(
+        Await(reporter->SendEvent(MetricType::Counter, "config_download", 1, {{"type", "client"}}, 1.0f)));
     EXPECT_FALSE(Await(reporter->SendEvent(MetricType::Counter, "config_download", 1, {}, 1.0f)));
 
     const auto requests = intake.RecordedRequests("/client_metrics");
@@ -295,7 +303,8 @@ TEST_F(ReporterPost, TheIntakeReceivesTheMetricAsTextAndItsAnswerDecides) {
     const Json::Map& global = body.Get<Json::Map>().At("global").Get<Json::Map>();
     EXPECT_EQ(global.At("UID").Get<std::string>(), "u-1");
     EXPECT_EQ(global.At("appVersion").Get<std::string>(), "2.0.1");
-    const Json::Map& event = body.Get<Json::Map>().At("events").Get<Json::Value::List>().at(0).Get<Json::Map>();
+    const Json::Map& event =
+        body.Get<Json::Map>().At("events").Get<Json::Value::List>().at(0).Get<Json::Map>();
     EXPECT_EQ(event.At("name").Get<std::string>(), "corva.config_download");
 
     // Once the reporter is gone, nothing more reaches the intake.

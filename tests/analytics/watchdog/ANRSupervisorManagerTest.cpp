@@ -1,11 +1,10 @@
-#include "analytics/watchdog/ANRSupervisorManager.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "analytics/watchdog/ANRSupervisorManager.h"
 #include "app/tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/states/ZQStatesManager.h"
@@ -56,7 +55,8 @@ protected:
     }
 
     ANRSupervisorManager* MakeManager() {
-        auto* manager = Platform::GameObject::Create("ANRSupervisorManager")->AddComponent<ANRSupervisorManager>();
+        auto* manager =
+            Platform::GameObject::Create("ANRSupervisorManager")->AddComponent<ANRSupervisorManager>();
         manager->Construct({[this] { return states; }, typeid(Loading)});
         return manager;
     }
@@ -123,8 +123,8 @@ TEST_F(Watchdog, TheFirstExitOfTheLoadStateConfiguresThePluginFromTheDefaultRow)
                               {"reportingIsEnabled", true},
                               {"sigquitWatcherIsEnabled", false}});
 
-    EXPECT_EQ(BindingsCalls(), (std::vector<std::string>{"UpdateActivationParameters", "UpdateConfiguration",
-                                                        "Initialize"}));
+    EXPECT_EQ(BindingsCalls(),
+              (std::vector<std::string>{"UpdateActivationParameters", "UpdateConfiguration", "Initialize"}));
     const auto update = java.StaticCalls(ANRSupervisorManager::BindingsClass, "UpdateActivationParameters");
     EXPECT_EQ(std::get<Platform::Java::JavaObjectPtr>(update.at(0).args.at(0)), activations[0]);
     const auto configure = java.StaticCalls(ANRSupervisorManager::BindingsClass, "UpdateConfiguration");
@@ -156,7 +156,10 @@ TEST_F(Watchdog, NothingIsConfiguredWithoutJavaOrTablesOrAfterTheComponentWent) 
     EXPECT_TRUE(withoutTables->IsConfigured());
     EXPECT_TRUE(BindingsCalls().empty());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Error).at(0).rfind("[ANRSupervisorManager] The watchdog is not configured: ", 0), 0u);
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Error)
+                  .at(0)
+                  .rfind("[ANRSupervisorManager] The watchdog is not configured: ", 0),
+              0u);
     EXPECT_EQ(states->ActiveStateType(), Orvex::StatesManager::StateType(typeid(Loading)));
 
     // A component destroyed before the exit leaves no listener behind.
@@ -182,7 +185,8 @@ TEST_F(Watchdog, OnlyATrueResultIsReportedAndEveryResultIsLogged) {
         log.Clear();
         const std::size_t before = analytics.SentEvents().size();
         // As the plug-in delivers it: a message to the node by name.
-        manager->GetGameObject()->SendMessage(ANRSupervisorManager::SendAnrResultMessage, std::string(c.anr), true);
+        manager->GetGameObject()->SendMessage(ANRSupervisorManager::SendAnrResultMessage, std::string(c.anr),
+                                              true);
         Frames(1);
         EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
                   std::vector<std::string>{std::string("A ") + c.anr + " ANR was detected!"});
