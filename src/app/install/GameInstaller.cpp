@@ -9,6 +9,7 @@
 #include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccountDeletion.h"
+#include "app/install/GameAnrSupervisor.h"
 #include "app/install/GameBadges.h"
 #include "app/install/GameDevTools.h"
 #include "app/install/GameAccounts.h"
@@ -698,6 +699,8 @@ void GameInstaller::InstallProjectContextBindings() {
 
     // The badge manager the start-up initialises, and the characters screen's view of it.
     (void)InstallGameBadges();
+    // The not-responding watchdog, configured once the tables are loaded.
+    (void)InstallGameAnrSupervisor();
     // The tutorial manager exists from here on (the back button asks it).
     (void)c.Resolve<States::ITutorialStarter>();
     auto& windowManager = c.Resolve<UI::GameUIManager>();

@@ -157,7 +157,7 @@ public:
 //   .SetupCommSettings(), the ad locator's Initialize and the prize road's
 //   Initialize, with the kept container as the resolver (each resolve
 //   creates the service if it was not made yet), the game's badge manager
-//   (InstallGameBadges), and the tutorial starter resolved (the back button asks the manager); last the window manager's
+//   (InstallGameBadges), the not-responding watchdog (InstallGameAnrSupervisor), and the tutorial starter resolved (the back button asks the manager); last the window manager's
 //   back-button handler (UI::BackButtonHandler, on the manager's node, over
 //   the states machine) and the widgets' window commands
 //   (UI::GameWindowCommands, installed for the process), and the debug menu

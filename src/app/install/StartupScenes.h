@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/content/DatadogManager.h"
+#include "app/install/GameMetricsReporter.h"
 #include "core/util/SceneReference.h"
 
 namespace Corvalis::Install {
@@ -18,9 +19,9 @@ struct StartupScenesSettings {
     std::vector<Orvex::Core::SceneReference> scenesToLoadAtStartup{
         Orvex::Core::SceneReference(StartupSceneName)};
     Content::DatadogManager::Settings metrics{Content::DatadogManager::DefaultEndpoint, "corva"};
-    // Makes the metrics reporter; null: the metrics manager has no intake
-    // client and reports nothing.
-    Content::MetricsReporterFactory metricsReporterFactory;
+    // Makes the metrics reporter (by default the game's intake client); null:
+    // the metrics manager has no intake client and reports nothing.
+    Content::MetricsReporterFactory metricsReporterFactory = GameMetricsReporter::Factory();
 };
 
 // Registers both builders (a second call replaces them):

@@ -2,6 +2,7 @@
 
 #include "BootstrapFixture.h"
 #include "accounts/AppleSignInService.h"
+#include "analytics/watchdog/ANRSupervisorManager.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
@@ -14,6 +15,7 @@
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAnalytics.h"
+#include "app/tables/GameContent.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
@@ -300,6 +302,30 @@ TEST_F(GameInstallerTest, TheDebugMenuIsOnTheDebugConsoleWithOnlyItsOptionsAndCo
     console.Edit("MaxScore", std::int32_t{13});
     EXPECT_EQ(Orvex::Corvalis::Debug::GeneralParameters::MaxScore().Value(), 13);
     Orvex::Corvalis::Debug::ResetTuning();
+}
+
+// The watchdog bridge waits on the game's states machine and configures the
+// plug-in (through the program's Java VM) at the configuration load's first exit.
+TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfigurationLoad) {
+    Corvalis::Configuration::GameContent::RegisterTypes();
+    (void)Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
+    Install();
+    auto* watchdog = GetEngine().FindObjectOfType<Corvalis::Analytics::ANRSupervisorManager>();
+    ASSERT_NE(watchdog, nullptr);
+    EXPECT_EQ(watchdog->GetGameObject()->Name(), "ANRSupervisorManager");
+    // The bridge's Start, with the machine held still (its first state's
+    // entry is not this test's).
+    auto& states = container.Resolve<SM::ZQStatesManager>();
+    states.SetEnabled(false);
+    Frames(1);
+    states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
+    states.NotifyExitForState(typeid(Corvalis::States::ConfigurationLoadState));
+    EXPECT_TRUE(watchdog->IsConfigured());
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    using Watchdog = Corvalis::Analytics::ANRSupervisorManager;
+    EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "UpdateActivationParameters").size(), 1u);
+    EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "Initialize").size(), 1u);
+    Orvex::Configuration::ConfigurationService::Setup(nullptr);
 }
 
 TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {
