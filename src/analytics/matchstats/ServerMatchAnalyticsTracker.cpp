@@ -1,6 +1,7 @@
 #include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
 
 #include <chrono>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "characters/CollectionTypes.h"
@@ -217,8 +218,7 @@ void ServerMatchAnalyticsTracker::OnMatchStarted() {
     scheduled.scene = driver->GetGameObject()->GetScene();
     drawLimitUpdate = std::move(scheduled);
     Platform::Coroutine routine = StartCoroutine(DrawLimitUpdateRoutine(drawLimit));
-    // A limit of zero or less runs the update inside StartCoroutine.
-    if (drawLimitUpdate && !routine.IsDone()) drawLimitUpdate->routine = routine;
+    if (drawLimitUpdate) drawLimitUpdate->routine = std::move(routine);
 }
 
 Platform::Enumerator ServerMatchAnalyticsTracker::DrawLimitUpdateRoutine(float seconds) {
