@@ -361,6 +361,30 @@ TEST_F(MatchStatsTest, SceneUnloadCancelsTheDrawLimitUpdate) {
     EXPECT_FALSE(tracker->IsDrawLimitUpdatePending());
 }
 
+// A match cut off by the connection publishes no end: its update does
+// nothing once the limit passes, and the next match found drops it.
+TEST_F(MatchStatsTest, ACutOffMatchsUpdateNeverReachesItsToken) {
+    Prepare();
+    Grant("cut off");
+    PlayUntilStarted();
+    ASSERT_TRUE(tracker->IsDrawLimitUpdatePending());
+    GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
+    Frames(2);
+    ASSERT_FALSE(driver->IsPlaying);
+    EXPECT_TRUE(tracker->IsDrawLimitUpdatePending());
+    GlobalEventDispatcher::Publish(MatchEvents::OpponentFound{});
+    EXPECT_FALSE(tracker->IsDrawLimitUpdatePending());
+
+    // Left to the limit on a new start, it still checks its own match.
+    GlobalEventDispatcher::Publish(MatchEvents::Started{});
+    ASSERT_TRUE(tracker->IsDrawLimitUpdatePending());
+    Record().rewardTokenOutcomes[0].Outcome = BotMatchOutcome::Win;
+    wallClock.Advance(std::chrono::seconds(static_cast<int>(DrawLimit()) + 5));
+    Frames(static_cast<int>(DrawLimit() / 0.02f) + 50);
+    EXPECT_FALSE(tracker->IsDrawLimitUpdatePending());
+    EXPECT_EQ(Record().rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win) << "the closed match is not updated";
+}
+
 // While the match is on, the limit's update stores the provisional outcome:
 // past the limit on the wall clock, a player who left.
 TEST_F(MatchStatsTest, DrawLimitUpdateRecordsTheRunningMatch) {
