@@ -338,7 +338,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         // The start-up scene's claim manager, over the game's backend services.
         if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
             claims->Construct(container.Resolve<Services::GameNetworkServicesManager>(),
-                              {nullptr, &handOff.Statistics, &Services::SaveData::UserSettingsData(), {}});
+                              {nullptr, &container.Resolve<Services::IMatchStatisticsTracker>(),
+                               &Services::SaveData::UserSettingsData(), {}});
         }
         gameReady = true;
     };

@@ -127,7 +127,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
         .FromInstance(&Windows)
         .AsSingle();
     container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
-    container.Bind<Services::IMatchStatisticsTracker>().FromInstance(&Statistics).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
     // The ad-impression reporter (row 34 is the game's ad hooks).

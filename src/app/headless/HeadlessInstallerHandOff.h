@@ -96,7 +96,6 @@ public:
     HeadlessPromoDelegates PromoDelegates;
     Install::GamePrivacyWindows PrivacyWindows;
     HeadlessAdImpressionAnalytics AdImpressions;
-    HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
     // The Java VM the store bridge finds, and the store module in it.

@@ -14,6 +14,7 @@
 #include "app/install/GameDevTools.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameAnalytics.h"
+#include "app/install/GameMatchStats.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
 #include "app/install/GamePrivacy.h"
@@ -567,6 +568,7 @@ void GameInstaller::InstallProjectContextBindings() {
         if (row.Number == 38) break;
         if (!BindLandedRow(row)) handOff_.BindStandIn(row, c);
     }
+    BindGameMatchStats(c);
     handOff_.BindSeams(c);
     BindMenuServices(c);
     // The tutorial manager with the bundled sequences, which the start-up and

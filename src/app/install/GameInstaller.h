@@ -143,7 +143,8 @@ public:
 // - CreateExtensionDeserializer: a new PelloranVorlinkExtension.
 // - InstallProjectContextBindings: rows 1 to 37 of GameBindingRows in order,
 //   a row whose subsystem has not landed through the hand-off's
-//   BindStandIn; then the hand-off's other seams, the tutorial manager
+//   BindStandIn; then the match analytics tracker as the reward claim's
+//   statistics tracker (BindGameMatchStats), the hand-off's other seams, the tutorial manager
 //   (InstallGameTutorial) as the tutorial starter, the card-pack service
 //   (CorvaGachaService, made at the build, as the card-pack service, match
 //   reward parser and slot request), the pack catalogue and reward-card

@@ -10,6 +10,7 @@
 #include "accounts/abtest/DefaultABTestServiceImplementation.h"
 #include "accounts/abtest/GameABTestService.h"
 #include "core/config/ConfigurationService.h"
+#include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "analytics/game/BrelmontOstrelInitializer.h"
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
@@ -361,6 +362,12 @@ TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTh
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Services::GameNetworkServicesManager>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::PrizeRoad::PrizeRoadManager>());
     EXPECT_TRUE(container.IsInstantiated<Corvalis::Ads::TimedEventsManager>());
+    // The reward claim's statistics come from the one match tracker, made at
+    // the build so that it hears the first match.
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::Services::IMatchStatisticsTracker>());
+    EXPECT_EQ(&container.Resolve<Corvalis::Services::IMatchStatisticsTracker>(),
+              static_cast<Corvalis::Services::IMatchStatisticsTracker*>(
+                  Corvalis::Analytics::ServerMatchAnalyticsTracker::Instance()));
     // Both shared-instance pairs of the wallet.
     EXPECT_EQ(static_cast<Orvex::Qbx::IWallet*>(&container.Resolve<Orvex::Qbx::IExternalWallet>()),
               &container.Resolve<Orvex::Qbx::IWallet>());

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <map>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +17,7 @@
 #include "simulation/state/InputKey.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "support/InputScript.h"
 #include "support/SimulationFakes.h"
 
 using Corvalis::DevTools::OptionValue;
@@ -27,50 +26,6 @@ using Gameplay::Phases::GamePhaseKind;
 using Orvex::Corvalis::Debug::GeneralParameters;
 
 namespace {
-
-// A recorded input script: one line per key, "frame player keys", or
-// "first-last player keys" for keys held over a range of frames. Keys are
-// letters joined by '+': L and R move, C, D, S and J are the clear, drop,
-// smart and jump buttons, A the ability. '#' starts a comment.
-std::map<std::int32_t, std::vector<InputKey>> ReadScript(const std::string& path) {
-    std::ifstream file(path);
-    EXPECT_TRUE(file) << "cannot read " << path;
-    std::map<std::int32_t, std::vector<InputKey>> keys;
-    std::string line;
-    int number = 0;
-    while (std::getline(file, line)) {
-        ++number;
-        line = line.substr(0, line.find('#'));
-        std::istringstream fields(line);
-        std::string frames, buttons;
-        std::int32_t player = -1;
-        if (!(fields >> frames)) continue;
-        fields >> player >> buttons;
-        const auto dash = frames.find('-');
-        const std::int32_t first = std::stoi(frames.substr(0, dash));
-        const std::int32_t last = dash == std::string::npos ? first : std::stoi(frames.substr(dash + 1));
-        EXPECT_TRUE(player == 0 || player == 1) << "line " << number;
-        EXPECT_TRUE(first >= 0 && first <= last && !buttons.empty()) << "line " << number;
-        for (std::int32_t frame = first; frame <= last; ++frame) {
-            InputKey key(player, frame);
-            for (const char button : buttons) {
-                switch (button) {
-                    case 'L': key.Left = true; break;
-                    case 'R': key.Right = true; break;
-                    case 'C': key.ClearShot = true; break;
-                    case 'D': key.DropShot = true; break;
-                    case 'S': key.SmartShot = true; break;
-                    case 'J': key.JumpShot = true; break;
-                    case 'A': key.Ability = true; break;
-                    case '+': break;
-                    default: ADD_FAILURE() << "line " << number << ": unknown key " << button;
-                }
-            }
-            keys[frame].push_back(key);
-        }
-    }
-    return keys;
-}
 
 char Letter(GamePhaseKind kind) {
     switch (kind) {
@@ -148,7 +103,7 @@ protected:
 }  // namespace
 
 TEST_F(MatchScriptTest, ARecordedSetMatchPlaysToItsWinner) {
-    Play(ReadScript(std::string(CORVA_SIMULATION_FIXTURES) + "/set_match_inputs.txt"), 20000);
+    Play(CorvaTest::InputScript::Read(std::string(CORVA_SIMULATION_FIXTURES) + "/set_match_inputs.txt").Keys, 20000);
     // R repositioning, S serving, P playing, C score reaction, E set end,
     // B set break (skipped: no played matches), L leaving it, M match end, N over.
     EXPECT_EQ(phases,
