@@ -29,6 +29,7 @@ public:
 
     [[nodiscard]] const std::string& Name() const override { return name; }
     [[nodiscard]] OptionValue GetDefaultValue() const override { return defaultValue; }
+    [[nodiscard]] OptionValue GetValue() const override { return value; }
     [[nodiscard]] OptionValue GetValueFromDisk(const std::string& key) const override {
         return OptionPrefs::Read(key + name, defaultValue);
     }

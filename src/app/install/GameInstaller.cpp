@@ -10,6 +10,7 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameBadges.h"
+#include "app/install/GameDevTools.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameAnalytics.h"
 #include "app/install/GameEnvironmentSelection.h"
@@ -910,6 +911,8 @@ void GameInstaller::InstallProjectContextBindings() {
     Orvex::Corvalis::Shop::CorvaShopManager::Services shop = Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
     shop.MenuStates = &MenuStates();
     Orvex::Corvalis::Shop::CorvaShopManager::InstallServices(shop);
+    // The debug menu on the debug console.
+    (void)InstallGameDevTools();
 }
 
 }  // namespace Corvalis::Install

@@ -157,7 +157,8 @@ public:
 //   (InstallGameBadges), and the tutorial starter resolved (the back button asks the manager); last the window manager's
 //   back-button handler (UI::BackButtonHandler, on the manager's node, over
 //   the states machine) and the widgets' window commands
-//   (UI::GameWindowCommands, installed for the process).
+//   (UI::GameWindowCommands, installed for the process), and the debug menu
+//   on the debug console (InstallGameDevTools).
 // RegisterStates also names ConnectingState as the state whose end closes
 // the reconnect and connection-error popups (GenericPopupUtils::
 // SetConnectingState).

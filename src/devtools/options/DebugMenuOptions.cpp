@@ -2,6 +2,7 @@
 
 #include "devtools/options/DeveloperSettings.h"
 #include "devtools/options/OptionPrefs.h"
+#include "platform/debug/DebugConsole.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/util/Exceptions.h"
 
@@ -42,6 +43,11 @@ void DebugMenuOptions::Reset() noexcept {
 bool DebugMenuOptions::UseDebugConfig() noexcept { return DeveloperSettings::UseDebugConfig.Value(); }
 
 DebugMenuOptions::DebugMenuOptions() {
+    // The debug console keeps only its options and console pages.
+    Platform::Debug::DebugConsole& console = Platform::Debug::DebugConsole::Current();
+    console.SetPageEnabled(Platform::Debug::ConsolePage::SystemInformation, false);
+    console.SetPageEnabled(Platform::Debug::ConsolePage::Profiler, false);
+    console.SetPageEnabled(Platform::Debug::ConsolePage::ProblemReport, false);
     for (std::int32_t n = 1; n < TotalNumberOfConfigSlots; ++n) slotList[n - 1] = LoadSetFromDisk(n - 1);
     slotList[TotalNumberOfConfigSlots - 1] = CreateEmptySet();
 }

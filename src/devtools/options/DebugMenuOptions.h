@@ -35,8 +35,10 @@ public:
     DebugMenuOptions(const DebugMenuOptions&) = delete;
     DebugMenuOptions& operator=(const DebugMenuOptions&) = delete;
 
-    // The single instance, created on first use: set n (1 to 7) is
-    // LoadSetFromDisk(n - 1), set 8 CreateEmptySet(); set 1 is selected.
+    // The single instance, created on first use: the debug console's
+    // system-information, profiler and problem-report pages are switched off;
+    // set n (1 to 7) is LoadSetFromDisk(n - 1), set 8 CreateEmptySet(); set 1
+    // is selected.
     [[nodiscard]] static DebugMenuOptions& Current();
     // The parameters the sets hold. Borrowed: the catalog outlives every use
     // of the options. Installing drops the instance, so the next Current()

@@ -39,6 +39,8 @@ public:
     [[nodiscard]] virtual OptionValue GetValueFromDisk(const std::string& key) const = 0;
     // A value of another kind than the parameter's throws Platform::ArgumentException.
     virtual void SetValue(const OptionValue& value) = 0;
+    // The current value, of the parameter's own kind.
+    [[nodiscard]] virtual OptionValue GetValue() const = 0;
 };
 
 // Every tuning parameter, by category in collection order and in each

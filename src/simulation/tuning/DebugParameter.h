@@ -97,6 +97,7 @@ public:
 
     void SaveDefaultValue(const OptionValue& newDefault) override { defaultValue = Require(newDefault); }
     [[nodiscard]] OptionValue GetDefaultValue() const override { return OptionValue(defaultValue); }
+    [[nodiscard]] OptionValue GetValue() const override { return OptionValue(value); }
     void SetValue(const OptionValue& newValue) override {
         value = Require(newValue);
         ValuesChanged();

@@ -110,6 +110,12 @@
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/MenuWindowTemplates.h"
 #include "tutorial/TutorialManager.h"
+#include "app/install/GameDevTools.h"
+#include "devtools/menu/DebugMenuConsole.h"
+#include "devtools/options/DebugMenuProperties.h"
+#include "platform/debug/DebugConsole.h"
+#include "simulation/tuning/ParameterSets.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "platform/engine/Resources.h"
 
 using namespace Corvalis::Install;
@@ -273,6 +279,24 @@ TEST_F(GameInstallerTest, TheBadgeManagerIsTheGamesWithEveryBadgeAndTheCharacter
     ASSERT_NE(Orvex::InGameNotifications::GameNotificationManager::InGameNotificationsDataHandler(), nullptr);
     ASSERT_NE(Corvalis::Characters::IGameNotificationManager::Current(), nullptr);
     EXPECT_TRUE(Corvalis::Characters::IGameNotificationManager::Current()->CustomNotifications().empty());
+}
+
+TEST_F(GameInstallerTest, TheDebugMenuIsOnTheDebugConsoleWithOnlyItsOptionsAndConsolePages) {
+    Orvex::Corvalis::Debug::ResetTuning();  // options made by an earlier test's install
+    Install();
+    auto& engine = Platform::Engine::Current();
+    auto* holder = engine.FindObjectOfType<Corvalis::DevTools::DebugMenuConsoleHolder>(true);
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(holder->GetGameObject()->Name(), "DebugMenu");
+    EXPECT_EQ(&InstallGameDevTools(), holder);
+
+    auto& console = Platform::Debug::DebugConsole::Current();
+    EXPECT_EQ(console.OptionsLayout().size(), Corvalis::DevTools::DebugMenuPropertyCount);
+    EXPECT_EQ(console.EnabledPages(), (std::vector<Platform::Debug::ConsolePage>{
+                                          Platform::Debug::ConsolePage::Console, Platform::Debug::ConsolePage::Options}));
+    console.Edit("MaxScore", std::int32_t{13});
+    EXPECT_EQ(Orvex::Corvalis::Debug::GeneralParameters::MaxScore().Value(), 13);
+    Orvex::Corvalis::Debug::ResetTuning();
 }
 
 TEST_F(GameInstallerTest, SingleRowsAreMadeAtTheirFirstResolveAndNonLazyOnesAtTheBuild) {
