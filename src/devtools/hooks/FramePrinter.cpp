@@ -6,7 +6,6 @@
 #include "devtools/hooks/DebugColours.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "app/services/UserProfileData.h"
 #include "match/relay/NetworkManager.h"
@@ -14,7 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
-#include "simulation/state/StatesManager.h"
+#include "simulation/state/IMatchDriver.h"
 
 namespace Corvalis::DevTools {
 
@@ -41,11 +40,10 @@ void FramePrinter::OnEnable() {
 void FramePrinter::OnDisable() { matchStarted = {}; }
 
 void FramePrinter::UpdateFrames() {
-    Match::MatchManager* manager = Match::MatchManager::Instance();
-    const Simulation::StatesManager* states = manager != nullptr ? manager->StateManager() : nullptr;
+    const Simulation::IMatchDriver* driver = Simulation::IMatchDriver::Current();
     Platform::TextComponentBase* label = localFrame.Get();
-    if (states == nullptr || label == nullptr) return;
-    label->SetText(std::to_string(states->LastKeyFrame));
+    if (driver == nullptr || driver->StateManager() == nullptr || label == nullptr) return;
+    label->SetText(std::to_string(driver->LastKeyFrame()));
 }
 
 // ---- LatencyPrinter ----------------------------------------------------------------

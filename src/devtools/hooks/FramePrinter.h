@@ -34,7 +34,7 @@ public:
     Platform::Handle<Platform::TextComponentBase> opponentFrame;
 
     // The local label shows the match driver's last key frame ("{0}");
-    // nothing without a match driver.
+    // nothing without a match driver or before its history exists.
     void UpdateFrames();
 
 protected:

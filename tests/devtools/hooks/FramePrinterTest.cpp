@@ -17,6 +17,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "simulation/state/GameState.h"
+#include "simulation/state/StatesManager.h"
+#include "support/SimulationFakes.h"
 
 namespace {
 
@@ -102,6 +105,11 @@ TEST_F(Readouts, FrameLabelsHideWhenAMatchStartsWhileEnabled) {
     printer->localFrame->SetText("?");
     printer->UpdateFrames();
     EXPECT_EQ(printer->localFrame->GetText(), "?");
+    CorvaTest::FakeMatchDriver driver;
+    Corvalis::Simulation::StatesManager& history = driver.Prepare(GameState{});
+    history.LastKeyFrame = 12;
+    printer->UpdateFrames();
+    EXPECT_EQ(printer->localFrame->GetText(), "12");
 }
 
 TEST_F(Readouts, TheEnvironmentTextFollowsTheSelectedEnvironment) {
