@@ -63,6 +63,15 @@ bool IsAllowedEndpoint(const std::string& endpoint) {
     return scheme == "https" || IsLoopbackHost(host);
 }
 
+bool IsAuthenticationPopupOpen() {
+    try {
+        const UI::Window* entry = UI::Window::AuthenticationPopup();
+        return entry != nullptr && entry->IsOpen();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 }  // namespace
 
 void RestoreService::Initialize(const std::string& userId, const std::string& restoreServerURL) {
@@ -142,14 +151,16 @@ Platform::Enumerator RestoreService::TriggerAuthentication(Platform::Handle<Rest
     co_yield Platform::WaitUntil([self, opening] {
         RestoreService* service = self.Get();
         if (service == nullptr) return true;
+        if (service->IsAuthenticated() || service->isCancelled) return true;
         if (opening.IsFaulted() || opening.IsCanceled()) {
-            if (!service->isCancelled && !service->IsAuthenticated()) {
-                Platform::Log::Error(std::string(LogTag) + "The authentication popup cannot open: " +
-                                     Platform::Log::DescribeException(opening.Exception()));
-                service->isCancelled = true;
-            }
+            Platform::Log::Error(std::string(LogTag) + "The authentication popup cannot open: " +
+                                 Platform::Log::DescribeException(opening.Exception()));
+            service->isCancelled = true;
+        } else if (opening.IsCompletedSuccessfully() && !IsAuthenticationPopupOpen()) {
+            // Closed without handing texts over (another window replaced it).
+            service->isCancelled = true;
         }
-        return service->IsAuthenticated() || service->isCancelled;
+        return service->isCancelled;
     });
 }
 

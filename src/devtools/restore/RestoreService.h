@@ -65,8 +65,9 @@ public:
     // Replaces the top window with the authentication popup (title
     // PopupTitleText, button PopupConfirmButtonText) and waits, checking once
     // a frame, until there is a token or the authentication was cancelled.
-    // A popup that cannot open (no window manager, a failed set-up) counts as
-    // cancelled, with an error logged, so that the routine never waits forever.
+    // A popup that cannot open (no window manager, a failed set-up; an error
+    // is logged) or that closes without an answer (another window replaced
+    // it) counts as cancelled, so that the routine never waits forever.
     [[nodiscard]] Platform::Enumerator TriggerAuthenticationEnumerator();
     // Authenticates; when cancelled, clears the mark and ends without a
     // request; otherwise sends the request of the product and amount.

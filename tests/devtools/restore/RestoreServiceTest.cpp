@@ -242,6 +242,24 @@ TEST_F(RestoreServiceTest, ClosingOrAnEmptyTextCancelsWithoutARequestAndKeepsNot
     EXPECT_EQ(backOffice.RecordedRequests().size(), 1u);
 }
 
+TEST_F(RestoreServiceTest, APopupReplacedByAnotherWindowCancelsTheAttempt) {
+    service->AddProductToWallet("coins", 5);
+    ASSERT_NE(WaitForPopup(), nullptr);
+    ASSERT_TRUE(ui.Open(*Corvalis::UI::Window::GenericPopup(), true));
+    EXPECT_EQ(Popup(), nullptr);
+    Frames(3);
+    EXPECT_FALSE(service->IsCancelled());
+    EXPECT_TRUE(backOffice.Requests().empty());
+
+    Accept(ItemPath("coins"));
+    service->AddProductToWallet("coins", 5);
+    Authenticate("dev", "pw");
+    EXPECT_EQ(ResultLines(1).back(), "Backoffice Request Success. Please Restart App");
+    // The first attempt ended: the token does not send it after all.
+    EXPECT_FALSE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return backOffice.RequestCount(ItemPath("coins")) > 1; }, 0.5));
+}
+
 TEST_F(RestoreServiceTest, TheEndpointGetsV1AppendedAsGivenAndTheNamesEncodedAsSegments) {
     struct Case {
         const char* endpointPath;
