@@ -6,6 +6,10 @@
 #include "HooksFixture.h"
 #include "devtools/hooks/DebugController.h"
 #include "devtools/hooks/TestLineBallCollision.h"
+#include "devtools/menu/DebugMenuConsole.h"
+#include "devtools/options/DebugMenuOptions.h"
+#include "devtools/options/DeveloperSettings.h"
+#include "platform/debug/DebugConsole.h"
 #include "match/view/BallView.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/engine/Engine.h"
@@ -56,14 +60,16 @@ TEST_F(DebugHooks, TheControllerCopiesEachRuleAtOnceUntilItIsDestroyed) {
         EXPECT_TRUE(c.applied());
     }
 
-    // A match in play reads the new score target at its next check: 3 points
-    // did not end it at 5, and end it at once at 3.
-    GameSettings::SetMaxScore(5);
+    // Edited on the debug menu during a match, the score target holds at the
+    // match's next check: 3 points did not end it at 5, and end it at once at 3.
+    Corvalis::DevTools::DebugMenuConsole menu(Platform::Debug::DebugConsole::Current());
+    Platform::Debug::DebugConsole::Current().Edit("MaxScore", std::int32_t{5});
     GameState playing;
     playing.PlayerOne.Score = 3;
     const ScoreReachedMax scoreRule;
     EXPECT_FALSE(scoreRule.IsSatisfied(playing));
-    Tuning::GeneralParameters::MaxScore().SetValue(std::int32_t{3});
+    Platform::Debug::DebugConsole::Current().Edit("MaxScore", std::int32_t{3});
+    EXPECT_EQ(GameSettings::MaxScore(), 3);
     EXPECT_TRUE(scoreRule.IsSatisfied(playing));
 
     Platform::Object::DestroyImmediate(controller->GetGameObject());

@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DeveloperSettings.h"
 #include "platform/engine/GameObject.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/WorldBoundaries.h"
 #include "simulation/tuning/DebugCategory.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "support/CoreFixture.h"
 
 namespace HooksTests {
@@ -21,11 +20,9 @@ protected:
     HooksTest() { Orvex::Corvalis::Debug::DebugCategory::InstallInDebugMenu(); }
     void TearDown() override {
         CoreTest::TearDown();
-        Orvex::Corvalis::Debug::DebugCategory::RestoreAssetDefaults();
+        Orvex::Corvalis::Debug::ResetTuning();
         Corvalis::Simulation::GameSettings::Reset();
         Corvalis::Simulation::WorldBoundaries::Reset();
-        Corvalis::DevTools::DeveloperSettings::Reset();
-        Corvalis::DevTools::DebugMenuOptions::Reset();
     }
 
     template <class T>
