@@ -25,7 +25,7 @@ public:
 
     void OnClick() override;
 
-    // The check of Algorithm 1 as a routine body.
+    // The check itself, as a routine body: what a click starts.
     [[nodiscard]] static Platform::Enumerator ValidateProfilePictures();
 
 protected:
