@@ -9,9 +9,10 @@ void AUIToggleBehaviour::Awake() {
     Platform::Toggle* target = toggle.Get();
     if (target == nullptr) return;
     target->SetIsOn(InitialValue());
-    listener = target->OnValueChanged.Subscribe([self = Platform::Handle<AUIToggleBehaviour>(this)](bool isEnabled) {
-        if (AUIToggleBehaviour* behaviour = self.Get()) behaviour->OnClick(isEnabled);
-    });
+    listener =
+        target->OnValueChanged.Subscribe([self = Platform::Handle<AUIToggleBehaviour>(this)](bool isEnabled) {
+            if (AUIToggleBehaviour* behaviour = self.Get()) behaviour->OnClick(isEnabled);
+        });
 }
 
 void AUIToggleBehaviour::Dispose() {
@@ -23,7 +24,9 @@ void AUIToggleBehaviour::OnDestroy() { listener = {}; }
 
 bool SkipTutorialToggleBehaviour::InitialValue() const { return DeveloperSettings::SkipAllTutorials.Value(); }
 
-void SkipTutorialToggleBehaviour::OnClick(bool isEnabled) { DeveloperSettings::SkipAllTutorials.SetValue(isEnabled); }
+void SkipTutorialToggleBehaviour::OnClick(bool isEnabled) {
+    DeveloperSettings::SkipAllTutorials.SetValue(isEnabled);
+}
 
 bool SkipToMatchBehaviour::InitialValue() const { return DeveloperSettings::InstantGameplayState.Value(); }
 

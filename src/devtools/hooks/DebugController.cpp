@@ -50,8 +50,8 @@ void DebugBall::Awake() {
         [self = Platform::Handle<DebugBall>(this)](const float& radius) {
             if (DebugBall* ball = self.Get()) ball->OnFeatherRadiusChanged(radius);
         }));
-    subscriptions.push_back(Tuning::BallParameters::DampVelocityAfterCollision().OnChangedEvent.Subscribe(
-        [](const float& value) {
+    subscriptions.push_back(
+        Tuning::BallParameters::DampVelocityAfterCollision().OnChangedEvent.Subscribe([](const float& value) {
             GameSettings::BallSettings.NetCollisionDampeningEffect = ZRFloat::FromNumber(value);
         }));
     ballView = GetComponent<Match::BallView>();

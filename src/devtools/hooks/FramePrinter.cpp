@@ -2,12 +2,12 @@
 
 #include <string>
 
+#include "app/services/UserProfileData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
-#include "devtools/hooks/DebugColours.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "devtools/hooks/DebugColours.h"
 #include "match/driver/MatchSeams.h"
-#include "app/services/UserProfileData.h"
 #include "match/relay/NetworkManager.h"
 #include "platform/debug/Clipboard.h"
 #include "platform/engine/GameObject.h"
@@ -100,7 +100,8 @@ void DevelopmentEnvironmentDebugText::Show() {
     if (label == nullptr) return;
     const auto* router = Orvex::Core::BuildEnvironmentRouter::Instance();
     const Orvex::Core::BuildEnvironmentSettings* settings = router != nullptr ? router->Settings() : nullptr;
-    label->SetText(std::string(Prefix) + (settings != nullptr ? settings->DisplayName() : std::string()) + " ");
+    label->SetText(std::string(Prefix) + (settings != nullptr ? settings->DisplayName() : std::string()) +
+                   " ");
 }
 
 // ---- UserIdDebugText ---------------------------------------------------------------

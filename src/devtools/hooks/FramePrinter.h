@@ -99,7 +99,9 @@ public:
     Platform::Handle<Platform::Button> button;
 
     void Inject(Platform::DiContainer& container) override;
-    void Construct(Match::IPlayerProfileManager* profileManager) noexcept { playerProfileManager = profileManager; }
+    void Construct(Match::IPlayerProfileManager* profileManager) noexcept {
+        playerProfileManager = profileManager;
+    }
 
 protected:
     void Start() override;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/services/UserProfileData.h"
 #include "app/tables/DataAssets.h"
 #include "devtools/options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"
-#include "app/services/UserProfileData.h"
 #include "match/relay/NetworkManager.h"
 #include "platform/ui/Dropdown.h"
 #include "simulation/rules/GameEndConditionFactory.h"
@@ -23,9 +23,8 @@ namespace {
 
 bool EqualsIgnoringCase(const std::string& left, const std::string& right) {
     return left.size() == right.size() &&
-           std::equal(left.begin(), left.end(), right.begin(), [](unsigned char a, unsigned char b) {
-               return std::tolower(a) == std::tolower(b);
-           });
+           std::equal(left.begin(), left.end(), right.begin(),
+                      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
 }
 
 }  // namespace
@@ -34,10 +33,14 @@ bool EqualsIgnoringCase(const std::string& left, const std::string& right) {
 
 GameEndConditionPointer GameFinishRulesChangeDropdown::ConditionOf(int option) {
     switch (option) {
-        case 0: return GameEndConditionFactory::GetScoreModeConditions();
-        case 1: return GameEndConditionFactory::GetTimerModeConditions();
-        case 2: return GameEndConditionFactory::GetMixedModeConditions();
-        default: return GameEndConditionFactory::GetEndlessModeConditions();
+        case 0:
+            return GameEndConditionFactory::GetScoreModeConditions();
+        case 1:
+            return GameEndConditionFactory::GetTimerModeConditions();
+        case 2:
+            return GameEndConditionFactory::GetMixedModeConditions();
+        default:
+            return GameEndConditionFactory::GetEndlessModeConditions();
     }
 }
 

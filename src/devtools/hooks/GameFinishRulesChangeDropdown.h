@@ -86,7 +86,9 @@ public:
     Platform::Handle<Platform::Dropdown> dropdown;
 
     void Inject(Platform::DiContainer& container) override;
-    void Construct(Match::IPlayerProfileManager* profileManager) noexcept { playerProfileManager = profileManager; }
+    void Construct(Match::IPlayerProfileManager* profileManager) noexcept {
+        playerProfileManager = profileManager;
+    }
 
 protected:
     void Awake() override;

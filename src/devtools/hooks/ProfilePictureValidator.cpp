@@ -36,7 +36,8 @@ Platform::Enumerator ProfilePictureValidator::ValidateProfilePictures() {
     }
     std::string missingIds;
     for (const std::string& pictureId : pictureIds) {
-        co_yield Orvex::Utility::ImageFetcher::FetchImageRoutine(Match::BotMatcherUtils::GetBotImageURLFromId(pictureId));
+        co_yield Orvex::Utility::ImageFetcher::FetchImageRoutine(
+            Match::BotMatcherUtils::GetBotImageURLFromId(pictureId));
         if (Orvex::Utility::ImageFetcher::Sprite() == nullptr) missingIds += pictureId + "\n";
     }
     Platform::Log::Info(missingIds.empty() ? std::string(NoMissingIdsLog) : missingIds);

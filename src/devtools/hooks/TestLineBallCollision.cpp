@@ -26,8 +26,8 @@ void TestLineBallCollision::OnValidate() {
     ballRadius = ZRFloat::FromNumber(bradius);
     lineStartPoint = Fixed(lstart);
     lineEndPoint = Fixed(lend);
-    IsColliding = Orvex::Tornel::Physics::PhysicsSolver::SolveBallLineCollision(ballPos, ballRadius, lineStartPoint,
-                                                                                lineEndPoint);
+    IsColliding = Orvex::Tornel::Physics::PhysicsSolver::SolveBallLineCollision(ballPos, ballRadius,
+                                                                                lineStartPoint, lineEndPoint);
 }
 
 void TestLineBallCollision::OnDrawGizmos(Platform::Debug::DebugDraw& view) const {

@@ -48,8 +48,9 @@ bool IsAllowedEndpoint(const std::string& endpoint) {
     if (endpoint.find_first_of("?#") != std::string::npos) return false;
     const std::size_t authorityStart = schemeEnd + 3;
     const std::size_t authorityEnd = endpoint.find('/', authorityStart);
-    const std::string authority = endpoint.substr(
-        authorityStart, authorityEnd == std::string::npos ? std::string::npos : authorityEnd - authorityStart);
+    const std::string authority =
+        endpoint.substr(authorityStart, authorityEnd == std::string::npos ? std::string::npos
+                                                                          : authorityEnd - authorityStart);
     if (authority.empty() || authority.find('@') != std::string::npos) return false;
     std::string host;
     if (authority.front() == '[') {
@@ -86,7 +87,8 @@ void RestoreService::AddProductToWallet(const std::string& productName, std::int
         throw Platform::InvalidOperationException("The restore service is not initialised.");
     }
     if (productName.empty()) throw Platform::ArgumentException("The product name is empty.");
-    (void)Orvex::Framework::Routines::RoutineRunner::StartRoutine(AddProductToWalletEnumerator(productName, amount));
+    (void)Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+        AddProductToWalletEnumerator(productName, amount));
 }
 
 std::string RestoreService::ProductAddress(const std::string& productName) const {
@@ -111,7 +113,8 @@ Platform::Enumerator RestoreService::TriggerAuthenticationEnumerator() {
     return TriggerAuthentication(Platform::Handle<RestoreService>(this));
 }
 
-Platform::Enumerator RestoreService::AddProductToWalletEnumerator(std::string productName, std::int32_t amount) {
+Platform::Enumerator RestoreService::AddProductToWalletEnumerator(std::string productName,
+                                                                  std::int32_t amount) {
     return AddProduct(Platform::Handle<RestoreService>(this), std::move(productName), amount);
 }
 
@@ -164,8 +167,8 @@ Platform::Enumerator RestoreService::TriggerAuthentication(Platform::Handle<Rest
     });
 }
 
-Platform::Enumerator RestoreService::AddProduct(Platform::Handle<RestoreService> self, std::string productName,
-                                                std::int32_t amount) {
+Platform::Enumerator RestoreService::AddProduct(Platform::Handle<RestoreService> self,
+                                                std::string productName, std::int32_t amount) {
     co_yield CheckAuthentication(self);
     RestoreService* service = self.Get();
     if (service == nullptr) co_return;
@@ -180,7 +183,8 @@ Platform::Enumerator RestoreService::AddProduct(Platform::Handle<RestoreService>
     co_yield Send(self, std::move(request));
 }
 
-Platform::Enumerator RestoreService::Send(Platform::Handle<RestoreService> self, Platform::Http::HttpRequest request) {
+Platform::Enumerator RestoreService::Send(Platform::Handle<RestoreService> self,
+                                          Platform::Http::HttpRequest request) {
     RestoreService* service = self.Get();
     if (service == nullptr) co_return;
     request.headers.emplace_back("content-type", ContentType);

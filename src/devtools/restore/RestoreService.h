@@ -71,7 +71,8 @@ public:
     [[nodiscard]] Platform::Enumerator TriggerAuthenticationEnumerator();
     // Authenticates; when cancelled, clears the mark and ends without a
     // request; otherwise sends the request of the product and amount.
-    [[nodiscard]] Platform::Enumerator AddProductToWalletEnumerator(std::string productName, std::int32_t amount);
+    [[nodiscard]] Platform::Enumerator AddProductToWalletEnumerator(std::string productName,
+                                                                    std::int32_t amount);
     // Sets the two headers, sends and waits. A network error or 401 clears
     // the token; every failure logs RequestFailedLog + the failure (the
     // status or the transport's text); success logs RequestSucceededLog.
@@ -94,7 +95,8 @@ private:
     static Platform::Enumerator TriggerAuthentication(Platform::Handle<RestoreService> self);
     static Platform::Enumerator AddProduct(Platform::Handle<RestoreService> self, std::string productName,
                                            std::int32_t amount);
-    static Platform::Enumerator Send(Platform::Handle<RestoreService> self, Platform::Http::HttpRequest request);
+    static Platform::Enumerator Send(Platform::Handle<RestoreService> self,
+                                     Platform::Http::HttpRequest request);
 
     [[nodiscard]] Platform::Http::IHttpClient& Client() const;
 

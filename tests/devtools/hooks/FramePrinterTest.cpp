@@ -58,7 +58,8 @@ TEST_F(Readouts, LatencyShowsWholeMillisecondsEveryHalfSecondInItsColour) {
         Color colour;
     };
     const Case cases[] = {
-        {0.0999f, "99", Yellow}, {0.05f, "50", Yellow}, {0.0491f, "49", Green}, {0.0f, "0", Green}, {1.25f, "1250", Red},
+        {0.0999f, "99", Yellow}, {0.05f, "50", Yellow}, {0.0491f, "49", Green},
+        {0.0f, "0", Green},      {1.25f, "1250", Red},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
@@ -128,14 +129,16 @@ TEST_F(Readouts, TheEnvironmentTextFollowsTheSelectedEnvironment) {
         list += std::string(list.empty() ? "" : ",") + "\"" + name + "Settings\"";
     }
     write("BuildEnvironmentRouter",
-          R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Staging","settings":[)" + list + "]}}");
+          R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Staging","settings":[)" + list +
+              "]}}");
     Platform::Resources::AddDataFolder(folder.Path());
 
     auto* readout = Add<Corvalis::DevTools::DevelopmentEnvironmentDebugText>("Environment");
     readout->text = Label("EnvironmentText");
     Frames(1);
     EXPECT_EQ(readout->text->GetText(), "env : Staging env ");
-    Orvex::Core::BuildEnvironmentRouter::Instance()->SetBuildEnvironment(Orvex::Core::BuildEnvironment::Testing);
+    Orvex::Core::BuildEnvironmentRouter::Instance()->SetBuildEnvironment(
+        Orvex::Core::BuildEnvironment::Testing);
     EXPECT_EQ(readout->text->GetText(), "env : Testing env ");
     Platform::Object::DestroyImmediate(readout);
     EXPECT_EQ(Orvex::Core::BuildEnvironmentRouter::Instance()->CallbackCount(), 0u);

@@ -65,7 +65,8 @@ TEST_F(DebugDropdowns, TheEndRuleFollowsTheOptionAndAnyOtherIsEndless) {
     GameSettings::MatchEndCondition = std::make_shared<NoCondition>();
     hook->GetGameObject()->SetActive(true);
     Frames(1);
-    EXPECT_TRUE(GameSettings::HasGameEndCondition<DurationIsOver>()) << "the current option, applied at start";
+    EXPECT_TRUE(GameSettings::HasGameEndCondition<DurationIsOver>())
+        << "the current option, applied at start";
     EXPECT_FALSE(GameSettings::HasGameEndCondition<ScoreReachedMax>());
 
     struct Case {
@@ -75,8 +76,8 @@ TEST_F(DebugDropdowns, TheEndRuleFollowsTheOptionAndAnyOtherIsEndless) {
         bool endless;
     };
     const Case cases[] = {
-        {0, true, false, false}, {2, true, true, false}, {3, false, false, true}, {1, false, true, false},
-        {4, false, false, true},
+        {0, true, false, false}, {2, true, true, false},  {3, false, false, true},
+        {1, false, true, false}, {4, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
@@ -98,7 +99,8 @@ TEST_F(DebugDropdowns, TheRegionOptionPicksTheRelaysHostForTheNextMatch) {
     list.AddOptions(std::vector<std::string>{"Europe", "Asia", "Other"});
     hook->GetGameObject()->SetActive(true);
     Choose(list, 1);  // no match scene: nothing to set
-    auto* relay = Platform::GameObject::Create("NetworkManager")->AddComponent<Corvalis::Match::NetworkManager>();
+    auto* relay =
+        Platform::GameObject::Create("NetworkManager")->AddComponent<Corvalis::Match::NetworkManager>();
     Choose(list, 0);
     EXPECT_EQ(relay->HostName(), Corvalis::Match::NetworkManager::EuropeHostName);
     Choose(list, 2);
@@ -110,8 +112,8 @@ TEST_F(DebugDropdowns, TheRegionOptionPicksTheRelaysHostForTheNextMatch) {
 
 TEST_F(DebugDropdowns, TheTierListNamesEveryCardAndAChoiceSetsTheInstantMatchTier) {
     Corvalis::Characters::RegisterTierCardVisualTypes();
-    ASSERT_TRUE(Platform::Assets::DataAssetRegistry::AddDataFile(::TablesTest::BundledContent() / "DataAssets" /
-                                                                 "TiersCardVisual.json"));
+    ASSERT_TRUE(Platform::Assets::DataAssetRegistry::AddDataFile(::TablesTest::BundledContent() /
+                                                                 "DataAssets" / "TiersCardVisual.json"));
     FakeProfiles profiles;
     Corvalis::UI::CorvaTierCardDataLoader::InstallPlayerProfileManager(&profiles);
     auto* loader = GetEngine().CreateAsset<Corvalis::UI::CorvaTierCardDataLoader>("TierCards");

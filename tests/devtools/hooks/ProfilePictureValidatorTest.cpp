@@ -25,8 +25,10 @@ using Platform::LogLevel;
 
 // A 1 × 1 PNG picture.
 const std::string Picture(
-    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06\x00"
-    "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x00\x05\x00\x01\xff"
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x01\x00\x00\x00\x01\x08\x06"
+    "\x00"
+    "\x00\x00\x1f\x15\xc4\x89\x00\x00\x00\x0d\x49\x44\x41\x54\x78\x9c\x63\xf8\xcf\xc0\xf0\x1f\x00\x05\x00\x01"
+    "\xff"
     "\x89\x99\x3d\x1d\x00\x00\x00\x00\x49\x45\x4e\x44\xae\x42\x60\x82",
     70);
 
@@ -43,10 +45,12 @@ protected:
                    {"id": 1, "name": "B", "countryCode": "US", "pictureId": "bot_b"},
                    {"id": 2, "name": "C", "countryCode": "FR", "pictureId": "bot_c"}])";
         const std::filesystem::path strings = dataDir.Path() / "ScriptableStrings.json";
-        std::ofstream(strings) << R"({"identifier": "1c8d0034b6ce4639a75d39bb2a088b35", "name": "ScriptableStrings",
+        std::ofstream(strings)
+            << R"({"identifier": "1c8d0034b6ce4639a75d39bb2a088b35", "name": "ScriptableStrings",
             "collectionType": "ScriptableStrings", "itemType": "ScriptableString",
             "items": [{"identifier": "da788b69d6234a41bb65e17381baf14a", "name": "ProfilePic",
-                       "data": {"string": ")" + pictures.Url("/bots") + R"("}}]})";
+                       "data": {"string": ")" +
+                   pictures.Url("/bots") + R"("}}]})";
         EXPECT_TRUE(Platform::Assets::DataAssetRegistry::AddDataFile(strings));
         loader = Corvalis::Configuration::GameContent::InstallConfiguration(root);
         Orvex::Utility::ImageFetcher::SetHttpClient(&http);

@@ -132,7 +132,9 @@ TEST_F(RestoreServiceTest, FirstRequestAsksOnceThenPutsTheAmountWithTheBasicToke
     AuthenticationPopup* popup = WaitForPopup();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->title->GetText(), "Backoffice Authentication");
-    EXPECT_EQ(popup->confirmButton->GetGameObject()->GetComponentInChildren<Platform::TextComponentBase>()->GetText(),
+    EXPECT_EQ(popup->confirmButton->GetGameObject()
+                  ->GetComponentInChildren<Platform::TextComponentBase>()
+                  ->GetText(),
               "Confirm");
     EXPECT_TRUE(backOffice.Requests().empty());
     // A colon in the user name is passed on as it is; the bytes are UTF-8.
@@ -221,7 +223,8 @@ TEST_F(RestoreServiceTest, ClosingOrAnEmptyTextCancelsWithoutARequestAndKeepsNot
     EXPECT_FALSE(service->IsAuthenticated());
 
     // A user name with an empty password, then an empty user name.
-    for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{{"dev", ""}, {"", "pw"}}) {
+    for (const auto& [user, password] :
+         std::vector<std::pair<std::string, std::string>>{{"dev", ""}, {"", "pw"}}) {
         service->AddProductToWallet("coins", 5);
         Authenticate(user, password);
         Frames(3);
@@ -267,12 +270,9 @@ TEST_F(RestoreServiceTest, TheEndpointGetsV1AppendedAsGivenAndTheNamesEncodedAsS
         std::string expectedTarget;
     };
     const Case cases[] = {
-        {"", "coins", ItemPath("coins")},
-        {"/", "coins", ItemPath("coins", "/")},
-        {"/bo", "gems", ItemPath("gems", "/bo")},
-        {"", "../wallet", ItemPath("..%2Fwallet")},
-        {"", "..", ItemPath("%2E%2E")},
-        {"", "pack?x=1#y", ItemPath("pack%3Fx%3D1%23y")},
+        {"", "coins", ItemPath("coins")},         {"/", "coins", ItemPath("coins", "/")},
+        {"/bo", "gems", ItemPath("gems", "/bo")}, {"", "../wallet", ItemPath("..%2Fwallet")},
+        {"", "..", ItemPath("%2E%2E")},           {"", "pack?x=1#y", ItemPath("pack%3Fx%3D1%23y")},
     };
     bool authenticated = false;
     std::size_t results = 0;
@@ -290,9 +290,15 @@ TEST_F(RestoreServiceTest, TheEndpointGetsV1AppendedAsGivenAndTheNamesEncodedAsS
 
 TEST_F(RestoreServiceTest, CredentialsTravelOnlyOverHttpsOrToThisMachine) {
     const char* refused[] = {
-        "http://backoffice.example.com", "http://127.0.0.1.example.com", "http://localhost.example.com:80",
-        "ftp://127.0.0.1",               "https://user:pw@backoffice.test", "https://backoffice.test/x?y=1",
-        "https://backoffice.test/#top",  "backoffice.test",                "https://",
+        "http://backoffice.example.com",
+        "http://127.0.0.1.example.com",
+        "http://localhost.example.com:80",
+        "ftp://127.0.0.1",
+        "https://user:pw@backoffice.test",
+        "https://backoffice.test/x?y=1",
+        "https://backoffice.test/#top",
+        "backoffice.test",
+        "https://",
         "",
     };
     for (const char* endpoint : refused) {
@@ -301,7 +307,8 @@ TEST_F(RestoreServiceTest, CredentialsTravelOnlyOverHttpsOrToThisMachine) {
     }
     EXPECT_THROW(service->Initialize("", Endpoint()), Platform::ArgumentException);
     // A refused endpoint leaves the stored one in place.
-    EXPECT_EQ(service->ProductAddress("coins"), Endpoint() + "/v1/wallet_items/" + EncodedPlayerId + "/items/coins");
+    EXPECT_EQ(service->ProductAddress("coins"),
+              Endpoint() + "/v1/wallet_items/" + EncodedPlayerId + "/items/coins");
 
     const char* accepted[] = {"HTTPS://backoffice.test", "http://127.0.0.1:8080/bo", "http://127.8.9.1",
                               "http://LOCALHOST:1", "http://[::1]:9"};
@@ -333,7 +340,8 @@ TEST_F(RestoreServiceTest, WithoutAWindowManagerTheAttemptIsCancelledInsteadOfWa
     EXPECT_TRUE(backOffice.Requests().empty());
     bool cannotOpen = false;
     for (const auto& text : log.Texts(LogLevel::Error)) {
-        cannotOpen = cannotOpen || text.rfind("[RestoreService] The authentication popup cannot open: ", 0) == 0;
+        cannotOpen =
+            cannotOpen || text.rfind("[RestoreService] The authentication popup cannot open: ", 0) == 0;
     }
     EXPECT_TRUE(cannotOpen);
 }
