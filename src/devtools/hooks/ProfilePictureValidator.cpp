@@ -1,6 +1,9 @@
 #include "devtools/hooks/ProfilePictureValidator.h"
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "app/tables/GameTables.h"
@@ -27,8 +30,32 @@ void ProfilePictureValidator::OnDestroy() {
     OnClickButton::OnDestroy();
 }
 
-Platform::Enumerator ProfilePictureValidator::ValidateProfilePictures() {
-    Platform::Log::Info(StartLog);
+namespace {
+
+// Runs `body` and every routine it yields inside one routine: a nested
+// routine is stepped here instead of being handed to the engine as a child,
+// which would run to its end after the caller's routine was stopped. Once
+// the caller stops, nothing of the body runs again, and a fetch under way
+// drops its request.
+Platform::Enumerator Inline(std::shared_ptr<Platform::Enumerator> body) {
+    std::vector<std::shared_ptr<Platform::Enumerator>> running{std::move(body)};
+    while (!running.empty()) {
+        if (!running.back()->MoveNext()) {
+            running.pop_back();
+            continue;
+        }
+        Platform::YieldValue& current = running.back()->Current();
+        if (auto* nested = std::get_if<std::shared_ptr<Platform::Enumerator>>(&current.Value())) {
+            std::shared_ptr<Platform::Enumerator> child = *nested;
+            running.push_back(std::move(child));
+            continue;
+        }
+        co_yield std::move(current);
+    }
+}
+
+Platform::Enumerator CheckPictures() {
+    Platform::Log::Info(ProfilePictureValidator::StartLog);
     std::vector<std::string> pictureIds;
     const auto table = Orvex::Configuration::ConfigurationService::Get<Configuration::BotProfiles>();
     if (table != nullptr) {
@@ -40,7 +67,14 @@ Platform::Enumerator ProfilePictureValidator::ValidateProfilePictures() {
             Match::BotMatcherUtils::GetBotImageURLFromId(pictureId));
         if (Orvex::Utility::ImageFetcher::Sprite() == nullptr) missingIds += pictureId + "\n";
     }
-    Platform::Log::Info(missingIds.empty() ? std::string(NoMissingIdsLog) : missingIds);
+    Platform::Log::Info(missingIds.empty() ? std::string(ProfilePictureValidator::NoMissingIdsLog)
+                                           : missingIds);
+}
+
+}  // namespace
+
+Platform::Enumerator ProfilePictureValidator::ValidateProfilePictures() {
+    return Inline(std::make_shared<Platform::Enumerator>(CheckPictures()));
 }
 
 }  // namespace Corvalis::DevTools

@@ -106,7 +106,8 @@ TEST_F(PictureCheck, PressedTwiceOnlyTheSecondCheckLogsItsResult) {
     Frames(30);
     EXPECT_EQ(Count("bot_b\n"), 1u);
     EXPECT_EQ(Count(ProfilePictureValidator::NoMissingIdsLog), 0u);
-    EXPECT_EQ(pictures.RequestCount("/bots/bot_c.jpg"), 1u) << "the stopped check fetched nothing more";
+    EXPECT_EQ(pictures.RequestCount("/bots/bot_b.png"), 1u) << "the stopped check fetched nothing more";
+    EXPECT_EQ(pictures.RequestCount("/bots/bot_c.jpg"), 1u);
 }
 
 TEST_F(PictureCheck, DisablingTheButtonStopsItsCheck) {
@@ -115,8 +116,9 @@ TEST_F(PictureCheck, DisablingTheButtonStopsItsCheck) {
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return pictures.HeldCount() == 1; }));
     button->GetGameObject()->SetActive(false);
     pictures.Release("/bots/bot_b.jpg");
-    Frames(60);
-    EXPECT_EQ(pictures.RequestCount("/bots/bot_b.png"), 0u);
+    EXPECT_FALSE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return pictures.RequestCount("/bots/bot_b.png") > 0; }, 0.5))
+        << "the fetch under way ended with the check";
     EXPECT_EQ(Count("bot_b\n"), 0u);
 }
 
