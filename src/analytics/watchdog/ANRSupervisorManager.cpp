@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "analytics/OstrelEvent.h"
+#include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/tables/GameTables.h"
 #include "platform/java/IJavaBridge.h"
 #include "platform/log/Log.h"
@@ -16,9 +16,6 @@ using Platform::Java::JavaInterop;
 using Platform::Java::JavaObjectPtr;
 
 constexpr const char* LogPrefix = "[ANRSupervisorManager] ";
-
-// The analytics event of a real detection, sent at once.
-void ReportAnr() { Orvex::OstrelEvents::AppTermination().TransmitWithResponse(nullptr); }
 
 }  // namespace
 
@@ -80,7 +77,7 @@ void ANRSupervisorManager::Configure() {
 }
 
 void ANRSupervisorManager::SendAnrResult(const std::string& anr) {
-    if (anr == "true") ReportAnr();
+    if (anr == "true") Orvex::Ostrel::OstrelBrelmontEventFactory::ReportAnr();
     Platform::Log::Warning("A " + anr + " ANR was detected!");
 }
 
