@@ -1561,6 +1561,14 @@ ANALYTICS_ENVIRONMENT = {"Development": "staging", "Testing": "staging", "Stagin
 ANALYTICS_INTAKE_DOMAIN_SUFFIX = ".intake.corva-analytics.invalid"
 # The analytics library's own client-metrics intake (its path is fixed).
 ANALYTICS_METRICS_ENDPOINT = "https://metrics.corva.invalid/client_metrics"
+# The attribution service of each build environment: the developer key, the
+# store's public key for receipt checks and the phone maker's app id (test
+# values; a deployment supplies the real file), and where the desktop
+# build's attribution SDK posts its calls (".invalid": nowhere).
+ATTRIBUTION_SETTINGS = {"appsflyerDevKey": "tQ7v2kXpR9mZ4bLw8cNf3A",
+                        "appsflyerAndroidPublicKey": "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEAtestkey0corva",
+                        "appsflyerIosAppId": "id1498273650",
+                        "attributionEndpoint": "https://attribution.corva.invalid/sdk"}
 
 
 def environments():
@@ -1571,7 +1579,8 @@ def environments():
                         "ironSourceAppKeyAndroid": android, "ironSourceAppKeyIos": ios,
                         "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID,
                         "ostrelApiKey": api_key, "ostrelHmacKey": hmac_key,
-                        "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX}
+                        "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX,
+                        **ATTRIBUTION_SETTINGS}
     return result
 
 

@@ -42,7 +42,18 @@ std::optional<std::string> MemberText(const std::map<std::string, nlohmann::json
 
 }  // namespace
 
-void TornelAppsflyerManager::Construct(TornelAppsflyerServices services) { services_ = std::move(services); }
+void TornelAppsflyerManager::Construct(TornelAppsflyerServices services) {
+    services_ = std::move(services);
+    // Heard from now on, not only from the first frame: the state may be
+    // entered in the frame the manager is made.
+    if (services_.statesManager != nullptr && services_.gameInitialState) {
+        services_.statesManager->AddEnterEventListener(
+            *services_.gameInitialState, this,
+            [this](const Orvex::StatesManager::StateEventArgs&, Orvex::StatesManager::ZQStatesManager&) {
+                OnGameInitialStateEntered();
+            });
+    }
+}
 
 bool TornelAppsflyerManager::IsInLiveEnvironment() const {
     const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
@@ -69,13 +80,6 @@ std::string TornelAppsflyerManager::CurrentRealm() {
 }
 
 void TornelAppsflyerManager::Start() {
-    if (services_.statesManager != nullptr && services_.gameInitialState) {
-        services_.statesManager->AddEnterEventListener(
-            *services_.gameInitialState, this,
-            [this](const Orvex::StatesManager::StateEventArgs&, Orvex::StatesManager::ZQStatesManager&) {
-                OnGameInitialStateEntered();
-            });
-    }
     Orvex::Core::EventDispatcher<>::GlobalInstance().AddSubscriber(
         std::string(Orvex::Ostrel::ServerResponse::EventDispatcherEventName),
         [this](const std::string&, const Orvex::Core::ObjectArray& callbackParams) {

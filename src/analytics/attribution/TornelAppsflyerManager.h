@@ -89,6 +89,7 @@ public:
     const std::map<std::uint32_t, std::string> levelsToReport = {
         {2, "af_level_2"}, {4, "af_level_4"}, {10, "af_level_10"}};
 
+    // Once, before the first frame; listens for the initial state at once.
     void Construct(TornelAppsflyerServices services);
 
     [[nodiscard]] bool IsInLiveEnvironment() const override;

@@ -168,6 +168,10 @@ void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     ReadMember(data, "adMobAppIdIos", adMobAppIdIos);
     ReadMember(data, "ostrelApiKey", ostrelApiKey);
     ReadMember(data, "ostrelHmacKey", ostrelHmacKey);
+    ReadMember(data, "appsflyerDevKey", appsflyerDevKey);
+    ReadMember(data, "appsflyerAndroidPublicKey", appsflyerAndroidPublicKey);
+    ReadMember(data, "appsflyerIosAppId", appsflyerIosAppId);
+    ReadMember(data, "attributionEndpoint", attributionEndpoint);
     ReadMember(data, "ostrelIntakeDomainSuffix", ostrelIntakeDomainSuffix);
 }
 

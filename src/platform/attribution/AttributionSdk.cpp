@@ -40,6 +40,8 @@ IAttributionSdk& AttributionSdk::Current() {
     return device;
 }
 
+bool AttributionSdk::HasInstalled() noexcept { return Installed() != nullptr; }
+
 void AttributionSdk::SetCurrent(IAttributionSdk* sdk) noexcept {
     (void)resetRegistered;
     Installed() = sdk;

@@ -126,6 +126,8 @@ public:
 
     // The installed SDK, else the device's own (UnavailableAttributionSdk).
     [[nodiscard]] static IAttributionSdk& Current();
+    // Whether an SDK is installed (Current() is not the device's own).
+    [[nodiscard]] static bool HasInstalled() noexcept;
     // Installs `sdk` (null: the device's own again). The caller keeps it alive
     // while it is installed; it is uninstalled when an engine is destroyed.
     static void SetCurrent(IAttributionSdk* sdk) noexcept;
