@@ -30,7 +30,7 @@ namespace Platform::Attribution {
 //   didFinishValidateReceiptWithError with the text; any other answer (not
 //   JSON, another status than 2xx, no answer) gives
 //   didFinishValidateReceiptWithError with "Validation failed: " and what
-//   went wrong (the status or the transport error);
+//   went wrong ("HTTP 500" or the transport error);
 // - to StartSdk: {"conversionData": {...}} gives onConversionDataSuccess with
 //   the object's JSON text, {"conversionDataError": "<text>"} gives
 //   onConversionDataFail; anything else gives nothing.
