@@ -12,6 +12,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
+#include "platform/engine/Object.h"
 #include "devtools/options/DeveloperSettings.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
@@ -44,6 +45,7 @@ std::optional<std::string> MemberText(const std::map<std::string, nlohmann::json
 
 void TornelAppsflyerManager::Construct(TornelAppsflyerServices services) {
     services_ = std::move(services);
+    statesManager_ = Platform::Handle<Orvex::StatesManager::ZQStatesManager>(services_.statesManager);
     // Heard from now on, not only from the first frame: the state may be
     // entered in the frame the manager is made.
     if (services_.statesManager != nullptr && services_.gameInitialState) {
@@ -97,10 +99,9 @@ void TornelAppsflyerManager::Start() {
 
 void TornelAppsflyerManager::OnDestroy() {
     AppsFlyerManager::OnDestroy();
-    if (services_.statesManager != nullptr && services_.gameInitialState) {
-        if (Platform::Handle<Orvex::StatesManager::ZQStatesManager>(services_.statesManager))
-            services_.statesManager->RemoveEnterEventListener(*services_.gameInitialState, this);
-    }
+    // The state machine may be gone already (both die at teardown).
+    if (Orvex::StatesManager::ZQStatesManager* states = statesManager_.Get(); states != nullptr && services_.gameInitialState)
+        states->RemoveEnterEventListener(*services_.gameInitialState, this);
     if (listening_) {
         Orvex::Core::EventDispatcher<>::GlobalInstance().RemoveSubscriber(
             std::string(Orvex::Ostrel::ServerResponse::EventDispatcherEventName), this);

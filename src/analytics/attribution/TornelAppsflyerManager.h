@@ -12,6 +12,7 @@
 #include "analytics/attribution/AppsFlyerManager.h"
 #include "core/events/EventDispatcher.h"
 #include "core/states/ZQStatesManagerSetup.h"
+#include "platform/engine/Object.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/util/EventSource.h"
 
@@ -44,6 +45,7 @@ public:
 // borrowed outlives the manager; null entries are left out (no state
 // machine: the test or the program calls OnGameInitialStateEntered itself).
 struct TornelAppsflyerServices {
+    // Held weakly: it may go first.
     Orvex::StatesManager::ZQStatesManager* statesManager = nullptr;
     // The start-up state after which the wrapper is set up.
     std::optional<Orvex::StatesManager::StateType> gameInitialState;
@@ -141,6 +143,8 @@ private:
     Platform::Enumerator ReportConversionData();
 
     TornelAppsflyerServices services_;
+    // Read instead of services_.statesManager once the manager may be gone.
+    Platform::Handle<Orvex::StatesManager::ZQStatesManager> statesManager_;
     std::int32_t correctTimeToSend = 0;
     bool isInitialized = false;
     bool pooling_ = false;
