@@ -8,6 +8,11 @@ std::string AppsFlyerCallbackReceiver::SizeOnly(const std::string& text) {
     return "(" + std::to_string(text.size()) + " characters)";
 }
 
+void AppsFlyerCallbackReceiver::OnDestroy() {
+    callbackDelegate_ = nullptr;
+    Platform::Attribution::AttributionSdk::Current().ClearCallbackTarget(this);
+}
+
 void AppsFlyerCallbackReceiver::onConversionDataSuccess(const std::string& conversionData) {
     AppsFlyerLogger::Log("onConversionDataSuccess: " + SizeOnly(conversionData));
     if (callbackDelegate_ != nullptr) callbackDelegate_->OnConversionDataSuccess(conversionData);

@@ -30,6 +30,11 @@ public:
     // "(<n> characters)": how a private text is logged.
     [[nodiscard]] static std::string SizeOnly(const std::string& text);
 
+protected:
+    // Withdrawn from the process's SDK, so that no answer reaches a
+    // destroyed receiver.
+    void OnDestroy() override;
+
 private:
     AppsFlyerCallbackDelegate* callbackDelegate_ = nullptr;
 };
