@@ -88,6 +88,7 @@ protected:
     CorvaTest::TestPki pki;
     CorvaTest::LoopbackHttpServer server{pki.IssueServer({Host})};
     std::weak_ptr<Platform::Http::IHttpClient> client;
+    Platform::Attribution::FakeAttributionSdk sdk;
     std::unique_ptr<GameAttribution> attribution;
 };
 
@@ -111,7 +112,6 @@ TEST_F(GameAttributionTest, AProductionBuildPostsThroughTheDesktopSdkWithTheSett
 
 TEST_F(GameAttributionTest, AnInstalledSdkIsKeptAndATestingBuildOnlyLogs) {
     WriteSettings("Testing", server.UrlFor(Host, "/sdk"));
-    Platform::Attribution::FakeAttributionSdk sdk;
     Platform::Attribution::AttributionSdk::SetCurrent(&sdk);
     MakeAttribution();
     EXPECT_EQ(&Platform::Attribution::AttributionSdk::Current(), &sdk);
