@@ -14,7 +14,8 @@ namespace ZQ_AppsFlyer {
 // logged by their size only: they may identify the player. The delegate
 // outlives the receiver or is cleared first. Main thread (the SDK calls it
 // there).
-class AppsFlyerCallbackReceiver final : public Platform::Component, public Platform::Attribution::IAttributionCallbacks {
+class AppsFlyerCallbackReceiver final : public Platform::Component,
+                                        public Platform::Attribution::IAttributionCallbacks {
 public:
     void SetCallbackDelegate(AppsFlyerCallbackDelegate* callbackDelegate) noexcept {
         callbackDelegate_ = callbackDelegate;

@@ -29,7 +29,8 @@ public:
     // editor setting of the build.
     std::string devKey;
 
-    void Initialize(const std::string& androidPublicKey, const std::string& iOSAppId, const std::string& userId) {
+    void Initialize(const std::string& androidPublicKey, const std::string& iOSAppId,
+                    const std::string& userId) {
         if (initialized) return;
         implementation = CreateImplementation();
         if (!userId.empty()) implementation->SetUserId(userId);
@@ -49,22 +50,26 @@ public:
     void SetUserId(const std::string& userId) {
         if (implementation) implementation->SetUserId(userId);
     }
-    void TrackInAppPurchaseEvent(const std::string& productId, double amount, const std::string& currencyCode) {
+    void TrackInAppPurchaseEvent(const std::string& productId, double amount,
+                                 const std::string& currencyCode) {
         if (implementation) implementation->TrackInAppPurchaseEvent(productId, currencyCode, amount);
     }
-    void ValidateAndSendInAppPurchase(const std::string& productId, double amount, const std::string& currencyCode,
+    void ValidateAndSendInAppPurchase(const std::string& productId, double amount,
+                                      const std::string& currencyCode,
                                       const Orvex::Core::GenericParameters& extraParams) {
-        if (implementation) implementation->ValidateAndTrackInAppPurchaseEvent(productId, currencyCode, amount, extraParams);
+        if (implementation)
+            implementation->ValidateAndTrackInAppPurchaseEvent(productId, currencyCode, amount, extraParams);
     }
     void TrackCustomEvent(const std::string& eventName, const AppsFlyerParameters& parameters) {
         if (implementation) implementation->TrackCustomEvent(eventName, parameters);
     }
     void TrackAdsRevenueEvent(const std::string& network, AppsFlyerMediationNetwork mediationNetwork,
-                              double revenueAmount, const std::string& revenueCurrency, const std::string& adUnitId,
-                              const std::string& placementName, AppsFlyerAdType adType) {
+                              double revenueAmount, const std::string& revenueCurrency,
+                              const std::string& adUnitId, const std::string& placementName,
+                              AppsFlyerAdType adType) {
         if (implementation)
-            implementation->TrackAdsRevenueEvent(network, mediationNetwork, revenueAmount, revenueCurrency, adUnitId,
-                                                 placementName, adType);
+            implementation->TrackAdsRevenueEvent(network, mediationNetwork, revenueAmount, revenueCurrency,
+                                                 adUnitId, placementName, adType);
     }
 
     [[nodiscard]] bool IsInitialized() const noexcept { return initialized; }
@@ -77,7 +82,8 @@ public:
 
 protected:
     [[nodiscard]] virtual std::unique_ptr<AppsFlyerImplementation> CreateImplementation() {
-        if (IsInLiveEnvironment()) return std::make_unique<Implementations::EngineSdkAppsFlyerImplementation>();
+        if (IsInLiveEnvironment())
+            return std::make_unique<Implementations::EngineSdkAppsFlyerImplementation>();
         return std::make_unique<Implementations::FakeAppsFlyerImplementation>();
     }
 

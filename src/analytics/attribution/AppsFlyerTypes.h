@@ -85,8 +85,8 @@ public:
     virtual void SetUserId(const std::string& userId) = 0;
     virtual void TrackInAppPurchaseEvent(const std::string& productId, const std::string& currencyCode,
                                          double amount) = 0;
-    virtual void ValidateAndTrackInAppPurchaseEvent(const std::string& productId, const std::string& currencyCode,
-                                                    double amount,
+    virtual void ValidateAndTrackInAppPurchaseEvent(const std::string& productId,
+                                                    const std::string& currencyCode, double amount,
                                                     const Orvex::Core::GenericParameters& extraParams) = 0;
     virtual void TrackCustomEvent(const std::string& eventName, const AppsFlyerParameters& parameters) = 0;
     virtual void TrackAdsRevenueEvent(const std::string& network, AppsFlyerMediationNetwork mediationNetwork,

@@ -22,7 +22,8 @@ std::string TextParameter(const Orvex::Core::GenericParameters& parameters, cons
 
 }  // namespace
 
-EngineSdkAppsFlyerImplementation::EngineSdkAppsFlyerImplementation(Platform::Attribution::IAttributionSdk& sdk)
+EngineSdkAppsFlyerImplementation::EngineSdkAppsFlyerImplementation(
+    Platform::Attribution::IAttributionSdk& sdk)
     : sdk_(sdk) {}
 
 EngineSdkAppsFlyerImplementation::~EngineSdkAppsFlyerImplementation() {
@@ -50,7 +51,9 @@ void EngineSdkAppsFlyerImplementation::Initialize(const AppsFlyerInitializationD
     AppsFlyerLogger::Log("EngineSdkAppsFlyerImplementation initialized");
 }
 
-void EngineSdkAppsFlyerImplementation::SetUserId(const std::string& userId) { sdk_.SetCustomerUserId(userId); }
+void EngineSdkAppsFlyerImplementation::SetUserId(const std::string& userId) {
+    sdk_.SetCustomerUserId(userId);
+}
 
 void EngineSdkAppsFlyerImplementation::TrackCustomEvent(const std::string& eventName,
                                                         const AppsFlyerParameters& parameters) {
@@ -59,7 +62,8 @@ void EngineSdkAppsFlyerImplementation::TrackCustomEvent(const std::string& event
 }
 
 void EngineSdkAppsFlyerImplementation::TrackInAppPurchaseEvent(const std::string& productId,
-                                                               const std::string& currencyCode, double amount) {
+                                                               const std::string& currencyCode,
+                                                               double amount) {
     AppsFlyerLogger::Log(PurchaseLogLine("TrackInAppPurchaseEvent", productId, currencyCode, amount));
     sdk_.SendEvent("af_purchase", {{"af_revenue", FormatF2(amount)},
                                    {"af_currency", currencyCode},
@@ -70,8 +74,9 @@ void EngineSdkAppsFlyerImplementation::TrackInAppPurchaseEvent(const std::string
 void EngineSdkAppsFlyerImplementation::ValidateAndTrackInAppPurchaseEvent(
     const std::string& productId, const std::string& currencyCode, double amount,
     const Orvex::Core::GenericParameters& extraParams) {
-    AppsFlyerLogger::Log(PurchaseLogLine("ValidateAndTrackInAppPurchaseEvent", productId, currencyCode, amount) +
-                         " - IsVerificationInProgress: " + (IsVerificationInProgress() ? "True" : "False"));
+    AppsFlyerLogger::Log(
+        PurchaseLogLine("ValidateAndTrackInAppPurchaseEvent", productId, currencyCode, amount) +
+        " - IsVerificationInProgress: " + (IsVerificationInProgress() ? "True" : "False"));
     if (IsVerificationInProgress()) return;
     productIdInVerification = productId;
     purchaseVerificationTimeout.StartTimeOut();
@@ -84,13 +89,12 @@ void EngineSdkAppsFlyerImplementation::ValidateAndTrackInAppPurchaseEvent(
     sdk_.ValidateAndSendInAppPurchase(purchase, callbackTarget);
 }
 
-void EngineSdkAppsFlyerImplementation::TrackAdsRevenueEvent(const std::string& network,
-                                                            AppsFlyerMediationNetwork mediationNetwork,
-                                                            double revenueAmount, const std::string& revenueCurrency,
-                                                            const std::string& adUnitId,
-                                                            const std::string& placementName, AppsFlyerAdType adType) {
-    AppsFlyerLogger::Log(AdsRevenueLogLine(network, mediationNetwork, revenueAmount, revenueCurrency, adUnitId,
-                                           placementName, adType));
+void EngineSdkAppsFlyerImplementation::TrackAdsRevenueEvent(
+    const std::string& network, AppsFlyerMediationNetwork mediationNetwork, double revenueAmount,
+    const std::string& revenueCurrency, const std::string& adUnitId, const std::string& placementName,
+    AppsFlyerAdType adType) {
+    AppsFlyerLogger::Log(AdsRevenueLogLine(network, mediationNetwork, revenueAmount, revenueCurrency,
+                                           adUnitId, placementName, adType));
     auto mediation = static_cast<std::int32_t>(mediationNetwork);
     if (mediation < 1 || mediation > 11) {
         AppsFlyerLogger::LogError(std::to_string(mediation) + " not supported");
@@ -117,7 +121,8 @@ void EngineSdkAppsFlyerImplementation::TrackAdsRevenueEvent(const std::string& n
     revenue.mediationNetwork = mediation;
     revenue.revenue = revenueAmount;
     revenue.currency = revenueCurrency;
-    revenue.additionalParameters = {{"ad_unit", adUnitId}, {"placement", placementName}, {"ad_type", adTypeText}};
+    revenue.additionalParameters = {
+        {"ad_unit", adUnitId}, {"placement", placementName}, {"ad_type", adTypeText}};
     sdk_.LogAdRevenue(revenue);
 }
 

@@ -42,11 +42,13 @@ public:
     void TrackInAppPurchaseEvent(const std::string& productId, const std::string& currencyCode,
                                  double amount) override;
     void ValidateAndTrackInAppPurchaseEvent(const std::string& productId, const std::string& currencyCode,
-                                            double amount, const Orvex::Core::GenericParameters& extraParams) override;
+                                            double amount,
+                                            const Orvex::Core::GenericParameters& extraParams) override;
     void TrackCustomEvent(const std::string& eventName, const AppsFlyerParameters& parameters) override;
     void TrackAdsRevenueEvent(const std::string& network, AppsFlyerMediationNetwork mediationNetwork,
-                              double revenueAmount, const std::string& revenueCurrency, const std::string& adUnitId,
-                              const std::string& placementName, AppsFlyerAdType adType) override;
+                              double revenueAmount, const std::string& revenueCurrency,
+                              const std::string& adUnitId, const std::string& placementName,
+                              AppsFlyerAdType adType) override;
 
     void OnPurchaseValidationSuccess(const std::string& result) override;
     void OnPurchaseValidationFail(const std::string& error) override;
@@ -57,7 +59,9 @@ public:
 
     void OnTimeOut(const std::string& timeoutId) override;
 
-    [[nodiscard]] bool IsVerificationInProgress() const noexcept { return productIdInVerification.has_value(); }
+    [[nodiscard]] bool IsVerificationInProgress() const noexcept {
+        return productIdInVerification.has_value();
+    }
 
 private:
     void OnPurchaseVerificationResult(bool success, const std::string& result);

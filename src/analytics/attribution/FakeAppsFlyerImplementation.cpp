@@ -32,11 +32,14 @@ std::string AdTypeName(AppsFlyerAdType adType) {
 }  // namespace
 
 std::string AdsRevenueLogLine(const std::string& network, AppsFlyerMediationNetwork mediationNetwork,
-                              double revenueAmount, const std::string& revenueCurrency, const std::string& adUnitId,
-                              const std::string& placementName, AppsFlyerAdType adType) {
-    return "TrackAdsRevenueEvent - network: " + network + " - mediationNetwork: " + MediationName(mediationNetwork) +
+                              double revenueAmount, const std::string& revenueCurrency,
+                              const std::string& adUnitId, const std::string& placementName,
+                              AppsFlyerAdType adType) {
+    return "TrackAdsRevenueEvent - network: " + network +
+           " - mediationNetwork: " + MediationName(mediationNetwork) +
            " - revenueAmount: " + FormatNumber(revenueAmount) + " - revenueCurrency: " + revenueCurrency +
-           " - adUnitId: " + adUnitId + " - placementName: " + placementName + " - adType: " + AdTypeName(adType);
+           " - adUnitId: " + adUnitId + " - placementName: " + placementName +
+           " - adType: " + AdTypeName(adType);
 }
 
 std::string PurchaseLogLine(const std::string& operation, const std::string& productId,
@@ -60,9 +63,11 @@ void FakeAppsFlyerImplementation::TrackInAppPurchaseEvent(const std::string& pro
 }
 
 void FakeAppsFlyerImplementation::ValidateAndTrackInAppPurchaseEvent(const std::string& productId,
-                                                                     const std::string& currencyCode, double amount,
+                                                                     const std::string& currencyCode,
+                                                                     double amount,
                                                                      const Orvex::Core::GenericParameters&) {
-    AppsFlyerLogger::Log(PurchaseLogLine("ValidateAndTrackInAppPurchaseEvent", productId, currencyCode, amount));
+    AppsFlyerLogger::Log(
+        PurchaseLogLine("ValidateAndTrackInAppPurchaseEvent", productId, currencyCode, amount));
 }
 
 void FakeAppsFlyerImplementation::TrackCustomEvent(const std::string& eventName,
@@ -71,13 +76,12 @@ void FakeAppsFlyerImplementation::TrackCustomEvent(const std::string& eventName,
                          " - parameters.Count: " + std::to_string(parameters.size()));
 }
 
-void FakeAppsFlyerImplementation::TrackAdsRevenueEvent(const std::string& network,
-                                                       AppsFlyerMediationNetwork mediationNetwork,
-                                                       double revenueAmount, const std::string& revenueCurrency,
-                                                       const std::string& adUnitId, const std::string& placementName,
-                                                       AppsFlyerAdType adType) {
-    AppsFlyerLogger::Log(AdsRevenueLogLine(network, mediationNetwork, revenueAmount, revenueCurrency, adUnitId,
-                                           placementName, adType));
+void FakeAppsFlyerImplementation::TrackAdsRevenueEvent(
+    const std::string& network, AppsFlyerMediationNetwork mediationNetwork, double revenueAmount,
+    const std::string& revenueCurrency, const std::string& adUnitId, const std::string& placementName,
+    AppsFlyerAdType adType) {
+    AppsFlyerLogger::Log(AdsRevenueLogLine(network, mediationNetwork, revenueAmount, revenueCurrency,
+                                           adUnitId, placementName, adType));
 }
 
 }  // namespace ZQ_AppsFlyer::Implementations

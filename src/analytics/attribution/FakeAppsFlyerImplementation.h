@@ -14,18 +14,20 @@ public:
     void TrackInAppPurchaseEvent(const std::string& productId, const std::string& currencyCode,
                                  double amount) override;
     void ValidateAndTrackInAppPurchaseEvent(const std::string& productId, const std::string& currencyCode,
-                                            double amount, const Orvex::Core::GenericParameters& extraParams) override;
+                                            double amount,
+                                            const Orvex::Core::GenericParameters& extraParams) override;
     void TrackCustomEvent(const std::string& eventName, const AppsFlyerParameters& parameters) override;
     void TrackAdsRevenueEvent(const std::string& network, AppsFlyerMediationNetwork mediationNetwork,
-                              double revenueAmount, const std::string& revenueCurrency, const std::string& adUnitId,
-                              const std::string& placementName, AppsFlyerAdType adType) override;
+                              double revenueAmount, const std::string& revenueCurrency,
+                              const std::string& adUnitId, const std::string& placementName,
+                              AppsFlyerAdType adType) override;
 };
 
 // The first log line of TrackAdsRevenueEvent, shared by both implementations.
-[[nodiscard]] std::string AdsRevenueLogLine(const std::string& network, AppsFlyerMediationNetwork mediationNetwork,
-                                            double revenueAmount, const std::string& revenueCurrency,
-                                            const std::string& adUnitId, const std::string& placementName,
-                                            AppsFlyerAdType adType);
+[[nodiscard]] std::string AdsRevenueLogLine(const std::string& network,
+                                            AppsFlyerMediationNetwork mediationNetwork, double revenueAmount,
+                                            const std::string& revenueCurrency, const std::string& adUnitId,
+                                            const std::string& placementName, AppsFlyerAdType adType);
 // "TrackInAppPurchaseEvent - productId: ... - currencyCode: ... - amount: ...".
 [[nodiscard]] std::string PurchaseLogLine(const std::string& operation, const std::string& productId,
                                           const std::string& currencyCode, double amount);

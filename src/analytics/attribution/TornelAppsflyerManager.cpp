@@ -12,7 +12,6 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
-#include "platform/engine/Object.h"
 #include "devtools/options/DeveloperSettings.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
@@ -20,6 +19,7 @@
 #include "monetization/ads/InterstitialAdsManager.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
 #include "platform/attribution/AttributionSdk.h"
+#include "platform/engine/Object.h"
 #include "platform/log/Log.h"
 #include "wallet/IInAppPurchasesService.h"
 
@@ -27,9 +27,9 @@ namespace Corvalis::Analytics {
 
 namespace {
 
-using ZQ_AppsFlyer::AppsFlyerLogger;
 using DevTools::DeveloperSettings;
 using Services::SaveData;
+using ZQ_AppsFlyer::AppsFlyerLogger;
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -89,18 +89,20 @@ void TornelAppsflyerManager::Start() {
         },
         this);
     listening_ = true;
-    levelUp_ = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent>(
-        [this](const Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent& event) {
-            auto it = levelsToReport.find(event.FinalLevel);
-            if (it != levelsToReport.end()) SendEvent(it->second);
-        });
+    levelUp_ =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent>(
+            [this](const Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent& event) {
+                auto it = levelsToReport.find(event.FinalLevel);
+                if (it != levelsToReport.end()) SendEvent(it->second);
+            });
     RegisterAdsEvents();
 }
 
 void TornelAppsflyerManager::OnDestroy() {
     AppsFlyerManager::OnDestroy();
     // The state machine may be gone already (both die at teardown).
-    if (Orvex::StatesManager::ZQStatesManager* states = statesManager_.Get(); states != nullptr && services_.gameInitialState)
+    if (Orvex::StatesManager::ZQStatesManager* states = statesManager_.Get();
+        states != nullptr && services_.gameInitialState)
         states->RemoveEnterEventListener(*services_.gameInitialState, this);
     if (listening_) {
         Orvex::Core::EventDispatcher<>::GlobalInstance().RemoveSubscriber(
@@ -117,7 +119,8 @@ void TornelAppsflyerManager::RegisterAdsEvents() {
     namespace ads = Orvex::ZQAdsImplementation;
     const auto subscribe = [this](ads::IAdsListener& listener, ZQ_AppsFlyer::AppsFlyerAdType adType) {
         subscriptions_.push_back(listener.OnImpressionRegisteredCallback().Subscribe(
-            [this, adType](Zq::Ads::Placement*, std::string providerName, Zq::Ads::ImpressionData impression) {
+            [this, adType](Zq::Ads::Placement*, std::string providerName,
+                           Zq::Ads::ImpressionData impression) {
                 TrackAdsRevenueEvent(providerName, adType, impression);
             }));
     };
@@ -147,7 +150,8 @@ Platform::Enumerator TornelAppsflyerManager::InitializeNextFrame() {
 
 void TornelAppsflyerManager::OnOstrelResponseReceived(const Orvex::Core::ObjectArray& callbackParams) {
     if (callbackParams.empty() || isInitialized) return;
-    if (std::any_cast<std::shared_ptr<const Orvex::Ostrel::ServerResponse>>(&callbackParams.front()) == nullptr)
+    if (std::any_cast<std::shared_ptr<const Orvex::Ostrel::ServerResponse>>(&callbackParams.front()) ==
+        nullptr)
         return;
     isInitialized = true;
     SaveData::AppsflyerRecord& flags = SaveData::AppsflyerData();
@@ -156,7 +160,8 @@ void TornelAppsflyerManager::OnOstrelResponseReceived(const Orvex::Core::ObjectA
         flags.LoginEventDataEventData().MarkAsSent();
     }
     if (flags.SessionDuration4500EventData().isSent) return;
-    correctTimeToSend = DeveloperSettings::AppsFlyerFasterSessionTrack ? TimeToSendFasterSession : TimeToSendSession;
+    correctTimeToSend =
+        DeveloperSettings::AppsFlyerFasterSessionTrack ? TimeToSendFasterSession : TimeToSendSession;
     if (!pooling_) {
         pooling_ = true;
         StartCoroutine(SessionPoolingRoutine());
@@ -208,8 +213,9 @@ void TornelAppsflyerManager::TrackPurchase(const std::string& productId, double 
 
 void TornelAppsflyerManager::OnPurchaseVerificationResult(const std::string& productId, bool success,
                                                           const std::string& result) {
-    AppsFlyerLogger::Log("OnPurchaseVerificationResult - productId: " + productId + ", success: " +
-                         TrueFalse(success) + ", result:" + ZQ_AppsFlyer::AppsFlyerCallbackReceiver::SizeOnly(result));
+    AppsFlyerLogger::Log("OnPurchaseVerificationResult - productId: " + productId +
+                         ", success: " + TrueFalse(success) +
+                         ", result:" + ZQ_AppsFlyer::AppsFlyerCallbackReceiver::SizeOnly(result));
     if (!success) {
         const std::string error = result.empty() ? std::string("unknown") : result;
         AppsFlyerLogger::Log("TrackNotValidatedPurchase - productId: " + productId + ", error: " + error);
@@ -224,21 +230,24 @@ void TornelAppsflyerManager::OnPurchaseVerificationResult(const std::string& pro
     AppsFlyerLogger::Log("OnPurchaseVerificationResult - price: " + ZQ_AppsFlyer::FormatNumber(price) +
                          ", currencyCode: " + currencyCode);
     const std::string priceText = ZQ_AppsFlyer::FormatF2(price);
-    AppsFlyerLogger::Log("TrackValidatedPurchase - productId: " + productId + ", currencyCode: " + currencyCode +
-                         ", price: " + priceText);
-    SendEvent(PurchaseVerifiedEvent, {{"product_id", productId}, {"currency_code", currencyCode}, {"price", priceText}});
+    AppsFlyerLogger::Log("TrackValidatedPurchase - productId: " + productId +
+                         ", currencyCode: " + currencyCode + ", price: " + priceText);
+    SendEvent(PurchaseVerifiedEvent,
+              {{"product_id", productId}, {"currency_code", currencyCode}, {"price", priceText}});
 }
 
 void TornelAppsflyerManager::TrackAdsRevenueEvent(const std::string& providerName,
                                                   ZQ_AppsFlyer::AppsFlyerAdType adType,
                                                   const Zq::Ads::ImpressionData& impressionData) {
     AppsFlyerManager::TrackAdsRevenueEvent(providerName, ZQ_AppsFlyer::AppsFlyerMediationNetwork::IRON_SOURCE,
-                                           impressionData.RevenueAmount.value_or(0.0), impressionData.RevenueCurrency,
-                                           impressionData.AdUnit, impressionData.Placement, adType);
+                                           impressionData.RevenueAmount.value_or(0.0),
+                                           impressionData.RevenueCurrency, impressionData.AdUnit,
+                                           impressionData.Placement, adType);
 }
 
 void TornelAppsflyerManager::OnConversionDataSuccess(const std::string& conversionData) {
-    AppsFlyerLogger::Log("OnConversionDataSuccess: " + ZQ_AppsFlyer::AppsFlyerCallbackReceiver::SizeOnly(conversionData));
+    AppsFlyerLogger::Log("OnConversionDataSuccess: " +
+                         ZQ_AppsFlyer::AppsFlyerCallbackReceiver::SizeOnly(conversionData));
     conversionDataDictionary = Platform::Attribution::CallbackDataToDictionary(conversionData);
     StartCoroutine(ReportConversionData());
 }

@@ -3,11 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analytics/attribution/AppsFlyerManager.h"
 #include "core/events/EventDispatcher.h"
@@ -38,7 +37,8 @@ class IUaTrackerReporter {
 public:
     virtual ~IUaTrackerReporter() = default;
     virtual void ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
-                                      const std::optional<std::string>& campaign, const std::string& network) = 0;
+                                      const std::optional<std::string>& campaign,
+                                      const std::string& network) = 0;
 };
 
 // What the attribution manager reads of the game around it. Everything
@@ -113,7 +113,8 @@ public:
     void TrackAdsRevenueEvent(const std::string& providerName, ZQ_AppsFlyer::AppsFlyerAdType adType,
                               const Zq::Ads::ImpressionData& impressionData);
 
-    void OnPurchaseVerificationResult(const std::string& productId, bool success, const std::string& result) override;
+    void OnPurchaseVerificationResult(const std::string& productId, bool success,
+                                      const std::string& result) override;
     void OnConversionDataSuccess(const std::string& conversionData) override;
     void OnConversionDataFail(const std::string& error) override;
     void OnAppOpenAttributionSuccess(const std::string&) override {}

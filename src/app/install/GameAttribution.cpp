@@ -30,8 +30,8 @@ GameAttribution::GameAttribution(Services services) {
     const Configuration::CorvaEnvironmentSettings* settings = SelectedSettings();
     if (settings != nullptr && !settings->AttributionEndpoint().empty() &&
         !Platform::Attribution::AttributionSdk::HasInstalled()) {
-        desktopSdk_ = std::make_unique<Platform::Attribution::DesktopAttributionSdk>(settings->AttributionEndpoint(),
-                                                                                    std::move(services.httpClient));
+        desktopSdk_ = std::make_unique<Platform::Attribution::DesktopAttributionSdk>(
+            settings->AttributionEndpoint(), std::move(services.httpClient));
         Platform::Attribution::AttributionSdk::SetCurrent(desktopSdk_.get());
     }
     auto* manager = Platform::GameObject::Create("TornelAppsflyerManager")
@@ -54,21 +54,24 @@ GameAttribution::GameAttribution(Services services) {
 }
 
 GameAttribution::~GameAttribution() {
-    if (Analytics::TornelAppsflyerManager* manager = manager_.Get()) Platform::Object::DestroyImmediate(manager->GetGameObject());
+    if (Analytics::TornelAppsflyerManager* manager = manager_.Get())
+        Platform::Object::DestroyImmediate(manager->GetGameObject());
     if (desktopSdk_ && Platform::Attribution::AttributionSdk::HasInstalled() &&
         &Platform::Attribution::AttributionSdk::Current() == desktopSdk_.get()) {
         Platform::Attribution::AttributionSdk::SetCurrent(nullptr);
     }
 }
 
-void GameAttribution::TrackPurchase(const std::string& productId, double price, const std::string& currencyCode,
+void GameAttribution::TrackPurchase(const std::string& productId, double price,
+                                    const std::string& currencyCode,
                                     const Orvex::Core::GenericParameters& parameters) {
     if (Analytics::TornelAppsflyerManager* manager = manager_.Get())
         manager->TrackPurchase(productId, price, currencyCode, parameters);
 }
 
 void GameAttribution::ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
-                                           const std::optional<std::string>& campaign, const std::string& network) {
+                                           const std::optional<std::string>& campaign,
+                                           const std::string& network) {
     Orvex::OstrelEvents::UaTracker event;
     event.SetAdGroup(adGroup);
     event.SetAdId(adId);

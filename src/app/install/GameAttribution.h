@@ -53,7 +53,8 @@ public:
     void TrackPurchase(const std::string& productId, double price, const std::string& currencyCode,
                        const Orvex::Core::GenericParameters& parameters) override;
     void ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
-                              const std::optional<std::string>& campaign, const std::string& network) override;
+                              const std::optional<std::string>& campaign,
+                              const std::string& network) override;
 
     // Null once the engine destroyed the node.
     [[nodiscard]] Analytics::TornelAppsflyerManager* Manager() const noexcept { return manager_.Get(); }

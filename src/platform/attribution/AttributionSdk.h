@@ -3,11 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 // The mobile attribution SDK as the game sees it: what the game passes to it
 // and what it expects back. The SDK reports installs, events, purchases and
@@ -53,7 +52,7 @@ struct PurchaseValidation {
 
 // The revenue of one paid ad impression.
 struct AdRevenue {
-    std::string monetizationNetwork;  // the ad network that showed the ad
+    std::string monetizationNetwork;    // the ad network that showed the ad
     std::int32_t mediationNetwork = 0;  // the SDK's number of the mediation network
     double revenue = 0;
     std::string currency;

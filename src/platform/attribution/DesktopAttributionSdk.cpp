@@ -34,11 +34,13 @@ struct DesktopAttributionSdk::State {
     bool alive = true;
 };
 
-DesktopAttributionSdk::DesktopAttributionSdk(std::string endpoint, std::shared_ptr<Http::IHttpClient> httpClient)
+DesktopAttributionSdk::DesktopAttributionSdk(std::string endpoint,
+                                             std::shared_ptr<Http::IHttpClient> httpClient)
     : state_(std::make_shared<State>()) {
     state_->endpoint = std::move(endpoint);
     if (!httpClient) {
-        httpClient = std::shared_ptr<Http::IHttpClient>(std::shared_ptr<void>(), &Http::CurlHttpClient::Shared());
+        httpClient =
+            std::shared_ptr<Http::IHttpClient>(std::shared_ptr<void>(), &Http::CurlHttpClient::Shared());
     }
     state_->httpClient = std::move(httpClient);
 }
@@ -112,7 +114,8 @@ Task<void> DesktopAttributionSdk::Drain(std::shared_ptr<State> state) {
         IAttributionCallbacks* target = state->inFlightTarget;
         state->inFlightTarget = nullptr;
         if (!state->alive) break;
-        if (target != nullptr && pending.answer != AnswerKind::None) Deliver(*target, pending.answer, response);
+        if (target != nullptr && pending.answer != AnswerKind::None)
+            Deliver(*target, pending.answer, response);
     }
     state->sending = false;
 }
@@ -139,7 +142,8 @@ void DesktopAttributionSdk::SetCustomerUserId(const std::string& userId) {
     Post("SetCustomerUserId", {{"customerUserId", userId}}, AnswerKind::None, nullptr);
 }
 
-void DesktopAttributionSdk::SendEvent(const std::string& eventName, const AttributionParameters& eventValues) {
+void DesktopAttributionSdk::SendEvent(const std::string& eventName,
+                                      const AttributionParameters& eventValues) {
     nlohmann::ordered_json args;
     args["eventName"] = eventName;
     args["eventValues"] = TextObject(eventValues);

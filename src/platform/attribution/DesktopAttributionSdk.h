@@ -44,11 +44,13 @@ public:
 
     // Posts to `endpoint` (https) through `httpClient` (the process's shared
     // client when null).
-    explicit DesktopAttributionSdk(std::string endpoint, std::shared_ptr<Http::IHttpClient> httpClient = nullptr);
+    explicit DesktopAttributionSdk(std::string endpoint,
+                                   std::shared_ptr<Http::IHttpClient> httpClient = nullptr);
     ~DesktopAttributionSdk() override;
 
     void SetIsDebug(bool debug) override;
-    void InitSdk(const std::string& devKey, const std::string& appId, IAttributionCallbacks* callbackTarget) override;
+    void InitSdk(const std::string& devKey, const std::string& appId,
+                 IAttributionCallbacks* callbackTarget) override;
     void StartSdk() override;
     void StartAdRevenue() override;
     void SetCustomerUserId(const std::string& userId) override;
@@ -64,7 +66,8 @@ public:
 private:
     struct State;
     enum class AnswerKind { None, Validation, Start };
-    void Post(std::string call, nlohmann::ordered_json args, AnswerKind answer, IAttributionCallbacks* target);
+    void Post(std::string call, nlohmann::ordered_json args, AnswerKind answer,
+              IAttributionCallbacks* target);
     // Sends the queued posts one after the other; resumes on the main thread.
     static Task<void> Drain(std::shared_ptr<State> state);
     static void Deliver(IAttributionCallbacks& target, AnswerKind answer, const Http::HttpResponse& response);

@@ -5,7 +5,9 @@
 
 namespace Platform::Attribution {
 
-void FakeAttributionSdk::SetIsDebug(bool debug) { calls_.push_back({"SetIsDebug", {debug ? "true" : "false"}, {}}); }
+void FakeAttributionSdk::SetIsDebug(bool debug) {
+    calls_.push_back({"SetIsDebug", {debug ? "true" : "false"}, {}});
+}
 
 void FakeAttributionSdk::InitSdk(const std::string& devKey, const std::string& appId,
                                  IAttributionCallbacks* callbackTarget) {
@@ -27,9 +29,10 @@ void FakeAttributionSdk::SendEvent(const std::string& eventName, const Attributi
 
 void FakeAttributionSdk::ValidateAndSendInAppPurchase(const PurchaseValidation& purchase,
                                                       IAttributionCallbacks* callbackTarget) {
-    calls_.push_back({"ValidateAndSendInAppPurchase",
-                      {purchase.publicKey, purchase.signature, purchase.purchaseData, purchase.price, purchase.currency},
-                      purchase.additionalParameters});
+    calls_.push_back(
+        {"ValidateAndSendInAppPurchase",
+         {purchase.publicKey, purchase.signature, purchase.purchaseData, purchase.price, purchase.currency},
+         purchase.additionalParameters});
     if (callbackTarget == nullptr) return;
     switch (answers_) {
         case ValidationAnswers::AtOnce:

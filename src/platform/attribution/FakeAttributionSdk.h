@@ -27,7 +27,8 @@ public:
     };
 
     void SetIsDebug(bool debug) override;
-    void InitSdk(const std::string& devKey, const std::string& appId, IAttributionCallbacks* callbackTarget) override;
+    void InitSdk(const std::string& devKey, const std::string& appId,
+                 IAttributionCallbacks* callbackTarget) override;
     void StartSdk() override;
     void StartAdRevenue() override;
     void SetCustomerUserId(const std::string& userId) override;

@@ -36,10 +36,13 @@ public:
     [[nodiscard]] std::int32_t IOSATTAuthorizationWaitingTimeoutSeconds() const override { return 0; }
     [[nodiscard]] ZQ_AppsFlyer::GameCallbacksDelegate* GameCallbacksDelegate() override { return this; }
 
-    void OnPurchaseVerificationResult(const std::string& productId, bool success, const std::string& result) override {
+    void OnPurchaseVerificationResult(const std::string& productId, bool success,
+                                      const std::string& result) override {
         verifications.push_back({productId, success, result});
     }
-    void OnConversionDataSuccess(const std::string& conversionData) override { conversions.push_back(conversionData); }
+    void OnConversionDataSuccess(const std::string& conversionData) override {
+        conversions.push_back(conversionData);
+    }
     void OnConversionDataFail(const std::string& error) override { conversions.push_back("fail: " + error); }
     void OnAppOpenAttributionSuccess(const std::string&) override {}
     void OnAppOpenAttributionFail(const std::string&) override {}
@@ -79,8 +82,11 @@ TEST_F(AppsFlyerWrapper, InitializeSetsTheSdkUpOnceInTheSdksOrder) {
     manager->Initialize("public-key", "app-id", "user-7");
     manager->Initialize("other-key", "other-app", "user-8");
     const std::vector<FakeAttributionSdk::Call> expected = {
-        {"SetCustomerUserId", {"user-7"}, {}}, {"SetIsDebug", {"false"}, {}}, {"InitSdk", {"dev-key", "app-id"}, {}},
-        {"StartSdk", {}, {}},                  {"StartAdRevenue", {}, {}},
+        {"SetCustomerUserId", {"user-7"}, {}},
+        {"SetIsDebug", {"false"}, {}},
+        {"InitSdk", {"dev-key", "app-id"}, {}},
+        {"StartSdk", {}, {}},
+        {"StartAdRevenue", {}, {}},
     };
     EXPECT_EQ(sdk.Calls(), expected);
     EXPECT_NE(manager->GetGameObject()->GetComponent<ZQ_AppsFlyer::AppsFlyerCallbackReceiver>(), nullptr);
@@ -102,8 +108,10 @@ TEST_F(AppsFlyerWrapper, ABuildThatIsNotLiveOnlyLogsAndNeverAnswersAValidation) 
         "APPSFLYER - FakeAppsFlyerImplementation initialized",
         "APPSFLYER - TrackCustomEvent - eventName: login - parameters.Count: 1",
         "APPSFLYER - TrackInAppPurchaseEvent - productId: coins_1 - currencyCode: EUR - amount: 4.5",
-        "APPSFLYER - ValidateAndTrackInAppPurchaseEvent - productId: coins_1 - currencyCode: EUR - amount: 4.5",
-        "APPSFLYER - TrackAdsRevenueEvent - network: net - mediationNetwork: IRON_SOURCE - revenueAmount: 0.25 - "
+        "APPSFLYER - ValidateAndTrackInAppPurchaseEvent - productId: coins_1 - currencyCode: EUR - amount: "
+        "4.5",
+        "APPSFLYER - TrackAdsRevenueEvent - network: net - mediationNetwork: IRON_SOURCE - revenueAmount: "
+        "0.25 - "
         "revenueCurrency: USD - adUnitId: unit - placementName: place - adType: REWARDED",
     };
     EXPECT_EQ(logs, expected);
@@ -135,10 +143,12 @@ TEST_F(AppsFlyerWrapper, APlainPurchaseIsAnAfPurchaseEventWithTwoDecimals) {
         SCOPED_TRACE(c.revenue);
         sdk.ClearCalls();
         manager->TrackInAppPurchaseEvent("gems_2", c.amount, "USD");
-        const FakeAttributionSdk::Call expected = {
-            "SendEvent",
-            {"af_purchase"},
-            {{"af_revenue", c.revenue}, {"af_currency", "USD"}, {"af_quantity", "1"}, {"af_content_type", "gems_2"}}};
+        const FakeAttributionSdk::Call expected = {"SendEvent",
+                                                   {"af_purchase"},
+                                                   {{"af_revenue", c.revenue},
+                                                    {"af_currency", "USD"},
+                                                    {"af_quantity", "1"},
+                                                    {"af_content_type", "gems_2"}}};
         ASSERT_EQ(sdk.Calls().size(), 1u);
         EXPECT_EQ(sdk.Calls()[0], expected);
     }
@@ -154,9 +164,10 @@ TEST_F(AppsFlyerWrapper, OnlyOneValidationRunsAtATime) {
     EXPECT_EQ(validations[0].arguments,
               (std::vector<std::string>{"public-key", "sig-first", "first", "0.99", "EUR"}));
     EXPECT_TRUE(validations[0].parameters.empty());
-    EXPECT_EQ(logs.back(),
-              "APPSFLYER - ValidateAndTrackInAppPurchaseEvent - productId: coins_2 - currencyCode: EUR - amount: "
-              "1.99 - IsVerificationInProgress: True");
+    EXPECT_EQ(
+        logs.back(),
+        "APPSFLYER - ValidateAndTrackInAppPurchaseEvent - productId: coins_2 - currencyCode: EUR - amount: "
+        "1.99 - IsVerificationInProgress: True");
 
     ASSERT_TRUE(sdk.AnswerValidation(true, R"({"status":"ok"})"));
     EXPECT_EQ(manager->verifications,
@@ -175,7 +186,8 @@ TEST_F(AppsFlyerWrapper, AValidationAnsweredAtOnceReachesTheGameBeforeTheCallRet
     manager->ValidateAndSendInAppPurchase("coins_1", 0.99, "EUR", Receipt("r"));
     EXPECT_EQ(manager->verifications,
               (std::vector<RecordingAttribution::Verification>{{"coins_1", false, "invalid receipt"}}));
-    EXPECT_EQ(errors, std::vector<std::string>{"APPSFLYER - didFinishValidateReceiptWithError: invalid receipt"});
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"APPSFLYER - didFinishValidateReceiptWithError: invalid receipt"});
 }
 
 TEST_F(AppsFlyerWrapper, NoAnswerWithinTenSecondsOfGameTimeIsATimeOutAndTheLateAnswerIsDropped) {
@@ -229,8 +241,9 @@ TEST_F(AppsFlyerWrapper, AdRevenueFallsBackForUnknownNetworksAndAdTypes) {
         SCOPED_TRACE(c.mediation);
         sdk.ClearCalls();
         errors.clear();
-        manager->TrackAdsRevenueEvent("ironsource", static_cast<AppsFlyerMediationNetwork>(c.mediation), 0.0125,
-                                      "USD", "unit-1", "Home", static_cast<AppsFlyerAdType>(c.adType));
+        manager->TrackAdsRevenueEvent("ironsource", static_cast<AppsFlyerMediationNetwork>(c.mediation),
+                                      0.0125, "USD", "unit-1", "Home",
+                                      static_cast<AppsFlyerAdType>(c.adType));
         ASSERT_EQ(sdk.Calls().size(), 1u);
         const FakeAttributionSdk::Call expected = {
             "LogAdRevenue",

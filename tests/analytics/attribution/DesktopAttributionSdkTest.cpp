@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analytics/IOstrel.h"
 #include "analytics/attribution/TornelAppsflyerManager.h"
@@ -24,16 +23,24 @@
 namespace {
 
 using Corvalis::Services::SaveData;
-using Platform::Attribution::DesktopAttributionSdk;
 using nlohmann::json;
+using Platform::Attribution::DesktopAttributionSdk;
 
 class RecordingCallbacks final : public Platform::Attribution::IAttributionCallbacks {
 public:
-    void onConversionDataSuccess(const std::string& data) override { answers.push_back("conversion " + data); }
-    void onConversionDataFail(const std::string& error) override { answers.push_back("conversion failed " + error); }
+    void onConversionDataSuccess(const std::string& data) override {
+        answers.push_back("conversion " + data);
+    }
+    void onConversionDataFail(const std::string& error) override {
+        answers.push_back("conversion failed " + error);
+    }
     void onAppOpenAttribution(const std::string& data) override { answers.push_back("open " + data); }
-    void onAppOpenAttributionFailure(const std::string& error) override { answers.push_back("open failed " + error); }
-    void didFinishValidateReceipt(const std::string& result) override { answers.push_back("valid " + result); }
+    void onAppOpenAttributionFailure(const std::string& error) override {
+        answers.push_back("open failed " + error);
+    }
+    void didFinishValidateReceipt(const std::string& result) override {
+        answers.push_back("valid " + result);
+    }
     void didFinishValidateReceiptWithError(const std::string& error) override {
         answers.push_back("invalid " + error);
     }
@@ -88,7 +95,8 @@ TEST_F(DesktopAttribution, EveryCallIsOneJsonPostInCallOrder) {
     sdk->SetIsDebug(true);
     sdk->InitSdk("dev-key", "id42", &callbacks);
     sdk->SendEvent("login", {{"realm", "guest"}, {"a", "b"}});
-    sdk->LogAdRevenue({"unity", 2, 0.5, "USD", {{"ad_unit", "u"}, {"placement", "p"}, {"ad_type", "rewarded"}}});
+    sdk->LogAdRevenue(
+        {"unity", 2, 0.5, "USD", {{"ad_unit", "u"}, {"placement", "p"}, {"ad_type", "rewarded"}}});
     ASSERT_TRUE(WaitForPosts(4));
     const std::vector<json> posts = Posts();
     ASSERT_EQ(posts.size(), 4u);
@@ -106,11 +114,9 @@ TEST_F(DesktopAttribution, EveryCallIsOneJsonPostInCallOrder) {
 TEST_F(DesktopAttribution, ValidationAndStartAnswersReachTheTarget) {
     MakeSdk();
     sdk->InitSdk("dev-key", "id42", &callbacks);
-    server.Script(Path, {Answer(200, "{}"),
-                         Answer(200, R"({"conversionData":{"media_source":"net-x"}})"),
+    server.Script(Path, {Answer(200, "{}"), Answer(200, R"({"conversionData":{"media_source":"net-x"}})"),
                          Answer(200, R"({"validated":true,"result":{"status":"ok"}})"),
-                         Answer(200, R"({"validated":false,"error":"bad signature"})"),
-                         Answer(500, "{}"),
+                         Answer(200, R"({"validated":false,"error":"bad signature"})"), Answer(500, "{}"),
                          Answer(200, "not json")});
     sdk->StartSdk();
     Platform::Attribution::PurchaseValidation purchase{"key", "sig", "data", "0.99", "EUR", {}};
@@ -159,7 +165,8 @@ TEST_F(DesktopAttribution, TheGamesLoginAndAValidatedPurchaseArePosted) {
     server.Script(Path, {Answer(200, "{}"), Answer(200, "{}"), Answer(200, "{}"), Answer(200, "{}"),
                          Answer(200, "{}"), Answer(200, R"({"validated":true,"result":{"status":"ok"}})")});
 
-    auto* manager = Platform::GameObject::Create("Attribution")->AddComponent<Corvalis::Analytics::TornelAppsflyerManager>();
+    auto* manager = Platform::GameObject::Create("Attribution")
+                        ->AddComponent<Corvalis::Analytics::TornelAppsflyerManager>();
     manager->devKey = "dev-key";
     manager->androidPublicKey = "public-key";
     Corvalis::Analytics::TornelAppsflyerServices services;
@@ -170,8 +177,8 @@ TEST_F(DesktopAttribution, TheGamesLoginAndAValidatedPurchaseArePosted) {
     Frames(2);
     Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
         std::string(Orvex::Ostrel::ServerResponse::EventDispatcherEventName),
-        Orvex::Core::ObjectArray{
-            std::any(std::make_shared<const Orvex::Ostrel::ServerResponse>(Orvex::Ostrel::ServerResponse{}))});
+        Orvex::Core::ObjectArray{std::any(
+            std::make_shared<const Orvex::Ostrel::ServerResponse>(Orvex::Ostrel::ServerResponse{}))});
     Orvex::Core::GenericParameters receipt;
     receipt.Set("googlePurchaseData", std::string("receipt-data"));
     receipt.Set("googlePurchaseSignature", std::string("receipt-signature"));
@@ -180,8 +187,8 @@ TEST_F(DesktopAttribution, TheGamesLoginAndAValidatedPurchaseArePosted) {
 
     std::vector<std::string> calls;
     for (const json& post : Posts()) calls.push_back(post["call"]);
-    EXPECT_EQ(calls, (std::vector<std::string>{"SetIsDebug", "InitSdk", "StartSdk", "StartAdRevenue", "SendEvent",
-                                               "ValidateAndSendInAppPurchase", "SendEvent"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"SetIsDebug", "InitSdk", "StartSdk", "StartAdRevenue",
+                                               "SendEvent", "ValidateAndSendInAppPurchase", "SendEvent"}));
     const std::vector<json> posts = Posts();
     EXPECT_EQ(posts[0]["args"]["debug"], false);
     EXPECT_EQ(posts[4]["args"], json::parse(R"({"eventName":"login","eventValues":{"realm":"guest"}})"));

@@ -2,10 +2,9 @@
 
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "analytics/attribution/TornelAppsflyerManager.h"
 #include "app/install/GameAttribution.h"
@@ -54,10 +53,11 @@ protected:
     }
 
     void WriteSettings(const std::string& environment, const std::string& endpoint) {
-        Write("AttributionSettings", R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Test",)"
-                                     R"("appsflyerDevKey":"test-dev-key","appsflyerAndroidPublicKey":"test-public-key",)"
-                                     R"("appsflyerIosAppId":"id1000","attributionEndpoint":")" +
-                                         endpoint + R"("}})");
+        Write("AttributionSettings",
+              R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Test",)"
+              R"("appsflyerDevKey":"test-dev-key","appsflyerAndroidPublicKey":"test-public-key",)"
+              R"("appsflyerIosAppId":"id1000","attributionEndpoint":")" +
+                  endpoint + R"("}})");
         Write("BuildEnvironmentRouter", R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":")" +
                                             environment +
                                             R"(","settings":["AttributionSettings","AttributionSettings",)"
@@ -98,10 +98,12 @@ TEST_F(GameAttributionTest, AProductionBuildPostsThroughTheDesktopSdkWithTheSett
     EXPECT_TRUE(Platform::Attribution::AttributionSdk::HasInstalled());
     static_cast<Corvalis::Promo::IPurchaseAttribution&>(*attribution)
         .TrackPurchase("coins_1", 1.99, "EUR", Orvex::Core::GenericParameters());
-    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.RecordedRequests("/sdk").size() >= 5; }));
+    ASSERT_TRUE(
+        CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.RecordedRequests("/sdk").size() >= 5; }));
     std::vector<json> posts;
     for (const auto& request : server.RecordedRequests("/sdk")) posts.push_back(json::parse(request.body));
-    EXPECT_EQ(posts[1], json::parse(R"({"call":"InitSdk","args":{"devKey":"test-dev-key","appId":"id1000"}})"));
+    EXPECT_EQ(posts[1],
+              json::parse(R"({"call":"InitSdk","args":{"devKey":"test-dev-key","appId":"id1000"}})"));
     EXPECT_EQ(posts[4]["call"], "ValidateAndSendInAppPurchase");
     EXPECT_EQ(posts[4]["args"]["publicKey"], "test-public-key");
     EXPECT_EQ(posts[4]["args"]["price"], "1.99");

@@ -40,7 +40,8 @@ struct UaTracker {
 class RecordingUaTracker final : public Corvalis::Analytics::IUaTrackerReporter {
 public:
     void ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
-                              const std::optional<std::string>& campaign, const std::string& network) override {
+                              const std::optional<std::string>& campaign,
+                              const std::string& network) override {
         reports.push_back({adGroup, adId, campaign, network});
     }
     std::vector<UaTracker> reports;
@@ -59,9 +60,10 @@ protected:
         purchases.currencyCodes["coins_5"] = "USD";
     }
     void TearDown() override {
-        for (auto* setting : {&DeveloperSettings::EnableAppsflyer, &DeveloperSettings::AppsflyerTrackIAP,
-                              &DeveloperSettings::AppsflyerValidateIAP, &DeveloperSettings::AppsFlyerFasterSessionTrack,
-                              &DeveloperSettings::EnableAppsflyerLogs})
+        for (auto* setting :
+             {&DeveloperSettings::EnableAppsflyer, &DeveloperSettings::AppsflyerTrackIAP,
+              &DeveloperSettings::AppsflyerValidateIAP, &DeveloperSettings::AppsFlyerFasterSessionTrack,
+              &DeveloperSettings::EnableAppsflyerLogs})
             setting->SetValue(false);
         AppsFlyerLogger::Reset();
         Orvex::User::UserService::SetUserData(nullptr);
@@ -76,15 +78,16 @@ protected:
     static void ClearRecord() {
         SaveData::Instance().ClearCachedInfo();
         SaveData::AppsflyerRecord& flags = SaveData::AppsflyerData();
-        for (auto* flag : {&flags.loginEventData, &flags.tutorialCompletedEventData,
-                           &flags.sessionDuration4500EventData})
+        for (auto* flag :
+             {&flags.loginEventData, &flags.tutorialCompletedEventData, &flags.sessionDuration4500EventData})
             flag->isSent = false;
         SaveData::SessionData().totalSessionInSeconds = 0;
     }
     // Makes the manager, lets it start, and sets the wrapper up as entering
     // the game's initial state does.
     void Start() {
-        manager = Platform::GameObject::Create("TornelAppsflyerManager")->AddComponent<TornelAppsflyerManager>();
+        manager =
+            Platform::GameObject::Create("TornelAppsflyerManager")->AddComponent<TornelAppsflyerManager>();
         manager->androidPublicKey = "public-key";
         Corvalis::Analytics::TornelAppsflyerServices services;
         services.purchases = &purchases;
@@ -102,8 +105,8 @@ protected:
     static void ServerAnswer() {
         Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
             std::string(Orvex::Ostrel::ServerResponse::EventDispatcherEventName),
-            Orvex::Core::ObjectArray{
-                std::any(std::make_shared<const Orvex::Ostrel::ServerResponse>(Orvex::Ostrel::ServerResponse{}))});
+            Orvex::Core::ObjectArray{std::any(
+                std::make_shared<const Orvex::Ostrel::ServerResponse>(Orvex::Ostrel::ServerResponse{}))});
     }
     [[nodiscard]] std::vector<std::string> SentEvents() const {
         std::vector<std::string> names;
@@ -135,12 +138,16 @@ TEST_F(GameAttribution, TheFirstServerAnswerSendsLoginWithTheRealmOncePerRecord)
     EXPECT_TRUE(SaveData::AppsflyerData().LoginEventDataEventData().isSent);
     // An answer that is no server response is ignored.
     Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
-        std::string(Orvex::Ostrel::ServerResponse::EventDispatcherEventName), Orvex::Core::ObjectArray{std::any(3)});
+        std::string(Orvex::Ostrel::ServerResponse::EventDispatcherEventName),
+        Orvex::Core::ObjectArray{std::any(3)});
 }
 
 TEST_F(GameAttribution, RealmsOutsideTheThreeAreUnknown) {
-    const std::pair<std::optional<std::string>, std::string> cases[] = {
-        {"guest", "guest"}, {"apple", "apple"}, {"facebook", "facebook"}, {"google", "unknown"}, {std::nullopt, "unknown"}};
+    const std::pair<std::optional<std::string>, std::string> cases[] = {{"guest", "guest"},
+                                                                        {"apple", "apple"},
+                                                                        {"facebook", "facebook"},
+                                                                        {"google", "unknown"},
+                                                                        {std::nullopt, "unknown"}};
     for (const auto& [realm, text] : cases) {
         auto user = std::make_shared<Orvex::User::UserData>();
         user->LoginRealm = realm;
@@ -210,10 +217,11 @@ TEST_F(GameAttribution, TheTutorialIsReportedOnceAndLevelsEachTime) {
     manager->OnTutorialCompleted();
     manager->OnTutorialCompleted();
     for (std::uint32_t level : {2u, 3u, 4u, 4u, 10u, 11u}) {
-        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent(level));
+        Orvex::Core::GlobalEventDispatcher::Publish(
+            Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent(level));
     }
-    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"tutorial_completed", "af_level_2", "af_level_4", "af_level_4",
-                                                      "af_level_10"}));
+    EXPECT_EQ(SentEvents(), (std::vector<std::string>{"tutorial_completed", "af_level_2", "af_level_4",
+                                                      "af_level_4", "af_level_10"}));
     EXPECT_TRUE(SaveData::AppsflyerData().TutorialCompletedEventData().isSent);
 }
 
@@ -231,8 +239,12 @@ TEST_F(GameAttribution, ValidatedPurchasesReportTheStoresPriceWithTwoDecimals) {
     manager->TrackPurchase("coins_1", 0.99, "EUR", receipt);
     const auto events = sdk.CallsNamed("SendEvent");
     const std::vector<FakeAttributionSdk::Call> expected = {
-        {"SendEvent", {"purchase_verified"}, {{"product_id", "coins_1"}, {"currency_code", "EUR"}, {"price", "0.99"}}},
-        {"SendEvent", {"purchase_verified"}, {{"product_id", "coins_5"}, {"currency_code", "USD"}, {"price", "5.00"}}},
+        {"SendEvent",
+         {"purchase_verified"},
+         {{"product_id", "coins_1"}, {"currency_code", "EUR"}, {"price", "0.99"}}},
+        {"SendEvent",
+         {"purchase_verified"},
+         {{"product_id", "coins_5"}, {"currency_code", "USD"}, {"price", "5.00"}}},
         {"SendEvent", {"purchase_not_verified"}, {{"product_id", "coins_1"}, {"error", "unknown"}}},
         {"SendEvent", {"purchase_not_verified"}, {{"product_id", "coins_1"}, {"error", "bad signature"}}},
     };
@@ -249,9 +261,10 @@ TEST_F(GameAttribution, TwoValidatedPurchasesInARowReachTheSdkOnceAndATimeOutIsN
     Frames(510);
     ASSERT_TRUE(sdk.AnswerValidation(true, "{}"));
     Frames(1);
-    EXPECT_EQ(sdk.CallsNamed("SendEvent"),
-              (std::vector<FakeAttributionSdk::Call>{
-                  {"SendEvent", {"purchase_not_verified"}, {{"product_id", "coins_1"}, {"error", "TIMEOUT"}}}}));
+    EXPECT_EQ(
+        sdk.CallsNamed("SendEvent"),
+        (std::vector<FakeAttributionSdk::Call>{
+            {"SendEvent", {"purchase_not_verified"}, {{"product_id", "coins_1"}, {"error", "TIMEOUT"}}}}));
 }
 
 TEST_F(GameAttribution, PurchaseSwitchesChooseTrackingAndValidation) {
@@ -295,7 +308,8 @@ TEST_F(GameAttribution, ABuildThatIsNotLiveOnlyLogs) {
         "APPSFLYER - TrackCustomEvent - eventName: login - parameters.Count: 1",
         "APPSFLYER - TrackTutorialCompleted",
         "APPSFLYER - TrackCustomEvent - eventName: tutorial_completed - parameters.Count: 0",
-        "APPSFLYER - TrackPurchase - shouldTrack: True, shouldValidate: False, productid: coins_1, price: 0.99, "
+        "APPSFLYER - TrackPurchase - shouldTrack: True, shouldValidate: False, productid: coins_1, price: "
+        "0.99, "
         "currencyCode: EUR",
         "APPSFLYER - TrackInAppPurchaseEvent - productId: coins_1 - currencyCode: EUR - amount: 0.99",
     };
@@ -341,8 +355,9 @@ TEST_F(GameAttribution, AdImpressionsAreReportedAsIronSourceRevenue) {
     ASSERT_EQ(revenues.size(), 2u);
     EXPECT_EQ(revenues[0].arguments, (std::vector<std::string>{"unity", "2", "0.0", "USD"}));
     EXPECT_EQ(revenues[1].arguments, (std::vector<std::string>{"applovin", "2", "0.015", "USD"}));
-    EXPECT_EQ(revenues[1].parameters, (Platform::Attribution::AttributionParameters{
-                                          {"ad_unit", "rewarded_video"}, {"placement", "ExtraCard"}, {"ad_type", "interstitial"}}));
+    EXPECT_EQ(revenues[1].parameters,
+              (Platform::Attribution::AttributionParameters{
+                  {"ad_unit", "rewarded_video"}, {"placement", "ExtraCard"}, {"ad_type", "interstitial"}}));
 }
 
 }  // namespace
