@@ -38,10 +38,6 @@ DesktopAttributionSdk::DesktopAttributionSdk(std::string endpoint,
                                              std::shared_ptr<Http::IHttpClient> httpClient)
     : state_(std::make_shared<State>()) {
     state_->endpoint = std::move(endpoint);
-    if (!httpClient) {
-        httpClient =
-            std::shared_ptr<Http::IHttpClient>(std::shared_ptr<void>(), &Http::CurlHttpClient::Shared());
-    }
     state_->httpClient = std::move(httpClient);
 }
 
@@ -90,6 +86,12 @@ void DesktopAttributionSdk::Post(std::string call, nlohmann::ordered_json args, 
     body["call"] = std::move(call);
     body["args"] = std::move(args);
     state_->queue.push_back({body.dump(), answer, target});
+    // The process's client starts its thread on first use: only once a call
+    // is made.
+    if (!state_->httpClient) {
+        state_->httpClient =
+            std::shared_ptr<Http::IHttpClient>(std::shared_ptr<void>(), &Http::CurlHttpClient::Shared());
+    }
     if (state_->sending) return;
     state_->sending = true;
     Task<void> drain = Drain(state_);

@@ -43,7 +43,7 @@ public:
     static constexpr double PostTimeoutSeconds = 30;
 
     // Posts to `endpoint` (https) through `httpClient` (the process's shared
-    // client when null).
+    // client when null, taken at the first call).
     explicit DesktopAttributionSdk(std::string endpoint,
                                    std::shared_ptr<Http::IHttpClient> httpClient = nullptr);
     ~DesktopAttributionSdk() override;
