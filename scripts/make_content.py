@@ -1561,6 +1561,14 @@ ANALYTICS_KEYS = {"staging": ("5f0c2a7e-3b91-4d6a-8e24-7a1c9b3d5e60", "c81d4e2f-
 ANALYTICS_INTAKE_DOMAIN_SUFFIX = ".intake.corva-analytics.invalid"
 # The analytics library's own client-metrics intake (its path is fixed).
 ANALYTICS_METRICS_ENDPOINT = "https://metrics.corva.invalid/client_metrics"
+# The attribution service of each build environment: the developer key, the
+# store's public key for receipt checks and the phone maker's app id (test
+# values; a deployment supplies the real file), and where the desktop
+# build's attribution SDK posts its calls (".invalid": nowhere).
+ATTRIBUTION_SETTINGS = {"appsflyerDevKey": "tQ7v2kXpR9mZ4bLw8cNf3A",
+                        "appsflyerAndroidPublicKey": "MIIBIjANBgkqhkiG9w0BAQEFAAOCAQ8AMIIBCgKCAQEAtestkey0corva",
+                        "appsflyerIosAppId": "id1498273650",
+                        "attributionEndpoint": "https://attribution.corva.invalid/sdk"}
 
 
 def environments():
@@ -1573,7 +1581,8 @@ def environments():
                         "adMobAppIdAndroid": ADMOB_APP_ID, "adMobAppIdIos": ADMOB_APP_ID,
                         "ostrelStagingApiKey": staging_api, "ostrelStagingHmacKey": staging_hmac,
                         "ostrelProductionApiKey": production_api, "ostrelProductionHmacKey": production_hmac,
-                        "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX}
+                        "ostrelIntakeDomainSuffix": ANALYTICS_INTAKE_DOMAIN_SUFFIX,
+                        **ATTRIBUTION_SETTINGS}
     return result
 
 

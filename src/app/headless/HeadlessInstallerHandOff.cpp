@@ -126,7 +126,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
     container.Bind<States::IGameWindows, Match::IMatchFlowWindows, States::IStandardPopups>()
         .FromInstance(&Windows)
         .AsSingle();
-    container.Bind<Promo::IPurchaseAttribution>().FromInstance(&Attribution).AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
     // The ad-impression reporter (row 34 is the game's ad hooks).

@@ -91,7 +91,6 @@ public:
     // The ad network the game's ad stack talks to while the process seams
     // are installed.
     HeadlessAdMediationSdk AdNetwork;
-    HeadlessPurchaseAttribution Attribution;
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;
     Install::GamePrivacyWindows PrivacyWindows;

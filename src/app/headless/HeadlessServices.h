@@ -103,21 +103,6 @@ private:
     int checks = 0;
 };
 
-// The attribution manager without analytics (issue 60 brings it): it keeps
-// the store products reported, in order, and neither the price nor the
-// store's proof of purchase.
-class HeadlessPurchaseAttribution final : public Promo::IPurchaseAttribution {
-public:
-    void TrackPurchase(const std::string& productId, double, const std::string&,
-                       const Orvex::Core::GenericParameters&) override {
-        products.push_back(productId);
-    }
-    [[nodiscard]] const std::vector<std::string>& Products() const noexcept { return products; }
-
-private:
-    std::vector<std::string> products;
-};
-
 // The menus' entries for corva-match's road, which runs no promotion engine
 // (the game installer binds the game's events hook): it records the menus
 // entered, in order.

@@ -15,6 +15,7 @@
 #include "app/install/GameAccounts.h"
 #include "app/install/GameAnalytics.h"
 #include "app/install/GameMatchStats.h"
+#include "app/install/GameAttribution.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
 #include "app/install/GamePrivacy.h"
@@ -638,6 +639,7 @@ void GameInstaller::InstallProjectContextBindings() {
     // the prize road while the container lives.
     c.Bind<GameAnalytics>().AsSingle().NonLazy();
     BindGameAnalyticsSetup(c);
+    BindGameAttribution(c);
     // The pack catalogue and the reward-card builder behind the reward
     // screens' seams, installed while the container lives.
     c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();

@@ -170,6 +170,10 @@ void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     ReadMember(data, "ostrelStagingHmacKey", ostrelStagingHmacKey);
     ReadMember(data, "ostrelProductionApiKey", ostrelProductionApiKey);
     ReadMember(data, "ostrelProductionHmacKey", ostrelProductionHmacKey);
+    ReadMember(data, "appsflyerDevKey", appsflyerDevKey);
+    ReadMember(data, "appsflyerAndroidPublicKey", appsflyerAndroidPublicKey);
+    ReadMember(data, "appsflyerIosAppId", appsflyerIosAppId);
+    ReadMember(data, "attributionEndpoint", attributionEndpoint);
     ReadMember(data, "ostrelIntakeDomainSuffix", ostrelIntakeDomainSuffix);
 }
 

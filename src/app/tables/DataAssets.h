@@ -65,6 +65,11 @@ private:
 // "ostrelMetricsEndpoint" is where the analytics library posts its own health
 // metrics: the client-metrics intake, an https address whose path is
 // "/client_metrics" (empty: none are posted).
+// The attribution service: "appsflyerDevKey" (the service's developer key;
+// never logged), "appsflyerAndroidPublicKey" (the store's public key for
+// receipt checks), "appsflyerIosAppId" (the phone maker's app id), and
+// "attributionEndpoint", where the desktop build's attribution SDK posts its
+// calls (empty: the desktop has no attribution SDK).
 class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSettings {
 public:
     static constexpr const char* DataTypeName = "CorvaEnvironmentSettings";
@@ -82,6 +87,10 @@ public:
     [[nodiscard]] const std::string& OstrelProductionApiKey() const noexcept { return ostrelProductionApiKey; }
     [[nodiscard]] const std::string& OstrelProductionHmacKey() const noexcept { return ostrelProductionHmacKey; }
     [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
+    [[nodiscard]] const std::string& AppsflyerDevKey() const noexcept { return appsflyerDevKey; }
+    [[nodiscard]] const std::string& AppsflyerAndroidPublicKey() const noexcept { return appsflyerAndroidPublicKey; }
+    [[nodiscard]] const std::string& AppsflyerIosAppId() const noexcept { return appsflyerIosAppId; }
+    [[nodiscard]] const std::string& AttributionEndpoint() const noexcept { return attributionEndpoint; }
 
 private:
     std::string ostrelMetricsEndpoint;
@@ -94,6 +103,10 @@ private:
     std::string ostrelProductionApiKey;
     std::string ostrelProductionHmacKey;
     std::string ostrelIntakeDomainSuffix;
+    std::string appsflyerDevKey;
+    std::string appsflyerAndroidPublicKey;
+    std::string appsflyerIosAppId;
+    std::string attributionEndpoint;
 };
 
 // One category of the product catalogue: the names of its products.

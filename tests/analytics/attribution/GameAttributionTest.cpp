@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "analytics/attribution/TornelAppsflyerManager.h"
+#include "app/install/GameAttribution.h"
+#include "app/services/SaveData.h"
+#include "app/tables/DataAssets.h"
+#include "core/environment/BuildEnvironmentRouter.h"
+#include "core/persistence/PersistenceService.h"
+#include "core/persistence/VolatilePersistenceService.h"
+#include "platform/attribution/FakeAttributionSdk.h"
+#include "platform/engine/Resources.h"
+#include "support/CoreFixture.h"
+#include "support/FakeInAppPurchasesService.h"
+#include "support/FakeOstrel.h"
+#include "support/FramePump.h"
+#include "support/LoopbackHttpServer.h"
+#include "support/TestPki.h"
+
+namespace {
+
+using Corvalis::Install::GameAttribution;
+using Corvalis::Services::SaveData;
+using nlohmann::json;
+
+// The installer's attribution with the selected build environment's
+// settings written as the build writes them.
+class GameAttributionTest : public CorvaTest::CoreTest {
+protected:
+    static constexpr const char* Host = "attribution.corva.test";
+
+    GameAttributionTest() {
+        Orvex::Core::BuildEnvironmentRouter::RegisterDataType();
+        Corvalis::Configuration::RegisterDataAssetTypes();
+        Orvex::Persistence::PersistenceService::SetImplementation(&storage);
+        purchases.prices["coins_1"] = 1.99;
+        purchases.currencyCodes["coins_1"] = "EUR";
+    }
+    void TearDown() override {
+        attribution.reset();
+        EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return client.expired(); }));
+        for (const auto& name : written) Platform::Resources::Unregister(name);
+        SaveData::Instance().ClearCachedInfo();
+        SaveData::AppsflyerData().loginEventData.isSent = false;
+        Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
+        Platform::Attribution::AttributionSdk::SetCurrent(nullptr);
+        CorvaTest::CoreTest::TearDown();
+    }
+
+    void WriteSettings(const std::string& environment, const std::string& endpoint) {
+        Write("AttributionSettings",
+              R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Test",)"
+              R"("appsflyerDevKey":"test-dev-key","appsflyerAndroidPublicKey":"test-public-key",)"
+              R"("appsflyerIosAppId":"id1000","attributionEndpoint":")" +
+                  endpoint + R"("}})");
+        Write("BuildEnvironmentRouter", R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":")" +
+                                            environment +
+                                            R"(","settings":["AttributionSettings","AttributionSettings",)"
+                                            R"("AttributionSettings","AttributionSettings"]}})");
+        Platform::Resources::AddDataFolder(folder.Path());
+    }
+    void Write(const std::string& name, const std::string& text) {
+        std::ofstream(folder.Path() / (name + ".json")) << text;
+        written.push_back(name);
+    }
+    void MakeAttribution() {
+        GameAttribution::Services services;
+        services.purchases = &purchases;
+        auto http = std::make_shared<Platform::Http::CurlHttpClient>(
+            Platform::Http::HttpClientOptions{{pki.TrustedCaPem()}, {{Host, server.Port(), "127.0.0.1"}}});
+        client = http;
+        services.httpClient = std::move(http);
+        attribution = std::make_unique<GameAttribution>(std::move(services));
+        Frames(1);
+        attribution->Manager()->OnGameInitialStateEntered();
+        Frames(2);
+    }
+
+    Orvex::Persistence::VolatilePersistenceService storage;
+    CorvaTest::FakeInAppPurchasesService purchases;
+    CorvaTest::TempDir folder;
+    std::vector<std::string> written;
+    CorvaTest::TestPki pki;
+    CorvaTest::LoopbackHttpServer server{pki.IssueServer({Host})};
+    std::weak_ptr<Platform::Http::IHttpClient> client;
+    Platform::Attribution::FakeAttributionSdk sdk;
+    std::unique_ptr<GameAttribution> attribution;
+};
+
+TEST_F(GameAttributionTest, AProductionBuildPostsThroughTheDesktopSdkWithTheSettingsKeys) {
+    WriteSettings("Production", server.UrlFor(Host, "/sdk"));
+    MakeAttribution();
+    EXPECT_TRUE(Platform::Attribution::AttributionSdk::HasInstalled());
+    static_cast<Corvalis::Promo::IPurchaseAttribution&>(*attribution)
+        .TrackPurchase("coins_1", 1.99, "EUR", Orvex::Core::GenericParameters());
+    ASSERT_TRUE(
+        CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.RecordedRequests("/sdk").size() >= 5; }));
+    std::vector<json> posts;
+    for (const auto& request : server.RecordedRequests("/sdk")) posts.push_back(json::parse(request.body));
+    EXPECT_EQ(posts[1],
+              json::parse(R"({"call":"InitSdk","args":{"devKey":"test-dev-key","appId":"id1000"}})"));
+    EXPECT_EQ(posts[4]["call"], "ValidateAndSendInAppPurchase");
+    EXPECT_EQ(posts[4]["args"]["publicKey"], "test-public-key");
+    EXPECT_EQ(posts[4]["args"]["price"], "1.99");
+    // Gone with the installer's object: the SDK is uninstalled, the node destroyed.
+    attribution.reset();
+    EXPECT_FALSE(Platform::Attribution::AttributionSdk::HasInstalled());
+}
+
+TEST_F(GameAttributionTest, AnInstalledSdkIsKeptAndATestingBuildOnlyLogs) {
+    WriteSettings("Testing", server.UrlFor(Host, "/sdk"));
+    Platform::Attribution::AttributionSdk::SetCurrent(&sdk);
+    MakeAttribution();
+    EXPECT_EQ(&Platform::Attribution::AttributionSdk::Current(), &sdk);
+    EXPECT_FALSE(attribution->Manager()->IsInLiveEnvironment());
+    attribution->TrackPurchase("coins_1", 1.99, "EUR", Orvex::Core::GenericParameters());
+    Frames(5);
+    EXPECT_TRUE(sdk.Calls().empty());
+    EXPECT_TRUE(server.RecordedRequests().empty());
+}
+
+TEST_F(GameAttributionTest, ConversionDataIsQueuedAsUaTrackerWithTheInHouseClient) {
+    WriteSettings("Testing", "");
+    CorvaTest::FakeOstrel ostrel;
+    MakeAttribution();
+    attribution->ReportUaTrackerEvent(std::nullopt, "ad-1", std::string("spring"), "organic");
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return !ostrel.SentEvents().empty(); }));
+    const auto sent = ostrel.SentEvents();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].type, "ua_tracker");
+    const json event = json::parse(sent[0].json);
+    EXPECT_EQ(event["ad_id"], "ad-1");
+    EXPECT_EQ(event["campaign"], "spring");
+    EXPECT_EQ(event["network"], "organic");
+    EXPECT_FALSE(event.contains("ad_group"));
+}
+
+}  // namespace
