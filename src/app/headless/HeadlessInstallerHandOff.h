@@ -95,7 +95,6 @@ public:
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;
     Install::GamePrivacyWindows PrivacyWindows;
-    HeadlessAdImpressionAnalytics AdImpressions;
     HeadlessMatchStatisticsTracker Statistics;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;

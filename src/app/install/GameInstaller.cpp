@@ -12,6 +12,7 @@
 #include "app/install/GameBadges.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameAnalytics.h"
+#include "app/install/GameTelemetry.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
 #include "app/install/GamePrivacy.h"
@@ -830,6 +831,8 @@ void GameInstaller::InstallProjectContextBindings() {
     // The in-house analytics client, installed for the promotion engine and
     // the prize road while the container lives.
     c.Bind<GameAnalytics>().AsSingle().NonLazy();
+    // The crash-report and monitoring telemetry, and the ad-impression hook.
+    BindGameTelemetry(c);
     // The pack catalogue and the reward-card builder behind the reward
     // screens' seams, installed while the container lives.
     c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();

@@ -13,6 +13,7 @@
 #include "accounts/privacy/GdprManager.h"
 #include "platform/native/FakeZrGdpr.h"
 #include "platform/native/NativeLibrary.h"
+#include "support/FakeLoadChainSeams.h"
 #include "support/FakeUserPrivacy.h"
 #include "support/FakePrivacySeams.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -128,7 +129,7 @@ protected:
     Corvalis::Headless::HeadlessPromoDelegates delegates;
     Corvalis::Headless::HeadlessAdStack ads;
     Corvalis::Install::GameExtraCardFeature extraCard;
-    Corvalis::Headless::HeadlessAdImpressionAnalytics analytics;
+    CorvaTest::FakeAdImpressionAnalytics analytics;
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
     Platform::Native::ScriptedNativeDevice device;
     Platform::Native::FakeZrGdpr gdprBridge{device};
