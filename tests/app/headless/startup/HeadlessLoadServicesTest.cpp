@@ -169,7 +169,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     }
     EXPECT_EQ(ads.Manager(AdManagerType::ProgressiveAds).StateRequests(), 1);
     EXPECT_EQ(ads.Manager(AdManagerType::ExtraCard).StateRequests(), 1);
-    EXPECT_EQ(analytics.Registrations(), 1);
+    EXPECT_EQ(analytics.registrations, 1);
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
 
     // A reconnect: the engine saves and cleans up, the chain runs again.
@@ -180,7 +180,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the service's consent is not asked again";
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
-    EXPECT_EQ(analytics.Registrations(), 1);
+    EXPECT_EQ(analytics.registrations, 1);
 }
 
 }  // namespace
