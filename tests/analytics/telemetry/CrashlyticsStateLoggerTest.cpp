@@ -16,6 +16,7 @@
 #include "monetization/ads/AdTypes.h"
 #include "platform/log/Log.h"
 #include "support/FakeUserService.h"
+#include "app/services/SaveData.h"
 #include "ui/UIComponent.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 
@@ -49,7 +50,10 @@ const Strings RefreshOrder = {"Previous State",   "Current State",
 
 class CrashKeys : public TelemetryTest {
 protected:
-    CrashKeys() { logger = std::make_unique<CrashlyticsStateLogger>(*states, *connection, *ui); }
+    CrashKeys() {
+        Platform::Engine::RegisterScene("Telemetry", [](Platform::Scene&) {});
+        logger = std::make_unique<CrashlyticsStateLogger>(*states, *connection, *ui);
+    }
 
     Orvex::UI::UIComponentList Window(const std::string& name) {
         auto* window = Platform::GameObject::Create(name)->AddComponent<SampleWindow>();
@@ -115,15 +119,28 @@ TEST_F(CrashKeys, OnlyEnteringWindowsChangeTheUIState) {
 TEST_F(CrashKeys, SingleKeysAreWrittenAtOnceAndNothingAfterUnsubscribing) {
     states->Initialize(&instantiator, &setup);
     logger->Initialize();
+    Frames(2);
     crash.journal.clear();
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate("Canvas/Play"));
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate(""));
-    EXPECT_EQ(crash.journal, (Strings{"key Last Button Clicked=Canvas/Play", "key Last Button Clicked="}));
+    GetEngine().SetApplicationFocus(false);
+    GetEngine().SetApplicationPause(true);
+    GetEngine().LoadScene("Telemetry", Platform::LoadSceneMode::Additive);
+    GetEngine().UnloadScene("Telemetry");
+    Frames(1);
+    auto& app = Corvalis::Services::SaveData::AppData();
+    app.previousAppVersion = "1.3.0";
+    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Game::OnGameInitializedEvent{});
+    app.previousAppVersion.reset();
+    EXPECT_EQ(crash.journal, (Strings{"key Last Button Clicked=Canvas/Play", "key Last Button Clicked=",
+                                      "key Application was Focused=False", "key Application Paused=True",
+                                      "key Last Scene Loaded=Telemetry", "key Last Scene Unloaded=Telemetry",
+                                      "key Previous App version=1.3.0"}));
 
     logger->UnsubscribeToEvents();
     crash.journal.clear();
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate("Canvas/Shop"));
-    Frames(2);
+    GetEngine().SetApplicationPause(false);
     GoTo<Menu>();
     EXPECT_TRUE(crash.journal.empty());
 }
