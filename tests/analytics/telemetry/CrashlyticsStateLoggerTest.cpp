@@ -159,6 +159,11 @@ TEST_F(CrashKeys, UserIdGoesToAnalyticsThenCrashReporterThenUserProperty) {
     manager.Initialize();
     EXPECT_EQ(shared, (Strings{"analytics user user-41", "crash user user-41",
                                "analytics property user_ingame_id=user-41"}));
+    // A session reply replaces the stored record's id.
+    shared.clear();
+    SessionReply("user-99");
+    EXPECT_EQ(shared, (Strings{"analytics user user-99", "crash user user-99",
+                               "analytics property user_ingame_id=user-99"}));
 
     // A stored record without a user id names nobody.
     shared.clear();

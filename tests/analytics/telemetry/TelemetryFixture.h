@@ -9,12 +9,14 @@
 #include "core/states/ZQStatesManagerSetup.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/game/PelloranVorlinkExtension.h"
+#include "net/transport/Object.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
 #include "support/FakeSessionCredentials.h"
 #include "support/FakeTelemetry.h"
 #include "ui/UIManager.h"
+#include "vorlink_user.pb.h"
 
 namespace TelemetrySamples {
 
@@ -53,6 +55,12 @@ protected:
     void StartStates() {
         states->Initialize(&instantiator, &setup);
         Frames(2);
+    }
+    // The backend's session reply for `userId`, as the connection delivers it.
+    void SessionReply(const std::string& userId) {
+        vorlink::user_proto::CreateSessionResponse response;
+        response.set_user_id(userId);
+        comm->DispatchMessage(Orvex::Net::Object::Make(response), 0);
     }
     template <class T>
     void GoTo() {

@@ -145,14 +145,16 @@ TEST_F(Breadcrumbs, ButtonInterstitialAndConnectionClose) {
     GlobalEventDispatcher::Publish(Events::LastButtonClickedUpdate("Canvas/MainMenu/Play"));
     GlobalEventDispatcher::Publish(Orvex::ZQAdsImplementation::AdsEvents::OnInterstitialShown{});
     GlobalEventDispatcher::Publish(Events::Network::OnConnectionClosingEvent(0));
+    SessionReply("user-5");
     EXPECT_EQ(perf.journal, (Strings{"crumb Button Click: Canvas/MainMenu/Play", "crumb Show interstitial",
-                                     "crumb Connection Closed"}));
+                                     "crumb Connection Closed", "user user-5", "crumb Session Created"}));
 
     Platform::Object::Destroy(manager->GetGameObject());
     Frames(1);
     perf.journal.clear();
     GlobalEventDispatcher::Publish(Orvex::ZQAdsImplementation::AdsEvents::OnInterstitialShown{});
     GoTo<Menu>();
+    SessionReply("user-6");
     EXPECT_TRUE(perf.journal.empty());
 }
 
