@@ -128,8 +128,6 @@ void HeadlessInstallerHandOff::BindSeams(DiContainer& container) {
         .AsSingle();
     container.Bind<States::IPrivacyWindows>().FromInstance(&PrivacyWindows).AsSingle();
     container.Bind<Match::IRewardsWindowEntry>().FromInstance(&WindowServices).AsSingle();
-    // The ad-impression reporter (row 34 is the game's ad hooks).
-    container.Bind<States::IAdImpressionAnalytics>().FromInstance(&AdImpressions).AsSingle();
 }
 
 void HeadlessInstallerHandOff::InstallWindowTemplates() {

@@ -94,7 +94,6 @@ public:
     HeadlessPrizeRoadDataProvider PrizeRoadData;
     HeadlessPromoDelegates PromoDelegates;
     Install::GamePrivacyWindows PrivacyWindows;
-    HeadlessAdImpressionAnalytics AdImpressions;
     OfflineHttpClient Http;
     Match::CatalogueSounds ButtonSounds;
     // The Java VM the store bridge finds, and the store module in it.

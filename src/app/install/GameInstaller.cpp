@@ -16,6 +16,7 @@
 #include "app/install/GameAnalytics.h"
 #include "app/install/GameMatchStats.h"
 #include "app/install/GameAttribution.h"
+#include "app/install/GameTelemetry.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameMenuServices.h"
 #include "app/install/GamePrivacy.h"
@@ -640,6 +641,8 @@ void GameInstaller::InstallProjectContextBindings() {
     c.Bind<GameAnalytics>().AsSingle().NonLazy();
     BindGameAnalyticsSetup(c);
     BindGameAttribution(c);
+    // The crash-report and monitoring telemetry, and the ad-impression hook.
+    BindGameTelemetry(c);
     // The pack catalogue and the reward-card builder behind the reward
     // screens' seams, installed while the container lives.
     c.Bind<Orvex::Gacha::InstalledGachaPackCatalogue>().AsSingle().NonLazy();

@@ -105,8 +105,10 @@ public:
         };
     }
 
-private:
+    // A C++ type name with "::" written as '.' (an object's default text form).
     [[nodiscard]] static std::string DottedName(std::string cppName);
+
+private:
     static const RegisteredType& Register(const std::type_info& type, std::string fullName);
     static void AddMethod(const std::type_info& target, std::string name, const std::type_info& argument,
                           const std::type_info& result, std::any invoker);

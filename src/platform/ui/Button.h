@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Selectable.h"
 #include "platform/util/EventSource.h"
 
@@ -19,12 +20,13 @@ public:
         return onClick_.Subscribe(std::move(listener));
     }
 
-    // A tap: calls the listeners, in the order they were added, then
-    // OnClicked, when the button is interactable, enabled and on an active
-    // node; otherwise the tap is lost, as on screen. A listener's failure
-    // reaches the caller.
+    // A tap: selects the button in the current event system, then calls the
+    // listeners, in the order they were added, then OnClicked, when the
+    // button is interactable, enabled and on an active node; otherwise the
+    // tap is lost, as on screen. A listener's failure reaches the caller.
     void Click() {
         if (!IsInteractableHere()) return;
+        EventSystem::SelectInCurrent(GetGameObject());
         onClick_.Raise();
         OnClicked();
     }

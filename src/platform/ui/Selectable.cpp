@@ -1,5 +1,7 @@
 #include "platform/ui/Selectable.h"
 
+#include "platform/ui/EventSystem.h"
+
 namespace Platform {
 
 void Selectable::SetInteractable(bool value) {
@@ -20,6 +22,7 @@ void Selectable::OnPointerExit(const PointerEventData&) {
 
 void Selectable::OnPointerDown(const PointerEventData&) {
     if (!IsInteractableHere()) return;
+    EventSystem::SelectInCurrent(GetGameObject());
     pointerDown_ = true;
     Evaluate(false);
 }

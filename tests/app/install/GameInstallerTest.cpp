@@ -21,6 +21,16 @@
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
+#include "app/install/GameTelemetry.h"
+#include "analytics/telemetry/FirebaseManager.h"
+#include "analytics/telemetry/LastButtonClickedFinder.h"
+#include "analytics/telemetry/PerformanceMonitorManager.h"
+#include "monetization/ads/ExtraCardAdsManager.h"
+#include "monetization/ads/GachaAccelerationAdsManager.h"
+#include "monetization/ads/InterstitialAdsManager.h"
+#include "monetization/ads/ProgressiveAdsManager.h"
+#include "platform/ui/EventSystem.h"
+#include "support/FakeTelemetry.h"
 #include "platform/ads/AdMediationSdk.h"
 #include "windows/menus/ShopSeams.h"
 #include "rewards/screens/CardPackScreenSeams.h"
@@ -462,6 +472,45 @@ TEST_F(GameInstallerTest, TheAdStackIsTheGamesWithItsFourManagersOverTheGamesRes
               nullptr);
     // No cycle state asked yet: the progressive offer has no state.
     EXPECT_EQ(container.Resolve<CA::IProgressiveAdsSource>().CurrentProgressionState(), nullptr);
+}
+
+TEST_F(GameInstallerTest, TheTelemetryIsTheGamesAndRegisteringAgainReportsEachImpressionOnce) {
+    CorvaTest::FakeMobileAnalytics analytics;
+    Install();
+    // The crash-report and monitoring components on their own node, made at the build.
+    ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GameTelemetry>());
+    Platform::GameObject* node = container.Resolve<Corvalis::Install::GameTelemetry>().Node();
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->GetComponent<Corvalis::Telemetry::LastButtonClickedFinder>(), nullptr);
+    EXPECT_NE(node->GetComponent<Corvalis::Telemetry::PerformanceMonitorManager>(), nullptr);
+    EXPECT_NE(node->GetComponent<Orvex::ZQFirebase::FirebaseManager>(), nullptr);
+    EXPECT_NE(Platform::EventSystem::Current(), nullptr);
+
+    // The ads state's hook reports the stack's impressions; a second
+    // registration replaces the first, so each impression is logged once.
+    auto& hook = container.Resolve<Corvalis::States::IAdImpressionAnalytics>();
+    ASSERT_NE(dynamic_cast<Corvalis::Install::GameAdImpressionAnalytics*>(&hook), nullptr);
+    hook.RegisterEvents();
+    hook.RegisterEvents();
+    namespace ZA = Orvex::ZQAdsImplementation;
+    auto& stack = container.Resolve<ZA::AdsServiceLocator>();
+    Zq::Ads::ImpressionData impression;
+    impression.RevenueAmount = 0.5;
+    const auto raise = [&](auto* manager) {
+        ASSERT_NE(manager, nullptr);
+        manager->AdListener().OnImpressionRegisteredCallback().Raise(nullptr, "network", impression);
+    };
+    raise(stack.GetAdManagerOrNull<ZA::ExtraCardAdsManager>());
+    raise(stack.GetAdManagerOrNull<ZA::GachaAccelerationAdsManager>());
+    raise(stack.GetAdManagerOrNull<ZA::ProgressiveAdsManager>());
+    raise(stack.GetAdManagerOrNull<ZA::InterstitialAdsManager>());
+    std::vector<std::string> formats;
+    for (const auto& event : analytics.events) {
+        EXPECT_EQ(event.Name, "custom_ad_impression");
+        formats.push_back(std::get<std::string>(event.Parameters.at(3).Value));
+    }
+    EXPECT_EQ(formats, (std::vector<std::string>{"rewarded video", "rewarded video", "rewarded video",
+                                                 "interstitial"}));
 }
 
 TEST_F(GameInstallerTest, TheProgramsAdNetworkIsInstalledWithTheProcessSeams) {

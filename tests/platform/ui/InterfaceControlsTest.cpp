@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
@@ -46,6 +47,36 @@ protected:
         shown.push_back("cleared");
     }
 };
+
+TEST_F(InterfaceControls, TheCurrentEventSystemKeepsTheElementPressedOrTappedLast) {
+    auto* root = GameObject::Create("Canvas");
+    auto* play = Child(*root, "Play")->AddComponent<Button>();
+    auto* shop = Child(*root, "Shop")->AddComponent<Button>();
+    // Without an event system nothing is selected anywhere.
+    play->Click();
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+
+    auto* events = GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+    ASSERT_EQ(EventSystem::Current(), events);
+    finger.PressOn(shop->GetGameObject());
+    EXPECT_EQ(events->CurrentSelectedGameObject(), shop->GetGameObject());
+    finger.Release();
+    play->Click();
+    EXPECT_EQ(events->CurrentSelectedGameObject(), play->GetGameObject());
+    // A tap the button does not take selects nothing.
+    shop->SetInteractable(false);
+    shop->Click();
+    finger.PressOn(shop->GetGameObject());
+    EXPECT_EQ(events->CurrentSelectedGameObject(), play->GetGameObject());
+    finger.Release();
+
+    // A destroyed selection reads as none; a disabled event system is not current.
+    Object::Destroy(play->GetGameObject());
+    GetEngine().RunFrame(0.02);
+    EXPECT_EQ(events->CurrentSelectedGameObject(), nullptr);
+    events->SetEnabled(false);
+    EXPECT_EQ(EventSystem::Current(), nullptr);
+}
 
 TEST_F(InterfaceControls, CornerOffsetsMoveOneCornerAndStretchFillsTheParent) {
     auto* parent = Platform::GameObject::Create("Parent")->AddComponent<Platform::RectTransform>();

@@ -16,16 +16,6 @@ class DiContainer;
 // counts what it was asked. Main thread.
 namespace Corvalis::Headless {
 
-// The ad-impression reporter without an analytics service (issue 64).
-class HeadlessAdImpressionAnalytics final : public States::IAdImpressionAnalytics {
-public:
-    void RegisterEvents() override { ++registrations_; }
-    [[nodiscard]] int Registrations() const noexcept { return registrations_; }
-
-private:
-    int registrations_ = 0;
-};
-
 // Campaign delivery with no campaigns (issue 49 brings the game's): the
 // configuration is loaded as soon as it is asked for, every game asset asked
 // for is an empty display-type table, no layout ever loads.

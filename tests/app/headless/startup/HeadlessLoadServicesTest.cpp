@@ -13,6 +13,7 @@
 #include "accounts/privacy/GdprManager.h"
 #include "platform/native/FakeZrGdpr.h"
 #include "platform/native/NativeLibrary.h"
+#include "support/FakeLoadChainSeams.h"
 #include "support/FakeUserPrivacy.h"
 #include "support/FakePrivacySeams.h"
 #include "app/services/IUserPrivacyImplementation.h"
@@ -198,7 +199,7 @@ protected:
     Corvalis::Headless::HeadlessPromoDelegates delegates;
     CountingAdStack ads;
     Corvalis::Install::GameExtraCardFeature extraCard;
-    Corvalis::Headless::HeadlessAdImpressionAnalytics analytics;
+    CorvaTest::FakeAdImpressionAnalytics analytics;
     Corvalis::Headless::HeadlessTutorialStarter tutorial;
     Platform::Native::ScriptedNativeDevice device;
     Platform::Native::FakeZrGdpr gdprBridge{device};
@@ -238,7 +239,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     }
     EXPECT_EQ(ads.Manager(AdManagerType::ProgressiveAds).StateRequests(), 1);
     EXPECT_EQ(ads.Manager(AdManagerType::ExtraCard).StateRequests(), 1);
-    EXPECT_EQ(analytics.Registrations(), 1);
+    EXPECT_EQ(analytics.registrations, 1);
     EXPECT_TRUE(log.Texts(Platform::LogLevel::Error).empty());
 
     // A reconnect: the engine saves and cleans up, the chain runs again.
@@ -249,7 +250,7 @@ TEST_F(HeadlessLoadChain, ReachesTheMainMenuWithOneConsentAnswerAndASecondPassAs
     EXPECT_EQ(UntilMainMenuAcceptingConsent(), 0) << "the service's consent is not asked again";
     EXPECT_TRUE(PS::PromoManager::IsInitialized());
     EXPECT_EQ(ads.AdProvider().Setups(), 1);
-    EXPECT_EQ(analytics.Registrations(), 1);
+    EXPECT_EQ(analytics.registrations, 1);
 }
 
 }  // namespace
