@@ -21,7 +21,9 @@ using UI::WindowTemplateParts::AddButton;
 using UI::WindowTemplateParts::AddText;
 using UI::WindowTemplateParts::AddWindow;
 
-void BuildReplayWindow(GameObject& root) {
+}  // namespace
+
+void ReplayWindowTemplates::Build(GameObject& root) {
     auto* window = AddWindow<UI::ReplayWindow>(root);
     window->framesSlider = Prefab::CreateChild(root, "FramesSlider")->AddComponent<Platform::Slider>();
     GameObject* files = Prefab::CreateChild(root, "FilesDropdown");
@@ -35,11 +37,9 @@ void BuildReplayWindow(GameObject& root) {
     window->closeButton = AddButton(root, "Close");
 }
 
-}  // namespace
-
 void ReplayWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<UI::ReplayWindow>();
-    UI::GameWindowTemplates::RegisterTemplate(ReplayId, &BuildReplayWindow);
+    UI::GameWindowTemplates::RegisterTemplate(ReplayId, &ReplayWindowTemplates::Build);
 }
 
 }  // namespace Corvalis::DevTools

@@ -1,5 +1,9 @@
 #pragma once
 
+namespace Platform {
+class GameObject;
+}
+
 namespace Corvalis::DevTools {
 
 // The replay window's object template, and its window class made known by
@@ -17,6 +21,8 @@ public:
 
     // Registers the template (again replaces it) and the window class. Main thread.
     static void Register();
+    // Fills `root` as the template does.
+    static void Build(Platform::GameObject& root);
 };
 
 }  // namespace Corvalis::DevTools
