@@ -11,6 +11,7 @@
 #include "simulation/phases/SetPhases.h"
 #include "simulation/rules/AGamePhase.h"
 #include "simulation/stamina/StaminaState.h"
+#include "simulation/state/GameSettings.h"
 #include "simulation/state/StatesManager.h"
 
 namespace Corvalis::DevTools {
@@ -26,6 +27,7 @@ using Orvex::Tornel::Physics::ZRFloat;
 using Gameplay::Phases::GamePhaseKind;
 
 constexpr std::uint8_t IdleInput = 7;
+constexpr std::uint8_t OtherInput = 8;
 
 // The objects of a player's set-up that add modifiers in their own name,
 // numbered for the file: 0 the ability effect, 1 the stamina effect in force,
@@ -101,6 +103,27 @@ Attribute Restore(const RecordedAttribute& recorded, const GameState& references
     return attribute;
 }
 
+// 0-6 an input of the player's set, 7 its idle input, else 8.
+std::uint8_t InputReference(const PlayerState& player, const PlayerState::ActionInputPointer& input) {
+    if (input == player.noActionInput()) return IdleInput;
+    const auto& inputs = player.ActionInputs();
+    for (std::uint8_t i = 0; i < inputs.size(); ++i) {
+        if (inputs[i] == input) return i;
+    }
+    return OtherInput;
+}
+
+// The input outside the set that a player of `references` or of the slot of
+// the clip's frame is in now (a made serve lives only while it runs).
+PlayerState::ActionInputPointer OtherInputOf(std::int32_t playerId, const GameState& slot, const GameState& newest) {
+    for (const GameState* state : {&slot, &newest}) {
+        const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(*state, playerId);
+        if (player.CurrentActionInput != nullptr && InputReference(player, player.CurrentActionInput) == OtherInput)
+            return player.CurrentActionInput;
+    }
+    return nullptr;
+}
+
 RecordedPlayer Record(const PlayerState& player, const GameState& state) {
     RecordedPlayer p;
     p.id = player.Id;
@@ -116,16 +139,16 @@ RecordedPlayer Record(const PlayerState& player, const GameState& state) {
     p.isMovementInputLocked = player.isMovementInputLocked;
     const auto& inputs = player.ActionInputs();
     if (player.CurrentActionInput != nullptr) {
-        if (player.CurrentActionInput == player.noActionInput()) p.currentInput = IdleInput;
-        for (std::uint8_t i = 0; i < inputs.size(); ++i) {
-            if (inputs[i] == player.CurrentActionInput) p.currentInput = i;
-        }
-        if (p.currentInput == NoReference) throw Platform::ArgumentException("The replay does not fit the replay file format.");
+        p.currentInput = InputReference(player, player.CurrentActionInput);
     }
-    // An action outside every input's list (none in the game) is kept as none.
-    for (std::uint8_t i = 0; i < inputs.size() && player.LastTriggeredAction != nullptr; ++i) {
-        if (inputs[i] == nullptr) continue;
-        const auto& actions = inputs[i]->Actions;
+    // An action outside the lists of the set's inputs and of the current
+    // input is kept as none.
+    for (std::uint8_t i = 0; i <= OtherInput && player.LastTriggeredAction != nullptr; ++i) {
+        const PlayerState::ActionInputPointer input =
+            i == OtherInput ? (p.currentInput == OtherInput ? player.CurrentActionInput : nullptr)
+                            : (i == IdleInput ? player.noActionInput() : inputs[i]);
+        if (input == nullptr) continue;
+        const auto& actions = input->Actions;
         for (std::size_t j = 0; j < actions.size() && j < NoReference; ++j) {
             if (actions[j] == player.LastTriggeredAction && p.lastActionInput == NoReference) {
                 p.lastActionInput = i;
@@ -138,7 +161,8 @@ RecordedPlayer Record(const PlayerState& player, const GameState& state) {
     return p;
 }
 
-void Restore(const RecordedPlayer& p, PlayerState& player, const GameState& references) {
+void Restore(const RecordedPlayer& p, PlayerState& player, const GameState& references,
+             const GameState& slot) {
     player.Id = p.id;
     player.Position = Restore(p.position);
     player.Velocity = Restore(p.velocity);
@@ -154,15 +178,19 @@ void Restore(const RecordedPlayer& p, PlayerState& player, const GameState& refe
     if (p.currentInput == NoReference) {
         player.CurrentActionInput = nullptr;
     } else {
-        player.CurrentActionInput = p.currentInput == IdleInput ? player.noActionInput() : inputs[p.currentInput];
+        player.CurrentActionInput = p.currentInput == IdleInput    ? player.noActionInput()
+                                    : p.currentInput == OtherInput ? OtherInputOf(p.id, slot, references)
+                                                                   : inputs[p.currentInput];
         if (player.CurrentActionInput == nullptr) ThrowState("an action input the match does not have");
     }
     player.LastTriggeredAction = nullptr;
     if (p.lastActionInput != NoReference) {
-        if (p.lastActionInput >= inputs.size() || inputs[p.lastActionInput] == nullptr ||
-            p.lastAction >= inputs[p.lastActionInput]->Actions.size())
-            ThrowState("an action the match does not have");
-        player.LastTriggeredAction = inputs[p.lastActionInput]->Actions[p.lastAction];
+        const PlayerState::ActionInputPointer input =
+            p.lastActionInput == OtherInput
+                ? (p.currentInput == OtherInput ? player.CurrentActionInput : nullptr)
+                : (p.lastActionInput == IdleInput ? player.noActionInput() : inputs[p.lastActionInput]);
+        if (input == nullptr || p.lastAction >= input->Actions.size()) ThrowState("an action the match does not have");
+        player.LastTriggeredAction = input->Actions[p.lastAction];
     }
     const auto attributes = player.Attributes();
     for (std::size_t i = 0; i < attributes.size(); ++i) *attributes[i] = Restore(p.attributes[i], references);
@@ -226,18 +254,32 @@ bool IsPlainFileName(const std::string& name) {
 }  // namespace
 
 GameplayRecord GameplayRecord::Create(const Simulation::StatesManager& history, std::int32_t minFrame,
-                                      std::int32_t maxFrame) {
+                                      std::int32_t maxFrame, std::int32_t simulatedFrame) {
+    const std::int32_t newest = simulatedFrame < 0 ? history.LastKeyFrame : simulatedFrame;
     GameplayRecord record;
     record.InitialStateFrame = minFrame;
     record.FinalStateFrame = maxFrame;
     record.InitialState = history.GetGameStateReadonly(minFrame).DeepCopy();
-    if (record.InitialState.GamePhase != nullptr) record.PhaseElapsedTime = record.InitialState.GamePhase->ElapsedTime;
+    record.PhaseElapsedTime = PhaseClockAt(history, minFrame, newest);
     for (const auto& inputs : history.InputMixer.PlayerInputs()) {
         for (auto it = inputs.lower_bound(minFrame); it != inputs.end() && it->first < maxFrame; ++it) {
             if (it->second != nullptr) record.PlayersInput.push_back(*it->second);
         }
     }
     return record;
+}
+
+ZRFloat PhaseClockAt(const Simulation::StatesManager& history, std::int32_t frame, std::int32_t simulatedFrame) {
+    // The phase object is the match's: its clock reads the time of the last
+    // frame it was the phase in. Every step in which it is the phase adds
+    // one fixed step to it, also the step that leaves it, so the frame's
+    // clock is found back from the frames after it that the history holds.
+    const auto& phase = history.GetState(frame).GamePhase;
+    if (phase == nullptr) return ZRFloat::Zero;
+    std::int32_t last = frame;
+    while (last < simulatedFrame && history.GetState(last + 1).GamePhase == phase) ++last;
+    const std::int32_t steps = last - frame + (last < simulatedFrame ? 1 : 0);
+    return phase->ElapsedTime - Simulation::GameSettings::FixedDeltaTime() * ZRFloat(steps);
 }
 
 ReplayFileContent ToFileContent(const GameplayRecord& record) {
@@ -269,8 +311,9 @@ GameplayRecord FromFileContent(const ReplayFileContent& content, const Simulatio
     const auto ballAttributes = state.BallState.Attributes();
     for (std::size_t i = 0; i < ballAttributes.size(); ++i)
         *ballAttributes[i] = Restore(s.ball.attributes[i], references);
-    Restore(s.players[0], state.PlayerOne, references);
-    Restore(s.players[1], state.PlayerTwo, references);
+    const GameState& slot = history.GetState(content.InitialStateFrame);
+    Restore(s.players[0], state.PlayerOne, references, slot);
+    Restore(s.players[1], state.PlayerTwo, references, slot);
     state.GamePhase = RestorePhase(s, content.InitialStateFrame, history);
     record.PhaseElapsedTime = ZRFloat::FromRaw(s.phaseElapsedRaw);
     record.InitialState = std::move(state);

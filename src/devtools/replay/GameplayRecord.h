@@ -55,10 +55,19 @@ struct GameplayRecord {
 
     // The clip [minFrame, maxFrame) of `history`: a deep copy of minFrame's
     // state (a frame the history no longer holds throws its out-of-range
-    // failure) and the keys of that range.
+    // failure) and the keys of that range. `simulatedFrame` is the newest
+    // frame the history simulated, whose time the phase objects' clocks
+    // read: its last key frame unless that was moved back since (a
+    // scrub); negative means the last key frame.
     [[nodiscard]] static GameplayRecord Create(const Simulation::StatesManager& history, std::int32_t minFrame,
-                                               std::int32_t maxFrame);
+                                               std::int32_t maxFrame, std::int32_t simulatedFrame = -1);
 };
+
+// The clock of the phase object that `history`'s slot of `frame` refers to,
+// as it read at that frame (see GameplayRecord::Create for
+// `simulatedFrame`); zero without a phase.
+[[nodiscard]] Orvex::Tornel::Physics::ZRFloat PhaseClockAt(const Simulation::StatesManager& history,
+                                                           std::int32_t frame, std::int32_t simulatedFrame);
 
 // The record as a file holds it. A modifier whose source is an object other
 // than the players' effects throws Platform::ArgumentException "The replay
@@ -93,9 +102,11 @@ GameplayRecord LoadReplayFile(const std::filesystem::path& folder, const std::st
 // the format's ArgumentException) is passed on after the file is closed.
 void SaveReplayFile(const std::filesystem::path& path, const GameplayRecord& record);
 
-// A digest of a frame's own values (FNV-1a over the state's file bytes): two
-// frames with equal digests hold the same positions, scores, attributes and
-// phase. For checking that a replay reaches the frames it was recorded from.
+// A digest of a frame's values (FNV-1a over the state's file bytes) with its
+// phase's kind and clock as the phase object holds it now: two frames with
+// equal digests hold the same positions, scores, attributes and phase. Read
+// for the newest frame (an older frame's phase clock has moved on since). For
+// checking that a replay reaches the frames it was recorded from.
 [[nodiscard]] std::uint64_t StateDigest(const GameState& state);
 
 }  // namespace Corvalis::DevTools

@@ -12,8 +12,9 @@ namespace {
 constexpr std::uint8_t MaxPhaseKind = 8;
 // The last modifier type (AttributeModifierType::Override).
 constexpr std::uint8_t MaxModifierType = 2;
-// The last action-input reference: 0-6 the player's inputs, 7 the idle input.
-constexpr std::uint8_t IdleInputReference = 7;
+// The last action-input reference: 0-6 the player's inputs, 7 the idle input,
+// 8 an input outside the player's set.
+constexpr std::uint8_t LastInputReference = 8;
 constexpr std::uint8_t SourceText = 0;
 constexpr std::uint8_t SourceObject = 1;
 
@@ -152,8 +153,8 @@ void WriteState(Writer& w, const RecordedState& s) {
     w.I32(s.ball.lastPlayerIdToTouch);
     for (const RecordedAttribute& a : s.ball.attributes) WriteAttribute(w, a);
     for (const RecordedPlayer& p : s.players) {
-        if (p.attributes.size() != PlayerAttributeCount || !IsReference(p.currentInput, IdleInputReference) ||
-            !IsReference(p.lastActionInput, IdleInputReference))
+        if (p.attributes.size() != PlayerAttributeCount || !IsReference(p.currentInput, LastInputReference) ||
+            !IsReference(p.lastActionInput, LastInputReference))
             throw Platform::ArgumentException(DoesNotFit);
         w.I32(p.id);
         WriteVector(w, p.position);
@@ -191,7 +192,7 @@ bool ReadAttribute(Reader& r, RecordedAttribute& a) {
         if (r.failed || m.type > MaxModifierType) return false;
         if (kind == SourceText) {
             const std::uint8_t length = r.U8();
-            if (r.failed || length > MaxSourceTextBytes || r.Remaining() < length) return false;
+            if (r.failed || length > MaxSourceTextBytes) return false;
             m.text.resize(length);
             if (!r.Take(m.text.data(), length)) return false;
         } else if (kind == SourceObject) {
@@ -244,8 +245,8 @@ bool ReadState(Reader& r, RecordedState& s) {
         p.currentInput = r.U8();
         p.lastActionInput = r.U8();
         p.lastAction = r.U8();
-        if (r.failed || p.id != static_cast<std::int32_t>(i) || !IsReference(p.currentInput, IdleInputReference) ||
-            !IsReference(p.lastActionInput, IdleInputReference) ||
+        if (r.failed || p.id != static_cast<std::int32_t>(i) || !IsReference(p.currentInput, LastInputReference) ||
+            !IsReference(p.lastActionInput, LastInputReference) ||
             ((p.lastActionInput == NoReference) != (p.lastAction == NoReference)))
             return false;
         for (RecordedAttribute& a : p.attributes) {
@@ -338,6 +339,7 @@ ReplayFileReadResult DecodeReplayFile(std::span<const std::uint8_t> bytes) {
         for (std::uint32_t i = 0; i < count; ++i) {
             InputKey key(player, r.I32());
             UnpackFlags(r.U8(), key);
+            if (r.failed) return fail(ReplayFileError::Truncated);
             if (key.keyFrame <= previous || key.keyFrame >= last) return fail(ReplayFileError::BadInputs);
             previous = key.keyFrame;
             content.PlayersInput.push_back(key);

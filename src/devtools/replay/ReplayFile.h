@@ -90,9 +90,12 @@ struct RecordedPlayer {
     bool isLeftDown = false;
     bool isRightDown = false;
     bool isMovementInputLocked = false;
-    // 0-6: that action input of the player, 7: the idle input, NoReference: none.
+    // 0-6: that action input of the player, 7: the idle input, 8: an input
+    // outside the player's set (the serve a server is made to serve),
+    // NoReference: none.
     std::uint8_t currentInput = NoReference;
-    // The action input, then the action in its list; NoReference: none.
+    // The action input (numbered as currentInput; 8 is the current input
+    // outside the set), then the action in its list; NoReference: none.
     std::uint8_t lastActionInput = NoReference;
     std::uint8_t lastAction = NoReference;
     std::vector<RecordedAttribute> attributes = std::vector<RecordedAttribute>(PlayerAttributeCount);

@@ -14,6 +14,7 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "platform/util/WallClock.h"
+#include "simulation/rules/AGamePhase.h"
 #include "simulation/state/StatesManager.h"
 #include "windows/core/Window.h"
 
@@ -111,6 +112,7 @@ void ReplayWindow::ResetSliderLimits() {
     Platform::Slider* slider = framesSlider.Get();
     if (history == nullptr || slider == nullptr) return;
     const std::int32_t last = history->LastKeyFrame;
+    simulatedFrame = last;
     const std::int32_t first = std::max(0, last - history->MaxHistory());
     SetLimits(static_cast<float>(first), static_cast<float>(last));
     slider->SetValue(static_cast<float>(last));
@@ -150,7 +152,12 @@ void ReplayWindow::OnPlayClicked() {
     Simulation::StatesManager* history = History();
     Platform::Slider* slider = framesSlider.Get();
     if (history == nullptr || slider == nullptr) return;
-    history->LastKeyFrame = Frame(slider->MinValue());
+    const std::int32_t first = Frame(slider->MinValue());
+    // The phase's clock is the match's: put back the one of the first frame.
+    if (const auto& phase = history->GetState(first).GamePhase; phase != nullptr && simulatedFrame >= first)
+        phase->ElapsedTime = DevTools::PhaseClockAt(*history, first, simulatedFrame);
+    history->LastKeyFrame = first;
+    simulatedFrame = first;
     isReplaying = true;
     slider->interactable = false;
 }
@@ -190,8 +197,9 @@ std::string ReplayWindow::GetRecordSavingFileName() {
 }
 
 void ReplayWindow::SaveReplayToFile(const Simulation::StatesManager& statesManager, std::int32_t minFrame,
-                                    std::int32_t maxFrame) {
-    const DevTools::GameplayRecord record = DevTools::GameplayRecord::Create(statesManager, minFrame, maxFrame);
+                                    std::int32_t maxFrame, std::int32_t simulatedFrame) {
+    const DevTools::GameplayRecord record =
+        DevTools::GameplayRecord::Create(statesManager, minFrame, maxFrame, simulatedFrame);
     DevTools::SaveReplayFile(GetRecordSavingFileName(), record);
 }
 
@@ -199,13 +207,14 @@ void ReplayWindow::Save() {
     Simulation::StatesManager* history = History();
     Platform::Slider* slider = framesSlider.Get();
     if (history == nullptr || slider == nullptr) return;
-    SaveReplayToFile(*history, Frame(slider->MinValue()), Frame(slider->MaxValue()));
+    SaveReplayToFile(*history, Frame(slider->MinValue()), Frame(slider->MaxValue()), simulatedFrame);
 }
 
 void ReplayWindow::Load(const std::string& fileName) {
     Simulation::StatesManager* history = History();
     if (history == nullptr) return;
     const DevTools::GameplayRecord record = DevTools::LoadReplayFile(GetRecordingsPath(), fileName, *history);
+    simulatedFrame = record.InitialStateFrame;
     SetLimits(static_cast<float>(record.InitialStateFrame), static_cast<float>(record.FinalStateFrame));
 }
 
@@ -214,6 +223,7 @@ void ReplayWindow::FixedUpdate() {
     Platform::Slider* slider = framesSlider.Get();
     if (!isReplaying || history == nullptr || slider == nullptr) return;
     history->FrameUpdate();
+    simulatedFrame = history->LastKeyFrame;
     slider->SetValue(static_cast<float>(history->LastKeyFrame));
     // At or past the maximum: a clip of one frame (minimum = maximum) ends
     // after its one step instead of running on.

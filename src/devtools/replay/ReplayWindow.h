@@ -87,7 +87,8 @@ public:
     void OnSliderFrameChange(float frame);
     void OnTrimLeftClicked();
     void OnTrimRightClicked();
-    // From the slider's minimum: the history goes back there and replays.
+    // From the slider's minimum: the history goes back there and replays
+    // (the rally phase's clock put back to that frame's).
     void OnPlayClicked();
     // Saves [minimum, maximum) to a new file, then reads the list again. The
     // history's out-of-range failure or a file error reaches the caller.
@@ -103,8 +104,10 @@ public:
     [[nodiscard]] static std::string GetRecordingsPath();
     // Folder, separator, "Rec_" + local time "dd-MM-yyyy_HH:mm:ss" + ".rec".
     [[nodiscard]] static std::string GetRecordSavingFileName();
+    // `simulatedFrame`: the newest frame the history simulated (see
+    // GameplayRecord::Create); negative: its last key frame.
     static void SaveReplayToFile(const Simulation::StatesManager& statesManager, std::int32_t minFrame,
-                                 std::int32_t maxFrame);
+                                 std::int32_t maxFrame, std::int32_t simulatedFrame = -1);
     // The clip of the slider's bounds to a new file.
     void Save();
     // The file into the history; the slider takes its frames.
@@ -124,6 +127,10 @@ private:
 
     // Set while the window moves the slider itself: its change is not a scrub.
     bool settingLimits = false;
+    // The newest frame the history simulated: the last key frame when shown,
+    // each replayed frame, a loaded clip's first frame. Scrubbing moves the
+    // last key frame but not this.
+    std::int32_t simulatedFrame = -1;
     std::vector<Platform::Subscription> subscriptions;
 };
 

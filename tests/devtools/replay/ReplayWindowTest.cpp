@@ -58,7 +58,16 @@ public:
     CorvaTest::FakeMatchDriver* driver = nullptr;
     const std::map<std::int32_t, std::vector<InputKey>>* script = nullptr;
     bool live = false;
+    // While set, the newest frame's digest after each engine frame (the
+    // replay window steps in its own fixed step).
+    bool recordReplay = false;
     std::map<std::int32_t, std::uint64_t> digests;
+
+    void Update() override {
+        if (!recordReplay) return;
+        const StatesManager& history = *driver->StateManager();
+        digests[history.LastKeyFrame] = D::StateDigest(history.GetLastGameStateReadonly());
+    }
 
     void FixedUpdate() override {
         if (!live) return;
@@ -283,10 +292,16 @@ TEST_F(ReplayWindowTest, ASaveFromAFrameTheHistoryLeftFailsAndWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(Folder()) / SavedName));
 }
 
+// Within the match it was cut from, with the rally phase's clock put back
+// (nothing else of what the match keeps once changed in those frames), the
+// clip plays its frames again as they were played.
 TEST_F(ReplayWindowTest, PlayingReplaysFromTheMinimumToTheMaximumAndStops) {
     StatesManager& history = PlayLiveTo(300);
+    const std::map<std::int32_t, std::uint64_t> live = stepper->digests;
     Show();
     SaveClip(100, 160);
+    stepper->digests.clear();
+    stepper->recordReplay = true;
     window->OnPlayClicked();
     EXPECT_EQ(history.LastKeyFrame, 100);
     EXPECT_FALSE(slider->interactable);
@@ -295,6 +310,11 @@ TEST_F(ReplayWindowTest, PlayingReplaysFromTheMinimumToTheMaximumAndStops) {
     EXPECT_TRUE(slider->interactable);
     EXPECT_EQ(history.LastKeyFrame, 160);
     EXPECT_EQ(slider->Value(), 160);
+    ASSERT_EQ(stepper->digests.size(), 60u);
+    for (const auto& [frame, digest] : stepper->digests) {
+        SCOPED_TRACE(frame);
+        ASSERT_EQ(digest, live.at(frame));
+    }
 }
 
 // The clip of a rally is saved after the live run went on; a second run of
@@ -316,6 +336,8 @@ TEST_F(ReplayWindowTest, ALoadedClipReplaysTheLiveRunsFramesToTheSliderMaximum) 
     Show();
     std::vector<bool> modes;
     const auto listening = window->OnReplayModeChangeEvent.Subscribe([&](bool unsaved) { modes.push_back(unsaved); });
+    stepper->digests.clear();
+    stepper->recordReplay = true;
     dropdown->Show();
     dropdown->Select(1);
     EXPECT_EQ(modes, std::vector<bool>{false});
@@ -325,10 +347,12 @@ TEST_F(ReplayWindowTest, ALoadedClipReplaysTheLiveRunsFramesToTheSliderMaximum) 
     EXPECT_EQ(ReplayToEnd(), 150);
     EXPECT_EQ(second.LastKeyFrame, 340);
     EXPECT_EQ(slider->Value(), 340);
-    for (std::int32_t frame = 191; frame <= 340; ++frame) {
+    ASSERT_EQ(stepper->digests.size(), 150u);
+    for (const auto& [frame, digest] : stepper->digests) {
         SCOPED_TRACE(frame);
-        ASSERT_EQ(D::StateDigest(second.GetGameStateReadonly(frame)), live.at(frame));
+        ASSERT_EQ(digest, live.at(frame));
     }
+    EXPECT_EQ(D::StateDigest(second.GetLastGameStateReadonly()), live.at(340));
 }
 
 TEST_F(ReplayWindowTest, SelectingUnsavedRaisesTheLiveModeAndLoadsNothing) {
