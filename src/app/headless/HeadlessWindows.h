@@ -28,8 +28,9 @@ namespace Corvalis::Headless {
 // Registers the match-flow windows' templates (main menu, tier selector,
 // matchmaking, match and its background, tutorial match, set break, match
 // result) and the replay window's, and registers the templates of the two
-// entries whose classes are built but whose templates are not ("Overlay", the tutorial overlay's own template with its exit
-// binding, and "RewardsWindow", with the headless card animation). An entry whose own
+// entries whose classes are built but whose templates are not ("Overlay",
+// the tutorial overlay's own template with its exit binding, and
+// "RewardsWindow", with the headless card animation). An entry whose own
 // class has landed keeps it (and its template is not replaced). Makes the
 // registry's kinds and the windows core's templates known first; needs the
 // registry's data ("Windows") added and an engine running. Main thread.

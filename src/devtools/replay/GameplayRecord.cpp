@@ -18,13 +18,13 @@ namespace Corvalis::DevTools {
 
 namespace {
 
+using Gameplay::Phases::GamePhaseKind;
 using Orvex::Corvalis::Stats::Attribute;
 using Orvex::Corvalis::Stats::AttributeModifier;
 using Orvex::Corvalis::Stats::AttributeModifierSource;
 using Orvex::Corvalis::Stats::AttributeModifierType;
 using Orvex::Tornel::Physics::FixedVector2;
 using Orvex::Tornel::Physics::ZRFloat;
-using Gameplay::Phases::GamePhaseKind;
 
 constexpr std::uint8_t IdleInput = 7;
 constexpr std::uint8_t OtherInput = 8;
@@ -58,7 +58,8 @@ RecordedAttribute Record(const Attribute& attribute, const GameState& state) {
             m.isText = false;
             bool found = false;
             for (std::uint8_t player = 0; player < 2 && !found; ++player) {
-                const auto sources = ObjectSources(GameStateExtensions::GetPlayerStateReadonly(state, player));
+                const auto sources =
+                    ObjectSources(GameStateExtensions::GetPlayerStateReadonly(state, player));
                 for (std::uint8_t i = 0; i < sources.size() && !found; ++i) {
                     if (sources[i] != nullptr && modifier.Source() == AttributeModifierSource(sources[i])) {
                         m.objectPlayer = player;
@@ -79,8 +80,8 @@ RecordedVector Record(const FixedVector2& v) { return {v.X().RawValue, v.Y().Raw
 FixedVector2 Restore(const RecordedVector& v) { return {ZRFloat::FromRaw(v.x), ZRFloat::FromRaw(v.y)}; }
 
 [[noreturn]] void ThrowState(const char* what) {
-    throw ReplayFileException(ReplayFileError::BadState, std::string("The replay file's state cannot be restored: ") +
-                                                             what + ".");
+    throw ReplayFileException(ReplayFileError::BadState,
+                              std::string("The replay file's state cannot be restored: ") + what + ".");
 }
 
 Attribute Restore(const RecordedAttribute& recorded, const GameState& references) {
@@ -91,14 +92,15 @@ Attribute Restore(const RecordedAttribute& recorded, const GameState& references
     for (const RecordedModifier& m : recorded.modifiers) {
         const auto type = static_cast<AttributeModifierType>(m.type);
         if (m.isText) {
-            attribute.AddModifier(AttributeModifier(ZRFloat::FromRaw(m.valueRaw), type, AttributeModifierSource(m.text)));
+            attribute.AddModifier(
+                AttributeModifier(ZRFloat::FromRaw(m.valueRaw), type, AttributeModifierSource(m.text)));
             continue;
         }
         const auto sources =
             ObjectSources(GameStateExtensions::GetPlayerStateReadonly(references, m.objectPlayer));
         if (sources[m.objectIndex] == nullptr) ThrowState("an effect the match does not have");
-        attribute.AddModifier(
-            AttributeModifier(ZRFloat::FromRaw(m.valueRaw), type, AttributeModifierSource(sources[m.objectIndex])));
+        attribute.AddModifier(AttributeModifier(ZRFloat::FromRaw(m.valueRaw), type,
+                                                AttributeModifierSource(sources[m.objectIndex])));
     }
     return attribute;
 }
@@ -115,10 +117,12 @@ std::uint8_t InputReference(const PlayerState& player, const PlayerState::Action
 
 // The input outside the set that a player of `references` or of the slot of
 // the clip's frame is in now (a made serve lives only while it runs).
-PlayerState::ActionInputPointer OtherInputOf(std::int32_t playerId, const GameState& slot, const GameState& newest) {
+PlayerState::ActionInputPointer OtherInputOf(std::int32_t playerId, const GameState& slot,
+                                             const GameState& newest) {
     for (const GameState* state : {&slot, &newest}) {
         const PlayerState& player = GameStateExtensions::GetPlayerStateReadonly(*state, playerId);
-        if (player.CurrentActionInput != nullptr && InputReference(player, player.CurrentActionInput) == OtherInput)
+        if (player.CurrentActionInput != nullptr &&
+            InputReference(player, player.CurrentActionInput) == OtherInput)
             return player.CurrentActionInput;
     }
     return nullptr;
@@ -189,7 +193,8 @@ void Restore(const RecordedPlayer& p, PlayerState& player, const GameState& refe
             p.lastActionInput == OtherInput
                 ? (p.currentInput == OtherInput ? player.CurrentActionInput : nullptr)
                 : (p.lastActionInput == IdleInput ? player.noActionInput() : inputs[p.lastActionInput]);
-        if (input == nullptr || p.lastAction >= input->Actions.size()) ThrowState("an action the match does not have");
+        if (input == nullptr || p.lastAction >= input->Actions.size())
+            ThrowState("an action the match does not have");
         player.LastTriggeredAction = input->Actions[p.lastAction];
     }
     const auto attributes = player.Attributes();
@@ -210,7 +215,8 @@ RecordedState Record(const GameState& state) {
     s.ball.velocity = Record(state.BallState.Velocity);
     s.ball.lastPlayerIdToTouch = state.BallState.LastPlayerIdToTouch;
     const auto ballAttributes = state.BallState.Attributes();
-    for (std::size_t i = 0; i < ballAttributes.size(); ++i) s.ball.attributes[i] = Record(*ballAttributes[i], state);
+    for (std::size_t i = 0; i < ballAttributes.size(); ++i)
+        s.ball.attributes[i] = Record(*ballAttributes[i], state);
     s.players[0] = Record(state.PlayerOne, state);
     s.players[1] = Record(state.PlayerTwo, state);
     return s;
@@ -223,19 +229,28 @@ std::shared_ptr<Gameplay::Phases::AGamePhase> RestorePhase(const RecordedState& 
     namespace P = Gameplay::Phases;
     const auto kind = static_cast<GamePhaseKind>(s.phaseKind);
     for (const GameState* candidate : {&history.GetState(frame), &history.GetLastGameStateReadonly()}) {
-        if (candidate->GamePhase != nullptr && candidate->GamePhase->Kind() == kind) return candidate->GamePhase;
+        if (candidate->GamePhase != nullptr && candidate->GamePhase->Kind() == kind)
+            return candidate->GamePhase;
     }
     switch (kind) {
-        case GamePhaseKind::NoPhase: return std::make_shared<P::NoPhase>();
-        case GamePhaseKind::Repositioning: return std::make_shared<P::Repositioning>();
-        case GamePhaseKind::Serving: return std::make_shared<P::Serving>();
-        case GamePhaseKind::Playing: return std::make_shared<P::Playing>();
+        case GamePhaseKind::NoPhase:
+            return std::make_shared<P::NoPhase>();
+        case GamePhaseKind::Repositioning:
+            return std::make_shared<P::Repositioning>();
+        case GamePhaseKind::Serving:
+            return std::make_shared<P::Serving>();
+        case GamePhaseKind::Playing:
+            return std::make_shared<P::Playing>();
         // The scorer serves next, so the state's server is the scorer.
-        case GamePhaseKind::ScoreReaction: return std::make_shared<P::ScoreReaction>(s.playerIdWithBall);
-        case GamePhaseKind::LeaveSetBreak: return std::make_shared<P::LeaveSetBreak>();
-        case GamePhaseKind::MatchEnd: return std::make_shared<P::MatchEnd>();
+        case GamePhaseKind::ScoreReaction:
+            return std::make_shared<P::ScoreReaction>(s.playerIdWithBall);
+        case GamePhaseKind::LeaveSetBreak:
+            return std::make_shared<P::LeaveSetBreak>();
+        case GamePhaseKind::MatchEnd:
+            return std::make_shared<P::MatchEnd>();
         case GamePhaseKind::SetEnd:
-        case GamePhaseKind::SetBreak: break;
+        case GamePhaseKind::SetBreak:
+            break;
     }
     ThrowState("a set phase the match is not in");
 }
@@ -269,7 +284,8 @@ GameplayRecord GameplayRecord::Create(const Simulation::StatesManager& history, 
     return record;
 }
 
-ZRFloat PhaseClockAt(const Simulation::StatesManager& history, std::int32_t frame, std::int32_t simulatedFrame) {
+ZRFloat PhaseClockAt(const Simulation::StatesManager& history, std::int32_t frame,
+                     std::int32_t simulatedFrame) {
     // The phase object is the match's: its clock reads the time of the last
     // frame it was the phase in. Every step in which it is the phase adds
     // one fixed step to it, also the step that leaves it, so the frame's
@@ -327,7 +343,8 @@ void ApplyToHistory(const GameplayRecord& record, Simulation::StatesManager& his
     if (slot.GamePhase != nullptr) slot.GamePhase->ElapsedTime = record.PhaseElapsedTime;
     history.LastKeyFrame = record.InitialStateFrame;
     history.InputMixer.Clear();
-    for (const InputKey& key : record.PlayersInput) history.InputMixer.AddInput(std::make_shared<InputKey>(key));
+    for (const InputKey& key : record.PlayersInput)
+        history.InputMixer.AddInput(std::make_shared<InputKey>(key));
 }
 
 GameplayRecord LoadReplayFile(const std::filesystem::path& folder, const std::string& fileName,

@@ -59,8 +59,9 @@ struct GameplayRecord {
     // frame the history simulated, whose time the phase objects' clocks
     // read: its last key frame unless that was moved back since (a
     // scrub); negative means the last key frame.
-    [[nodiscard]] static GameplayRecord Create(const Simulation::StatesManager& history, std::int32_t minFrame,
-                                               std::int32_t maxFrame, std::int32_t simulatedFrame = -1);
+    [[nodiscard]] static GameplayRecord Create(const Simulation::StatesManager& history,
+                                               std::int32_t minFrame, std::int32_t maxFrame,
+                                               std::int32_t simulatedFrame = -1);
 };
 
 // The clock of the phase object that `history`'s slot of `frame` refers to,

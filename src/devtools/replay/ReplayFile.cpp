@@ -89,9 +89,9 @@ private:
 };
 
 std::uint8_t PackFlags(const InputKey& key) {
-    return static_cast<std::uint8_t>((key.JumpShot ? 1 : 0) | (key.ClearShot ? 2 : 0) | (key.DropShot ? 4 : 0) |
-                                     (key.SmartShot ? 8 : 0) | (key.Right ? 16 : 0) | (key.Left ? 32 : 0) |
-                                     (key.Ability ? 64 : 0) | (key.Lock ? 128 : 0));
+    return static_cast<std::uint8_t>((key.JumpShot ? 1 : 0) | (key.ClearShot ? 2 : 0) |
+                                     (key.DropShot ? 4 : 0) | (key.SmartShot ? 8 : 0) | (key.Right ? 16 : 0) |
+                                     (key.Left ? 32 : 0) | (key.Ability ? 64 : 0) | (key.Lock ? 128 : 0));
 }
 
 void UnpackFlags(std::uint8_t flags, InputKey& key) {
@@ -125,7 +125,8 @@ void WriteAttribute(Writer& w, const RecordedAttribute& a) {
             w.U8(static_cast<std::uint8_t>(m.text.size()));
             w.Bytes(m.text.data(), m.text.size());
         } else {
-            if (m.objectPlayer > 1 || m.objectIndex >= MaxObjectSources) throw Platform::ArgumentException(DoesNotFit);
+            if (m.objectPlayer > 1 || m.objectIndex >= MaxObjectSources)
+                throw Platform::ArgumentException(DoesNotFit);
             w.U8(SourceObject);
             w.U8(m.objectPlayer);
             w.U8(m.objectIndex);
@@ -245,7 +246,8 @@ bool ReadState(Reader& r, RecordedState& s) {
         p.currentInput = r.U8();
         p.lastActionInput = r.U8();
         p.lastAction = r.U8();
-        if (r.failed || p.id != static_cast<std::int32_t>(i) || !IsReference(p.currentInput, LastInputReference) ||
+        if (r.failed || p.id != static_cast<std::int32_t>(i) ||
+            !IsReference(p.currentInput, LastInputReference) ||
             !IsReference(p.lastActionInput, LastInputReference) ||
             ((p.lastActionInput == NoReference) != (p.lastAction == NoReference)))
             return false;
@@ -260,15 +262,24 @@ bool ReadState(Reader& r, RecordedState& s) {
 
 std::string_view ReplayFileErrorText(ReplayFileError error) noexcept {
     switch (error) {
-        case ReplayFileError::None: return "No error.";
-        case ReplayFileError::TooLarge: return "The replay file is too large.";
-        case ReplayFileError::Truncated: return "The replay file is truncated.";
-        case ReplayFileError::NotAReplay: return "The file is not a replay file.";
-        case ReplayFileError::WrongVersion: return "The replay file has another format version.";
-        case ReplayFileError::BadFrames: return "The replay file's frames are out of range.";
-        case ReplayFileError::BadState: return "The replay file's state is malformed.";
-        case ReplayFileError::BadInputs: return "The replay file's inputs are out of order or out of range.";
-        case ReplayFileError::TrailingBytes: return "The replay file has bytes after its inputs.";
+        case ReplayFileError::None:
+            return "No error.";
+        case ReplayFileError::TooLarge:
+            return "The replay file is too large.";
+        case ReplayFileError::Truncated:
+            return "The replay file is truncated.";
+        case ReplayFileError::NotAReplay:
+            return "The file is not a replay file.";
+        case ReplayFileError::WrongVersion:
+            return "The replay file has another format version.";
+        case ReplayFileError::BadFrames:
+            return "The replay file's frames are out of range.";
+        case ReplayFileError::BadState:
+            return "The replay file's state is malformed.";
+        case ReplayFileError::BadInputs:
+            return "The replay file's inputs are out of order or out of range.";
+        case ReplayFileError::TrailingBytes:
+            return "The replay file has bytes after its inputs.";
     }
     return "Unknown replay file error.";
 }
@@ -276,7 +287,8 @@ std::string_view ReplayFileErrorText(ReplayFileError error) noexcept {
 std::string EncodeReplayFile(const ReplayFileContent& content) {
     const std::int32_t first = content.InitialStateFrame;
     const std::int32_t last = content.FinalStateFrame;
-    if (first < 0 || last < first || last - first > MaxClipFrames) throw Platform::ArgumentException(DoesNotFit);
+    if (first < 0 || last < first || last - first > MaxClipFrames)
+        throw Platform::ArgumentException(DoesNotFit);
     Writer w;
     w.Bytes(FormatMagic, sizeof FormatMagic);
     w.U32(FormatVersion);
@@ -288,7 +300,8 @@ std::string EncodeReplayFile(const ReplayFileContent& content) {
         std::int32_t previous = first - 1;
         for (const InputKey& key : content.PlayersInput) {
             if (key.playerId != player) continue;
-            if (key.keyFrame <= previous || key.keyFrame >= last) throw Platform::ArgumentException(DoesNotFit);
+            if (key.keyFrame <= previous || key.keyFrame >= last)
+                throw Platform::ArgumentException(DoesNotFit);
             previous = key.keyFrame;
             ++count;
         }
@@ -327,7 +340,8 @@ ReplayFileReadResult DecodeReplayFile(std::span<const std::uint8_t> bytes) {
     const std::int32_t first = content.InitialStateFrame;
     const std::int32_t last = content.FinalStateFrame;
     if (first < 0 || last < first || last - first > MaxClipFrames) return fail(ReplayFileError::BadFrames);
-    if (!ReadState(r, content.state)) return fail(r.failed ? ReplayFileError::Truncated : ReplayFileError::BadState);
+    if (!ReadState(r, content.state))
+        return fail(r.failed ? ReplayFileError::Truncated : ReplayFileError::BadState);
     const auto clipFrames = static_cast<std::uint32_t>(last - first);
     for (std::int32_t player = 0; player < 2; ++player) {
         const std::uint32_t count = r.U32();

@@ -65,11 +65,15 @@ Simulation::StatesManager* ReplayWindow::History() { return Match().History(); }
 void ReplayWindow::BindControls() {
     subscriptions.clear();
     if (Platform::Slider* slider = framesSlider.Get())
-        subscriptions.push_back(slider->OnValueChanged.Subscribe([this](float frame) { OnSliderFrameChange(frame); }));
+        subscriptions.push_back(
+            slider->OnValueChanged.Subscribe([this](float frame) { OnSliderFrameChange(frame); }));
     if (Platform::Dropdown* dropdown = filesDropdown.Get())
-        subscriptions.push_back(dropdown->OnValueChanged.Subscribe([this](int index) { OnFileOptionSelected(index); }));
-    const auto bind = [this](const Platform::Handle<Platform::Button>& button, void (ReplayWindow::*handler)()) {
-        if (Platform::Button* b = button.Get()) subscriptions.push_back(b->SubscribeClick([this, handler] { (this->*handler)(); }));
+        subscriptions.push_back(
+            dropdown->OnValueChanged.Subscribe([this](int index) { OnFileOptionSelected(index); }));
+    const auto bind = [this](const Platform::Handle<Platform::Button>& button,
+                             void (ReplayWindow::*handler)()) {
+        if (Platform::Button* b = button.Get())
+            subscriptions.push_back(b->SubscribeClick([this, handler] { (this->*handler)(); }));
     };
     bind(trimLeftButton, &ReplayWindow::OnTrimLeftClicked);
     bind(trimRightButton, &ReplayWindow::OnTrimRightClicked);
@@ -190,9 +194,10 @@ std::string ReplayWindow::GetRecordSavingFileName() {
     const std::chrono::hh_mm_ss time{local - day};
     char name[64];
     std::snprintf(name, sizeof name, "%s%02u-%02u-%04d_%02d:%02d:%02d%s", RecordFilePrefix,
-                  static_cast<unsigned>(date.day()), static_cast<unsigned>(date.month()), static_cast<int>(date.year()),
-                  static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()),
-                  static_cast<int>(time.seconds().count()), RecordFileExtension);
+                  static_cast<unsigned>(date.day()), static_cast<unsigned>(date.month()),
+                  static_cast<int>(date.year()), static_cast<int>(time.hours().count()),
+                  static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()),
+                  RecordFileExtension);
     return (std::filesystem::path(GetRecordingsPath()) / name).string();
 }
 

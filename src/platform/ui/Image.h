@@ -134,7 +134,9 @@ public:
 
     [[nodiscard]] float Value() const noexcept { return value_; }
     void SetValue(float value) { Set(value, true); }
-    void SetValueWithoutNotify(float value) noexcept { value_ = std::clamp(value, minValue_, std::max(minValue_, maxValue_)); }
+    void SetValueWithoutNotify(float value) noexcept {
+        value_ = std::clamp(value, minValue_, std::max(minValue_, maxValue_));
+    }
     [[nodiscard]] float MinValue() const noexcept { return minValue_; }
     [[nodiscard]] float MaxValue() const noexcept { return maxValue_; }
     // The value is clamped into the new bounds (raising OnValueChanged when

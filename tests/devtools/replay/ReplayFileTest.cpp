@@ -1,11 +1,10 @@
-#include "devtools/replay/ReplayFile.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "devtools/replay/ReplayFile.h"
 #include "platform/util/Exceptions.h"
 
 namespace {
@@ -79,7 +78,8 @@ TEST(ReplayFile, ContentOutsideTheFormatIsNotWritten) {
         {"clip longer than the history", [](D::ReplayFileContent& c) { c.FinalStateFrame = 701; }},
         {"frames reversed", [](D::ReplayFileContent& c) { c.FinalStateFrame = 99; }},
         {"key at the final frame", [](D::ReplayFileContent& c) { c.PlayersInput[1].keyFrame = 160; }},
-        {"keys out of order", [](D::ReplayFileContent& c) { std::swap(c.PlayersInput[0], c.PlayersInput[1]); }},
+        {"keys out of order",
+         [](D::ReplayFileContent& c) { std::swap(c.PlayersInput[0], c.PlayersInput[1]); }},
         {"two keys in one frame", [](D::ReplayFileContent& c) { c.PlayersInput[1].keyFrame = 100; }},
         {"a third player", [](D::ReplayFileContent& c) { c.PlayersInput[2].playerId = 2; }},
         {"a long source text",

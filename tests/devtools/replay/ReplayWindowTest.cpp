@@ -1,5 +1,3 @@
-#include "devtools/replay/ReplayWindow.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +11,7 @@
 #include "devtools/options/OptionValue.h"
 #include "devtools/replay/GameplayRecord.h"
 #include "devtools/replay/ReplayFile.h"
+#include "devtools/replay/ReplayWindow.h"
 #include "devtools/replay/ReplayWindowTemplates.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
@@ -73,7 +72,8 @@ public:
         if (!live) return;
         StatesManager& history = *driver->StateManager();
         if (const auto keys = script->find(history.LastKeyFrame); keys != script->end()) {
-            for (const InputKey& key : keys->second) history.InputMixer.AddInput(std::make_shared<InputKey>(key));
+            for (const InputKey& key : keys->second)
+                history.InputMixer.AddInput(std::make_shared<InputKey>(key));
         }
         history.UpdateNextFrame();
         driver->GameEvents().OnUpdate(history.LastKeyFrame);
@@ -138,8 +138,8 @@ protected:
         initial.PlayerIdWithBall = 0;
         initial.BallState.Position =
             Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(initial, 0);
-        Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<Gameplay::Phases::Repositioning>(), initial,
-                                                        driver.GameEvents());
+        Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<Gameplay::Phases::Repositioning>(),
+                                                        initial, driver.GameEvents());
         Corvalis::Simulation::GameControllerHooks hooks;
         hooks.CreatePlayerController = &Corvalis::Simulation::PlayerController::Create;
         hooks.RulesStep = &Corvalis::Gameplay::Rules::GameRulesController::StepFrame;
@@ -166,8 +166,8 @@ protected:
     static D::ReplayFileContent ReadFile(const std::string& name) {
         std::ifstream in(std::filesystem::path(Folder()) / name, std::ios::binary);
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const auto read = D::DecodeReplayFile(
-            std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        const auto read =
+            D::DecodeReplayFile(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
         EXPECT_TRUE(read.Ok()) << D::ReplayFileErrorText(read.error);
         return read.content;
     }
@@ -237,7 +237,8 @@ TEST_F(ReplayWindowTest, WithoutAMatchShowingAndHidingDoNothing) {
 
 TEST_F(ReplayWindowTest, TheFileListStartsWithUnsavedAndListsOnlyReplayFiles) {
     PlayLiveTo(5);
-    for (const char* name : {"Rec_a.rec", "notes.txt", "Rec_b.rec"}) std::ofstream(std::filesystem::path(Folder()) / name) << "x";
+    for (const char* name : {"Rec_a.rec", "notes.txt", "Rec_b.rec"})
+        std::ofstream(std::filesystem::path(Folder()) / name) << "x";
     Show();
     std::vector<std::string> names = Files();
     ASSERT_FALSE(names.empty());
@@ -256,7 +257,8 @@ TEST_F(ReplayWindowTest, ScrubbingMovesTheHistoryUnlessReplaying) {
     slider->Drag(200);
     EXPECT_EQ(slider->Value(), 120.7f) << "the slider does not react to touch while replaying";
     slider->SetValue(130);
-    EXPECT_EQ(history.LastKeyFrame, 0) << "a replay starts from the slider's minimum; a set value is no scrub then";
+    EXPECT_EQ(history.LastKeyFrame, 0)
+        << "a replay starts from the slider's minimum; a set value is no scrub then";
     EXPECT_EQ(match.refreshes, refreshes);
 }
 
@@ -335,7 +337,8 @@ TEST_F(ReplayWindowTest, ALoadedClipReplaysTheLiveRunsFramesToTheSliderMaximum) 
     second.InputMixer.AddInput(std::make_shared<InputKey>(Key(1, 200, 'R')));
     Show();
     std::vector<bool> modes;
-    const auto listening = window->OnReplayModeChangeEvent.Subscribe([&](bool unsaved) { modes.push_back(unsaved); });
+    const auto listening =
+        window->OnReplayModeChangeEvent.Subscribe([&](bool unsaved) { modes.push_back(unsaved); });
     stepper->digests.clear();
     stepper->recordReplay = true;
     dropdown->Show();
@@ -361,7 +364,8 @@ TEST_F(ReplayWindowTest, SelectingUnsavedRaisesTheLiveModeAndLoadsNothing) {
     SaveClip(100, 160);
     history.LastKeyFrame = 250;
     std::vector<bool> modes;
-    const auto listening = window->OnReplayModeChangeEvent.Subscribe([&](bool unsaved) { modes.push_back(unsaved); });
+    const auto listening =
+        window->OnReplayModeChangeEvent.Subscribe([&](bool unsaved) { modes.push_back(unsaved); });
     window->OnFileOptionSelected(0);
     EXPECT_EQ(modes, std::vector<bool>{true});
     EXPECT_FALSE(window->isReplaying);
