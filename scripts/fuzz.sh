@@ -19,7 +19,7 @@ seconds="${1:-60}"
 shift || true
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-  targets=(json config_rows save_file save_plaintext picture frames user_envelope lobby_envelope core_services expressions purchase_payload qbx_messages campaign_content promo_records reward_answers server_contents consent_records analytics_queue badge_flags abtest_overlay)
+  targets=(json config_rows save_file save_plaintext picture frames user_envelope lobby_envelope core_services expressions purchase_payload qbx_messages campaign_content promo_records reward_answers server_contents consent_records analytics_queue badge_flags abtest_overlay replay_file)
 fi
 memory_limit_mb=512
 input_timeout_seconds=25

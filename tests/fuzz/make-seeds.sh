@@ -214,6 +214,44 @@ printf '%s' '{"not":"an array"}' >"$queue"/object
 printf '[{"globalParametersJson":"{}","type":"t","json":"{\\"a\\":\\"\377\\"}","timeCreated":1},{"globalParametersJson":"{}","type":"t","json":"{}","apiKey":"evil.example/#","timeCreated":1}]' \
   >"$queue"/ill_formed_text_and_key
 
+# Replay files: a clip with both kinds of modifier source and keys of both
+# players, an empty clip, and the same clip cut short, with a newer version
+# and with its keys out of order. Written here field by field as the replay
+# file format lays them out (src/devtools/replay/ReplayFile.h).
+replay=$fuzz/replay_file/corpus
+mkdir -p "$replay"
+python3 - "$replay" <<'PY'
+import struct, sys
+out = sys.argv[1]
+def attr(raw, lo, hi, mods=b"", count=0):
+    return struct.pack("<qqqB", raw, lo, hi, count) + mods
+def state():
+    text = struct.pack("<qBBB", -300, 1, 0, 6) + b"Racket"
+    obj = struct.pack("<qBBBB", 4000, 2, 1, 1, 3)
+    s = struct.pack("<iBiq", 0, 0, -1, 32768) + attr(16384, 0, 1 << 20) + struct.pack("<Bq", 3, 8192)
+    s += struct.pack("<qqqqi", 0, 16384, 100, -100, 1) + attr(16384, 0, 1 << 24) * 4
+    for player in (0, 1):
+        s += struct.pack("<iqqqqiiqq", player, -40000 + 80000 * player, 0, 0, 0, 2, 1, 0, 0)
+        s += bytes([0, 1, 0, 0, 7 if player == 0 else 0xFF, 0xFF, 0xFF])
+        for i in range(14):
+            s += attr(20000, 0, 1 << 30, text + obj, 2) if (player, i) == (0, 7) else attr(20000, 0, 1 << 30)
+    return s
+def keys(frames_flags):
+    return struct.pack("<I", len(frames_flags)) + b"".join(struct.pack("<iB", f, g) for f, g in frames_flags)
+def replay(version, first, last, k0, k1):
+    return b"CRVREPLY" + struct.pack("<Iii", version, first, last) + state() + keys(k0) + keys(k1)
+clip = replay(1, 100, 160, [(100, 16), (130, 2), (159, 32 | 128)], [(120, 64)])
+files = {
+    "clip": clip,
+    "empty_clip": replay(1, 0, 0, [], []),
+    "cut": clip[:len(clip) // 2],
+    "newer_version": replay(2, 100, 160, [(100, 16)], []),
+    "keys_out_of_order": replay(1, 100, 160, [(130, 2), (100, 16)], []),
+}
+for name, data in files.items():
+    open(f"{out}/{name}", "wb").write(data)
+PY
+
 # Frames and envelopes, written by the program's own framing and protocol
 # code; pictures, written by libpng and libjpeg.
 cmake --build --preset fuzz --target corva_fuzz_seeds

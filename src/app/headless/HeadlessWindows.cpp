@@ -6,6 +6,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "core/states/ZQStatesManager.h"
+#include "devtools/replay/ReplayWindowTemplates.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
@@ -36,13 +37,6 @@ namespace {
 using Orvex::UI::UIType;
 using UI::Window;
 
-template <class T>
-void AddWindow(Platform::GameObject& root) {
-    root.AddComponent<Platform::Canvas>();
-    root.AddComponent<Platform::CanvasGroup>();
-    root.AddComponent<T>();
-}
-
 // The overlay's own template, and the binding that gives it the window
 // manager's exit when the window is made.
 void AddOverlay(Platform::GameObject& root) {
@@ -68,8 +62,8 @@ void InstallStandInWindows() {
     UI::MatchWindowTemplates::Register();
     UI::MenuAndResultTemplates::Register();
     UI::TierSelectorTemplates::Register();
+    DevTools::ReplayWindowTemplates::Register();
     const StandIn standIns[] = {
-        {&Window::Replay, UIType::Of<ReplayWindow>(), &AddWindow<ReplayWindow>},
         {&Window::Overlay, UIType::Of<Match::Overlay>(), &AddOverlay, true},
         {&Window::RewardsWindow, UIType::Of<Match::RewardsWindow>(), &AddRewardsWindow, true},
     };

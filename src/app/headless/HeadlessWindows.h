@@ -27,10 +27,10 @@ namespace Corvalis::Headless {
 
 // Registers the match-flow windows' templates (main menu, tier selector,
 // matchmaking, match and its background, tutorial match, set break, match
-// result), gives the registry entry "Replay" its stand-in class and object
-// template (ReplayWindow below), and registers the templates of the two entries whose classes are built but whose templates
-// are not ("Overlay", the tutorial overlay's own template with its exit
-// binding, and "RewardsWindow", with the headless card animation). An entry whose own
+// result) and the replay window's, and registers the templates of the two
+// entries whose classes are built but whose templates are not ("Overlay",
+// the tutorial overlay's own template with its exit binding, and
+// "RewardsWindow", with the headless card animation). An entry whose own
 // class has landed keeps it (and its template is not replaced). Makes the
 // registry's kinds and the windows core's templates known first; needs the
 // registry's data ("Windows") added and an engine running. Main thread.
@@ -44,9 +44,6 @@ void InstallStandInWindows();
 // manager; this one is for programs and tests without it. Main thread.
 UI::GameUIManager& CreateGameUIManager(Platform::DiContainer& container);
 
-// A full-screen window without behaviour of its own: open or not open.
-class PlainWindow : public Orvex::UI::UIFoundationComponent {};
-
 // Beside the tutorial's overlay on its window: when the window is made
 // through the container instantiator, gives the overlay the container's
 // exit (Match::IOverlayWindowExit), which outlives the window.
@@ -54,6 +51,5 @@ class OverlayExitBinding final : public Platform::Component, public Platform::II
 public:
     void Inject(Platform::DiContainer& container) override;
 };
-class ReplayWindow final : public PlainWindow {};
 
 }  // namespace Corvalis::Headless

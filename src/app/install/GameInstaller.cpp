@@ -57,6 +57,7 @@
 #include "core/persistence/IPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/states/ZQStatesManager.h"
+#include "devtools/replay/ReplayWindowTemplates.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
 #include "monetization/ads/game/AdsRewardIconComponent.h"
@@ -315,6 +316,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::MatchWindowTemplates::Register();
     UI::MenuAndResultTemplates::Register();
     UI::TierSelectorTemplates::Register();
+    DevTools::ReplayWindowTemplates::Register();
     UI::MenusShopTemplates::Register();
     Orvex::Corvalis::Shop::CorvaShopTemplates::Register();
     Ads::RewardsWindowTemplate::Register();

@@ -13,6 +13,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Material.h"
 #include "platform/graphics/RenderTarget.h"
+#include "platform/util/EventSource.h"
 
 namespace Platform {
 
@@ -119,18 +120,50 @@ private:
     std::shared_ptr<Graphics::RenderTexture> texture_;
 };
 
-// A 0-to-1 slider (the interface's fill bar). Values outside are clamped on
-// write; `fill` is the picture that shows the filled part (borrowed, may be
-// null). Main thread only.
+// A slider (the interface's fill bar, or a handle the player drags) between
+// a minimum and a maximum, 0 and 1 unless set. Values outside the bounds are
+// clamped on write; `fill` is the picture that shows the filled part
+// (borrowed, may be null). SetValue and a drag raise OnValueChanged with the
+// new value when the value changed; a drag moves the value only while the
+// slider is interactable. Main thread only.
 class Slider : public Component {
 public:
     Handle<Image> fill;
+    bool interactable = true;
+    EventSource<float> OnValueChanged;
 
     [[nodiscard]] float Value() const noexcept { return value_; }
-    void SetValue(float value) noexcept { value_ = std::clamp(value, 0.0f, 1.0f); }
+    void SetValue(float value) { Set(value, true); }
+    void SetValueWithoutNotify(float value) noexcept {
+        value_ = std::clamp(value, minValue_, std::max(minValue_, maxValue_));
+    }
+    [[nodiscard]] float MinValue() const noexcept { return minValue_; }
+    [[nodiscard]] float MaxValue() const noexcept { return maxValue_; }
+    // The value is clamped into the new bounds (raising OnValueChanged when
+    // it moves); a minimum above the maximum holds the value at the minimum.
+    void SetMinValue(float value) {
+        minValue_ = value;
+        Set(value_, true);
+    }
+    void SetMaxValue(float value) {
+        maxValue_ = value;
+        Set(value_, true);
+    }
+    // The player drags the handle to `value`: nothing unless interactable.
+    void Drag(float value) {
+        if (interactable) SetValue(value);
+    }
 
 private:
+    void Set(float value, bool notify) {
+        const float old = value_;
+        SetValueWithoutNotify(value);
+        if (notify && value_ != old) OnValueChanged.Raise(value_);
+    }
+
     float value_ = 0;
+    float minValue_ = 0;
+    float maxValue_ = 1;
 };
 
 // What draws one interface element on its canvas: the colour the element

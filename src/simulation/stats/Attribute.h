@@ -47,6 +47,10 @@ public:
     AttributeModifierSource(const T* object) : key_(static_cast<const void*>(object)), isText_(false) {}
 
     [[nodiscard]] bool IsText() const noexcept { return isText_; }
+    // A text source's text; empty for an object source.
+    [[nodiscard]] std::string_view Text() const noexcept {
+        return isText_ ? std::string_view(*static_cast<const std::string*>(key_)) : std::string_view();
+    }
 
     friend bool operator==(const AttributeModifierSource&, const AttributeModifierSource&) = default;
 

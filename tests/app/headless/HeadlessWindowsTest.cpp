@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/install/GameWindows.h"
+#include "devtools/replay/ReplayWindow.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/states/MatchSideStates.h"
 #include "core/events/EventRecords.h"
@@ -97,7 +98,7 @@ TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
         {GameWindow::MainMenu, UIType::Of<Corvalis::UI::MainMenuWindow>(), GameUILayers::Window},
         {GameWindow::MatchMaking, UIType::Of<Corvalis::UI::MatchMakingWindow>(), GameUILayers::WindowOverlay},
         {GameWindow::Match, UIType::Of<Corvalis::UI::MatchWindow>(), GameUILayers::Window},
-        {GameWindow::Replay, UIType::Of<ReplayWindow>(), GameUILayers::Window},
+        {GameWindow::Replay, UIType::Of<Corvalis::UI::ReplayWindow>(), GameUILayers::Window},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(Corvalis::States::GameWindowName(c.window)));
