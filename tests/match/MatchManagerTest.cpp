@@ -198,6 +198,49 @@ TEST_F(MatchConsumables, SuccessfulUseSpendsThroughTheWalletThenChangesTheState)
     EXPECT_EQ(Stamina(), tired + Orvex::Tornel::Physics::ZRFloat(30));
 }
 
+// The set-break card's buy button: the purchase, then the use.
+Platform::Task<bool> BuyThenUse(M::ConsumableService& service, M::CorvaProduct product) {
+    Platform::Task<bool> buying = service.BuyConsumableAsync(product);
+    if (!co_await buying) co_return false;
+    Platform::Task<bool> using_ = service.UseConsumableAsync(std::move(product), 0);
+    co_return co_await using_;
+}
+
+// The wallet's answers are read once per frame after the driver has
+// delivered that frame's events: the drink bought during play still reaches
+// the match's listeners (presenters, set-break card, statistics), once, with
+// the stamina it restored.
+TEST_F(MatchConsumables, ADrinkBoughtThroughTheWalletReachesTheGameEventListeners) {
+    const auto tired = Tired();
+    driver->Play();
+    struct Heard {
+        std::int32_t player;
+        std::int32_t before;
+        Orvex::Tornel::Physics::ZRFloat stamina;
+    };
+    std::vector<Heard> heard;
+    namespace GameEvents = Events::Game::GameEvents;
+    driver->GameEvents().AddSubscriber<GameEvents::ConsumableDrinkUsed>(
+        [&](const GameEvents::ConsumableDrinkUsed& event) {
+            heard.push_back({event.PlayerId, event.BaseValue, event.State->BarState.Current});
+        },
+        &heard);
+    Platform::Task<bool> bought = BuyThenUse(service, drink);
+    ASSERT_EQ(wallet.started, std::vector<std::string>{"BuyConsumableRareStaminaDrink"});
+    wallet.pending[0].SetResult(true);
+    Frames(1);
+    ASSERT_EQ(wallet.started.back(), "ConsumableRareStaminaDrink");
+    wallet.pending[1].SetResult(true);
+    Frames(3);
+    driver->GameEvents().RemoveSubscriber<GameEvents::ConsumableDrinkUsed>(&heard);
+    ASSERT_TRUE(bought.IsCompleted());
+    EXPECT_TRUE(bought.GetResult());
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].player, 0);
+    EXPECT_EQ(heard[0].before, tired.IntValue());
+    EXPECT_EQ(heard[0].stamina, tired + Orvex::Tornel::Physics::ZRFloat(30));
+}
+
 // Completing after 10 s of scaled time, or refused (a product the wallet
 // lacks): false, and the state stays as it was.
 TEST_F(MatchConsumables, LateOrRefusedUseLeavesTheStateUnchanged) {

@@ -297,11 +297,25 @@ void MatchManager::FixedUpdate() {
     if (IGameView* view = MatchServices::Current().GameView) view->OnUpdate();
 }
 
+Platform::Task<void> MatchManager::NextDelivery() {
+    if (!nextDelivery.has_value()) nextDelivery.emplace();
+    return nextDelivery->GetTask();
+}
+
 void MatchManager::Update() {
-    if (IsPlaying) gameEvents.OnUpdate(LastKeyFrame());
+    if (nextDelivery.has_value()) {
+        const Platform::TaskCompletionSource<void> reached = std::move(*nextDelivery);
+        nextDelivery.reset();
+        reached.TrySetResult();
+    }
+    if (IsPlaying) {
+        gameEvents.OnUpdate(LastKeyFrame());
+        deliveredThisFrame = true;
+    }
 }
 
 void MatchManager::LateUpdate() {
+    deliveredThisFrame = false;
     if (IsPlaying) gameEvents.OnLateUpdate();
 }
 

@@ -88,6 +88,13 @@ public:
         return botProfile;
     }
     [[nodiscard]] ConsumableService& Consumables() noexcept { return consumables; }
+    // True from this frame's delivery of the match's events to its late
+    // update, which drops the events queued meanwhile without delivering them.
+    [[nodiscard]] bool HasDeliveredThisFrame() const noexcept { return deliveredThisFrame; }
+    // Completes at the start of the next frame's per-frame update, before its
+    // delivery: what a waiter queues on resuming is delivered in that pass.
+    // The waiters are dropped when the driver goes first.
+    [[nodiscard]] Platform::Task<void> NextDelivery();
 
     // IMatchDriver
     [[nodiscard]] Events::Game::KRNGameEventDispatcher& GameEvents() override { return gameEvents; }
@@ -134,6 +141,8 @@ private:
     std::unique_ptr<Simulation::BotState> currentBotState;
     std::shared_ptr<Simulation::BotProfileData> botProfile;
     ConsumableService consumables;
+    bool deliveredThisFrame = false;
+    std::optional<Platform::TaskCompletionSource<void>> nextDelivery;
     bool isConnectionOpen = true;
     bool isForcedExit = false;
     std::optional<std::string> tierId;

@@ -131,6 +131,13 @@ Platform::Task<bool> ConsumableService::UseConsumableAsync(CorvaProduct consumab
     Platform::Task<bool> transaction = ExecuteTransactionAsync(GetUseConsumableTransactionId(consumable));
     const bool success = co_await transaction;
     if (!success) co_return false;
+    // The wallet's answer mostly arrives after the driver has delivered this
+    // frame's events; an event queued then would be dropped undelivered, so
+    // the effect waits for the next delivery.
+    if (MatchManager* driver = MatchManager::Instance(); driver != nullptr && driver->HasDeliveredThisFrame()) {
+        Platform::Task<void> delivery = driver->NextDelivery();
+        co_await delivery;
+    }
     ApplyConsumableEffect(consumable, player);
     co_return true;
 }

@@ -101,7 +101,10 @@ public:
     [[nodiscard]] std::shared_ptr<const CorvaProduct> GetSelectedSetBreakSnack() const;
     // The held count; -1 when the wallet configuration has no such product.
     [[nodiscard]] std::int64_t GetConsumableQuantityFromWallet(const CorvaProduct& consumable) const;
-    // The use transaction, then on success the effect for the player.
+    // The use transaction, then on success the effect for the player: at once
+    // while this frame's match events are still to be delivered, else at the
+    // start of the next frame's delivery, so that its event reaches the
+    // match's listeners.
     [[nodiscard]] Platform::Task<bool> UseConsumableAsync(CorvaProduct consumable, std::int32_t player);
     // The effect now: no wallet, no applicability test.
     void ApplyConsumableEffect(const CorvaProduct& consumable, std::int32_t playerId);

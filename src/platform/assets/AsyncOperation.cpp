@@ -1,8 +1,77 @@
 #include "platform/assets/AsyncOperation.h"
 
+#include <algorithm>
+#include <mutex>
+
+#include "platform/engine/Engine.h"
 #include "platform/util/Exceptions.h"
 
 namespace Platform::Assets {
+
+namespace {
+
+// The operations that were pending when something started waiting for them.
+struct PendingOperations {
+    std::mutex mutex;
+    std::vector<std::weak_ptr<AsyncOperationBase>> operations;
+    std::size_t compactAt = 64;
+};
+
+PendingOperations& Pending() {
+    static PendingOperations pending;
+    return pending;
+}
+
+// Operations are main-thread objects of the running engine, completed from
+// its frames: once it is gone, none still pending can complete.
+void AbandonPendingOperations() {
+    std::vector<std::weak_ptr<AsyncOperationBase>> operations;
+    {
+        auto& pending = Pending();
+        std::lock_guard lock(pending.mutex);
+        operations.swap(pending.operations);
+        pending.compactAt = 64;
+    }
+    for (const auto& weak : operations) {
+        if (auto operation = weak.lock()) operation->AbandonWaiters();
+    }
+}
+
+const bool teardownRegistered = [] {
+    Engine::RegisterTeardownHook(AbandonPendingOperations);
+    return true;
+}();
+
+}  // namespace
+
+void AsyncOperationBase::TrackAsPending() {
+    (void)teardownRegistered;
+    if (trackedAsPending_ || done_) return;
+    trackedAsPending_ = true;
+    auto& pending = Pending();
+    std::lock_guard lock(pending.mutex);
+    auto& operations = pending.operations;
+    if (operations.size() >= pending.compactAt) {
+        std::erase_if(operations, [](const std::weak_ptr<AsyncOperationBase>& weak) {
+            auto operation = weak.lock();
+            return operation == nullptr || operation->IsDone();
+        });
+        pending.compactAt = std::max<std::size_t>(64, operations.size() * 2);
+    }
+    operations.push_back(weak_from_this());
+}
+
+void AsyncOperationBase::AbandonWaiters() noexcept {
+    if (done_) return;
+    // Moved out first: dropping a waiter may drop the last reference to this
+    // operation (held by the frame that awaited it).
+    auto keepAlive = weak_from_this().lock();
+    auto callbacks = std::move(callbacks_);
+    callbacks_.clear();
+    std::optional<TaskCompletionSource<void>> waiters = std::move(whenDone_);
+    whenDone_.reset();
+    trackedAsPending_ = false;
+}
 
 float AsyncOperationBase::PercentComplete() const {
     if (done_) return 1.0f;
@@ -20,12 +89,14 @@ void AsyncOperationBase::OnCompleted(std::function<void(AsyncOperationBase&)> ca
         return;
     }
     callbacks_.push_back(std::move(callback));
+    TrackAsPending();
 }
 
 Task<void> AsyncOperationBase::WhenDone() {
     if (!whenDone_) {
         whenDone_.emplace();
         if (done_) whenDone_->TrySetResult();
+        TrackAsPending();
     }
     return whenDone_->GetTask();
 }

@@ -55,6 +55,13 @@ public:
     void OnCompleted(std::function<void(AsyncOperationBase&)> callback);
     // Completes when the operation is done, whatever its outcome; never faults.
     [[nodiscard]] Task<void> WhenDone();
+    // The operation can no longer complete: its completion callbacks and the
+    // waiters of WhenDone are dropped (the coroutine frames awaiting it go
+    // with them). Nothing for a finished operation. The engine's teardown
+    // does this for every operation still pending, whose completion (posted
+    // to the main thread) will never run: a frame that awaits an operation
+    // it holds would otherwise keep itself alive for good.
+    void AbandonWaiters() noexcept;
 
     // ---- reference counting (the resource manager's side) -----------------
     [[nodiscard]] int ReferenceCount() const noexcept { return references_; }
@@ -69,6 +76,9 @@ protected:
     bool Finish(bool success, std::exception_ptr error);
 
 private:
+    // Remembers a pending operation that something waits for, for the teardown.
+    void TrackAsPending();
+
     std::string debugName_;
     AsyncOperationStatus status_ = AsyncOperationStatus::None;
     bool done_ = false;
@@ -77,6 +87,7 @@ private:
     std::vector<std::shared_ptr<AsyncOperationBase>> dependencies_;
     std::vector<std::function<void(AsyncOperationBase&)>> callbacks_;
     std::optional<TaskCompletionSource<void>> whenDone_;
+    bool trackedAsPending_ = false;
     int references_ = 1;
     std::function<void()> releaseAction_;
 };

@@ -51,6 +51,27 @@ protected:
     CorvaTest::LoopbackHttpServer server;
 };
 
+// Holds the only reference to the load it awaits, and `alive` while it lives.
+Task<void> AwaitHeldLoad(AsyncOperationHandle<std::shared_ptr<TextAsset>> load, std::shared_ptr<int> alive) {
+    (void)alive;
+    co_await load.WhenDone();
+}
+
+TEST_F(Assets, AFrameAwaitingALoadThatCanNoLongerCompleteGoesWithTheEngine) {
+    auto alive = std::make_shared<int>(0);
+    const std::weak_ptr<int> frame = alive;
+    {
+        // The load's completion is posted to a frame that never runs.
+        Task<void> waiting = AwaitHeldLoad(system.LoadAssetAsync<TextAsset>("a.json"), std::move(alive));
+        EXPECT_FALSE(waiting.IsCompleted());
+        auto grouped = system.LoadAssetAsync<TextAsset>("label");
+        grouped.Completed([held = grouped](AsyncOperationBase&) { (void)held; });
+    }
+    EXPECT_FALSE(frame.expired());
+    TearDown();
+    EXPECT_TRUE(frame.expired());
+}
+
 TEST_F(Assets, LoadsShareOneOperationPerLocationUntilTheLastRelease) {
     auto first = system.LoadAssetAsync<TextAsset>("a.json");
     auto second = system.LoadAssetAsync<TextAsset>("label");
