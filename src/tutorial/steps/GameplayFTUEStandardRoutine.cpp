@@ -51,7 +51,8 @@ Platform::Enumerator GameplayFTUEStandardRoutine::PrepareExecutionRoutine(const 
     if (info.DeemphasizeAllButtons) TutorialController::DeemphasizeAllButtons(TutorialMatchWindowButtons());
     co_yield PauseOrResume(info.StopMatch);
     if (info.ResetPlayer) co_yield ResetPlayer(info.PlayerPosition, info.EnableFade);
-    co_yield ShowHighlightAndBubble(info);
+    if (info.UsesHighlight()) co_yield ShowHighlight(info);
+    if (info.UsesSpeechBubble()) co_yield ShowStepOverlayMessage(info);
     if (info.ResetBall) co_yield ResetBall(info.BallPosition);
     if (Platform::Button* button = info.ActionButton()) InitializeButton(button);
 }
@@ -61,7 +62,8 @@ Platform::Enumerator GameplayFTUEStandardRoutine::ExecuteRoutine(const GameplayF
         if (Match::PlayerInputController* input = Match::PlayerInputController::Instance()) input->ClearInputBuffer();
     }
     co_yield WaitRoutine(info, &GameplayFTUEStandardRoutine::WaitForButton);
-    co_yield HideHighlightAndBubble(info);
+    if (info.UsesSpeechBubble()) co_yield TutorialController::HideOverlayRoutine();
+    if (info.UsesHighlight()) TutorialController::HideHighlight();
     if (info.ShowCheckMarkWhenCompleted) {
         co_yield TutorialController::TriggerCheckMarkRoutine(TutorialMatchCheckMark());
         co_yield TutorialController::HaltRoutine(CheckMarkSettleSeconds);

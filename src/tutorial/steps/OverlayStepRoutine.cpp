@@ -64,9 +64,10 @@ Platform::Enumerator OverlayStepRoutine::ShowHighlight(const OverlayStepInfo& in
     if (info.UseHighlightHand) highlight.HandInfo = info.HighlightHandInfo.value_or(HighlightManager::HighlightHandInfo{});
     auto shown = std::make_shared<bool>(false);
     highlight.OnComplete = [shown] { *shown = true; };
-    if (HighlightManager::Instance() == nullptr) {
+    HighlightManager* manager = HighlightManager::Instance();
+    if (manager == nullptr || manager->highlightOverlayTemplate.empty()) {
         // No highlight can show, so none would ever report completion.
-        Platform::Log::Warning("[Tutorial] No highlight manager; the step goes on without its highlight.");
+        Platform::Log::Warning("[Tutorial] No highlight can show; the step goes on without its highlight.");
         co_return;
     }
     TutorialController::ShowHighlight(std::move(highlight));
@@ -131,13 +132,10 @@ void OverlayStepRoutine::LockButtons(const OverlayStepInfo& info) {
     if (info.LockAllButtons) SetButtonsInteractable(info, false);
 }
 
-Platform::Enumerator OverlayStepRoutine::ShowHighlightAndBubble(const OverlayStepInfo& info) {
-    if (info.UsesHighlight()) co_yield ShowHighlight(info);
-    if (info.UsesSpeechBubble()) {
-        co_yield ShowOverlayMessage(info.SpeechBubbleText, info.CloseText, info.SpeechBubblePositionOffset,
-                                    info.MaxBubbleWidth, info.ArrowDirection, info.SpeechBubbleTapToSkip,
-                                    info.HighlightObject(), info.SpeechBubbleAutoSkipDelay);
-    }
+Platform::Enumerator OverlayStepRoutine::ShowStepOverlayMessage(const OverlayStepInfo& info) {
+    return ShowOverlayMessage(info.SpeechBubbleText, info.CloseText, info.SpeechBubblePositionOffset,
+                              info.MaxBubbleWidth, info.ArrowDirection, info.SpeechBubbleTapToSkip,
+                              info.HighlightObject(), info.SpeechBubbleAutoSkipDelay);
 }
 
 Platform::Enumerator OverlayStepRoutine::WaitRoutine(const OverlayStepInfo& info, ButtonWait waitForButton) {
@@ -151,11 +149,6 @@ Platform::Enumerator OverlayStepRoutine::WaitRoutine(const OverlayStepInfo& info
     } else {
         co_yield TutorialController::WaitForOverlayToHide();
     }
-}
-
-Platform::Enumerator OverlayStepRoutine::HideHighlightAndBubble(const OverlayStepInfo& info) {
-    if (info.UsesSpeechBubble()) co_yield TutorialController::HideOverlayRoutine();
-    if (info.UsesHighlight()) TutorialController::HideHighlight();
 }
 
 void OverlayStepRoutine::ReportAnalyticsTag(const OverlayStepInfo& info) {

@@ -19,7 +19,9 @@ namespace Corvalis::Tutorial {
 // menus: the highlight, the speech bubble, the waits for the action button
 // and the locking of the other buttons. Routines are run nested in the
 // step's routine, to their end; a description passed by reference belongs
-// to the step, which outlives its routine. Main thread.
+// to the step, which outlives its routine. A nested routine that ends at
+// once still costs its caller a scheduling pass, so the phases only nest
+// the routines a step uses. Main thread.
 class OverlayStepRoutine {
 public:
     // The seconds each of ShowOverlayMessage and the shuttle reset waits after it.
@@ -63,18 +65,14 @@ public:
     static void WarnOnMissingActionButton(const OverlayStepInfo& info);
     // The prepare-phase opening: the buttons locked with LockAllButtons.
     static void LockButtons(const OverlayStepInfo& info);
-    // The highlight and the bubble of the prepare phase, each when the step
-    // uses one.
-    [[nodiscard]] static Platform::Enumerator ShowHighlightAndBubble(const OverlayStepInfo& info);
+    // The bubble of the prepare phase, from the description.
+    [[nodiscard]] static Platform::Enumerator ShowStepOverlayMessage(const OverlayStepInfo& info);
     // The step's wait by the first case that applies: the action button
     // through `waitForButton` without an automatic close, the button or the
     // bubble's own close with one; without a button, DefaultHaltRoutineTimer
     // or the bubble's own close.
     using ButtonWait = Platform::Enumerator (*)(Platform::Button*);
     [[nodiscard]] static Platform::Enumerator WaitRoutine(const OverlayStepInfo& info, ButtonWait waitForButton);
-    // The execute-phase tidying: the bubble closed, then the highlight
-    // hidden, each when the step uses one.
-    [[nodiscard]] static Platform::Enumerator HideHighlightAndBubble(const OverlayStepInfo& info);
     // Reports AnalyticsTag as a tutorial funnel step; nothing when it is empty.
     static void ReportAnalyticsTag(const OverlayStepInfo& info);
 };
