@@ -19,9 +19,14 @@ UI::TutorialMatchWindow* OpenTutorialMatchWindow() {
     return UI::Window::GetOpenInstance<UI::TutorialMatchWindow>();
 }
 
+// The window's check mark: its tick component, or the check mark on that
+// component's node; null without either (the wait goes on without a mark).
 Platform::Handle<StepCompletedTick> TutorialMatchCheckMark() {
     UI::TutorialMatchWindow* window = OpenTutorialMatchWindow();
-    return window != nullptr ? dynamic_cast<StepCompletedTick*>(window->StepCompletedTick()) : nullptr;
+    Platform::Component* component = window != nullptr ? window->StepCompletedTick() : nullptr;
+    if (component == nullptr) return nullptr;
+    if (auto* tick = dynamic_cast<StepCompletedTick*>(component)) return tick;
+    return component->GetGameObject()->GetComponent<StepCompletedTick>();
 }
 
 Platform::Enumerator PauseOrResume(bool pause) {

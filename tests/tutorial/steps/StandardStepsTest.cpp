@@ -96,11 +96,12 @@ protected:
         Frames(2);
         auto* window = Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>();
         ASSERT_NE(window, nullptr);
-        Platform::GameObject* tickNode = Platform::Prefab::CreateChild(*window->GetGameObject(), "Tick");
+        // The window's tick node holds its picture; the check mark beside it.
+        ASSERT_NE(window->StepCompletedTick(), nullptr);
+        Platform::GameObject* tickNode = window->StepCompletedTick()->GetGameObject();
         tickNode->AddComponent<Platform::Animator>();
         tick = tickNode->AddComponent<T::StepCompletedTick>();
         tickNode->SetActive(false);
-        window->stepCompletedTick = tick;
         Watch([] { return M::MatchManager::Instance()->IsPlaying; }, "match running", "match paused");
         Watch([] { return T::HighlightManager::Instance()->IsHighlightActive(); }, "highlight shown",
               "highlight hidden");
@@ -461,6 +462,24 @@ TEST_F(StandardSteps, AnUnknownTagRunsTheStepWithoutAButton) {
                               "without an action button."));
     ASSERT_EQ(ostrel.SentEvents().size(), 1u);
     EXPECT_EQ(ostrel.SentEvents()[0].type, "tutorial_funnel");
+}
+
+// A wait no event can end any more ends instead of holding the tutorial: the
+// action button destroyed during the wait, a highlight that cannot show.
+TEST_F(StandardSteps, StepsDoNotHangOnAGoneButtonOrAHighlightThatCannotShow) {
+    CorvaTest::LogCapture logs;
+    auto pressed = MenuStep([](auto& i) { i.actionButtonTag = "ServeButton"; });
+    EXPECT_EQ(Run(*pressed,
+                  [&](int n) {
+                      if (n == 30) Platform::Object::Destroy(action->GetGameObject());
+                  }),
+              31);
+    EXPECT_EQ(logs.Count(Platform::LogLevel::Warning), 1u);
+
+    T::HighlightManager::Instance()->highlightOverlayTemplate.clear();
+    auto highlighted = MenuStep([](auto& i) { i.UseHighlight = true; });
+    EXPECT_GT(Run(*highlighted), 0);
+    EXPECT_EQ(logs.Count(Platform::LogLevel::Warning), 2u);
 }
 
 // The authored form: every field by its name, the defaults where absent.
