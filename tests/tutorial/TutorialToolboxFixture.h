@@ -25,13 +25,6 @@ using Corvalis::UI::Window;
 // Runs routines as a step would, on a node of its own.
 class RoutineHost final : public Platform::Component {};
 
-// The frames a routine took: counted from the frame after its start (a
-// routine started between frames first runs in the next one).
-struct Timed {
-    Platform::Coroutine routine;
-    int frames = 0;
-};
-
 // The tutorial game with the windows the tutorial's toolbox opens (the fade,
 // the overlay, the match-side windows) and a host node running routines.
 class Toolbox : public TutorialGame {

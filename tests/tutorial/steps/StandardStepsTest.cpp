@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -39,13 +40,13 @@ namespace TutorialTest {
 namespace {
 
 using Controller = T::TutorialController;
-using Orvex::Tornel::Physics::ZRFloat;
 
 class ActionButton final : public Orvex::UI::OnClickButton {};
 
 std::string Point(const Orvex::Tornel::Physics::FixedVector2& position) {
-    return "(" + std::to_string(position.X().ToFloat()).substr(0, 4) + ", " +
-           std::to_string(position.Y().ToFloat()).substr(0, 4) + ")";
+    char text[64];
+    std::snprintf(text, sizeof text, "(%.1f, %.1f)", position.X().ToFloat(), position.Y().ToFloat());
+    return text;
 }
 
 // What a step does, as a list of "<frame>: <what>" lines. The game view's
@@ -266,7 +267,7 @@ TEST_F(StandardSteps, ATypicalStepRunsInItsOrderFrameByFrame) {
         "26: view refreshed",  // 0.5 s after the reset
         "26: highlight shown",  // completes at once without a transition
         "28: bubble open",  // the overlay's window replaced the top of its layer
-        "53: ball shown at (-2.5, 3.00)",  // 0.5 s after the bubble
+        "53: ball shown at (-2.5, 3.0)",  // 0.5 s after the bubble
         "53: view refreshed",
         "53: match running",  // resumed at the end of the frame...
         "54: match paused",  // ...for one frame of play
