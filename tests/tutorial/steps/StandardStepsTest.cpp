@@ -107,8 +107,11 @@ protected:
         Watch([] { return T::HighlightManager::Instance()->IsHighlightActive(); }, "highlight shown",
               "highlight hidden");
         Watch([] { return Controller::IsOverlayOpen(); }, "bubble open", "bubble closed");
-        Watch([this] { return actionHighlight->ActiveSelf(); }, "button highlighted", "button highlight off");
-        Watch([this] { return action->IsEnabled() && action->Interactable(); }, "button usable", "button unusable");
+        // The action button's node may be destroyed by a test: read through handles.
+        Watch([this] { return actionHighlight.Get() != nullptr && actionHighlight->ActiveSelf(); },
+              "button highlighted", "button highlight off");
+        Watch([this] { return action.Get() != nullptr && action->IsEnabled() && action->Interactable(); },
+              "button usable", "button unusable");
         Watch([this] { return home->Interactable(); }, "home button unlocked", "home button locked");
         Watch([this] { return tick->GetGameObject()->ActiveSelf(); }, "check mark shown", "check mark gone");
         Watch([this] { return Stepped(); }, "simulation stepping", "simulation still");
@@ -127,10 +130,10 @@ protected:
         serve->SetTag("ServeButton");
         Platform::GameObject* look = Platform::Prefab::CreateChild(*serve, "Look");
         look->AddComponent<Platform::CanvasRenderer>();
-        actionHighlight = Platform::Prefab::CreateChild(*serve, "Glow");
-        actionHighlight->SetActive(false);
-        auto* highlighter = serve->AddComponent<Orvex::UI::Highlighter>();
-        highlighter->highlightElements.push_back(actionHighlight);
+        Platform::GameObject* glow = Platform::Prefab::CreateChild(*serve, "Glow");
+        glow->SetActive(false);
+        actionHighlight = glow;
+        serve->AddComponent<Orvex::UI::Highlighter>()->highlightElements.push_back(glow);
         action = serve->AddComponent<ActionButton>();
         action->SetEnabled(false);
         other = Platform::Prefab::CreateChild(*controls, "Other")->AddComponent<ActionButton>();
@@ -204,8 +207,8 @@ protected:
     std::int32_t lastKeyFrame = 0;
     std::size_t reported = 0;
     Platform::GameObject* controls = nullptr;
-    Platform::GameObject* actionHighlight = nullptr;
-    ActionButton* action = nullptr;
+    Platform::Handle<Platform::GameObject> actionHighlight;
+    Platform::Handle<ActionButton> action;
     ActionButton* other = nullptr;
     Platform::Button* locked = nullptr;
     ActionButton* home = nullptr;
