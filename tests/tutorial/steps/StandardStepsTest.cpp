@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "TutorialToolboxFixture.h"
+#include "match/driver/PlayerInputController.h"
 #include "match/hud/Overlay.h"
+#include "match/hud/ShotButtons.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -466,6 +468,23 @@ TEST_F(StandardSteps, AnUnknownTagRunsTheStepWithoutAButton) {
                               "without an action button."));
     ASSERT_EQ(ostrel.SentEvents().size(), 1u);
     EXPECT_EQ(ostrel.SentEvents()[0].type, "tutorial_funnel");
+}
+
+// Buffered presses of the on-screen controls are dropped when asked, kept
+// otherwise (the match stands still: nothing else uses them up).
+TEST_F(StandardSteps, ClearInputBufferDropsTheBufferedPresses) {
+    M::PlayerInputController* input = M::PlayerInputController::Instance();
+    ASSERT_NE(input, nullptr);
+    auto* jump = Platform::Prefab::CreateChild(*controls, "Jump")->AddComponent<M::JumpActionButton>();
+    for (const bool clear : {false, true}) {
+        SCOPED_TRACE(clear ? "cleared" : "kept");
+        input->ClearInputBuffer();
+        input->BufferInput(*jump);
+        ASSERT_EQ(input->BufferedCount(), 1u);
+        auto step = GameplayStep([clear](auto& i) { i.ClearInputBuffer = clear; });
+        EXPECT_EQ(Run(*step), 26);
+        EXPECT_EQ(input->BufferedCount(), clear ? 0u : 1u);
+    }
 }
 
 // A wait no event can end any more ends instead of holding the tutorial: the
