@@ -1,5 +1,6 @@
 #include "tutorial/TutorialConditions.h"
 #include "tutorial/TutorialContentRegistry.h"
+#include "tutorial/special/SpecialSteps.h"
 #include "tutorial/steps/StandardSteps.h"
 
 namespace Corvalis::Tutorial {
@@ -9,6 +10,7 @@ namespace Corvalis::Tutorial {
 void RegisterGameTutorialClasses(TutorialContentRegistry& registry) {
     RegisterTutorialConditions(registry);
     RegisterStandardStepClasses(registry);
+    RegisterSpecialStepClasses(registry);
 }
 
 }  // namespace Corvalis::Tutorial

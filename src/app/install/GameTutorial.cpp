@@ -1,9 +1,11 @@
 #include "app/install/GameTutorial.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialSequences.h"
+#include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "windows/core/WindowSeams.h"
 
 namespace Corvalis::Install {
@@ -19,6 +21,11 @@ Tutorial::TutorialManager& InstallGameTutorial() {
         Platform::Log::Warning("[GameInstaller] The content has no tutorial sequences: no tutorial starts.");
     }
     UI::ITutorialRunningId::Install(manager);
+    // The triggers live beside the manager, kept across scene loads with it.
+    Platform::GameObject* node = manager->GetGameObject();
+    if (node->GetComponent<Tutorial::TutorialMatchEventsListener>() == nullptr) {
+        node->AddComponent<Tutorial::TutorialMatchEventsListener>();
+    }
     return *manager;
 }
 

@@ -9,7 +9,8 @@ namespace Corvalis::Install {
 // The game's tutorial manager (the persistent singleton, found or made) with
 // the bundled tutorial sequences (the resource TutorialSequences; none when
 // the content has none or it does not load, which is logged), installed as
-// the back button's running-tutorial id. Main thread.
+// the back button's running-tutorial id, and its triggers (the match-events
+// listener) on the manager's node. Main thread.
 Tutorial::TutorialManager& InstallGameTutorial();
 
 }  // namespace Corvalis::Install

@@ -125,7 +125,9 @@
 #include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/MenuWindowTemplates.h"
+#include "app/install/GameTutorial.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "app/install/GameDevTools.h"
 #include "devtools/menu/DebugMenuConsole.h"
 #include "devtools/options/DebugMenuProperties.h"
@@ -776,7 +778,8 @@ TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
 
 // The start-up's and the main menu's tutorial starter is the tutorial
 // manager with the bundled sequences (none authored: it starts nothing),
-// and the back button asks it for the running tutorial.
+// and the back button asks it for the running tutorial. Its triggers live
+// on its node, once.
 TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSequences) {
     Platform::Resources::AddDataFolder(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources");
     Install();
@@ -790,6 +793,8 @@ TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSe
     EXPECT_TRUE(manager->Tutorials().empty());
     EXPECT_FALSE(starter.TryStartTutorial());
     EXPECT_FALSE(manager->IsAnyTutorialPlaying());
+    (void)Corvalis::Install::InstallGameTutorial();
+    EXPECT_EQ(manager->GetGameObject()->GetComponents<Corvalis::Tutorial::TutorialMatchEventsListener>().size(), 1u);
 }
 
 TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersServices) {

@@ -10,9 +10,11 @@
 #include "characters/CharacterServices.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/ui/CharacterSlot.h"
+#include "characters/ui/CharactersWindow.h"
 #include "characters/ui/CharactersScrollAdapter.h"
 #include "characters/ui/InfoCards.h"
 #include "characters/ui/InfoPanels.h"
+#include "characters/view/CharacterView.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
@@ -286,5 +288,60 @@ protected:
     RecordSettings record;
     CorvaTest::FakePresentation presentation;
 };
+
+inline constexpr const char* WindowSlotKey = "WindowSlotTemplate";
+
+inline GameObject* Child(GameObject& parent, const std::string& name) {
+    return Platform::Prefab::CreateChild(parent, name);
+}
+
+// The characters window's scene: the providers, both cards, the tab panel
+// with its six tab buttons and the grid (its slots from the template
+// WindowSlotKey, which the test registers), the six tab cards, the blocker
+// and the info panels.
+inline void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
+    window.backButton = Child(root, "Back")->AddComponent<Platform::Button>();
+    GameObject* avatarNode = Child(root, "Avatar");
+    auto* provider = avatarNode->AddComponent<C::LocalPlayerAvatarProvider>();
+    avatarNode->AddComponent<C::CharacterView>()->avatarProvider = provider;  // no model loader: nothing drawn
+    window.localAvatarProvider = provider;
+    window.selectedItemInfoPanel = Child(root, "ItemInfo")->AddComponent<FakeItemInfoPanel>();
+    window.abilityInfoPanel = Child(root, "AbilityInfo")->AddComponent<FakeAbilityInfoPanel>();
+    window.inputBlocker = Child(root, "Blocker")->AddComponent<Platform::RaycastTarget>();
+
+    GameObject* characterCardNode = Child(root, "CharacterCard");
+    auto* characterCard = characterCardNode->AddComponent<UI::CharacterInfoCardController>();
+    BuildButtons(*characterCardNode, characterCard->buttons);
+    characterCard->upgradeAnimator = characterCardNode->AddComponent<Platform::Animator>();
+    characterCard->cardAvatarProvider =
+        Child(*characterCardNode, "CardAvatar")->AddComponent<C::LocalPlayerAvatarProvider>();
+    characterCard->closeButton = Child(*characterCardNode, "Close")->AddComponent<Platform::Button>();
+    window.characterInfoCardController = characterCard;
+
+    GameObject* equipmentCardNode = Child(root, "EquipmentCard");
+    auto* equipmentCard = equipmentCardNode->AddComponent<UI::EquipmentInfoCardController>();
+    BuildButtons(*equipmentCardNode, equipmentCard->buttons);
+    equipmentCard->upgradeAnimator = equipmentCardNode->AddComponent<Platform::Animator>();
+    equipmentCard->closeButton = Child(*equipmentCardNode, "Close")->AddComponent<Platform::Button>();
+    window.equipmentInfoCardController = equipmentCard;
+
+    GameObject* panelNode = Child(root, "TabPanel");
+    auto* panel = panelNode->AddComponent<UI::CharactersWindowTabSelectionPanel>();
+    panel->animator = panelNode->AddComponent<Platform::Animator>();
+    using C::TabID;
+    for (TabID tab :
+         {TabID::Characters, TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame}) {
+        auto* button = Child(*panelNode, "Tab" + C::ToName(tab))->AddComponent<Platform::Button>();
+        panel->tabTransitionInfo.push_back({button, tab});
+        window.avatarSlots.push_back(BuildSlot(*Child(root, "TabCard" + C::ToName(tab))));
+    }
+    GameObject* gridNode = Child(*panelNode, "Grid");
+    gridNode->AddComponent<Platform::RectTransform>()->sizeDelta = {400, 800};
+    auto* grid = gridNode->AddComponent<UI::CharactersScrollAdapter>();
+    grid->parameters.itemPrefab = Platform::Prefab::LoadTemplate(WindowSlotKey);
+    grid->parameters.snapToItems = false;
+    panel->charactersScrollAdapter = grid;
+    window.selectionPanel = panel;
+}
 
 }  // namespace CharactersUiTest

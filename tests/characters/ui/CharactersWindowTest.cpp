@@ -18,59 +18,6 @@ enum class Layer { Window = 0, Popup = 1 };
 enum class Group { Menus = 0 };
 using Harness = CorvaTest::UIHarness<Layer, Group>;
 
-constexpr const char* WindowSlotKey = "WindowSlotTemplate";
-
-GameObject* Child(GameObject& parent, const std::string& name) {
-    return Platform::Prefab::CreateChild(parent, name);
-}
-
-// The characters window's scene: the providers, both cards, the tab panel
-// with its six tab buttons and the grid, the six tab cards, the blocker and
-// the info panels.
-void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
-    window.backButton = Child(root, "Back")->AddComponent<Platform::Button>();
-    GameObject* avatarNode = Child(root, "Avatar");
-    auto* provider = avatarNode->AddComponent<C::LocalPlayerAvatarProvider>();
-    avatarNode->AddComponent<C::CharacterView>()->avatarProvider = provider;  // no model loader: nothing drawn
-    window.localAvatarProvider = provider;
-    window.selectedItemInfoPanel = Child(root, "ItemInfo")->AddComponent<FakeItemInfoPanel>();
-    window.abilityInfoPanel = Child(root, "AbilityInfo")->AddComponent<FakeAbilityInfoPanel>();
-    window.inputBlocker = Child(root, "Blocker")->AddComponent<Platform::RaycastTarget>();
-
-    GameObject* characterCardNode = Child(root, "CharacterCard");
-    auto* characterCard = characterCardNode->AddComponent<UI::CharacterInfoCardController>();
-    BuildButtons(*characterCardNode, characterCard->buttons);
-    characterCard->upgradeAnimator = characterCardNode->AddComponent<Platform::Animator>();
-    characterCard->cardAvatarProvider =
-        Child(*characterCardNode, "CardAvatar")->AddComponent<C::LocalPlayerAvatarProvider>();
-    characterCard->closeButton = Child(*characterCardNode, "Close")->AddComponent<Platform::Button>();
-    window.characterInfoCardController = characterCard;
-
-    GameObject* equipmentCardNode = Child(root, "EquipmentCard");
-    auto* equipmentCard = equipmentCardNode->AddComponent<UI::EquipmentInfoCardController>();
-    BuildButtons(*equipmentCardNode, equipmentCard->buttons);
-    equipmentCard->upgradeAnimator = equipmentCardNode->AddComponent<Platform::Animator>();
-    equipmentCard->closeButton = Child(*equipmentCardNode, "Close")->AddComponent<Platform::Button>();
-    window.equipmentInfoCardController = equipmentCard;
-
-    GameObject* panelNode = Child(root, "TabPanel");
-    auto* panel = panelNode->AddComponent<UI::CharactersWindowTabSelectionPanel>();
-    panel->animator = panelNode->AddComponent<Platform::Animator>();
-    for (TabID tab :
-         {TabID::Characters, TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame}) {
-        auto* button = Child(*panelNode, "Tab" + C::ToName(tab))->AddComponent<Platform::Button>();
-        panel->tabTransitionInfo.push_back({button, tab});
-        window.avatarSlots.push_back(BuildSlot(*Child(root, "TabCard" + C::ToName(tab))));
-    }
-    GameObject* gridNode = Child(*panelNode, "Grid");
-    gridNode->AddComponent<Platform::RectTransform>()->sizeDelta = {400, 800};
-    auto* grid = gridNode->AddComponent<UI::CharactersScrollAdapter>();
-    grid->parameters.itemPrefab = Platform::Prefab::LoadTemplate(WindowSlotKey);
-    grid->parameters.snapToItems = false;
-    panel->charactersScrollAdapter = grid;
-    window.selectionPanel = panel;
-}
-
 class CharactersWindowTest : public BundledScreensTest {
 protected:
     void SetUp() override {
