@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
+#include "windows/core/WindowTemplateParts.h"
+#include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/match/MatchWindows.h"
 
@@ -125,6 +128,16 @@ protected:
             fade->image = root.AddComponent<Platform::Image>();
         });
         Corvalis::UI::MatchWindowTemplates::Register();
+        // The tutorial match window with the match's action buttons in it.
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            Corvalis::UI::MatchWindowTemplates::TutorialMatchId, [](Platform::GameObject& root) {
+                Corvalis::UI::WindowTemplateParts::AddWindow<Corvalis::UI::TutorialMatchWindow>(root);
+                for (const char* name : {"JumpButton", "SmashButton"}) {
+                    Platform::GameObject* node = Platform::GameObject::Create(name);
+                    node->SetParent(&root);
+                    node->AddComponent<Orvex::UI::OnClickButton>();
+                }
+            });
         M::MatchScene::Register();
         M::GameScene::Register();
         Platform::Engine::RegisterScene(TutorialScene, &M::MatchScene::Build);
@@ -199,7 +212,7 @@ protected:
     CorvaTest::AppCallLog calls;
     CorvaTest::FakeMatchFlowSeams flow{calls};
     Platform::DiContainer container;
-    Orvex::StatesManager::ZQStatesManagerSetup setup;
+    Orvex::StatesManager::ZQStatesContainerManagerSetup setup{container};
     Orvex::StatesManager::ZQStatesContainerInstantiator instantiator{container};
     ZQStatesManager* states = nullptr;
     std::unique_ptr<FlowStates> flowStates;
@@ -212,10 +225,19 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
     step.info = Positions({-3, 0}, {-2, 4});
     Platform::Coroutine run = Start(step.ExecuteRoutine());
     std::int64_t playingFrame = -1;
+    // The state of the frame in which the lesson was set (the match plays on).
+    std::optional<GameState> lesson;
     for (int frame = 0; frame < 800 && !run.IsDone(); ++frame) {
         Frames(1);
-        const M::MatchManager* playing = M::MatchManager::Instance();
+        M::MatchManager* playing = M::MatchManager::Instance();
         if (playingFrame < 0 && playing != nullptr && playing->IsPlaying) playingFrame = Platform::Time::FrameCount();
+        driver = playing;
+        if (!lesson && playing != nullptr && playing->StateManager() != nullptr &&
+            State().PlayerTwo.IsActionInputLocked) {
+            lesson = State();
+            // The wait tests once per frame: the lesson is set by the next one.
+            EXPECT_LE(Platform::Time::FrameCount() - playingFrame, 1);
+        }
     }
     ASSERT_TRUE(run.IsDone());
     ASSERT_GE(playingFrame, 0);
@@ -232,7 +254,12 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
     const M::MatchInfo& request = game->CurrentMatchInfo();
     EXPECT_EQ(request.GameMode, M::GameMode::Tutorial());
     EXPECT_FALSE(request.IsRematch);
-    EXPECT_EQ(request.CorvaTierCardData == nullptr, Corvalis::UI::CorvaTierCardDataLoader::GetTutorialTier() == nullptr);
+    const auto tutorialTier = Corvalis::UI::CorvaTierCardDataLoader::GetTutorialTier();
+    ASSERT_EQ(request.CorvaTierCardData == nullptr, tutorialTier == nullptr);
+    if (tutorialTier != nullptr && tutorialTier->TierInfoEntity != nullptr) {
+        ASSERT_NE(request.CorvaTierCardData->TierInfoEntity, nullptr);
+        EXPECT_EQ(request.CorvaTierCardData->TierInfoEntity->Id(), tutorialTier->TierInfoEntity->Id());
+    }
     driver = M::MatchManager::Instance();
     EXPECT_TRUE(driver->IsTutorial());
     EXPECT_TRUE(driver->IsPlaying);
@@ -245,48 +272,48 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
 
     // The lesson's scene: the bot locked off the court, the player and the
     // shuttle in place, the buttons and the score board hidden.
-    EXPECT_TRUE(State().PlayerTwo.IsActionInputLocked);
-    EXPECT_TRUE(IsAt(State().PlayerTwo.Position, 999, 999));
-    EXPECT_TRUE(IsAt(State().PlayerOne.Position, -3, 0));
-    EXPECT_TRUE(IsAt(State().BallState.Position, -2, 4));
-    EXPECT_EQ(State().BallState.LastPlayerIdToTouch, -1);
+    ASSERT_TRUE(lesson.has_value());
+    EXPECT_TRUE(IsAt(lesson->PlayerTwo.Position, 999, 999));
+    EXPECT_TRUE(IsAt(lesson->PlayerOne.Position, -3, 0));
+    EXPECT_TRUE(IsAt(lesson->BallState.Position, -2, 4));
+    EXPECT_EQ(lesson->BallState.LastPlayerIdToTouch, -1);
+    EXPECT_TRUE(driver->IsPlaying) << "the match keeps playing after the step";
     auto* window = Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>();
     ASSERT_NE(window, nullptr);
     const auto buttons = window->GetGameObject()->GetComponentsInChildren<Orvex::UI::BindActionToButton>(true);
-    EXPECT_FALSE(buttons.empty());
+    EXPECT_EQ(buttons.size(), 2u);
     for (const Orvex::UI::BindActionToButton* button : buttons) {
-        EXPECT_FALSE(button->GetGameObject()->ActiveSelf());
+        EXPECT_FALSE(button->IsEnabled());
     }
     const auto* background = Window::GetOpenInstance<Corvalis::UI::MatchBackgroundWindow>();
     ASSERT_NE(background, nullptr);
-    if (background->Scoreboard.Get() != nullptr) EXPECT_FALSE(background->Scoreboard->ActiveSelf());
+    ASSERT_NE(background->Scoreboard.Get(), nullptr);
+    EXPECT_FALSE(background->Scoreboard->ActiveSelf());
 }
 
 TEST_F(TutorialMatch, TheLastStepReportsCompletionAndTheFirstMatchLeavesTheTutorialMatchFirst) {
     EnterTutorialMatch();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run == 0 ? "first run" : "replayed");
-        next.entered = false;
         T::ControlsFTUEFinishStep finish;
         const std::int64_t started = Platform::Time::FrameCount();
-        Platform::Coroutine routine = Start(finish.ExecuteRoutine());
-        const int frames = FramesUntilDone(routine);
-        // Reported at once (the attribution manager keeps the once-only
-        // flag); the match request 0.5 s later.
+        const int frames = FramesUntilDone(Start(finish.ExecuteRoutine()));
+        // Reported each run, at once (the attribution manager keeps the
+        // once-only flag); the match requested 0.5 s later, every run.
         ASSERT_EQ(reporter.frames.size(), static_cast<std::size_t>(run + 1));
         EXPECT_LE(reporter.frames.back() - started, 1);
         EXPECT_GE(frames, 25);
         EXPECT_LE(frames, 27);
         EXPECT_EQ(flowStates->Count(M::MatchFlowState::Matchmaking), run + 1);
         EXPECT_EQ(game->CurrentMatchInfo().GameMode, M::GameMode::NormalMode());
+        EXPECT_FALSE(game->CurrentMatchInfo().IsRematch);
+        if (run > 0) break;
         ASSERT_TRUE(FramesUntil([&] { return next.entered; }, 400));
-        if (run == 0) {
-            // The exit ran to its end before the next state's entry.
-            EXPECT_FALSE(next.sceneLoadedAtEntry);
-            EXPECT_FALSE(next.tutorialWindowOpenAtEntry);
-            EXPECT_FALSE(Window::MatchBackground()->IsOpen());
-            EXPECT_EQ(M::MatchManager::Instance(), nullptr);
-        }
+        // The exit ran to its end before the next state's entry.
+        EXPECT_FALSE(next.sceneLoadedAtEntry);
+        EXPECT_FALSE(next.tutorialWindowOpenAtEntry);
+        EXPECT_FALSE(Window::MatchBackground()->IsOpen());
+        EXPECT_EQ(M::MatchManager::Instance(), nullptr);
     }
 }
 
@@ -303,7 +330,7 @@ TEST_F(TutorialMatch, EnteringWithTheSceneLoadedRunsEveryStepWithoutASecondCopy)
     EXPECT_FALSE(Window::LoadingWindow()->IsOpen());
 }
 
-// The exit routine's two guards, from the playing tutorial match.
+// The exit routine's two guards, each case on a loaded tutorial match scene.
 TEST_F(TutorialMatch, TheExitRoutineHidesOnlyAnOpenLoadingWindowAndUnloadsOnlyALoadedScene) {
     struct Case {
         const char* name;
@@ -313,7 +340,9 @@ TEST_F(TutorialMatch, TheExitRoutineHidesOnlyAnOpenLoadingWindowAndUnloadsOnlyAL
     for (const Case& c : {Case{"loading open", true, false}, Case{"loading closed", false, false},
                           Case{"scene unloaded elsewhere", false, true}}) {
         SCOPED_TRACE(c.name);
-        if (!SceneLoaded()) EnterTutorialMatch();
+        GetEngine().LoadScene(TutorialScene, Platform::LoadSceneMode::Additive);
+        Frames(2);
+        ASSERT_TRUE(SceneLoaded());
         if (c.loadingOpen) ASSERT_TRUE(ui.Settle(Corvalis::UI::LoadingWindow::ShowAsync()));
         if (c.unloadedElsewhere) {
             GetEngine().UnloadScene(TutorialScene);
