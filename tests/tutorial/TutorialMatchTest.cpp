@@ -174,7 +174,7 @@ protected:
     }
     [[nodiscard]] static int LoadedCopies(const std::string& name) {
         int copies = 0;
-        for (Platform::Scene* scene : SceneLoader::GetLoadedScenes()) copies += Orvex::Core::SceneReference(name).Equals(scene) ? 1 : 0;
+        for (Platform::Scene* scene : SceneLoader::GetLoadedScenes()) copies += scene->Name() == name ? 1 : 0;
         return copies;
     }
     [[nodiscard]] bool InTutorialMatch() const {
