@@ -34,9 +34,10 @@ namespace Corvalis::States {
 // close; the loading window is hidden when it is open; the scene is unloaded
 // when it is still loaded.
 //
-// A failure of either routine (no driver in the scene, no window entry, an
-// unknown scene) fails the state's task. Main thread; the routines run on
-// the shared routine runner, one step per frame.
+// A failure of either routine fails the state's task: on entry, no match
+// driver once the scene is loaded (an unknown scene is logged by the engine
+// and brings none); on exit, a missing window entry. Main thread; the
+// routines run on the shared routine runner, one step per frame.
 class TutorialMatchState final : public Orvex::StatesManager::ZQState {
 public:
     static constexpr const char* NoDriverMessage = "The tutorial match scene holds no match driver.";
