@@ -374,7 +374,7 @@ TEST_F(TutorialMatch, ASceneWithoutADriverFailsTheEntry) {
 // The serve lesson's opening on the playing tutorial match: the standard
 // routine (default description, the match left running), then the pause
 // 0.5 s after the serve is reached.
-TEST_F(TutorialMatch, TheServeStepPausesTheMatchHalfASecondIntoTheServe) {
+TEST_F(TutorialMatch, TheServeStepWaitsForAServeThenPausesHalfASecondIntoIt) {
     EnterTutorialMatch();
     T::ServeFTUEInitializeStep serve;
     serve.info = std::make_unique<T::GameplayFTUEStandardInfo>();
@@ -392,7 +392,7 @@ TEST_F(TutorialMatch, TheServeStepPausesTheMatchHalfASecondIntoTheServe) {
     EXPECT_FALSE(driver->IsPlaying);
 }
 
-TEST_F(TutorialMatch, TheServeStepWaitsForAServeWhenItsStandardRoutineEndsDuringOne) {
+TEST_F(TutorialMatch, TheServeStepWhoseStandardRoutineEndsDuringAServePausesHalfASecondLater) {
     EnterTutorialMatch();
     State().GamePhase = std::make_shared<CorvaTest::FakePhase>(Gameplay::Phases::GamePhaseKind::Serving);
     T::ServeFTUEInitializeStep serve;
