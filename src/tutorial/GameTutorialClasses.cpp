@@ -1,6 +1,7 @@
 #include "tutorial/TutorialConditions.h"
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/special/SpecialSteps.h"
+#include "tutorial/match/TutorialMatchSteps.h"
 #include "tutorial/steps/StandardSteps.h"
 
 namespace Corvalis::Tutorial {
@@ -11,6 +12,7 @@ void RegisterGameTutorialClasses(TutorialContentRegistry& registry) {
     RegisterTutorialConditions(registry);
     RegisterStandardStepClasses(registry);
     RegisterSpecialStepClasses(registry);
+    RegisterTutorialMatchStepClasses(registry);
 }
 
 }  // namespace Corvalis::Tutorial

@@ -25,21 +25,6 @@ namespace {
 using Install::ApplyLifetime;
 using Platform::DiContainer;
 
-// The tutorial's match state without tutorials (issue 65): the tutorial is
-// never started, so the state is never entered; were it entered, it would
-// go back to the main menu.
-class HeadlessTutorialMatchState final : public Orvex::StatesManager::ZQState {
-public:
-    explicit HeadlessTutorialMatchState(DiContainer& container)
-        : ZQState(container.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
-
-protected:
-    Platform::Task<void> OnStateEnter() override {
-        statesManager.TransitionTo<States::MainMenuState>();
-        return Platform::Task<void>::CompletedTask();
-    }
-};
-
 template <class... Contracts, class T>
 void BindInstance(DiContainer& container, T& instance, Install::BindingLifetime lifetime) {
     auto binding = container.Bind<Contracts...>().FromInstance(&instance);
@@ -74,16 +59,6 @@ HeadlessProcessSeams HeadlessInstallerHandOff::ProcessSeams() {
 }
 
 void HeadlessInstallerHandOff::StandInWindows() { InstallStandInWindows(); }
-
-void HeadlessInstallerHandOff::RegisterStandInState(int row,
-                                                    Orvex::StatesManager::ZQStatesManagerSetup& setup,
-                                                    bool initialState,
-                                                    Orvex::StatesManager::ZQStatesCachingMode cachingMode) {
-    if (row != Install::TutorialMatchStateRow) {
-        throw Platform::ArgumentException("No stand-in for state row " + std::to_string(row) + ".");
-    }
-    setup.RegisterState<HeadlessTutorialMatchState>(initialState, cachingMode);
-}
 
 void HeadlessInstallerHandOff::BindStandIn(const Install::GameBindingRow& row, DiContainer& container) {
     standInRows_.push_back(row.Number);

@@ -60,8 +60,6 @@ public:
     HeadlessInstallerHandOff& operator=(const HeadlessInstallerHandOff&) = delete;
 
     void StandInWindows() override;
-    void RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup, bool initialState,
-                              Orvex::StatesManager::ZQStatesCachingMode cachingMode) override;
     void BindStandIn(const Install::GameBindingRow& row, Platform::DiContainer& container) override;
     void BindSeams(Platform::DiContainer& container) override;
     [[nodiscard]] Orvex::Net::VorlinkCommPlatform NetworkPlatform() override { return Network; }

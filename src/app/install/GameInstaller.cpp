@@ -30,6 +30,7 @@
 #include "app/services/IUserPrivacyImplementation.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
+#include "app/states/TutorialMatchState.h"
 #include "app/states/AppStateSeams.h"
 #include "app/install/GameMatchWindows.h"
 #include "app/install/GameTutorial.h"
@@ -272,11 +273,10 @@ DiContainer& GameInstaller::MainContainer() {
 }
 
 void GameInstaller::RegisterStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) {
-    RegisterGameStates(setup, handOff_);
+    RegisterGameStates(setup);
 }
 
-void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
-                                       IGameInstallerHandOff& handOff) {
+void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup) {
     using namespace States;
     using Connecting = ConnectingState;
     using Initial = GameInitialState<Connecting>;
@@ -298,7 +298,7 @@ void GameInstaller::RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetu
     setup.RegisterState<MatchResultState>(false, Keep);
     setup.RegisterState<TierSelectorState>(false, Keep);
     setup.RegisterState<MatchReplayState>(false, Keep);
-    handOff.RegisterStandInState(TutorialMatchStateRow, setup, false, Keep);
+    setup.RegisterState<TutorialMatchState>(false, Keep);
     // The unload state's way back.
     MatchUnloadState::SetMainMenuState<MainMenuState>();
     // The state whose end closes the reconnect and connection-error popups.

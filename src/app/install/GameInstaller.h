@@ -74,11 +74,6 @@ inline constexpr std::array<GameBindingRow, 38> GameBindingRows = {{
 inline constexpr const char* UnregisteredWindowsWarning =
     "[GameInstaller] Windows naming no window class are not registered: ";
 
-// The registered application states that the game installer does not name
-// itself, because their subsystem has not landed: their row in the states
-// table (from 1).
-inline constexpr int TutorialMatchStateRow = 18;
-
 // The backend connection the container keeps, as the shared object it is.
 std::shared_ptr<Orvex::Net::VorlinkComm> SharedConnection(Platform::DiContainer& container);
 
@@ -105,12 +100,6 @@ public:
     // (UI::GameWindowTemplates::RegisterTemplate). Called once, before the
     // registry's entries are registered, with the registry's data loaded.
     virtual void StandInWindows() = 0;
-    // Registers the state of row `row` of the states table, which the
-    // installer cannot name (TutorialMatchStateRow), with the table's initial
-    // flag and caching.
-    virtual void RegisterStandInState(int row, Orvex::StatesManager::ZQStatesManagerSetup& setup,
-                                      bool initialState,
-                                      Orvex::StatesManager::ZQStatesCachingMode cachingMode) = 0;
     // Binds `row` of the game's bindings, whose subsystem has not landed:
     // the seams it stands for, each with the row's lifetime
     // (ApplyLifetime). Called in row order.
@@ -184,10 +173,8 @@ public:
         return MainContainer().Resolve<T>();
     }
     // The states table on `setup` (what RegisterStates does): the eighteen
-    // states in order with their initial flag and caching, the one the
-    // installer cannot name through the hand-off.
-    static void RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup,
-                                   IGameInstallerHandOff& handOff);
+    // states in order with their initial flag and caching.
+    static void RegisterGameStates(Orvex::StatesManager::ZQStatesManagerSetup& setup);
     // Null before the container is stored.
     [[nodiscard]] static Platform::DiContainer* TryMainContainer() noexcept { return mainContainer; }
     // Forgets the stored container (its application has ended: a program or

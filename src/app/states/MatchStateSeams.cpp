@@ -2,6 +2,7 @@
 
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
+#include "app/states/TutorialMatchState.h"
 #include "app/tables/Feature.h"
 #include "app/tables/KillSwitchChecker.h"
 #include "core/audio/AudioEvent.h"
@@ -150,6 +151,9 @@ void MatchFlowStates::TransitionTo(Match::MatchFlowState state) {
         case Match::MatchFlowState::MatchUnload:
             manager_.TransitionTo<MatchUnloadState>();
             break;
+        case Match::MatchFlowState::TutorialMatch:
+            manager_.TransitionTo<TutorialMatchState>();
+            break;
     }
 }
 
@@ -162,6 +166,8 @@ bool MatchFlowStates::IsActive(Match::MatchFlowState state) const {
             return dynamic_cast<MatchResultState*>(active) != nullptr;
         case Match::MatchFlowState::MatchUnload:
             return dynamic_cast<MatchUnloadState*>(active) != nullptr;
+        case Match::MatchFlowState::TutorialMatch:
+            return dynamic_cast<TutorialMatchState*>(active) != nullptr;
     }
     return false;
 }

@@ -19,8 +19,10 @@ class IMatchmakingEntry;
 // the main thread, inside a frame or between frames.
 namespace Corvalis::Match {
 
-// The three application states the match flow asks for.
-enum class MatchFlowState { Matchmaking, MatchResult, MatchUnload };
+// The application states the match flow asks for; TutorialMatch is the
+// scripted tutorial match, asked for by the tutorial's steps through the
+// flow's state machine.
+enum class MatchFlowState { Matchmaking, MatchResult, MatchUnload, TutorialMatch };
 
 // The application-state machine as the match flow drives it.
 class IMatchFlowStates {

@@ -114,4 +114,9 @@ std::shared_ptr<const CorvaTierCardData> CorvaTierCardDataLoader::GetTierCardDat
                                                PlayerProfileManager());
 }
 
+std::shared_ptr<const Match::CorvaTierCardData> CorvaTierCardDataLoader::GetTutorialTier() {
+    const auto card = GetTierCardData(0);
+    return card != nullptr ? card->ToMatchCard() : nullptr;
+}
+
 }  // namespace Corvalis::UI

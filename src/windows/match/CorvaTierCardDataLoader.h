@@ -35,6 +35,9 @@ public:
     // rows of its tier id (each absent when its table lacks the id); null
     // when there is no style at the index.
     [[nodiscard]] static std::shared_ptr<const CorvaTierCardData> GetTierCardData(std::int32_t index);
+    // The tutorial's tier: the card at index 0, as the match reads it; null
+    // without one.
+    [[nodiscard]] static std::shared_ptr<const Match::CorvaTierCardData> GetTutorialTier();
 
     // The profile manager the cards and queries read (borrowed; null: the
     // match services' one on next use).

@@ -142,17 +142,12 @@ namespace SM = Orvex::StatesManager;
 
 namespace {
 
-// The headless hand-off, recording the state rows it was asked to register.
+// The headless hand-off, recording its calls.
 class RecordingHandOff final : public IGameInstallerHandOff {
 public:
     void StandInWindows() override {
         ++standInCalls;
         inner.StandInWindows();
-    }
-    void RegisterStandInState(int row, SM::ZQStatesManagerSetup& setup, bool initialState,
-                              SM::ZQStatesCachingMode cachingMode) override {
-        stateRows.push_back(row);
-        inner.RegisterStandInState(row, setup, initialState, cachingMode);
     }
     void BindStandIn(const GameBindingRow& row, DiContainer& container) override {
         inner.BindStandIn(row, container);
@@ -165,7 +160,6 @@ public:
     }
 
     Corvalis::Headless::HeadlessInstallerHandOff inner;
-    std::vector<int> stateRows;
     int standInCalls = 0;
     bool seamsBoundBetweenRows = false;
 };
@@ -199,7 +193,7 @@ protected:
 
 TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCaching) {
     SM::ZQStatesManagerSetup setup;
-    GameInstaller::RegisterGameStates(setup, handOff);
+    GameInstaller::RegisterGameStates(setup);
     std::vector<std::string> registered;
     for (const SM::StateType& type : setup.allRegisteredTypes) {
         const bool keep =
@@ -226,9 +220,8 @@ TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCac
                               "MatchResultState keep",
                               "TierSelectorState keep",
                               "MatchReplayState keep",
-                              "HeadlessTutorialMatchState keep",
+                              "TutorialMatchState keep",
                           }));
-    EXPECT_EQ(handOff.stateRows, std::vector<int>{TutorialMatchStateRow});
 }
 
 TEST_F(GameInstallerTest, TheFirstStateEnteredIsTheInitialisingStateAndOnlyKeptStatesAreReused) {

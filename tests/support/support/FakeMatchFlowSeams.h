@@ -28,6 +28,8 @@ namespace CorvaTest {
             return "MatchResult";
         case Corvalis::Match::MatchFlowState::MatchUnload:
             return "MatchUnload";
+        case Corvalis::Match::MatchFlowState::TutorialMatch:
+            return "TutorialMatch";
     }
     return "";
 }

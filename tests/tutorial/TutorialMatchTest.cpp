@@ -1,0 +1,417 @@
+// The tutorial match state and the steps framing the in-match tutorials, on
+// the real state machine, game manager, tutorial match scene and driver, and
+// the game's window manager, on the manual clock.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "TutorialGameFixture.h"
+#include "app/install/SceneLoader.h"
+#include "app/states/MatchStateSeams.h"
+#include "app/states/TutorialMatchState.h"
+#include "app/states/startup/RoutineTask.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/flow/GameManager.h"
+#include "match/hud/Overlay.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Scene.h"
+#include "platform/engine/Time.h"
+#include "platform/routines/Coroutine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "support/FakeMatchFlowSeams.h"
+#include "support/SimulationFakes.h"
+#include "tutorial/TutorialContentRegistry.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/match/TutorialMatchSteps.h"
+#include "ui/widgets/BindActionToButton.h"
+#include "windows/core/Fade.h"
+#include "windows/core/GameWindowTemplates.h"
+#include "windows/core/LoadingWindow.h"
+#include "windows/core/Window.h"
+#include "windows/core/WindowTemplateParts.h"
+#include "windows/match/CorvaTierCardDataLoader.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MatchWindows.h"
+
+namespace TutorialTest {
+namespace {
+
+namespace S = Corvalis::States;
+using Corvalis::Install::SceneLoader;
+using Corvalis::UI::Window;
+using Orvex::StatesManager::ZQState;
+using Orvex::StatesManager::ZQStatesManager;
+using Orvex::Tornel::Physics::ZRFloat;
+
+constexpr const char* TutorialScene = "TutorialMatch";
+constexpr const char* EmptyScene = "TutorialMatchWithoutDriver";
+
+class RoutineHost final : public Platform::Component {};
+
+// The state the first normal match's matchmaking stands for: it records
+// whether the tutorial's exit had run to its end when it was entered.
+struct NextStateProbe {
+    bool entered = false;
+    bool sceneLoadedAtEntry = true;
+    bool tutorialWindowOpenAtEntry = true;
+};
+NextStateProbe* probe = nullptr;
+
+class NextState final : public ZQState {
+public:
+    explicit NextState(Platform::DiContainer& c) : ZQState(c.Resolve<ZQStatesManager>()) {}
+
+protected:
+    Platform::Task<void> OnStateEnter() override {
+        probe->entered = true;
+        probe->sceneLoadedAtEntry = SceneLoader::IsSceneLoaded(Orvex::Core::SceneReference(TutorialScene));
+        probe->tutorialWindowOpenAtEntry = Window::TutorialMatch()->IsOpen();
+        return Platform::Task<void>::CompletedTask();
+    }
+};
+
+class MenuState final : public ZQState {
+public:
+    explicit MenuState(Platform::DiContainer& c) : ZQState(c.Resolve<ZQStatesManager>()) {}
+};
+
+// The match flow's states: the tutorial match through the application's own
+// mapping, the matchmaking of the first normal match as NextState.
+class FlowStates final : public M::IMatchFlowStates {
+public:
+    explicit FlowStates(ZQStatesManager& manager) : manager_(manager), real_(manager) {}
+    void TransitionTo(M::MatchFlowState state) override {
+        requested.push_back(state);
+        if (state == M::MatchFlowState::Matchmaking) {
+            manager_.TransitionTo<NextState>();
+        } else {
+            real_.TransitionTo(state);
+        }
+    }
+    [[nodiscard]] bool IsActive(M::MatchFlowState state) const override {
+        if (state == M::MatchFlowState::Matchmaking) return dynamic_cast<NextState*>(manager_.GetActiveState());
+        return real_.IsActive(state);
+    }
+    [[nodiscard]] int Count(M::MatchFlowState state) const {
+        return static_cast<int>(std::count(requested.begin(), requested.end(), state));
+    }
+
+    std::vector<M::MatchFlowState> requested;
+
+private:
+    ZQStatesManager& manager_;
+    S::MatchFlowStates real_;
+};
+
+class FakeCompletionReporter final : public T::ITutorialCompletionReporter {
+public:
+    void OnTutorialCompleted() override { frames.push_back(Platform::Time::FrameCount()); }
+    std::vector<std::int64_t> frames;
+};
+
+class TutorialMatch : public TutorialGame {
+protected:
+    TutorialMatch() {
+        probe = &next;
+        (void)Orvex::UI::UIType::Of<Corvalis::UI::Fade>();
+        (void)Orvex::UI::UIType::Of<M::Overlay>();
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Fade", [](Platform::GameObject& root) {
+            root.AddComponent<Platform::Canvas>();
+            root.AddComponent<Platform::CanvasGroup>();
+            auto* fade = root.AddComponent<Corvalis::UI::Fade>();
+            fade->image = root.AddComponent<Platform::Image>();
+        });
+        Corvalis::UI::MatchWindowTemplates::Register();
+        // The tutorial match window with the match's action buttons in it.
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            Corvalis::UI::MatchWindowTemplates::TutorialMatchId, [](Platform::GameObject& root) {
+                Corvalis::UI::WindowTemplateParts::AddWindow<Corvalis::UI::TutorialMatchWindow>(root);
+                for (const char* name : {"JumpButton", "SmashButton"}) {
+                    Platform::GameObject* node = Platform::GameObject::Create(name);
+                    node->SetParent(&root);
+                    node->AddComponent<Orvex::UI::OnClickButton>();
+                }
+            });
+        M::MatchScene::Register();
+        M::GameScene::Register();
+        Platform::Engine::RegisterScene(TutorialScene, &M::MatchScene::Build);
+        Platform::Engine::RegisterScene(EmptyScene, [](Platform::Scene&) {});
+        T::TutorialManager::Instance()->SetTutorialMatchScene(TutorialScene);
+        services.Bind<T::ITutorialCompletionReporter>().FromInstance(&reporter);
+        host = Platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
+        states = Platform::GameObject::Create("MainStatesManager")->AddComponent<ZQStatesManager>();
+        container.Bind<ZQStatesManager>().FromInstance(states);
+        setup.RegisterState<MenuState>(true);
+        setup.RegisterState<S::TutorialMatchState>(false, Orvex::StatesManager::ZQStatesCachingMode::KeepInstanceAfterExit);
+        setup.RegisterState<NextState>();
+        flowStates = std::make_unique<FlowStates>(*states);
+    }
+    void SetUp() override {
+        TutorialGame::SetUp();
+        Corvalis::UI::GameWindowTemplates::InstallCatalog();
+        states->Initialize(&instantiator, &setup);
+        GetEngine().LoadScene(M::GameScene::SceneName, Platform::LoadSceneMode::Additive);
+        Frames(3);
+        game = M::GameManager::Instance();
+        ASSERT_NE(game, nullptr);
+        auto gameServices = flow.Services();
+        gameServices.States = flowStates.get();
+        game->Construct(gameServices);
+    }
+    void TearDown() override {
+        probe = nullptr;
+        TutorialGame::TearDown();
+    }
+
+    [[nodiscard]] static bool SceneLoaded(const char* name = TutorialScene) {
+        return SceneLoader::IsSceneLoaded(Orvex::Core::SceneReference(name));
+    }
+    [[nodiscard]] static int LoadedCopies(const std::string& name) {
+        int copies = 0;
+        for (Platform::Scene* scene : SceneLoader::GetLoadedScenes()) copies += scene->Name() == name ? 1 : 0;
+        return copies;
+    }
+    [[nodiscard]] bool InTutorialMatch() const {
+        return dynamic_cast<S::TutorialMatchState*>(states->GetActiveState()) != nullptr;
+    }
+    Platform::Coroutine Start(Platform::Enumerator routine) { return host->StartCoroutine(std::move(routine)); }
+    // Runs until `run` ended; the frames it took (-1: not within `maxFrames`).
+    int FramesUntilDone(const Platform::Coroutine& run, int maxFrames = 800) {
+        for (int frame = 1; frame <= maxFrames; ++frame) {
+            Frames(1);
+            if (run.IsDone()) return frame;
+        }
+        return -1;
+    }
+    static std::unique_ptr<T::GameplayFTUEStandardInfo> Positions(Platform::Vector2 player, Platform::Vector2 ball) {
+        auto info = std::make_unique<T::GameplayFTUEStandardInfo>();
+        info->PlayerPosition = player;
+        info->BallPosition = ball;
+        return info;
+    }
+    // The controls tutorial's first step run to its end: the tutorial match plays.
+    void EnterTutorialMatch() {
+        T::ControlsFTUEInitializeStep step;
+        step.info = Positions({-3, 0}, {-2, 4});
+        ASSERT_GT(FramesUntilDone(Start(step.ExecuteRoutine())), 0);
+        driver = M::MatchManager::Instance();
+        ASSERT_NE(driver, nullptr);
+    }
+    [[nodiscard]] static bool IsAt(const Orvex::Tornel::Physics::FixedVector2& position, float x, float y) {
+        return position.X() == ZRFloat(x) && position.Y() == ZRFloat(y);
+    }
+
+    NextStateProbe next;
+    FakeCompletionReporter reporter;
+    CorvaTest::AppCallLog calls;
+    CorvaTest::FakeMatchFlowSeams flow{calls};
+    Platform::DiContainer container;
+    Orvex::StatesManager::ZQStatesContainerManagerSetup setup{container};
+    Orvex::StatesManager::ZQStatesContainerInstantiator instantiator{container};
+    ZQStatesManager* states = nullptr;
+    std::unique_ptr<FlowStates> flowStates;
+    M::GameManager* game = nullptr;
+    RoutineHost* host = nullptr;
+};
+
+TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLesson) {
+    T::ControlsFTUEInitializeStep step;
+    step.info = Positions({-3, 0}, {-2, 4});
+    Platform::Coroutine run = Start(step.ExecuteRoutine());
+    std::int64_t playingFrame = -1;
+    // The state of the frame in which the lesson was set (the match plays on).
+    std::optional<GameState> lesson;
+    for (int frame = 0; frame < 800 && !run.IsDone(); ++frame) {
+        Frames(1);
+        M::MatchManager* playing = M::MatchManager::Instance();
+        if (playingFrame < 0 && playing != nullptr && playing->IsPlaying) playingFrame = Platform::Time::FrameCount();
+        driver = playing;
+        if (!lesson && playing != nullptr && playing->StateManager() != nullptr &&
+            State().PlayerTwo.IsActionInputLocked) {
+            lesson = State();
+            // The wait tests once per frame: the lesson is set by the next one.
+            EXPECT_LE(Platform::Time::FrameCount() - playingFrame, 1);
+        }
+    }
+    ASSERT_TRUE(run.IsDone());
+    ASSERT_GE(playingFrame, 0);
+    // The fade-in (0.2 s) follows the start of play; the rest takes no time.
+    const std::int64_t fadeFrames = Platform::Time::FrameCount() - playingFrame;
+    EXPECT_GE(fadeFrames, 10);
+    EXPECT_LE(fadeFrames, 12);
+
+    EXPECT_EQ(flowStates->requested, std::vector<M::MatchFlowState>{M::MatchFlowState::TutorialMatch});
+    EXPECT_TRUE(InTutorialMatch());
+    EXPECT_TRUE(SceneLoaded());
+    EXPECT_FALSE(SceneLoaded(M::MatchScene::SceneName)) << "the normal match scene is not used";
+    // The tutorial match request: tutorial mode, the tutorial tier, no rematch.
+    const M::MatchInfo& request = game->CurrentMatchInfo();
+    EXPECT_EQ(request.GameMode, M::GameMode::Tutorial());
+    EXPECT_FALSE(request.IsRematch);
+    const auto tutorialTier = Corvalis::UI::CorvaTierCardDataLoader::GetTutorialTier();
+    ASSERT_EQ(request.CorvaTierCardData == nullptr, tutorialTier == nullptr);
+    if (tutorialTier != nullptr && tutorialTier->TierInfoEntity != nullptr) {
+        ASSERT_NE(request.CorvaTierCardData->TierInfoEntity, nullptr);
+        EXPECT_EQ(request.CorvaTierCardData->TierInfoEntity->Id(), tutorialTier->TierInfoEntity->Id());
+    }
+    driver = M::MatchManager::Instance();
+    EXPECT_TRUE(driver->IsTutorial());
+    EXPECT_TRUE(driver->IsPlaying);
+    // No matchmaking, no lobby.
+    EXPECT_TRUE(calls.WithPrefix("matchmaking.").empty());
+    EXPECT_TRUE(Window::TutorialMatch()->IsOpen());
+    EXPECT_TRUE(Window::MatchBackground()->IsOpen());
+    EXPECT_FALSE(Window::Match()->IsOpen());
+    EXPECT_FALSE(Window::LoadingWindow()->IsOpen());
+
+    // The lesson's scene: the bot locked off the court, the player and the
+    // shuttle in place, the buttons and the score board hidden.
+    ASSERT_TRUE(lesson.has_value());
+    EXPECT_TRUE(IsAt(lesson->PlayerTwo.Position, 999, 999));
+    EXPECT_TRUE(IsAt(lesson->PlayerOne.Position, -3, 0));
+    EXPECT_TRUE(IsAt(lesson->BallState.Position, -2, 4));
+    EXPECT_EQ(lesson->BallState.LastPlayerIdToTouch, -1);
+    EXPECT_TRUE(driver->IsPlaying) << "the match keeps playing after the step";
+    auto* window = Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>();
+    ASSERT_NE(window, nullptr);
+    const auto buttons = window->GetGameObject()->GetComponentsInChildren<Orvex::UI::BindActionToButton>(true);
+    EXPECT_EQ(buttons.size(), 2u);
+    for (const Orvex::UI::BindActionToButton* button : buttons) {
+        EXPECT_FALSE(button->IsEnabled());
+    }
+    const auto* background = Window::GetOpenInstance<Corvalis::UI::MatchBackgroundWindow>();
+    ASSERT_NE(background, nullptr);
+    ASSERT_NE(background->Scoreboard.Get(), nullptr);
+    EXPECT_FALSE(background->Scoreboard->ActiveSelf());
+}
+
+TEST_F(TutorialMatch, TheLastStepReportsCompletionAndTheFirstMatchLeavesTheTutorialMatchFirst) {
+    EnterTutorialMatch();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "first run" : "replayed");
+        T::ControlsFTUEFinishStep finish;
+        const std::int64_t started = Platform::Time::FrameCount();
+        const int frames = FramesUntilDone(Start(finish.ExecuteRoutine()));
+        // Reported each run, at once (the attribution manager keeps the
+        // once-only flag); the match requested 0.5 s later, every run.
+        ASSERT_EQ(reporter.frames.size(), static_cast<std::size_t>(run + 1));
+        EXPECT_LE(reporter.frames.back() - started, 1);
+        EXPECT_GE(frames, 25);
+        EXPECT_LE(frames, 27);
+        EXPECT_EQ(flowStates->Count(M::MatchFlowState::Matchmaking), run + 1);
+        EXPECT_EQ(game->CurrentMatchInfo().GameMode, M::GameMode::NormalMode());
+        EXPECT_FALSE(game->CurrentMatchInfo().IsRematch);
+        if (run > 0) break;
+        ASSERT_TRUE(FramesUntil([&] { return next.entered; }, 400));
+        // The exit ran to its end before the next state's entry.
+        EXPECT_FALSE(next.sceneLoadedAtEntry);
+        EXPECT_FALSE(next.tutorialWindowOpenAtEntry);
+        EXPECT_FALSE(Window::MatchBackground()->IsOpen());
+        EXPECT_EQ(M::MatchManager::Instance(), nullptr);
+    }
+}
+
+TEST_F(TutorialMatch, EnteringWithTheSceneLoadedRunsEveryStepWithoutASecondCopy) {
+    GetEngine().LoadScene(TutorialScene, Platform::LoadSceneMode::Additive);
+    Frames(2);
+    ASSERT_EQ(LoadedCopies(TutorialScene), 1);
+    EnterTutorialMatch();
+    EXPECT_EQ(LoadedCopies(TutorialScene), 1);
+    EXPECT_TRUE(InTutorialMatch());
+    EXPECT_TRUE(driver->IsPlaying);
+    EXPECT_TRUE(Window::TutorialMatch()->IsOpen());
+    EXPECT_TRUE(Window::MatchBackground()->IsOpen());
+    EXPECT_FALSE(Window::LoadingWindow()->IsOpen());
+}
+
+// The exit routine's two guards, each case on a loaded tutorial match scene.
+TEST_F(TutorialMatch, TheExitRoutineHidesOnlyAnOpenLoadingWindowAndUnloadsOnlyALoadedScene) {
+    struct Case {
+        const char* name;
+        bool loadingOpen;
+        bool unloadedElsewhere;
+    };
+    for (const Case& c : {Case{"loading open", true, false}, Case{"loading closed", false, false},
+                          Case{"scene unloaded elsewhere", false, true}}) {
+        SCOPED_TRACE(c.name);
+        GetEngine().LoadScene(TutorialScene, Platform::LoadSceneMode::Additive);
+        Frames(2);
+        ASSERT_TRUE(SceneLoaded());
+        if (c.loadingOpen) ASSERT_TRUE(ui.Settle(Corvalis::UI::LoadingWindow::ShowAsync()));
+        if (c.unloadedElsewhere) {
+            GetEngine().UnloadScene(TutorialScene);
+            Frames(2);
+            ASSERT_FALSE(SceneLoaded());
+        }
+        Platform::Task<void> exit = S::RunRoutineAsTask(S::TutorialMatchState::ExitTutorialMatchStateRoutine());
+        ASSERT_TRUE(FramesUntil([&] { return exit.IsCompleted(); }, 200));
+        EXPECT_TRUE(exit.IsCompletedSuccessfully());
+        EXPECT_FALSE(Window::LoadingWindow()->IsOpen());
+        EXPECT_FALSE(SceneLoaded());
+        EXPECT_TRUE(SceneLoaded(M::GameScene::SceneName)) << "only the tutorial scene goes";
+    }
+}
+
+TEST_F(TutorialMatch, ASceneWithoutADriverFailsTheEntry) {
+    T::TutorialManager::Instance()->SetTutorialMatchScene(EmptyScene);
+    Platform::Task<void> enter = S::RunRoutineAsTask(S::TutorialMatchState::EnterTutorialMatchStateRoutine());
+    ASSERT_TRUE(FramesUntil([&] { return enter.IsCompleted(); }, 200));
+    ASSERT_TRUE(enter.IsFaulted());
+    try {
+        enter.GetResult();
+        FAIL();
+    } catch (const Platform::InvalidOperationException& error) {
+        EXPECT_STREQ(error.what(), S::TutorialMatchState::NoDriverMessage);
+    }
+}
+
+// The serve lesson's opening on the playing tutorial match: the standard
+// routine (default description, the match left running), then the pause
+// 0.5 s after the serve is reached.
+TEST_F(TutorialMatch, TheServeStepWaitsForAServeThenPausesHalfASecondIntoIt) {
+    EnterTutorialMatch();
+    T::ServeFTUEInitializeStep serve;
+    serve.info = std::make_unique<T::GameplayFTUEStandardInfo>();
+    serve.info->StopMatch = false;
+    Platform::Coroutine run = Start(serve.ExecuteRoutine());
+    // The standard routine's default wait, 0.5 s, with the match running
+    // and no serve: the step keeps waiting, the match plays.
+    Frames(60);
+    ASSERT_FALSE(run.IsDone());
+    EXPECT_TRUE(driver->IsPlaying);
+    State().GamePhase = std::make_shared<CorvaTest::FakePhase>(Gameplay::Phases::GamePhaseKind::Serving);
+    const int frames = FramesUntilDone(run);
+    EXPECT_GE(frames, 25);
+    EXPECT_LE(frames, 27);
+    EXPECT_FALSE(driver->IsPlaying);
+}
+
+TEST_F(TutorialMatch, TheServeStepWhoseStandardRoutineEndsDuringAServePausesHalfASecondLater) {
+    EnterTutorialMatch();
+    State().GamePhase = std::make_shared<CorvaTest::FakePhase>(Gameplay::Phases::GamePhaseKind::Serving);
+    T::ServeFTUEInitializeStep serve;
+    serve.info = std::make_unique<T::GameplayFTUEStandardInfo>();
+    serve.info->StopMatch = false;
+    const int frames = FramesUntilDone(Start(serve.ExecuteRoutine()));
+    // 0.5 s of the standard routine, then 0.5 s at the serve.
+    EXPECT_GE(frames, 50);
+    EXPECT_LE(frames, 54);
+    EXPECT_FALSE(driver->IsPlaying);
+}
+
+TEST_F(TutorialMatch, TheStepClassesAreKnownToTheContent) {
+    T::TutorialContentRegistry registry;
+    T::RegisterGameTutorialClasses(registry);
+    for (const char* name : {"ControlsFTUEInitializeStep", "ControlsFTUEFinishStep", "ServeFTUEInitializeStep"}) {
+        EXPECT_TRUE(registry.HasStep(name)) << name;
+    }
+}
+
+}  // namespace
+}  // namespace TutorialTest
