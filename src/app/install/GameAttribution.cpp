@@ -80,8 +80,12 @@ void GameAttribution::ReportUaTrackerEvent(const std::optional<std::string>& adG
     event.Queue();
 }
 
+void GameAttribution::OnTutorialCompleted() {
+    if (Analytics::TornelAppsflyerManager* manager = manager_.Get()) manager->OnTutorialCompleted();
+}
+
 void BindGameAttribution(Platform::DiContainer& container) {
-    container.Bind<Promo::IPurchaseAttribution, GameAttribution>()
+    container.Bind<Promo::IPurchaseAttribution, Tutorial::ITutorialCompletionReporter, GameAttribution>()
         .FromMethod([](Platform::DiContainer& d) {
             GameAttribution::Services services;
             services.statesManager = &d.Resolve<Orvex::StatesManager::ZQStatesManager>();

@@ -7,6 +7,7 @@
 #include "analytics/attribution/TornelAppsflyerManager.h"
 #include "platform/engine/Object.h"
 #include "promo/game/PromoGameSeams.h"
+#include "tutorial/match/TutorialMatchSteps.h"
 
 namespace Platform {
 class DiContainer;
@@ -35,7 +36,9 @@ namespace Corvalis::Install {
 //
 // The container owns the one instance; destroying it destroys the manager's
 // node and uninstalls the desktop SDK. Main thread.
-class GameAttribution final : public Promo::IPurchaseAttribution, public Analytics::IUaTrackerReporter {
+class GameAttribution final : public Promo::IPurchaseAttribution,
+                              public Analytics::IUaTrackerReporter,
+                              public Tutorial::ITutorialCompletionReporter {
 public:
     struct Services {
         Orvex::StatesManager::ZQStatesManager* statesManager = nullptr;
@@ -55,6 +58,8 @@ public:
     void ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
                               const std::optional<std::string>& campaign,
                               const std::string& network) override;
+    // The controls tutorial's end: the manager's "tutorial_completed" (once).
+    void OnTutorialCompleted() override;
 
     // Null once the engine destroyed the node.
     [[nodiscard]] Analytics::TornelAppsflyerManager* Manager() const noexcept { return manager_.Get(); }

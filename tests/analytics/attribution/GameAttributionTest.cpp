@@ -124,6 +124,18 @@ TEST_F(GameAttributionTest, AnInstalledSdkIsKeptAndATestingBuildOnlyLogs) {
     EXPECT_TRUE(server.RecordedRequests().empty());
 }
 
+TEST_F(GameAttributionTest, TheControlsTutorialsEndReachesTheManagerOnce) {
+    WriteSettings("Production", "");
+    Platform::Attribution::AttributionSdk::SetCurrent(&sdk);
+    MakeAttribution();
+    auto& reporter = static_cast<Corvalis::Tutorial::ITutorialCompletionReporter&>(*attribution);
+    reporter.OnTutorialCompleted();
+    reporter.OnTutorialCompleted();
+    int sent = 0;
+    for (const auto& call : sdk.CallsNamed("SendEvent")) sent += call.arguments[0] == "tutorial_completed";
+    EXPECT_EQ(sent, 1);
+}
+
 TEST_F(GameAttributionTest, ConversionDataIsQueuedAsUaTrackerWithTheInHouseClient) {
     WriteSettings("Testing", "");
     CorvaTest::FakeOstrel ostrel;
