@@ -3,7 +3,8 @@
 # tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then with
 # ThreadSanitizer, then each fuzz target for a few seconds (CORVA_FUZZ_SECONDS,
 # 5 by default) so that regressions show. Every preset is built, so none can
-# stop building unnoticed; ccache keeps the repeated builds cheap.
+# stop building unnoticed; ccache keeps the repeated builds cheap. The
+# sanitizer build trees are removed once their tests pass.
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -11,6 +12,12 @@ cd "$(dirname "$0")/.."
 for preset in debug release asan tsan; do
   CORVA_PRESET="$preset" scripts/setup.sh
   ctest --preset "$preset"
+  # The sanitizer trees serve only this run (each is the size of several
+  # debug trees): removed once their tests pass, so a whole run needs room
+  # for one of them at a time. A failing run keeps its tree to look into.
+  case "$preset" in
+    asan | tsan) rm -rf "build/$preset" ;;
+  esac
 done
 
 scripts/fuzz.sh "${CORVA_FUZZ_SECONDS:-5}"
