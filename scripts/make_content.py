@@ -1425,6 +1425,9 @@ def language_texts(tables):
     texts = dict(TEXTS)
     assert not set(HUD_TEXTS) & set(texts)
     texts.update(HUD_TEXTS)
+    check_menu_tutorials()
+    assert not set(MENU_TUTORIAL_TEXTS) & set(texts)
+    texts.update(MENU_TUTORIAL_TEXTS)
     for message, (title, body) in NOTIFICATION_TEXTS.items():
         texts[message + "_title"] = list(title)
         texts[message + "_body"] = list(body)
@@ -1432,6 +1435,7 @@ def language_texts(tables):
     # Every key the bundled tables and assets name for a text.
     named = set(TIERS) | {"rarity_" + r.lower() for r in RARITIES} | {"stat_" + s for s in STATS}
     named |= {tag for _, _, tag, _, _ in PACK_VISUALS} | {"gacha_premium_pack"}
+    named |= tutorial_text_keys(TUTORIAL_SEQUENCES)
     for row in tables["NotificationsList"]:
         named |= {row["text"], row["androidTitle"], row["androidSummaryText"]}
     named |= {row["name"] for row in tables["NotificationsChannels"]}
@@ -1606,10 +1610,442 @@ def analytics_twins():
 # The tutorial (the resource TutorialSequences): its sequences, first the one that wins when several may
 # start, each with its id's name, its start conditions and its steps; every
 # step and condition names its class under "class" beside its fields. The
-# game's sequences are not authored yet: the tutorial starts nothing.
+# sequences of the match side and of the menus are each authored in their
+# own block below; TUTORIAL_SEQUENCES puts them in priority order.
+
+# ---- the in-match and menu tutorials ----
+# Every tag a step names is carried by a node of the window it acts on: the
+# match window's ability button, ability bar and stamina bar of the local
+# player, the match background's score board, the set-break window's timer
+# and use buttons, the match result window's pack panel and home button, the
+# main menu's first pack slot and characters button, the pack popup's start
+# and open buttons, and the characters window's tab, card and info-card
+# buttons (the card the character steps point at is marked at run time by
+# their first step).
+MENU_TAGS = {
+    "ability_button": "FTUEAbilityButton",
+    "ability_bar": "FTUEAbilityBar",
+    "stamina_bar": "FTUEStaminaBar",
+    "scoreboard": "FTUEScoreboard",
+    "set_break_timer": "FTUESetBreakTimer",
+    "snack_use": "FTUESnackUseButton",
+    "drink_use": "FTUEDrinkUseButton",
+    "result_packs": "FTUEResultPackPanel",
+    "result_home": "FTUEResultHomeButton",
+    "first_slot": "FTUEFirstPackSlot",
+    "characters_button": "FTUECharactersButton",
+    "start_unlock": "FTUEPackStartUnlockButton",
+    "open_pack": "FTUEPackOpenButton",
+    "characters_tab": "FTUECharactersTabButton",
+    "character_card": "FTUECharacterCard",
+    "upgrade_button": "FTUECharacterUpgradeButton",
+    "select_button": "FTUECharacterSelectButton",
+    "card_close": "FTUECharacterCardClose",
+    "item_info": "FTUECharacterItemInfo",
+    "ability_info": "FTUECharacterAbilityInfo",
+}
+HAND = {"PositionOffset": [40, -40], "HandEulerAngles": [0, 0, 30]}
+
+
+def cond(name, **fields):
+    return dict({"class": name}, **fields)
+
+
+def finished(tutorial_id):
+    return cond("HasFinishedFTUECondition", tutorialId=tutorial_id)
+
+
+def not_finished(tutorial_id):
+    return cond("HasNotFinishedFTUECondition", tutorialId=tutorial_id)
+
+
+def window_open(window):
+    return cond("IsWindowOpenCondition", Window=window)
+
+
+def bubble(text, tag=None, press=False, auto_skip=0, tap=False, arrow="Down", size=(260, 260), **extra):
+    """A step description: a speech bubble (and a highlight when it points at
+    a tagged node); `press`: the player must press the node's button (with a
+    pointing hand); `auto_skip`: the bubble closes by itself after that many
+    seconds, which also ends a wait for the press."""
+    info = {}
+    if text:
+        info["SpeechBubbleText"] = text
+        info["ArrowDirection"] = arrow
+        info["SpeechBubblePositionOffset"] = [0, 160]
+    if tag:
+        info["ActionButtonTag"] = MENU_TAGS[tag]
+        info["UseHighlight"] = True
+        info["HighlightSize"] = list(size)
+        info["TransitionDuration"] = 0.3
+    if press:
+        info["UseHighlightHand"] = True
+        info["HighlightHandInfo"] = HAND
+    if tap:
+        info["SpeechBubbleTapToSkip"] = True
+        info["CloseText"] = "tap_to_continue"
+    if auto_skip:
+        info["SpeechBubbleAutoSkipDelay"] = auto_skip
+    info.update(extra)
+    return info
+
+
+def menu_step(info=None, step_class="MenuOverlayFTUEStep", condition=None):
+    step = {"class": step_class}
+    if info is not None:
+        step["info"] = info
+    if condition is not None:
+        step["Condition"] = condition
+    return step
+
+
+def gameplay_step(info, step_class="GameplayFTUEStep"):
+    return {"class": step_class, "info": info}
+
+
+# The step that ends every in-match tutorial: the match runs on (the steps
+# before it leave it paused) with the shuttle shown again.
+RESUME_MATCH = gameplay_step({"StopMatch": False, "ForceShowBall": True, "DefaultHaltRoutineTimer": 0})
+
+# Every in-match tutorial starts in a running match once the player has
+# been through the tutorial match (controls and serve).
+IN_MATCH = [cond("IsMatchManagerInstanceActiveCondition"), finished("Control"), cond("IsANewUserForFTUESCondition")]
+# A menu tutorial waits until the level-up animation of the main menu has played.
+AT_MAIN_MENU = [window_open("MainMenu"), cond("HasNoPendingLevelUpAnimationCondition")]
+
+
+def menu_tutorials():
+    """The set-break, consumable, rules, skill and stamina tutorials of a
+    match, then the card-pack tutorials and the character tutorials."""
+    return [
+        # The set break: its window's entry starts it.
+        {"tutorialId": "SetBreak",
+         "TutorialConditions": [window_open("SetBreak"), finished("Control")],
+         "Steps": [menu_step(bubble("set_break_ftue_take_a_break", tap=True, auto_skip=4)),
+                   menu_step(bubble("set_break_ftue_time_left", tag="set_break_timer", tap=True, auto_skip=4,
+                                    size=(220, 120)))]},
+        # The consumables, right after the set break's tutorial (it chains)
+        # or at a later set break, for a player who never used one.
+        {"tutorialId": "Consumables",
+         "TutorialConditions": [window_open("SetBreak"), finished("SetBreak"),
+                                cond("HasNotUsedAConsumableBeforeCondition")],
+         "Steps": [menu_step(bubble("use_snack_ftue", tag="snack_use", press=True, auto_skip=5, size=(220, 110))),
+                   menu_step(bubble("use_drink_ftue", tag="drink_use", press=True, auto_skip=5, size=(220, 110)))]},
+        # The rules, the stamina bar and the skill bar, at the first change of
+        # either bar in the player's first match after the tutorial match.
+        {"tutorialId": "Rules",
+         "TutorialConditions": IN_MATCH + [cond("MatchComparisonCondition", numberOfMatches=0, mode="EqualTo")],
+         "Steps": [gameplay_step(bubble("rules_ftue_text", tag="scoreboard", tap=True, auto_skip=5, size=(420, 140))),
+                   gameplay_step(bubble("stamina_bar_ftue_text", tag="stamina_bar", tap=True, auto_skip=5,
+                                        size=(360, 80))),
+                   gameplay_step(bubble("skill_bar_ftue_text", tag="ability_bar", tap=True, auto_skip=5,
+                                        size=(360, 80))),
+                   RESUME_MATCH]},
+        # The skill, once the local player's ability bar is full and no
+        # charge has been used: the match stands still until the press.
+        {"tutorialId": "SkillActivation",
+         "TutorialConditions": IN_MATCH + [cond("IsAbilityBarFullCondition"), cond("HasNotUsedAnAbilityCondition")],
+         "Steps": [gameplay_step(bubble("skill_ftue_your_skill_ready", tag="ability_button", press=True,
+                                        StopMatch=False, size=(200, 200))),
+                   RESUME_MATCH]},
+        # From the second match on, for a player who has not learnt the skill
+        # yet: the bar is brought close to full and shown; the skill tutorial
+        # above starts when it fills.
+        {"tutorialId": "SkillActivationWithFill",
+         "TutorialConditions": IN_MATCH + [not_finished("SkillActivation"), cond("HasNotUsedAnAbilityCondition"),
+                                           cond("MatchComparisonCondition", numberOfMatches=1,
+                                                mode="MoreOrEqualThan")],
+         "Steps": [gameplay_step(bubble("skill_bar_ftue_text", tag="ability_bar", tap=True, auto_skip=4,
+                                        size=(360, 80)), step_class="FillSkillFTUEStep"),
+                   RESUME_MATCH]},
+        # Low stamina: at the first drop of the local player's bar to 30 %.
+        {"tutorialId": "Stamina",
+         "TutorialConditions": IN_MATCH + [cond("IsStaminaBelowOrEqualThresholdCondition", StaminaThreshold=0.3)],
+         "Steps": [gameplay_step(bubble("your_stamina_is_low_ftue_text", tag="stamina_bar", tap=True, auto_skip=5,
+                                        size=(360, 80))),
+                   RESUME_MATCH]},
+        # The first pack won, on the match result window: it stays until the
+        # player goes home, where the next card-pack tutorial follows.
+        {"tutorialId": "Gacha01FirstPackWon",
+         "TutorialConditions": [window_open("MatchResult"), cond("HasALockedGachaPackInFirstSlotCondition")],
+         "Steps": [menu_step(step_class="BlockAutoGoToMainMenuFTUEStep"),
+                   menu_step(bubble("gacha_ftue_first", tag="result_packs", tap=True, size=(520, 260))),
+                   menu_step(bubble(None, tag="result_home", press=True, size=(160, 160)))]},
+        # At the main menu: the locked pack of the first slot opens its popup.
+        {"tutorialId": "Gacha02StartUnlockPack",
+         "TutorialConditions": AT_MAIN_MENU + [finished("Gacha01FirstPackWon"),
+                                               cond("HasALockedGachaPackInFirstSlotCondition")],
+         "Steps": [menu_step(bubble(None, tag="first_slot", press=True, LockAllButtons=True, size=(240, 300)))]},
+        # In the popup of that locked pack: start the unlock.
+        {"tutorialId": "Gacha03PressUnlockPack",
+         "TutorialConditions": [window_open("GachaVictoryPackPopup"), finished("Gacha02StartUnlockPack"),
+                                cond("HasALockedGachaPackInFirstSlotCondition")],
+         "Steps": [menu_step(bubble("gacha_ftue_second", tag="start_unlock", press=True, LockAllButtons=True,
+                                    size=(320, 120)))]},
+        # The unlocking pack: open it now (the first packs cost nothing to break open).
+        {"tutorialId": "Gacha04PressOpenNowPack",
+         "TutorialConditions": [cond("HasUnlockingPackInGachaVictoryWindowCondition"),
+                                finished("Gacha03PressUnlockPack")],
+         "Steps": [menu_step(bubble("ftue_gacha_open_now", tag="open_pack", press=True, LockAllButtons=True,
+                                    size=(320, 120)))]},
+        # A pack ready to open in its popup.
+        {"tutorialId": "Gacha05PressOpenPack",
+         "TutorialConditions": [cond("HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition"),
+                                finished("Gacha03PressUnlockPack")],
+         "Steps": [menu_step(bubble(None, tag="open_pack", press=True, LockAllButtons=True, size=(320, 120)))]},
+        # The first pack opening reaches the funnel.
+        {"tutorialId": "Gacha06ReportOpenPack",
+         "TutorialConditions": [window_open("GachaOpenPack"), finished("Gacha01FirstPackWon")],
+         "Steps": [menu_step({"AnalyticsTag": "12_first_pack_opened", "DefaultHaltRoutineTimer": 0})]},
+        # A character can be upgraded and none ever was: from the main menu to
+        # the characters tab, the card, its upgrade and back.
+        {"tutorialId": "CharacterUpgrade",
+         "TutorialConditions": AT_MAIN_MENU + [finished("Gacha06ReportOpenPack"),
+                                               cond("HasEnoughFundsToUpgradeAnyCharacter"),
+                                               cond("HasNotDoneAnyCharacterUpgradeCondition")],
+         "Steps": [menu_step(bubble("ftue_upgrade_character_open_tab", tag="characters_button", press=True,
+                                    size=(200, 200)), condition=window_open("Characters")),
+                   menu_step(bubble(None, tag="characters_tab", press=True, size=(200, 120))),
+                   menu_step({"ActionButtonTag": MENU_TAGS["character_card"]},
+                             step_class="CharacterUpgradeFTUEInitializeStep"),
+                   menu_step(bubble("ftue_upgrade_character_upgrade_character", tag="character_card", press=True,
+                                    LockAllButtons=True, size=(240, 320))),
+                   menu_step(bubble("ftue_character_upgrade_lets_upgrade", tag="upgrade_button", press=True,
+                                    LockAllButtons=True, size=(280, 120))),
+                   menu_step(step_class="CharacterUpgradeFTUEWaitForUpgradeAnimation"),
+                   menu_step(bubble("ftue_upgrade_character_powerful", tap=True, auto_skip=4)),
+                   menu_step(bubble("ftue_upgrade_character_previous_screen", tag="card_close", press=True,
+                                    size=(140, 140))),
+                   menu_step(step_class="CharacterUpgradeFTUEFinalizeStep")]},
+        # A second character can be equipped: from the main menu to its card,
+        # what it brings, and its selection.
+        {"tutorialId": "CharacterEquip",
+         "TutorialConditions": AT_MAIN_MENU + [finished("CharacterUpgrade"),
+                                               cond("HasEnoughFundsToEquipAnyCharacter")],
+         "Steps": [menu_step(bubble("ftue_equip_character_new_character", tag="characters_button", press=True,
+                                    size=(200, 200)), condition=window_open("Characters")),
+                   menu_step(bubble(None, tag="characters_tab", press=True, size=(200, 120))),
+                   menu_step({"ActionButtonTag": MENU_TAGS["character_card"]},
+                             step_class="CharacterEquipFTUEInitializeStep"),
+                   menu_step(bubble("ftue_equip_character_preview_character", tag="character_card", press=True,
+                                    LockAllButtons=True, size=(240, 320))),
+                   menu_step(bubble("ftue_equip_character_overall_rating", tag="item_info", tap=True, auto_skip=4,
+                                    size=(420, 200))),
+                   menu_step(bubble("ftue_equip_character_new_skill", tag="ability_info", tap=True, auto_skip=4,
+                                    size=(420, 200))),
+                   menu_step(bubble(None, tag="select_button", press=True, LockAllButtons=True, size=(280, 120))),
+                   menu_step(bubble("ftue_equip_character_view_all", tap=True, auto_skip=4)),
+                   menu_step(step_class="CharacterUpgradeFTUEFinalizeStep")]},
+    ]
+
+
+MENU_TUTORIALS = menu_tutorials()
+# The texts of these tutorials, one per bundled language.
+MENU_TUTORIAL_TEXTS = {
+    "tap_to_continue": ["Tap to continue", "Touchez pour continuer", "Tippen zum Fortfahren", "Toca para continuar",
+                        "Tocca per continuare", "Toque para continuar", "タップして続ける"],
+    "set_break_ftue_take_a_break": [
+        "Set break! Catch your breath before the next set.",
+        "Pause entre les sets ! Reprenez votre souffle avant le prochain.",
+        "Satzpause! Hol Luft vor dem nächsten Satz.",
+        "¡Descanso entre sets! Recupera el aliento antes del siguiente.",
+        "Pausa tra i set! Riprendi fiato prima del prossimo.",
+        "Intervalo! Recupere o fôlego antes do próximo set.",
+        "セット間の休憩！次のセットの前にひと息つこう。"],
+    "set_break_ftue_time_left": [
+        "This is the time left before the next set starts.",
+        "Voici le temps restant avant le début du prochain set.",
+        "So viel Zeit bleibt bis zum nächsten Satz.",
+        "Este es el tiempo que queda antes del siguiente set.",
+        "Questo è il tempo che manca all'inizio del prossimo set.",
+        "Este é o tempo que falta para o próximo set começar.",
+        "次のセットが始まるまでの残り時間です。"],
+    "use_snack_ftue": [
+        "Eat a snack to refill your stamina!",
+        "Prenez un en-cas pour recharger votre endurance !",
+        "Iss einen Snack, um deine Ausdauer aufzufüllen!",
+        "¡Come un tentempié para recuperar resistencia!",
+        "Mangia uno snack per ricaricare la resistenza!",
+        "Coma um lanche para recuperar sua resistência!",
+        "スナックを食べてスタミナを回復しよう！"],
+    "use_drink_ftue": [
+        "Have a drink to recharge your skill!",
+        "Prenez une boisson pour recharger votre technique !",
+        "Trink etwas, um deine Technik aufzuladen!",
+        "¡Toma una bebida para recargar tu habilidad!",
+        "Bevi qualcosa per ricaricare la tua abilità!",
+        "Tome uma bebida para recarregar sua habilidade!",
+        "ドリンクを飲んでスキルをチャージしよう！"],
+    "rules_ftue_text": [
+        "Win points to win the set. Win the sets to win the match!",
+        "Marquez des points pour gagner le set. Gagnez les sets pour gagner le match !",
+        "Punkte gewinnen den Satz, Sätze gewinnen das Match!",
+        "Gana puntos para ganar el set. ¡Gana los sets para ganar el partido!",
+        "Fai punti per vincere il set. Vinci i set per vincere la partita!",
+        "Marque pontos para vencer o set. Vença os sets para vencer a partida!",
+        "ポイントを取ってセットを、セットを取って試合に勝とう！"],
+    "stamina_bar_ftue_text": [
+        "This is your stamina. Every shot uses some of it.",
+        "Voici votre endurance. Chaque coup en consomme un peu.",
+        "Das ist deine Ausdauer. Jeder Schlag verbraucht etwas davon.",
+        "Esta es tu resistencia. Cada golpe gasta un poco.",
+        "Questa è la tua resistenza. Ogni colpo ne consuma un po'.",
+        "Esta é sua resistência. Cada golpe gasta um pouco dela.",
+        "これがスタミナ。ショットを打つたびに減っていきます。"],
+    "skill_bar_ftue_text": [
+        "This is your skill bar. It fills up as you play.",
+        "Voici votre barre de technique. Elle se remplit pendant le jeu.",
+        "Das ist deine Technikleiste. Sie füllt sich beim Spielen.",
+        "Esta es tu barra de habilidad. Se llena mientras juegas.",
+        "Questa è la barra dell'abilità. Si riempie mentre giochi.",
+        "Esta é sua barra de habilidade. Ela enche enquanto você joga.",
+        "これがスキルゲージ。プレイ中にたまっていきます。"],
+    "skill_ftue_your_skill_ready": [
+        "Your skill is ready. Tap to use it!",
+        "Votre technique est prête. Touchez pour l'utiliser !",
+        "Deine Technik ist bereit. Tippe, um sie einzusetzen!",
+        "Tu habilidad está lista. ¡Toca para usarla!",
+        "La tua abilità è pronta. Tocca per usarla!",
+        "Sua habilidade está pronta. Toque para usá-la!",
+        "スキルの準備完了。タップして使おう！"],
+    "your_stamina_is_low_ftue_text": [
+        "Your stamina is low: your shots get weaker!",
+        "Votre endurance est faible : vos coups faiblissent !",
+        "Deine Ausdauer ist niedrig: Deine Schläge werden schwächer!",
+        "Tu resistencia está baja: ¡tus golpes pierden fuerza!",
+        "La tua resistenza è bassa: i tuoi colpi si indeboliscono!",
+        "Sua resistência está baixa: seus golpes ficam mais fracos!",
+        "スタミナが少ない：ショットが弱くなります！"],
+    "gacha_ftue_first": [
+        "You won a card pack! It waits for you in your pack slots.",
+        "Vous avez gagné un pack de cartes ! Il vous attend dans vos emplacements.",
+        "Du hast ein Kartenpaket gewonnen! Es wartet in deinen Paketplätzen.",
+        "¡Has ganado un sobre de cartas! Te espera en tus ranuras.",
+        "Hai vinto un pacchetto di carte! Ti aspetta negli slot dei pacchetti.",
+        "Você ganhou um pacote de cartas! Ele espera por você nos seus espaços.",
+        "カードパックを獲得！パックスロットで待っています。"],
+    "gacha_ftue_second": [
+        "Start unlocking your pack: it opens when the timer runs out.",
+        "Lancez le déverrouillage : le pack s'ouvre à la fin du minuteur.",
+        "Starte das Entsperren: Das Paket öffnet sich, wenn der Timer abläuft.",
+        "Empieza a desbloquear tu sobre: se abre cuando acaba el temporizador.",
+        "Inizia a sbloccare il pacchetto: si apre allo scadere del timer.",
+        "Comece a desbloquear o pacote: ele abre quando o tempo acabar.",
+        "パックの解錠を始めよう。タイマーが終わると開きます。"],
+    "ftue_gacha_open_now": [
+        "No need to wait this time: open it now!",
+        "Pas besoin d'attendre cette fois : ouvrez-le maintenant !",
+        "Diesmal musst du nicht warten: Öffne es jetzt!",
+        "Esta vez no hace falta esperar: ¡ábrelo ya!",
+        "Questa volta non serve aspettare: aprilo ora!",
+        "Desta vez não precisa esperar: abra agora!",
+        "今回は待たなくてOK。今すぐ開けよう！"],
+    "ftue_upgrade_character_open_tab": [
+        "You can make your character stronger. Open your characters!",
+        "Vous pouvez renforcer votre personnage. Ouvrez vos personnages !",
+        "Du kannst deinen Charakter stärker machen. Öffne deine Charaktere!",
+        "Puedes hacer más fuerte a tu personaje. ¡Abre tus personajes!",
+        "Puoi rendere più forte il tuo personaggio. Apri i tuoi personaggi!",
+        "Você pode deixar seu personagem mais forte. Abra seus personagens!",
+        "キャラクターを強化できます。キャラクター画面を開こう！"],
+    "ftue_upgrade_character_upgrade_character": [
+        "Tap your character to see its card.",
+        "Touchez votre personnage pour voir sa carte.",
+        "Tippe auf deinen Charakter, um seine Karte zu sehen.",
+        "Toca a tu personaje para ver su carta.",
+        "Tocca il tuo personaggio per vedere la sua carta.",
+        "Toque no seu personagem para ver a carta dele.",
+        "キャラクターをタップしてカードを見よう。"],
+    "ftue_character_upgrade_lets_upgrade": [
+        "You have enough cards and coins. Let's upgrade!",
+        "Vous avez assez de cartes et de pièces. Améliorons-le !",
+        "Du hast genug Karten und Münzen. Zeit für ein Upgrade!",
+        "Tienes suficientes cartas y monedas. ¡A mejorar!",
+        "Hai abbastanza carte e monete. Potenziamolo!",
+        "Você tem cartas e moedas suficientes. Vamos melhorar!",
+        "カードとコインが足りています。強化しよう！"],
+    "ftue_upgrade_character_powerful": [
+        "Great! Your character is now more powerful.",
+        "Bravo ! Votre personnage est maintenant plus puissant.",
+        "Super! Dein Charakter ist jetzt stärker.",
+        "¡Genial! Tu personaje ahora es más poderoso.",
+        "Ottimo! Il tuo personaggio ora è più potente.",
+        "Ótimo! Seu personagem agora está mais poderoso.",
+        "やったね！キャラクターが強くなりました。"],
+    "ftue_upgrade_character_previous_screen": [
+        "Go back to the previous screen.",
+        "Revenez à l'écran précédent.",
+        "Geh zurück zum vorherigen Bildschirm.",
+        "Vuelve a la pantalla anterior.",
+        "Torna alla schermata precedente.",
+        "Volte para a tela anterior.",
+        "前の画面に戻ろう。"],
+    "ftue_equip_character_new_character": [
+        "A new character has joined your team. Let's meet them!",
+        "Un nouveau personnage a rejoint votre équipe. Allons le voir !",
+        "Ein neuer Charakter ist in deinem Team. Sieh ihn dir an!",
+        "Un nuevo personaje se ha unido a tu equipo. ¡Vamos a conocerlo!",
+        "Un nuovo personaggio è entrato nella tua squadra. Andiamo a conoscerlo!",
+        "Um novo personagem entrou para sua equipe. Vamos conhecê-lo!",
+        "新しいキャラクターがチームに加わりました。会いに行こう！"],
+    "ftue_equip_character_preview_character": [
+        "Tap the new character to preview it.",
+        "Touchez le nouveau personnage pour l'aperçu.",
+        "Tippe auf den neuen Charakter für eine Vorschau.",
+        "Toca al nuevo personaje para verlo.",
+        "Tocca il nuovo personaggio per vederne l'anteprima.",
+        "Toque no novo personagem para vê-lo.",
+        "新しいキャラクターをタップしてプレビューしよう。"],
+    "ftue_equip_character_overall_rating": [
+        "This is its overall rating: the higher, the better.",
+        "Voici sa note globale : plus elle est haute, mieux c'est.",
+        "Das ist seine Gesamtwertung: je höher, desto besser.",
+        "Esta es su valoración global: cuanto más alta, mejor.",
+        "Questa è la sua valutazione complessiva: più è alta, meglio è.",
+        "Esta é a avaliação geral: quanto maior, melhor.",
+        "これが総合評価。高いほど強いです。"],
+    "ftue_equip_character_new_skill": [
+        "Every character brings its own skill.",
+        "Chaque personnage apporte sa propre technique.",
+        "Jeder Charakter bringt seine eigene Technik mit.",
+        "Cada personaje trae su propia habilidad.",
+        "Ogni personaggio porta la sua abilità.",
+        "Cada personagem traz sua própria habilidade.",
+        "キャラクターごとに固有のスキルがあります。"],
+    "ftue_equip_character_view_all": [
+        "All your characters are here. Pick your favourite for the next match!",
+        "Tous vos personnages sont ici. Choisissez votre préféré pour le prochain match !",
+        "Hier sind alle deine Charaktere. Wähle deinen Liebling für das nächste Match!",
+        "Aquí están todos tus personajes. ¡Elige tu favorito para el próximo partido!",
+        "Qui ci sono tutti i tuoi personaggi. Scegli il preferito per la prossima partita!",
+        "Todos os seus personagens estão aqui. Escolha o favorito para a próxima partida!",
+        "キャラクターはすべてここに。次の試合のお気に入りを選ぼう！"],
+}
+
+
+def tutorial_text_keys(sequences):
+    """Every localization key the steps of `sequences` name."""
+    keys = set()
+    for sequence in sequences:
+        for step in sequence["Steps"]:
+            info = step.get("info", {})
+            keys |= {info[field] for field in ("SpeechBubbleText", "CloseText") if info.get(field)}
+    return keys
+
+
+def check_menu_tutorials():
+    ids = [sequence["tutorialId"] for sequence in MENU_TUTORIALS]
+    assert len(ids) == len(set(ids)), ids
+    missing = tutorial_text_keys(MENU_TUTORIALS) - set(MENU_TUTORIAL_TEXTS)
+    assert not missing, sorted(missing)
+    for sequence in MENU_TUTORIALS:
+        for step in sequence["Steps"]:
+            tag = step.get("info", {}).get("ActionButtonTag")
+            assert tag is None or tag in MENU_TAGS.values(), tag
+
 
 TUTORIAL_MATCH_SCENE = ""  # the tutorial match scene comes with the sequences
-TUTORIAL_SEQUENCES = []
+TUTORIAL_SEQUENCES = MENU_TUTORIALS
 
 
 def tutorials():
