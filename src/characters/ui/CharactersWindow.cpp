@@ -99,6 +99,26 @@ void CharactersWindow::Awake() {
     if (LocalPlayerAvatarProvider* provider = localAvatarProvider.Get())
         characterView =
             Platform::Handle<CharacterView>(provider->GetGameObject()->GetComponent<CharacterView>());
+    TagTutorialTargets();
+}
+
+void CharactersWindow::TagTutorialTargets() {
+    auto tag = [](Platform::GameObject* node, const char* name) {
+        if (node != nullptr) node->SetTag(name);
+    };
+    auto nodeOf = [](auto* component) { return component != nullptr ? component->GetGameObject() : nullptr; };
+    if (CharactersWindowTabSelectionPanel* panel = selectionPanel.Get()) {
+        for (const TabTransitionInfo& tab : panel->tabTransitionInfo) {
+            if (tab.TabId == TabID::Characters) tag(nodeOf(tab.TabButton.Get()), CharactersTabButtonTag);
+        }
+    }
+    if (CharacterInfoCardController* card = characterInfoCardController.Get()) {
+        tag(card->buttons.upgradeButtonHolder.Get(), UpgradeButtonTag);
+        tag(card->buttons.selectButtonHolder.Get(), SelectButtonTag);
+        tag(nodeOf(card->closeButton.Get()), CardCloseButtonTag);
+    }
+    tag(nodeOf(selectedItemInfoPanel.Get()), ItemInfoTag);
+    tag(nodeOf(abilityInfoPanel.Get()), AbilityInfoTag);
 }
 
 void CharactersWindow::OnEnable() {

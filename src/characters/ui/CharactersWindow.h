@@ -90,6 +90,17 @@ private:
 // and back. A window of the window layer. Main thread only.
 class CharactersWindow final : public Orvex::UI::UICanvasBasedUIComponent {
 public:
+    // The tags the window gives its parts when it wakes, for the character
+    // tutorials to point at: the characters tab's button, the character
+    // info card's upgrade, select and close buttons, and the item and
+    // ability info panels.
+    static constexpr const char* CharactersTabButtonTag = "FTUECharactersTabButton";
+    static constexpr const char* UpgradeButtonTag = "FTUECharacterUpgradeButton";
+    static constexpr const char* SelectButtonTag = "FTUECharacterSelectButton";
+    static constexpr const char* CardCloseButtonTag = "FTUECharacterCardClose";
+    static constexpr const char* ItemInfoTag = "FTUECharacterItemInfo";
+    static constexpr const char* AbilityInfoTag = "FTUECharacterAbilityInfo";
+
     // Set in the scene.
     Platform::Handle<Platform::Button> backButton;
     Platform::Handle<LocalPlayerAvatarProvider> localAvatarProvider;
@@ -135,6 +146,7 @@ protected:
 
 private:
     void InitializeScreen();
+    void TagTutorialTargets();
     void UpdateNotification();
     void SetBlocker(bool on);
 

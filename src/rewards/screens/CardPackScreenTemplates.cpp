@@ -192,7 +192,9 @@ void BuildVictoryPackPopup(GameObject& root) {
         popup->arrowPositions.emplace_back(position);
     }
     popup->arrow = Child(*panel, "Arrow");
-    popup->startUnlockButton = AddButton(*panel, "StartUnlockButton");
+    Platform::Button* startUnlock = AddButton(*panel, "StartUnlockButton");
+    startUnlock->GetGameObject()->SetTag(Templates::StartUnlockButtonTag);
+    popup->startUnlockButton = startUnlock;
     Platform::Button* speedUp = AddButton(*panel, "SpeedUpButton");
     popup->speedUpButton = speedUp;
     popup->speedUpCanvasGroup = speedUp->GetGameObject()->AddComponent<Platform::CanvasGroup>();
@@ -205,6 +207,7 @@ void BuildVictoryPackPopup(GameObject& root) {
     popup->startUnlockButtonOnSpeedUp = startOnSpeedUp;
     speedUp->GetGameObject()->SetActive(false);
     popup->openButton->GetGameObject()->SetLocalPosition({120.0f, -80.0f, 0.0f});
+    popup->openButton->GetGameObject()->SetTag(Templates::OpenButtonTag);
 }
 
 void BuildPremiumPackPopup(GameObject& root) {

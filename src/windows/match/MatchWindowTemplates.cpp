@@ -1,10 +1,13 @@
 #include "windows/match/MatchWindowTemplates.h"
 
 #include "characters/ui/StatsCompareSlider.h"
+#include "match/hud/AbilityPresenters.h"
+#include "match/hud/MatchButtons.h"
 #include "match/hud/MatchControls.h"
 #include "match/hud/ScoreText.h"
 #include "match/hud/SetPresenter.h"
 #include "match/hud/SpeechBubble.h"
+#include "match/hud/StaminaPresenters.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -67,10 +70,16 @@ void BuildSetBreakWindow(GameObject& root) {
     animator->AddTransition(Templates::SetBreakIntroState, Templates::SetBreakOutroState, SetBreakWindow::OutroTrigger);
     animator->Play(Templates::SetBreakIntroState);
     window->animator = animator;
-    window->timer = AddText(root, "Timer");
+    auto* timer = AddText(root, "Timer");
+    timer->GetGameObject()->SetTag(Templates::SetBreakTimerTag);
+    window->timer = timer;
     window->readyButton = AddButton(root, "ReadyButton");
-    window->SnackCard = AddCard(root, "SnackCard");
-    window->DrinkCard = AddCard(root, "DrinkCard");
+    SetBreakCard* snack = AddCard(root, "SnackCard");
+    snack->useButton.Get()->GetGameObject()->SetTag(Templates::SnackUseButtonTag);
+    window->SnackCard = snack;
+    SetBreakCard* drink = AddCard(root, "DrinkCard");
+    drink->useButton.Get()->GetGameObject()->SetTag(Templates::DrinkUseButtonTag);
+    window->DrinkCard = drink;
 }
 
 ProfileDisplay* AddProfileDisplay(GameObject& parent, const char* name) {
@@ -155,7 +164,10 @@ void BuildMatchWindow(GameObject& root) {
     window->ClearShotButton = Child(root, "ClearShotButton")->AddComponent<ExitMatchButton>();
     window->SkillButton = Child(root, "SkillButton")->AddComponent<ExitMatchButton>();
     // The touch controls, the players' ability bars and the stamina backdrop.
-    Match::MatchControls::Attach(root);
+    const Match::MatchControls controls = Match::MatchControls::Attach(root);
+    controls.Ability->GetGameObject()->SetTag(Templates::AbilityButtonTag);
+    controls.AbilityBars[0]->GetGameObject()->SetTag(Templates::AbilityBarTag);
+    controls.StaminaBars[0]->GetGameObject()->SetTag(Templates::StaminaBarTag);
 }
 
 void BuildMatchBackgroundWindow(GameObject& root) {
@@ -164,6 +176,7 @@ void BuildMatchBackgroundWindow(GameObject& root) {
     window->opponentPlayerProfileDisplay = AddProfileDisplay(root, "OpponentProfile");
     // The score texts only: the window itself follows the match's score.
     GameObject* board = Child(root, "Scoreboard");
+    board->SetTag(Templates::ScoreboardTag);
     GameObject* score = Child(*board, "Score");
     score->AddComponent<Platform::Animator>()->SetRuntimeAnimatorController("ScoreText");
     auto* text = score->AddComponent<Match::ScoreText>();

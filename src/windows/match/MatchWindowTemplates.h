@@ -28,6 +28,17 @@ public:
     static constexpr const char* MatchId = "Windows/Match";
     static constexpr const char* MatchBackgroundId = "Windows/MatchBackground";
     static constexpr const char* TutorialMatchId = "Windows/TutorialMatch";
+    // The tags of the nodes the in-match tutorials point at: the local
+    // player's ability button, ability bar and stamina bar on the match
+    // window, the score board on the match background, and the set-break
+    // window's timer and the use buttons of its snack and drink cards.
+    static constexpr const char* AbilityButtonTag = "FTUEAbilityButton";
+    static constexpr const char* AbilityBarTag = "FTUEAbilityBar";
+    static constexpr const char* StaminaBarTag = "FTUEStaminaBar";
+    static constexpr const char* ScoreboardTag = "FTUEScoreboard";
+    static constexpr const char* SetBreakTimerTag = "FTUESetBreakTimer";
+    static constexpr const char* SnackUseButtonTag = "FTUESnackUseButton";
+    static constexpr const char* DrinkUseButtonTag = "FTUEDrinkUseButton";
 
     MatchWindowTemplates() = delete;
     // Registers the templates (again replaces them) and the window classes.

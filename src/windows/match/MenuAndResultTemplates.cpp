@@ -16,11 +16,15 @@
 #include "rewards/screens/GachaSlotView.h"
 #include "ui/UIType.h"
 #include "windows/core/GameWindowTemplates.h"
+#include "windows/core/OpenWindowOnClick.h"
 #include "windows/core/ShinyButton.h"
+#include "windows/core/Window.h"
 #include "windows/core/WindowTemplateParts.h"
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/profile/ProfileDisplay.h"
+
+#include <vector>
 
 namespace Corvalis::UI {
 
@@ -48,8 +52,14 @@ void BuildMainMenuTemplate(GameObject& root) {
     shiny->button = playButton;
     shiny->uiShiny = play->AddComponent<Platform::ShineEffect>();
     window->playButton = shiny;
+    GameObject* characters = Child(root, "CharactersButton");
+    characters->SetTag(Templates::CharactersButtonTag);
+    characters->AddComponent<Platform::Image>();
+    characters->AddComponent<OpenCharactersWindowOnClick>()->window = Window::Characters();
     GameObject* row = CardPackScreenTemplates::BuildSlotRow(root);
     window->gachaSlots = row->GetComponent<GachaSlotsView>();
+    const std::vector<GameObject*> slots = row->Children();
+    if (!slots.empty()) slots.front()->SetTag(Templates::FirstPackSlotTag);
     if (mainMenuPart != nullptr) mainMenuPart(root);
 }
 
@@ -86,10 +96,13 @@ void BuildMatchResult(GameObject& root) {
     window->localPlayerConfetti = AddParticles(root, "LocalConfetti");
     window->opponentPlayerConfetti = AddParticles(root, "OpponentConfetti");
     window->rematchButton = AddButton(root, "RematchButton");
-    window->homeButton = Child(root, "HomeButton")->AddComponent<Match::ResultsScreenBackOnClick>();
+    GameObject* home = Child(root, "HomeButton");
+    home->SetTag(Templates::ResultHomeButtonTag);
+    window->homeButton = home->AddComponent<Match::ResultsScreenBackOnClick>();
     window->coinsButton = AddButton(root, "CoinsButton");
     window->gemsButton = AddButton(root, "GemsButton");
     GameObject* packs = Child(root, "GachaPanel");
+    packs->SetTag(Templates::ResultPackPanelTag);
     packs->AddComponent<Platform::Animator>();
     packs->AddComponent<Platform::Image>();
     window->matchResultsGachaPanel = packs->AddComponent<Match::MatchResultsGachaPanel>();

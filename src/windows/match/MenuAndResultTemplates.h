@@ -9,8 +9,10 @@ namespace Corvalis::UI {
 // The object templates of the main menu and the match result window, under
 // their registry entries' template ids.
 // - Main menu: the promotion area, the play button (a shiny button that
-//   moves the application to the tier-selector state), the card-pack slot
-//   row and, last, the part the layers above add (the prize-road widget).
+//   moves the application to the tier-selector state), the characters
+//   button (to the characters window, after the unlocks from level 0), the
+//   card-pack slot row and, last, the part the layers above add (the
+//   prize-road widget).
 // - Match result: both avatars (header, header root, profile display, win
 //   particles), the score, experience, tier, prize-road and coin texts, the
 //   prize-road panel, both confettis, the rematch button, the home button
@@ -23,6 +25,13 @@ public:
     static constexpr const char* MainMenuId = "Windows/MainMenu";
     static constexpr const char* MatchResultId = "Windows/MatchResult";
     static constexpr const char* TierSelectorStateName = "Corvalis::States::TierSelectorState";
+    // The tags of the nodes the menu tutorials point at: the main menu's
+    // first card-pack slot view and characters button, and the match
+    // result's card-pack panel and home button.
+    static constexpr const char* FirstPackSlotTag = "FTUEFirstPackSlot";
+    static constexpr const char* CharactersButtonTag = "FTUECharactersButton";
+    static constexpr const char* ResultPackPanelTag = "FTUEResultPackPanel";
+    static constexpr const char* ResultHomeButtonTag = "FTUEResultHomeButton";
 
     // A part built last on the main menu's root by the layers above the
     // windows; null: none.
