@@ -1645,6 +1645,7 @@ MENU_TAGS = {
     "ability_info": "FTUECharacterAbilityInfo",
 }
 HAND = {"PositionOffset": [40, -40], "HandEulerAngles": [0, 0, 30]}
+PRESS_AUTO_SKIP_SECONDS = 6
 
 
 def cond(name, **fields):
@@ -1665,9 +1666,17 @@ def window_open(window):
 
 def bubble(text, tag=None, press=False, auto_skip=0, tap=False, arrow="Down", size=(260, 260), **extra):
     """A step description: a speech bubble (and a highlight when it points at
-    a tagged node); `press`: the player must press the node's button (with a
-    pointing hand); `auto_skip`: the bubble closes by itself after that many
-    seconds, which also ends a wait for the press."""
+    a tagged node); `press`: the player is asked to press the node's button
+    (with a pointing hand); `auto_skip`: the bubble closes by itself after
+    that many seconds, which also ends a wait for the press.
+
+    A step asking for a press always closes by itself: its wait for the
+    press begins only once its bubble is up, so a press that comes sooner
+    (while the highlight appears) would leave it waiting for a second one,
+    with the match paused in a match. What the press leads to is the step's
+    wait condition where the sequence goes on from it."""
+    if press and not auto_skip:
+        auto_skip = PRESS_AUTO_SKIP_SECONDS
     info = {}
     if text:
         info["SpeechBubbleText"] = text
@@ -1676,8 +1685,10 @@ def bubble(text, tag=None, press=False, auto_skip=0, tap=False, arrow="Down", si
     if tag:
         info["ActionButtonTag"] = MENU_TAGS[tag]
         info["UseHighlight"] = True
+        # The hole appears at once: a press while it would still be shrinking
+        # removes it before it reports that it is shown, which the step
+        # waits for.
         info["HighlightSize"] = list(size)
-        info["TransitionDuration"] = 0.3
     if press:
         info["UseHighlightHand"] = True
         info["HighlightHandInfo"] = HAND
@@ -1742,7 +1753,7 @@ def menu_tutorials():
                                         size=(360, 80))),
                    RESUME_MATCH]},
         # The skill, once the local player's ability bar is full and no
-        # charge has been used: the match stands still until the press.
+        # charge has been used.
         {"tutorialId": "SkillActivation",
          "TutorialConditions": IN_MATCH + [cond("IsAbilityBarFullCondition"), cond("HasNotUsedAnAbilityCondition")],
          "Steps": [gameplay_step(bubble("skill_ftue_your_skill_ready", tag="ability_button", press=True,
@@ -1770,29 +1781,32 @@ def menu_tutorials():
          "TutorialConditions": [window_open("MatchResult"), cond("HasALockedGachaPackInFirstSlotCondition")],
          "Steps": [menu_step(step_class="BlockAutoGoToMainMenuFTUEStep"),
                    menu_step(bubble("gacha_ftue_first", tag="result_packs", tap=True, size=(520, 260))),
-                   menu_step(bubble(None, tag="result_home", press=True, size=(160, 160)))]},
+                   menu_step(bubble(None, tag="result_home", press=True, size=(160, 160)),
+                             condition=window_open("MainMenu"))]},
         # At the main menu: the locked pack of the first slot opens its popup.
         {"tutorialId": "Gacha02StartUnlockPack",
          "TutorialConditions": AT_MAIN_MENU + [finished("Gacha01FirstPackWon"),
                                                cond("HasALockedGachaPackInFirstSlotCondition")],
-         "Steps": [menu_step(bubble(None, tag="first_slot", press=True, size=(240, 300)))]},
+         "Steps": [menu_step(bubble(None, tag="first_slot", press=True, size=(240, 300)),
+                             condition=window_open("GachaVictoryPackPopup"))]},
         # In the popup of that locked pack: start the unlock.
         {"tutorialId": "Gacha03PressUnlockPack",
          "TutorialConditions": [window_open("GachaVictoryPackPopup"), finished("Gacha02StartUnlockPack"),
                                 cond("HasALockedGachaPackInFirstSlotCondition")],
-         "Steps": [menu_step(bubble("gacha_ftue_second", tag="start_unlock", press=True,
-                                    size=(320, 120)))]},
+         "Steps": [menu_step(bubble("gacha_ftue_second", tag="start_unlock", press=True, size=(320, 120)),
+                             condition=cond("HasUnlockingPackInGachaVictoryWindowCondition"))]},
         # The unlocking pack: open it at once, for gems.
         {"tutorialId": "Gacha04PressOpenNowPack",
          "TutorialConditions": [cond("HasUnlockingPackInGachaVictoryWindowCondition"),
                                 finished("Gacha03PressUnlockPack")],
-         "Steps": [menu_step(bubble("ftue_gacha_open_now", tag="open_pack", press=True,
-                                    size=(320, 120)))]},
+         "Steps": [menu_step(bubble("ftue_gacha_open_now", tag="open_pack", press=True, size=(320, 120)),
+                             condition=window_open("GachaOpenPack"))]},
         # A pack ready to open in its popup.
         {"tutorialId": "Gacha05PressOpenPack",
          "TutorialConditions": [cond("HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition"),
                                 finished("Gacha03PressUnlockPack")],
-         "Steps": [menu_step(bubble(None, tag="open_pack", press=True, size=(320, 120)))]},
+         "Steps": [menu_step(bubble(None, tag="open_pack", press=True, size=(320, 120)),
+                             condition=window_open("GachaOpenPack"))]},
         # The first pack opening reaches the funnel.
         {"tutorialId": "Gacha06ReportOpenPack",
          "TutorialConditions": [window_open("GachaOpenPack"), finished("Gacha01FirstPackWon")],
