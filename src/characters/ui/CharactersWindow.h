@@ -94,12 +94,12 @@ public:
     // tutorials to point at: the characters tab's button, the character
     // info card's upgrade, select and close buttons, and the item and
     // ability info panels.
-    static constexpr const char* CharactersTabButtonTag = "FTUECharactersTabButton";
-    static constexpr const char* UpgradeButtonTag = "FTUECharacterUpgradeButton";
-    static constexpr const char* SelectButtonTag = "FTUECharacterSelectButton";
-    static constexpr const char* CardCloseButtonTag = "FTUECharacterCardClose";
-    static constexpr const char* ItemInfoTag = "FTUECharacterItemInfo";
-    static constexpr const char* AbilityInfoTag = "FTUECharacterAbilityInfo";
+    static constexpr const char* CharactersTabButtonTag = "CharactersTabButton";
+    static constexpr const char* UpgradeButtonTag = "CharacterUpgradeButton";
+    static constexpr const char* SelectButtonTag = "CharacterSelectButton";
+    static constexpr const char* CardCloseButtonTag = "CharacterCardClose";
+    static constexpr const char* ItemInfoTag = "CharacterItemInfo";
+    static constexpr const char* AbilityInfoTag = "CharacterAbilityInfo";
 
     // Set in the scene.
     Platform::Handle<Platform::Button> backButton;

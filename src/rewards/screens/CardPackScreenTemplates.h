@@ -47,8 +47,8 @@ public:
     static constexpr const char* CardDisplayKey = "RewardCardSpriteDisplay";
     // The tags of the victory pack popup's buttons the card-pack tutorials
     // point at: the start of the unlock and the opening (free or for gems).
-    static constexpr const char* StartUnlockButtonTag = "FTUEPackStartUnlockButton";
-    static constexpr const char* OpenButtonTag = "FTUEPackOpenButton";
+    static constexpr const char* StartUnlockButtonTag = "PackStartUnlockButton";
+    static constexpr const char* OpenButtonTag = "PackOpenButton";
     static constexpr int SlotViewCount = 3;
     // Seconds of the timed states of the graphs above.
     static constexpr float PackOpeningSeconds = 1.0f;

@@ -32,13 +32,13 @@ public:
     // player's ability button, ability bar and stamina bar on the match
     // window, the score board on the match background, and the set-break
     // window's timer and the use buttons of its snack and drink cards.
-    static constexpr const char* AbilityButtonTag = "FTUEAbilityButton";
-    static constexpr const char* AbilityBarTag = "FTUEAbilityBar";
-    static constexpr const char* StaminaBarTag = "FTUEStaminaBar";
-    static constexpr const char* ScoreboardTag = "FTUEScoreboard";
-    static constexpr const char* SetBreakTimerTag = "FTUESetBreakTimer";
-    static constexpr const char* SnackUseButtonTag = "FTUESnackUseButton";
-    static constexpr const char* DrinkUseButtonTag = "FTUEDrinkUseButton";
+    static constexpr const char* AbilityButtonTag = "AbilityButton";
+    static constexpr const char* AbilityBarTag = "AbilityBar";
+    static constexpr const char* StaminaBarTag = "StaminaBar";
+    static constexpr const char* ScoreboardTag = "Scoreboard";
+    static constexpr const char* SetBreakTimerTag = "SetBreakTimer";
+    static constexpr const char* SnackUseButtonTag = "SnackUseButton";
+    static constexpr const char* DrinkUseButtonTag = "DrinkUseButton";
 
     MatchWindowTemplates() = delete;
     // Registers the templates (again replaces them) and the window classes.

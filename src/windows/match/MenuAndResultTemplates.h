@@ -28,10 +28,10 @@ public:
     // The tags of the nodes the menu tutorials point at: the main menu's
     // first card-pack slot view and characters button, and the match
     // result's card-pack panel and home button.
-    static constexpr const char* FirstPackSlotTag = "FTUEFirstPackSlot";
-    static constexpr const char* CharactersButtonTag = "FTUECharactersButton";
-    static constexpr const char* ResultPackPanelTag = "FTUEResultPackPanel";
-    static constexpr const char* ResultHomeButtonTag = "FTUEResultHomeButton";
+    static constexpr const char* FirstPackSlotTag = "FirstPackSlot";
+    static constexpr const char* CharactersButtonTag = "CharactersButton";
+    static constexpr const char* ResultPackPanelTag = "ResultPackPanel";
+    static constexpr const char* ResultHomeButtonTag = "ResultHomeButton";
 
     // A part built last on the main menu's root by the layers above the
     // windows; null: none.

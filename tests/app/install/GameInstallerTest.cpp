@@ -770,8 +770,7 @@ TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {
 }
 
 // The start-up's and the main menu's tutorial starter is the tutorial
-// manager with the bundled sequences (none authored: it starts nothing),
-// and the back button asks it for the running tutorial. Its triggers live
+// manager with the bundled sequences, and the back button asks it for the running tutorial. Its triggers live
 // on its node, once.
 TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSequences) {
     Platform::Resources::AddDataFolder(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources");
@@ -783,8 +782,8 @@ TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSe
     EXPECT_EQ(Corvalis::UI::ITutorialRunningId::Installed(), manager);
     EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning,
                               "[GameInstaller] The content has no tutorial sequences: no tutorial starts."));
-    EXPECT_TRUE(manager->Tutorials().empty());
-    EXPECT_FALSE(starter.TryStartTutorial());
+    // The bundled sequences.
+    EXPECT_FALSE(manager->Tutorials().empty());
     EXPECT_FALSE(manager->IsAnyTutorialPlaying());
     (void)Corvalis::Install::InstallGameTutorial();
     EXPECT_EQ(manager->GetGameObject()->GetComponents<Corvalis::Tutorial::TutorialMatchEventsListener>().size(), 1u);
