@@ -124,7 +124,10 @@ protected:
 };
 
 TEST_F(CardPackTutorial, TheLockedPackIsUnlockedThenOpenedAtOnceAndTheOpeningIsReported) {
-    // A player who saw the first pack won and tapped it from the main menu.
+    // A player past the tutorial match who saw the first pack won and
+    // tapped it from the main menu.
+    Complete(TutorialId::Control);
+    Complete(TutorialId::Serve);
     Complete(TutorialId::Gacha01FirstPackWon);
     Complete(TutorialId::Gacha02StartUnlockPack);
     player.level = 1;  // the gem layout once unlocking

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -292,7 +293,9 @@ TEST_F(GameTutorials, EveryTagAStepNamesIsOnTheWindowItActsOn) {
         }
         ASSERT_FALSE(carriers.empty()) << "no window carries the tag";
         if (auto expected = windowOf.find(tag); expected != windowOf.end()) {
-            EXPECT_EQ(carriers, std::vector<std::string>{expected->second});
+            // The window it acts on carries it (the tutorial match window
+            // repeats the match window's controls).
+            EXPECT_NE(std::find(carriers.begin(), carriers.end(), expected->second), carriers.end());
         }
     }
     EXPECT_GT(named, 0);

@@ -652,6 +652,9 @@ TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEnd
 // the clear shot, and lets the match go on from the player's serve.
 TEST_F(BundledTutorials, TheServeTutorialHoldsTheFirstMatchAtTheServeUntilThePlayerServes) {
     Complete(TutorialId::Control);
+    // The first match's rules lesson (at the first change of a bar) has been
+    // seen: only the serve lesson plays here.
+    Complete(TutorialId::Rules);
     EXPECT_FALSE(manager->TryStartTutorial()) << "no match: no serve lesson";
     M::MatchScene::Register();
     GetEngine().LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
