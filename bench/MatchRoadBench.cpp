@@ -79,6 +79,20 @@ void BM_CorvaMatchRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CorvaMatchRoad)->Unit(benchmark::kMillisecond);
 
+// The road's cost besides the match's own frames: the same road with the
+// match stopped at its first frame (the engine, the content, the main menu,
+// matchmaking, the match scene and the tear-down). BM_CorvaMatchRoad's
+// ns_per_frame spreads this over the match's frames.
+void BM_CorvaMatchRoadFixedCost(benchmark::State& state) {
+    Corvalis::Tools::MatchOptions options = Options();
+    options.FrameLimit = 1;
+    for (auto _ : state) {
+        const auto road = Corvalis::Tools::PlayThroughRoad(options);
+        benchmark::DoNotOptimize(road.Match.Frames);
+    }
+}
+BENCHMARK(BM_CorvaMatchRoadFixedCost)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

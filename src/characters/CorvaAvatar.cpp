@@ -44,67 +44,114 @@ CharacterStatsCalculator* CorvaAvatar::CharacterStatsCalculator() const {
     return character != nullptr ? &character->PlayerCharacterStatsCalculator() : nullptr;
 }
 
-std::unique_ptr<CorvaStats::ForceStats> CorvaAvatar::CalculateForceStats() const {
-    Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
-    std::unique_ptr<CorvaStats::ForceStats> record =
-        calculator != nullptr ? calculator->ForceStats() : nullptr;
+namespace {
+
+// The character's record (`record`, a zero record without a character) with
+// each piece's record added, in list order: `own(i)` gives the record of
+// piece i, computed there (a fresh read) or computed before (see PieceStats).
+template <class Own>
+std::unique_ptr<CorvaStats::ForceStats> AddPieces(std::unique_ptr<CorvaStats::ForceStats> record,
+                                                  const std::vector<Equipment*>& equipments, Own&& own) {
     if (record == nullptr) {
         record = std::make_unique<CorvaStats::ForceStats>(
             0, std::make_shared<CorvaStats::ClearSmashForceStats>(0.0F),
             std::make_shared<CorvaStats::DropSmashForceStats>(0.0F), 0.0F);
     }
-    for (Equipment* piece : equipments) {
-        auto own = piece->ForceStats();
+    for (std::size_t i = 0; i < equipments.size(); ++i) {
+        const Equipment* piece = equipments[i];
+        auto&& pieceRecord = own(i);
         AddFrom(record->GetStats<CorvaStats::ClearSmashForceStats>()->ActualAttribute(),
-                own->ClearSmashForce(), piece->Name());
-        AddFrom(record->GetStats<CorvaStats::DropSmashForceStats>()->ActualAttribute(), own->DropSmashForce(),
-                piece->Name());
-        AddVisual(*record, *own, piece->Name());
+                pieceRecord->ClearSmashForce(), piece->Name());
+        AddFrom(record->GetStats<CorvaStats::DropSmashForceStats>()->ActualAttribute(),
+                pieceRecord->DropSmashForce(), piece->Name());
+        AddVisual(*record, *pieceRecord, piece->Name());
     }
     return record;
 }
 
-std::unique_ptr<CorvaStats::SkillStats> CorvaAvatar::CalculateSkillStats() const {
-    Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();
-    std::unique_ptr<CorvaStats::SkillStats> record =
-        calculator != nullptr ? calculator->SkillStats() : nullptr;
+template <class Own>
+std::unique_ptr<CorvaStats::SkillStats> AddPieces(std::unique_ptr<CorvaStats::SkillStats> record,
+                                                  const std::vector<Equipment*>& equipments, Own&& own) {
     if (record == nullptr) {
         record = std::make_unique<CorvaStats::SkillStats>(
             0, std::make_shared<CorvaStats::ClearSmashSkillStats>(0.0F),
             std::make_shared<CorvaStats::DropSmashSkillStats>(0.0F),
             std::make_shared<CorvaStats::JumpSmashSkillStats>(0.0F), 0.0F);
     }
-    for (Equipment* piece : equipments) {
-        auto own = piece->SkillStats();
+    for (std::size_t i = 0; i < equipments.size(); ++i) {
+        const Equipment* piece = equipments[i];
+        auto&& pieceRecord = own(i);
         AddFrom(record->GetStats<CorvaStats::ClearSmashSkillStats>()->ActualAttribute(),
-                own->ClearSmashSkill(), piece->Name());
-        AddFrom(record->GetStats<CorvaStats::DropSmashSkillStats>()->ActualAttribute(), own->DropSmashSkill(),
-                piece->Name());
-        AddFrom(record->GetStats<CorvaStats::JumpSmashSkillStats>()->ActualAttribute(), own->JumpSmashSkill(),
-                piece->Name());
-        AddVisual(*record, *own, piece->Name());
+                pieceRecord->ClearSmashSkill(), piece->Name());
+        AddFrom(record->GetStats<CorvaStats::DropSmashSkillStats>()->ActualAttribute(),
+                pieceRecord->DropSmashSkill(), piece->Name());
+        AddFrom(record->GetStats<CorvaStats::JumpSmashSkillStats>()->ActualAttribute(),
+                pieceRecord->JumpSmashSkill(), piece->Name());
+        AddVisual(*record, *pieceRecord, piece->Name());
     }
     return record;
 }
 
 // Speed, jump and stamina: one actual value each.
-#define CORVA_SINGLE_VALUE_STAT(Kind)                                                             \
-    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {        \
-        Corvalis::Characters::CharacterStatsCalculator* calculator = CharacterStatsCalculator();  \
-        std::unique_ptr<CorvaStats::Kind##Stats> record =                                         \
-            calculator != nullptr ? calculator->Kind##Stats() : nullptr;                          \
-        if (record == nullptr) record = std::make_unique<CorvaStats::Kind##Stats>(0, 0.0F, 0.0F); \
-        for (Equipment * piece : equipments) {                                                    \
-            auto own = piece->Kind##Stats();                                                      \
-            AddFrom(record->ActualAttribute(), SingleValue(*own), piece->Name());                 \
-            AddVisual(*record, *own, piece->Name());                                              \
-        }                                                                                         \
-        return record;                                                                            \
+template <class Record, class Own>
+std::unique_ptr<Record> AddPieces(std::unique_ptr<Record> record, const std::vector<Equipment*>& equipments,
+                                  Own&& own) {
+    if (record == nullptr) record = std::make_unique<Record>(0, 0.0F, 0.0F);
+    for (std::size_t i = 0; i < equipments.size(); ++i) {
+        const Equipment* piece = equipments[i];
+        auto&& pieceRecord = own(i);
+        AddFrom(record->ActualAttribute(), SingleValue(*pieceRecord), piece->Name());
+        AddVisual(*record, *pieceRecord, piece->Name());
     }
-CORVA_SINGLE_VALUE_STAT(Speed)
-CORVA_SINGLE_VALUE_STAT(Jump)
-CORVA_SINGLE_VALUE_STAT(Stamina)
-#undef CORVA_SINGLE_VALUE_STAT
+    return record;
+}
+
+// Each kind's record of the character: null without a character.
+#define CORVA_CHARACTER_RECORD(Kind)                                                                 \
+    std::unique_ptr<CorvaStats::Kind##Stats> Character##Kind(CharacterStatsCalculator* calculator) { \
+        return calculator != nullptr ? calculator->Kind##Stats() : nullptr;                         \
+    }
+CORVA_CHARACTER_RECORD(Force)
+CORVA_CHARACTER_RECORD(Skill)
+CORVA_CHARACTER_RECORD(Speed)
+CORVA_CHARACTER_RECORD(Jump)
+CORVA_CHARACTER_RECORD(Stamina)
+#undef CORVA_CHARACTER_RECORD
+
+}  // namespace
+
+// A fresh read asks each piece for its record as it adds it; a read over
+// PieceStats takes the records computed before, when they are there for every
+// piece worn (otherwise it reads afresh).
+#define CORVA_STAT_READS(Kind)                                                                          \
+    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {              \
+        return AddPieces(Character##Kind(CharacterStatsCalculator()), equipments,                       \
+                         [this](std::size_t i) { return equipments[i]->Kind##Stats(); });               \
+    }                                                                                                   \
+    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats(const PieceStats& pieces) \
+        const {                                                                                         \
+        if (pieces.Kind.size() != equipments.size()) return Calculate##Kind##Stats();                   \
+        return AddPieces(Character##Kind(CharacterStatsCalculator()), equipments,                       \
+                         [&pieces](std::size_t i) -> const auto& { return pieces.Kind[i]; });           \
+    }
+CORVA_STAT_READS(Force)
+CORVA_STAT_READS(Skill)
+CORVA_STAT_READS(Speed)
+CORVA_STAT_READS(Jump)
+CORVA_STAT_READS(Stamina)
+#undef CORVA_STAT_READS
+
+CorvaAvatar::PieceStats CorvaAvatar::CalculatePieceStats() const {
+    PieceStats pieces;
+    for (Equipment* piece : equipments) {
+        pieces.Force.push_back(piece->ForceStats());
+        pieces.Speed.push_back(piece->SpeedStats());
+        pieces.Stamina.push_back(piece->StaminaStats());
+        pieces.Skill.push_back(piece->SkillStats());
+        pieces.Jump.push_back(piece->JumpStats());
+    }
+    return pieces;
+}
 
 const CorvaStats::ForceStats& CorvaAvatar::ForceStats() const { return *(lastForce = CalculateForceStats()); }
 const CorvaStats::SpeedStats& CorvaAvatar::SpeedStats() const { return *(lastSpeed = CalculateSpeedStats()); }
@@ -162,6 +209,11 @@ float BotCorvaAvatar::ComputedStats::TotalPower() const {
 BotCorvaAvatar::ComputedStats BotCorvaAvatar::CalculateStats() const {
     return ComputedStats{CalculateForceStats(), CalculateSpeedStats(), CalculateStaminaStats(), CalculateSkillStats(),
                          CalculateJumpStats()};
+}
+
+BotCorvaAvatar::ComputedStats BotCorvaAvatar::CalculateStats(const PieceStats& pieces) const {
+    return ComputedStats{CalculateForceStats(pieces), CalculateSpeedStats(pieces), CalculateStaminaStats(pieces),
+                         CalculateSkillStats(pieces), CalculateJumpStats(pieces)};
 }
 
 void BotCorvaAvatar::RecalculateVisualStats() { SetVisualStats(CalculateStats()); }

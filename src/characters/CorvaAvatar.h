@@ -68,6 +68,28 @@ public:
     [[nodiscard]] std::unique_ptr<CorvaStats::JumpStats> CalculateJumpStats() const;
     [[nodiscard]] std::unique_ptr<CorvaStats::SkillStats> CalculateSkillStats() const;
 
+    // Each worn piece's own records, in list order: what every read above
+    // adds to the character's record. A piece's records follow from the piece
+    // alone (its product, tab and level), so code that reads the avatar again
+    // and again while only its character changes (a bot levelled up to a
+    // rating) computes them once. They stand for the pieces worn when they
+    // were computed, while those keep their levels.
+    struct PieceStats {
+        std::vector<std::unique_ptr<CorvaStats::ForceStats>> Force;
+        std::vector<std::unique_ptr<CorvaStats::SpeedStats>> Speed;
+        std::vector<std::unique_ptr<CorvaStats::StaminaStats>> Stamina;
+        std::vector<std::unique_ptr<CorvaStats::SkillStats>> Skill;
+        std::vector<std::unique_ptr<CorvaStats::JumpStats>> Jump;
+    };
+    [[nodiscard]] PieceStats CalculatePieceStats() const;
+    // The records of the reads above, the pieces' part taken from `pieces`;
+    // read afresh when `pieces` does not have a record for every piece worn.
+    [[nodiscard]] std::unique_ptr<CorvaStats::ForceStats> CalculateForceStats(const PieceStats& pieces) const;
+    [[nodiscard]] std::unique_ptr<CorvaStats::StaminaStats> CalculateStaminaStats(const PieceStats& pieces) const;
+    [[nodiscard]] std::unique_ptr<CorvaStats::SpeedStats> CalculateSpeedStats(const PieceStats& pieces) const;
+    [[nodiscard]] std::unique_ptr<CorvaStats::JumpStats> CalculateJumpStats(const PieceStats& pieces) const;
+    [[nodiscard]] std::unique_ptr<CorvaStats::SkillStats> CalculateSkillStats(const PieceStats& pieces) const;
+
 private:
     Platform::Handle<::CharacterData> characterData;
     std::vector<Equipment*> equipments;
@@ -100,6 +122,8 @@ public:
         [[nodiscard]] float TotalPower() const;
     };
     [[nodiscard]] ComputedStats CalculateStats() const;
+    // The same, the pieces' part taken from `pieces` (see PieceStats).
+    [[nodiscard]] ComputedStats CalculateStats(const PieceStats& pieces) const;
     // The display records become fresh computed records (force, speed,
     // stamina, skill, jump).
     void RecalculateVisualStats();

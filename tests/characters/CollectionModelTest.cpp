@@ -311,6 +311,35 @@ TEST_F(Collection, BotDisplayedStatsRiseToTheRatingWhileItsPlayStaysTheSame) {
     }
 }
 
+TEST_F(Collection, BotStatsOverPieceRecordsComputedOnceReadAsFreshReadsAtEveryLevel) {
+    auto* bot = GetEngine().CreateAsset<C::CharacterBotData>("bot");
+    bot->InitWithCharacterData(Hero());
+    C::BotCorvaAvatar avatar(bot, {&Piece("shoes_001")});
+    const C::CorvaAvatar::PieceStats pieces = avatar.CalculatePieceStats();
+    const auto expectSame = [](const C::BotCorvaAvatar::ComputedStats& read,
+                               const C::BotCorvaAvatar::ComputedStats& fresh) {
+        EXPECT_EQ(read.TotalPower(), fresh.TotalPower());
+        EXPECT_EQ(read.Force->ClearSmashForce(), fresh.Force->ClearSmashForce());
+        EXPECT_EQ(read.Force->DropSmashForce(), fresh.Force->DropSmashForce());
+        EXPECT_EQ(read.Skill->ClearSmashSkill(), fresh.Skill->ClearSmashSkill());
+        EXPECT_EQ(read.Skill->DropSmashSkill(), fresh.Skill->DropSmashSkill());
+        EXPECT_EQ(read.Skill->JumpSmashSkill(), fresh.Skill->JumpSmashSkill());
+        EXPECT_EQ(read.Speed->ActualAttribute().Value(), fresh.Speed->ActualAttribute().Value());
+        EXPECT_EQ(read.Jump->ActualAttribute().Value(), fresh.Jump->ActualAttribute().Value());
+        EXPECT_EQ(read.Stamina->ActualAttribute().Value(), fresh.Stamina->ActualAttribute().Value());
+    };
+    // The piece counts: the bot alone reads 180.
+    EXPECT_GT(avatar.CalculateStats().TotalPower(), 180.0F);
+    for (std::int32_t level = 1; level <= 3; ++level) {
+        SCOPED_TRACE(level);
+        EXPECT_EQ(bot->Level(), level);
+        expectSame(avatar.CalculateStats(pieces), avatar.CalculateStats());
+        bot->UpgradeBotCharacter();
+    }
+    // Records that are not those of the pieces worn: read afresh.
+    expectSame(avatar.CalculateStats(C::CorvaAvatar::PieceStats{}), avatar.CalculateStats());
+}
+
 TEST_F(Collection, SelectionListsAndDefaults) {
     auto& manager = C::CharacterManager::Instance();
     settings.settings["jersey_id"] = "jersey_unknown";

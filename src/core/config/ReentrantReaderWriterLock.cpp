@@ -9,21 +9,35 @@ const std::thread::id None{};
 }  // namespace
 
 ReentrantReaderWriterLock::Holds ReentrantReaderWriterLock::HoldsOf(std::thread::id thread) const {
-    auto found = holds_.find(thread);
-    return found == holds_.end() ? Holds{} : found->second;
+    for (const auto& [holder, holds] : holds_) {
+        if (holder == thread) return holds;
+    }
+    return Holds{};
+}
+
+ReentrantReaderWriterLock::Holds& ReentrantReaderWriterLock::EntryOf(std::thread::id thread) {
+    for (auto& [holder, holds] : holds_) {
+        if (holder == thread) return holds;
+    }
+    return holds_.emplace_back(thread, Holds{}).second;
 }
 
 void ReentrantReaderWriterLock::Forget(std::thread::id thread) {
-    auto found = holds_.find(thread);
-    if (found == holds_.end()) return;
-    const Holds& h = found->second;
-    if (h.read == 0 && h.upgradeable == 0 && h.write == 0) holds_.erase(found);
+    for (std::size_t i = 0; i < holds_.size(); ++i) {
+        if (holds_[i].first != thread) continue;
+        const Holds& h = holds_[i].second;
+        if (h.read == 0 && h.upgradeable == 0 && h.write == 0) {
+            if (i + 1 != holds_.size()) holds_[i] = holds_.back();
+            holds_.pop_back();
+        }
+        return;
+    }
 }
 
 bool ReentrantReaderWriterLock::EnterRead(bool wait) {
     const auto self = std::this_thread::get_id();
     std::unique_lock lock(mutex_);
-    Holds& mine = holds_[self];
+    Holds& mine = EntryOf(self);
     // Re-entry never waits: this thread already keeps writers out.
     if (mine.read == 0 && mine.upgradeable == 0 && mine.write == 0) {
         const auto canEnter = [&] { return writer_ == None && waitingWriters_ == 0; };
@@ -35,7 +49,7 @@ bool ReentrantReaderWriterLock::EnterRead(bool wait) {
             changed_.wait(lock, canEnter);
         }
     }
-    ++holds_[self].read;
+    ++EntryOf(self).read;
     ++totalReads_;
     return true;
 }
@@ -43,7 +57,7 @@ bool ReentrantReaderWriterLock::EnterRead(bool wait) {
 bool ReentrantReaderWriterLock::EnterUpgradeable(bool wait) {
     const auto self = std::this_thread::get_id();
     std::unique_lock lock(mutex_);
-    Holds& mine = holds_[self];
+    Holds& mine = EntryOf(self);
     if (mine.upgradeable > 0 || mine.write > 0) {
         ++mine.upgradeable;
         upgrader_ = self;
@@ -60,7 +74,7 @@ bool ReentrantReaderWriterLock::EnterUpgradeable(bool wait) {
         }
         changed_.wait(lock, canEnter);
     }
-    ++holds_[self].upgradeable;
+    ++EntryOf(self).upgradeable;
     upgrader_ = self;
     return true;
 }
@@ -68,7 +82,7 @@ bool ReentrantReaderWriterLock::EnterUpgradeable(bool wait) {
 bool ReentrantReaderWriterLock::EnterWrite(bool wait) {
     const auto self = std::this_thread::get_id();
     std::unique_lock lock(mutex_);
-    Holds& mine = holds_[self];
+    Holds& mine = EntryOf(self);
     if (mine.write > 0) {
         ++mine.write;
         return true;
@@ -89,7 +103,7 @@ bool ReentrantReaderWriterLock::EnterWrite(bool wait) {
         changed_.wait(lock, canEnter);
         --waitingWriters_;
     }
-    ++holds_[self].write;
+    ++EntryOf(self).write;
     writer_ = self;
     return true;
 }
@@ -105,11 +119,12 @@ void ReentrantReaderWriterLock::ExitReadLock() {
     const auto self = std::this_thread::get_id();
     {
         std::lock_guard lock(mutex_);
-        auto found = holds_.find(self);
-        if (found == holds_.end() || found->second.read == 0) {
+        Holds& mine = EntryOf(self);
+        if (mine.read == 0) {
+            Forget(self);
             throw SynchronizationLockException("The read mode is being released without being held.");
         }
-        --found->second.read;
+        --mine.read;
         --totalReads_;
         Forget(self);
     }
@@ -120,11 +135,12 @@ void ReentrantReaderWriterLock::ExitUpgradeableReadLock() {
     const auto self = std::this_thread::get_id();
     {
         std::lock_guard lock(mutex_);
-        auto found = holds_.find(self);
-        if (found == holds_.end() || found->second.upgradeable == 0) {
+        Holds& mine = EntryOf(self);
+        if (mine.upgradeable == 0) {
+            Forget(self);
             throw SynchronizationLockException("The upgradeable read mode is being released without being held.");
         }
-        if (--found->second.upgradeable == 0) upgrader_ = None;
+        if (--mine.upgradeable == 0) upgrader_ = None;
         Forget(self);
     }
     changed_.notify_all();
@@ -134,11 +150,12 @@ void ReentrantReaderWriterLock::ExitWriteLock() {
     const auto self = std::this_thread::get_id();
     {
         std::lock_guard lock(mutex_);
-        auto found = holds_.find(self);
-        if (found == holds_.end() || found->second.write == 0) {
+        Holds& mine = EntryOf(self);
+        if (mine.write == 0) {
+            Forget(self);
             throw SynchronizationLockException("The write mode is being released without being held.");
         }
-        if (--found->second.write == 0) writer_ = None;
+        if (--mine.write == 0) writer_ = None;
         Forget(self);
     }
     changed_.notify_all();

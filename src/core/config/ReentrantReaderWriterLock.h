@@ -3,7 +3,8 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace Orvex::Configuration {
 
@@ -58,11 +59,18 @@ private:
     bool EnterWrite(bool wait);
 
     [[nodiscard]] Holds HoldsOf(std::thread::id thread) const;
+    // The thread's entry, made (all counts 0) when it has none. Valid until
+    // the mutex is next released: other threads add and drop entries.
+    Holds& EntryOf(std::thread::id thread);
+    // Drops the thread's entry once it holds nothing.
     void Forget(std::thread::id thread);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
-    std::unordered_map<std::thread::id, Holds> holds_;
+    // One entry per thread holding a mode (and per thread waiting for one):
+    // a handful at most, so a flat list that keeps its capacity serves
+    // lookups without hashing and entering without allocating.
+    std::vector<std::pair<std::thread::id, Holds>> holds_;
     int totalReads_ = 0;
     std::thread::id upgrader_;  // default id: none
     std::thread::id writer_;    // default id: none

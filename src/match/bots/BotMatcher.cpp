@@ -109,11 +109,14 @@ void BotMatcher::ValidateBotCorvaAvatarForRating(float botRating, bool isLowerLi
     Characters::CharacterBotData* bot = characterBotData.Get();
     if (bot == nullptr || botCorvaAvatar == nullptr) return;
     float power = botCorvaAvatar->TotalPower();
+    // Only the character levels up here: its pieces' records are computed once.
+    const Characters::CorvaAvatar::PieceStats pieces =
+        botRating > power ? botCorvaAvatar->CalculatePieceStats() : Characters::CorvaAvatar::PieceStats{};
     while (botRating > power) {
         bot->UpgradeBotCharacter();
         // The records summed here are the ones the display takes when the
         // upgrade stays: computed once for both.
-        Characters::BotCorvaAvatar::ComputedStats stats = botCorvaAvatar->CalculateStats();
+        Characters::BotCorvaAvatar::ComputedStats stats = botCorvaAvatar->CalculateStats(pieces);
         const float raised = stats.TotalPower();
         if (isLowerLimit && raised > botRating) {
             bot->DowngradeBotCharacter();
