@@ -113,6 +113,7 @@
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/SettingsPopupSeams.h"
+#include "windows/profile/CharactersWindowTemplates.h"
 #include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
@@ -311,6 +312,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::GameWindowTemplates::Register();
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
+    UI::CharactersWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
     UI::MenuWindowTemplates::Register();
     UI::MatchWindowTemplates::Register();
