@@ -25,6 +25,9 @@
 #include "windows/core/Window.h"
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
+#include "characters/CorvaAvatar.h"
+#include "characters/view/CharacterView.h"
+#include "support/FakeCharacterModels.h"
 
 namespace {
 
@@ -124,6 +127,23 @@ TEST_F(MainMenuWindowTest, EachEntryStartsTheFlowThenAnnouncesItselfOnceAndMusic
     Frames(2);
     EXPECT_EQ(seams.calls, (std::vector<std::string>{"flow", "entered"}));
     EXPECT_TRUE(window->popupPromotionComponent->ActiveSelf());
+}
+
+TEST_F(MainMenuWindowTest, EachEntryRefreshesTheSelectedCharacterOnTheMenu) {
+    CorvaTest::BundledSelection selection(CORVA_CONTENT_DIR);
+    CorvaTest::FakeCharacterModels models;
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    Corvalis::Characters::CharacterView* view = window->characterView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Characters::LocalPlayerAvatarProvider*>(view->GetAvatarProvider()), nullptr);
+    models.Serve(*window->GetGameObject());
+    ASSERT_TRUE(ui.Settle(Window::MainMenu()->ExitTopAsync()));
+    EXPECT_TRUE(models.asked.empty());
+    ASSERT_EQ(Open(), window);
+    EXPECT_EQ(models.asked, (std::vector<std::string>{"character_ace"}));
+    ASSERT_NE(view->ModelInstance(), nullptr);
+    EXPECT_EQ(view->ModelInstance()->Parent(), view->modelParent.Get());
 }
 
 TEST_F(MainMenuWindowTest, PlayMovesToTheTierSelectorState) {
