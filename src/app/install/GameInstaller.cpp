@@ -61,6 +61,7 @@
 #include "devtools/replay/ReplayWindowTemplates.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/game/AdsMenuTemplates.h"
 #include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
 #include "monetization/ads/game/TimedEventsManager.h"
@@ -174,9 +175,11 @@ private:
     Promo::CorvaEventsDelegate& events_;
 };
 
-// The main menu's prize-road widget.
+// The main menu's prize-road widget, free-coins button and progressive-ads
+// reminder.
 void PrizeRoadWidget(Platform::GameObject& root) {
     static_cast<void>(Commerce::PrizeRoadUIController::Build(root));
+    Ads::AdsMenuTemplates::BuildMainMenuPart(root);
 }
 
 // The premium-pack popup and the menu audio hold nothing: one for the process.
