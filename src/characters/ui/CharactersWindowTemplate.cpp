@@ -105,7 +105,8 @@ CharacterInfoCardController* BuildCharacterCard(GameObject& root, const Template
     if (panels.ItemInfo) card->InfoPanel = panels.ItemInfo(*Child(*node, "Info"));
     card->cardAvatarProvider = AddLocalAvatar(*node, "CardAvatar");
     card->upgradeAnimator = node->AddComponent<Platform::Animator>();
-    card->upgradeModelAnimator = card->cardAvatarProvider->GetGameObject()->AddComponent<Platform::Animator>();
+    card->upgradeModelAnimator =
+        card->cardAvatarProvider->GetGameObject()->AddComponent<Platform::Animator>();
     return card;
 }
 

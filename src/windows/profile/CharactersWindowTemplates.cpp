@@ -54,8 +54,9 @@ void CharactersWindowTemplates::BuildScene(GameObject& root, CharactersWindow& w
 
 void CharactersWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<CharactersWindow>();
-    GameWindowTemplates::RegisterTemplate(CharactersWindowTemplate::SlotTemplateId,
-                                          [](GameObject& root) { CharactersWindowTemplate::BuildSlot(root); });
+    GameWindowTemplates::RegisterTemplate(CharactersWindowTemplate::SlotTemplateId, [](GameObject& root) {
+        CharactersWindowTemplate::BuildSlot(root);
+    });
     GameWindowTemplates::RegisterTemplate(CharactersWindowTemplate::WindowTemplateId, &BuildCharactersWindow);
 }
 

@@ -32,7 +32,8 @@ using Orvex::PurchaseComplete::PurchaseCompleteListView;
 // they were asked for.
 struct ScriptedProducts final : PS::ProductInfoDelegate {
     std::map<std::string, std::vector<std::string>> transactions;
-    std::optional<std::vector<std::string>> GetTransactionProductIds(const std::string& transactionId) override {
+    std::optional<std::vector<std::string>> GetTransactionProductIds(
+        const std::string& transactionId) override {
         auto it = transactions.find(transactionId);
         if (it == transactions.end()) return std::nullopt;
         return it->second;
@@ -74,7 +75,8 @@ TEST_F(PurchaseCompleteTemplateTest, ThePopupFindsTheGamesManagerOverACardListAn
     ASSERT_NE(manager, nullptr);
     ASSERT_NE(manager->purchaseCompleteListView.Get(), nullptr);
     EXPECT_NE(manager->backgroundTransform.Get(), nullptr);
-    const auto& layout = manager->purchaseCompleteListView->purchaseCompleteParameters.defaultConfigurationData;
+    const auto& layout =
+        manager->purchaseCompleteListView->purchaseCompleteParameters.defaultConfigurationData;
     ASSERT_NE(layout.layoutTemplate.Get(), nullptr);
     EXPECT_NE(layout.layoutTemplate->GetComponent<PS::PromoSetComponent>(), nullptr);
     auto* text = dynamic_cast<PS::ProductTextComponent*>(
@@ -97,8 +99,10 @@ TEST_F(PurchaseCompleteTemplateTest, TheManagerLaysOutACardPerBoughtProductFille
     ASSERT_EQ(list.Data().size(), 3U);
     std::vector<std::string> shown;
     for (Platform::ItemViewsHolder* holder : list.VisibleHolders()) {
-        auto* description = holder->Root()->FindChild("Description")->GetComponent<PS::ProductTextroComponent>();
-        auto* icon = holder->Root()->FindChild("Icon")->GetComponent<Corvalis::Promo::ProductSpriteComponent>();
+        auto* description =
+            holder->Root()->FindChild("Description")->GetComponent<PS::ProductTextroComponent>();
+        auto* icon =
+            holder->Root()->FindChild("Icon")->GetComponent<Corvalis::Promo::ProductSpriteComponent>();
         ASSERT_NE(description, nullptr);
         ASSERT_NE(icon, nullptr);
         EXPECT_EQ(description->TransactionId(), "t-1");

@@ -27,11 +27,12 @@ class FakeCharacterModels final : public Corvalis::Characters::ICharacterModelLo
 public:
     std::vector<std::string> asked;
 
-    bool TryInstantiateCharacter(::CharacterData& characterData, std::int32_t, Platform::GameObject* parent, bool,
-                                 Platform::GameObject*& model) override {
+    bool TryInstantiateCharacter(::CharacterData& characterData, std::int32_t, Platform::GameObject* parent,
+                                 bool, Platform::GameObject*& model) override {
         asked.push_back(characterData.ProductId());
         auto found = models.find(parent);
-        if (found != models.end() && found->second.first == characterData.ProductId() && found->second.second) {
+        if (found != models.end() && found->second.first == characterData.ProductId() &&
+            found->second.second) {
             model = found->second.second.Get();
             return false;
         }
@@ -82,7 +83,9 @@ public:
         auto it = settings.find(id);
         return it == settings.end() ? std::string() : it->second;
     }
-    void SetUserSetting(const std::string& id, const std::string& value, bool) override { settings[id] = value; }
+    void SetUserSetting(const std::string& id, const std::string& value, bool) override {
+        settings[id] = value;
+    }
     void StoreSettingsOnServer() override {}
     std::uint32_t LastUnlockedItemTierLevel(Corvalis::Characters::TabID) override { return 0; }
     bool HasTierBeenPlayed(const std::string&) override { return false; }

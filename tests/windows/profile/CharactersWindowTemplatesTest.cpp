@@ -3,13 +3,13 @@
 #include <memory>
 #include <string>
 
-#include "ui/CharactersUiFixture.h"
 #include "characters/ui/CharactersWindow.h"
 #include "characters/ui/CharactersWindowTemplate.h"
 #include "characters/view/CharacterView.h"
 #include "platform/engine/Prefab.h"
 #include "platform/text/TextComponents.h"
 #include "support/UIHarness.h"
+#include "ui/CharactersUiFixture.h"
 #include "windows/profile/AbilityInfoPanel.h"
 #include "windows/profile/CharactersWindowTemplates.h"
 #include "windows/profile/ItemInfoPanel.h"
@@ -42,7 +42,8 @@ protected:
         // harness's window root).
         Corvalis::UI::CharactersWindowTemplates::Register();
         harness->Register<CUI::CharactersWindow>(Layer::Window, Orvex::UI::UICachingMode::NoCaching, 0,
-                                                 std::nullopt, {}, &Corvalis::UI::CharactersWindowTemplates::BuildScene);
+                                                 std::nullopt, {},
+                                                 &Corvalis::UI::CharactersWindowTemplates::BuildScene);
         harness->Initialize();
         window = harness->Open<CUI::CharactersWindow>();
         ASSERT_NE(window, nullptr);
@@ -62,7 +63,8 @@ TEST_F(CharactersWindowTemplatesTest, TheTemplateHoldsEveryPartOfTheWindowUnderI
     GameObject* avatar = Root().FindChild("Avatar");
     EXPECT_EQ(window->localAvatarProvider.Get(), avatar->GetComponent<C::LocalPlayerAvatarProvider>());
     ASSERT_NE(avatar->GetComponent<C::CharacterView>(), nullptr);
-    EXPECT_EQ(avatar->GetComponent<C::CharacterView>()->GetAvatarProvider(), window->localAvatarProvider.Get());
+    EXPECT_EQ(avatar->GetComponent<C::CharacterView>()->GetAvatarProvider(),
+              window->localAvatarProvider.Get());
     EXPECT_NE(dynamic_cast<Corvalis::UI::ItemInfoPanel*>(window->SelectedItemInfoPanel()), nullptr);
     EXPECT_NE(dynamic_cast<Corvalis::UI::AbilityInfoPanel*>(window->abilityInfoPanel.Get()), nullptr);
     ASSERT_NE(window->inputBlocker.Get(), nullptr);
@@ -112,7 +114,8 @@ TEST_F(CharactersWindowTemplatesTest, EnteringShowsTheSelectionAndATabButtonFill
     EXPECT_EQ(window->SelectionPanel()->SelectedTabInfo()->TabId, TabID::Characters);
     EXPECT_TRUE(window->characterInfoCardController->GetGameObject()->ActiveSelf());
     EXPECT_FALSE(window->equipmentInfoCardController->GetGameObject()->ActiveSelf());
-    CUI::CharacterSlot* slot = window->SelectionPanel()->GetCharactersScrollAdapter()->GetSlot("character_blaze");
+    CUI::CharacterSlot* slot =
+        window->SelectionPanel()->GetCharactersScrollAdapter()->GetSlot("character_blaze");
     ASSERT_NE(slot, nullptr);
     EXPECT_NE(slot->levelBar.Get(), nullptr);
 
@@ -122,7 +125,8 @@ TEST_F(CharactersWindowTemplatesTest, EnteringShowsTheSelectionAndATabButtonFill
     CUI::FindButton(window->characterInfoCardController->buttons.selectButtonHolder)->Click();
     Platform::Engine::Current().RunFrames(1, 0.02);
     EXPECT_EQ(record.settings["character_id"], "character_blaze");
-    EXPECT_EQ(window->localAvatarProvider->CharacterData(), C::Characters::GetCharacterFromIdOrNull("character_blaze"));
+    EXPECT_EQ(window->localAvatarProvider->CharacterData(),
+              C::Characters::GetCharacterFromIdOrNull("character_blaze"));
 }
 
 }  // namespace

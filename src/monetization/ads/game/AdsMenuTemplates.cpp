@@ -23,7 +23,9 @@ namespace {
 
 using Platform::GameObject;
 
-GameObject* Child(GameObject& parent, const std::string& name) { return Platform::Prefab::CreateChild(parent, name); }
+GameObject* Child(GameObject& parent, const std::string& name) {
+    return Platform::Prefab::CreateChild(parent, name);
+}
 
 // Binds the button on its node to the ready face on the same node for as
 // long as both live.
@@ -31,7 +33,8 @@ class FreeCoinsClick final : public Platform::Component {
 protected:
     void Awake() override {
         auto* button = GetGameObject()->GetComponent<Platform::Button>();
-        const Platform::Handle<FreeCoinsButtonAvailable> face(GetGameObject()->GetComponent<FreeCoinsButtonAvailable>());
+        const Platform::Handle<FreeCoinsButtonAvailable> face(
+            GetGameObject()->GetComponent<FreeCoinsButtonAvailable>());
         if (button == nullptr) return;
         click_ = button->SubscribeClick([face] {
             if (FreeCoinsButtonAvailable* live = face.Get()) live->OpenFreeCoinsPopup();
