@@ -286,7 +286,8 @@ std::vector<Equipment*>* LocalPlayerAvatarProvider::Equipments() {
 
 void OpponentPlayerAvatarProvider::FetchBotAvatar() {
     if (corvaAvatar != nullptr) return;
-    if (IBotAvatarSource* bots = CharacterServices::Current().BotAvatars) corvaAvatar = bots->CurrentBotAvatar();
+    if (IBotAvatarSource* bots = CharacterServices::Current().BotAvatars)
+        corvaAvatar = bots->CurrentBotAvatar();
 }
 
 ::CharacterData* OpponentPlayerAvatarProvider::CharacterData() {

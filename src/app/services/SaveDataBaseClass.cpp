@@ -58,7 +58,8 @@ Platform::Enumerator EndOfFrame(Platform::TaskCompletionSource<void> done) {
 Platform::Task<void> SaveAndLoadUtility::WaitForEndOfFrameAsync() {
     Platform::TaskCompletionSource<void> done;
     Platform::Task<void> task = done.GetTask();
-    if (Orvex::Framework::Routines::RoutineRunner::StartRoutine(EndOfFrame(done)) == nullptr) done.TrySetCanceled();
+    if (Orvex::Framework::Routines::RoutineRunner::StartRoutine(EndOfFrame(done)) == nullptr)
+        done.TrySetCanceled();
     return task;
 }
 

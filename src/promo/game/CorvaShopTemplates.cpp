@@ -1,10 +1,10 @@
 #include "promo/game/CorvaShopTemplates.h"
 
+#include "monetization/purchases/PurchaseCompleteListView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
-#include "platform/ui/Canvas.h"
-#include "monetization/purchases/PurchaseCompleteListView.h"
 #include "platform/text/TextComponents.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "promo/displays/ProductTextComponent.h"
 #include "promo/displays/PromoSetComponent.h"
@@ -63,7 +63,8 @@ PromoSystem::ProductTextroComponent* AddProductText(Platform::GameObject& parent
 // amount and description, filled by the card's promo set from the labels
 // the list injects (the transaction and the product).
 void BuildPurchaseCompleteCard(Platform::GameObject& root) {
-    root.AddComponent<Platform::RectTransform>()->sizeDelta = {CorvaShopTemplates::PurchaseCompleteCardWidth, 400};
+    root.AddComponent<Platform::RectTransform>()->sizeDelta = {CorvaShopTemplates::PurchaseCompleteCardWidth,
+                                                               400};
     root.AddComponent<Platform::CanvasGroup>();
     auto* set = root.AddComponent<PromoSystem::PromoSetComponent>();
     Platform::GameObject* iconNode = Child(root, "Icon", true);
@@ -96,7 +97,8 @@ void BuildPurchaseComplete(Platform::GameObject& root) {
     layout.layoutTemplate = Platform::Prefab::LoadTemplate(CorvaShopTemplates::PurchaseCompleteCardId);
     layout.labelToInjectTransactionId = CorvaShopTemplates::TransactionLabel;
     layout.labelToInjectProductId = CorvaShopTemplates::ProductLabel;
-    auto* manager = Child(root, "Manager", true)->AddComponent<PurchaseComplete::CorvaPurchaseCompleteManager>();
+    auto* manager =
+        Child(root, "Manager", true)->AddComponent<PurchaseComplete::CorvaPurchaseCompleteManager>();
     manager->purchaseCompleteListView = list;
     manager->backgroundTransform = background;
     manager->shouldToggleSizeWithNumberOfCards = true;
@@ -107,8 +109,8 @@ void BuildPurchaseComplete(Platform::GameObject& root) {
 void CorvaShopTemplates::Register() {
     ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(::Corvalis::UI::MenusShopTemplates::ShopId, &BuildShop);
     ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(PurchaseCompleteCardId, &BuildPurchaseCompleteCard);
-    ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(::Corvalis::UI::MenusShopTemplates::PurchaseCompleteId,
-                                                          &BuildPurchaseComplete);
+    ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+        ::Corvalis::UI::MenusShopTemplates::PurchaseCompleteId, &BuildPurchaseComplete);
 }
 
 }  // namespace Orvex::Corvalis::Shop

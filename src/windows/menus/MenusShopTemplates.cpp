@@ -73,7 +73,8 @@ void MenusShopTemplates::Register() {
     (void)Orvex::UI::UIType::Of<CorvaPendingPurchasePopup>();
     GameWindowTemplates::RegisterTemplate(ShopId, &BuildShop);
     GameWindowTemplates::RegisterTemplate(PromoPopupId, &BuildPromoPopup);
-    GameWindowTemplates::RegisterTemplate(PurchaseCompleteId, [](GameObject& root) { (void)BuildPurchaseComplete(root); });
+    GameWindowTemplates::RegisterTemplate(PurchaseCompleteId,
+                                          [](GameObject& root) { (void)BuildPurchaseComplete(root); });
     GameWindowTemplates::RegisterTemplate(PurchasePendingPopupId, &BuildPurchasePending);
 }
 

@@ -10,9 +10,9 @@
 #include "characters/CharacterServices.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/ui/CharacterSlot.h"
+#include "characters/ui/CharactersScrollAdapter.h"
 #include "characters/ui/CharactersWindow.h"
 #include "characters/ui/CharactersWindowTemplate.h"
-#include "characters/ui/CharactersScrollAdapter.h"
 #include "characters/ui/InfoCards.h"
 #include "characters/ui/InfoPanels.h"
 #include "characters/view/CharacterView.h"
@@ -66,7 +66,9 @@ struct SlotParts {
 };
 
 // A collection slot as the game's slot template builds it, under `root`.
-inline UI::CharacterSlot* BuildSlot(GameObject& root) { return UI::CharactersWindowTemplate::BuildSlot(root); }
+inline UI::CharacterSlot* BuildSlot(GameObject& root) {
+    return UI::CharactersWindowTemplate::BuildSlot(root);
+}
 
 inline GameObject* Part(const UI::CharacterSlot& slot, const char* name) {
     return slot.GetGameObject()->FindChild(name);
@@ -281,7 +283,9 @@ inline GameObject* Child(GameObject& parent, const std::string& name) {
 // WindowSlotKey, which the test registers.
 inline void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
     UI::CharactersWindowTemplate::Panels panels;
-    panels.ItemInfo = [](GameObject& node) -> UI::IItemInfoPanel* { return node.AddComponent<FakeItemInfoPanel>(); };
+    panels.ItemInfo = [](GameObject& node) -> UI::IItemInfoPanel* {
+        return node.AddComponent<FakeItemInfoPanel>();
+    };
     panels.AbilityInfo = [](GameObject& node) -> UI::IAbilityInfoPanel* {
         return node.AddComponent<FakeAbilityInfoPanel>();
     };

@@ -6,6 +6,8 @@
 
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/TierSelectorState.h"
+#include "characters/CorvaAvatar.h"
+#include "characters/view/CharacterView.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
@@ -15,6 +17,7 @@
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
 #include "support/FakeAppStateSeams.h"
+#include "support/FakeCharacterModels.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchResultSeams.h"
 #include "support/FakeStartupSeams.h"
@@ -25,9 +28,6 @@
 #include "windows/core/Window.h"
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
-#include "characters/CorvaAvatar.h"
-#include "characters/view/CharacterView.h"
-#include "support/FakeCharacterModels.h"
 
 namespace {
 
@@ -136,7 +136,8 @@ TEST_F(MainMenuWindowTest, EachEntryRefreshesTheSelectedCharacterOnTheMenu) {
     ASSERT_NE(window, nullptr);
     Corvalis::Characters::CharacterView* view = window->characterView.Get();
     ASSERT_NE(view, nullptr);
-    EXPECT_NE(dynamic_cast<Corvalis::Characters::LocalPlayerAvatarProvider*>(view->GetAvatarProvider()), nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Characters::LocalPlayerAvatarProvider*>(view->GetAvatarProvider()),
+              nullptr);
     models.Serve(*window->GetGameObject());
     ASSERT_TRUE(ui.Settle(Window::MainMenu()->ExitTopAsync()));
     EXPECT_TRUE(models.asked.empty());
