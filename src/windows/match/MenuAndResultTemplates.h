@@ -18,10 +18,10 @@ namespace Corvalis::UI {
 // - Match result: both avatars (a character view named "Avatar" over the
 //   local player's or the match's bot avatar, header, header root, profile
 //   display, win particles), the score, experience, tier, prize-road and
-//   coin texts, the
-//   prize-road panel, both confettis, the rematch button, the home button
-//   (back to the main menu through the match flow), the coin and gem
-//   buttons, the card-pack panel and the rematch-declined bubble.
+//   coin texts, the prize-road panel, both confettis, the rematch button,
+//   the home button (back to the main menu through the match flow), the
+//   coin and gem buttons, the card-pack panel and the rematch-declined
+//   bubble.
 // Registration is process-wide and makes the window classes known to the
 // registry's entries; main thread.
 class MenuAndResultTemplates {
