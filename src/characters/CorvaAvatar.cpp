@@ -316,12 +316,19 @@ std::shared_ptr<const Platform::Graphics::Texture> AvatarProvider::GetRacketFram
 LocalPlayerAvatarProvider::LocalPlayerAvatarProvider() { Reset(); }
 
 void LocalPlayerAvatarProvider::Reset() {
+    // Window templates hold providers, and a template is built wherever its
+    // window may open; before the player's settings are there the provider
+    // holds no avatar and takes the selection when next asked.
+    if (CharacterServices::Current().UserSettings == nullptr) {
+        corvaAvatar.reset();
+        return;
+    }
     corvaAvatar = CharacterManager::Instance().GetSelectedCharacterAvatar();
 }
 
 ::CharacterData* LocalPlayerAvatarProvider::CharacterData() {
     if (corvaAvatar == nullptr) Reset();
-    return corvaAvatar->CharacterData();
+    return corvaAvatar != nullptr ? corvaAvatar->CharacterData() : nullptr;
 }
 
 std::vector<Equipment*>* LocalPlayerAvatarProvider::Equipments() {
@@ -330,7 +337,9 @@ std::vector<Equipment*>* LocalPlayerAvatarProvider::Equipments() {
 }
 
 void OpponentPlayerAvatarProvider::FetchBotAvatar() {
-    if (corvaAvatar == nullptr) corvaAvatar = CharacterServices::GetBotAvatars().CurrentBotAvatar();
+    if (corvaAvatar != nullptr) return;
+    if (IBotAvatarSource* bots = CharacterServices::Current().BotAvatars)
+        corvaAvatar = bots->CurrentBotAvatar();
 }
 
 ::CharacterData* OpponentPlayerAvatarProvider::CharacterData() {

@@ -188,7 +188,8 @@ protected:
 };
 
 // The local player's avatar from the current selection: built when the
-// component is created, and again on Reset or when asked while it has none.
+// component is created, and again on Reset or when asked while it has none
+// (none while the user settings service is not installed).
 class LocalPlayerAvatarProvider : public AvatarProvider {
 public:
     LocalPlayerAvatarProvider();
@@ -200,7 +201,8 @@ public:
 class PromoAvatarProvider final : public LocalPlayerAvatarProvider {};
 
 // The bot avatar of the current match, taken the first time the character or
-// the pieces are asked for, then kept.
+// the pieces are asked for, then kept (none while no bot avatar source is
+// installed or it has no opponent yet).
 class OpponentPlayerAvatarProvider final : public AvatarProvider {
 public:
     [[nodiscard]] ::CharacterData* CharacterData() override;

@@ -61,6 +61,7 @@
 #include "devtools/replay/ReplayWindowTemplates.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
+#include "monetization/ads/game/AdsMenuTemplates.h"
 #include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
 #include "monetization/ads/game/TimedEventsManager.h"
@@ -113,6 +114,7 @@
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/SettingsPopupSeams.h"
+#include "windows/profile/CharactersWindowTemplates.h"
 #include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
@@ -173,9 +175,11 @@ private:
     Promo::CorvaEventsDelegate& events_;
 };
 
-// The main menu's prize-road widget.
+// The main menu's prize-road widget, free-coins button and progressive-ads
+// reminder.
 void PrizeRoadWidget(Platform::GameObject& root) {
     static_cast<void>(Commerce::PrizeRoadUIController::Build(root));
+    Ads::AdsMenuTemplates::BuildMainMenuPart(root);
 }
 
 // The premium-pack popup and the menu audio hold nothing: one for the process.
@@ -311,6 +315,7 @@ void GameInstaller::RegisterUIs(UISetup& setup) {
     UI::GameWindowTemplates::Register();
     UI::CardPackScreenTemplates::Register();
     UI::ProfileWindowTemplates::Register();
+    UI::CharactersWindowTemplates::Register();
     UI::AccountWindowTemplates::Register();
     UI::MenuWindowTemplates::Register();
     UI::MatchWindowTemplates::Register();

@@ -341,16 +341,17 @@ void SaveData::FromJsonText(const std::string& text) {
     mark("sessionDuration4500EventData", appsflyerData.sessionDuration4500EventData);
 }
 
-void SaveData::LoadIfCompatible() {
+Platform::Task<void> SaveData::LoadIfCompatible() {
     std::unique_ptr<SaveData> stored = Peek();
     if (stored != nullptr && stored->saveCompatibilityData.IsCompatible(CurrentEnvironment())) {
         Platform::Log::Info("Save compatible: loading the save data");
         Load();
         FlagExistingUser();
-        return;
+        co_return;
     }
     Platform::Log::Info("Incompatible Save: resetting the save data");
-    Reset();
+    Platform::Task<void> reset = Reset();
+    co_await reset;
     SetLastUsedBuildEnvironmentToCurrent();
     FlagExistingUser();
 }

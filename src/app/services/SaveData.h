@@ -369,9 +369,10 @@ public:
     // that cannot be written as text is logged and nothing is stored; a
     // stored text that does not parse is logged and reads as no record.
 
-    // Loads a compatible stored record; otherwise drops the signed-in user
-    // and stamps the current environment and the existing-user mark.
-    void LoadIfCompatible();
+    // Loads a compatible stored record (done at once); otherwise drops the
+    // signed-in user, awaits Reset, and stamps the current environment and
+    // the existing-user mark. The record (a singleton) outlives the task.
+    [[nodiscard]] Platform::Task<void> LoadIfCompatible();
     // Asks the localization service for the saved language (the device's,
     // localised or with its region, when none is saved) without waiting, sets
     // the sound-event player's switches, then runs the hook when one is set.

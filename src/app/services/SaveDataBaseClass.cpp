@@ -3,7 +3,9 @@
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
+#include "core/runtime/RoutineRunner.h"
 #include "platform/log/Log.h"
+#include "platform/routines/Enumerator.h"
 
 namespace Corvalis::Services {
 
@@ -36,6 +38,30 @@ void SaveAndLoadUtility::Store(const std::string& text) {
 }
 
 void SaveAndLoadUtility::DropSignedInUser() { Orvex::User::UserService::SetUserData(nullptr); }
+
+namespace {
+
+// Cancels the wait when the routine is dropped before the frame ended.
+struct EndOfFrameGuard {
+    Platform::TaskCompletionSource<void> done;
+    ~EndOfFrameGuard() { done.TrySetCanceled(); }
+};
+
+Platform::Enumerator EndOfFrame(Platform::TaskCompletionSource<void> done) {
+    EndOfFrameGuard guard{done};
+    co_yield Platform::WaitForEndOfFrame{};
+    done.TrySetResult();
+}
+
+}  // namespace
+
+Platform::Task<void> SaveAndLoadUtility::WaitForEndOfFrameAsync() {
+    Platform::TaskCompletionSource<void> done;
+    Platform::Task<void> task = done.GetTask();
+    if (Orvex::Framework::Routines::RoutineRunner::StartRoutine(EndOfFrame(done)) == nullptr)
+        done.TrySetCanceled();
+    return task;
+}
 
 void SaveAndLoadUtility::LogError(const char* what, const std::exception& error) {
     Platform::Log::Error(std::string("[SaveData] ") + what + ": " + error.what());

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/tasks/Task.h"
+
 namespace Corvalis::Services {
 
 // Writes and reads a saved record as its JSON text through the persistence
@@ -53,6 +55,10 @@ public:
     static void Store(const std::string& text);
     // Sets the user service's signed-in user record to none.
     static void DropSignedInUser();
+    // Completes at the end of the current frame (from the end-of-frame phase
+    // itself: of the next one), on the main thread; cancelled when the
+    // application quits first.
+    [[nodiscard]] static Platform::Task<void> WaitForEndOfFrameAsync();
 
 private:
     static void LogError(const char* what, const std::exception& error);
@@ -86,11 +92,18 @@ public:
         if (!SaveAndLoadUtility::Load(*record)) return nullptr;
         return record;
     }
-    // Drops the signed-in user record, then reads as Load does, which without
-    // a user finds nothing: the record in memory keeps its contents.
-    void Reset() {
+    // Drops the signed-in user record, waits for the end of the frame (the
+    // user service's change has been seen), reads as Load does, which without
+    // a user finds nothing so the record in memory keeps its contents, and
+    // marks the record initialised at the end of the next frame. The record
+    // (a singleton) outlives the task.
+    [[nodiscard]] Platform::Task<void> Reset() {
         SaveAndLoadUtility::DropSignedInUser();
+        Platform::Task<void> userDropped = SaveAndLoadUtility::WaitForEndOfFrameAsync();
+        co_await userDropped;
         (void)SaveAndLoadUtility::Load(Self());
+        Platform::Task<void> nextFrame = SaveAndLoadUtility::WaitForEndOfFrameAsync();
+        co_await nextFrame;
         InitializeSaveData();
     }
     void InitializeSaveData() noexcept { initialized_ = true; }

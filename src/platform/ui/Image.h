@@ -100,8 +100,18 @@ private:
 // the graphic's colour. Headless: it holds what drawing would read. Main thread only.
 class Image : public Graphic {
 public:
+    // The sprite keeps its own width-to-height ratio inside the picture's
+    // rectangle (drawing would letterbox it) instead of stretching to it.
+    bool preserveAspect = false;
+    // Whether touches may hit the picture at all; off, Raycast answers false
+    // wherever the touch lands, so touches reach what lies below.
+    bool raycastTarget = true;
+
     [[nodiscard]] const SpritePtr& GetSprite() const noexcept { return sprite_; }
     void SetSprite(SpritePtr sprite) { sprite_ = std::move(sprite); }
+    [[nodiscard]] bool Raycast(Vector2 localPoint) const override {
+        return raycastTarget && Graphic::Raycast(localPoint);
+    }
 
 private:
     SpritePtr sprite_;

@@ -1,9 +1,16 @@
 #include "promo/game/CorvaShopTemplates.h"
 
+#include "monetization/purchases/PurchaseCompleteListView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
+#include "platform/text/TextComponents.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "promo/displays/ProductTextComponent.h"
+#include "promo/displays/PromoSetComponent.h"
+#include "promo/game/CorvaPurchaseCompleteManager.h"
 #include "promo/game/CorvaShopManager.h"
+#include "promo/game/ProductSpriteComponent.h"
 #include "promo/shop/ShopDisplayComponent.h"
 #include "windows/core/GameWindowTemplates.h"
 #include "windows/core/WindowTemplateParts.h"
@@ -42,10 +49,68 @@ void BuildShop(Platform::GameObject& root) {
     manager->displayComponent = list;
 }
 
+// A label of a product text (of `operation`) on its own node.
+PromoSystem::ProductTextroComponent* AddProductText(Platform::GameObject& parent, const char* name,
+                                                    std::int32_t operation) {
+    Platform::GameObject* node = Child(parent, name, true);
+    node->AddComponent<Platform::RichText>();
+    auto* text = node->AddComponent<PromoSystem::ProductTextroComponent>();
+    text->operation = operation;
+    return text;
+}
+
+// One card of the purchase-complete list: the product's picture and its
+// amount and description, filled by the card's promo set from the labels
+// the list injects (the transaction and the product).
+void BuildPurchaseCompleteCard(Platform::GameObject& root) {
+    root.AddComponent<Platform::RectTransform>()->sizeDelta = {CorvaShopTemplates::PurchaseCompleteCardWidth,
+                                                               400};
+    root.AddComponent<Platform::CanvasGroup>();
+    auto* set = root.AddComponent<PromoSystem::PromoSetComponent>();
+    Platform::GameObject* iconNode = Child(root, "Icon", true);
+    iconNode->AddComponent<Platform::Image>();
+    auto* icon = iconNode->AddComponent<::Corvalis::Promo::ProductSpriteComponent>();
+    auto* description = AddProductText(root, "Description", CorvaShopTemplates::AmountAndDescriptionText);
+    PromoSystem::ListSetNodeInformationWrapper transaction;
+    transaction.wrappedList.push_back({"SetTransactionId", Platform::Handle<Platform::Object>(description)});
+    set->promoSetDictionary.Add(CorvaShopTemplates::TransactionLabel, std::move(transaction));
+    PromoSystem::ListSetNodeInformationWrapper product;
+    product.wrappedList.push_back({"SetProductId", Platform::Handle<Platform::Object>(description)});
+    product.wrappedList.push_back({"SetProductId", Platform::Handle<Platform::Object>(icon)});
+    set->promoSetDictionary.Add(CorvaShopTemplates::ProductLabel, std::move(product));
+}
+
+// The windows library's popup, its transaction text, and the card list
+// with the game's purchase-complete manager over it.
+void BuildPurchaseComplete(Platform::GameObject& root) {
+    (void)::Corvalis::UI::MenusShopTemplates::BuildPurchaseComplete(root);
+    (void)AddProductText(root, "TransactionText", CorvaShopTemplates::TransactionDescriptionText);
+    Platform::GameObject* backgroundNode = Child(root, "Background", true);
+    auto* background = backgroundNode->AddComponent<Platform::RectTransform>();
+    background->sizeDelta = {1200, 700};
+    Platform::GameObject* listNode = Child(root, "Cards", true);
+    listNode->AddComponent<Platform::RectTransform>()->sizeDelta = {1000, 400};
+    auto* list = listNode->AddComponent<::Orvex::PurchaseComplete::PurchaseCompleteListView>();
+    list->purchaseCompleteParameters.snapToItems = false;
+    ::Orvex::PurchaseComplete::PurchaseCompleteConfigurationData& layout =
+        list->purchaseCompleteParameters.defaultConfigurationData;
+    layout.layoutTemplate = Platform::Prefab::LoadTemplate(CorvaShopTemplates::PurchaseCompleteCardId);
+    layout.labelToInjectTransactionId = CorvaShopTemplates::TransactionLabel;
+    layout.labelToInjectProductId = CorvaShopTemplates::ProductLabel;
+    auto* manager =
+        Child(root, "Manager", true)->AddComponent<PurchaseComplete::CorvaPurchaseCompleteManager>();
+    manager->purchaseCompleteListView = list;
+    manager->backgroundTransform = background;
+    manager->shouldToggleSizeWithNumberOfCards = true;
+}
+
 }  // namespace
 
 void CorvaShopTemplates::Register() {
     ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(::Corvalis::UI::MenusShopTemplates::ShopId, &BuildShop);
+    ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(PurchaseCompleteCardId, &BuildPurchaseCompleteCard);
+    ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+        ::Corvalis::UI::MenusShopTemplates::PurchaseCompleteId, &BuildPurchaseComplete);
 }
 
 }  // namespace Orvex::Corvalis::Shop

@@ -6,8 +6,13 @@
 namespace Corvalis::Promo {
 
 void CustomProductImageComponent::Awake() {
-    // The headless picture has no aspect or hit-test settings to change.
     image_ = GetGameObject()->GetComponent<Platform::Image>();
+    // A product picture keeps its proportions and never takes a touch from
+    // the offer's buttons around it.
+    if (Platform::Image* picture = image_.Get()) {
+        picture->preserveAspect = true;
+        picture->raycastTarget = false;
+    }
 }
 
 void CorvaDefaultComponent::ReloadComponent() {

@@ -26,7 +26,8 @@ protected:
     std::string productName;
 };
 
-// A picture element on the same node, taken at creation.
+// A picture element on the same node, taken at creation, which then keeps
+// its aspect ratio and lets touches through.
 class CustomProductImageComponent : public CustomProductComponent {
 public:
     [[nodiscard]] Platform::Image* image() const noexcept { return image_.Get(); }

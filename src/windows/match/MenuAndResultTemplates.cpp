@@ -1,5 +1,7 @@
 #include "windows/match/MenuAndResultTemplates.h"
 
+#include "characters/CorvaAvatar.h"
+#include "characters/view/CharacterView.h"
 #include "match/hud/SpeechBubble.h"
 #include "match/results/MatchResultsGachaPanel.h"
 #include "match/results/ResultWindowAvatarController.h"
@@ -38,11 +40,24 @@ using WindowTemplateParts::AddText;
 
 GameObject* Child(GameObject& parent, const char* name) { return Prefab::CreateChild(parent, name); }
 
+// A character view named "Avatar" under `parent` with its avatar provider P
+// and the node its model goes under.
+template <class P>
+Characters::CharacterView* AddCharacterView(GameObject& parent) {
+    GameObject* node = Child(parent, "Avatar");
+    auto* provider = node->AddComponent<P>();
+    auto* view = node->AddComponent<Characters::CharacterView>();
+    view->avatarProvider = provider;
+    view->modelParent = Child(*node, "ModelParent");
+    return view;
+}
+
 // The part the layers above add to the main menu (none when unset).
 Templates::MainMenuPart mainMenuPart = nullptr;
 
 void BuildMainMenuTemplate(GameObject& root) {
     auto* window = WindowTemplateParts::AddWindow<MainMenuWindow>(root);
+    window->characterView = AddCharacterView<Characters::LocalPlayerAvatarProvider>(root);
     window->popupPromotionComponent = Child(root, "PopupPromotions");
     GameObject* play = Child(root, "PlayButton");
     play->AddComponent<Platform::Image>();
@@ -67,9 +82,11 @@ Platform::Graphics::ParticleSystem* AddParticles(GameObject& parent, const char*
     return Child(parent, name)->AddComponent<Platform::Graphics::ParticleSystem>();
 }
 
+template <class P>
 Match::ResultWindowAvatarController* AddAvatar(GameObject& parent, const char* name) {
     GameObject* node = Child(parent, name);
     auto* avatar = node->AddComponent<Match::ResultWindowAvatarController>();
+    avatar->characterView = AddCharacterView<P>(*node);
     GameObject* headerRoot = Child(*node, "HeaderRoot");
     avatar->headerRoot = headerRoot;
     avatar->header = Platform::Handle<Platform::ITextComponent>(AddText(*headerRoot, "Header"));
@@ -84,8 +101,8 @@ Match::ResultWindowAvatarController* AddAvatar(GameObject& parent, const char* n
 
 void BuildMatchResult(GameObject& root) {
     auto* window = WindowTemplateParts::AddWindow<MatchResultWindow>(root);
-    window->localAvatar = AddAvatar(root, "LocalAvatar");
-    window->opponentAvatar = AddAvatar(root, "OpponentAvatar");
+    window->localAvatar = AddAvatar<Characters::LocalPlayerAvatarProvider>(root, "LocalAvatar");
+    window->opponentAvatar = AddAvatar<Characters::OpponentPlayerAvatarProvider>(root, "OpponentAvatar");
     window->scoreText = AddText(root, "Score");
     window->xpText = AddText(root, "XP");
     window->tierName = AddText(root, "TierName");

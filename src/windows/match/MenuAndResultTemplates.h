@@ -8,16 +8,20 @@ namespace Corvalis::UI {
 
 // The object templates of the main menu and the match result window, under
 // their registry entries' template ids.
-// - Main menu: the promotion area, the play button (a shiny button that
-//   moves the application to the tier-selector state), the characters
-//   button (to the characters window, after the unlocks from level 0), the
-//   card-pack slot row and, last, the part the layers above add (the
-//   prize-road widget).
-// - Match result: both avatars (header, header root, profile display, win
-//   particles), the score, experience, tier, prize-road and coin texts, the
-//   prize-road panel, both confettis, the rematch button, the home button
-//   (back to the main menu through the match flow), the coin and gem
-//   buttons, the card-pack panel and the rematch-declined bubble.
+// - Main menu: the selected character (a character view named "Avatar"
+//   over the local player's avatar), the promotion area, the play button (a
+//   shiny button that moves the application to the tier-selector state), the
+//   characters button (to the characters window, after the unlocks from
+//   level 0), the card-pack slot row and, last, the part the layers above
+//   add (the prize-road widget, the free-coins button and the progressive-ads
+//   reminder).
+// - Match result: both avatars (a character view named "Avatar" over the
+//   local player's or the match's bot avatar, header, header root, profile
+//   display, win particles), the score, experience, tier, prize-road and
+//   coin texts, the prize-road panel, both confettis, the rematch button,
+//   the home button (back to the main menu through the match flow), the
+//   coin and gem buttons, the card-pack panel and the rematch-declined
+//   bubble.
 // Registration is process-wide and makes the window classes known to the
 // registry's entries; main thread.
 class MenuAndResultTemplates {

@@ -45,13 +45,6 @@ void BuildShop(GameObject& root) {
 
 void BuildPromoPopup(GameObject& root) { (void)AddWindow<PromoPopup>(root); }
 
-void BuildPurchaseComplete(GameObject& root) {
-    auto* popup = AddWindow<PurchaseCompletePopup>(root);
-    popup->textComponent = Child(root, "Label")->AddComponent<Platform::UiText>();
-    popup->proceedButton = AddButton(root, "ProceedButton");
-    popup->equipButton = AddButton(root, "EquipButton", false);
-}
-
 void BuildPurchasePending(GameObject& root) {
     auto* popup = AddWindow<CorvaPendingPurchasePopup>(root);
     popup->pendingTitleObject = AddTextNode(root, "PendingTitle", true);
@@ -65,6 +58,14 @@ void BuildPurchasePending(GameObject& root) {
 
 }  // namespace
 
+PurchaseCompletePopup* MenusShopTemplates::BuildPurchaseComplete(GameObject& root) {
+    auto* popup = AddWindow<PurchaseCompletePopup>(root);
+    popup->textComponent = Child(root, "Label")->AddComponent<Platform::UiText>();
+    popup->proceedButton = AddButton(root, "ProceedButton");
+    popup->equipButton = AddButton(root, "EquipButton", false);
+    return popup;
+}
+
 void MenusShopTemplates::Register() {
     (void)Orvex::UI::UIType::Of<ShopWindow>();
     (void)Orvex::UI::UIType::Of<PromoPopup>();
@@ -72,7 +73,8 @@ void MenusShopTemplates::Register() {
     (void)Orvex::UI::UIType::Of<CorvaPendingPurchasePopup>();
     GameWindowTemplates::RegisterTemplate(ShopId, &BuildShop);
     GameWindowTemplates::RegisterTemplate(PromoPopupId, &BuildPromoPopup);
-    GameWindowTemplates::RegisterTemplate(PurchaseCompleteId, &BuildPurchaseComplete);
+    GameWindowTemplates::RegisterTemplate(PurchaseCompleteId,
+                                          [](GameObject& root) { (void)BuildPurchaseComplete(root); });
     GameWindowTemplates::RegisterTemplate(PurchasePendingPopupId, &BuildPurchasePending);
 }
 

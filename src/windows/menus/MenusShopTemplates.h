@@ -1,6 +1,12 @@
 #pragma once
 
+namespace Platform {
+class GameObject;
+}
+
 namespace Corvalis::UI {
+
+class PurchaseCompletePopup;
 
 // The object templates of the shop window and the purchase popups, and
 // their window classes made known by name to the registry.
@@ -26,6 +32,9 @@ public:
     // Registers the templates (again replaces them) and the window classes.
     // Main thread.
     static void Register();
+    // The purchase-complete popup's own parts on `root`, as its registered
+    // template builds them (for the layer that adds the card list).
+    static PurchaseCompletePopup* BuildPurchaseComplete(Platform::GameObject& root);
 };
 
 }  // namespace Corvalis::UI

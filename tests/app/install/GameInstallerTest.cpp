@@ -47,12 +47,15 @@
 #include "monetization/ads/IAdConditionValidator.h"
 #include "monetization/ads/VideoAdsNetworkManager.h"
 #include "monetization/ads/game/AdsCallbackHandler.h"
+#include "monetization/ads/game/AdsMenuTemplates.h"
 #include "monetization/ads/game/AdsRewardCalculator.h"
 #include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/TornelInterstitialConditionValidator.h"
 #include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 #include "monetization/ads/game/ExtraCardConditionValidator.h"
+#include "monetization/ads/game/FreeCoinsButton.h"
+#include "monetization/ads/game/ProgressiveAdsReminderButton.h"
 #include "monetization/ads/game/TimedEventsManager.h"
 #include "accounts/badges/GameNotificationManager.h"
 #include "ui/EnumTraits.h"
@@ -649,6 +652,29 @@ TEST_F(GameInstallerTest, AFailedWalletUpdateReachesTheGamesDelegateWhichShowsTh
     EXPECT_TRUE(CorvaTest::PumpFramesUntil(
         GetEngine(), [&] { return manager.GetInstanceFromType<Corvalis::UI::GenericPopup>() != nullptr; },
         60));
+}
+
+TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsTheFreeCoinsButtonAndTheProgressiveAdsReminder) {
+    Install();
+    Platform::GameObject* root = Platform::GameObject::Create("MainMenuTemplate");
+    Corvalis::UI::MenuAndResultTemplates::BuildMainMenu(*root);
+    Platform::GameObject* freeCoins = root->FindChild(Corvalis::Ads::AdsMenuTemplates::FreeCoinsButtonName);
+    ASSERT_NE(freeCoins, nullptr);
+    auto* button = freeCoins->GetComponent<Corvalis::Ads::FreeCoinsButton>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_NE(button->freeCoinsAvailable.Get(), nullptr);
+    ASSERT_NE(button->freeCoinsUnavailable.Get(), nullptr);
+    EXPECT_NE(button->freeCoinsAvailable->GetGameObject()->GetComponent<Platform::Button>(), nullptr);
+    EXPECT_NE(button->freeCoinsUnavailable->timer.Get(), nullptr);
+    Platform::GameObject* reminderNode =
+        root->FindChild(Corvalis::Ads::AdsMenuTemplates::ProgressiveAdsReminderName);
+    ASSERT_NE(reminderNode, nullptr);
+    auto* reminder = reminderNode->GetComponent<Corvalis::Ads::ProgressiveAdsReminderButton>();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_NE(reminder->AvailableButton.Get(), nullptr);
+    ASSERT_NE(reminder->UnavailableButton.Get(), nullptr);
+    EXPECT_NE(reminder->UnavailableButton->timerText.Get(), nullptr);
+    Platform::Object::Destroy(root);
 }
 
 TEST_F(GameInstallerTest, TheMainMenusTemplateHoldsThePrizeRoadWidgetWithItsNodes) {

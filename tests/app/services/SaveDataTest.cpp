@@ -54,6 +54,11 @@ protected:
             "SaveData", "", Orvex::Persistence::PersistenceScope::User, "user-1"));
     }
     static bool SignedIn() { return Orvex::User::UserService::GetUserData() != nullptr; }
+    // Steps frames until `task` has ended; it must have succeeded.
+    void Settle(const Platform::Task<void>& task) {
+        for (int frame = 0; frame < 5 && !task.IsCompleted(); ++frame) Frames(1);
+        ASSERT_TRUE(task.IsCompletedSuccessfully());
+    }
     static bool Muted(Orvex::Audio::AudioSourcePoolType pool) {
         Orvex::Audio::AudioSample sample;
         sample.poolType = pool;
@@ -88,7 +93,7 @@ TEST_F(SavedRecord, CompatibleRecordWithUnknownAndMissingMembersLoads) {
           R"("languageData":{"selectedLanguage":"fr","extra":1},"futureRecord":{"a":2},)"
           R"("userSettingsData":{"UserSettings":{"character_id":"c9"}}})");
     SaveData record;
-    record.LoadIfCompatible();
+    Settle(record.LoadIfCompatible());
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "Save compatible: loading the save data"));
     EXPECT_TRUE(SignedIn());
     EXPECT_EQ(record.languageData.selectedLanguage, "fr");
@@ -111,7 +116,7 @@ TEST_F(SavedRecord, IncompatibleRecordsResetAsTable) {
         Store(text);
         log.Clear();
         SaveData record;
-        record.LoadIfCompatible();
+        Settle(record.LoadIfCompatible());
         EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "Incompatible Save: resetting the save data"))
             << name;
         EXPECT_FALSE(SignedIn()) << name;
@@ -202,9 +207,22 @@ TEST_F(SavedRecord, PeekResetAndARecordThatCannotBeText) {
     EXPECT_EQ(Stored()["languageData"]["selectedLanguage"], "fr") << "nothing stored";
 
     record.languageData.selectedLanguage = "de";
-    record.Reset();
+    Settle(record.Reset());
     EXPECT_FALSE(SignedIn());
     EXPECT_EQ(record.languageData.selectedLanguage, "de") << "without a user nothing is read";
+    EXPECT_TRUE(record.Initialized());
+}
+
+TEST_F(SavedRecord, ResetEndsAtTheEndOfTheFrameAfterTheOneItStartedIn) {
+    SaveData record;
+    Platform::Task<void> reset = record.Reset();
+    EXPECT_FALSE(SignedIn()) << "the user is dropped at once";
+    EXPECT_FALSE(reset.IsCompleted());
+    Frames(1);
+    EXPECT_FALSE(reset.IsCompleted()) << "one end of frame passed, the record is read, the next one awaited";
+    EXPECT_FALSE(record.Initialized());
+    Frames(1);
+    EXPECT_TRUE(reset.IsCompletedSuccessfully());
     EXPECT_TRUE(record.Initialized());
 }
 

@@ -10,8 +10,9 @@
 #include "characters/CharacterServices.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/ui/CharacterSlot.h"
-#include "characters/ui/CharactersWindow.h"
 #include "characters/ui/CharactersScrollAdapter.h"
+#include "characters/ui/CharactersWindow.h"
+#include "characters/ui/CharactersWindowTemplate.h"
 #include "characters/ui/InfoCards.h"
 #include "characters/ui/InfoPanels.h"
 #include "characters/view/CharacterView.h"
@@ -55,36 +56,18 @@ public:
     bool HasTierBeenPlayed(const std::string&) override { return false; }
 };
 
-// The nodes of one slot as the slot template builds them.
+// The nodes of one slot as the game's slot template builds them.
 struct SlotParts {
-    static constexpr const char* Frame = "Frame";
-    static constexpr const char* Equipped = "Equipped";
-    static constexpr const char* Overlay = "Overlay";
-    static constexpr const char* Unlock = "Unlock";
-    static constexpr const char* TierPadlock = "TierPadlock";
+    static constexpr const char* Frame = UI::CharactersWindowTemplate::SlotFrameName;
+    static constexpr const char* Equipped = UI::CharactersWindowTemplate::SlotEquippedName;
+    static constexpr const char* Overlay = UI::CharactersWindowTemplate::SlotOverlayName;
+    static constexpr const char* Unlock = UI::CharactersWindowTemplate::SlotUnlockName;
+    static constexpr const char* TierPadlock = UI::CharactersWindowTemplate::SlotTierPadlockName;
 };
 
-// Builds a collection slot with every scene part under `root`.
+// A collection slot as the game's slot template builds it, under `root`.
 inline UI::CharacterSlot* BuildSlot(GameObject& root) {
-    auto* slot = root.AddComponent<UI::CharacterSlot>();
-    slot->button = root.AddComponent<Platform::Button>();
-    slot->outerFrameNode = Platform::Prefab::CreateChild(root, SlotParts::Frame);
-    slot->equippedNotificationIcon = Platform::Prefab::CreateChild(root, SlotParts::Equipped);
-    slot->gachaLockedOverlay = Platform::Prefab::CreateChild(root, SlotParts::Overlay);
-    slot->unlockAnimator =
-        Platform::Prefab::CreateChild(root, SlotParts::Unlock)->AddComponent<Platform::Animator>();
-    auto* sequence = root.AddComponent<Platform::AnimationSequence>();
-    sequence->stepDurations = {0.1F, 0.1F};
-    slot->clickAnimationSequencer = sequence;
-    slot->itemName = Platform::Prefab::CreateChild(root, "Name")->AddComponent<Platform::RichText>();
-    slot->icon = Platform::Prefab::CreateChild(root, "Icon")->AddComponent<Platform::Image>();
-    GameObject* barNode = Platform::Prefab::CreateChild(root, "LevelBar");
-    auto* bar = barNode->AddComponent<UI::LevelBar>();
-    bar->tierPadlock = Platform::Prefab::CreateChild(*barNode, SlotParts::TierPadlock);
-    bar->levelText = Platform::Prefab::CreateChild(*barNode, "Level")->AddComponent<Platform::RichText>();
-    bar->unlockText = Platform::Prefab::CreateChild(*barNode, "Cards")->AddComponent<Platform::RichText>();
-    slot->levelBar = bar;
-    return slot;
+    return UI::CharactersWindowTemplate::BuildSlot(root);
 }
 
 inline GameObject* Part(const UI::CharacterSlot& slot, const char* name) {
@@ -295,53 +278,18 @@ inline GameObject* Child(GameObject& parent, const std::string& name) {
     return Platform::Prefab::CreateChild(parent, name);
 }
 
-// The characters window's scene: the providers, both cards, the tab panel
-// with its six tab buttons and the grid (its slots from the template
-// WindowSlotKey, which the test registers), the six tab cards, the blocker
-// and the info panels.
+// The characters window's scene as the game's template builds it, with
+// recording info panels and the grid's slots from the template
+// WindowSlotKey, which the test registers.
 inline void BuildWindow(GameObject& root, UI::CharactersWindow& window) {
-    window.backButton = Child(root, "Back")->AddComponent<Platform::Button>();
-    GameObject* avatarNode = Child(root, "Avatar");
-    auto* provider = avatarNode->AddComponent<C::LocalPlayerAvatarProvider>();
-    avatarNode->AddComponent<C::CharacterView>()->avatarProvider = provider;  // no model loader: nothing drawn
-    window.localAvatarProvider = provider;
-    window.selectedItemInfoPanel = Child(root, "ItemInfo")->AddComponent<FakeItemInfoPanel>();
-    window.abilityInfoPanel = Child(root, "AbilityInfo")->AddComponent<FakeAbilityInfoPanel>();
-    window.inputBlocker = Child(root, "Blocker")->AddComponent<Platform::RaycastTarget>();
-
-    GameObject* characterCardNode = Child(root, "CharacterCard");
-    auto* characterCard = characterCardNode->AddComponent<UI::CharacterInfoCardController>();
-    BuildButtons(*characterCardNode, characterCard->buttons);
-    characterCard->upgradeAnimator = characterCardNode->AddComponent<Platform::Animator>();
-    characterCard->cardAvatarProvider =
-        Child(*characterCardNode, "CardAvatar")->AddComponent<C::LocalPlayerAvatarProvider>();
-    characterCard->closeButton = Child(*characterCardNode, "Close")->AddComponent<Platform::Button>();
-    window.characterInfoCardController = characterCard;
-
-    GameObject* equipmentCardNode = Child(root, "EquipmentCard");
-    auto* equipmentCard = equipmentCardNode->AddComponent<UI::EquipmentInfoCardController>();
-    BuildButtons(*equipmentCardNode, equipmentCard->buttons);
-    equipmentCard->upgradeAnimator = equipmentCardNode->AddComponent<Platform::Animator>();
-    equipmentCard->closeButton = Child(*equipmentCardNode, "Close")->AddComponent<Platform::Button>();
-    window.equipmentInfoCardController = equipmentCard;
-
-    GameObject* panelNode = Child(root, "TabPanel");
-    auto* panel = panelNode->AddComponent<UI::CharactersWindowTabSelectionPanel>();
-    panel->animator = panelNode->AddComponent<Platform::Animator>();
-    using C::TabID;
-    for (TabID tab :
-         {TabID::Characters, TabID::Jersey, TabID::Wrists, TabID::Shoes, TabID::Shorts, TabID::RacketFrame}) {
-        auto* button = Child(*panelNode, "Tab" + C::ToName(tab))->AddComponent<Platform::Button>();
-        panel->tabTransitionInfo.push_back({button, tab});
-        window.avatarSlots.push_back(BuildSlot(*Child(root, "TabCard" + C::ToName(tab))));
-    }
-    GameObject* gridNode = Child(*panelNode, "Grid");
-    gridNode->AddComponent<Platform::RectTransform>()->sizeDelta = {400, 800};
-    auto* grid = gridNode->AddComponent<UI::CharactersScrollAdapter>();
-    grid->parameters.itemPrefab = Platform::Prefab::LoadTemplate(WindowSlotKey);
-    grid->parameters.snapToItems = false;
-    panel->charactersScrollAdapter = grid;
-    window.selectionPanel = panel;
+    UI::CharactersWindowTemplate::Panels panels;
+    panels.ItemInfo = [](GameObject& node) -> UI::IItemInfoPanel* {
+        return node.AddComponent<FakeItemInfoPanel>();
+    };
+    panels.AbilityInfo = [](GameObject& node) -> UI::IAbilityInfoPanel* {
+        return node.AddComponent<FakeAbilityInfoPanel>();
+    };
+    UI::CharactersWindowTemplate::BuildWindow(root, window, panels, WindowSlotKey);
 }
 
 }  // namespace CharactersUiTest

@@ -180,6 +180,22 @@ TEST_F(PromoComponentsTest, AProductPictureKeepsThePictureComponentItAddedFirst)
     EXPECT_EQ(product->GetGameObject()->GetComponents<Promo::CustomProductComponent>().size(), 1u);
 }
 
+TEST_F(PromoComponentsTest, EitherPictureKeepsItsAspectAndLetsTouchesThrough) {
+    for (const int type : {0, 1}) {
+        SCOPED_TRACE(type);
+        auto* product = Piece<Promo::ReloadableProductComponent>();
+        auto* picture = product->GetGameObject()->GetComponent<Platform::Image>();
+        ASSERT_TRUE(picture->Raycast({1, 1})) << "a plain picture takes touches";
+        ASSERT_FALSE(picture->preserveAspect);
+        ASSERT_EQ(product->CallSetter("SetProductType", type), Orvex::UI::SetterCallResult::Called);
+        Reload(*product);
+        ASSERT_NE(product->FocusedComponent(), nullptr);
+        EXPECT_TRUE(picture->preserveAspect);
+        EXPECT_FALSE(picture->raycastTarget);
+        EXPECT_FALSE(picture->Raycast({1, 1}));
+    }
+}
+
 TEST_F(PromoComponentsTest, AnInvalidProductTypeIsLoggedAndAddsNoPicture) {
     CorvaTest::LogCapture log;
     auto* product = Piece<Promo::ReloadableProductComponent>();

@@ -6,6 +6,8 @@
 
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/TierSelectorState.h"
+#include "characters/CorvaAvatar.h"
+#include "characters/view/CharacterView.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
@@ -15,6 +17,7 @@
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
 #include "support/FakeAppStateSeams.h"
+#include "support/FakeCharacterModels.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchResultSeams.h"
 #include "support/FakeStartupSeams.h"
@@ -124,6 +127,24 @@ TEST_F(MainMenuWindowTest, EachEntryStartsTheFlowThenAnnouncesItselfOnceAndMusic
     Frames(2);
     EXPECT_EQ(seams.calls, (std::vector<std::string>{"flow", "entered"}));
     EXPECT_TRUE(window->popupPromotionComponent->ActiveSelf());
+}
+
+TEST_F(MainMenuWindowTest, EachEntryRefreshesTheSelectedCharacterOnTheMenu) {
+    CorvaTest::BundledSelection selection(CORVA_CONTENT_DIR);
+    CorvaTest::FakeCharacterModels models;
+    MainMenuWindow* window = Open();
+    ASSERT_NE(window, nullptr);
+    Corvalis::Characters::CharacterView* view = window->characterView.Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_NE(dynamic_cast<Corvalis::Characters::LocalPlayerAvatarProvider*>(view->GetAvatarProvider()),
+              nullptr);
+    models.Serve(*window->GetGameObject());
+    ASSERT_TRUE(ui.Settle(Window::MainMenu()->ExitTopAsync()));
+    EXPECT_TRUE(models.asked.empty());
+    ASSERT_EQ(Open(), window);
+    EXPECT_EQ(models.asked, (std::vector<std::string>{"character_ace"}));
+    ASSERT_NE(view->ModelInstance(), nullptr);
+    EXPECT_EQ(view->ModelInstance()->Parent(), view->modelParent.Get());
 }
 
 TEST_F(MainMenuWindowTest, PlayMovesToTheTierSelectorState) {

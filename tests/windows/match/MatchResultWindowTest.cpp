@@ -8,6 +8,7 @@
 #include "app/services/UserProfileData.h"
 #include "app/services/WalletHistoryManager.h"
 #include "characters/BotStatsGenerator.h"
+#include "characters/view/CharacterView.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"
@@ -22,6 +23,7 @@
 #include "platform/ui/Button.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "support/FakeCharacterModels.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchResultSeams.h"
 #include "support/GameWindowHarness.h"
@@ -157,6 +159,40 @@ TEST_F(MatchResultWindowTest, CoinScoreAndWinnerFollowTheOutcomeWithTheLocalSets
         EXPECT_EQ(HeaderShown(window->localAvatar), c.localWon);
         EXPECT_EQ(HeaderShown(window->opponentAvatar), !c.localWon);
         EXPECT_EQ(window->localAvatar->Header()->GetText(), "WINNER");
+        Close();
+    }
+}
+
+TEST_F(MatchResultWindowTest, EachAvatarShowsItsPlayersCharacterAndOnlyTheWinnersCelebrates) {
+    CorvaTest::BundledSelection selection(CORVA_CONTENT_DIR);
+    CorvaTest::FakeCharacterModels models;
+    for (const bool localWins : {true, false}) {
+        SCOPED_TRACE(localWins ? "won" : "lost");
+        match.outcome = MatchResultOutcome{localWins ? 0 : 1, {2, 1}};
+        auto request =
+            Window::ReplaceTopAsyncWithParameters<MatchResultWindow>([&models](MatchResultWindow* window) {
+                if (window != nullptr) {
+                    window->Setup(RewardEvent{});
+                    models.Serve(*window->GetGameObject());
+                }
+                return Platform::Task<void>::CompletedTask();
+            });
+        ASSERT_TRUE(ui.Settle(request));
+        auto* window = ui.Manager().GetInstanceFromType<MatchResultWindow>();
+        ASSERT_NE(window, nullptr);
+        Corvalis::Characters::CharacterView* local = window->localAvatar->CharacterView();
+        Corvalis::Characters::CharacterView* opponent = window->opponentAvatar->CharacterView();
+        ASSERT_NE(local, nullptr);
+        ASSERT_NE(opponent, nullptr);
+        EXPECT_NE(dynamic_cast<Corvalis::Characters::LocalPlayerAvatarProvider*>(local->GetAvatarProvider()),
+                  nullptr);
+        EXPECT_NE(
+            dynamic_cast<Corvalis::Characters::OpponentPlayerAvatarProvider*>(opponent->GetAvatarProvider()),
+            nullptr);
+        // Entering refreshed the local view: the selected character's model, celebrating only on a win.
+        ASSERT_NE(local->Animator(), nullptr);
+        EXPECT_EQ(local->ModelInstance()->Name(), "Model character_ace");
+        EXPECT_EQ(local->Animator()->GetBool(MatchResultWindow::CelebrateFlag), localWins);
         Close();
     }
 }

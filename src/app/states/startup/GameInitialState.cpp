@@ -26,7 +26,8 @@ Platform::Task<void> GameInitialStateBase::OnStateEnter() {
     Platform::Task<void> splash = splashWindow_.ReplaceTopWithSplashAsync();
     co_await splash;
 
-    Services::SaveData::Instance().LoadIfCompatible();
+    Platform::Task<void> loaded = Services::SaveData::Instance().LoadIfCompatible();
+    co_await loaded;
 
     accountDeletion_.CleanLocalUserIfAccountDeletionDeadlineSurpassed();
 

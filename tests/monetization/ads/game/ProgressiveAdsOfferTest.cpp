@@ -18,6 +18,7 @@
 #include "monetization/ads/game/AdsRewardAmountComponent.h"
 #include "monetization/ads/game/AdsRewardIconComponent.h"
 #include "monetization/ads/game/ProgressiveAdsOfferState.h"
+#include "monetization/ads/game/AdsMenuTemplates.h"
 #include "monetization/ads/game/ProgressiveAdsReminderButton.h"
 #include "monetization/ads/game/ProgressiveAdsTimer.h"
 #include "platform/animation/Animator.h"
@@ -153,16 +154,20 @@ protected:
         TablesTest::TearDown();
     }
 
-    // Positions 0 .. count-1 of the offer, each shown once.
+    // Positions 0 .. count-1 of the game's progressive-rewards layout, each
+    // given the services and shown once.
     std::vector<Position> Offer(int count) {
+        GameObject* screen = GameObject::Create("Screen");
+        GameObject* layout = Corvalis::Ads::AdsMenuTemplates::BuildProgressiveRewards(*screen, count);
         std::vector<Position> positions;
         for (int index = 0; index < count; ++index) {
-            GameObject* node = GameObject::Create("Position" + std::to_string(index));
+            GameObject* node = layout->FindChild("Video" + std::to_string(index));
+            EXPECT_NE(node, nullptr);
+            if (node == nullptr) break;
             Position position;
-            position.animator = node->AddComponent<Animator>();
-            position.offer = node->AddComponent<ProgressiveAdsOfferState>();
-            position.offer->iconTransform = Platform::Handle<GameObject>(GameObject::Create("Icon"));
-            position.offer->SetVideoIndex(index);
+            position.animator = node->GetComponent<Animator>();
+            position.offer = node->GetComponent<ProgressiveAdsOfferState>();
+            EXPECT_EQ(position.offer->iconTransform.Get(), node->FindChild("Icon"));
             position.offer->Construct(&ads, &calculator);
             EXPECT_TRUE(position.offer->ReloadComponentAsync().GetResult());
             EXPECT_TRUE(position.offer->IsReady());
@@ -431,26 +436,15 @@ protected:
         Platform::RichText* timerText = nullptr;
     };
 
+    // The reminder as the game's template builds it, given the progressive source.
     Reminder Make() {
         Reminder reminder;
-        reminder.root = GameObject::Create("Reminder");
-        GameObject* availableNode = GameObject::Create("Available");
-        availableNode->SetParent(reminder.root);
-        availableNode->AddComponent<Platform::Button>();
-        reminder.available =
-            availableNode->AddComponent<Corvalis::Ads::ProgressiveAdsReminderAvailableButton>();
-        GameObject* unavailableNode = GameObject::Create("Unavailable");
-        unavailableNode->SetParent(reminder.root);
-        unavailableNode->AddComponent<Platform::Button>();
-        reminder.unavailable =
-            unavailableNode->AddComponent<Corvalis::Ads::ProgressiveAdsReminderUnavailableButton>();
-        reminder.timerText = unavailableNode->AddComponent<Platform::RichText>();
-        reminder.unavailable->timerText = Platform::Handle<Platform::RichText>(reminder.timerText);
-        auto* button = reminder.root->AddComponent<Corvalis::Ads::ProgressiveAdsReminderButton>();
-        button->AvailableButton =
-            Platform::Handle<Corvalis::Ads::ProgressiveAdsReminderAvailableButton>(reminder.available);
-        button->UnavailableButton =
-            Platform::Handle<Corvalis::Ads::ProgressiveAdsReminderUnavailableButton>(reminder.unavailable);
+        GameObject* menu = GameObject::Create("Menu");
+        auto* button = Corvalis::Ads::AdsMenuTemplates::BuildProgressiveAdsReminder(*menu);
+        reminder.root = button->GetGameObject();
+        reminder.available = button->AvailableButton.Get();
+        reminder.unavailable = button->UnavailableButton.Get();
+        reminder.timerText = reminder.unavailable->timerText.Get();
         button->Construct(&ads);
         return reminder;
     }

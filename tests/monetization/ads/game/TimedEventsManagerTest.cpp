@@ -14,7 +14,9 @@
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
+#include "monetization/ads/game/AdsMenuTemplates.h"
 #include "monetization/ads/game/FreeCoinsButton.h"
+#include "platform/ui/Button.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
@@ -156,26 +158,19 @@ protected:
         return std::chrono::duration_cast<std::chrono::seconds>(clock.UtcNow().time_since_epoch()).count();
     }
 
-    // The main menu's button: its two faces and the resting face's countdown.
+    // The main menu's button as the game's template builds it, given the
+    // services the container gives the window.
     FreeCoinsButton& MakeButton() {
-        auto* root = Platform::GameObject::Create("FreeCoinsButton");
-        auto* available = Platform::GameObject::Create("Available");
-        available->SetParent(root);
-        auto* unavailable = Platform::GameObject::Create("Unavailable");
-        unavailable->SetParent(root);
-        auto* timerNode = Platform::GameObject::Create("Timer");
-        timerNode->SetParent(unavailable);
-        timer = timerNode->AddComponent<Orvex::UI::StandardTimer>();
-        timer->timerText = timerNode->AddComponent<Platform::UiText>();
-        auto* unavailableFace = unavailable->AddComponent<FreeCoinsButtonUnavailable>();
-        unavailableFace->timer = timer;
-        auto* availableFace = available->AddComponent<FreeCoinsButtonAvailable>();
-        availableFace->Construct(manager.get(), &rewardsWindow);
-        auto* button = root->AddComponent<FreeCoinsButton>();
-        button->freeCoinsAvailable = availableFace;
-        button->freeCoinsUnavailable = unavailableFace;
+        auto* menu = Platform::GameObject::Create("Menu");
+        FreeCoinsButton* button = Corvalis::Ads::AdsMenuTemplates::BuildFreeCoinsButton(*menu);
+        timer = button->freeCoinsUnavailable->timer.Get();
+        button->freeCoinsAvailable->Construct(manager.get(), &rewardsWindow);
         button->Construct(manager.get());
         return *button;
+    }
+    // The ready face's button, as the player taps it.
+    static void TapAvailable(FreeCoinsButton& button) {
+        button.freeCoinsAvailable->GetGameObject()->GetComponent<Platform::Button>()->Click();
     }
 
     [[nodiscard]] static bool ShowsAvailable(const FreeCoinsButton& button) {
@@ -287,7 +282,7 @@ TEST_F(FreeCoinsTest, AClaimOverTlsPaysTheWalletRestsTheEventAndOpensTheRewardsW
     EnterMenu();
     ASSERT_TRUE(ShowsAvailable(button));
 
-    button.freeCoinsAvailable->OpenFreeCoinsPopup();
+    TapAvailable(button);
     ASSERT_TRUE(Pump([&] { return rewardsWindow.log.size() == 2; }));
 
     EXPECT_EQ(windows.calls, (std::vector<std::string>{"show-loading", "hide-loading"}));
