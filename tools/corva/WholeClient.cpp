@@ -638,6 +638,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             local->SyncPendingChanges();
             local->WaitForRunningSyncs();
         }
+        // What the saved record holds of the attribution's one-time event.
+        const bool tutorialSent = Services::SaveData::AppsflyerData().TutorialCompletedEventData().IsSent();
+        out << "attribution tutorial_completed " << (tutorialSent ? "sent" : "unsent") << std::endl;
         out << "done" << std::endl;
         return 0;
     }

@@ -82,8 +82,9 @@ inline constexpr const char* Usage =
 // press <path>", "tutorial <id> completed", "tutorial <id> stopped"), the
 // normal match's lines as corva-match writes them, "claim
 // outcome=<Outcome>", "reward xp=<n> prize-road=<n> coins=<before>-><after>"
-// (the coins before read when the normal match's matchmaking starts) and
-// "done".
+// (the coins before read when the normal match's matchmaking starts),
+// "attribution tutorial_completed sent|unsent" (whether the saved record
+// holds the attribution's tutorial event as sent) and "done".
 // Returns 0 when every step was reached; otherwise writes
 // "corva: <step> not reached within <N> s" (or the failure) to `err` and
 // returns 1. One run per process.
