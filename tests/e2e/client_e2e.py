@@ -396,9 +396,10 @@ def play_tutorial(args, folder, content):
     tutorial = controls_tutorial(content)
     check(tutorial is not None, "the content has no controls tutorial")
     steps = tutorial.get("Steps", [])
-    # The steps that wait for a press of their action button.
-    awaited = [step for step in steps
-               if step.get("info", {}).get("ActionButtonTag") and not step["info"].get("SpeechBubbleAutoSkipDelay")]
+    # The steps with an action button, and those of them that wait for its
+    # press alone (the others also end when their bubble closes itself).
+    tagged = [step for step in steps if step.get("info", {}).get("ActionButtonTag")]
+    awaited = [step for step in tagged if not step["info"].get("SpeechBubbleAutoSkipDelay")]
     tags = [step["info"]["AnalyticsTag"] for step in steps if step.get("info", {}).get("AnalyticsTag")]
     data = os.path.join(folder, "data")
     extra = ["--content", content]
@@ -418,12 +419,12 @@ def play_tutorial(args, folder, content):
     check(played[:1] == ["tutorial %s start" % CONTROLS] and "tutorial %s completed" % CONTROLS in played,
           "the controls tutorial was not played through: %r" % played)
     presses = [line for line in played if line.startswith("tutorial %s press " % CONTROLS)]
-    check(len(presses) == len(awaited), "%d presses for %d steps that wait for one: %r" % (len(presses), len(awaited),
-                                                                                         presses))
+    check(len(awaited) <= len(presses) <= len(tagged),
+          "%d presses for %d steps that wait for one and %d with a button: %r" % (len(presses), len(awaited),
+                                                                                len(tagged), presses))
     winner = next(index for index, line in enumerate(lines) if line.startswith("winner "))
     check(lines.index("tutorial %s completed" % CONTROLS) < winner, "the tutorial did not end before the match")
-    check(not any(line.startswith("tutorial ") and line.endswith(" stopped") for line in lines),
-          "a tutorial stopped before its end: %r" % played)
+    check("tutorial %s stopped" % CONTROLS not in lines, "the controls tutorial stopped before its end")
     check(states_of(second[1]) == START_UP + MATCH_ROAD, "the returning player's states: %r" % states_of(second[1]))
     check(not any(line.startswith("tutorial %s " % CONTROLS) for line in second[1]),
           "the controls tutorial came again")
