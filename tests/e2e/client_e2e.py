@@ -103,6 +103,13 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The case does not apply to this content (exit status SKIP_STATUS)."""
+
+
+SKIP_STATUS = 77
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
@@ -448,6 +455,8 @@ def play_tutorial(args, folder, content):
 
 
 def case_tutorial(args, folder):
+    if controls_tutorial() is None:
+        raise Skipped("the bundled content has no controls tutorial")
     play_tutorial(args, folder, CONTENT_DIR)
 
 
@@ -496,6 +505,9 @@ def main():
     folder = tempfile.mkdtemp(prefix="corva-e2e-")
     try:
         CASES[args.case](args, folder)
+    except Skipped as reason:
+        print("skipped %s: %s" % (args.case, reason))
+        return SKIP_STATUS
     except (Failure, subprocess.TimeoutExpired, StopIteration) as failure:
         print("FAILED %s: %s" % (args.case, failure))
         print("\n".join(TRANSCRIPT))
