@@ -1425,6 +1425,8 @@ def language_texts(tables):
     texts = dict(TEXTS)
     assert not set(HUD_TEXTS) & set(texts)
     texts.update(HUD_TEXTS)
+    assert not set(MATCH_TUTORIAL_TEXTS) & set(texts)
+    texts.update(MATCH_TUTORIAL_TEXTS)
     for message, (title, body) in NOTIFICATION_TEXTS.items():
         texts[message + "_title"] = list(title)
         texts[message + "_body"] = list(body)
@@ -1437,6 +1439,7 @@ def language_texts(tables):
     named |= {row["name"] for row in tables["NotificationsChannels"]}
     named |= {row["description"] for row in tables["NotificationsChannels"]}
     named |= {row["summaryText"] for row in tables["NotificationsStackingGroups"]}
+    named |= tutorial_text_keys(TUTORIAL_SEQUENCES)
     missing = named - set(texts)
     assert not missing, sorted(missing)
     for key, values in texts.items():
@@ -1605,11 +1608,165 @@ def analytics_twins():
 # ---------------------------------------------------------------------------
 # The tutorial (the resource TutorialSequences): its sequences, first the one that wins when several may
 # start, each with its id's name, its start conditions and its steps; every
-# step and condition names its class under "class" beside its fields. The
-# game's sequences are not authored yet: the tutorial starts nothing.
+# step and condition names its class under "class" beside its fields.
 
-TUTORIAL_MATCH_SCENE = ""  # the tutorial match scene comes with the sequences
-TUTORIAL_SEQUENCES = []
+# ---- the in-match tutorials: the controls lessons in the tutorial match, the serve lesson in the
+# first normal matches ----
+
+# The scene the tutorial match is played in (registered by the match layer under this name).
+TUTORIAL_MATCH_SCENE = "TutorialMatch"
+# The tags the tutorial match window's controls carry (so do the match window's), by control.
+MATCH_CONTROL_TAGS = {"move_right": "MoveRightButton", "clear": "ClearShotButton", "drop": "DropShotButton",
+                      "jump": "JumpShotButton", "ability": "AbilityButton"}
+# Court positions of the lessons: the player on the near half, the shuttle falling in front of them.
+LESSON_PLAYER = [-3.0, 0.0]
+LESSON_SHUTTLE = [-2.4, 3.6]
+
+
+def lesson(text, control, tag=None, shuttle=True, **extra):
+    """A gameplay step pointing at one control of the window: the match stands still, the player (and
+    the shuttle) are put in place, a highlight and a bubble show the control, the step waits for its
+    press and a check mark follows."""
+    info = {"ResetPlayer": True, "PlayerPosition": LESSON_PLAYER, "DeemphasizeAllButtons": True,
+            "UseHighlight": True, "HighlightSize": [260.0, 260.0], "TransitionDuration": 0.3,
+            "UseHighlightHand": True, "HighlightHandInfo": {"PositionOffset": [70.0, -70.0],
+                                                            "HandEulerAngles": [0.0, 0.0, 30.0]},
+            "SpeechBubbleText": text, "SpeechBubblePositionOffset": [0.0, 280.0], "MaxBubbleWidth": 720.0,
+            "ArrowDirection": "Down", "ActionButtonTag": MATCH_CONTROL_TAGS[control],
+            "ClearInputBuffer": True, "ShowCheckMarkWhenCompleted": True}
+    if shuttle:
+        info.update({"ResetBall": True, "BallPosition": LESSON_SHUTTLE})
+    if tag:
+        info["AnalyticsTag"] = tag
+    info.update(extra)
+    return {"class": "GameplayFTUEStep", "info": info}
+
+
+# The funnel steps the tutorials report, in the funnel's order around those the match listener reports
+# ("05_first_match_start" at the first normal match, "10_first_match_ends", "11_second_match_starts").
+CONTROLS_FUNNEL = ["01_controls_ftue_started", "02_controls_ftue_shots_done", "03_controls_ftue_super_smash_done",
+                   "04_controls_ftue_completed"]
+SERVE_FUNNEL = ["06_serve_ftue_started", "07_serve_ftue_served"]
+
+MATCH_TUTORIALS = [
+    # The controls, for a new player: from the end of the start-up (after the ads set-up) into the
+    # tutorial match, one lesson per control, then the first normal match. It chains to nothing: the
+    # serve lesson waits for that match.
+    {"tutorialId": "Control", "triggerCompletionEvent": False,
+     "TutorialConditions": [{"class": "MatchComparisonCondition", "numberOfMatches": 0, "mode": "EqualTo"}],
+     "Steps": [
+         {"class": "ControlsFTUEInitializeStep",
+          "info": {"PlayerPosition": LESSON_PLAYER, "BallPosition": LESSON_SHUTTLE}},
+         lesson("controls_ftue_welcome", "move_right", CONTROLS_FUNNEL[0], shuttle=False),
+         lesson("controls_ftue_try_clear_shot", "clear"),
+         lesson("controls_ftue_try_drop_shot", "drop"),
+         lesson("controls_ftue_try_jump_shot", "jump", CONTROLS_FUNNEL[1]),
+         lesson("controls_ftue_skill_ready", "ability", shuttle=False),
+         lesson("controls_ftue_do_super_smash", "jump", CONTROLS_FUNNEL[2]),
+         {"class": "GameplayFTUEStep",
+          "info": {"SpeechBubbleText": "controls_ftue_well_done", "MaxBubbleWidth": 720.0,
+                   "DefaultHaltRoutineTimer": 2.0, "AnalyticsTag": CONTROLS_FUNNEL[3]}},
+         {"class": "ControlsFTUEFinishStep"},
+     ]},
+    # The serve, in one of the first normal matches (those the player serves first): it starts while
+    # the match repositions before play (the match state's start attempt), waits for the serve and
+    # has the player serve with the clear shot.
+    {"tutorialId": "Serve",
+     "TutorialConditions": [{"class": "HasFinishedFTUECondition", "tutorialId": "Control"},
+                            {"class": "IsRepositioningCondition"},
+                            {"class": "MatchComparisonCondition", "numberOfMatches": 3, "mode": "LessThan"}],
+     "Steps": [
+         {"class": "ServeFTUEInitializeStep", "info": {"ForceShowBall": True, "AnalyticsTag": SERVE_FUNNEL[0]}},
+         {"class": "GameplayFTUEStep",
+          "info": {"StopMatch": False, "ForceShowBall": True, "UseHighlight": True, "HighlightSize": [260.0, 260.0],
+                   "TransitionDuration": 0.3, "SpeechBubbleText": "tap_clear_to_serve",
+                   "SpeechBubblePositionOffset": [0.0, 280.0], "MaxBubbleWidth": 720.0, "ArrowDirection": "Down",
+                   "ActionButtonTag": MATCH_CONTROL_TAGS["clear"], "ClearInputBuffer": True,
+                   "AnalyticsTag": SERVE_FUNNEL[1]}},
+     ]},
+]
+
+# The texts the in-match tutorials' bubbles show, by key, one per bundled language.
+MATCH_TUTORIAL_TEXTS = {
+    "controls_ftue_welcome": [
+        "Welcome to the court! Hold the arrows to run left and right.",
+        "Bienvenue sur le court ! Maintiens les flèches pour courir à gauche et à droite.",
+        "Willkommen auf dem Platz! Halte die Pfeile gedrückt, um nach links und rechts zu laufen.",
+        "¡Bienvenido a la pista! Mantén pulsadas las flechas para correr a izquierda y derecha.",
+        "Benvenuto in campo! Tieni premute le frecce per correre a sinistra e a destra.",
+        "Bem-vindo à quadra! Segure as setas para correr para a esquerda e para a direita.",
+        "コートへようこそ！矢印を押し続けると左右に走れます。"],
+    "controls_ftue_try_clear_shot": [
+        "Tap Clear to send the shuttle high and deep.",
+        "Touche Dégagement pour envoyer le volant haut et loin.",
+        "Tippe auf Clear, um den Federball hoch und weit zu schlagen.",
+        "Toca Despeje para mandar el volante alto y profundo.",
+        "Tocca Lungo per mandare il volano alto e in fondo.",
+        "Toque em Clear para mandar a peteca alta e longe.",
+        "クリアをタップしてシャトルを高く遠くへ打とう。"],
+    "controls_ftue_try_drop_shot": [
+        "Tap Drop to let the shuttle fall just over the net.",
+        "Touche Amorti pour faire tomber le volant juste derrière le filet.",
+        "Tippe auf Drop, damit der Federball knapp hinter dem Netz fällt.",
+        "Toca Dejada para que el volante caiga justo detrás de la red.",
+        "Tocca Smorzata per far cadere il volano appena oltre la rete.",
+        "Toque em Deixada para a peteca cair logo depois da rede.",
+        "ドロップをタップしてシャトルをネットのすぐ向こうに落とそう。"],
+    "controls_ftue_try_jump_shot": [
+        "Tap Jump to leap and smash the shuttle down.",
+        "Touche Saut pour bondir et smasher le volant.",
+        "Tippe auf Sprung, um hochzuspringen und den Federball zu schmettern.",
+        "Toca Salto para saltar y rematar el volante.",
+        "Tocca Salto per saltare e schiacciare il volano.",
+        "Toque em Pulo para saltar e cortar a peteca.",
+        "ジャンプをタップして跳び上がり、シャトルをスマッシュしよう。"],
+    "controls_ftue_skill_ready": [
+        "Your skill is ready! Tap it to power up.",
+        "Ta compétence est prête ! Touche-la pour te renforcer.",
+        "Deine Fähigkeit ist bereit! Tippe darauf, um dich zu stärken.",
+        "¡Tu habilidad está lista! Tócala para potenciarte.",
+        "La tua abilità è pronta! Toccala per potenziarti.",
+        "Sua habilidade está pronta! Toque nela para se fortalecer.",
+        "スキルの準備ができた！タップしてパワーアップしよう。"],
+    "controls_ftue_do_super_smash": [
+        "Now jump while your skill is on for a super smash!",
+        "Maintenant, saute pendant que ta compétence est active pour un super smash !",
+        "Jetzt spring, solange deine Fähigkeit aktiv ist, für einen Super-Schmetterball!",
+        "¡Ahora salta con tu habilidad activa para un súper remate!",
+        "Ora salta mentre la tua abilità è attiva per una super schiacciata!",
+        "Agora pule com sua habilidade ativa para um supercorte!",
+        "スキル発動中にジャンプしてスーパースマッシュ！"],
+    "controls_ftue_well_done": [
+        "Well done! You are ready for your first match.",
+        "Bravo ! Tu es prêt pour ton premier match.",
+        "Gut gemacht! Du bist bereit für dein erstes Match.",
+        "¡Bien hecho! Ya estás listo para tu primer partido.",
+        "Ben fatto! Sei pronto per la tua prima partita.",
+        "Muito bem! Você está pronto para sua primeira partida.",
+        "よくできました！初めての試合の準備は万端です。"],
+    "tap_clear_to_serve": [
+        "Tap Clear to serve!",
+        "Touche Dégagement pour servir !",
+        "Tippe auf Clear, um aufzuschlagen!",
+        "¡Toca Despeje para sacar!",
+        "Tocca Lungo per servire!",
+        "Toque em Clear para sacar!",
+        "クリアをタップしてサーブしよう！"],
+}
+
+
+# In priority order: the first one that may start is the one that starts.
+TUTORIAL_SEQUENCES = MATCH_TUTORIALS
+
+
+def tutorial_text_keys(sequences):
+    """Every text key the sequences' step descriptions name."""
+    keys = set()
+    for sequence in sequences:
+        for step in sequence["Steps"]:
+            info = step.get("info", {})
+            keys |= {info[field] for field in ("SpeechBubbleText", "CloseText") if info.get(field)}
+    return keys
 
 
 def tutorials():

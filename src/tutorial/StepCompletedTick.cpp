@@ -21,4 +21,22 @@ void StepCompletedTick::PlayTickSound() {
 
 void StepCompletedTick::OnEnterAnimationEnd() { GetGameObject()->SetActive(false); }
 
+bool StepCompletedTick::ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) {
+    if (method == "PlayTickSound") {
+        PlayTickSound();
+        return true;
+    }
+    if (method == "OnEnterAnimationEnd") {
+        OnEnterAnimationEnd();
+        return true;
+    }
+    return Component::ReceiveMessage(method, argument);
+}
+
+Platform::Component* StepCompletedTick::AddTo(Platform::GameObject& tickNode) {
+    auto* tick = tickNode.AddComponent<StepCompletedTick>();
+    tick->animator = Platform::Handle<Platform::Animator>(tickNode.GetComponent<Platform::Animator>());
+    return tick;
+}
+
 }  // namespace Corvalis::Tutorial

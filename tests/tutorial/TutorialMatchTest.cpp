@@ -3,8 +3,12 @@
 // the game's window manager, on the manual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,21 +18,30 @@
 #include "app/states/TutorialMatchState.h"
 #include "app/states/startup/RoutineTask.h"
 #include "core/states/ZQStatesManager.h"
+#include "match/driver/MatchScene.h"
 #include "match/flow/GameManager.h"
 #include "match/hud/Overlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
+#include "platform/input/Pointer.h"
+#include "platform/engine/Resources.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "support/FakeMatchFlowSeams.h"
+#include "support/FakeOstrel.h"
 #include "support/SimulationFakes.h"
+#include "tutorial/HighlightManager.h"
+#include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialContentRegistry.h"
+#include "tutorial/TutorialController.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialSequences.h"
 #include "tutorial/match/TutorialMatchSteps.h"
+#include "tutorial/steps/OverlayStepInfo.h"
 #include "ui/widgets/BindActionToButton.h"
 #include "windows/core/Fade.h"
 #include "windows/core/GameWindowTemplates.h"
@@ -49,7 +62,7 @@ using Orvex::StatesManager::ZQState;
 using Orvex::StatesManager::ZQStatesManager;
 using Orvex::Tornel::Physics::ZRFloat;
 
-constexpr const char* TutorialScene = "TutorialMatch";
+constexpr const char* TutorialScene = M::MatchScene::TutorialSceneName;
 constexpr const char* EmptyScene = "TutorialMatchWithoutDriver";
 
 class RoutineHost final : public Platform::Component {};
@@ -138,9 +151,9 @@ protected:
                     node->AddComponent<Orvex::UI::OnClickButton>();
                 }
             });
+        // The match scene's registration brings the tutorial match scene.
         M::MatchScene::Register();
         M::GameScene::Register();
-        Platform::Engine::RegisterScene(TutorialScene, &M::MatchScene::Build);
         Platform::Engine::RegisterScene(EmptyScene, [](Platform::Scene&) {});
         T::TutorialManager::Instance()->SetTutorialMatchScene(TutorialScene);
         services.Bind<T::ITutorialCompletionReporter>().FromInstance(&reporter);
@@ -411,6 +424,226 @@ TEST_F(TutorialMatch, TheStepClassesAreKnownToTheContent) {
     for (const char* name : {"ControlsFTUEInitializeStep", "ControlsFTUEFinishStep", "ServeFTUEInitializeStep"}) {
         EXPECT_TRUE(registry.HasStep(name)) << name;
     }
+}
+
+
+// ---- the bundled in-match tutorials -------------------------------------------
+
+// The game's tutorial content on the real windows: the bundled sequences and
+// tutorial match scene in the manager, the tutorial match window as its
+// template builds it (the tagged controls and the check mark), the overlay's
+// speech bubble and the highlight.
+class BundledTutorials : public TutorialMatch {
+protected:
+    BundledTutorials() {
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Overlay", [this](Platform::GameObject& root) {
+            M::Overlay::BuildTemplate(root);
+            root.GetComponent<M::Overlay>()->windowExit = overlayExit.get();
+        });
+        Corvalis::UI::MatchWindowTemplates::Register();
+        Corvalis::UI::MatchWindowTemplates::SetStepCompletedTickPart(&T::StepCompletedTick::AddTo);
+        Platform::Resources::AddDataFolder(std::string(CORVA_CONTENT_DIR) + "/Resources");
+        T::HighlightManager::InstallCatalog();
+        T::TutorialSequences::RegisterResourceType();
+    }
+    void SetUp() override {
+        TutorialMatch::SetUp();
+        overlayExit = std::make_unique<M::UIManagerOverlayExit>(ui.Manager(), static_cast<int>(Window::Overlay()->layer));
+        const T::TutorialSequences* bundled = T::TutorialSequences::Bundled();
+        ASSERT_NE(bundled, nullptr) << "the bundled tutorial content does not load";
+        content = bundled->Content;
+        manager = T::TutorialManager::Instance();
+        manager->SetTutorials(content.tutorials);
+        manager->SetTutorialMatchScene(content.tutorialMatchScene);
+    }
+    void TearDown() override {
+        Corvalis::UI::MatchWindowTemplates::SetStepCompletedTickPart(nullptr);
+        TutorialMatch::TearDown();
+    }
+
+    [[nodiscard]] const T::TutorialStepCollection* Sequence(TutorialId id) const {
+        for (const auto& sequence : content.tutorials) {
+            if (sequence->tutorialId == id) return sequence.get();
+        }
+        return nullptr;
+    }
+    // The ActionButtonTag of each step of the sequence that has one, in order.
+    [[nodiscard]] std::vector<std::string> Tags(TutorialId id) const {
+        std::vector<std::string> tags;
+        if (const T::TutorialStepCollection* sequence = Sequence(id)) {
+            for (const auto& step : sequence->Steps) {
+                const auto* described = dynamic_cast<const T::TutorialInfoStep*>(step.get());
+                const T::ITutorialStepInfo* info = described != nullptr ? described->StepInfo() : nullptr;
+                if (info != nullptr && !info->ActionButtonTag().empty()) tags.push_back(info->ActionButtonTag());
+            }
+        }
+        return tags;
+    }
+
+    std::unique_ptr<M::UIManagerOverlayExit> overlayExit;
+    T::TutorialContent content;
+    T::TutorialManager* manager = nullptr;
+    CorvaTest::FakeOstrel ostrel;
+};
+
+TEST_F(BundledTutorials, TheContentLoadsWithTheGameRegistryAndNamesTheRegisteredTutorialScene) {
+    EXPECT_EQ(content.tutorialMatchScene, M::MatchScene::TutorialSceneName);
+    EXPECT_TRUE(Platform::Engine::IsSceneRegistered(content.tutorialMatchScene));
+    // The in-match tutorials frame their lessons with their own steps.
+    const T::TutorialStepCollection* controls = Sequence(TutorialId::Control);
+    ASSERT_NE(controls, nullptr);
+    ASSERT_GE(controls->Steps.size(), 3u);
+    EXPECT_NE(dynamic_cast<const T::ControlsFTUEInitializeStep*>(controls->Steps.front().get()), nullptr);
+    EXPECT_NE(dynamic_cast<const T::ControlsFTUEFinishStep*>(controls->Steps.back().get()), nullptr);
+    EXPECT_FALSE(controls->triggerCompletionEvent) << "the serve lesson waits for the first match";
+    const T::TutorialStepCollection* serve = Sequence(TutorialId::Serve);
+    ASSERT_NE(serve, nullptr);
+    ASSERT_FALSE(serve->Steps.empty());
+    EXPECT_NE(dynamic_cast<const T::ServeFTUEInitializeStep*>(serve->Steps.front().get()), nullptr);
+    // Each tutorial at most once.
+    std::set<TutorialId> ids;
+    for (const auto& sequence : content.tutorials) EXPECT_TRUE(ids.insert(sequence->tutorialId).second);
+}
+
+TEST_F(BundledTutorials, EveryTextKeyTheStepsNameIsInEveryBundledLanguage) {
+    std::vector<std::pair<std::string, nlohmann::json>> languages;
+    for (const auto& file : std::filesystem::directory_iterator(std::string(CORVA_CONTENT_DIR) + "/Localization")) {
+        std::ifstream in(file.path());
+        languages.emplace_back(file.path().filename().string(), nlohmann::json::parse(in));
+    }
+    ASSERT_GE(languages.size(), 7u);
+    std::size_t keys = 0;
+    for (const auto& sequence : content.tutorials) {
+        for (const auto& step : sequence->Steps) {
+            const auto* described = dynamic_cast<const T::TutorialInfoStep*>(step.get());
+            const auto* info = dynamic_cast<const T::OverlayStepInfo*>(described != nullptr ? described->StepInfo() : nullptr);
+            if (info == nullptr) continue;
+            for (const std::string& key : {info->SpeechBubbleText, info->CloseText}) {
+                if (key.empty()) continue;
+                ++keys;
+                for (const auto& [name, texts] : languages) {
+                    EXPECT_TRUE(texts.contains(key) && !texts[key].get<std::string>().empty()) << key << " in " << name;
+                }
+            }
+        }
+    }
+    EXPECT_GE(keys, 8u) << "the controls lessons and the serve name their texts";
+}
+
+// The controls lessons point at the tutorial match window's controls, the
+// serve lesson (played in a normal match) at the match window's as well.
+TEST_F(BundledTutorials, EveryControlTheMatchTutorialsPointAtIsAButtonOfTheirWindows) {
+    struct Case {
+        const char* window;
+        Window* (*entry)();
+        Platform::Component* (*open)();
+        std::vector<TutorialId> tutorials;
+    };
+    const Case cases[] = {
+        {"tutorial match window", &Window::TutorialMatch,
+         [] { return static_cast<Platform::Component*>(Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>()); },
+         {TutorialId::Control, TutorialId::Serve}},
+        {"match window", &Window::Match,
+         [] { return static_cast<Platform::Component*>(Window::GetOpenInstance<Corvalis::UI::MatchWindow>()); },
+         {TutorialId::Serve}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        ASSERT_TRUE(ui.Open(*c.entry()));
+        Frames(2);
+        const Platform::Component* window = c.open();
+        ASSERT_NE(window, nullptr);
+        const Platform::GameObject* root = window->GetGameObject();
+        if (c.entry == &Window::TutorialMatch) {
+            const auto* tutorialWindow = static_cast<const Corvalis::UI::TutorialMatchWindow*>(window);
+            EXPECT_NE(dynamic_cast<const T::StepCompletedTick*>(tutorialWindow->StepCompletedTick()), nullptr)
+                << "the check mark is the tutorial's tick";
+        }
+        for (TutorialId id : c.tutorials) {
+            const std::vector<std::string> tags = Tags(id);
+            EXPECT_FALSE(tags.empty());
+            for (const std::string& tag : tags) {
+                const Platform::GameObject* carrier = nullptr;
+                for (const Platform::Button* button : root->GetComponentsInChildren<Platform::Button>(true)) {
+                    if (button->GetGameObject()->Tag() == tag) carrier = button->GetGameObject();
+                }
+                EXPECT_NE(carrier, nullptr) << tag;
+            }
+        }
+        ASSERT_TRUE(ui.Settle(c.entry()->ExitTopAsync()));
+    }
+}
+
+// Who gets the controls tutorial when the start-up ends: a new player; not a
+// player who completed it, nor one who has played matches already.
+TEST_F(BundledTutorials, ANewPlayerStartsTheControlsTutorialAndNoOtherPlayerDoes) {
+    struct Case {
+        const char* name;
+        bool completed;
+        std::uint32_t matches;
+        bool starts;
+    };
+    for (const Case& c : {Case{"new player", false, 0, true}, Case{"completed it", true, 0, false},
+                          Case{"played before", false, 4, false}}) {
+        SCOPED_TRACE(c.name);
+        manager->CancelTutorial();
+        Setting(T::TutorialConstants::GetId(TutorialId::Control), c.completed ? "1" : "0");
+        profiles.profile.SetTotalMatches(c.matches);
+        const bool started = manager->TryStartTutorial();
+        EXPECT_EQ(started && manager->RunningTutorialId() == "controls_ftue", c.starts);
+        manager->CancelTutorial();
+        Frames(1);
+    }
+}
+
+// The controls tutorial played as a player would: each control the step
+// points at is tapped while its bubble shows, until the first normal match
+// is asked for.
+TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEndsInTheFirstMatch) {
+    ASSERT_TRUE(manager->TryStartTutorial());
+    ASSERT_EQ(manager->RunningTutorialId(), "controls_ftue");
+    Platform::ScriptedPointer finger;
+    std::vector<std::string> tapped;
+    int checkMarks = 0;
+    bool markShown = false;
+    int bubbleFrames = 0;
+    for (int frame = 0; frame < 20000 && !next.entered; ++frame) {
+        Frames(1);
+        // A tap before the step waits is lost (the step only listens once it
+        // waits): tap again every few frames while the bubble shows.
+        const Platform::GameObject* target = T::HighlightManager::Instance()->CurrentInfo().TargetTransform.Get();
+        bubbleFrames = T::TutorialController::IsOverlayOpen() ? bubbleFrames + 1 : 0;
+        if (target != nullptr && bubbleFrames > 0 && bubbleFrames % 10 == 0) {
+            if (tapped.empty() || tapped.back() != target->Tag()) tapped.push_back(target->Tag());
+            finger.Tap(*const_cast<Platform::GameObject*>(target));
+        }
+        auto* window = Window::TutorialMatch()->IsOpen() ? Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>()
+                                                         : nullptr;
+        const Platform::Component* tick = window != nullptr ? window->StepCompletedTick() : nullptr;
+        const bool shown = tick != nullptr && tick->GetGameObject()->ActiveSelf();
+        if (shown && !markShown) ++checkMarks;
+        markShown = shown;
+    }
+    ASSERT_TRUE(next.entered) << "the first normal match was not reached; tapped " << tapped.size();
+
+    EXPECT_EQ(tapped, Tags(TutorialId::Control)) << "each pointed control, in the lessons' order";
+    // Every lesson's check mark played its spawn to the end.
+    EXPECT_EQ(checkMarks, static_cast<int>(Tags(TutorialId::Control).size()));
+    EXPECT_FALSE(markShown);
+    // The end: completion stored, "tutorial_completed" once, the first normal
+    // match on the tutorial tier asked of the match flow.
+    EXPECT_EQ(SaveData::UserSettingsData().UserSettings["controls_ftue"], "1");
+    EXPECT_FALSE(manager->IsAnyTutorialPlaying()) << "nothing chained";
+    EXPECT_EQ(reporter.frames.size(), 1u);
+    EXPECT_EQ(flowStates->Count(M::MatchFlowState::Matchmaking), 1);
+    EXPECT_EQ(game->CurrentMatchInfo().GameMode, M::GameMode::NormalMode());
+    // The lessons' funnel steps, in order.
+    std::vector<std::string> funnel;
+    for (const auto& sent : ostrel.SentEvents()) {
+        if (sent.type == "tutorial_funnel") funnel.push_back(nlohmann::json::parse(sent.json).value("step", ""));
+    }
+    EXPECT_EQ(funnel, (std::vector<std::string>{"01_controls_ftue_started", "02_controls_ftue_shots_done",
+                                                "03_controls_ftue_super_smash_done", "04_controls_ftue_completed"}));
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialSequences.h"
 #include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "windows/core/WindowSeams.h"
+#include "windows/match/MatchWindowTemplates.h"
 
 namespace Corvalis::Install {
 
@@ -21,6 +23,8 @@ Tutorial::TutorialManager& InstallGameTutorial() {
         Platform::Log::Warning("[GameInstaller] The content has no tutorial sequences: no tutorial starts.");
     }
     UI::ITutorialRunningId::Install(manager);
+    // The tutorial match window's check mark plays through the tutorial's tick.
+    UI::MatchWindowTemplates::SetStepCompletedTickPart(&Tutorial::StepCompletedTick::AddTo);
     // The triggers live beside the manager, kept across scene loads with it.
     Platform::GameObject* node = manager->GetGameObject();
     if (node->GetComponent<Tutorial::TutorialMatchEventsListener>() == nullptr) {

@@ -48,6 +48,7 @@ void MatchScene::Register() {
     RegisterGameModeTypes();
     RegisterInGameMessageTypes();
     Platform::Engine::RegisterScene(SceneName, &MatchScene::Build);
+    Platform::Engine::RegisterScene(TutorialSceneName, &MatchScene::Build);
 }
 
 }  // namespace Corvalis::Match

@@ -45,6 +45,12 @@ void OverlaySpeechBubble::Awake() {
     if (Platform::Animator* a = animator.Get()) a->SetTrigger(IntroTrigger);
 }
 
+bool OverlaySpeechBubble::ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) {
+    if (method != "OnOutroAnimationCompleted") return Component::ReceiveMessage(method, argument);
+    OnOutroAnimationCompleted();
+    return true;
+}
+
 Platform::Enumerator OverlaySpeechBubble::HideEnumerator() {
     if (Platform::Animator* a = animator.Get()) a->SetTrigger(OutroTrigger);
     Platform::Handle<OverlaySpeechBubble> self(this);
@@ -134,7 +140,14 @@ void Overlay::BuildTemplate(Platform::GameObject& root) {
     Prefab::CreateChild(root, "Blocker")->AddComponent<Platform::RaycastTarget>()->SetRaycastTarget(true);
     Platform::GameObject* bubble = Prefab::CreateChild(root, "Speech Bubble");
     overlay->speechBubble = bubble->AddComponent<Platform::RectTransform>();
-    bubble->AddComponent<Platform::Animator>();
+    auto* animator = bubble->AddComponent<Platform::Animator>();
+    animator->unscaledTime = true;
+    animator->AddState(OverlaySpeechBubble::IntroState);
+    animator->AddState(OverlaySpeechBubble::OutroState);
+    animator->AddTransition(OverlaySpeechBubble::IntroState, OverlaySpeechBubble::OutroState,
+                            OverlaySpeechBubble::OutroTrigger);
+    animator->AddEvent(OverlaySpeechBubble::OutroState, OverlaySpeechBubble::OutroSeconds, "OnOutroAnimationCompleted");
+    animator->Play(OverlaySpeechBubble::IntroState);
     overlay->overlaySpeechBubble = bubble->AddComponent<OverlaySpeechBubble>();
     Platform::GameObject* body = Prefab::CreateChild(*bubble, "Body");
     overlay->bodyText = Prefab::CreateChild(*body, "Body Text")->AddComponent<Platform::UiText>("");

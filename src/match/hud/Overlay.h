@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -67,11 +68,18 @@ struct OverlayInfo {
 };
 
 // The bubble of the overlay: its intro plays when it is created, its outro
-// when it hides; the outro animation's end event reports that it is hidden.
+// when it hides; the outro animation's end event (the message
+// "OnOutroAnimationCompleted" to its node) reports that it is hidden.
 class OverlaySpeechBubble final : public Platform::Component {
 public:
     static constexpr const char* IntroTrigger = "triggerIntro";
     static constexpr const char* OutroTrigger = "triggerOutro";
+    // The template's animation: the intro state, then the outro state on the
+    // outro trigger, whose end event comes OutroSeconds after it starts (on
+    // unscaled time, so a frozen game still sees the bubble go).
+    static constexpr const char* IntroState = "SpeechBubble_Intro";
+    static constexpr const char* OutroState = "SpeechBubble_Outro";
+    static constexpr float OutroSeconds = 0.25f;
 
     // Set in the template; on this node or below when not set.
     Platform::Handle<Platform::Animator> animator;
@@ -81,6 +89,8 @@ public:
     // The outro animation's end event.
     void OnOutroAnimationCompleted() noexcept { isHidden = true; }
     [[nodiscard]] bool IsHidden() const noexcept { return isHidden; }
+
+    bool ReceiveMessage(std::string_view method, const Platform::MessageArgument& argument) override;
 
 protected:
     void Awake() override;

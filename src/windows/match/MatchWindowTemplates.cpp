@@ -1,9 +1,11 @@
 #include "windows/match/MatchWindowTemplates.h"
 
 #include "characters/ui/StatsCompareSlider.h"
+#include "match/hud/MatchButtons.h"
 #include "match/hud/MatchControls.h"
 #include "match/hud/ScoreText.h"
 #include "match/hud/SetPresenter.h"
+#include "match/hud/ShotButtons.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -28,6 +30,8 @@ namespace {
 using Platform::GameObject;
 using Platform::Prefab;
 using Templates = MatchWindowTemplates;
+
+Templates::StepCompletedTickPart stepCompletedTickPart = nullptr;
 
 GameObject* Child(GameObject& parent, const char* name) { return Prefab::CreateChild(parent, name); }
 
@@ -149,13 +153,27 @@ void BuildMatchMakingWindow(GameObject& root) {
 // confirmation button is put in its place.
 class ExitMatchButton final : public Orvex::UI::OnClickButton {};
 
+void Tag(Platform::Component* button, const char* tag) {
+    if (button != nullptr) button->GetGameObject()->SetTag(tag);
+}
+
+// The touch controls under `root`, tagged for the tutorial's steps.
+void AttachTaggedControls(GameObject& root) {
+    const Match::MatchControls controls = Match::MatchControls::Attach(root);
+    Tag(controls.Right, Templates::MoveRightButtonTag);
+    Tag(controls.Clear, Templates::ClearShotButtonTag);
+    Tag(controls.Drop, Templates::DropShotButtonTag);
+    Tag(controls.Jump, Templates::JumpShotButtonTag);
+    Tag(controls.Ability, Templates::AbilityButtonTag);
+}
+
 void BuildMatchWindow(GameObject& root) {
     auto* window = WindowTemplateParts::AddWindow<MatchWindow>(root);
     window->exitButton = Child(root, "ExitButton")->AddComponent<ExitMatchButton>();
     window->ClearShotButton = Child(root, "ClearShotButton")->AddComponent<ExitMatchButton>();
     window->SkillButton = Child(root, "SkillButton")->AddComponent<ExitMatchButton>();
     // The touch controls, the players' ability bars and the stamina backdrop.
-    Match::MatchControls::Attach(root);
+    AttachTaggedControls(root);
 }
 
 void BuildMatchBackgroundWindow(GameObject& root) {
@@ -174,10 +192,23 @@ void BuildMatchBackgroundWindow(GameObject& root) {
 
 void BuildTutorialMatchWindow(GameObject& root) {
     auto* window = WindowTemplateParts::AddWindow<TutorialMatchWindow>(root);
-    window->stepCompletedTick = Child(root, "StepCompletedTick")->AddComponent<Platform::Image>();
+    AttachTaggedControls(root);
+    GameObject* tick = Child(root, Templates::StepCompletedTickNodeName);
+    Platform::Component* picture = tick->AddComponent<Platform::Image>();
+    auto* animator = tick->AddComponent<Platform::Animator>();
+    animator->AddState(Templates::TickSpawnState);
+    animator->AddEvent(Templates::TickSpawnState, Templates::TickSoundSeconds, "PlayTickSound");
+    animator->AddEvent(Templates::TickSpawnState, Templates::TickSpawnSeconds, "OnEnterAnimationEnd");
+    Platform::Component* mark = stepCompletedTickPart != nullptr ? stepCompletedTickPart(*tick) : nullptr;
+    window->stepCompletedTick = mark != nullptr ? mark : picture;
+    tick->SetActive(false);
 }
 
 }  // namespace
+
+void MatchWindowTemplates::SetStepCompletedTickPart(StepCompletedTickPart part) noexcept {
+    stepCompletedTickPart = part;
+}
 
 void MatchWindowTemplates::Register() {
     (void)Orvex::UI::UIType::Of<SetBreakWindow>();

@@ -1,5 +1,10 @@
 #pragma once
 
+namespace Platform {
+class Component;
+class GameObject;
+}  // namespace Platform
+
 namespace Corvalis::UI {
 
 // The object templates of the match-side windows built here, under their
@@ -12,7 +17,18 @@ namespace Corvalis::UI {
 // points; the 3D character views belong to the match scene and are not
 // part of it), the match window (exit and action buttons), the match
 // background window (both profiles and the score board) and the tutorial
-// match window.
+// match window (the match's touch controls and the step-completed check
+// mark).
+//
+// The touch controls of the match and tutorial match windows carry the tags
+// the in-match tutorial steps find them by (their ActionButtonTag): the
+// right arrow, the clear, drop and jump shot buttons and the ability button.
+//
+// The check mark's node starts hidden; its spawn state plays for
+// TickSpawnSeconds and sends "PlayTickSound" at TickSoundSeconds and
+// "OnEnterAnimationEnd" at its end to the node. Its component comes from the
+// tutorial (SetStepCompletedTickPart); without one the mark is a plain
+// picture that nothing shows.
 // Registration is process-wide and makes the window classes known to the
 // registry's entries; main thread.
 class MatchWindowTemplates {
@@ -29,9 +45,27 @@ public:
     static constexpr const char* MatchBackgroundId = "Windows/MatchBackground";
     static constexpr const char* TutorialMatchId = "Windows/TutorialMatch";
 
+    static constexpr const char* MoveRightButtonTag = "MoveRightButton";
+    static constexpr const char* ClearShotButtonTag = "ClearShotButton";
+    static constexpr const char* DropShotButtonTag = "DropShotButton";
+    static constexpr const char* JumpShotButtonTag = "JumpShotButton";
+    static constexpr const char* AbilityButtonTag = "AbilityButton";
+
+    static constexpr const char* StepCompletedTickNodeName = "StepCompletedTick";
+    static constexpr const char* TickSpawnState = "Tut_Tick_Spawn";
+    static constexpr float TickSoundSeconds = 0.3f;
+    static constexpr float TickSpawnSeconds = 0.8f;
+
+    // Adds the check mark's component to its node (which holds the picture
+    // and the animator) and returns it; null: none.
+    using StepCompletedTickPart = Platform::Component* (*)(Platform::GameObject& tickNode);
+
     MatchWindowTemplates() = delete;
     // Registers the templates (again replaces them) and the window classes.
     static void Register();
+    // Sets the check mark's component; the tutorial match windows built after
+    // it hold it.
+    static void SetStepCompletedTickPart(StepCompletedTickPart part) noexcept;
 };
 
 }  // namespace Corvalis::UI

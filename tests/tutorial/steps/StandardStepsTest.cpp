@@ -99,10 +99,10 @@ protected:
         Frames(2);
         auto* window = Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>();
         ASSERT_NE(window, nullptr);
-        // The window's tick node holds its picture; the check mark beside it.
+        // Without the tutorial's part the window's tick node holds its picture
+        // and animator; the check mark goes beside them.
         ASSERT_NE(window->StepCompletedTick(), nullptr);
         Platform::GameObject* tickNode = window->StepCompletedTick()->GetGameObject();
-        tickNode->AddComponent<Platform::Animator>();
         tick = tickNode->AddComponent<T::StepCompletedTick>();
         tickNode->SetActive(false);
         Watch([] { return M::MatchManager::Instance()->IsPlaying; }, "match running", "match paused");
@@ -287,6 +287,7 @@ TEST_F(StandardSteps, ATypicalStepRunsInItsOrderFrameByFrame) {
         "121: simulation stepping",
         "122: bubble closed",
         "123: check mark shown",  // one frame after the bubble closed
+        "164: check mark gone",   // the end of its spawn animation (the template's 0.8 s)
         "198: ball hidden",  // the mark's 1 s and 0.5 s later
         "198: match paused",
         "198: home button unlocked",
