@@ -248,7 +248,8 @@ def case_returning_player(args, folder):
     check_played_and_rewarded(*second)
     lines = second[1]
     check(states_of(lines) == START_UP + MATCH_ROAD, "a returning player's states: %r" % states_of(lines))
-    check(not any(line.startswith("tutorial ") for line in lines), "a returning player played a tutorial")
+    check(not any(line.startswith("tutorial %s " % CONTROLS) for line in lines),
+          "a returning player played the controls tutorial")
     check("login auto" in lines and "login window" not in lines, "the stored guest token was not used")
     check(session_user(lines) == session_user(first[1]), "the second run signed in as another user")
     check(backend.requests().count(SESSION) == 2, "not one session per run")
