@@ -98,6 +98,20 @@ TEST_F(Toolbox, OverlayShowsWithItsOptionsAndHides) {
     EXPECT_TRUE(hiding.IsDone());
 }
 
+// The overlay template's bubble plays its outro (on unscaled time) and
+// reports its end itself: hiding takes the outro, then one frame.
+TEST_F(Toolbox, TheOverlaysOwnOutroEndsItsHideEvenWithTheGameFrozen) {
+    M::OverlayInfo info;
+    info.BodyText = "controls_ftue_welcome";
+    ASSERT_GT(FramesOf(Controller::ShowOverlayRoutine(info)), 0);
+    Platform::Time::SetTimeScale(0);
+    const int frames = FramesOf(Controller::HideOverlayRoutine(), 100);
+    const int outroFrames = static_cast<int>(M::OverlaySpeechBubble::OutroSeconds / 0.02f);
+    EXPECT_GE(frames, outroFrames);
+    EXPECT_LE(frames, outroFrames + 3);
+    EXPECT_FALSE(Controller::IsOverlayOpen());
+}
+
 // The player's touch already closes the overlay: hiding it waits for that
 // close and leaves the fade window below it on the layer open.
 TEST_F(Toolbox, HidingAnOverlayThatIsClosingItselfClosesNothingElse) {
@@ -143,6 +157,34 @@ TEST_F(Toolbox, CheckMarkShowsItsSpawnAndWaitsOneSecond) {
     EXPECT_TRUE(run.IsDone());
     tick->OnEnterAnimationEnd();
     EXPECT_FALSE(node->ActiveSelf());
+}
+
+// The tutorial match window's own check mark: the template's node with the
+// tutorial's tick, hidden until a step shows it, gone again at the end of
+// its spawn animation, within the routine's second.
+TEST_F(Toolbox, TheTutorialMatchWindowsCheckMarkPlaysItsSpawnToItsEnd) {
+    using Templates = Corvalis::UI::MatchWindowTemplates;
+    Templates::SetStepCompletedTickPart(&T::StepCompletedTick::AddTo);
+    ASSERT_TRUE(ui.Open(*Window::TutorialMatch()));
+    Templates::SetStepCompletedTickPart(nullptr);
+    Frames(1);
+    auto* window = Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>();
+    ASSERT_NE(window, nullptr);
+    auto* tick = dynamic_cast<T::StepCompletedTick*>(window->StepCompletedTick());
+    ASSERT_NE(tick, nullptr);
+    Platform::GameObject* node = tick->GetGameObject();
+    EXPECT_FALSE(node->ActiveSelf()) << "hidden until a step is completed";
+    Platform::Coroutine run = Start(Controller::TriggerCheckMarkRoutine(tick));
+    int shownFrames = 0;
+    while (!run.IsDone() && shownFrames < 200) {
+        Frames(1);
+        if (node->ActiveSelf()) ++shownFrames;
+    }
+    EXPECT_TRUE(run.IsDone());
+    EXPECT_FALSE(node->ActiveSelf());
+    const int spawnFrames = static_cast<int>(Templates::TickSpawnSeconds / 0.02f);
+    EXPECT_GE(shownFrames, spawnFrames - 1);
+    EXPECT_LE(shownFrames, spawnFrames + 2);
 }
 
 TEST_F(Toolbox, HighlightShowsThroughTheOneManagerAndHides) {

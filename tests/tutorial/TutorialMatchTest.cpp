@@ -646,5 +646,60 @@ TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEnd
                                                 "03_controls_ftue_super_smash_done", "04_controls_ftue_completed"}));
 }
 
+
+// The serve lesson in the first normal match: it starts while the match
+// repositions before play, stops the match at the serve with its bubble on
+// the clear shot, and lets the match go on from the player's serve.
+TEST_F(BundledTutorials, TheServeTutorialHoldsTheFirstMatchAtTheServeUntilThePlayerServes) {
+    Complete(TutorialId::Control);
+    EXPECT_FALSE(manager->TryStartTutorial()) << "no match: no serve lesson";
+    M::MatchScene::Register();
+    GetEngine().LoadScene(M::MatchScene::SceneName, Platform::LoadSceneMode::Additive);
+    Frames(1);
+    driver = M::MatchManager::Instance();
+    ASSERT_NE(driver, nullptr);
+    auto card = std::make_shared<M::CorvaTierCardData>();
+    card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
+    card->GameplayTierSetting = Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>("tier1");
+    Platform::Coroutine start = Start(driver->StartMatchRoutine({M::GameMode::NormalMode(), card, false}));
+    ASSERT_GT(FramesUntilDone(start, 400), 0);
+    ASSERT_NE(driver->StateManager(), nullptr);
+    ASSERT_TRUE(State().IsRepositioning());
+    ASSERT_EQ(State().PlayerIdWithBall, 0) << "the first matches are the player's serve";
+    ASSERT_TRUE(ui.Open(*Window::Match()));
+
+    ASSERT_TRUE(manager->TryStartTutorial());
+    ASSERT_EQ(manager->RunningTutorialId(), "serve_ftue");
+    Frames(30);
+    driver->Play();  // the start of play, after the match's countdown
+
+    Platform::ScriptedPointer finger;
+    std::vector<std::string> tapped;
+    bool heldAtTheServe = false;
+    int bubbleFrames = 0;
+    for (int frame = 0; frame < 3000 && manager->IsAnyTutorialPlaying(); ++frame) {
+        Frames(1);
+        const Platform::GameObject* target = T::HighlightManager::Instance()->CurrentInfo().TargetTransform.Get();
+        bubbleFrames = T::TutorialController::IsOverlayOpen() ? bubbleFrames + 1 : 0;
+        if (bubbleFrames > 0 && !driver->IsPlaying && State().IsServing()) heldAtTheServe = true;
+        if (target != nullptr && bubbleFrames > 0 && bubbleFrames % 10 == 0) {
+            if (tapped.empty() || tapped.back() != target->Tag()) tapped.push_back(target->Tag());
+            finger.Tap(*const_cast<Platform::GameObject*>(target));
+        }
+    }
+    ASSERT_FALSE(manager->IsAnyTutorialPlaying());
+    EXPECT_TRUE(heldAtTheServe) << "the bubble showed with the match standing at the serve";
+    EXPECT_EQ(tapped, Tags(TutorialId::Serve));
+    EXPECT_EQ(SaveData::UserSettingsData().UserSettings["serve_ftue"], "1");
+    EXPECT_TRUE(driver->IsPlaying) << "the match goes on";
+    // The player's clear shot serves.
+    ASSERT_TRUE(FramesUntil([&] { return !State().IsServing(); }, 100));
+    std::vector<std::string> funnel;
+    for (const auto& sent : ostrel.SentEvents()) {
+        if (sent.type == "tutorial_funnel") funnel.push_back(nlohmann::json::parse(sent.json).value("step", ""));
+    }
+    EXPECT_EQ(funnel, (std::vector<std::string>{"06_serve_ftue_started", "07_serve_ftue_served"}));
+}
+
 }  // namespace
 }  // namespace TutorialTest

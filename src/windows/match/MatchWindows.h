@@ -77,7 +77,8 @@ private:
 };
 
 // The tutorial's window in place of the match window (registry entry
-// TutorialMatch): it only carries the tutorial's step-completed tick mark.
+// TutorialMatch): the match's touch controls, which the tutorial's lessons
+// reveal one by one, and the tutorial's step-completed tick mark.
 class TutorialMatchWindow final : public Orvex::UI::UIFoundationComponent {
 public:
     // The tick-mark component of the tutorial (set in the template).

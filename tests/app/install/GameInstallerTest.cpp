@@ -80,6 +80,7 @@
 #include "platform/input/Pointer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
+#include "match/driver/MatchScene.h"
 #include "match/results/ConsumableService.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "promo/engine/PromoDelegates.h"
@@ -127,6 +128,7 @@
 #include "windows/menus/MenuWindowTemplates.h"
 #include "app/install/GameTutorial.h"
 #include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialStepCollection.h"
 #include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "app/install/GameDevTools.h"
 #include "devtools/menu/DebugMenuConsole.h"
@@ -783,8 +785,10 @@ TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSe
     EXPECT_EQ(Corvalis::UI::ITutorialRunningId::Installed(), manager);
     EXPECT_FALSE(log.Contains(Platform::LogLevel::Warning,
                               "[GameInstaller] The content has no tutorial sequences: no tutorial starts."));
-    EXPECT_TRUE(manager->Tutorials().empty());
-    EXPECT_FALSE(starter.TryStartTutorial());
+    // The bundled sequences, the controls tutorial first, and their match scene.
+    ASSERT_FALSE(manager->Tutorials().empty());
+    EXPECT_EQ(manager->Tutorials().front()->tutorialId, Corvalis::Tutorial::TutorialConstants::TutorialId::Control);
+    EXPECT_EQ(manager->TutorialMatchScene(), Corvalis::Match::MatchScene::TutorialSceneName);
     EXPECT_FALSE(manager->IsAnyTutorialPlaying());
     (void)Corvalis::Install::InstallGameTutorial();
     EXPECT_EQ(manager->GetGameObject()->GetComponents<Corvalis::Tutorial::TutorialMatchEventsListener>().size(), 1u);
