@@ -207,6 +207,7 @@ void OstrelClient::SetSessionId(std::string sessionId) {
 }
 
 std::string OstrelClient::IntakeUri(const std::string& apiKey) const {
+    if (!services_.IntakeEndpoint.empty()) return services_.IntakeEndpoint;
     return "https://" + apiKey + services_.IntakeDomainSuffix + "/";
 }
 
@@ -244,7 +245,8 @@ void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::strin
             return SendMaybeAnnounced(publish->load(), client, std::move(request));
         });
     logger_.Info("Registered for Ad Analytics Events");
-    logger_.Info("Server URI is (https://***" + services_.IntakeDomainSuffix + "/)");
+    logger_.Info(services_.IntakeEndpoint.empty() ? "Server URI is (https://***" + services_.IntakeDomainSuffix + "/)"
+                                                  : "Server URI is (" + services_.IntakeEndpoint + ")");
     std::lock_guard lock(stateMutex_);
     isSetup_ = true;
 }

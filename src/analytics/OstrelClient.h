@@ -80,6 +80,10 @@ public:
         // The intake's host name after the API key label, with its leading
         // "." (and a ":port" where the build's settings give one).
         std::string IntakeDomainSuffix;
+        // The intake's whole address ("https://host[:port]/path"), used in
+        // place of the one made from the API key and IntakeDomainSuffix; it
+        // carries no key, so it is logged as it is. Empty: made.
+        std::string IntakeEndpoint;
     };
 
     explicit OstrelClient(Services services);
@@ -107,8 +111,8 @@ public:
     void SetSessionId(std::string sessionId);
     void SetShouldPublishHttpRequestInfo(bool value);
 
-    // The intake address set up last ("https://" + API key + suffix + "/"),
-    // empty before Setup.
+    // The intake address set up last ("https://" + API key + suffix + "/",
+    // or the services' IntakeEndpoint), empty before Setup.
     [[nodiscard]] std::string Uri() const;
     [[nodiscard]] std::size_t QueuedCount() const;
     // Blocks until every send started so far has finished (tests, teardown).

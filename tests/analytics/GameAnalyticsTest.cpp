@@ -33,14 +33,16 @@ protected:
         OstrelClientTest::TearDown();
     }
 
-    // Settings of every environment with the intake's keys (or none).
-    void WriteSettings(bool withKeys) {
+    // Settings of every environment with the intake's keys (or none), and
+    // the members in `extra` (",\"name\":value...").
+    void WriteSettings(bool withKeys, const std::string& extra = {}) {
         const std::string keys =
-            withKeys
-                ? std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey + R"(","ostrelStagingHmacKey":")" +
-                      TestHmacKey + R"(","ostrelIntakeDomainSuffix":".intake.test:)" +
-                      std::to_string(server.Port()) + "\""
-                : std::string();
+            (withKeys
+                 ? std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey + R"(","ostrelStagingHmacKey":")" +
+                       TestHmacKey + R"(","ostrelIntakeDomainSuffix":".intake.test:)" +
+                       std::to_string(server.Port()) + "\""
+                 : std::string()) +
+            extra;
         Write("DevelopmentAnalyticsSettings",
               R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Development")" + keys + "}}");
         Write("BuildEnvironmentRouter",
@@ -98,6 +100,28 @@ TEST_F(GameAnalyticsTest, PromotionAndPrizeRoadEventsReachTheIntakeThroughTheCli
     EXPECT_EQ(click.At("prize_road_id").Get<std::string>(), "road-1");
     EXPECT_EQ(click.At("interaction_type").Get<std::string>(), "click");
     EXPECT_EQ(click.At("points").Get<std::int32_t>(), 5);
+}
+
+// A build for a test intake names the intake's whole address: the events go
+// there, with the keys' headers and signature as ever, and the address is
+// logged as it is (it carries no key).
+TEST_F(GameAnalyticsTest, TheSettingsIntakeEndpointReplacesTheAddressMadeFromTheKey) {
+    const std::string endpoint = "https://" + std::string(TestApiKey) + ".intake.test:" +
+                                 std::to_string(server.Port()) + "/test-intake";
+    WriteSettings(true, R"(,"ostrelIntakeEndpoint":")" + endpoint + "\"");
+    analytics = std::make_unique<GameAnalytics>(TestServices());
+    Orvex::Ostrel::OstrelClient& ostrel = analytics->Client();
+    EXPECT_EQ(ostrel.Uri(), endpoint);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "Ostrel: Server URI is (" + endpoint + ")"));
+    ostrel.SetUserId("u-7");
+    Corvalis::Commerce::PrizeRoadEventReporter::ReportPrizeRoadClickEvent("road-1", 5);
+    ASSERT_TRUE(FireTimer());
+    EXPECT_TRUE(Posts().empty()) << "nothing goes to the address made from the key";
+    const auto posts = server.RecordedRequests("/test-intake");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].Header("apikey"), TestApiKey);
+    EXPECT_EQ(posts[0].Header("checksum"), CorvaTest::OpenSslChecksum(TestHmacKey, posts[0].body));
+    EXPECT_EQ(EventsOfType(posts[0].body, "prize_road_click").size(), 1u);
 }
 
 TEST_F(GameAnalyticsTest, GoingAwayStopsTheClientIntoItsFileAndUninstallsIt) {

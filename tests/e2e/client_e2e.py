@@ -9,7 +9,10 @@ output and the backend's request log. Usage:
     client_e2e.py --backend PATH --client PATH --case NAME
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
-reconnect, deletion-warning, bad-options. Exits 0 when the case holds; otherwise prints what
+reconnect, deletion-warning, bad-options, tutorial, tutorial-sequence. The
+tutorial cases also serve a loopback analytics intake (the backend's
+--intake-record) that the client's analytics and attribution post to.
+Exits 0 when the case holds; otherwise prints what
 did not and both programs' output, and exits 1 (with CORVA_E2E_VERBOSE set,
 the output is printed for a passing case too).
 """
@@ -58,6 +61,39 @@ START_UP = [
 ]
 MATCH_ROAD = ["TierSelectorState", "MatchmakingState", "MatchState", "MatchResultState", "MatchUnloadState", "MainMenuState"]
 
+# The controls tutorial's tag (its user setting and its lines), the funnel
+# event's type and the steps the match triggers report around a new
+# player's first normal match.
+CONTROLS = "controls_ftue"
+FUNNEL = "tutorial_funnel"
+FIRST_MATCH_FUNNEL = ["05_first_match_start", "10_first_match_ends"]
+# The analytics client's queue file in the data folder.
+QUEUE_FILE = "Ostrel.data"
+
+
+def bundled_tutorials(content=CONTENT_DIR):
+    with open(os.path.join(content, "Resources", "TutorialSequences.json")) as source:
+        return json.load(source)["data"]["tutorials"]
+
+
+def controls_tutorial(content=CONTENT_DIR):
+    """The content's controls tutorial, or None."""
+    for tutorial in bundled_tutorials(content):
+        if tutorial.get("tutorialId") == "Control":
+            return tutorial
+    return None
+
+
+def new_player_road(content=CONTENT_DIR):
+    """The states a new player passes: through the tutorial match into the
+    first normal match when the content has the controls tutorial."""
+    tutorial = controls_tutorial(content)
+    if tutorial is None:
+        return START_UP + MATCH_ROAD
+    steps = [step.get("class") for step in tutorial.get("Steps", [])]
+    through_tutorial_match = ["TutorialMatchState"] if "ControlsFTUEInitializeStep" in steps else []
+    return START_UP[:-1] + through_tutorial_match + MATCH_ROAD[1:]
+
 
 # What both programs wrote, shown when a case fails.
 TRANSCRIPT = []
@@ -67,24 +103,41 @@ class Failure(Exception):
     pass
 
 
+class Skipped(Exception):
+    """The case does not apply to this content (exit status SKIP_STATUS)."""
+
+
+SKIP_STATUS = 77
+
+
 def check(condition, message):
     if not condition:
         raise Failure(message)
 
 
 class Backend:
-    def __init__(self, path, folder, options):
+    def __init__(self, path, folder, options, intake=False):
         self.ca_file = os.path.join(folder, "ca.pem")
+        self.intake_record = os.path.join(folder, "intake.jsonl") if intake else None
         self.log_lines = []
+        if intake:
+            options = options + ["--intake-record", self.intake_record]
         self.process = subprocess.Popen([path, "--ca-file", self.ca_file] + options, stdout=subprocess.PIPE,
                                         stderr=subprocess.PIPE, text=True)
         self.endpoint = None
+        self.intake = None
         for line in self.process.stdout:
             self.log_lines.append(line.rstrip("\n"))
             if line.startswith("endpoint "):
                 self.endpoint = line.split()[1]
+            if line.startswith("intake "):
+                self.intake = line.split()[1]
+            if line.startswith("ca-certificate ") and not intake:
+                break
+            if self.intake is not None:
                 break
         check(self.endpoint is not None, "the backend printed no endpoint")
+        check(not intake or self.intake is not None, "the backend printed no intake")
 
     def stop(self):
         self.process.send_signal(signal.SIGTERM)
@@ -92,6 +145,25 @@ class Backend:
         self.log_lines += rest.splitlines()
         TRANSCRIPT.append("--- corva-backend\n" + "\n".join(self.log_lines) + "\n" + errors)
         return self.log_lines
+
+    def settings(self, user):
+        """The user settings the backend stored for `user`, printed at its exit."""
+        stored = {}
+        for line in self.log_lines:
+            match = re.match(r"setting (\S+) ([^=]+)=(.*)$", line)
+            if match and match.group(1) == user:
+                stored[match.group(2)] = match.group(3)
+        return stored
+
+    def intake_requests(self, path):
+        """The requests the intake received on `path`, their bodies parsed."""
+        bodies = []
+        with open(self.intake_record) as source:
+            for line in source:
+                request = json.loads(line)
+                if request["path"] == path:
+                    bodies.append(json.loads(request["body"]))
+        return bodies
 
     def requests(self):
         """The request lines' message names, in order."""
@@ -106,6 +178,8 @@ class Backend:
 def run_client(client, backend, data_dir, extra=()):
     command = [client, "--endpoint", backend.endpoint, "--ca-file", backend.ca_file, "--data-dir", data_dir,
                "--time-scale", TIME_SCALE, "--time-limit", TIME_LIMIT, "--seed", "1"] + list(extra)
+    if backend.intake is not None:
+        command += ["--analytics-endpoint", backend.intake, "--attribution-endpoint", backend.intake + "attribution"]
     done = subprocess.run(command, capture_output=True, text=True, timeout=float(TIME_LIMIT) + 60)
     TRANSCRIPT.append("--- corva (exit %d)\n%s%s" % (done.returncode, done.stdout, done.stderr))
     return done.returncode, done.stdout.splitlines(), done.stderr
@@ -147,7 +221,7 @@ def case_new_user(args, folder):
     finally:
         backend.stop()
     check_played_and_rewarded(code, lines, err)
-    check(states_of(lines) == START_UP + MATCH_ROAD, "states: %r" % states_of(lines))
+    check(states_of(lines) == new_player_road(), "states: %r" % states_of(lines))
     check("login window" in lines and "login auto" not in lines, "a new user did not see the login window")
     check(lines.count("login guest") == 1, "a new user did not sign in through the guest button once")
     session_user(lines)
@@ -173,16 +247,37 @@ def case_returning_player(args, folder):
     check_played_and_rewarded(*first)
     check_played_and_rewarded(*second)
     lines = second[1]
+    check(states_of(lines) == START_UP + MATCH_ROAD, "a returning player's states: %r" % states_of(lines))
+    check(not any(line.startswith("tutorial %s " % CONTROLS) for line in lines),
+          "a returning player played the controls tutorial")
     check("login auto" in lines and "login window" not in lines, "the stored guest token was not used")
     check(session_user(lines) == session_user(first[1]), "the second run signed in as another user")
     check(backend.requests().count(SESSION) == 2, "not one session per run")
+
+
+def content_with_tutorials(folder, tutorials):
+    """The bundled content with `tutorials` as its tutorial sequences (no
+    tutorial match scene), in a folder of its own."""
+    content = os.path.join(folder, "content")
+    os.makedirs(content)
+    for name in os.listdir(CONTENT_DIR):
+        if name != "Resources":
+            os.symlink(os.path.join(CONTENT_DIR, name), os.path.join(content, name))
+    resources = os.path.join(content, "Resources")
+    os.makedirs(resources)
+    for name in os.listdir(os.path.join(CONTENT_DIR, "Resources")):
+        if name != "TutorialSequences.json":
+            os.symlink(os.path.join(CONTENT_DIR, "Resources", name), os.path.join(resources, name))
+    with open(os.path.join(resources, "TutorialSequences.json"), "w") as target:
+        json.dump({"type": "TutorialSequences", "data": {"tutorialMatchScene": "", "tutorials": tutorials}}, target)
+    return content
 
 
 def case_card_packs(args, folder):
     # The bundled content with the card-pack switch on for a new player.
     content = os.path.join(folder, "content")
     os.makedirs(content)
-    for name in ("Campaigns", "DataAssets", "Localization", "Resources"):
+    for name in ("Campaigns", "DataAssets", "Environments", "Localization", "Resources"):
         os.symlink(os.path.join(CONTENT_DIR, name), os.path.join(content, name))
     shutil.copytree(os.path.join(CONTENT_DIR, "Configurations"), os.path.join(content, "Configurations"))
     features = os.path.join(content, "Configurations", "table_FeaturesSettings.json")
@@ -237,9 +332,11 @@ def case_reconnect(args, folder):
     # changed there are answered: the reconnect popup (confirmed by the
     # headless popups), the reconnecting state, the chain again, the main
     # menu, then the match.
+    # Without tutorials, so that a new player reaches the main menu first.
+    content = content_with_tutorials(folder, [])
     backend = Backend(args.backend, folder, ["--drop-after", "settings"])
     try:
-        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
     finally:
         backend.stop()
     check_played_and_rewarded(code, lines, err)
@@ -257,7 +354,9 @@ def case_deletion_warning(args, folder):
     # main menu shows the warning, the player keeps the account (the cancel
     # button, then the close control, since the device has no privacy
     # service to confirm the cancel), and the run goes on to its match. The
-    # unconfirmed cancel leaves the stored deadline in place.
+    # unconfirmed cancel leaves the stored deadline in place. Without
+    # tutorials, so that the new player meets the warning at the first menu.
+    content = content_with_tutorials(folder, [])
     data = os.path.join(folder, "data")
     os.makedirs(data)
     deadline = datetime.datetime.now(datetime.timezone.utc) + datetime.timedelta(days=10)
@@ -267,7 +366,7 @@ def case_deletion_warning(args, folder):
         json.dump({DEADLINE_KEY: stored}, target)
     backend = Backend(args.backend, folder, [])
     try:
-        code, lines, err = run_client(args.client, backend, data)
+        code, lines, err = run_client(args.client, backend, data, ["--content", content])
     finally:
         backend.stop()
     check_played_and_rewarded(code, lines, err)
@@ -283,8 +382,100 @@ def case_deletion_warning(args, folder):
         check(json.load(source).get(DEADLINE_KEY) == stored, "the unconfirmed cancel changed the stored deadline")
 
 
+def funnel_steps_at_intake(backend):
+    steps = []
+    for body in backend.intake_requests("/"):
+        for event in body.get("events", {}).get(FUNNEL, []):
+            steps.append(event.get("step"))
+    return steps
+
+
+def funnel_steps_queued(data):
+    path = os.path.join(data, QUEUE_FILE)
+    if not os.path.exists(path):
+        return []
+    with open(path) as source:
+        return [json.loads(event["json"]).get("step") for event in json.load(source) if event.get("type") == FUNNEL]
+
+
+def play_tutorial(args, folder, content):
+    """A new player through the controls tutorial into the first normal
+    match, then the same player again; the backend with its intake."""
+    tutorial = controls_tutorial(content)
+    check(tutorial is not None, "the content has no controls tutorial")
+    steps = tutorial.get("Steps", [])
+    # The steps with an action button, and those of them that wait for its
+    # press alone (the others also end when their bubble closes itself).
+    tagged = [step for step in steps if step.get("info", {}).get("ActionButtonTag")]
+    awaited = [step for step in tagged if not step["info"].get("SpeechBubbleAutoSkipDelay")]
+    tags = [step["info"]["AnalyticsTag"] for step in steps if step.get("info", {}).get("AnalyticsTag")]
+    data = os.path.join(folder, "data")
+    extra = ["--content", content]
+    backend = Backend(args.backend, folder, [], intake=True)
+    try:
+        first = run_client(args.client, backend, data, extra)
+        queued_first = funnel_steps_queued(data)
+        second = run_client(args.client, backend, data, extra)
+        queued_second = funnel_steps_queued(data)
+    finally:
+        backend.stop()
+    check_played_and_rewarded(*first)
+    check_played_and_rewarded(*second)
+    lines = first[1]
+    check(states_of(lines) == new_player_road(content), "a new player's states: %r" % states_of(lines))
+    played = [line for line in lines if line.startswith("tutorial ")]
+    check(played[:1] == ["tutorial %s start" % CONTROLS] and "tutorial %s completed" % CONTROLS in played,
+          "the controls tutorial was not played through: %r" % played)
+    presses = [line for line in played if line.startswith("tutorial %s press " % CONTROLS)]
+    check(len(awaited) <= len(presses) <= len(tagged),
+          "%d presses for %d steps that wait for one and %d with a button: %r" % (len(presses), len(awaited),
+                                                                                len(tagged), presses))
+    winner = next(index for index, line in enumerate(lines) if line.startswith("winner "))
+    check(lines.index("tutorial %s completed" % CONTROLS) < winner, "the tutorial did not end before the match")
+    check("tutorial %s stopped" % CONTROLS not in lines, "the controls tutorial stopped before its end")
+    check(states_of(second[1]) == START_UP + MATCH_ROAD, "the returning player's states: %r" % states_of(second[1]))
+    check(not any(line.startswith("tutorial %s " % CONTROLS) for line in second[1]),
+          "the controls tutorial came again")
+    # The completion reached the backend as the tutorial's user setting.
+    user = session_user(lines)
+    check(backend.settings(user).get(CONTROLS) == "1", "the backend holds no %s=1: %r" % (CONTROLS,
+                                                                                         backend.settings(user)))
+    # The attribution's one-time event: sent once over both runs, and the
+    # saved record says so in each.
+    sent = [body for body in backend.intake_requests("/attribution")
+            if body.get("call") == "SendEvent" and body.get("args", {}).get("eventName") == "tutorial_completed"]
+    check(len(sent) == 1, "tutorial_completed sent %d times" % len(sent))
+    for run in (first, second):
+        check("attribution tutorial_completed sent" in run[1], "the saved record does not hold the event as sent")
+    # Each funnel step reached is at the intake or in the queue file at quit.
+    at_intake = funnel_steps_at_intake(backend)
+    for step in tags + FIRST_MATCH_FUNNEL:
+        check(step in at_intake or step in queued_first or step in queued_second,
+              "the funnel step %s is neither at the intake %r nor queued %r" % (step, at_intake,
+                                                                               queued_first + queued_second))
+
+
+def case_tutorial(args, folder):
+    if controls_tutorial() is None:
+        raise Skipped("the bundled content has no controls tutorial")
+    play_tutorial(args, folder, CONTENT_DIR)
+
+
+def case_tutorial_sequence(args, folder):
+    # A controls tutorial of the test's own, without the tutorial match: a
+    # step without a button, then the step that starts the first match.
+    content = content_with_tutorials(folder, [{
+        "tutorialId": "Control",
+        "Steps": [{"class": "MenuOverlayFTUEStep", "info": {"AnalyticsTag": "01_e2e_welcome"}},
+                  {"class": "ControlsFTUEFinishStep"}],
+    }])
+    play_tutorial(args, folder, content)
+
+
 def case_bad_options(args, folder):
-    for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"]):
+    for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
+                  ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
+                  ["--attribution-endpoint", "https://127.0.0.1:70000/"]):
         done = subprocess.run([args.client] + words, capture_output=True, text=True, timeout=30)
         TRANSCRIPT.append("--- corva %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
         check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
@@ -301,6 +492,8 @@ CASES = {
     "reconnect": case_reconnect,
     "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
+    "tutorial": case_tutorial,
+    "tutorial-sequence": case_tutorial_sequence,
 }
 
 
@@ -313,6 +506,9 @@ def main():
     folder = tempfile.mkdtemp(prefix="corva-e2e-")
     try:
         CASES[args.case](args, folder)
+    except Skipped as reason:
+        print("skipped %s: %s" % (args.case, reason))
+        return SKIP_STATUS
     except (Failure, subprocess.TimeoutExpired, StopIteration) as failure:
         print("FAILED %s: %s" % (args.case, failure))
         print("\n".join(TRANSCRIPT))

@@ -328,6 +328,25 @@ TEST_F(EngineScenes, SingleLoadReplacesScenesButKeepsPersistentNodes) {
     EXPECT_EQ(menu->GetRootGameObjects()[0]->Name(), "menu-root");
 }
 
+// A search by tag reaches the active nodes of every loaded scene and those
+// kept across scene loads (a window manager's windows), in scene order.
+TEST_F(EngineScenes, TagSearchesReachPersistentNodes) {
+    GetEngine().LoadScene("Menu");
+    GameObject* kept = GameObject::Create("kept");
+    Object::DontDestroyOnLoad(kept);
+    GameObject* keptChild = GameObject::Create("kept-child");
+    keptChild->SetParent(kept);
+    keptChild->SetTag("Pointed");
+    GameObject* inScene = GameObject::Create("in-scene");
+    inScene->SetTag("Pointed");
+    GameObject* hidden = GameObject::Create("hidden");
+    hidden->SetTag("Pointed");
+    hidden->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Pointed"), (std::vector<GameObject*>{inScene, keptChild}));
+    kept->SetActive(false);
+    EXPECT_EQ(GameObject::FindGameObjectsWithTag("Pointed"), (std::vector<GameObject*>{inScene}));
+}
+
 TEST_F(EngineScenes, AdditiveLoadAndUnload) {
     GetEngine().LoadScene("Menu");
     Scene* match = GetEngine().LoadScene("Match", LoadSceneMode::Additive);

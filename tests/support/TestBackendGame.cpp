@@ -54,6 +54,11 @@ std::vector<std::string> TestBackendGame::IssuedTokens() const {
     return tokens;
 }
 
+std::map<std::string, std::map<std::string, std::string>> TestBackendGame::Settings() const {
+    std::lock_guard lock(mutex_);
+    return settings_;
+}
+
 std::uint32_t TestBackendGame::XpOf(const std::string& userId) const {
     std::lock_guard lock(mutex_);
     const auto found = xp_.find(userId);

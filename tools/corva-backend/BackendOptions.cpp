@@ -39,6 +39,12 @@ const char* const Usage =
     "  --ping-interval-ms N     ping each session every N ms (default 5000, 0: never)\n"
     "  --content DIR            the folder of the wallet tables (default: the bundled configurations)\n"
     "  --quiet                  print no line per connection, request and close\n"
+    "  --intake-record PATH     also serve an analytics intake over HTTPS on 127.0.0.1 (any free port,\n"
+    "                           its own authority, whose certificate follows the backend's in the CA\n"
+    "                           file); \"/\" (the intake) and \"/attribution\" (for the client's\n"
+    "                           attribution SDK) answer 200 with {\"content\":[]}; at exit each\n"
+    "                           request it received is written to PATH as one JSON line\n"
+    "                           {\"method\":..., \"path\":..., \"body\":...}\n"
     "scripted misbehaviours:\n"
     "  --refuse-opens N|all     close the next N connections (all: every one) before the TLS handshake\n"
     "  --refuse-sessions REASON answer every session request with a ConnectionError of REASON\n"
@@ -51,7 +57,8 @@ const char* const Usage =
     "                           instead of a clean close\n"
     "  --drop-delay-ms N        drop N ms after that answer instead of at once (requests in between\n"
     "                           are served)\n"
-    "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\", then\n"
+    "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\" (and with\n"
+    "--intake-record \"intake https://127.0.0.1:N/\"), then\n"
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
     "message's full name>\" per request (\"connection I: no handler for <name>\" after one not served),\n"
     "\"connection I: connection error <REASON>\", \"connection I: closing\", \"connection I: <how it\n"
@@ -60,6 +67,7 @@ const char* const Usage =
     "  connection I: lobby entry fee=<n> coins=<after> token granted | ...: lobby entry refused coins=<n>\n"
     "  connection I: claim paid outcome=<OUTCOME> coins=<after> xp=<total> prize-road=<added>\n"
     "  connection I: claim failure <REASON>            | connection I: claim retry (scripted)\n"
+    "at exit, one line per stored user setting: \"setting <user> <key>=<value>\";\n"
     "problems go to the standard error at exit (exit status 1 when there were any).\n";
 
 std::string RequestOfKind(std::string_view kind) {
@@ -102,6 +110,9 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         } else if (flag == "--ca-file") {
             if (value.empty()) return fail(bad);
             options.caFile = std::filesystem::path(value);
+        } else if (flag == "--intake-record") {
+            if (value.empty()) return fail(bad);
+            options.intakeRecord = std::filesystem::path(value);
         } else if (flag == "--content") {
             if (value.empty()) return fail(bad);
             options.content = std::string(value);

@@ -43,6 +43,10 @@ struct BackendOptions {
     std::optional<ConnectionErrorReason> refuseSessions;
     int claimRetries = 0;
     std::optional<DropRule> dropAfter;
+    // Set: an analytics intake is served too (HTTPS on another loopback
+    // port, under an authority of its own), and what it received is written
+    // to this file at exit.
+    std::optional<std::filesystem::path> intakeRecord;
 };
 
 inline constexpr int RefuseEveryOpen = 1'000'000'000;

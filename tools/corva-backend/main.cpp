@@ -6,7 +6,10 @@
 // deplete, over a server-side wallet filled from the bundled wallet tables
 // that takes every store receipt as valid) and pings the client until it gets SIGINT
 // or SIGTERM. Options can make it misbehave as the end-to-end suites need
-// (see BackendOptions.h; --help lists them with the output lines).
+// (see BackendOptions.h; --help lists them with the output lines). With
+// --intake-record it also serves a loopback analytics intake over HTTPS and
+// writes what that received at exit; at exit it prints the user settings it
+// stored.
 #include <signal.h>
 #include <unistd.h>
 
@@ -17,19 +20,42 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "BackendOptions.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendAds.h"
 #include "support/TestBackendTimedEvents.h"
 #include "support/TestBackendGame.h"
 #include "support/TestBackendRewards.h"
 #include "support/TestBackendWallet.h"
+#include "support/TestPki.h"
+
+namespace {
+
+// The answer of the intake and of the attribution path.
+constexpr const char* IntakeAnswer = R"({"content":[]})";
+
+// Every request the intake received, one JSON object a line.
+void WriteIntakeRecord(const CorvaTest::LoopbackHttpServer& intake, const std::filesystem::path& file) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    for (const CorvaTest::LoopbackHttpServer::Request& request : intake.RecordedRequests()) {
+        const nlohmann::json line{{"method", request.method}, {"path", request.path}, {"body", request.body}};
+        out << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << "\n";
+    }
+    out.close();
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -85,8 +111,20 @@ int main(int argc, char** argv) {
         timedEvents.Serve(backend);
         CorvaBackend::ApplyScripts(*arguments, backend, game);
 
+        // The intake's own authority, trusted by the client from the same file.
+        std::unique_ptr<CorvaTest::TestPki> intakePki;
+        std::unique_ptr<CorvaTest::LoopbackHttpServer> intake;
+        if (arguments->intakeRecord) {
+            intakePki = std::make_unique<CorvaTest::TestPki>();
+            intake = std::make_unique<CorvaTest::LoopbackHttpServer>(
+                intakePki->Server(CorvaTest::ServerCertificate::Valid));
+            intake->SetFile("/", IntakeAnswer, 200, "application/json");
+            intake->SetFile("/attribution", IntakeAnswer, 200, "application/json");
+        }
+
         std::ofstream out(caFile, std::ios::binary | std::ios::trunc);
         out << backend.CaCertificatePem();
+        if (intakePki != nullptr) out << intakePki->TrustedCaPem();
         out.close();
         if (!out) throw std::runtime_error("cannot write " + caFile.string());
 
@@ -100,12 +138,22 @@ int main(int argc, char** argv) {
             std::lock_guard lock(printing);
             std::cout << "port " << backend.Port() << "\n"
                       << "endpoint " << backend.Endpoint() << "\n"
-                      << "ca-certificate " << caFile.string() << std::endl;
+                      << "ca-certificate " << caFile.string() << "\n";
+            if (intake != nullptr) std::cout << "intake " << intake->BaseUrl() << "/\n";
+            std::cout << std::flush;
         }
 
         int received = 0;
         sigwait(&stopSignals, &received);
         backend.SetEventLog(nullptr);
+        if (intake != nullptr) {
+            intake->Stop();
+            WriteIntakeRecord(*intake, *arguments->intakeRecord);
+        }
+        for (const auto& [user, settings] : game.Settings()) {
+            for (const auto& [key, value] : settings) std::cout << "setting " << user << " " << key << "=" << value << "\n";
+        }
+        std::cout << std::flush;
         const auto problems = backend.Problems();
         if (temporaryCaFile) std::filesystem::remove(caFile);
         for (const std::string& problem : problems) std::cerr << "problem: " << problem << "\n";

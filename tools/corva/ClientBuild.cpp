@@ -42,7 +42,7 @@ json TextEntry(std::vector<std::string> keys, const fs::path& file) {
 }  // namespace
 
 void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
-                        const std::string& vorlinkEndpoint) {
+                        const BuildEndpoints& endpoints) {
     const fs::path build = folder / "BuildContent";
     const fs::path resources = folder / "Resources";
     fs::remove_all(folder);
@@ -97,7 +97,7 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
         const std::string resource = std::string("Corva") + name + "Settings";
         json data{{"displayName", name},
                   {"dataStorageEndPoint", "http://127.0.0.1:9/content"},
-                  {"networkSettings", {{"vorlinkEndpoint", vorlinkEndpoint}}},
+                  {"networkSettings", {{"vorlinkEndpoint", endpoints.Vorlink}}},
                   {"contentProfile",
                    {{"identifier", "corva"}, {"generationVersion", "g1"}, {"contentVersion", BundledContentVersion}}}};
         // The ad services' ids of the environment, as the content ships them.
@@ -105,6 +105,8 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
             const json bundled = json::parse(ids, nullptr, false);
             if (bundled.is_object()) data.update(bundled);
         }
+        if (!endpoints.AnalyticsIntake.empty()) data["ostrelIntakeEndpoint"] = endpoints.AnalyticsIntake;
+        if (!endpoints.Attribution.empty()) data["attributionEndpoint"] = endpoints.Attribution;
         json settings{{"type", Configuration::CorvaEnvironmentSettings::DataTypeName}, {"data", data}};
         Write(resources / (resource + ".json"), settings.dump());
         names.push_back(resource);

@@ -1,5 +1,6 @@
 #include "WholeClient.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -16,6 +17,7 @@
 #include "OnExit.h"
 #include "PointerPlayer.h"
 #include "PopupPlayer.h"
+#include "TutorialPlayer.h"
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessInstallerHandOff.h"
 #include "app/headless/HeadlessWindows.h"
@@ -57,6 +59,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
+#include "platform/http/HttpClient.h"
 #include "platform/net/PosixSocket.h"
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
@@ -171,15 +174,68 @@ const char* StepName(Step step) {
 
 }  // namespace
 
+std::optional<std::string> ParseHttpsAddress(std::string_view text, std::string& error) {
+    constexpr std::string_view Scheme = "https://";
+    const auto refuse = [&](const std::string& why) {
+        error = "bad address " + std::string(text) + ": " + why;
+        return std::nullopt;
+    };
+    if (text.substr(0, Scheme.size()) != Scheme) return refuse("not an https:// address");
+    const std::string_view rest = text.substr(Scheme.size());
+    const std::size_t slash = rest.find('/');
+    const std::string_view authority = rest.substr(0, slash);
+    const std::string_view path = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+    if (authority.find('@') != std::string_view::npos) return refuse("user credentials are not taken");
+    std::string_view host = authority;
+    std::string_view port;
+    if (!authority.empty() && authority.front() == '[') {
+        const std::size_t close = authority.find(']');
+        if (close == std::string_view::npos) return refuse("an unclosed IPv6 address");
+        host = authority.substr(0, close + 1);
+        const std::string_view after = authority.substr(close + 1);
+        if (!after.empty() && after.front() != ':') return refuse("text after the IPv6 address");
+        if (!after.empty()) port = after.substr(1);
+        const std::string_view inside = host.substr(1, host.size() - 2);
+        if (inside.empty() || inside.find_first_not_of("0123456789abcdefABCDEF:.") != std::string_view::npos)
+            return refuse("a malformed IPv6 address");
+    } else {
+        const std::size_t colon = authority.find(':');
+        host = authority.substr(0, colon);
+        if (colon != std::string_view::npos) port = authority.substr(colon + 1);
+        if (host.empty()) return refuse("no host");
+        if (host.size() > 253 ||
+            host.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-") !=
+                std::string_view::npos)
+            return refuse("a malformed host name");
+    }
+    if (!port.empty() || authority.find(':', host.size()) != std::string_view::npos) {
+        if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string_view::npos)
+            return refuse("a malformed port");
+        const int number = std::stoi(std::string(port));
+        if (number < 1 || number > 65535) return refuse("a port outside 1-65535");
+    }
+    // A path of the characters a URL carries as they are; no query, no fragment.
+    for (const char c : path) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u <= 0x20 || u >= 0x7f || c == '?' || c == '#' || c == '"' || c == '<' || c == '>' || c == '\\' ||
+            c == '^' || c == '`' || c == '{' || c == '|' || c == '}')
+            return refuse("a query, fragment or character a URL path does not carry");
+    }
+    return std::string(Scheme) + std::string(authority) + std::string(path);
+}
+
 std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
                                                 std::string& error) {
+    static constexpr std::string_view Known[] = {"--endpoint",   "--data-dir",   "--ca-file",
+                                                 "--seed",       "--time-scale", "--time-limit",
+                                                 "--content",    "--analytics-endpoint",
+                                                 "--attribution-endpoint"};
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
         if (i + 1 >= words.size()) {
             error = "missing value for " + std::string(word);
-            if (word != "--endpoint" && word != "--data-dir" && word != "--ca-file" && word != "--seed" &&
-                word != "--time-scale" && word != "--time-limit" && word != "--content") {
+            if (std::find(std::begin(Known), std::end(Known), word) == std::end(Known)) {
                 error = "unknown option " + std::string(word);
             }
             return std::nullopt;
@@ -194,6 +250,14 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
             options.CaFile = value;
         } else if (word == "--content") {
             options.ContentRoot = value;
+        } else if (word == "--analytics-endpoint" || word == "--attribution-endpoint") {
+            std::string why;
+            const std::optional<std::string> address = ParseHttpsAddress(value, why);
+            if (!address) {
+                error = "bad value for " + std::string(word) + ": " + why;
+                return std::nullopt;
+            }
+            (word == "--analytics-endpoint" ? options.AnalyticsEndpoint : options.AttributionEndpoint) = *address;
         } else if (word == "--seed") {
             if (!ParseNumber(value, number) || number != static_cast<std::int32_t>(number)) {
                 error = "bad seed " + std::string(value);
@@ -222,6 +286,14 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     };
     std::filesystem::create_directories(options.DataDir);
+    // The given authorities, read once, for the backend connection and the
+    // process's HTTPS requests alike.
+    const std::string extraAuthorities = options.CaFile.empty() ? std::string() : ReadFile(options.CaFile);
+    if (!extraAuthorities.empty()) {
+        Platform::Http::HttpClientOptions http;
+        http.extraTrustAnchorsPem.push_back(extraAuthorities);
+        Platform::Http::CurlHttpClient::ConfigureShared(std::move(http));
+    }
 
     Platform::Engine engine;
     engine.App().persistentDataPath = std::filesystem::absolute(options.DataDir).string();
@@ -237,7 +309,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     // The build: the content layer over the bundled content, the build
     // environments naming the backend.
     InstallClientBuild(std::filesystem::absolute(options.DataDir) / "build", content,
-                       options.Endpoint.empty() ? DefaultEndpoint : options.Endpoint);
+                       {options.Endpoint.empty() ? DefaultEndpoint : options.Endpoint, options.AnalyticsEndpoint,
+                        options.AttributionEndpoint});
     Configuration::GameContent::RegisterTypes();
     Orvex::Qbx::RegisterQbxTables();
     C::RegisterCharacterDataAssetTypes();
@@ -259,9 +332,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     // The installer over the headless hand-off, the sockets trusting the
     // given authority.
     H::HeadlessInstallerHandOff handOff;
-    if (!options.CaFile.empty()) {
+    if (!extraAuthorities.empty()) {
         Platform::Net::TlsTrust trust;
-        trust.extraTrustAnchorsPem.push_back(ReadFile(options.CaFile));
+        trust.extraTrustAnchorsPem.push_back(extraAuthorities);
         handOff.Network.SocketFactory = std::make_shared<Platform::Net::PosixSocketFactory>(trust);
     }
     // The bundled campaigns (addressed in the build's catalog) through the
@@ -293,6 +366,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     std::size_t menusBeforeMatch = 0;
     bool characterChosen = false;
     double mainMenuSince = 0;
+    // When the road came back to the main menu with no tutorial running; -1: not yet.
+    double backAtMenuSince = -1;
     bool gameReady = false;
     Tools::HeadlessStatsEnvironment stats;
     C::QbxCollectionWallet collectionWallet;
@@ -305,6 +380,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     PopupPlayer popups;
     LoginPlayer login;
     AccountDeletionPlayer deletion;
+    TutorialPlayer tutorials(out);
 
     engine.LoadScene(Install::FirstSceneName, Platform::LoadSceneMode::Single);
     installer.InstallAndBuild();
@@ -343,12 +419,37 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }
         gameReady = true;
     };
+    // The player plays the collection's default character and says so to
+    // the server (the claim names it too): at the first main menu, or when
+    // a new player's first match starts straight from the tutorial.
+    const auto ChooseCharacter = [&] {
+        if (characterChosen) return;
+        auto& settings = Services::SaveData::UserSettingsData();
+        if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
+            settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting, character->ProductId(),
+                                    true);
+            settings.StoreSettingsOnServer();
+        }
+        characterChosen = true;
+    };
     SM::ZQStatesManager& states = container.Resolve<SM::ZQStatesManager>();
     states.AddEnterEventListener(&out, [&](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
         if (args.State == nullptr) return;
         const std::string name = SM::StateTypes::NameOf(typeid(*args.State));
         out << "state " << name << std::endl;
         if (name == "EnvironmentSelectorState") PrepareGame();
+        if (name == "MatchmakingState" &&
+            (step == Step::MainMenu || step == Step::TierSelector || step == Step::MatchEnd)) {
+            // A normal match starts: from the tier selector's play button, or
+            // (a new player) from the tutorial's last step without the menu.
+            ChooseCharacter();
+            recorder.Detach();
+            match = Tools::MatchResult();
+            coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
+            menusBeforeMatch = mainMenuReports;
+            step = Step::MatchEnd;
+            return;
+        }
         if (name != "MainMenuState") return;
         mainMenuSince = elapsedSeconds();
         // The promotion engine's restart (after a reconnect) drops its bus's
@@ -378,7 +479,12 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         }));
     subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
         [&](const Events::Global::GlobalEvents::MatchStateCreated&) {
-            if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
+            // The tutorial match's driver goes with its scene: only a normal
+            // match is recorded.
+            M::MatchManager* driver = M::MatchManager::Instance();
+            if (driver == nullptr || step != Step::MatchEnd) return;
+            if (dynamic_cast<const M::TutorialMode*>(driver->CurrentMatchInfo().GameMode) != nullptr) return;
+            recorder.Attach(*driver);
         }));
     subscriptions.push_back(
         GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Match::FixedUpdateStarting>(
@@ -403,6 +509,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
 
     const auto advance = [&] {
         popups.Step();
+        tutorials.Step();
         if (!loginWindowSeen && !sessionSeen && handOff.Windows.IsOpen(States::GameWindow::Login)) {
             loginWindowSeen = true;
             out << "login window" << std::endl;
@@ -423,15 +530,12 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 M::GameManager* manager = M::GameManager::Instance();
                 if (manager == nullptr) return;
                 if (!characterChosen) {
-                    // The player plays the collection's default character and
-                    // says so to the server (the claim names it too).
-                    auto& settings = Services::SaveData::UserSettingsData();
-                    if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
-                        settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting,
-                                                character->ProductId(), true);
-                        settings.StoreSettingsOnServer();
-                    }
-                    characterChosen = true;
+                    ChooseCharacter();
+                    mainMenuSince = elapsedSeconds();
+                    return;
+                }
+                // A tutorial at the menu is played through first.
+                if (!tutorials.Running().empty()) {
                     mainMenuSince = elapsedSeconds();
                     return;
                 }
@@ -445,8 +549,6 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     menu != nullptr && menu->PlayButton() != nullptr ? menu->PlayButton()->Button() : nullptr;
                 if (play == nullptr || !play->IsActiveAndEnabled() || !play->Interactable()) return;
                 manager->SetMatchScene(Orvex::Core::SceneReference(M::MatchScene::SceneName));
-                coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
-                menusBeforeMatch = mainMenuReports;
                 play->Click();
                 step = Step::TierSelector;
                 return;
@@ -488,10 +590,18 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             case Step::Claim:
                 return;
             case Step::BackToMainMenu: {
+                // Back at the menu, with the tutorials that start there played.
                 if (atMainMenu && mainMenuReports > menusBeforeMatch) {
+                    if (!tutorials.Running().empty()) {
+                        backAtMenuSince = elapsedSeconds();
+                        return;
+                    }
+                    if (backAtMenuSince < 0) backAtMenuSince = elapsedSeconds();
+                    if (elapsedSeconds() - backAtMenuSince < MenuPauseSeconds) return;
                     step = Step::Quit;
                     return;
                 }
+                if (!tutorials.Running().empty()) return;
                 auto* manager = UI::GameUIManager::Instance();
                 auto* results =
                     manager != nullptr ? manager->GetInstanceFromType<UI::MatchResultWindow>() : nullptr;
@@ -528,6 +638,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             local->SyncPendingChanges();
             local->WaitForRunningSyncs();
         }
+        // What the saved record holds of the attribution's one-time event.
+        const bool tutorialSent = Services::SaveData::AppsflyerData().TutorialCompletedEventData().IsSent();
+        out << "attribution tutorial_completed " << (tutorialSent ? "sent" : "unsent") << std::endl;
         out << "done" << std::endl;
         return 0;
     }

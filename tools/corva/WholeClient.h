@@ -18,9 +18,17 @@ struct ClientOptions {
     // The persistent data folder (saved record, preferences, user record);
     // made when missing. A second run on the same folder is a returning player.
     std::filesystem::path DataDir = "corva-data";
-    // One extra certificate authority (PEM) the TLS connection trusts beside
-    // the system's; verification is never turned off.
+    // Extra certificate authorities (a PEM file of one or more certificates)
+    // that the backend connection and the HTTPS requests (the analytics
+    // intake, the attribution SDK) trust beside the system's; verification
+    // is never turned off.
     std::filesystem::path CaFile;
+    // The analytics intake's address (https) in place of the bundled
+    // environment's; empty: the bundled one.
+    std::string AnalyticsEndpoint;
+    // Where the attribution SDK posts (https) in place of the bundled
+    // address; empty: the bundled one.
+    std::string AttributionEndpoint;
     // The engine's random numbers (the bot's draws).
     std::int32_t Seed = 1;
     // The scaled clock's speed: the match runs on it; network time-outs stay
@@ -38,28 +46,45 @@ inline constexpr const char* DefaultEndpoint = "tls://127.0.0.1:7443";
 
 inline constexpr const char* Usage =
     "usage: corva [--endpoint URI] [--data-dir DIR] [--ca-file PATH] [--seed N]\n"
-    "             [--time-scale X] [--time-limit SECONDS] [--content DIR]\n";
+    "             [--time-scale X] [--time-limit SECONDS] [--content DIR]\n"
+    "             [--analytics-endpoint URL] [--attribution-endpoint URL]\n";
+
+// The https address `text` names, as the client sends to it: "https://",
+// a host name, an IPv4 address or a bracketed IPv6 address, an optional
+// port from 1 to 65535 and an optional path ("/" when none); none (with
+// `error` set) for another scheme, user credentials, a query or fragment,
+// or characters a URL does not carry.
+[[nodiscard]] std::optional<std::string> ParseHttpsAddress(std::string_view text, std::string& error);
 
 // The options from the command line's words; none (with `error` set) for an
 // unknown option, a missing or malformed value, a time scale or limit that
-// is not above 0.
+// is not above 0, an endpoint that ParseHttpsAddress refuses.
 [[nodiscard]] std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
                                                               std::string& error);
 
 // Runs the whole client on the real clock: the first scene, the bootstrap,
-// the game installer and the start-up chain to the main menu; a normal bot
-// match on the first tier with player 0 played by pointer events on the
-// match controls; its results, the reward claim and the results window;
-// back to the main menu; then a quit that first writes what storage has
-// pending. The game's generic popups (the consent question, the reconnect
+// the game installer and the start-up chain; a new player's controls
+// tutorial in the tutorial match, whose last step starts the first normal
+// match, or (a returning player) the main menu, its play button and the
+// tier selector's; that normal bot match on the first tier with player 0
+// played by pointer events on the match controls; its results, the reward
+// claim and the results window; back to the main menu; then, once no
+// tutorial runs there, a quit that first writes what storage has pending.
+// Every tutorial that runs on the way is played by TutorialPlayer, tapping
+// the button each step waits for. The game's generic popups (the consent question, the reconnect
 // popup...) are answered by their confirm button, as a player taps it; the
 // account-deletion popup of a scheduled deletion by its cancel button (the
 // account is kept), then its close control when it is still open. Writes
 // to `out`, one line each: "state <Name>" for every state entered, "login
 // auto" or "login window", "login guest", "account-deletion cancel <Panel>"
-// and "account-deletion close <Panel>", "session user=<id>", the match's
-// lines as corva-match writes them, "claim outcome=<Outcome>",
-// "reward xp=<n> prize-road=<n> coins=<before>-><after>" and "done".
+// and "account-deletion close <Panel>", "session user=<id>", the
+// tutorial lines of TutorialPlayer ("tutorial <id> start", "tutorial <id>
+// press <path>", "tutorial <id> completed", "tutorial <id> stopped"), the
+// normal match's lines as corva-match writes them, "claim
+// outcome=<Outcome>", "reward xp=<n> prize-road=<n> coins=<before>-><after>"
+// (the coins before read when the normal match's matchmaking starts),
+// "attribution tutorial_completed sent|unsent" (whether the saved record
+// holds the attribution's tutorial event as sent) and "done".
 // Returns 0 when every step was reached; otherwise writes
 // "corva: <step> not reached within <N> s" (or the failure) to `err` and
 // returns 1. One run per process.

@@ -42,6 +42,9 @@ GameAnalytics::GameAnalytics(Orvex::Ostrel::OstrelClient::Services services) {
         Orvex::Ostrel::OstrelDatadogReporter::Configure(settings->OstrelMetricsEndpoint());
     }
     if (services.IntakeDomainSuffix.empty()) services.IntakeDomainSuffix = IntakeDomainSuffixFromSettings();
+    if (const auto* settings = SelectedSettings(); services.IntakeEndpoint.empty() && settings != nullptr) {
+        services.IntakeEndpoint = settings->OstrelIntakeEndpoint();
+    }
     client_ = std::make_unique<Orvex::Ostrel::OstrelClient>(std::move(services));
     Orvex::Ostrel::OstrelClient::SetInstance(client_.get());
     Orvex::PromoSystem::IOstrel::SetInstance(this);

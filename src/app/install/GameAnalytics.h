@@ -18,7 +18,8 @@ namespace Corvalis::Install {
 // The in-house analytics client as the game binds it: made with the
 // selected build environment's intake settings (CorvaEnvironmentSettings:
 // the keys of the build's analytics environment, see
-// Orvex::Ostrel::EnvironmentsDefinition, and "ostrelIntakeDomainSuffix"; the
+// Orvex::Ostrel::EnvironmentsDefinition, "ostrelIntakeDomainSuffix" and,
+// when set, "ostrelIntakeEndpoint" in place of the address they make; the
 // library's metrics go to its "ostrelMetricsEndpoint" when set), installed as
 // the process's client, as the promotion engine's client and as the prize
 // road's analytics for as long as this object lives.

@@ -175,6 +175,7 @@ void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     ReadMember(data, "appsflyerIosAppId", appsflyerIosAppId);
     ReadMember(data, "attributionEndpoint", attributionEndpoint);
     ReadMember(data, "ostrelIntakeDomainSuffix", ostrelIntakeDomainSuffix);
+    ReadMember(data, "ostrelIntakeEndpoint", ostrelIntakeEndpoint);
 }
 
 void DailyDealsIconPreset::ReadData(const nlohmann::json& data) {

@@ -60,7 +60,10 @@ private:
 //   "ostrelProductionHmacKey" (the API key and the body-signing key of each
 //   analytics environment, "staging" and "production"; the build picks one
 //   pair by its environment; never logged), "ostrelIntakeDomainSuffix" (the
-//   intake's host name after the API key label, with its leading ".").
+//   intake's host name after the API key label, with its leading "."), and
+//   "ostrelIntakeEndpoint" (the intake's whole https address in place of
+//   the one made from the API key and the suffix; a build for a test intake
+//   sets it, the game's own environments leave it empty).
 // An id left out is empty.
 // "ostrelMetricsEndpoint" is where the analytics library posts its own health
 // metrics: the client-metrics intake, an https address whose path is
@@ -87,6 +90,7 @@ public:
     [[nodiscard]] const std::string& OstrelProductionApiKey() const noexcept { return ostrelProductionApiKey; }
     [[nodiscard]] const std::string& OstrelProductionHmacKey() const noexcept { return ostrelProductionHmacKey; }
     [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
+    [[nodiscard]] const std::string& OstrelIntakeEndpoint() const noexcept { return ostrelIntakeEndpoint; }
     [[nodiscard]] const std::string& AppsflyerDevKey() const noexcept { return appsflyerDevKey; }
     [[nodiscard]] const std::string& AppsflyerAndroidPublicKey() const noexcept { return appsflyerAndroidPublicKey; }
     [[nodiscard]] const std::string& AppsflyerIosAppId() const noexcept { return appsflyerIosAppId; }
@@ -103,6 +107,7 @@ private:
     std::string ostrelProductionApiKey;
     std::string ostrelProductionHmacKey;
     std::string ostrelIntakeDomainSuffix;
+    std::string ostrelIntakeEndpoint;
     std::string appsflyerDevKey;
     std::string appsflyerAndroidPublicKey;
     std::string appsflyerIosAppId;

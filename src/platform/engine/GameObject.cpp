@@ -100,7 +100,11 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     std::vector<GameObject*> found;
     const Engine* engine = Engine::TryCurrent();
     if (engine == nullptr) return found;
-    for (Scene* scene : engine->LoadedScenes()) {
+    // The loaded scenes, then the nodes kept across scene loads (the window
+    // manager's windows among them).
+    std::vector<Scene*> scenes = engine->LoadedScenes();
+    if (Scene* persistent = engine->PersistentScene()) scenes.push_back(persistent);
+    for (Scene* scene : scenes) {
         std::vector<GameObject*> stack;
         const auto roots = scene->GetRootGameObjects();
         for (auto it = roots.rbegin(); it != roots.rend(); ++it) stack.push_back(*it);

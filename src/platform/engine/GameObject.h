@@ -89,8 +89,9 @@ public:
     [[nodiscard]] Vector3 TransformPoint(const Vector3& local) const noexcept;
     [[nodiscard]] Vector3 InverseTransformPoint(const Vector3& world) const noexcept;
 
-    // Active nodes of every loaded scene whose tag is `tag`, in scene then
-    // depth-first order. Empty when no engine runs.
+    // Active nodes of every loaded scene, then of the nodes kept across scene
+    // loads, whose tag is `tag`, in scene then depth-first order. Empty when
+    // no engine runs.
     [[nodiscard]] static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
     [[nodiscard]] const Vector3& LocalScale() const noexcept { return localScale_; }

@@ -169,9 +169,38 @@ CurlHttpClient::~CurlHttpClient() {
     curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
+namespace {
+
+struct SharedClientOptions {
+    std::mutex mutex;
+    HttpClientOptions options;
+    bool started = false;
+};
+
+SharedClientOptions& SharedOptions() {
+    static SharedClientOptions shared;
+    return shared;
+}
+
+HttpClientOptions TakeSharedOptions() {
+    SharedClientOptions& shared = SharedOptions();
+    std::lock_guard lock(shared.mutex);
+    shared.started = true;
+    return shared.options;
+}
+
+}  // namespace
+
 CurlHttpClient& CurlHttpClient::Shared() {
-    static CurlHttpClient client;
+    static CurlHttpClient client(TakeSharedOptions());
     return client;
+}
+
+void CurlHttpClient::ConfigureShared(HttpClientOptions options) {
+    SharedClientOptions& shared = SharedOptions();
+    std::lock_guard lock(shared.mutex);
+    if (shared.started) throw std::logic_error("The process-wide HTTP client has started already.");
+    shared.options = std::move(options);
 }
 
 Task<HttpResponse> CurlHttpClient::SendAsync(HttpRequest request) {

@@ -99,8 +99,14 @@ public:
 
     Task<HttpResponse> SendAsync(HttpRequest request) override;
 
-    // The process-wide client, started on first use.
+    // The process-wide client, started on first use with the options given
+    // to ConfigureShared (none: the system's trust only).
     [[nodiscard]] static CurlHttpClient& Shared();
+    // Sets the options the process-wide client starts with (a program's
+    // extra trust anchors, say), before its first use; the same failures as
+    // the constructor's are raised at that first use. Throws
+    // std::logic_error once the shared client has started. Any thread.
+    static void ConfigureShared(HttpClientOptions options);
 
 private:
     struct Transfer;

@@ -25,16 +25,30 @@ std::string Localized(const std::string& key) {
     return key.empty() ? std::string() : Orvex::Localization::LocalizationService::GetLocalizedText(key);
 }
 
+// The button of the listener alive last, for AwaitedButton.
+Platform::Handle<Platform::Button>& Awaited() {
+    static Platform::Handle<Platform::Button> awaited;
+    return awaited;
+}
+
 // A click listener that marks the button pressed and turns its own
-// highlight off; the subscription ends with the waiting routine.
+// highlight off; the subscription ends with the waiting routine. While it
+// lives and its press has not come, its button is the awaited one.
 struct PressListener {
     explicit PressListener(Platform::Button* button) : button(button) {
         if (button == nullptr) return;
         subscription = button->SubscribeClick([pressed = pressed, handle = this->button] {
             *pressed = true;
+            if (Awaited().Get() == handle.Get()) Awaited() = nullptr;
             TutorialController::DisableButtonHighlight(handle.Get());
         });
+        Awaited() = this->button;
     }
+    ~PressListener() {
+        if (button.Get() != nullptr && Awaited().Get() == button.Get()) Awaited() = nullptr;
+    }
+    PressListener(const PressListener&) = delete;
+    PressListener& operator=(const PressListener&) = delete;
     // The press came, or the button is gone and no press can come.
     [[nodiscard]] bool Done() const {
         if (*pressed) return true;
@@ -102,6 +116,8 @@ Platform::Enumerator OverlayStepRoutine::WaitForButtonOrOverlayToHide(Platform::
     PressListener listener(button);
     while (!listener.Done() && TutorialController::IsOverlayOpen()) co_yield nullptr;
 }
+
+Platform::Button* OverlayStepRoutine::AwaitedButton() { return Awaited().Get(); }
 
 void OverlayStepRoutine::SetButtonsInteractable(const OverlayStepInfo& info, bool interactable) {
     Platform::GameObject* below = nullptr;

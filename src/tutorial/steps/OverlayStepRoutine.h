@@ -52,6 +52,13 @@ public:
     // The same listener; waits until the press or until the overlay window
     // is not open.
     [[nodiscard]] static Platform::Enumerator WaitForButtonOrOverlayToHide(Platform::Button* button);
+    // The button a running wait of the two above listens on for its press:
+    // set when the wait's listener is registered, cleared at the press and
+    // when the wait's routine frame goes (the wait ended, its button is
+    // gone); null while no wait runs. One tutorial runs at a time, so at
+    // most one wait does. Lets a driver of the interface (the whole
+    // client's player, tests) press what the tutorial waits for.
+    [[nodiscard]] static Platform::Button* AwaitedButton();
     // Every button under the topmost node above the action button (else
     // above the highlight object, else above the UI manager's node) is made
     // (non-)interactable; nothing without any of them.

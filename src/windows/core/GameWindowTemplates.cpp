@@ -10,6 +10,9 @@
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/Exceptions.h"
+#include "platform/ui/Image.h"
+#include "ui/UIType.h"
+#include "windows/core/Fade.h"
 #include "windows/core/GenericPopup.h"
 #include "windows/core/LoadingWindow.h"
 #include "windows/core/WindowTemplateParts.h"
@@ -141,6 +144,13 @@ void GameWindowTemplates::Register() {
         splash->AddComponent<Platform::Image>();
         splash->SetActive(false);
         window->splashBackground = Platform::Handle<GameObject>(splash);
+    });
+    (void)Orvex::UI::UIType::Of<Fade>();
+    RegisterTemplate(FadeId, [](GameObject& root) {
+        root.AddComponent<Platform::Canvas>();
+        root.AddComponent<Platform::CanvasGroup>();
+        auto* fade = root.AddComponent<Fade>();
+        fade->image = Platform::Handle<Platform::Image>(root.AddComponent<Platform::Image>());
     });
 }
 

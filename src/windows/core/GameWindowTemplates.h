@@ -16,8 +16,8 @@ namespace Corvalis::UI {
 // generic, scrolling and critical popups (an input blocker tinted when
 // popups overlap, title, body, confirm and cancel buttons with a label and a
 // picture, an exit button), the loading window (text, opaque background,
-// splash background) and the two windows whose templates hold all they
-// show; programs add the templates of the windows that stand in for classes
+// splash background), the tutorial's fade (a canvas, a canvas group and the
+// image it fades) and the two windows whose templates hold all they show; programs add the templates of the windows that stand in for classes
 // not built yet (RegisterTemplate).
 //
 // A template is registered twice over: as a Platform::Prefab builder (what
@@ -33,6 +33,8 @@ public:
     static constexpr const char* ConnectionLostId = "Windows/ConnectionLost";
     static constexpr const char* LoadingWindowId = "Windows/LoadingWindow";
     static constexpr const char* LoadingConfigId = "Windows/LoadingConfig";
+    // The tutorial's full-screen fade: one image over everything.
+    static constexpr const char* FadeId = "Windows/Fade";
 
     GameWindowTemplates() = delete;
 

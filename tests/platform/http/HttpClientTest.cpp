@@ -178,6 +178,23 @@ TEST_F(CurlHttpsClient, NoAnswerIsToldApartFromAFailedConnection) {
     EXPECT_TRUE(wrongName.RecordedRequests().empty());
 }
 
+// The process-wide client takes the options a program sets before its first
+// use (here one PEM text holding two authorities, the server's second), and
+// refuses new ones once it runs.
+TEST_F(CurlHttpsClient, TheSharedClientStartsWithTheConfiguredOptionsOnly) {
+    const CorvaTest::TestPki other;
+    HttpClientOptions options = TrustingOptions(server.Port());
+    options.extraTrustAnchorsPem = {other.TrustedCaPem() + pki.TrustedCaPem()};
+    CurlHttpClient::ConfigureShared(options);
+    server.SetFile("/ping", "pong", 200, "text/plain");
+    HttpRequest request;
+    request.url = server.UrlFor(Host, "/ping");
+    const HttpResponse response = Send(CurlHttpClient::Shared(), request);
+    EXPECT_TRUE(response.IsSuccess()) << response.Describe();
+    EXPECT_EQ(response.body, "pong");
+    EXPECT_THROW(CurlHttpClient::ConfigureShared(HttpClientOptions{}), std::logic_error);
+}
+
 TEST(CurlClientOptions, MalformedAnchorsAndOverridesAreRefused) {
     const HttpClientOptions refused[] = {
         {{"not a certificate"}, {}},

@@ -95,6 +95,8 @@ public:
     [[nodiscard]] std::vector<std::string> GuestUsers() const;
     // The account's experience gained from claims.
     [[nodiscard]] std::uint32_t XpOf(const std::string& userId) const;
+    // Every account's settings as the updates stored them: user -> key -> value.
+    [[nodiscard]] std::map<std::string, std::map<std::string, std::string>> Settings() const;
 
 private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;

@@ -304,6 +304,45 @@ TEST_F(StandardSteps, ATypicalStepRunsInItsOrderFrameByFrame) {
     EXPECT_EQ(bubble->MaxBubbleWidth, 1000);
 }
 
+// What a driver of the interface sees of a step's wait: the action button
+// from the frame the wait begins, until the press; none once the wait is
+// over.
+TEST_F(StandardSteps, TheAwaitedButtonIsTheWaitsActionButtonWhileItWaits) {
+    const auto serveStep = [] {
+        return GameplayStep([](T::GameplayFTUEStandardInfo& info) {
+            info.actionButtonTag = "ServeButton";
+            info.SpeechBubbleText = "controls_ftue_welcome";
+        });
+    };
+    CorvaTest::FakeLocalization texts({{"controls_ftue_welcome", "Welcome!"}});
+    Play();
+    auto step = serveStep();
+    int awaitedFrom = -1;
+    int pressedAt = -1;
+    int awaitedAfterPress = 0;
+    const int end = Run(*step, [&](int n) {
+        Platform::Button* awaited = T::OverlayStepRoutine::AwaitedButton();
+        if (pressedAt >= 0) {
+            if (awaited != nullptr) ++awaitedAfterPress;
+            return;
+        }
+        if (awaited == nullptr) return;
+        EXPECT_EQ(awaited, action.Get());
+        EXPECT_TRUE(action->Interactable() && action->IsActiveAndEnabled()) << "awaited before it can be pressed";
+        if (awaitedFrom < 0) {
+            awaitedFrom = n;
+            return;
+        }
+        pressedAt = n;
+        awaited->Click();
+    });
+    EXPECT_GT(awaitedFrom, 1) << "the wait comes after the step's preparation";
+    EXPECT_EQ(pressedAt, awaitedFrom + 1);
+    EXPECT_GE(end, pressedAt) << "the press ended the wait";
+    EXPECT_EQ(awaitedAfterPress, 0);
+    EXPECT_EQ(T::OverlayStepRoutine::AwaitedButton(), nullptr);
+}
+
 // The frames a step takes from a running match, and what it leaves.
 TEST_F(StandardSteps, StepTimings) {
     using Edit = std::function<void(T::GameplayFTUEStandardInfo&)>;
