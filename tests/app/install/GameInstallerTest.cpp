@@ -721,9 +721,11 @@ TEST_F(GameInstallerTest, EveryEntryWithAClassOrAStandInIsRegisteredInCollection
         EXPECT_EQ(registered->TemplateGuid, entry->templateGuid);
     }
     EXPECT_EQ(setup->AllRegisteredTypes(), expected);
-    ASSERT_FALSE(unregistered.empty()) << "the windows of later issues";
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             std::string(UnregisteredWindowsWarning) + unregistered + "."));
+    // Every entry of the bundled collection names a built window class.
+    EXPECT_EQ(unregistered, "");
+    for (const std::string& warning : log.Texts(Platform::LogLevel::Warning)) {
+        EXPECT_FALSE(warning.starts_with(UnregisteredWindowsWarning)) << warning;
+    }
     // The windows core's own classes and the hand-off's stand-ins.
     for (Window* entry : {Window::GenericPopup(), Window::CriticalGenericPopup(), Window::LoadingWindow(),
                           Window::MainMenu(), Window::Login(), Window::Match(), Window::MatchMaking(),
