@@ -60,23 +60,6 @@ LevelBar* AddLevelBar(GameObject& parent) {
     return bar;
 }
 
-// The six button holders of an info card (each a node with its button under
-// it) and the upgrade cost.
-void AddCardButtons(GameObject& card, InfoCardButtons& buttons) {
-    auto holder = [&card](const char* name) {
-        GameObject* node = Child(card, name);
-        AddButton(*node, std::string(name) + "Button");
-        return node;
-    };
-    buttons.selectButtonHolder = holder("Select");
-    buttons.selectedButtonHolder = holder("Selected");
-    buttons.getMoreButtonHolder = holder("GetMore");
-    buttons.getMoreLargeButtonHolder = holder("GetMoreLarge");
-    buttons.upgradeButtonHolder = holder("Upgrade");
-    buttons.maxLevelButtonHolder = holder("MaxLevel");
-    buttons.upgradeCost = AddText(card, "Cost");
-}
-
 // A provider of the local player's avatar with the character view that
 // shows it, and the node the view places the model under.
 LocalPlayerAvatarProvider* AddLocalAvatar(GameObject& parent, const char* name) {
@@ -96,7 +79,7 @@ CharacterInfoCardController* BuildCharacterCard(GameObject& root, const Template
     card->lockedBottomPanel = AddImage(*node, "LockedBottomPanel");
     card->nameTagBackground = AddImage(*node, "NameTag");
     card->levelBar = AddLevelBar(*node);
-    AddCardButtons(*node, card->buttons);
+    CharactersWindowTemplate::BuildCardButtons(*node, card->buttons);
     card->reachTierXText = AddText(*node, "ReachTier");
     card->closeButton = AddButton(*node, Template::CloseButtonName);
     card->abilityName = AddText(*node, "AbilityName");
@@ -132,7 +115,7 @@ EquipmentInfoCardController* BuildEquipmentCard(GameObject& root) {
     card->bottomPanel = AddImage(*node, "BottomPanel");
     card->lockedBottomPanel = AddImage(*node, "LockedBottomPanel");
     card->nameTagBackground = AddImage(*node, "NameTag");
-    AddCardButtons(*node, card->buttons);
+    CharactersWindowTemplate::BuildCardButtons(*node, card->buttons);
     card->reachTierXText = AddText(*node, "ReachTier");
     GameObject* statsNode = Child(*node, "Stats");
     auto* stats = statsNode->AddComponent<EquipmentStatsPanel>();
@@ -149,6 +132,21 @@ EquipmentInfoCardController* BuildEquipmentCard(GameObject& root) {
 }
 
 }  // namespace
+
+void CharactersWindowTemplate::BuildCardButtons(GameObject& card, InfoCardButtons& buttons) {
+    auto holder = [&card](const char* name) {
+        GameObject* node = Child(card, name);
+        AddButton(*node, std::string(name) + "Button");
+        return node;
+    };
+    buttons.selectButtonHolder = holder("Select");
+    buttons.selectedButtonHolder = holder("Selected");
+    buttons.getMoreButtonHolder = holder("GetMore");
+    buttons.getMoreLargeButtonHolder = holder("GetMoreLarge");
+    buttons.upgradeButtonHolder = holder("Upgrade");
+    buttons.maxLevelButtonHolder = holder("MaxLevel");
+    buttons.upgradeCost = AddText(card, "Cost");
+}
 
 CharacterSlot* CharactersWindowTemplate::BuildSlot(GameObject& root) {
     auto* slot = root.AddComponent<CharacterSlot>();

@@ -12,6 +12,7 @@ class CharacterSlot;
 class CharactersWindow;
 class IAbilityInfoPanel;
 class IItemInfoPanel;
+struct InfoCardButtons;
 
 // The scene of the characters window and of a collection slot, as the game's
 // window template builds them. The info panels are the game windows' own
@@ -69,6 +70,9 @@ public:
 
     // A collection slot with every scene part under `root`.
     static CharacterSlot* BuildSlot(Platform::GameObject& root);
+    // The six button holders of an info card under `card` (each a node with
+    // its button under it) and the upgrade cost, bound into `buttons`.
+    static void BuildCardButtons(Platform::GameObject& card, InfoCardButtons& buttons);
     // The window's scene on `root`, whose `window` component is already on
     // it; the grid's slots come from the template `slotTemplateId`, which
     // must be registered before the window is built. A panel builder that is

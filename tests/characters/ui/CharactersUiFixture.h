@@ -193,25 +193,10 @@ public:
     void Refresh(C::ICorvaAvatar*) override { ++refreshes; }
 };
 
-// The six holders of an info card, each with its button.
+// The six holders of an info card, each with its button, as the game's
+// template builds them.
 inline void BuildButtons(GameObject& root, UI::InfoCardButtons& buttons) {
-    auto holder = [&root](const char* name) {
-        GameObject* node = GameObject::Create(name);
-        node->SetParent(&root);
-        GameObject* button = GameObject::Create(std::string(name) + "Button");
-        button->SetParent(node);
-        button->AddComponent<Platform::Button>();
-        return node;
-    };
-    buttons.selectButtonHolder = holder("Select");
-    buttons.selectedButtonHolder = holder("Selected");
-    buttons.getMoreButtonHolder = holder("GetMore");
-    buttons.getMoreLargeButtonHolder = holder("GetMoreLarge");
-    buttons.upgradeButtonHolder = holder("Upgrade");
-    buttons.maxLevelButtonHolder = holder("MaxLevel");
-    GameObject* cost = GameObject::Create("Cost");
-    cost->SetParent(&root);
-    buttons.upgradeCost = cost->AddComponent<Platform::RichText>();
+    UI::CharactersWindowTemplate::BuildCardButtons(root, buttons);
 }
 
 // Which of the six holders show: max, upgrade, get more, large get more, select, selected.
