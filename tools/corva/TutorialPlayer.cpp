@@ -1,9 +1,9 @@
 #include "TutorialPlayer.h"
 
 #include <ostream>
-#include <vector>
 
 #include "app/services/SaveData.h"
+#include "core/util/EngineExtensions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
@@ -12,17 +12,6 @@
 #include "tutorial/steps/OverlayStepRoutine.h"
 
 namespace Corvalis::Client {
-
-std::string TutorialPlayer::PathOf(const Platform::GameObject& node) {
-    std::vector<const Platform::GameObject*> chain;
-    for (const Platform::GameObject* at = &node; at != nullptr; at = at->Parent()) chain.push_back(at);
-    std::string path;
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-        if (!path.empty()) path += '/';
-        path += (*it)->Name();
-    }
-    return path;
-}
 
 bool TutorialPlayer::TakesTaps(const Platform::Button& button) {
     if (!button.IsActiveAndEnabled() || !button.Interactable()) return false;
@@ -70,7 +59,8 @@ void TutorialPlayer::Step() {
     if (!TakesTaps(*button)) return;
     tappedAt = frame;
     ++presses;
-    out << "tutorial " << running << " press " << PathOf(*button->GetGameObject()) << std::endl;
+    out << "tutorial " << running << " press " << Orvex::Core::TransformExtensions::GetPath(button->GetGameObject())
+        << std::endl;
     finger.Tap(*button->GetGameObject());
 }
 

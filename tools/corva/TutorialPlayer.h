@@ -47,8 +47,6 @@ public:
     // The tag of the sequence running at the last step; empty when none.
     [[nodiscard]] const std::string& Running() const noexcept { return running; }
 
-    // The node's names from its root, joined by '/'.
-    [[nodiscard]] static std::string PathOf(const Platform::GameObject& node);
     // Whether a tap on the button would be taken: it is interactable on an
     // active node, and every canvas group above it up to one that ignores
     // its parents lets input through.
