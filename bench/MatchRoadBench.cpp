@@ -79,19 +79,21 @@ void BM_CorvaMatchRoad(benchmark::State& state) {
 }
 BENCHMARK(BM_CorvaMatchRoad)->Unit(benchmark::kMillisecond);
 
-// The road's cost besides the match's own frames: the same road with the
-// match stopped at its first frame (the engine, the content, the main menu,
-// matchmaking, the match scene and the tear-down). BM_CorvaMatchRoad's
-// ns_per_frame spreads this over the match's frames.
+// The same road with the match stopped once it passes the argument's frame.
+// At frame 1 this is the road's cost besides the match's own frames (the
+// engine, the content, the main menu, matchmaking, the match scene and the
+// tear-down), which BM_CorvaMatchRoad's ns_per_frame spreads over the match's
+// frames; the difference between frames 200 and 1,000 is what 800 of the
+// match's frames cost with the views, the camera and the windows.
 void BM_CorvaMatchRoadFixedCost(benchmark::State& state) {
     Corvalis::Tools::MatchOptions options = Options();
-    options.FrameLimit = 1;
+    options.FrameLimit = static_cast<std::int32_t>(state.range(0));
     for (auto _ : state) {
         const auto road = Corvalis::Tools::PlayThroughRoad(options);
         benchmark::DoNotOptimize(road.Match.Frames);
     }
 }
-BENCHMARK(BM_CorvaMatchRoadFixedCost)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CorvaMatchRoadFixedCost)->Arg(1)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
