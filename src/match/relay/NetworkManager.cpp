@@ -133,6 +133,13 @@ void NetworkManager::OnChannelStateChanged(const std::shared_ptr<NetworkComm>& c
         // starts the disconnect handling, and the relay closes at the end of
         // every relay match.
         GlobalEventDispatcher::Publish(OnRelayConnectionClosingEvent{});
+        // A close of the channel's own (the relay or the network ended it)
+        // ends the connection here, as Disconnect would, so that neither a
+        // later Disconnect nor the time-out reports it again.
+        if (IsCurrent(comm.get()) && isConnected) {
+            ClearConnection();
+            Platform::Log::Info("Channel is closed");
+        }
     } else if (state == ChannelState::Open && IsCurrent(comm.get())) {
         GlobalEventDispatcher::Publish(Events::Network::OnConnectionOpenedEvent{});
         isConnected = true;
@@ -152,7 +159,10 @@ bool NetworkManager::IsChannelOpen() const {
 void NetworkManager::Update() {
     const float now = Now();
     if (isPinging && now >= nextPingTime) {
-        if (IsChannelOpen()) Send(PingMessage{now, LocalPlayerId()});
+        // Until the relay has told each peer its side, both stamp side 0: a
+        // ping sent then would read as the peer's own there and be timed
+        // against that device's clock.
+        if (isSideKnown && IsChannelOpen()) Send(PingMessage{now, LocalPlayerId()});
         nextPingTime += LatencyUpdateTime;
         if (nextPingTime <= now) nextPingTime = now + LatencyUpdateTime;
     }
@@ -161,13 +171,17 @@ void NetworkManager::Update() {
 
 void NetworkManager::Disconnect() {
     if (!isConnected) return;
+    ClearConnection();
+    if (networkComm) networkComm->Close();
+    Platform::Log::Info("Channel is closed");
+}
+
+void NetworkManager::ClearConnection() {
     isConnected = false;
     shouldCheckTimeout = false;
     inputDelay = 0;
     latencyTracker.Reset();
     isPinging = false;
-    if (networkComm) networkComm->Close();
-    Platform::Log::Info("Channel is closed");
 }
 
 void NetworkManager::CloseConnection() {
@@ -249,7 +263,9 @@ void NetworkManager::OnPingReceived(const PingMessage& ping) {
         return;
     }
     const float now = Now();
-    if (ping.PlayerId != LocalPlayerId()) {
+    // No own ping goes out before the side is known, so every ping received
+    // until then is the peer's, whatever side it carries.
+    if (!isSideKnown || ping.PlayerId != LocalPlayerId()) {
         if (now >= echoPeriodStart + LatencyUpdateTime) {
             echoPeriodStart = now;
             echoesInPeriod = 0;

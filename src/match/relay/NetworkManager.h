@@ -30,13 +30,16 @@ namespace Corvalis::Match {
 // other message to the other peer (or, on the single-device port, back to
 // the sender).
 //
-// Lifecycle: disconnected -> connecting (channel opening) -> open (an own
-// ping every LatencyUpdateTime, the first one LatencyUpdateTime after the
-// opening) -> side known (the time-out watched) -> disconnected by
-// Disconnect (the game mode's exit), a time-out, or a new connection. Every
-// close of the channel publishes OnRelayConnectionClosingEvent (never the
-// backend's closing event); a channel that closes by itself leaves the rest
-// as it is until Disconnect.
+// Lifecycle: disconnected -> connecting (channel opening) -> open (the ping
+// period runs, every LatencyUpdateTime from LatencyUpdateTime after the
+// opening) -> side known (own pings go out, the time-out is watched) ->
+// disconnected by Disconnect (the game mode's exit), a time-out, the channel
+// closing by itself, or a new connection. Every close of the channel
+// publishes OnRelayConnectionClosingEvent (never the backend's closing
+// event). A channel that closes by itself ends the connection at that close
+// as Disconnect does (not connected, measurements 0, no pings or time-out,
+// "Channel is closed" logged), so a later Disconnect or time-out reports
+// nothing more.
 //
 // Received messages, each checked first (the peer is outside this system and
 // unauthenticated; anything dropped is logged, at most one line per
@@ -46,10 +49,13 @@ namespace Corvalis::Match {
 // - InputKey: added to the match only when it carries the other player's id
 //   (Player.Other of the driver's PlayerId) and a frame from the history's
 //   oldest held frame to LastKeyFrame + MaxInputLeadFrames.
-// - PingMessage: with the other side's id, sent back unchanged (at most
-//   MaxPingEchoesPerPeriod per LatencyUpdateTime); with the local id, an own
-//   ping returned: the latency, the average and InputDelay are updated and
-//   the time-out restarts from its send time; an own ping stamped later than
+// - PingMessage: before the side is known, or with the other side's id, the
+//   peer's: sent back unchanged (at most MaxPingEchoesPerPeriod per
+//   LatencyUpdateTime). Until the relay has told it, each peer reads its side
+//   as 0, so no own ping is sent before then and none received then is
+//   timed. Once the side is known, a ping with the local id is an own ping
+//   returned: the latency, the average and InputDelay are updated and the
+//   time-out restarts from its send time. An own ping stamped later than
 //   now, or a ping with neither side's id, is dropped.
 // - ScheduleStartMatchMessage: publishes Match.OnMatchStartScheduled.
 // - EndMatchMessage: ends the match only on the right-hand peer (PlayerId 1)
@@ -134,6 +140,9 @@ private:
     void Connect(int port);
     // Closes and forgets the connection without the Disconnect bookkeeping.
     void CloseConnection();
+    // The Disconnect bookkeeping: not connected, the measurements back to 0,
+    // no more pings or time-out.
+    void ClearConnection();
     void RegisterListeners(const std::shared_ptr<Orvex::Net::NetworkComm>& comm);
     [[nodiscard]] Platform::Enumerator OpenRoutine(std::shared_ptr<Orvex::Net::NetworkComm> comm);
     void OnChannelStateChanged(const std::shared_ptr<Orvex::Net::NetworkComm>& comm,

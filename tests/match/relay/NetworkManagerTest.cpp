@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -237,6 +238,8 @@ TEST_F(PeerRelay, PingsGoOutEveryHalfSecondFromHalfASecondAfterOpening) {
     driver.playerId = 1;
     NetworkManager& manager = AddManager(driver);
     ConnectOpen(manager);
+    relay->SendSide(0, false);  // the clocks stand still meanwhile
+    ASSERT_TRUE(Pump([&] { return sides.size() == 1; }));
 
     Frames(24);
     Frames(1);
@@ -270,7 +273,7 @@ TEST_F(PeerRelay, PeerPingsComeBackUnchangedAFewPerPeriod) {
     EXPECT_EQ(manager.Latency(), 0.0f) << "neither a peer's ping nor one of side 5 is a returned own ping";
 
     Frames(26);
-    (void)SentUntilMarker(manager);  // the own pings of that time
+    EXPECT_TRUE(SentUntilMarker(manager).empty()) << "no own ping before the side is known";
     const Bytes later = FrameOf(PingMessage{9.0f, 1});
     relay->SendTo(0, later);
     Sync(0);
@@ -282,7 +285,7 @@ TEST_F(PeerRelay, InputDelayFollowsTheAverageOfReturnedPings) {
     FakeRelayMatchDriver driver;
     NetworkManager& manager = AddManager(driver);
     ConnectOpen(manager);
-    Frames(200);  // four seconds on: own pings go out unanswered
+    Frames(200);  // four seconds on, without a side: no own ping goes out
     relay->SendSide(0, true);
     ASSERT_TRUE(Pump([&] { return sides.size() == 1; }));
 
@@ -319,7 +322,7 @@ TEST_F(PeerRelay, OldReturnedPingTimesOutOnlyOnceTheSideIsKnown) {
 
     relay->SendTo(0, FrameOf(PingMessage{Now() - 3.0f, 0}));
     Sync(0);
-    EXPECT_NEAR(manager.Latency(), 3.0f, 1e-5);
+    EXPECT_EQ(manager.Latency(), 0.0f) << "a ping before the side is known is the peer's";
     Frames(10);
     EXPECT_TRUE(manager.IsConnected()) << "no time-out before the side is known";
 
@@ -338,6 +341,70 @@ TEST_F(PeerRelay, OldReturnedPingTimesOutOnlyOnceTheSideIsKnown) {
     EXPECT_EQ(manager.AverageLatency(), 0.0f);
     EXPECT_EQ(manager.InputDelay(), 0);
     EXPECT_TRUE(relay->WaitForClientGone(0));
+}
+
+TEST_F(PeerRelay, BeforeTheSideIsKnownNoOwnPingGoesOutAndEveryPingIsThePeers) {
+    StartRelay({.sendSides = false, .forward = false});
+    FakeRelayMatchDriver driver;  // side 0, as every peer reads itself until the relay tells it
+    NetworkManager& manager = AddManager(driver);
+    ConnectOpen(manager);
+    Frames(100);  // four ping periods
+
+    // A peer playing left stamps its pings 0 as well: one of them is not a
+    // returned own ping, and its stamp is on the peer's clock.
+    const Bytes peers = FrameOf(PingMessage{Now() - 1.0f, 0});
+    relay->SendTo(0, peers);
+    Sync(0);
+    EXPECT_EQ(manager.Latency(), 0.0f) << "not timed against this device's clock";
+    EXPECT_EQ(SentUntilMarker(manager), std::vector<Bytes>{peers})
+        << "no own ping before the side; the peer's comes back unchanged";
+
+    relay->SendSide(0, false);
+    ASSERT_TRUE(Pump([&] { return sides.size() == 1; }));
+    driver.playerId = 1;  // as the game mode sets it from the side
+    Frames(25);
+    const auto own = NextFrom<PingMessage>(0);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->PlayerId, 1);
+    Frames(5);
+    relay->SendTo(0, FrameOf(*own));
+    Sync(0);
+    EXPECT_NEAR(manager.Latency(), 0.1f, 1e-4) << "an own ping sent once the side is known is timed";
+}
+
+TEST_F(PeerRelay, AChannelClosingByItselfEndsTheConnectionAtTheCloseAndReportsItOnce) {
+    StartRelay({.sendSides = false, .forward = false});
+    FakeRelayMatchDriver driver;
+    NetworkManager& manager = AddManager(driver);
+    ConnectOpen(manager);
+    relay->SendSide(0, true);
+    ASSERT_TRUE(Pump([&] { return sides.size() == 1; }));
+    Frames(25);
+    const auto own = NextFrom<PingMessage>(0);
+    ASSERT_TRUE(own);
+    Frames(5);
+    relay->SendTo(0, FrameOf(*own));
+    Sync(0);
+    ASSERT_GT(manager.Latency(), 0.0f);
+
+    const auto closedLines = [&] {
+        const auto infos = log.Texts(LogLevel::Info);
+        return std::count(infos.begin(), infos.end(), "Channel is closed");
+    };
+    relay->Disconnect(0);  // the relay server ends the connection
+    ASSERT_TRUE(Pump([&] { return relayClosings == 1; }));
+    EXPECT_FALSE(manager.IsConnected()) << "cleared at the close, not at a later Disconnect or time-out";
+    EXPECT_EQ(manager.Latency(), 0.0f);
+    EXPECT_EQ(manager.AverageLatency(), 0.0f);
+    EXPECT_EQ(manager.InputDelay(), 0);
+    EXPECT_EQ(closedLines(), 1);
+
+    manager.Disconnect();
+    Frames(150);  // past the time-out that was being watched
+    EXPECT_EQ(closedLines(), 1) << "reported once";
+    EXPECT_EQ(relayClosings, 1);
+    EXPECT_EQ(backendClosings, 0);
+    EXPECT_EQ(relay->FrameCountFrom(0), 1u) << "the one own ping; nothing after the close";
 }
 
 TEST_F(PeerRelay, SilentPeerTimesOutTwoSecondsAfterTheSide) {
