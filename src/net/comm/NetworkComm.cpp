@@ -54,6 +54,20 @@ struct PendingRequest {
         handler.Reset();
         source.TrySetResult(message);
     }
+
+    // The end at its channel's close: with nothing, on the main thread, behind
+    // every main-thread call queued before it. A reply the read thread took
+    // before the close is already in that queue (reply listeners run on the
+    // main thread), so it completes the request first. Without a dispatcher
+    // there is no queue to wait for: it ends at once.
+    static void CompleteAtClose(const std::shared_ptr<PendingRequest>& request) {
+        auto dispatcher = Core::MainThreadDispatcher::Implementation();
+        if (!dispatcher) {
+            request->Complete(Object());
+            return;
+        }
+        dispatcher->Invoke([request] { request->Complete(Object()); }, false);
+    }
 };
 
 }  // namespace
@@ -453,7 +467,9 @@ Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, boo
     // still ends the request.
     auto channel = Channel();
     request->KeepCloseHandler(channel->SubscribeChannelClosed(
-        [request](IChannel&, const std::shared_ptr<const ChannelCloseReason>&) { request->Complete(Object()); }));
+        [request](IChannel&, const std::shared_ptr<const ChannelCloseReason>&) {
+            PendingRequest::CompleteAtClose(request);
+        }));
 
     // As SendAndRegister, with the reply-id rule settled before the send, so
     // a reply that arrives at once is judged by the rule the caller asked for.

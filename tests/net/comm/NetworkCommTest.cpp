@@ -9,6 +9,7 @@
 
 #include "CommTestSupport.h"
 #include "platform/log/Log.h"
+#include "support/FramePump.h"
 
 namespace {
 
@@ -456,9 +457,45 @@ TEST_F(NetworkCommTest, RequestCompletesWithNothingWhenItsChannelClosesOrItsSend
         } else {
             EXPECT_TRUE(request.IsCompleted()) << "at once";
         }
-        auto result = Await(request);
-        ASSERT_TRUE(result.has_value());
-        EXPECT_EQ(*result, nullptr);
+        // A close settles it at the main thread's next drain (the server's
+        // close reaches the client on its read thread first).
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return request.IsCompleted(); }));
+        EXPECT_EQ(request.GetResult(), nullptr);
+    }
+}
+
+// The reply is handed to the main thread when the read thread takes it; a
+// close right behind it must not overtake it there.
+TEST_F(NetworkCommTest, AReplyReceivedBeforeTheCloseCompletesTheRequest) {
+    struct Case {
+        const char* name;
+        bool serverCloses;  // else the owner's Close() once the reply is dispatched
+    };
+    const Case cases[] = {{"server replies, then closes", true}, {"reply dispatched, then Close()", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Connect();
+        auto request = comm->SendRequestAsync<Reply>(Make<Request>(1));
+        // Raised after the request's own close handler, which subscribed first.
+        auto closed = std::make_shared<Mailbox<int>>();
+        auto watch = client->SubscribeChannelClosed(
+            [closed](Orvex::Net::IChannel&, const std::shared_ptr<const Orvex::Net::ChannelCloseReason>&) {
+                closed->Push(1);
+            });
+        if (c.serverCloses) {
+            server->Send(Make<Reply>(7), {});
+            server->Close();
+        } else {
+            ServerSends(Make<Reply>(7));
+            comm->Close();
+        }
+        ASSERT_TRUE(closed->Pop(10s));
+        EXPECT_FALSE(request.IsCompleted()) << "nothing is settled off the main thread's queue";
+        Frames(1);
+        ASSERT_TRUE(request.IsCompleted());
+        const auto reply = request.GetResult();
+        ASSERT_NE(reply, nullptr) << "the close overtook the reply";
+        EXPECT_EQ(reply->value, 7);
     }
 }
 

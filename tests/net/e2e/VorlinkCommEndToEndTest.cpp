@@ -626,6 +626,29 @@ TEST_F(VorlinkCommEndToEndTest, AnAnswerIsMatchedByItsEchoedContextIdAndAnUnrela
     EXPECT_EQ((*seen)[2].context, "profile-context");
 }
 
+TEST_F(VorlinkCommEndToEndTest, AnAnswerTheBackendWroteBeforeACleanCloseCompletesTheRequest) {
+    backend->On<user::GetUserProfileRequest>(
+        [](const user::GetUserProfileRequest& request, BackendExchange& exchange) {
+            exchange.Reply(Profile(request.user_id(), "Ada"));
+            exchange.Connection().CloseCleanly();  // after the answer, on the connection's thread
+        });
+    MakeClient();
+    auto connection = Connect();
+    user::GetUserProfileRequest request;
+    request.set_user_id("loopback-user-1");
+    auto answer = comm->SendRequestAsync<user::GetUserProfileResponse>(Object::Make(request));
+
+    // No frame runs until the read thread has taken the answer and then seen
+    // the close.
+    const auto reason = closes->Pop(10s);
+    ASSERT_TRUE(reason);
+    EXPECT_EQ(reason->ErrorMsg, "Server Disconnect Socket");
+    ASSERT_TRUE(Pump([&] { return answer.IsCompleted(); }));
+    const auto profile = answer.GetResult();
+    ASSERT_TRUE(profile) << "the close overtook the answer";
+    EXPECT_EQ(profile->success().display_name(), "Ada");
+}
+
 TEST_F(VorlinkCommEndToEndTest, AWalletSendWithAContextFindsItOnTheAnswer) {
     backend->On<user::QBX>([](const user::QBX& request, BackendExchange& exchange) {
         user::QBX answer;

@@ -267,14 +267,8 @@ protected:
         Settle();
         EXPECT_TRUE(closings.empty()) << "the first profile request is served as usual";
         profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
-        if (closeReason == user::ConnectionError::INTERNAL_ERROR) {
-            // A clean close settles the client's waiting requests on the read
-            // thread, which can overtake the answer still queued for the main
-            // thread; the backend has written the answer before it closes.
-            EXPECT_EQ(LoggedLines(": vorlink.user_proto.GetUserProfileRequest", 2), 2);
-        } else {
-            ASSERT_TRUE(profile && profile->has_success()) << "the answer comes before the drop";
-        }
+        ASSERT_TRUE(profile && profile->has_success()) << "the answer comes before the drop";
+        EXPECT_EQ(LoggedLines(": vorlink.user_proto.GetUserProfileRequest", 2), 2);
         ASSERT_TRUE(Pump([&] { return !closings.empty(); }));
         EXPECT_EQ(closings, std::vector<std::int32_t>{closeReason});
 
