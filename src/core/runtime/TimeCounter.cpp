@@ -29,7 +29,12 @@ void TimeCounter::StartCounter() {
 }
 
 void TimeCounter::StopCounter() {
-    if (ApplicationEvents::Instance() != nullptr && !frameSubscriptions_.empty()) frameSubscriptions_.pop_back();
+    // Only the counter's own subscription goes. The event component is not
+    // asked for: asking makes one when there is none, and owners stop their
+    // counters on their way out, also while the engine tears down or after it
+    // has gone. A subscription outliving its event component lets go of
+    // nothing.
+    if (!frameSubscriptions_.empty()) frameSubscriptions_.pop_back();
     isCounterActive_ = false;
 }
 

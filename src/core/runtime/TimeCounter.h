@@ -19,7 +19,10 @@ struct TimerCounterData {
 // scaled clock while active. Main thread only.
 //
 // Each StartCounter adds one per-frame subscription (a counter started twice
-// steps twice per frame until stopped twice); StopCounter removes one.
+// steps twice per frame until stopped twice); StopCounter removes one and
+// marks the counter inactive. StopCounter never asks for the event component,
+// so it makes nothing and is safe at any point of the engine's life, also
+// from an owner that outlives the engine.
 class TimeCounter {
 public:
     TimeCounter() = default;

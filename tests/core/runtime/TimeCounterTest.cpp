@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/runtime/ApplicationEvents.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
 
 using namespace Orvex::Core;
@@ -76,4 +79,57 @@ TEST_F(Counters, SetupRestoresDurationAndAttempts) {
     counter.StartCounter();
     Ticks(64);
     EXPECT_EQ(finished, 1) << "no callback after ResetEvents";
+}
+
+namespace {
+
+// Stops its started counter on its way out, as the ads' and the claims'
+// retry timers do.
+class CountingComponent final : public Platform::Component {
+public:
+    TimeCounter counter;
+
+protected:
+    void Start() override { counter.StartCounter(); }
+    void OnDestroy() override { counter.StopCounter(); }
+};
+
+class CounterStops : public CorvaTest::CoreTest {
+protected:
+    [[nodiscard]] std::size_t EventComponents() {
+        return GetEngine().FindObjectsOfTypeAll<ApplicationEvents>().size();
+    }
+};
+
+}  // namespace
+
+// Stopping lets go of the counter's own frame subscriptions and asks for no
+// event component: nothing is made, warned about or thrown, wherever in the
+// engine's life it happens.
+TEST_F(CounterStops, ANeverStartedCounterMakesNoEventComponent) {
+    ASSERT_EQ(EventComponents(), 0u);
+    TimeCounter counter;
+    counter.StopCounter();
+    EXPECT_EQ(EventComponents(), 0u);
+    EXPECT_FALSE(counter.IsCounterActive());
+}
+
+TEST_F(CounterStops, StoppingOnTheWayOutOfAQuitEngineAsksForNothing) {
+    Platform::GameObject::Create("retry timer")->AddComponent<CountingComponent>();
+    Frames(1);
+    ASSERT_EQ(EventComponents(), 1u);
+    GetEngine().Quit();
+    log.Clear();
+    CoreTest::TearDown();
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), std::vector<std::string>{});
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Error), std::vector<std::string>{});
+}
+
+TEST_F(CounterStops, ACounterOutlivingTheEngineStopsWithoutIt) {
+    TimeCounter counter;
+    counter.StartCounter();
+    Frames(1);
+    CoreTest::TearDown();
+    EXPECT_NO_THROW(counter.StopCounter());
+    EXPECT_FALSE(counter.IsCounterActive());
 }
