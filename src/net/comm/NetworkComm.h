@@ -125,8 +125,9 @@ public:
     // Completes with the first TResponse, whatever its id, or with null
     // (channel closed, send failed). The reply completes it on the main
     // thread; so does a close, at the main thread's next drain, after every
-    // reply the channel received before it (such a reply wins). A failed
-    // send completes it at once.
+    // reply the channel received before it (such a reply wins; with no
+    // dispatcher installed, a close completes it at once). A failed send
+    // completes it at once.
     template <class TResponse>
     [[nodiscard]] Platform::Task<std::shared_ptr<const TResponse>> SendRequestAsync(Object message);
     // As SendRequestAsync, but only the TResponse carrying the request's id
