@@ -44,12 +44,24 @@ void ThrowNotConvertible(const Core::Json::Value& value, const std::string& targ
                                targetType + ".");
 }
 
+std::string QuotedValueText(std::string_view text) {
+    if (text.size() <= MaxQuotedValueBytes) return std::string(text);
+    std::size_t cut = MaxQuotedValueBytes;
+    // Back off over continuation bytes to the start of the sequence that the
+    // cut would split; a run of more than three is no sequence, cut as is.
+    std::size_t start = cut;
+    while (start > 0 && cut - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0U) == 0x80U) --start;
+    if ((static_cast<unsigned char>(text[start]) & 0xC0U) != 0x80U) cut = start;
+    const std::size_t rest = text.size() - cut;
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(rest) + (rest == 1 ? " more byte)" : " more bytes)");
+}
+
 void ThrowOverflow(const std::string& numberText, const std::string& targetType) {
-    throw OverflowException("The value " + numberText + " is outside the range of " + targetType + ".");
+    throw OverflowException("The value " + QuotedValueText(numberText) + " is outside the range of " + targetType + ".");
 }
 
 void ThrowFormat(std::string_view text, const std::string& targetType) {
-    throw FormatException("The text \"" + std::string(text) + "\" is not a valid " + targetType + ".");
+    throw FormatException("The text \"" + QuotedValueText(text) + "\" is not a valid " + targetType + ".");
 }
 
 namespace {

@@ -157,6 +157,13 @@ public:
 
 namespace Internal {
 
+// How much of a value's text a conversion failure quotes, so that a huge bad
+// value does not become as large a log line: its first MaxQuotedValueBytes
+// bytes (fewer where that would split a UTF-8 sequence), then, when more
+// follow, "... (<N> more bytes)" ("byte" for one).
+inline constexpr std::size_t MaxQuotedValueBytes = 200;
+[[nodiscard]] std::string QuotedValueText(std::string_view text);
+
 [[noreturn]] void ThrowStoreFailure(const Core::Json::Value& value, const std::string& fieldType);
 [[noreturn]] void ThrowNoValue(const std::string& targetType);
 [[noreturn]] void ThrowNotConvertible(const Core::Json::Value& value, const std::string& targetType);

@@ -291,7 +291,10 @@ struct OnWindowEnter {
 
 namespace Configuration {
 
-// New configuration content was installed and the tables reloaded.
+// The change notice of the configuration tables: the content-version manager
+// publishes it after new configuration content has been installed and the
+// tables reloaded; a service that keeps rows, or values taken from rows,
+// subscribes to it and reads them again.
 struct ConfigurationLoadedEvent {};
 
 }  // namespace Configuration

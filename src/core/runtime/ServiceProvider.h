@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -48,6 +49,10 @@ public:
         if (auto* hooks = dynamic_cast<IServiceImplementation*>(value)) hooks->OnSetAsImplementation(previousHooks);
     }
 
+    // Empties the slot without calling any hook, so that a test leaves no
+    // pointer to an object of its own behind for the next one.
+    static void ResetForTests() noexcept { implementation = nullptr; }
+
 private:
     static inline S* implementation = nullptr;
 };
@@ -55,7 +60,7 @@ private:
 // A service facade's provider: the holder's implementation, with a default
 // implementation D made on first use, unless an implementation had already
 // installed itself (then there is no default and a warning says so). The
-// default lives as long as the process.
+// default lives as long as the process, or until ResetForTests.
 template <class S, class D>
 class ServiceProvider {
 public:
@@ -74,23 +79,36 @@ public:
         return DefaultImplementationPointer();
     }
 
+    // Forgets the first use: the slot is emptied (no hook runs) and the
+    // default destroyed, so the next use behaves as the process's first.
+    // Main thread only, with no other thread using the service.
+    static void ResetForTests() {
+        const std::lock_guard lock(firstUseMutex);
+        ServiceImplementationHolder<S>::ResetForTests();
+        defaultImplementation.reset();
+        defaultsEnsured.store(false, std::memory_order_release);
+    }
+
 private:
     static D* DefaultImplementationPointer() { return defaultImplementation.get(); }
 
     static void EnsureDefaults() {
-        static std::once_flag once;
-        std::call_once(once, [] {
-            if (ServiceImplementationHolder<S>::Implementation() != nullptr) {
-                Platform::Log::Warning(std::string("ServiceProvider") + " - Duplicate initialization of the service " +
-                                       Platform::TypeName<S>() + "!");
-                return;
-            }
+        if (defaultsEnsured.load(std::memory_order_acquire)) return;
+        const std::lock_guard lock(firstUseMutex);
+        if (defaultsEnsured.load(std::memory_order_relaxed)) return;
+        if (ServiceImplementationHolder<S>::Implementation() != nullptr) {
+            Platform::Log::Warning(std::string("ServiceProvider") + " - Duplicate initialization of the service " +
+                                   Platform::TypeName<S>() + "!");
+        } else {
             defaultImplementation = std::make_unique<D>();
             ServiceImplementationHolder<S>::SetImplementation(defaultImplementation.get());
-        });
+        }
+        defaultsEnsured.store(true, std::memory_order_release);
     }
 
     static inline std::unique_ptr<D> defaultImplementation;
+    static inline std::atomic<bool> defaultsEnsured{false};
+    static inline std::mutex firstUseMutex;
 };
 
 // A configured list of objects that may register themselves as service

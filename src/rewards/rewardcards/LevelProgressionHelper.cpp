@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/tables/ConfigurationLoadedEvent.h"
 #include "app/tables/GameTables.h"
+#include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/util/Exceptions.h"
 

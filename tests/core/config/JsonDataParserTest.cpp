@@ -113,6 +113,30 @@ TEST_F(JsonDataParserTest, ReportsEachConversionFailureWithItsText) {
     }
 }
 
+// A bad value is quoted up to its first 200 bytes, never splitting a UTF-8
+// sequence, so that a huge value does not become as large a log line.
+TEST_F(JsonDataParserTest, QuotesOnlyTheStartOfALongBadValue) {
+    const std::string e = "\xC3\xA9";
+    struct Case {
+        std::string value;
+        std::string reason;
+    };
+    const Case cases[] = {
+        {std::string(200, 'x'), "FormatException: The text \"" + std::string(200, 'x') + "\" is not a valid int32."},
+        {std::string(201, 'x'),
+         "FormatException: The text \"" + std::string(200, 'x') + "... (1 more byte)\" is not a valid int32."},
+        {std::string(199, 'x') + e + std::string(50, 'y'),
+         "FormatException: The text \"" + std::string(199, 'x') + "... (52 more bytes)\" is not a valid int32."},
+        {std::string(300, '9'),
+         "OverflowException: The value " + std::string(200, '9') + "... (100 more bytes) is outside the range of int32."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.size());
+        Write("table_FixtureItems.json", R"([{"id": "a", "count": ")" + c.value + "\"}]");
+        EXPECT_EQ(ItemsFailure(), Reason("Failed to convert field \"count\" value! " + c.reason));
+    }
+}
+
 TEST_F(JsonDataParserTest, ReportsFilesThatAreMissingEmptyOrNotAnArrayOfObjects) {
     EXPECT_EQ(ItemsFailure(), Reason(R"(File "table_FixtureItems.json" failed to load!)"));
     Write("table_FixtureItems.json", "");

@@ -44,7 +44,19 @@ class EarlyImpl : public IEarly {};
 
 using namespace ServiceSamples;
 
-class Services : public CorvaTest::CoreTest {};
+// Every test meets the sample providers as a process's first use would, and
+// leaves no pointer to its own objects in their slots.
+class Services : public CorvaTest::CoreTest {
+protected:
+    Services() { ResetProviders(); }
+    ~Services() override { ResetProviders(); }
+
+    static void ResetProviders() {
+        ServiceProvider<IGreeter, Greeter>::ResetForTests();
+        ServiceProvider<IEarly, EarlyDefault>::ResetForTests();
+        Greeter::calls.clear();
+    }
+};
 
 TEST_F(Services, ReplacingCallsHooksAndNullRestoresDefault) {
     using Provider = ServiceProvider<IGreeter, Greeter>;

@@ -120,6 +120,9 @@ TEST_F(Singletons, NothingIsReturnedAfterQuitForTypesThatSawIt) {
 // While the engine tears its scenes down nothing new is made: the manager
 // asked for is null and a node refused with an error, not a crash.
 TEST(SingletonsAtTeardown, NothingIsMadeWhileTheEngineTearsDown) {
+    AsksOnDisable::disables = 0;
+    AsksOnDisable::managerFound = true;
+    AsksOnDisable::nodeError.clear();
     {
         Platform::Engine engine;
         engine.Boot();

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "CardPacksFixture.h"
-#include "app/tables/ConfigurationLoadedEvent.h"
 #include "app/tables/GameTables.h"
+#include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/Exceptions.h"
