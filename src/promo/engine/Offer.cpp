@@ -101,10 +101,17 @@ bool Offer::SetConfigAfterLoad(std::shared_ptr<OfferConfig> config) {
     if (!config_->shouldInstanceOffer) return false;
     static constexpr std::array<std::string_view, 2> Names{"StoreChanges", "NotificationConfigs"};
     config_->ProcessDataAccesses(Names);
+    // A stored trigger the content no longer configures is dropped: the offer
+    // then goes on as one without that trigger, instead of waiting on a
+    // trigger that has no configuration to fire with.
     auto attach = [this](std::unique_ptr<Trigger>& trigger,
                          const std::shared_ptr<TriggerConfig>& triggerConfig, void (Offer::*handler)()) {
-        if (trigger && triggerConfig)
-            trigger->SetConfigAfterLoad(triggerConfig, [this, handler] { (this->*handler)(); });
+        if (!trigger) return;
+        if (!triggerConfig) {
+            trigger.reset();
+            return;
+        }
+        trigger->SetConfigAfterLoad(triggerConfig, [this, handler] { (this->*handler)(); });
     };
     attach(StartTrigger, config_->startTriggerConfig, &Offer::OnStartTrigger);
     attach(BadgeEndTrigger, config_->badgeEndTriggerConfig, &Offer::OnBadgeEndTrigger);
@@ -442,7 +449,13 @@ void Offer::ProcessTime(std::int64_t t) {
                     startNotStarted();
                     break;
                 case S::WaitStartTrigger:
-                    TriggerUtils::SetTimestamp(StartTrigger.get(), t);
+                    // Waiting with no start trigger (a stored one the content
+                    // dropped): such an offer starts at once.
+                    if (!StartTrigger) {
+                        EnterState(S::Active, t);
+                    } else {
+                        TriggerUtils::SetTimestamp(StartTrigger.get(), t);
+                    }
                     break;
                 case S::Active:
                     TriggerUtils::SetTimestamp(PopupTrigger.get(), t);

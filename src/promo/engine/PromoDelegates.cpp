@@ -116,6 +116,9 @@ void UpdatableLayoutDelegate::LoadDisplayTypes() {
             Platform::Log::Error("UpdatableLayoutDelegate: the display types " + key +
                                  " failed to load; none registered");
         }
+        // Released whether or not it loaded: a failed load kept by the
+        // delivery hook would answer every later load with the same failure.
+        if (DeliveryDelegate* current = PromoManager::DeliveryDelegate()) current->UnloadGameAsset("", key);
         areDisplayTypesLoaded_ = true;
     });
 }
@@ -123,8 +126,6 @@ void UpdatableLayoutDelegate::LoadDisplayTypes() {
 void UpdatableLayoutDelegate::Register(const UpdatableLayoutDelegateDisplayTypes& asset) {
     for (const LayoutDelegateDisplayType& type : asset.DisplayTypes())
         RegisterDisplayType(type.Value(), type.Name());
-    if (DeliveryDelegate* delivery = PromoManager::DeliveryDelegate())
-        delivery->UnloadGameAsset("", DisplayTypesAddressedId());
 }
 
 void UpdatableLayoutDelegate::ClearDisplayTypes() {

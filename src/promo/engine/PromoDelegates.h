@@ -95,9 +95,10 @@ class DeliveryDelegate;
 class UpdatableLayoutDelegate : public LayoutDelegate {
 public:
     [[nodiscard]] bool AreDisplayTypesLoaded() const noexcept { return areDisplayTypesLoaded_; }
-    // Loads the asset DisplayTypesAddressedId through the delivery hook. An
-    // asset that fails to load is logged and still counts as loaded (no
-    // display types), so start-up never waits for ever.
+    // Loads the asset DisplayTypesAddressedId through the delivery hook and
+    // releases it once read. An asset that fails to load is logged and still
+    // counts as loaded (no display types), so start-up never waits for ever;
+    // the next call loads it again.
     void LoadDisplayTypes();
     void ClearDisplayTypes() override;
 

@@ -95,19 +95,21 @@ void PromoViewsHolder::PresentOffer(
     PromotionComponent->StartFadeIn(ShowLayout(canvasGroup, promoSet));
 }
 
-void PromoViewsHolder::ProcessActionComponents(Platform::GameObject& root) {
+std::vector<Platform::Subscription> PromoViewsHolder::ProcessActionComponents(Platform::GameObject& root) {
+    std::vector<Platform::Subscription> subscriptions;
     for (PromoSystem::IActionComponent* action :
          root.GetComponentsInChildren<PromoSystem::IActionComponent>(true)) {
         action->SetPromotionComponent(PromotionComponent);
         auto* button = dynamic_cast<PromoSystem::ActionComponent*>(action);
         if (button == nullptr) continue;
-        actionSubscriptions.push_back(
+        subscriptions.push_back(
             button->OnBeforeActionExecution.Subscribe([this](PromoSystem::Offer& offer) {
                 // The holder outlives its root's buttons: both go with the scroll view.
                 if (ShopModel != nullptr)
                     PromotionComponent->UpdateCurrentOfferAndDisplayType(offer, ShopModel->DisplayType);
             }));
     }
+    return subscriptions;
 }
 
 Platform::Enumerator PromoViewsHolder::ShowLayout(
@@ -144,7 +146,7 @@ void SimpleLayoutViewsHolder::CollectViews() {
     promoSetComponent = views.promoSet;
     offerDependents = std::move(views.dependents);
     canvasGroup = views.canvasGroup;
-    ProcessActionComponents(*root);
+    actionSubscriptions = ProcessActionComponents(*root);
 }
 
 void SimpleLayoutViewsHolder::ProcessPromotions() {
@@ -184,13 +186,14 @@ void GridLayoutViewsHolder::MakeChildren(const GridLayoutModel& model) {
             promoSetComponentsList.emplace_back();
             offerDependentsList.emplace_back();
             canvasGroupsList.emplace_back();
+            childActionSubscriptions.emplace_back();
             continue;
         }
         OfferViews views = CollectOfferViews(*child);
         promoSetComponentsList.push_back(views.promoSet);
         offerDependentsList.push_back(std::move(views.dependents));
         canvasGroupsList.push_back(views.canvasGroup);
-        ProcessActionComponents(*child);
+        childActionSubscriptions.push_back(ProcessActionComponents(*child));
     }
 }
 
@@ -201,6 +204,13 @@ void GridLayoutViewsHolder::DestroyChildren() {
     offerDependentsList.clear();
     canvasGroupsList.clear();
     childTemplates.clear();
+    childActionSubscriptions.clear();
+}
+
+std::size_t GridLayoutViewsHolder::ActionSubscriptionCount() const noexcept {
+    std::size_t count = actionSubscriptions.size();
+    for (const auto& child : childActionSubscriptions) count += child.size();
+    return count;
 }
 
 void GridLayoutViewsHolder::ProcessPromotions() {
@@ -229,6 +239,7 @@ void GridLayoutViewsHolder::RemoveOfferAtIndex(int index) {
     offerDependentsList.erase(offerDependentsList.begin() + index);
     canvasGroupsList.erase(canvasGroupsList.begin() + index);
     childTemplates.erase(childTemplates.begin() + index);
+    childActionSubscriptions.erase(childActionSubscriptions.begin() + index);
 }
 
 }  // namespace Orvex::Shop

@@ -81,9 +81,16 @@ protected:
     // The action step for every action button under `root`: its promotion
     // component becomes the list, and before its action runs the list's
     // current offer and display type name that offer and this item's type.
-    void ProcessActionComponents(Platform::GameObject& root);
+    // Returns the buttons' subscriptions, which the caller keeps exactly as
+    // long as the views under `root`.
+    [[nodiscard]] std::vector<Platform::Subscription> ProcessActionComponents(Platform::GameObject& root);
 
-private:
+public:
+    // The action-button subscriptions the holder keeps: one per action
+    // button of the views it holds now.
+    [[nodiscard]] virtual std::size_t ActionSubscriptionCount() const noexcept { return actionSubscriptions.size(); }
+
+protected:
     std::vector<Platform::Subscription> actionSubscriptions;
 };
 
@@ -117,6 +124,7 @@ public:
     // Destroys the child object at `index` and drops entry `index` of the
     // four lists; an index outside them changes nothing.
     void RemoveOfferAtIndex(int index);
+    [[nodiscard]] std::size_t ActionSubscriptionCount() const noexcept override;
 
     std::vector<Platform::Handle<Platform::GameObject>> layoutObjectsList;
     std::vector<Platform::Handle<PromoSystem::IPromoSetComponent>> promoSetComponentsList;
@@ -131,6 +139,8 @@ private:
     // The model the views were collected for, and the templates the children were made from.
     std::shared_ptr<GridLayoutModel> initialModel;
     std::vector<Platform::Handle<Platform::GameObject>> childTemplates;
+    // The action-button subscriptions of each child, released with it.
+    std::vector<std::vector<Platform::Subscription>> childActionSubscriptions;
 };
 
 // Shows a separator; nothing to fill.

@@ -97,6 +97,31 @@ TEST_F(PromoEngineStartupTest, MovesOnOnlyOnceBothLoadsAreDoneWhicheverFinishesL
     }
 }
 
+// A display-types asset that failed to load (or did not read) is asked for
+// again by the next start-up of the engine, as after a reconnect.
+TEST_F(PromoEngineStartupTest, DisplayTypesThatFailedAreLoadedAgainByTheNextStart) {
+    AddOffer("Spring", "Sale");
+    AddText({"UpdatableLayoutDelegateDisplayTypes"}, "DisplayTypes.json",
+            R"({"displayTypes": [{"name": "Popup", "value": 1}]})", Mode::Hold);
+    driver.Enter(delegates);
+    StepFrames(1);
+    provider->Finish("DisplayTypes.json", false);
+    StepFrames(2);
+    ASSERT_TRUE(driver.movedOn) << "a failed load still lets start-up go on";
+    EXPECT_TRUE(layout->GetPromotionDisplayTypes().empty());
+
+    driver.Reset();
+    driver.movedOn = false;
+    driver.Enter(delegates);
+    StepFrames(1);
+    EXPECT_EQ(provider->provided["DisplayTypes.json"], 2);
+    provider->Finish("DisplayTypes.json");
+    StepFrames(2);
+    EXPECT_TRUE(driver.movedOn);
+    ASSERT_EQ(layout->GetPromotionDisplayTypes().count(1), 1u);
+    EXPECT_EQ(layout->GetPromotionDisplayTypes().at(1), "Popup");
+}
+
 TEST_F(PromoEngineStartupTest, ClockRunsEveryFrameAndOnlyAPauseSavesAfterTheStepMovedOn) {
     AddOffer("Spring", "Sale");
     AddText({"UpdatableLayoutDelegateDisplayTypes"}, "DisplayTypes.json", R"({"displayTypes": []})");

@@ -18,6 +18,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/WallClock.h"
+#include "promo/displays/ActionComponent.h"
 #include "promo/displays/IOfferDependent.h"
 #include "promo/displays/PromoLayoutSeams.h"
 #include "promo/displays/PromotionComponent.h"
@@ -155,6 +156,8 @@ struct LayoutParts {
     bool set = false;
     bool setReady = true;
     bool action = false;
+    // A real action button (a button with the promotion's action component).
+    bool actionButton = false;
     // An IOfferDependent on an inactive child.
     bool inactiveDependent = false;
     Platform::Vector2 size{300, 200};
@@ -203,6 +206,11 @@ protected:
                 root->SetLocalPosition({5, 6, 0});
                 if (parts.set) root->AddComponent<FakePromoSet>()->ready = parts.setReady;
                 if (parts.action) Platform::Prefab::CreateChild(*root, "Button")->AddComponent<FakeAction>();
+                if (parts.actionButton) {
+                    Platform::GameObject* buy = Platform::Prefab::CreateChild(*root, "Buy");
+                    buy->AddComponent<Platform::Button>();
+                    buy->AddComponent<PS::ActionComponent>()->actionId = "buy";
+                }
                 if (parts.inactiveDependent) {
                     Platform::GameObject* hidden = Platform::Prefab::CreateChild(*root, "Hidden");
                     hidden->AddComponent<FakeOfferDependent>();

@@ -16,6 +16,7 @@
 #include "promo/game/BundledCampaigns.h"
 #include "promo/game/CorvaLayoutDelegate.h"
 #include "support/CoreFixture.h"
+#include "support/FramePump.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -67,7 +68,10 @@ TEST_F(BundledCampaignsTest, LoadThroughTheRealDeliveryWithoutAnErrorLine) {
 
     delivery->RequestPromoConfiguration();
     layout->LoadDisplayTypes();
-    ASSERT_TRUE(FramesUntil([&] { return delivery->AreConfigurationsLoaded() && layout->AreDisplayTypesLoaded(); }));
+    // The files are read on the HTTP client's threads: the wait is on the
+    // deliveries themselves, bounded by the wall clock, not a frame count.
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [&] { return delivery->AreConfigurationsLoaded() && layout->AreDisplayTypesLoaded(); }, 60));
 
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u) << ::testing::PrintToString(log.Texts(Platform::LogLevel::Error));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u)

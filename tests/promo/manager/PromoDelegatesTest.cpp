@@ -97,7 +97,10 @@ TEST_F(EngineTest, DisplayTypeAssetLoadsOrFailsWithoutBlockingStartUp) {
     updatable->LoadDisplayTypes();
     EXPECT_TRUE(updatable->AreDisplayTypesLoaded());
     EXPECT_EQ(updatable->GetPromotionDisplayTypes().at(1), "Popup");
-    EXPECT_EQ(delivery->unloadedAssets, std::vector<std::string>{"UpdatableLayoutDelegateDisplayTypes"});
+    // Each load is released once read, the failed one too, so the delivery
+    // hook keeps no failure to answer the next load with.
+    EXPECT_EQ(delivery->unloadedAssets, (std::vector<std::string>{"UpdatableLayoutDelegateDisplayTypes",
+                                                                  "UpdatableLayoutDelegateDisplayTypes"}));
 }
 
 TEST_F(EngineTest, OstrelDelegateQueuesTheParametersAsJson) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,30 @@ TEST_F(ShopOfferRemoval, AGridOutOfSightLosesTheOfferAndItsHolderIsRefilledWhenI
     auto* holder = dynamic_cast<Shop::GridLayoutViewsHolder*>(screen.list->GetItemViewsHolderIfVisible(gridIndex));
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->layoutObjectsList.size(), 2u);
+}
+
+// A grid keeps the action-button subscriptions of the children it holds
+// now: a removed child and children made again release theirs.
+TEST_F(ShopOfferRemoval, AGridKeepsTheActionSubscriptionsOfItsCurrentChildrenOnly) {
+    Offers({"G0", "G1", "G2"}, {1}, {.actionButton = true});
+    ShopScreen screen = OpenScreen({Section(A, "TAB_A", {Grid(GridTemplate(2))})});
+    auto* holder = dynamic_cast<Shop::GridLayoutViewsHolder*>(screen.list->GetItemViewsHolderIfVisible(0));
+    ASSERT_NE(holder, nullptr);
+    ASSERT_EQ(holder->ActionSubscriptionCount(), 3u);
+
+    screen.list->OnOfferDeactivated(OfferNamed("G1"));
+    ASSERT_EQ(holder->layoutObjectsList.size(), 2u);
+    EXPECT_EQ(holder->ActionSubscriptionCount(), 2u);
+
+    auto& grid = dynamic_cast<Shop::GridLayoutModel&>(screen.Item(0));
+    for (int rebuild = 0; rebuild < 3; ++rebuild) {
+        std::reverse(grid.ChildrenTemplates.begin(), grid.ChildrenTemplates.end());
+        std::reverse(grid.Offers.begin(), grid.Offers.end());
+        holder->ProcessPromotions();
+        Frames(1);
+    }
+    EXPECT_EQ(holder->layoutObjectsList.size(), 2u);
+    EXPECT_EQ(holder->ActionSubscriptionCount(), 2u);
 }
 
 TEST_F(ShopOfferRemoval, AnOfferInTwoSectionsLeavesBothInOnePass) {

@@ -109,6 +109,29 @@ TEST_F(StorageTest, TriggerStoredEnabledIsSubscribedAgainBeforeAnyClockUpdate) {
     EXPECT_EQ(OfferNamed("Waits").OfferState, S::Active);
 }
 
+// A content update that removes an offer's start trigger makes the stored
+// one stale: it is dropped, and at the next clock update the offer starts as
+// one without a start trigger does.
+TEST_F(StorageTest, StoredTriggerThatTheContentNoLongerHasIsDropped) {
+    Initialize();
+    const std::string before = R"({"startTriggerConfig": )" + EventTrigger("GO") +
+                               R"(, "popupTriggerConfig": )" + EventTrigger("OPEN") + "}";
+    Load({Config("Waits", before)});
+    ASSERT_EQ(OfferNamed("Waits").OfferState, S::WaitStartTrigger);
+
+    Restart();
+    Load({Config("Waits", R"({"popupTriggerConfig": )" + EventTrigger("OPEN") + "}")});
+    EXPECT_EQ(OfferNamed("Waits").StartTrigger, nullptr);
+    Advance(1);
+    EXPECT_EQ(OfferNamed("Waits").OfferState, S::Active);
+    EXPECT_NE(OfferNamed("Waits").PopupTrigger, nullptr);
+
+    // The offer now stored without a start trigger reads back as one.
+    Restart();
+    Load({Config("Waits", R"({"popupTriggerConfig": )" + EventTrigger("OPEN") + "}")});
+    EXPECT_EQ(OfferNamed("Waits").OfferState, S::Active);
+}
+
 TEST_F(StorageTest, WaitingActionsRoundTripAndTheOlderFormIsConvertedOnce) {
     PS::WaitingActions actions;
     PS::ActionConfig buy;
@@ -177,6 +200,42 @@ TEST_F(StorageTest, FrozenValuesOfEveryKindRoundTripAndListenForTheirResetEvents
     Publish("RESET_k3");
     EXPECT_EQ(frozen.TryToGetPersistenceInfo("k3"), nullptr);
     EXPECT_NE(frozen.TryToGetPersistenceInfo("k4"), nullptr);
+}
+
+// A text holding what XML 1.0 cannot hold is stored without those
+// characters, so that the record reads back (and the rest of it with it).
+TEST_F(StorageTest, TextsWithCharactersXmlCannotHoldAreStoredWithoutThemAndReadBack) {
+    Initialize();
+    struct Case {
+        std::string written;
+        std::string read;
+    };
+    const Case cases[] = {
+        {"a\x01" "b\x1F c\x7F", "ab c\x7F"},
+        {std::string("x\0y", 3), "xy"},
+        {"\x08\x0B\x0C", ""},
+        {"bad \xFF\xC3 utf-8 \xC3\xA9", "bad  utf-8 \xC3\xA9"},
+        {"lone \xED\xA0\x80 surrogate, \xEF\xBF\xBE and \xEF\xBF\xBF", "lone  surrogate,  and "},
+        {"kept \t\r\n \xF0\x9F\x8F\xB8", "kept \t\r\n \xF0\x9F\x8F\xB8"},
+    };
+    std::string keys = "[";
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const std::string key = "t" + std::to_string(i);
+        keys += (i ? ",\"" : "\"") + key + "\"";
+        ASSERT_TRUE(PS::PromoSystem::Instance().DataAccessPersistenceManager().StoreDataAccessPersistenceInfo(
+            key, {"RESET\x02" + key}, PS::DataAccessValue(cases[i].written)));
+    }
+    Load({Config("Holder", R"({"persistenceKeyIds": )" + keys + "]}")});
+    Restart();
+
+    PS::DataAccessPersistenceManager& frozen = PS::PromoSystem::Instance().DataAccessPersistenceManager();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(i);
+        const PS::PersistenceInfo* info = frozen.TryToGetPersistenceInfo("t" + std::to_string(i));
+        ASSERT_NE(info, nullptr);
+        EXPECT_EQ(info->GetValue(), PS::DataAccessValue(cases[i].read));
+        EXPECT_EQ(info->GetResetEvents(), (std::vector<std::string>{"RESETt" + std::to_string(i)}));
+    }
 }
 
 TEST_F(StorageTest, FirstStartWritesNothingUntilAnOfferLeavesNotStarted) {

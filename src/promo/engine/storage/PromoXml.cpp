@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "core/util/Json.h"
+#include "core/util/Unicode.h"
 
 namespace Orvex::PromoSystem {
 
@@ -35,6 +36,38 @@ std::string_view Trim(std::string_view text) {
 }
 
 bool IsBlank(std::string_view text) { return std::all_of(text.begin(), text.end(), IsXmlSpace); }
+
+// The characters an XML 1.0 document can hold: tab, line feed, carriage
+// return and every code point from U+0020 up, less the surrogates, U+FFFE and
+// U+FFFF.
+bool IsXmlChar(char32_t c) {
+    if (c == 0x9 || c == 0xA || c == 0xD) return true;
+    if (c < 0x20) return false;
+    if (c >= 0xD800 && c <= 0xDFFF) return false;
+    if (c == 0xFFFE || c == 0xFFFF) return false;
+    return c <= 0x10FFFF;
+}
+
+// `text` as a record can hold it: what XML 1.0 cannot hold (control
+// characters, a NUL, a lone surrogate, bytes that are no UTF-8) is left out,
+// so that the record always reads back, with the rest of its text as written.
+std::string XmlText(std::string_view text) {
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        if (!IsXmlChar(Core::Unicode::DecodeUtf8(text, pos))) {
+            pos = start;
+            break;
+        }
+    }
+    if (pos == text.size()) return std::string(text);
+    std::string kept(text.substr(0, pos));
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        if (IsXmlChar(Core::Unicode::DecodeUtf8(text, pos))) kept.append(text.substr(start, pos - start));
+    }
+    return kept;
+}
 
 std::string FloatText(float value) {
     if (std::isnan(value)) return "NaN";
@@ -91,7 +124,7 @@ void PromoXmlWriter::TextZ(const char* name, const char* text, const char* typeN
 }
 
 void PromoXmlWriter::Text(const char* name, const std::string& text, const char* typeName) {
-    TextZ(name, text.c_str(), typeName);
+    TextZ(name, XmlText(text).c_str(), typeName);
 }
 
 void PromoXmlWriter::Int(const char* name, std::int64_t value, const char* typeName) {
@@ -116,7 +149,7 @@ void PromoXmlWriter::StringList(const char* name, const std::vector<std::string>
 }
 
 void PromoXmlWriter::Content(const std::string& text) {
-    Check(xmlTextWriterWriteString(writer_, X(text.c_str())));
+    Check(xmlTextWriterWriteString(writer_, X(XmlText(text).c_str())));
 }
 
 std::vector<std::uint8_t> PromoXmlWriter::Finish() {

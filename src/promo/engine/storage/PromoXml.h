@@ -55,7 +55,10 @@ public:
 };
 
 // Writes one record with libxml2's text writer into memory. Failures of the
-// writer throw PromoRecordException.
+// writer throw PromoRecordException. A text leaves out what an XML 1.0
+// document cannot hold (control characters other than tab, line feed and
+// carriage return, NUL, lone surrogates, U+FFFE, U+FFFF, bytes that are no
+// UTF-8), so that every record written reads back.
 class PromoXmlWriter {
 public:
     PromoXmlWriter(const char* rootName, const char* defaultNamespace, const char* rootType = nullptr);
