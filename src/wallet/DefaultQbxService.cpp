@@ -171,7 +171,8 @@ Platform::Task<QbxUpdate> DefaultQbxService::StartTransaction(TransactionPtr tra
             written = false;
         }
         if (!written)
-            co_return FailedUpdate(transaction, PreInAppError(PreInAppPurchaseTransactionErrorType::Unspecified),
+            co_return FailedUpdate(transaction,
+                                   PreInAppError(PreInAppPurchaseTransactionErrorType::Unspecified),
                                    associatedData);
         if (!inAppPurchasesService_->IsProductRegistered(productId)) {
             const InAppPurchaseType type = inApp->Type();

@@ -314,9 +314,10 @@ protected:
             EXPECT_TRUE(request.ParseFromString(bytes));
             const std::uint64_t id = nextMessageId++;
             std::string answer = server.AnswerRequest(User, request).SerializeAsString();
-            Platform::SynchronizationContext::Current()->Post([this, id, answer = std::move(answer), context] {
-                (void)remote.ReceiveMessage(id, answer, context);
-            });
+            Platform::SynchronizationContext::Current()->Post(
+                [this, id, answer = std::move(answer), context] {
+                    (void)remote.ReceiveMessage(id, answer, context);
+                });
             return id;
         });
         server.SetValues(User, {{{"coin", "amount"}, 1000}});
@@ -348,9 +349,7 @@ protected:
         if (effectType == "stamina_boost") return Local().StaminaState()->BarState.Current.IntValue();
         return Local().AbilityState()->NumberOfCharges;
     }
-    std::int64_t Held(const std::string& product) {
-        return server.GetValues(User)[{product, "amount"}];
-    }
+    std::int64_t Held(const std::string& product) { return server.GetValues(User)[{product, "amount"}]; }
 
     CorvaTest::TestBackendWallet server{std::string(CORVA_CONTENT_DIR) + "/Configurations"};
     std::uint64_t nextMessageId = 1;
@@ -395,7 +394,8 @@ TEST_F(BundledWalletConsumables, EachSetBreakConsumableIsBoughtAndUsed) {
                   M::ConsumableService::GetPurchaseConsumableTransactionId(*product));
         EXPECT_EQ(sent[requests + 1].soft_purchase_req().soft_purchase_id(),
                   M::ConsumableService::GetUseConsumableTransactionId(*product));
-        EXPECT_EQ(sent[requests + 1].soft_purchase_req().placement(), M::ConsumableService::MatchWindowPlacement);
+        EXPECT_EQ(sent[requests + 1].soft_purchase_req().placement(),
+                  M::ConsumableService::MatchWindowPlacement);
         EXPECT_EQ(Held("coin"), coins - costs[0].Value);
         EXPECT_EQ(Held(product->ProductId), 0);
         EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet(Orvex::Qbx::Text("coin")), Held("coin"));

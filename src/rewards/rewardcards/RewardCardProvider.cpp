@@ -42,7 +42,8 @@ const char* PrefixFor(const std::string& productName) { return IsCurrencyCard(pr
 std::int32_t CardAmount(const std::string& productName, std::int64_t cost, std::int64_t delta) {
     std::int64_t total = 0;
     if (__builtin_add_overflow(cost, delta, &total))
-        total = delta < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+        total =
+            delta < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     const std::int64_t shown = std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
                                                         std::numeric_limits<std::int32_t>::max());
     if (shown != total) {

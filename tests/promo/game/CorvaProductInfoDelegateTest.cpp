@@ -36,10 +36,17 @@ TEST_F(CorvaProductInfoDelegateTest, AmountIsTheFirstNonZeroPropertyGroupedByTho
         const char* transaction;
         const char* amount;
     } cases[] = {
-        {"card_a", "cards_only", "25"},   {"card_a", "level_only", ""},   {"coins", "thousand", "1 000"},
-        {"coins", "million", "1 234 567"}, {"coins", "hundreds", "999"},  {"coins", "nothing", "[NoAmount]"},
-        {"card_b", "thousand", "[NoAmount]"}, {"", "thousand", "[NoAmount]"}, {"coins", "", "[NoAmount]"},
-        {"coins", "two_to_32", "4 294 967 296"}, {"coins", "billions", "5 000 000 123"},
+        {"card_a", "cards_only", "25"},
+        {"card_a", "level_only", ""},
+        {"coins", "thousand", "1 000"},
+        {"coins", "million", "1 234 567"},
+        {"coins", "hundreds", "999"},
+        {"coins", "nothing", "[NoAmount]"},
+        {"card_b", "thousand", "[NoAmount]"},
+        {"", "thousand", "[NoAmount]"},
+        {"coins", "", "[NoAmount]"},
+        {"coins", "two_to_32", "4 294 967 296"},
+        {"coins", "billions", "5 000 000 123"},
         {"coins", "below_int32", "-3 000 000 000"},
     };
     for (const auto& c : cases) {

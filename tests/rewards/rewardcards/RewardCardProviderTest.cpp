@@ -129,8 +129,9 @@ TEST_F(RewardCards, AMovementBeyondTheCardsCountIsClampedAndLogged) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         log.Clear();
-        EXPECT_EQ(Describe(RewardCardProvider::GetRewardCardsFromProductsEarned(Changes({c.move}), c.gemCost)),
-                  c.cards);
+        EXPECT_EQ(
+            Describe(RewardCardProvider::GetRewardCardsFromProductsEarned(Changes({c.move}), c.gemCost)),
+            c.cards);
         EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), c.warnings);
     }
 }

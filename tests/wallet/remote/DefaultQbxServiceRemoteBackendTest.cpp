@@ -429,10 +429,11 @@ TEST_F(RemoteBackendTest, ClosingTheConnectionSettlesEveryWaitingRequest) {
 // No answer can reach a backend that is gone: its waiting requests end as
 // the closing connection ends them, before it goes.
 TEST_F(RemoteBackendTest, DestroyingTheBackendSettlesEveryWaitingRequest) {
-    auto doomed = std::make_unique<DefaultQbxServiceRemoteBackend>(&catalogue, &wallet, &condition, &bundle, &store);
+    auto doomed =
+        std::make_unique<DefaultQbxServiceRemoteBackend>(&catalogue, &wallet, &condition, &bundle, &store);
     doomed->SetSendMessageCallback([](const std::string&, const Text&) -> std::uint64_t { return 7; });
-    Platform::Task<QbxUpdate> soft =
-        doomed->ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), AssociatedData("c", "p"));
+    Platform::Task<QbxUpdate> soft = doomed->ProcessSoftPurchaseTransaction(
+        catalogue.GetTransaction("buy_card"), AssociatedData("c", "p"));
     Platform::Task<Result> validation = doomed->ProcessInAppPurchaseTransaction(
         catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.1"), {});
     ASSERT_FALSE(soft.IsCompleted());

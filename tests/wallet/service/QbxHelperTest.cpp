@@ -28,6 +28,13 @@ using ValueList = QbxHelper::ValueList;
 
 namespace {
 
+// "ok tx=buy_card error=none", "fail tx=- error=General/1": a result as one text.
+std::string Outcome(const TransactionResultPtr& result) {
+    return std::string(result->Success ? "ok" : "fail") +
+           " tx=" + (result->Transaction ? result->Transaction->Name() : "-") +
+           " error=" + Describe(result->Error);
+}
+
 // The facade over the three holders: the code-built catalogue, the wallet
 // mirror filled directly and the service over the store fake.
 class QbxHelperTest : public CorvaTest::CoreTest {
@@ -144,12 +151,7 @@ TEST_F(QbxHelperTest, PerformTransactionCallsBackExactlyOnce) {
         QbxService::SetImplementation(c.serviceSet ? &service : nullptr);
         std::vector<std::string> results;
         Platform::Task<void> task = QbxHelper::PerformTransaction(
-            c.id,
-            [&](const TransactionResultPtr& result) {
-                results.push_back(std::string(result->Success ? "ok" : "fail") +
-                                  " tx=" + (result->Transaction ? result->Transaction->Name() : "-") +
-                                  " error=" + Describe(result->Error));
-            },
+            c.id, [&](const TransactionResultPtr& result) { results.push_back(Outcome(result)); },
             "placement", "context");
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         ASSERT_EQ(results.size(), 1u);
@@ -177,18 +179,14 @@ TEST_F(QbxHelperTest, PerformTransactionCallsBackWhenItsServiceGoesWhileWaiting)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Hold({{"coins", "amount", 500}});
-        auto remote = std::make_unique<DefaultQbxServiceRemoteBackend>(&catalogue, &wallet, nullptr, nullptr, &store);
+        auto remote =
+            std::make_unique<DefaultQbxServiceRemoteBackend>(&catalogue, &wallet, nullptr, nullptr, &store);
         remote->SetSendMessageCallback([](const std::string&, const Text&) -> std::uint64_t { return 1; });
         auto doomed = std::make_unique<DefaultQbxService>(&catalogue, remote.get(), &store, nullptr);
         QbxService::SetImplementation(doomed.get());
         std::vector<std::string> results;
         Platform::Task<void> task = QbxHelper::PerformTransaction(
-            c.transaction,
-            [&](const TransactionResultPtr& result) {
-                results.push_back(std::string(result->Success ? "ok" : "fail") +
-                                  " tx=" + (result->Transaction ? result->Transaction->Name() : "-") +
-                                  " error=" + Describe(result->Error));
-            },
+            c.transaction, [&](const TransactionResultPtr& result) { results.push_back(Outcome(result)); },
             "placement", "context");
         Frames(2);
         ASSERT_FALSE(task.IsCompleted());
