@@ -99,8 +99,13 @@ UPGRADE_COINS = {1: 0, 2: 50, 3: 120, 4: 250, 5: 500, 6: 1000, 7: 2000, 8: 4000,
 CARD_FACTOR = {"Common": 1.0, "Rare": 0.6, "Epic": 0.35, "Legendary": 0.2}
 COIN_FACTOR = {"Common": 1.0, "Rare": 1.5, "Epic": 2.0, "Legendary": 3.0}
 
+# Consumables: (product, effect type, effect amount, rarity, price in coins).
 CONSUMABLES = [("RareStaminaDrink", "stamina_boost", 30, "Rare", 40),
                ("CommonEnergySnack", "energy_boost", 1, "Common", 60)]
+# The wallet transactions of a consumable are these prefixes followed by its
+# product name, with no separator.
+CONSUMABLE_PURCHASE_PREFIX = "BuyConsumable"
+CONSUMABLE_USE_PREFIX = "Consumable"
 
 # Card packs: per tier a basic, a silver and a gold pack; six premium packs
 # and the crown pack bought with gems; ten first-time packs. Types: (id,
@@ -414,8 +419,12 @@ def build(out):
             assert rarities.get(product["name"]) in RARITIES, ("reward-card rarity of", product["name"])
     out["ConsumablesInfo"] = [{"product_name": name, "effect_type": effect, "effect_amount": amount}
                               for name, effect, amount, _, _ in CONSUMABLES]
+    # The set break's two transactions per consumable, named as the match's
+    # consumable service builds them: buying one unit for coins, and using
+    # one unit.
     for name, _, _, _, price in CONSUMABLES:
-        wallet.transaction("buy_" + name, [(name, "amount", 1)], [("coin", "amount", price)])
+        wallet.transaction(CONSUMABLE_PURCHASE_PREFIX + name, [(name, "amount", 1)], [("coin", "amount", price)])
+        wallet.transaction(CONSUMABLE_USE_PREFIX + name, [], [(name, "amount", 1)])
     out["PowersInfo"] = []
     out["PowerSlotsInfo"] = []
     out["PowersSettings"] = [{"id": 0}]

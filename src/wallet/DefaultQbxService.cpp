@@ -87,7 +87,23 @@ DefaultQbxService::DefaultQbxService(IQbxDataModelEntityProvider* entityProvider
     }
 }
 
-DefaultQbxService::~DefaultQbxService() = default;
+DefaultQbxService::~DefaultQbxService() {
+    // Expired first, so that whatever resumes below sees the service gone.
+    alive_.reset();
+    storeSubscriptions_.clear();
+    std::unordered_map<std::string, std::deque<Waiter>> waiting;
+    {
+        std::lock_guard lock(pendingLock_);
+        waiting.swap(pendingTransactions_);
+    }
+    for (auto& [productId, waiters] : waiting) {
+        for (Waiter& waiter : waiters) {
+            waiter.outcome.TrySetResult(FailedUpdate(waiter.transaction,
+                                                     GeneralError(GeneralTransactionErrorType::Unspecified),
+                                                     waiter.associatedData));
+        }
+    }
+}
 
 Platform::Subscription DefaultQbxService::OnUpdateEvent(OnUpdateEventHandler handler) {
     return onUpdateEvent_.Subscribe(std::move(handler));
@@ -147,6 +163,17 @@ Platform::Task<QbxUpdate> DefaultQbxService::StartTransaction(TransactionPtr tra
                                    associatedData);
         const InAppPurchasePtr inApp = RequireInAppPurchase(*inAppCost);
         const std::string productId = inApp->Name();
+        std::string payload;
+        bool written = true;
+        try {
+            payload = SerializeUserData(UserData{transaction, associatedData});
+        } catch (const Platform::ArgumentException&) {
+            written = false;
+        }
+        if (!written)
+            co_return FailedUpdate(transaction,
+                                   PreInAppError(PreInAppPurchaseTransactionErrorType::Unspecified),
+                                   associatedData);
         if (!inAppPurchasesService_->IsProductRegistered(productId)) {
             const InAppPurchaseType type = inApp->Type();
             if (type == InAppPurchaseType::Unknown)
@@ -173,18 +200,17 @@ Platform::Task<QbxUpdate> DefaultQbxService::StartTransaction(TransactionPtr tra
         if (userService_ != nullptr) {
             if (const User::UserRecord user = userService_->GetUser()) userId = user->UserId;
         }
-        const std::string payload = SerializeUserData(UserData{transaction, associatedData});
         const PurchaseRequestResult answer =
             inAppPurchasesService_->PurchaseProduct(productId, userId, payload);
         if (answer != PurchaseRequestResult::OK)
             co_return FailedUpdate(transaction, PurchaseRequestError(answer), associatedData);
-        // Only the queue holds the completion source: a frame that kept a
-        // copy while waiting on its own task could never be freed when the
-        // service goes and the source with it.
+        // Only the queue holds the completion source: the product's outcome
+        // or the service's destruction completes it, and a frame that kept a
+        // copy while waiting on its own task would keep itself alive.
         Platform::Task<QbxUpdate> outcome;
         {
-            Waiter waiter;
-            outcome = waiter.GetTask();
+            Waiter waiter{{}, transaction, associatedData};
+            outcome = waiter.outcome.GetTask();
             std::lock_guard lock(pendingLock_);
             pendingTransactions_[productId].push_back(std::move(waiter));
         }
@@ -332,7 +358,7 @@ void DefaultQbxService::CompleteOutcome(const QbxUpdate& update, bool isRestore,
             it->second.pop_front();
         }
     }
-    if (waiter.has_value()) waiter->TrySetResult(update);
+    if (waiter.has_value()) waiter->outcome.TrySetResult(update);
 }
 
 double DefaultQbxService::RetryDelaySeconds(int depth) noexcept {

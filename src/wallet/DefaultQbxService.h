@@ -43,6 +43,14 @@ namespace Orvex::Qbx {
 // and a bare transaction name. Bump PayloadVersion when the members change;
 // readers ignore the version, so a new member must stay optional for them.
 //
+// A store purchase that still waits when the service is destroyed ends then
+// with a failed update (GeneralTransactionError(Unspecified), no changes,
+// the transaction and associated data it started with); its store outcome,
+// should it come later, completes nothing. A context or placement that is not
+// well-formed UTF-8 cannot be written into the payload: the transaction ends
+// with a failed update (PreInAppPurchaseTransactionError(Unspecified))
+// before the store is asked for anything.
+//
 // Borrowed: the entity provider, backend, purchase service and user service
 // (each may be null) must outlive the service. Main thread only, except
 // OnUpdateEvent's subscriptions; the pending lock guards the waiting
@@ -64,6 +72,8 @@ public:
     static constexpr std::size_t MaxPayloadBytes = 64 * 1024;
     // The longest wait between two validation attempts.
     static constexpr double MaxRetryDelaySeconds = 64;
+    static constexpr const char* InvalidTextMessage =
+        "The purchase payload's context and placement must be UTF-8 text.";
 
     DefaultQbxService(IQbxDataModelEntityProvider* entityProvider, IQbxServiceBackend* serviceBackend,
                       InAppPurchasing::IInAppPurchasesService* inAppPurchasesService,
@@ -100,7 +110,9 @@ public:
         return performsInAppPurchaseExternalProcessing_;
     }
 
-    // The payload of a purchase; the transaction must be present.
+    // The payload of a purchase; the transaction must be present
+    // (ArgumentNullException) and the context and placement well-formed
+    // UTF-8 (ArgumentException InvalidTextMessage).
     [[nodiscard]] static std::string SerializeUserData(const UserData& userData);
     // Never fails: a text it cannot read names no transaction and no
     // associated data.
@@ -114,7 +126,13 @@ public:
     [[nodiscard]] static double RetryDelaySeconds(int depth) noexcept;
 
 private:
-    using Waiter = Platform::TaskCompletionSource<QbxUpdate>;
+    // A store purchase waiting for its outcome, with what its failed update
+    // names when the service goes first.
+    struct Waiter {
+        Platform::TaskCompletionSource<QbxUpdate> outcome;
+        TransactionPtr transaction;
+        std::optional<AssociatedData> associatedData;
+    };
 
     [[nodiscard]] TransactionPtr ResolveTransaction(const UserData& data,
                                                     const std::optional<std::string>& productId);

@@ -80,7 +80,12 @@ std::string DefaultQbxService::SerializeUserData(const UserData& userData) {
     payload["transactionId"] = userData.transaction->Name();
     payload["context"] = orMarker(userData.associatedData ? userData.associatedData->Context : Text());
     payload["placement"] = orMarker(userData.associatedData ? userData.associatedData->Placement : Text());
-    return CurrentPrefix + payload.dump();
+    try {
+        return CurrentPrefix + payload.dump();
+    } catch (const nlohmann::json::type_error&) {
+        // The writer refuses text that is not well-formed UTF-8.
+        throw Platform::ArgumentException(InvalidTextMessage);
+    }
 }
 
 DefaultQbxService::UserData DefaultQbxService::DeserializeUserData(const std::optional<std::string>& text) {

@@ -142,6 +142,7 @@ std::optional<Values> QbxHelper::GetTransactionBundleProductValuesForProperty(
     const TransactionPtr& transaction, const PropertyPtr& property) {
     if (transaction == nullptr) return std::nullopt;
     const BundlePtr bundle = transaction->Bundle();
+    if (bundle == nullptr) return std::nullopt;
     return bundle->ProductPropertyValues().GetValues(nullptr, property);
 }
 
@@ -192,6 +193,7 @@ std::int64_t QbxHelper::GetTransactionProperty(const Text& transactionId, const 
 bool QbxHelper::IsTransactionOfSingleTypeOnly(const TransactionPtr& transaction, const Text& type) {
     if (transaction == nullptr) return false;
     const BundlePtr bundle = transaction->Bundle();
+    if (bundle == nullptr) return false;
     for (const ProductPtr& product : bundle->ProductPropertyValues().Products()) {
         if (product->Type() != type) return false;
     }
@@ -203,6 +205,7 @@ std::vector<std::string> QbxHelper::GetTransactionProductIds(const Text& transac
     const TransactionPtr transaction = GetTransaction(transactionId);
     if (transaction == nullptr) return ids;
     const BundlePtr bundle = transaction->Bundle();
+    if (bundle == nullptr) return ids;
     for (const ProductPtr& product : bundle->ProductPropertyValues().Products())
         ids.push_back(product->Name());
     return ids;

@@ -79,7 +79,8 @@ public:
     // The value of the first entry for the product (by name); 0 without one.
     [[nodiscard]] static std::int64_t GetProductValueFromPropertyCollection(
         const ProductPtr& product, const std::optional<Values>& values);
-    // The bundle's values of the property; every value for a null property.
+    // The bundle's values of the property; every value for a null property;
+    // nothing for a null transaction or one without a bundle.
     [[nodiscard]] static std::optional<Values> GetTransactionBundleProductValuesForProperty(
         const TransactionPtr& transaction, const PropertyPtr& property);
     [[nodiscard]] static std::int64_t GetTransactionBundleProductValueForProperty(const Text& productId,
@@ -96,10 +97,11 @@ public:
                                                                       const TransactionPtr& transaction);
     [[nodiscard]] static std::int64_t GetTransactionProperty(const Text& transactionId,
                                                              const Text& propertyId);
-    // False for a null transaction; true for an empty bundle.
+    // False for a null transaction and one without a bundle; true for an
+    // empty bundle.
     [[nodiscard]] static bool IsTransactionOfSingleTypeOnly(const TransactionPtr& transaction,
                                                             const Text& type);
-    // Empty for an unknown transaction.
+    // Empty for an unknown transaction and one without a bundle.
     [[nodiscard]] static std::vector<std::string> GetTransactionProductIds(const Text& transactionId);
 
     // Price texts for the shop.

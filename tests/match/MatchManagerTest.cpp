@@ -18,6 +18,7 @@
 #include "match/results/ConsumableService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "platform/tasks/SynchronizationContext.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
@@ -26,6 +27,13 @@
 #include "simulation/state/GameState.h"
 #include "simulation/state/PlayerState.h"
 #include "simulation/state/StatesManager.h"
+#include "support/TestBackendWallet.h"
+#include "wallet/ConfigurationQbxDataModelEntityProvider.h"
+#include "wallet/DefaultQbxService.h"
+#include "wallet/QbxHelper.h"
+#include "wallet/QbxHolders.h"
+#include "wallet/remote/DefaultExternalWallet.h"
+#include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 
 namespace MatchTest {
 namespace {
@@ -287,6 +295,113 @@ TEST_F(MatchConsumables, UnknownEffectTypeIsAnArgumentError) {
     EXPECT_TRUE(use.IsFaulted());
     EXPECT_THROW(std::rethrow_exception(use.Exception()), Platform::ArgumentException);
     EXPECT_EQ(Stamina(), tired);
+}
+
+// The local player's set-break consumables over the game's own wallet: the
+// catalogue of the bundled content, the wallet mirror, the wallet service
+// and its remote backend, whose requests the loopback backend's wallet (over
+// the same tables) answers in process, on the next frame, as a server would.
+class BundledWalletConsumables : public MatchDriver {
+protected:
+    static constexpr const char* User = "consumer-1";
+
+    BundledWalletConsumables() {
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
+        Orvex::Qbx::Wallet::SetImplementation(&wallet);
+        Orvex::Qbx::QbxService::SetImplementation(&walletService);
+        remote.SetSendMessageCallback([this](const std::string& bytes, const Orvex::Qbx::Text& context) {
+            qbx::proto::FromClient request;
+            EXPECT_TRUE(request.ParseFromString(bytes));
+            const std::uint64_t id = nextMessageId++;
+            std::string answer = server.AnswerRequest(User, request).SerializeAsString();
+            Platform::SynchronizationContext::Current()->Post(
+                [this, id, answer = std::move(answer), context] {
+                    (void)remote.ReceiveMessage(id, answer, context);
+                });
+            return id;
+        });
+        server.SetValues(User, {{{"coin", "amount"}, 1000}});
+        (void)remote.ReceiveMessage(0, server.StateOf(User).SerializeAsString(), std::nullopt);
+        Start(Normal());
+        Frames(110);
+    }
+    void TearDown() override {
+        Orvex::Qbx::QbxService::SetImplementation(nullptr);
+        Orvex::Qbx::Wallet::SetImplementation(nullptr);
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(nullptr);
+        MatchDriver::TearDown();
+    }
+
+    Corvalis::Simulation::StatesManager& History() { return *driver->StateManager(); }
+    ::PlayerState& Local() { return History().GetState(History().CurrentKeyFrame).PlayerOne; }
+    // The local player's value that an effect of the type raises, lowered
+    // first so that the effect has room.
+    std::int64_t Lower(const std::string& effectType) {
+        if (effectType == "stamina_boost") {
+            auto& bar = Local().StaminaState()->BarState;
+            bar.Current = bar.Current - Orvex::Tornel::Physics::ZRFloat(40);
+        } else {
+            Local().AbilityState()->NumberOfCharges = 0;
+        }
+        return Raised(effectType);
+    }
+    std::int64_t Raised(const std::string& effectType) {
+        if (effectType == "stamina_boost") return Local().StaminaState()->BarState.Current.IntValue();
+        return Local().AbilityState()->NumberOfCharges;
+    }
+    std::int64_t Held(const std::string& product) { return server.GetValues(User)[{product, "amount"}]; }
+
+    CorvaTest::TestBackendWallet server{std::string(CORVA_CONTENT_DIR) + "/Configurations"};
+    std::uint64_t nextMessageId = 1;
+    Orvex::Qbx::ConfigurationQbxDataModelEntityProvider catalogue;
+    Orvex::Qbx::DefaultExternalWallet wallet{&catalogue};
+    Orvex::Qbx::DefaultQbxServiceRemoteBackend remote{&catalogue, &wallet, nullptr, nullptr, nullptr};
+    Orvex::Qbx::DefaultQbxService walletService{&catalogue, &remote, nullptr, nullptr};
+    M::ConsumableService service;
+};
+
+// The set-break card's buy button for each consumable the set break offers:
+// the purchase takes its coins and gives one unit, the use takes the unit
+// back and the effect changes the match.
+TEST_F(BundledWalletConsumables, EachSetBreakConsumableIsBoughtAndUsed) {
+    ASSERT_NE(driver->StateManager(), nullptr);
+    for (const auto& product : {service.GetSelectedSetBreakDrink(), service.GetSelectedSetBreakSnack()}) {
+        ASSERT_NE(product, nullptr);
+        SCOPED_TRACE(product->ProductId);
+        EXPECT_EQ(service.GetConsumableQuantityFromWallet(*product), 0);
+        std::vector<M::ConsumableCost> costs;
+        ASSERT_NO_THROW(costs = service.GetPurchaseCost(*product));
+        ASSERT_EQ(costs.size(), 1u);
+        EXPECT_EQ(costs[0].ProductId, "coin");
+        ASSERT_GT(costs[0].Value, 0);
+        std::string currency = "stale";
+        std::int64_t missing = -1;
+        EXPECT_TRUE(service.CanPurchase(*product, currency, missing));
+        const std::int64_t coins = Held("coin");
+        const auto info = service.GetConsumableInfo(*product);
+        const std::string effect = info->EffectType().value_or("");
+        const std::int64_t before = Lower(effect);
+        const std::size_t requests = server.Requests().size();
+
+        Platform::Task<bool> bought = BuyThenUse(service, *product);
+        ASSERT_TRUE(FramesUntil([&] { return bought.IsCompleted(); }, 50));
+        ASSERT_TRUE(bought.IsCompletedSuccessfully());
+        EXPECT_TRUE(bought.GetResult());
+
+        const std::vector<qbx::proto::FromClient> sent = server.Requests();
+        ASSERT_EQ(sent.size(), requests + 2);
+        EXPECT_EQ(sent[requests].soft_purchase_req().soft_purchase_id(),
+                  M::ConsumableService::GetPurchaseConsumableTransactionId(*product));
+        EXPECT_EQ(sent[requests + 1].soft_purchase_req().soft_purchase_id(),
+                  M::ConsumableService::GetUseConsumableTransactionId(*product));
+        EXPECT_EQ(sent[requests + 1].soft_purchase_req().placement(),
+                  M::ConsumableService::MatchWindowPlacement);
+        EXPECT_EQ(Held("coin"), coins - costs[0].Value);
+        EXPECT_EQ(Held(product->ProductId), 0);
+        EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet(Orvex::Qbx::Text("coin")), Held("coin"));
+        EXPECT_EQ(service.GetConsumableQuantityFromWallet(*product), 0);
+        EXPECT_EQ(Raised(effect), before + info->EffectAmount());
+    }
 }
 
 // A picture id holding "/" and "%" is fetched as one encoded segment under

@@ -70,6 +70,12 @@ void TestBackendWallet::Serve(TestBackend& backend, user::CreateSessionResponse 
     });
 }
 
+pb::FromServer TestBackendWallet::AnswerRequest(const std::string& userId, const pb::FromClient& request) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(request);
+    return Answer(userId, request);
+}
+
 void TestBackendWallet::BindConnection(int connectionIndex, const std::string& userId) {
     std::lock_guard lock(mutex_);
     connectionUsers_[connectionIndex] = userId;

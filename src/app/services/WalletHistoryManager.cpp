@@ -1,12 +1,30 @@
 #include "app/services/WalletHistoryManager.h"
 
+#include <optional>
+#include <string>
+
+#include "core/persistence/UserService.h"
 #include "platform/log/Log.h"
 #include "wallet/QbxHolders.h"
 
 namespace Corvalis::Services {
 
+namespace {
+
+std::optional<std::string> UserIdOf(const Orvex::User::UserRecord& record) {
+    return record != nullptr ? record->UserId : std::nullopt;
+}
+
+}  // namespace
+
 WalletHistoryManager::ChangeHistory& WalletHistoryManager::History() {
     static ChangeHistory history;
+    // Made after the table and after the user facade's event, so it is
+    // destroyed before either at exit.
+    static const Platform::Subscription userChanges = Orvex::User::UserService::SubscribeUserUpdated(
+        [](const Orvex::User::UserRecord& from, const Orvex::User::UserRecord& to) {
+            if (UserIdOf(from) != UserIdOf(to)) history.clear();
+        });
     return history;
 }
 

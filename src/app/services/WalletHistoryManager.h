@@ -17,13 +17,17 @@ namespace Corvalis::Services {
 // While the manager is enabled it follows the global wallet's OnChanged
 // event; each change event appends its changes, in the event's order, to the
 // list of the changed product's name. The table is one for the whole
-// application: it starts empty the first time the type is used, grows for
-// the application's life and is never cleared, so it outlives any one
-// manager. Changes made while no manager is enabled are not recorded.
+// application: it starts empty the first time the type is used and outlives
+// any one manager. It belongs to the signed-in user: whenever the user
+// facade's record is replaced by one of another user id (a log-out, which
+// leaves no record, included) the table empties, so no changes of one user
+// reach the next one's screens; a new record of the same user keeps it.
+// Changes made while no manager is enabled are not recorded.
 //
 // The manager stays in the scene that holds it (it is not moved under the
 // persistent singletons' node); the game keeps it in a scene that is loaded
-// while matches are played and their results shown. Main thread only.
+// while matches are played and their results shown. Main thread only, user
+// records included (the facade raises its event on the assigning thread).
 class WalletHistoryManager final : public Orvex::Core::SingletonComponent<WalletHistoryManager> {
 public:
     using ChangePtr = Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValueChange>;

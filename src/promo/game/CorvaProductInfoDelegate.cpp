@@ -24,10 +24,10 @@ std::string CorvaProductInfoDelegate::GetPrice(const std::string& productId, con
 std::string CorvaProductInfoDelegate::GetAmount(const std::string& productId, const std::string& transactionId) {
     if (productId.empty() || transactionId.empty()) return NoAmount;
     for (const char* property : propertiesIds) {
-        const std::int64_t raw = Orvex::Qbx::QbxHelper::GetTransactionBundleProductValueForProperty(
+        // The wallet's full 64-bit value: a bundle may give more than a
+        // 32-bit integer holds.
+        const std::int64_t value = Orvex::Qbx::QbxHelper::GetTransactionBundleProductValueForProperty(
             Orvex::Qbx::Text(productId), Orvex::Qbx::Text(transactionId), Orvex::Qbx::Text(property));
-        // Read as a 32-bit integer, as the bundle authors it.
-        const auto value = static_cast<std::int32_t>(raw);
         if (value == 0) continue;
         if (std::string_view(property) == "level") return {};
         return GroupDigits(value);

@@ -1,5 +1,8 @@
 #include "rewards/rewardcards/RewardCardProvider.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <utility>
@@ -10,6 +13,7 @@
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
 #include "platform/di/DiContainer.h"
+#include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "wallet/QbxHelper.h"
@@ -31,6 +35,23 @@ Platform::DiContainer* container = nullptr;
 bool IsCurrencyCard(const std::string& productName) { return productName == Coin || productName == Gem; }
 
 const char* PrefixFor(const std::string& productName) { return IsCurrencyCard(productName) ? "+" : "x"; }
+
+// The card's count of `cost` + `delta`: a card counts in 32 bits, so a sum
+// beyond that range shows the nearest count it can hold, and the cut is
+// logged once per card.
+std::int32_t CardAmount(const std::string& productName, std::int64_t cost, std::int64_t delta) {
+    std::int64_t total = 0;
+    if (__builtin_add_overflow(cost, delta, &total))
+        total =
+            delta < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    const std::int64_t shown = std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
+                                                        std::numeric_limits<std::int32_t>::max());
+    if (shown != total) {
+        Platform::Log::Warning("[RewardCardProvider] The card of " + productName + " cannot count " +
+                               std::to_string(total) + "; it shows " + std::to_string(shown) + ".");
+    }
+    return static_cast<std::int32_t>(shown);
+}
 
 // The `rarity` of the product's ProductsExtension row; KeyNotFoundException
 // without a row.
@@ -78,8 +99,7 @@ RewardCardData RewardCardProvider::GetRewardCard(const Qbx::IProductPropertyValu
     const Qbx::ProductPtr& product = propertyValueChange.Product();
     if (product == nullptr) throw Platform::NullReferenceException();
     const std::string& name = product->Name();
-    // The count shown is 32-bit; wallet movements that large do not occur.
-    const auto amount = static_cast<std::int32_t>(cost + propertyValueChange.DeltaValue());
+    const std::int32_t amount = CardAmount(name, cost, propertyValueChange.DeltaValue());
     RewardCardData card;
     const std::string type = product->Type().value_or("");
     if (type == "character") {

@@ -39,8 +39,9 @@ public:
     [[nodiscard]] static std::vector<RewardCardData> GetRewardCardsFromProductsEarned(
         const Qbx::ValueCollection<Qbx::IProductPropertyValueChange>& productsEarned, std::int64_t gemCost);
 
-    // One card from one wallet change: amount `cost` + delta (cut to 32
-    // bits), the new and ready marks of a character or equipment piece, the
+    // One card from one wallet change: amount `cost` + delta (a sum beyond
+    // the 32-bit range shows its nearest 32-bit value, logged as a warning),
+    // the new and ready marks of a character or equipment piece, the
     // given duplicate mark and refund, the rarity item named `rarityName`
     // and the product's picture.
     [[nodiscard]] static RewardCardData GetRewardCard(

@@ -101,7 +101,7 @@ DefaultQbxServiceRemoteBackend::DefaultQbxServiceRemoteBackend(
             [this](const Corvalis::Events::Network::OnConnectionClosingEvent&) { SettlePendingRequests(); });
 }
 
-DefaultQbxServiceRemoteBackend::~DefaultQbxServiceRemoteBackend() = default;
+DefaultQbxServiceRemoteBackend::~DefaultQbxServiceRemoteBackend() { SettlePendingRequests(); }
 
 // ---- checks ---------------------------------------------------------------------
 

@@ -90,11 +90,11 @@ struct InAppPurchasePendingRequest : PendingRequest {
 // followed by the store product id.
 //
 // A request whose answer can no longer come is settled, never left waiting:
-// when the global Network::OnConnectionClosingEvent is published, every
-// waiting soft purchase completes with a failed update
-// (GeneralTransactionError(Unspecified), no changes) and every waiting
-// validation with NotProcessed (the store purchase stays unfinished, to be
-// validated again), and both maps are emptied. A record replaced under its
+// when the global Network::OnConnectionClosingEvent is published, and when
+// the backend is destroyed, every waiting soft purchase completes with a
+// failed update (GeneralTransactionError(Unspecified), no changes) and every
+// waiting validation with NotProcessed (the store purchase stays unfinished,
+// to be validated again), and both maps are emptied. A record replaced under its
 // id or key (ids restart with a new backend client) is settled so first, and
 // a request the send callback gave id 0 (the connection refused it, so no
 // answer can come) is settled so at once, without a record.

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "ViewsFixture.h"
 #include "app/services/WalletHistoryManager.h"
+#include "core/persistence/UserService.h"
 #include "platform/engine/GameObject.h"
 
 namespace ViewsTest {
@@ -57,6 +59,62 @@ TEST_F(WalletHistoryManagerTest, KeepsEachProductsChangesInArrivalOrderWhileEnab
     Platform::Object::DestroyImmediate(manager->GetGameObject());
     Hold({{"coin", 210}});
     EXPECT_EQ(CountOf("coin"), coins + 3);
+}
+
+// A user facade that raises the replacement events around each assignment,
+// as every implementation does, and keeps nothing on disk.
+class SignallingUsers final : public Orvex::User::IUserService {
+public:
+    SignallingUsers() { Orvex::User::UserService::SetImplementation(this); }
+    ~SignallingUsers() override { Orvex::User::UserService::SetImplementation(nullptr); }
+    SignallingUsers(const SignallingUsers&) = delete;
+    SignallingUsers& operator=(const SignallingUsers&) = delete;
+
+    [[nodiscard]] Orvex::User::UserRecord GetUserData() const override { return record; }
+    void SetUserData(Orvex::User::UserRecord next) override {
+        const Orvex::User::UserRecord previous = record;
+        Orvex::User::UserService::SignalUserWillUpdate(previous, next);
+        record = std::move(next);
+        Orvex::User::UserService::SignalUserUpdated(previous, record);
+    }
+    [[nodiscard]] Orvex::User::UserRecord GetUser() const override { return record; }
+    void SetUser(Orvex::User::UserRecord next) override { SetUserData(std::move(next)); }
+
+private:
+    Orvex::User::UserRecord record;
+};
+
+Orvex::User::UserRecord UserRecordOf(const std::string& userId, const std::string& displayName = "") {
+    auto record = std::make_shared<Orvex::User::UserData>();
+    record->UserId = userId;
+    record->UserDisplayName = displayName;
+    return record;
+}
+
+// One user's wallet changes never reach the next user's screens: the table
+// empties whenever the signed-in user becomes another one, a log-out
+// included, with or without a manager, and keeps its entries through a new
+// record of the same user.
+TEST_F(WalletHistoryManagerTest, EmptiesWhenTheSignedInUserChanges) {
+    const auto& history = WalletHistoryManager::ProductIdToAmountChangeHistory();
+    SignallingUsers users;
+    users.SetUserData(UserRecordOf("player-a"));
+    auto* manager = Platform::GameObject::Create("History")->AddComponent<WalletHistoryManager>();
+    const std::size_t coins = CountOf("coin");
+    Hold({{"coin", 100}, {"gem", 3}});
+
+    users.SetUserData(UserRecordOf("player-a", "Ada"));
+    EXPECT_EQ(EntriesOf("coin", coins), std::vector<std::string>{"0->100"});
+
+    users.SetUserData(UserRecordOf("player-b"));
+    EXPECT_TRUE(history.empty());
+    Hold({{"coin", 40}});
+    EXPECT_EQ(EntriesOf("coin", 0), std::vector<std::string>{"100->40"});
+    EXPECT_EQ(CountOf("gem"), 0u);
+
+    Platform::Object::DestroyImmediate(manager->GetGameObject());
+    users.SetUserData(nullptr);
+    EXPECT_TRUE(history.empty());
 }
 
 TEST_F(WalletHistoryManagerTest, StaysInItsOwnScene) {

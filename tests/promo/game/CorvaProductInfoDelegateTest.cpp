@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,14 +27,27 @@ TEST_F(CorvaProductInfoDelegateTest, AmountIsTheFirstNonZeroPropertyGroupedByTho
     catalogue.AddSoft("million", {{"coins", "amount", 1234567}, {"coins", "cards", 4}}, {});
     catalogue.AddSoft("hundreds", {{"coins", "amount", 999}}, {});
     catalogue.AddSoft("nothing", {{"coins", "amount", 0}}, {});
+    // Beyond 32 bits: the wallet's 64-bit value is shown whole.
+    catalogue.AddSoft("two_to_32", {{"coins", "amount", std::int64_t{1} << 32}}, {});
+    catalogue.AddSoft("billions", {{"coins", "amount", 5'000'000'123}}, {});
+    catalogue.AddSoft("below_int32", {{"coins", "amount", -3'000'000'000}}, {});
     const struct {
         const char* product;
         const char* transaction;
         const char* amount;
     } cases[] = {
-        {"card_a", "cards_only", "25"},   {"card_a", "level_only", ""},   {"coins", "thousand", "1 000"},
-        {"coins", "million", "1 234 567"}, {"coins", "hundreds", "999"},  {"coins", "nothing", "[NoAmount]"},
-        {"card_b", "thousand", "[NoAmount]"}, {"", "thousand", "[NoAmount]"}, {"coins", "", "[NoAmount]"},
+        {"card_a", "cards_only", "25"},
+        {"card_a", "level_only", ""},
+        {"coins", "thousand", "1 000"},
+        {"coins", "million", "1 234 567"},
+        {"coins", "hundreds", "999"},
+        {"coins", "nothing", "[NoAmount]"},
+        {"card_b", "thousand", "[NoAmount]"},
+        {"", "thousand", "[NoAmount]"},
+        {"coins", "", "[NoAmount]"},
+        {"coins", "two_to_32", "4 294 967 296"},
+        {"coins", "billions", "5 000 000 123"},
+        {"coins", "below_int32", "-3 000 000 000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.product) + " in " + c.transaction);

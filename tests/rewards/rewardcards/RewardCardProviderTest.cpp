@@ -99,6 +99,43 @@ TEST_F(RewardCards, CardsFollowTheOrderingRuleAndTheGemCost) {
     }
 }
 
+// A card counts in 32 bits: a wallet movement beyond that range shows the
+// nearest count the card holds, and the cut is logged, never silent.
+TEST_F(RewardCards, AMovementBeyondTheCardsCountIsClampedAndLogged) {
+    const struct {
+        const char* name;
+        Move move;
+        std::int64_t gemCost;
+        std::vector<std::string> cards;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"the largest count", {"coin", 0, 2'147'483'647}, 0, {"coin +2147483647"}, {}},
+        {"two to the 32nd",
+         {"coin", 0, 4'294'967'296},
+         0,
+         {"coin +2147483647"},
+         {"[RewardCardProvider] The card of coin cannot count 4294967296; it shows 2147483647."}},
+        {"a loss below the range",
+         {"character_luna", 5'000'000'000, 0},
+         0,
+         {"character_luna x-2147483648"},
+         {"[RewardCardProvider] The card of character_luna cannot count -5000000000; it shows -2147483648."}},
+        {"gems and their price together",
+         {"gem", 0, 2'000'000'000},
+         1'000'000'000,
+         {"gem +2147483647"},
+         {"[RewardCardProvider] The card of gem cannot count 3000000000; it shows 2147483647."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.Clear();
+        EXPECT_EQ(
+            Describe(RewardCardProvider::GetRewardCardsFromProductsEarned(Changes({c.move}), c.gemCost)),
+            c.cards);
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Warning), c.warnings);
+    }
+}
+
 // A card carries the product's localized kind, its rarity item, the marks
 // and refund given, and for a character the new and ready marks of the
 // amount received.

@@ -62,6 +62,11 @@ public:
     void SetNextContext(std::vector<google::protobuf::Any> context);
     // Every wallet-service request received, in order.
     [[nodiscard]] std::vector<qbx::proto::FromClient> Requests() const;
+    // The answer to one request of `userId`, recorded like those that come
+    // over a connection: for a client's wallet wired to this server in
+    // process, without the loopback transport.
+    [[nodiscard]] qbx::proto::FromServer AnswerRequest(const std::string& userId,
+                                                       const qbx::proto::FromClient& request);
 
     [[nodiscard]] qbx::proto::FromServer StateOf(const std::string& userId) const;
 

@@ -426,6 +426,31 @@ TEST_F(RemoteBackendTest, ClosingTheConnectionSettlesEveryWaitingRequest) {
     EXPECT_FALSE(backend.ProcessInAppPurchaseSuccess(nullptr, StorePurchase("GPA.1"), {}).has_value());
 }
 
+// No answer can reach a backend that is gone: its waiting requests end as
+// the closing connection ends them, before it goes.
+TEST_F(RemoteBackendTest, DestroyingTheBackendSettlesEveryWaitingRequest) {
+    auto doomed =
+        std::make_unique<DefaultQbxServiceRemoteBackend>(&catalogue, &wallet, &condition, &bundle, &store);
+    doomed->SetSendMessageCallback([](const std::string&, const Text&) -> std::uint64_t { return 7; });
+    Platform::Task<QbxUpdate> soft = doomed->ProcessSoftPurchaseTransaction(
+        catalogue.GetTransaction("buy_card"), AssociatedData("c", "p"));
+    Platform::Task<Result> validation = doomed->ProcessInAppPurchaseTransaction(
+        catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.1"), {});
+    ASSERT_FALSE(soft.IsCompleted());
+    ASSERT_FALSE(validation.IsCompleted());
+    doomed.reset();
+    ASSERT_TRUE(soft.IsCompletedSuccessfully());
+    const QbxUpdate update = soft.GetResult();
+    EXPECT_FALSE(update.TransactionResult->Success);
+    EXPECT_EQ(Describe(update.TransactionResult->Error), "General/0");
+    EXPECT_TRUE(SameEntity(update.TransactionResult->Transaction, catalogue.GetTransaction("buy_card")));
+    EXPECT_EQ(update.Changes, nullptr);
+    ASSERT_TRUE(update.AssociatedData.has_value());
+    EXPECT_EQ(update.AssociatedData->Placement, Text("p"));
+    ASSERT_TRUE(validation.IsCompletedSuccessfully());
+    EXPECT_EQ(validation.GetResult(), Result::NotProcessed);
+}
+
 TEST_F(RemoteBackendTest, ARecordReplacedUnderItsIdOrKeyIsSettledFirst) {
     Platform::Task<QbxUpdate> oldSoft =
         backend.ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), std::nullopt);

@@ -107,6 +107,45 @@ TEST_F(DefaultQbxServiceTest, EarlyResultsFailWithoutRaisingAnUpdate) {
     }
 }
 
+// The payload carries the context and placement as JSON text: what is not
+// UTF-8 cannot go into it, and the purchase fails before the store is asked.
+TEST_F(DefaultQbxServiceTest, ContextOrPlacementThatIsNotUtf8FailsThePurchaseCleanly) {
+    const struct {
+        const char* name;
+        AssociatedData data;
+    } cases[] = {
+        {"stray continuation byte in the context", AssociatedData(std::string("shop \x80"), "tab")},
+        {"truncated sequence in the placement", AssociatedData("shop", std::string("tab \xE2\x82"))},
+        {"encoded surrogate in the context", AssociatedData(std::string("\xED\xA0\x80"), std::nullopt)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::Task<QbxUpdate> task = Start("gems_pack", c.data);
+        ASSERT_TRUE(task.IsCompletedSuccessfully());
+        const QbxUpdate update = task.GetResult();
+        EXPECT_FALSE(update.TransactionResult->Success);
+        EXPECT_EQ(Describe(update.TransactionResult->Error), "PreInApp/0");
+        EXPECT_TRUE(SameEntity(update.TransactionResult->Transaction, catalogue.GetTransaction("gems_pack")));
+        ASSERT_TRUE(update.AssociatedData.has_value());
+        EXPECT_EQ(update.AssociatedData->Context, c.data.Context);
+        try {
+            (void)DefaultQbxService::SerializeUserData({catalogue.GetTransaction("gems_pack"), c.data});
+            ADD_FAILURE() << "written";
+        } catch (const Platform::ArgumentException& error) {
+            EXPECT_STREQ(error.what(), DefaultQbxService::InvalidTextMessage);
+        }
+    }
+    EXPECT_TRUE(store.registerCalls.empty());
+    EXPECT_TRUE(store.purchaseCalls.empty());
+    EXPECT_TRUE(raised.empty());
+
+    // Well-formed text of any script goes through.
+    Platform::Task<QbxUpdate> bought =
+        Start("gems_pack", AssociatedData("tienda \xC3\xA9t\xC3\xA9", "\xE2\x82\xAC"));
+    EXPECT_FALSE(bought.IsCompleted());
+    EXPECT_EQ(store.purchaseCalls.size(), 1u);
+}
+
 TEST_F(DefaultQbxServiceTest, SoftPurchaseRaisesAndReturnsTheBackendsUpdate) {
     backend.softChanges = std::make_shared<ChangeContainer>();
     Platform::Task<QbxUpdate> task = Start("buy_card");

@@ -19,6 +19,7 @@
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/remote/DefaultExternalWallet.h"
+#include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 
 using namespace Orvex::Qbx;
 using ServiceTest::Describe;
@@ -26,6 +27,13 @@ using Values = QbxHelper::Values;
 using ValueList = QbxHelper::ValueList;
 
 namespace {
+
+// "ok tx=buy_card error=none", "fail tx=- error=General/1": a result as one text.
+std::string Outcome(const TransactionResultPtr& result) {
+    return std::string(result->Success ? "ok" : "fail") +
+           " tx=" + (result->Transaction ? result->Transaction->Name() : "-") +
+           " error=" + Describe(result->Error);
+}
 
 // The facade over the three holders: the code-built catalogue, the wallet
 // mirror filled directly and the service over the store fake.
@@ -143,12 +151,7 @@ TEST_F(QbxHelperTest, PerformTransactionCallsBackExactlyOnce) {
         QbxService::SetImplementation(c.serviceSet ? &service : nullptr);
         std::vector<std::string> results;
         Platform::Task<void> task = QbxHelper::PerformTransaction(
-            c.id,
-            [&](const TransactionResultPtr& result) {
-                results.push_back(std::string(result->Success ? "ok" : "fail") +
-                                  " tx=" + (result->Transaction ? result->Transaction->Name() : "-") +
-                                  " error=" + Describe(result->Error));
-            },
+            c.id, [&](const TransactionResultPtr& result) { results.push_back(Outcome(result)); },
             "placement", "context");
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         ASSERT_EQ(results.size(), 1u);
@@ -156,6 +159,47 @@ TEST_F(QbxHelperTest, PerformTransactionCallsBackExactlyOnce) {
     }
     EXPECT_THROW((void)QbxHelper::PerformTransaction("buy_card", nullptr, {}, {}),
                  Platform::ArgumentNullException);
+}
+
+// A transaction still waiting when its service or the service's remote
+// backend goes is settled as a failure: the callback comes once all the same.
+TEST_F(QbxHelperTest, PerformTransactionCallsBackWhenItsServiceGoesWhileWaiting) {
+    const struct {
+        const char* name;
+        const char* transaction;
+        bool backendGoesFirst;
+        std::string expected;
+    } cases[] = {
+        // The store purchase waits in the service.
+        {"store purchase, service goes", "gems_pack", false, "fail tx=gems_pack error=General/0"},
+        // The soft purchase waits in the backend for the server's answer.
+        {"soft purchase, backend goes", "buy_card", true, "fail tx=buy_card error=General/0"},
+        {"soft purchase, service then backend go", "buy_card", false, "fail tx=- error=none"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Hold({{"coins", "amount", 500}});
+        auto remote =
+            std::make_unique<DefaultQbxServiceRemoteBackend>(&catalogue, &wallet, nullptr, nullptr, &store);
+        remote->SetSendMessageCallback([](const std::string&, const Text&) -> std::uint64_t { return 1; });
+        auto doomed = std::make_unique<DefaultQbxService>(&catalogue, remote.get(), &store, nullptr);
+        QbxService::SetImplementation(doomed.get());
+        std::vector<std::string> results;
+        Platform::Task<void> task = QbxHelper::PerformTransaction(
+            c.transaction, [&](const TransactionResultPtr& result) { results.push_back(Outcome(result)); },
+            "placement", "context");
+        Frames(2);
+        ASSERT_FALSE(task.IsCompleted());
+        ASSERT_TRUE(results.empty());
+
+        QbxService::SetImplementation(&service);
+        if (c.backendGoesFirst) remote.reset();
+        doomed.reset();
+        remote.reset();
+        Frames(2);
+        ASSERT_TRUE(task.IsCompletedSuccessfully());
+        EXPECT_EQ(results, std::vector<std::string>{c.expected});
+    }
 }
 
 TEST_F(QbxHelperTest, PriceTexts) {
@@ -221,6 +265,19 @@ TEST_F(QbxHelperTest, BundleAndCostQueries) {
     EXPECT_FALSE(QbxHelper::IsTransactionOfSingleTypeOnly(nullptr, "card"));
     EXPECT_EQ(QbxHelper::GetTransactionProductIds("mixed"), (std::vector<std::string>{"card_a", "coins"}));
     EXPECT_TRUE(QbxHelper::GetTransactionProductIds("nope").empty());
+}
+
+// A transaction of another catalogue may come without a bundle: it gives
+// no products, whichever query asks.
+TEST_F(QbxHelperTest, TransactionWithoutABundleGivesNoProducts) {
+    catalogue.transactions.push_back(std::make_shared<ServiceTest::Transaction>(
+        "no_bundle", nullptr, std::make_shared<ServiceTest::ProductCost>("no_bundle_cost")));
+    const TransactionPtr transaction = QbxHelper::GetTransaction("no_bundle");
+    ASSERT_NE(transaction, nullptr);
+    EXPECT_FALSE(QbxHelper::IsTransactionOfSingleTypeOnly(transaction, "card"));
+    EXPECT_TRUE(QbxHelper::GetTransactionProductIds("no_bundle").empty());
+    EXPECT_FALSE(QbxHelper::GetTransactionBundleProductValuesForProperty(transaction, nullptr).has_value());
+    EXPECT_EQ(QbxHelper::GetTransactionBundleProductValueForProperty("card_a", "no_bundle", "amount"), 0);
 }
 
 TEST_F(QbxHelperTest, RegisterInAppPurchasesRegistersTheCatalogue) {
