@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -161,32 +162,35 @@ TEST_F(RewardedVideoCycles, AStateAlreadyOverOnArrivalIsAskedForAgainAfterADoubl
     ASSERT_EQ(events.size(), 1u);
     EXPECT_LT(State().RemainingCycleDuration(), -250);
 
+    // Each answer is handled while the barrier pumps zero-length frames, so
+    // its back-off starts at the game time of the frame that asked.
     std::size_t asked = 1;
-    for (const double backOff : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
+    const auto waitsBackOff = [&](double backOff, const std::function<void()>& beforeItEnds) {
         SCOPED_TRACE(backOff);
-        ASSERT_TRUE(Pump([&] { return events.size() == asked; }));
         ASSERT_EQ(StateRequestsSoFar(), asked) << "asked again at once";
         EXPECT_FALSE(Counting());
         RunSeconds(backOff - 0.1);
         ASSERT_EQ(StateRequestsSoFar(), asked) << "asked again before the back-off";
-        RunSeconds(0.2);
-        ASSERT_TRUE(Pump([&] { return adsServer.StateRequests().size() == asked + 1; }));
+        if (beforeItEnds) beforeItEnds();
+        for (int frame = 0; frame < 10 && StateRequestsSoFar() == asked; ++frame) Frames(1);
+        ASSERT_EQ(StateRequestsSoFar(), asked + 1) << "not asked again 0.1 s after the back-off";
         ++asked;
+    };
+    for (const double backOff : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
+        waitsBackOff(backOff, nullptr);
+        if (HasFatalFailure()) return;
     }
     EXPECT_EQ(asked, 9u) << "nine requests in 183 s";
+    EXPECT_EQ(events.size(), asked);
 
-    // The session's clock agrees again: the next answer counts down.
-    PinServerClock(Now());
-    ASSERT_TRUE(Pump([&] { return events.size() == asked; }));
+    // The session's clock agrees again by the next answer: it counts down.
+    waitsBackOff(60, [&] { PinServerClock(Now()); });
+    if (HasFatalFailure()) return;
     EXPECT_GT(State().RemainingCycleDuration(), 3000);
     EXPECT_TRUE(Counting());
     // The next state over on arrival starts from the first back-off again.
     manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3700, 2));
-    ASSERT_EQ(StateRequestsSoFar(), asked);
-    RunSeconds(0.9);
-    ASSERT_EQ(StateRequestsSoFar(), asked);
-    RunSeconds(0.2);
-    ASSERT_TRUE(Pump([&] { return adsServer.StateRequests().size() == asked + 1; }));
+    waitsBackOff(1.0, nullptr);
 }
 
 TEST_F(RewardedVideoCycles, AStateAnswerReplacesARunningCountDown) {
