@@ -102,6 +102,14 @@ protected:
         events.push_back(std::move(line));
     }
 
+    // Registers one product as non-consumable, so the store restores it.
+    void RegisterNonConsumable(const std::string& productId) {
+        Platform::Task<RegisterOperationResult> registered =
+            service->RegisterProducts(std::nullopt, std::vector<std::string>{productId}, std::nullopt);
+        Settle();
+        ASSERT_TRUE(registered.IsCompletedSuccessfully() && registered.GetResult().Success());
+    }
+
     // Lets the module's callbacks run and the posts they made reach the main thread.
     void Settle() {
         for (int round = 0; round < 3; ++round) {
@@ -456,10 +464,7 @@ TEST_F(PurchaseServiceTest, PurchasesOfOneProductStartedTogetherEachKeepTheirOwn
 // purchase started meanwhile to that purchase's own delivery.
 TEST_F(PurchaseServiceTest, ARestoredPurchaseTheServiceDidNotStartCarriesNoPayload) {
     Start(false);
-    Platform::Task<RegisterOperationResult> registered =
-        service->RegisterProducts(std::nullopt, std::vector<std::string>{"no_ads"}, std::nullopt);
-    Settle();
-    ASSERT_TRUE(registered.IsCompletedSuccessfully() && registered.GetResult().Success());
+    ASSERT_NO_FATAL_FAILURE(RegisterNonConsumable("no_ads"));
     const std::string earlier = module->AddOwnedPurchase("no_ads");
     ASSERT_EQ(service->PurchaseProduct("no_ads", std::nullopt, "payload-1"), PurchaseRequestResult::OK);
 
@@ -588,10 +593,7 @@ TEST_F(PurchaseServiceTest, APurchaseDeliveredToTheNextRunFindsItsPayloadInTheSa
 
 TEST_F(PurchaseServiceTest, ARestoredPurchaseEndsAsRestoredWithItsPayload) {
     Start(false);
-    Platform::Task<RegisterOperationResult> registered =
-        service->RegisterProducts(std::nullopt, std::vector<std::string>{"no_ads"}, std::nullopt);
-    Settle();
-    ASSERT_TRUE(registered.IsCompletedSuccessfully() && registered.GetResult().Success());
+    ASSERT_NO_FATAL_FAILURE(RegisterNonConsumable("no_ads"));
     ASSERT_EQ(service->PurchaseProduct("no_ads", std::nullopt, "payload-1"), PurchaseRequestResult::OK);
     const std::string token = module->Deliver("no_ads");
     Settle();
