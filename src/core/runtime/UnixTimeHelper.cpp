@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "platform/log/Log.h"
+#include "platform/util/Exceptions.h"
 
 namespace Orvex::Core {
 
@@ -71,8 +72,24 @@ double UnixTimeHelper::ToUnixTimestamp(DateTime dateTime) {
 }
 
 DateTime UnixTimeHelper::ToDateTime(double unixTimestamp, DateTimeKind kind) {
-    double millis = unixTimestamp * 1000.0;
-    auto roundedMillis = static_cast<std::int64_t>(millis >= 0 ? millis + 0.5 : millis - 0.5);
+    std::optional<DateTime> dateTime = TryToDateTime(unixTimestamp, kind);
+    if (!dateTime) throw Platform::ArgumentOutOfRangeException(OutsideTheCalendarError);
+    return *dateTime;
+}
+
+std::optional<DateTime> UnixTimeHelper::TryToDateTime(double unixTimestamp, DateTimeKind kind) {
+    // The milliseconds of the calendar's ends relative to the epoch; both are
+    // exact in a double (below 2^53), so the range check is exact, and the
+    // conversion to integers below stays defined.
+    constexpr double FirstMillis =
+        -static_cast<double>(Reference.Ticks / DateTime::TicksPerMillisecond);
+    constexpr double LastMillis =
+        static_cast<double>((DateTime::MaxTicks - Reference.Ticks) / DateTime::TicksPerMillisecond);
+    const double millis = unixTimestamp * 1000.0;
+    const double rounded = std::trunc(millis >= 0 ? millis + 0.5 : millis - 0.5);
+    // False for NaN too.
+    if (!(rounded >= FirstMillis && rounded <= LastMillis)) return std::nullopt;
+    const auto roundedMillis = static_cast<std::int64_t>(rounded);
     DateTime utc{Reference.Ticks + roundedMillis * DateTime::TicksPerMillisecond, DateTimeKind::Utc};
     switch (kind) {
         case DateTimeKind::Unspecified:

@@ -1,5 +1,6 @@
 #include "monetization/ads/CustomAdsStateResolver.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "monetization/ads/VideoAdsNetworkManager.h"
@@ -29,6 +30,7 @@ Platform::Task<void> CustomAdsStateResolver::SendGetCyclicVideoAdsStateRequest()
 
 void CustomAdsStateResolver::SetCurrentStatusToReady(std::uint32_t cycleIndex, double cycleDuration) {
     BaseVideoAdsStateResolver::SetCurrentStatusToReady(cycleIndex, cycleDuration);
+    overdueRetrySeconds_ = 0;
     cycleTimerUpdater_.Cancel();
 }
 
@@ -38,10 +40,21 @@ void CustomAdsStateResolver::SetCurrentStatusInProgress(std::uint32_t cycleIndex
     BaseVideoAdsStateResolver::SetCurrentStatusInProgress(cycleIndex, videoIndex, cycleDuration,
                                                           remainingDuration, depleted);
     const std::weak_ptr<int> alive = AliveToken();
-    cycleTimerUpdater_.StartTimerUpdate(CurrentProgressionState(), [this, alive] {
+    auto askAgain = [this, alive] {
         if (alive.expired()) return;
         (void)SendGetCyclicVideoAdsStateRequest();
-    });
+    };
+    if (remainingDuration > 0) {
+        overdueRetrySeconds_ = 0;
+        cycleTimerUpdater_.StartTimerUpdate(CurrentProgressionState(), std::move(askAgain));
+        return;
+    }
+    // Asking at once would get the same state back at once, in a loop as
+    // fast as the connection answers.
+    overdueRetrySeconds_ = overdueRetrySeconds_ <= 0
+                               ? FirstOverdueRetrySeconds
+                               : std::min(overdueRetrySeconds_ * 2, MaxOverdueRetrySeconds);
+    cycleTimerUpdater_.StartDelay(overdueRetrySeconds_, std::move(askAgain));
 }
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -40,10 +40,25 @@ bool CycleTimerUpdater::IsCounting() const noexcept {
     return timerUpdaterRoutine_ != nullptr && progressiveAdsState_ != nullptr;
 }
 
+bool CycleTimerUpdater::IsDelaying() const noexcept {
+    return timerUpdaterRoutine_ != nullptr && progressiveAdsState_ == nullptr;
+}
+
 void CycleTimerUpdater::StartTimerUpdate(std::shared_ptr<ProgressiveAdsState> state,
                                          std::function<void()> callback) {
+    std::shared_ptr<ProgressiveAdsState> counted = state;
+    Start(std::move(state), std::move(counted), std::move(callback));
+}
+
+void CycleTimerUpdater::StartDelay(double seconds, std::function<void()> callback) {
+    // A state of its own that nobody else sees carries the time left.
+    Start(std::make_shared<ProgressiveAdsState>(0, 0, seconds, seconds, false), nullptr, std::move(callback));
+}
+
+void CycleTimerUpdater::Start(std::shared_ptr<ProgressiveAdsState> state,
+                              std::shared_ptr<ProgressiveAdsState> counted, std::function<void()> callback) {
     Cancel();
-    progressiveAdsState_ = state;
+    progressiveAdsState_ = std::move(counted);
     onTimerFinishedCallback_ = std::move(callback);
     const int startedAt = ++*generation_;
     std::weak_ptr<int> generation = generation_;

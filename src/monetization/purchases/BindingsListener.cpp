@@ -29,9 +29,11 @@ void ToListener(Forward&& forward) {
     forward(*listener);
 }
 
+// Negative seconds mean none; so do NaN, infinities and times past the
+// calendar's end, which the module has no business sending.
 std::optional<Core::DateTime> DateOf(double seconds) {
-    if (seconds < 0) return std::nullopt;
-    return Core::UnixTimeHelper::ToDateTime(seconds, Core::DateTimeKind::Utc);
+    if (!(seconds >= 0)) return std::nullopt;
+    return Core::UnixTimeHelper::TryToDateTime(seconds, Core::DateTimeKind::Utc);
 }
 
 }  // namespace

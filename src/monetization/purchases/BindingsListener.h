@@ -28,7 +28,8 @@ public:
     void OnFinishPurchaseFailed(const std::string& productId, const std::string& error) override;
 
     // The system's transaction of a module record: its receipt from the
-    // purchase data and signature, dates from non-negative seconds (UTC),
+    // purchase data and signature, dates from non-negative seconds (UTC;
+    // none for NaN, infinite or past 9999-12-31),
     // the token as TransactionId, UserData absent.
     [[nodiscard]] static std::shared_ptr<GooglePlayTransaction> BuildGooglePlayTransaction(
         const InAppPurchases::Transaction& record);

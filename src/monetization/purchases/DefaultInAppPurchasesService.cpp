@@ -14,6 +14,7 @@ namespace {
 
 using Persistence::PersistenceScope;
 using UserDataMap = std::map<std::string, std::string>;
+using UserDataListMap = std::map<std::string, std::vector<std::string>>;
 
 constexpr PersistenceScope persistenceScope = PersistenceScope::Device;
 
@@ -197,31 +198,30 @@ PurchaseRequestResult DefaultInAppPurchasesService::PurchaseProduct(
     const std::string& userData) {
     // The user data is in place (in memory) before the store is asked: the
     // store may deliver on its own thread before the answer is back here.
-    // A refused purchase puts the product's earlier slot back; nothing of it
-    // was saved.
-    std::optional<std::string> earlier;
+    // A refused purchase takes its own entry out again; nothing of it was
+    // saved.
+    std::uint64_t serial = 0;
     {
         std::lock_guard lock(dataLock);
-        earlier = Found(productUserData, productId);
-        productUserData[productId] = userData;
+        serial = nextUserDataSerial++;
+        productUserData[productId].push_back(PendingUserData{serial, userData});
     }
     const PurchaseRequestResult answer =
         InAppPurchasesBindings::PerformPurchase(productId, applicationUsername);
     std::lock_guard lock(dataLock);
     const auto slot = productUserData.find(productId);
-    const bool stillOurs = slot != productUserData.end() && slot->second == userData;
+    if (slot == productUserData.end()) return answer;
+    std::deque<PendingUserData>& pending = slot->second;
+    const auto ours = std::find_if(pending.begin(), pending.end(),
+                                   [serial](const PendingUserData& entry) { return entry.serial == serial; });
+    // Saved here unless a delivery has already moved (and saved) it.
+    if (ours == pending.end()) return answer;
     if (answer == PurchaseRequestResult::OK) {
-        // Saved here unless a delivery has already moved (and saved) it.
-        if (stillOurs) {
-            productUserDataDirty = true;
-            SavePersistentUserData();
-        }
-    } else if (stillOurs) {
-        if (earlier) {
-            slot->second = std::move(*earlier);
-        } else {
-            productUserData.erase(slot);
-        }
+        productUserDataDirty = true;
+        SavePersistentUserData();
+    } else {
+        pending.erase(ours);
+        if (pending.empty()) productUserData.erase(slot);
     }
     return answer;
 }
@@ -317,7 +317,7 @@ void DefaultInAppPurchasesService::FinishTransaction(const std::shared_ptr<const
     InAppPurchasesBindings::FinishTransaction(*transaction);
 }
 
-void DefaultInAppPurchasesService::OnFinishPurchase(const std::string& productId) {
+void DefaultInAppPurchasesService::OnFinishPurchase(const std::string& productId, bool finished) {
     FinishAction action;
     {
         std::lock_guard lock(dataLock);
@@ -327,18 +327,21 @@ void DefaultInAppPurchasesService::OnFinishPurchase(const std::string& productId
         found->second.pop_front();
         if (found->second.empty()) finishActions.erase(found);
     }
-    action();
+    if (finished) action();
 }
 
 void DefaultInAppPurchasesService::OnFinishPurchaseComplete(const std::string& productId) {
-    OnFinishPurchase(productId);
+    OnFinishPurchase(productId, true);
 }
 
 void DefaultInAppPurchasesService::OnFinishPurchaseFailed(const std::string& productId,
                                                           const std::string& error) {
     Platform::Log::Warning("[InAppPurchases] The store could not finish the purchase of " + productId + ": " +
                            error);
-    OnFinishPurchase(productId);
+    // Nothing is reported for a purchase the store has not acknowledged;
+    // without its waiting entry, the store's next report of it is finished
+    // again.
+    OnFinishPurchase(productId, false);
 }
 
 void DefaultInAppPurchasesService::OnPurchaseProcessFailed(const std::string& productId,
@@ -443,14 +446,25 @@ void DefaultInAppPurchasesService::LoadPersistentUserData() {
         transactionUserDataPersistenceKey, persistenceDomain, persistenceScope);
     Persistence::PersistedRead<UserDataMap> products = persistenceService_.TryGet<UserDataMap>(
         productUserDataPersistenceKey, persistenceDomain, persistenceScope);
+    Persistence::PersistedRead<UserDataListMap> later = persistenceService_.TryGet<UserDataListMap>(
+        laterProductUserDataPersistenceKey, persistenceDomain, persistenceScope);
     std::lock_guard lock(dataLock);
     if (transactions.status == Persistence::PersistedReadStatus::Found) {
         transactionUserData = std::move(*transactions.value);
         transactionUserDataDirty = false;
     }
+    const auto keep = [this](const std::string& productId, std::string userData) {
+        productUserData[productId].push_back(PendingUserData{nextUserDataSerial++, std::move(userData)});
+    };
     if (products.status == Persistence::PersistedReadStatus::Found) {
-        productUserData = std::move(*products.value);
+        productUserData.clear();
+        for (auto& [productId, userData] : *products.value) keep(productId, std::move(userData));
         productUserDataDirty = false;
+    }
+    if (later.status == Persistence::PersistedReadStatus::Found) {
+        for (auto& [productId, list] : *later.value) {
+            for (std::string& userData : list) keep(productId, std::move(userData));
+        }
     }
 }
 
@@ -461,21 +475,37 @@ void DefaultInAppPurchasesService::SavePersistentUserData() {
         transactionUserDataDirty = false;
     }
     if (productUserDataDirty) {
-        persistenceService_.Set(productUserDataPersistenceKey, productUserData, persistenceDomain,
-                                persistenceScope);
+        UserDataMap oldest;
+        UserDataListMap later;
+        for (const auto& [productId, pending] : productUserData) {
+            oldest.emplace(productId, pending.front().userData);
+            if (pending.size() < 2) continue;
+            std::vector<std::string>& rest = later[productId];
+            for (auto entry = std::next(pending.begin()); entry != pending.end(); ++entry) {
+                rest.push_back(entry->userData);
+            }
+        }
+        persistenceService_.Set(productUserDataPersistenceKey, oldest, persistenceDomain, persistenceScope);
+        persistenceService_.Set(laterProductUserDataPersistenceKey, later, persistenceDomain, persistenceScope);
         productUserDataDirty = false;
     }
+}
+
+std::optional<std::string> DefaultInAppPurchasesService::TakeOldestUserData(const std::string& productId) {
+    const auto found = productUserData.find(productId);
+    if (found == productUserData.end()) return std::nullopt;
+    std::string userData = std::move(found->second.front().userData);
+    found->second.pop_front();
+    if (found->second.empty()) productUserData.erase(found);
+    productUserDataDirty = true;
+    return userData;
 }
 
 std::optional<std::string> DefaultInAppPurchasesService::FetchUserDataForProductId(
     const std::string& productId) {
     std::lock_guard lock(dataLock);
-    const auto found = productUserData.find(productId);
-    if (found == productUserData.end()) return std::nullopt;
-    std::string userData = std::move(found->second);
-    productUserData.erase(found);
-    productUserDataDirty = true;
-    SavePersistentUserData();
+    std::optional<std::string> userData = TakeOldestUserData(productId);
+    if (userData) SavePersistentUserData();
     return userData;
 }
 
@@ -497,12 +527,13 @@ void DefaultInAppPurchasesService::FetchUserDataForTransaction(Transaction& tran
             return;
         }
     }
-    if (const auto found = productUserData.find(transaction.ProductId); found != productUserData.end()) {
-        transaction.UserData = found->second;
-        transactionUserData[transaction.TransactionId] = std::move(found->second);
-        productUserData.erase(found);
+    // A restore the service has not delivered before carries no payload:
+    // the started purchases' payloads wait for their own deliveries.
+    if (transaction.IsRestore) return;
+    if (std::optional<std::string> userData = TakeOldestUserData(transaction.ProductId)) {
+        transaction.UserData = userData;
+        transactionUserData[transaction.TransactionId] = std::move(*userData);
         transactionUserDataDirty = true;
-        productUserDataDirty = true;
         SavePersistentUserData();
     }
 }
@@ -510,7 +541,19 @@ void DefaultInAppPurchasesService::FetchUserDataForTransaction(Transaction& tran
 std::optional<std::string> DefaultInAppPurchasesService::PendingUserDataForProduct(
     const std::string& productId) const {
     std::lock_guard lock(dataLock);
-    return Found(productUserData, productId);
+    const auto found = productUserData.find(productId);
+    if (found == productUserData.end()) return std::nullopt;
+    return found->second.front().userData;
+}
+
+std::vector<std::string> DefaultInAppPurchasesService::PendingUserDataListForProduct(
+    const std::string& productId) const {
+    std::lock_guard lock(dataLock);
+    std::vector<std::string> list;
+    if (const auto found = productUserData.find(productId); found != productUserData.end()) {
+        for (const PendingUserData& entry : found->second) list.push_back(entry.userData);
+    }
+    return list;
 }
 
 std::optional<std::string> DefaultInAppPurchasesService::UserDataForTransaction(

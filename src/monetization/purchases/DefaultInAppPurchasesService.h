@@ -39,7 +39,20 @@ namespace Orvex::InAppPurchasing {
 // store once the processor answers (at once without one), and its outcome
 // is raised when the store confirms the finish. Every confirmation of a
 // product runs the oldest finish action waiting for that product, so two
-// purchases of one product each end in their own outcome.
+// purchases of one product each end in their own outcome. A finish the
+// store reports as failed is dropped with a warning: the purchase is not
+// reported and stays unfinished with the store, which reports it again
+// later; that delivery is finished anew.
+//
+// User data: each started purchase keeps the payload it was started with,
+// in start order per product; a delivery that is not a restore, a store
+// failure or a cancellation of the product takes the oldest one. A
+// delivery already known by its transaction id (or, on the Apple store, by
+// its original one) gets that transaction's payload; a restore the service
+// has not delivered before gets none. Saved records: "productUserData"
+// holds the oldest waiting payload of each product, "productUserDataLater"
+// the ones started after it, oldest first; "TransactionUserData" the
+// payload of each delivered transaction id.
 //
 // Every event is raised on the main thread. Store callbacks may arrive on
 // any thread; the processor answers on the main thread. Construct, use and
@@ -51,6 +64,7 @@ class DefaultInAppPurchasesService final : public IInAppPurchasesService,
 public:
     static constexpr const char* transactionUserDataPersistenceKey = "TransactionUserData";
     static constexpr const char* productUserDataPersistenceKey = "productUserData";
+    static constexpr const char* laterProductUserDataPersistenceKey = "productUserDataLater";
     static constexpr const char* persistenceDomain = "ZQInAppPurchases";
 
     static constexpr const char* RegisterRequestDeniedError = "Register request denied";
@@ -81,8 +95,8 @@ public:
     // False for the empty id, even when the store reported it.
     [[nodiscard]] bool IsProductRegistered(const std::string& productId) override;
     void ForceUpdate() override;
-    // The bridge's answer, unchanged; on OK the user data is kept for the
-    // product (one slot per product: a later purchase replaces it).
+    // The bridge's answer, unchanged; on OK the user data is kept for this
+    // purchase, behind the product's purchases started earlier.
     [[nodiscard]] PurchaseRequestResult PurchaseProduct(const std::string& productId,
                                                         const std::optional<std::string>& applicationUsername,
                                                         const std::string& userData) override;
@@ -124,8 +138,11 @@ public:
     void OnFinishPurchaseFailed(const std::string& productId, const std::string& error) override;
 
     // ---- user data (exposed for the restart cases) ------------------------
-    // The user data kept for a started purchase of the product, or absent.
+    // The user data of the product's oldest started purchase not yet
+    // delivered, failed or cancelled, or absent.
     [[nodiscard]] std::optional<std::string> PendingUserDataForProduct(const std::string& productId) const;
+    // The user data of all of them, oldest first.
+    [[nodiscard]] std::vector<std::string> PendingUserDataListForProduct(const std::string& productId) const;
     // The user data kept for a delivered purchase, or absent.
     [[nodiscard]] std::optional<std::string> UserDataForTransaction(const std::string& transactionId) const;
 
@@ -161,6 +178,12 @@ private:
         std::string transactionId;
         FinishAction action;
     };
+    // The user data of one started purchase; the serial tells two equal
+    // payloads apart.
+    struct PendingUserData {
+        std::uint64_t serial = 0;
+        std::string userData;
+    };
 
     // ---- queues ----
     template <class T>
@@ -174,6 +197,9 @@ private:
     void LoadPersistentUserData();
     void SavePersistentUserData();  // under dataLock
     [[nodiscard]] std::optional<std::string> FetchUserDataForProductId(const std::string& productId);
+    // The product's oldest started payload, removed (flag set, not saved);
+    // under dataLock.
+    [[nodiscard]] std::optional<std::string> TakeOldestUserData(const std::string& productId);
     void FetchUserDataForTransaction(Transaction& transaction);
 
     // ---- purchases ----
@@ -182,7 +208,9 @@ private:
     // to finish the transaction; a transaction already waiting for its
     // finish is not asked again.
     void FinishTransaction(const std::shared_ptr<const Transaction>& transaction, FinishAction action);
-    void OnFinishPurchase(const std::string& productId);
+    // Takes the product's oldest waiting finish action; runs it when the
+    // store `finished` the purchase.
+    void OnFinishPurchase(const std::string& productId, bool finished);
     [[nodiscard]] FinishAction ReportAction(std::shared_ptr<const Transaction> transaction,
                                             ExternalProcessingResult result) const;
     void RaiseOnMainThread(std::function<void(Events&)> raise) const;
@@ -203,8 +231,11 @@ private:
     Queue<FetchStoreProductsVisibilityResult> fetchProductVisibilityQueue;
     std::map<std::string, std::string> transactionUserData;
     bool transactionUserDataDirty = false;
-    std::map<std::string, std::string> productUserData;
+    // Product id → the payloads of its started purchases, oldest first;
+    // never an empty list.
+    std::map<std::string, std::deque<PendingUserData>> productUserData;
     bool productUserDataDirty = false;
+    std::uint64_t nextUserDataSerial = 1;
     std::function<bool()> canProcessPurchasesCallback_;
 };
 

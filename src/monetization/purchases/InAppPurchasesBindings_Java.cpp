@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/log/Log.h"
+
 namespace Orvex::InAppPurchasing {
 
 namespace Module = Platform::Store::InAppPurchasesModule;
@@ -145,9 +147,15 @@ void InAppPurchasesBindings_Java::FinishTransaction(const Transaction& transacti
 std::optional<InAppPurchases::Transaction> InAppPurchasesBindings_Java::ConvertToTransaction(
     const JavaObjectPtr& object) {
     if (!object) return std::nullopt;
+    // A purchase of no product cannot be validated or granted.
+    std::string productId = StringField(*object, Module::ProductIdField);
+    if (productId.empty()) {
+        Platform::Log::Error(RecordWithoutProductIdError);
+        return std::nullopt;
+    }
     InAppPurchases::Transaction record;
     record.token = StringField(*object, Module::TokenField);
-    record.productId = StringField(*object, Module::ProductIdField);
+    record.productId = std::move(productId);
     record.receiptData = StringField(*object, Module::ReceiptDataField);
     record.signature = StringField(*object, Module::SignatureField);
     record.orderId = StringField(*object, Module::OrderIdField);

@@ -50,8 +50,14 @@ public:
     [[nodiscard]] std::string GetPriceString(const std::string& productId);
     void FinishTransaction(const Transaction& transaction);
 
+    static constexpr const char* RecordWithoutProductIdError =
+        "[InAppPurchases] A store purchase record without a product id was refused";
+
     // The module's record read from its Java object by the nine field names;
-    // absent for a null object. Throws JavaException for a missing field.
+    // absent for a null object, and for a record whose product id is null or
+    // empty (logged as RecordWithoutProductIdError: the purchase is left to the
+    // store, which reports it again later). Throws JavaException for a
+    // missing field.
     [[nodiscard]] static std::optional<InAppPurchases::Transaction> ConvertToTransaction(
         const Platform::Java::JavaObjectPtr& object);
     // An absent or empty text gives no ids; otherwise every piece between

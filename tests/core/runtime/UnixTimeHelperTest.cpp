@@ -4,7 +4,10 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
+#include <optional>
 
+#include "platform/util/Exceptions.h"
 #include "support/LogCapture.h"
 
 using namespace Orvex::Core;
@@ -57,4 +60,49 @@ TEST(UnixTimeHelper, ConvertsBetweenSecondsAndDateTimes) {
     EXPECT_EQ(odd.Kind, DateTimeKind::Utc);
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
                              "Possible wrong conversion from Unix Timestamp due to unknown DateTimeKind: 7"));
+}
+
+// Timestamps that are no calendar time: no date from TryToDateTime, the
+// fixed error from ToDateTime; the calendar's first and last millisecond
+// still convert.
+TEST(UnixTimeHelper, TimestampsOutsideTheCalendarGiveNoDate) {
+    struct Case {
+        const char* name;
+        double seconds;
+        std::optional<std::int64_t> ticks;
+    };
+    constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double Infinity = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"NaN", NaN, std::nullopt},
+        {"negative NaN", -NaN, std::nullopt},
+        {"infinity", Infinity, std::nullopt},
+        {"minus infinity", -Infinity, std::nullopt},
+        {"1e300", 1e300, std::nullopt},
+        {"-1e300", -1e300, std::nullopt},
+        {"past the int64 range of milliseconds", 1e16, std::nullopt},
+        {"10000-01-01", 253'402'300'800.0, std::nullopt},
+        {"a millisecond before 0001-01-01", -62'135'596'800.001, std::nullopt},
+        {"the last millisecond of 9999", 253'402'300'799.999, DateTime::MaxTicks - 9'999},
+        {"0001-01-01", -62'135'596'800.0, 0},
+    };
+    CorvaTest::LogCapture log;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<DateTime> converted = UnixTimeHelper::TryToDateTime(c.seconds, DateTimeKind::Utc);
+        ASSERT_EQ(converted.has_value(), c.ticks.has_value());
+        if (c.ticks) {
+            EXPECT_EQ(converted->Ticks, *c.ticks);
+            EXPECT_EQ(UnixTimeHelper::ToDateTime(c.seconds, DateTimeKind::Utc).Ticks, *c.ticks);
+            continue;
+        }
+        EXPECT_FALSE(UnixTimeHelper::TryToDateTime(c.seconds, DateTimeKind::Local));
+        try {
+            (void)UnixTimeHelper::ToDateTime(c.seconds, DateTimeKind::Utc);
+            ADD_FAILURE() << "no exception";
+        } catch (const Platform::ArgumentOutOfRangeException& error) {
+            EXPECT_STREQ(error.what(), "The Unix timestamp is not a time between 0001-01-01 and 9999-12-31.");
+        }
+    }
+    EXPECT_TRUE(log.Records().empty());
 }

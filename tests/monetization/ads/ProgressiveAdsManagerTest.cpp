@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,6 +43,21 @@ protected:
         return *manager->StateResolver().CurrentProgressionState();
     }
     [[nodiscard]] bool Counting() { return manager->StateResolver().CycleTimer().IsCounting(); }
+    // The state requests the backend has received, once everything sent
+    // before has been answered: a token request of another action goes out
+    // behind them on the same connection and its answer comes back last.
+    [[nodiscard]] std::size_t StateRequestsSoFar() {
+        (void)Await(networkManager->SendGetCyclicVideoAdsTokenRequest(
+            1, 0, ads::VideoAdsActionType::CustomAction, "barrier"));
+        return adsServer.StateRequests().size();
+    }
+    // Tells the converter the session found the backend's clock at
+    // `serverUnixSeconds` now.
+    void PinServerClock(double serverUnixSeconds) {
+        user::CreateSessionResponse session;
+        session.set_unix_epoch(serverUnixSeconds);
+        converter.OnCreateSessionResponse(session);
+    }
 
     struct Event {
         bool success;
@@ -125,10 +141,56 @@ TEST_F(RewardedVideoCycles, TheCountDownRunsOnGameTimeAndAskAgainWhenItEnds) {
     ASSERT_TRUE(Pump([&] { return adsServer.StateRequests().size() == 1; }));
     EXPECT_FALSE(Counting());
     EXPECT_TRUE(adsServer.TokenRequests().empty()) << "a depleted state asks for no token";
-    // A progressing state whose time is already up asks again at once.
+    // A progressing state whose time is already up asks again after a wait.
     manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3700, 1));
     EXPECT_FALSE(Counting());
+    EXPECT_TRUE(manager->StateResolver().CycleTimer().IsDelaying());
+    RunSeconds(1.1);
     ASSERT_TRUE(Pump([&] { return adsServer.StateRequests().size() == 2; }));
+}
+
+// The backend's cycle started 100 s ago by its own clock, but the session
+// said the backend's clock is 4,000 s behind ours: every state answered is
+// 300 s over when it arrives. Each re-request waits a doubling back-off on
+// game time, and a state that is not over puts the back-off back to 1 s.
+TEST_F(RewardedVideoCycles, AStateAlreadyOverOnArrivalIsAskedForAgainAfterADoublingBackOff) {
+    Connect();
+    PinServerClock(Now() - 4000);
+    adsServer.SetCycle(Cyclic, "cyclic_video_ads",
+                       Cycle{4, 1, static_cast<std::uint64_t>(adsServer.ServerNow() - 100), "", {}});
+    Await(manager->StateResolver().SendGetCyclicVideoAdsStateRequest());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_LT(State().RemainingCycleDuration(), -250);
+
+    // Each answer is handled while the barrier pumps zero-length frames, so
+    // its back-off starts at the game time of the frame that asked.
+    std::size_t asked = 1;
+    const auto waitsBackOff = [&](double backOff, const std::function<void()>& beforeItEnds) {
+        SCOPED_TRACE(backOff);
+        ASSERT_EQ(StateRequestsSoFar(), asked) << "asked again at once";
+        EXPECT_FALSE(Counting());
+        RunSeconds(backOff - 0.1);
+        ASSERT_EQ(StateRequestsSoFar(), asked) << "asked again before the back-off";
+        if (beforeItEnds) beforeItEnds();
+        for (int frame = 0; frame < 10 && StateRequestsSoFar() == asked; ++frame) Frames(1);
+        ASSERT_EQ(StateRequestsSoFar(), asked + 1) << "not asked again 0.1 s after the back-off";
+        ++asked;
+    };
+    for (const double backOff : {1.0, 2.0, 4.0, 8.0, 16.0, 32.0, 60.0, 60.0}) {
+        waitsBackOff(backOff, nullptr);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_EQ(asked, 9u) << "nine requests in 183 s";
+    EXPECT_EQ(events.size(), asked);
+
+    // The session's clock agrees again by the next answer: it counts down.
+    waitsBackOff(60, [&] { PinServerClock(Now()); });
+    if (HasFatalFailure()) return;
+    EXPECT_GT(State().RemainingCycleDuration(), 3000);
+    EXPECT_TRUE(Counting());
+    // The next state over on arrival starts from the first back-off again.
+    manager->StateResolver().UpdateVideoAdsState(Progressing(4, 3600, Now() - 3700, 2));
+    waitsBackOff(1.0, nullptr);
 }
 
 TEST_F(RewardedVideoCycles, AStateAnswerReplacesARunningCountDown) {

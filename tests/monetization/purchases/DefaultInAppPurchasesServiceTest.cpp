@@ -32,6 +32,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 namespace Module = Platform::Store::InAppPurchasesModule;
 using UserDataMap = std::map<std::string, std::string>;
+using UserDataListMap = std::map<std::string, std::vector<std::string>>;
 using Service = DefaultInAppPurchasesService;
 
 std::string Text(const std::optional<std::string>& value) { return value.value_or("<none>"); }
@@ -101,6 +102,14 @@ protected:
         events.push_back(std::move(line));
     }
 
+    // Registers one product as non-consumable, so the store restores it.
+    void RegisterNonConsumable(const std::string& productId) {
+        Platform::Task<RegisterOperationResult> registered =
+            service->RegisterProducts(std::nullopt, std::vector<std::string>{productId}, std::nullopt);
+        Settle();
+        ASSERT_TRUE(registered.IsCompletedSuccessfully() && registered.GetResult().Success());
+    }
+
     // Lets the module's callbacks run and the posts they made reach the main thread.
     void Settle() {
         for (int round = 0; round < 3; ++round) {
@@ -119,6 +128,18 @@ protected:
         UserDataMap value;
         (void)Stored(key, value);
         return value;
+    }
+    // The run ends with its save written to the data folder.
+    void EndRun() {
+        stores.back()->StartBulkSave();
+        stores.back()->StopBulkSave();
+        stores.back()->WaitForRunningSyncs();
+    }
+    // The saved payloads started after each product's oldest waiting one.
+    [[nodiscard]] UserDataListMap StoredLater() {
+        auto read = stores.back()->TryGet<UserDataListMap>(Service::laterProductUserDataPersistenceKey,
+                                                           Service::persistenceDomain, PersistenceScope::Device);
+        return read.value ? *read.value : UserDataListMap{};
     }
 
     // Calls a listener callback on a thread of its own, as the store would.
@@ -323,17 +344,49 @@ TEST_F(PurchaseServiceTest, EachProcessorAnswerEndsInItsOutcomeAfterTheFinish) {
     EXPECT_THAT(offMainThread, IsEmpty());
 }
 
-TEST_F(PurchaseServiceTest, WithoutAProcessorAPurchaseIsFinishedAtOnceAndAFailedFinishStillReportsIt) {
-    Start(false);
-    ASSERT_EQ(service->PurchaseProduct("gems", std::nullopt, "payload-1"), PurchaseRequestResult::OK);
-    module->FailNextFinish("service unavailable");
-    const std::string token = module->Deliver("gems");
-    Settle();
-    EXPECT_THAT(module->FinishRequests(), ElementsAre(token));
-    EXPECT_THAT(events, ElementsAre("complete gems " + token + " payload-1"));
-    EXPECT_TRUE(log.Contains(
-        Platform::LogLevel::Warning,
-        "[InAppPurchases] The store could not finish the purchase of gems: service unavailable"));
+TEST_F(PurchaseServiceTest, AFailedFinishReportsNothingAndTheStoresNextReportIsFinishedAgain) {
+    for (const bool withProcessor : {false, true}) {
+        SCOPED_TRACE(withProcessor ? "with a processor" : "without a processor");
+        events.clear();
+        requests.clear();
+        Start(withProcessor);
+        ASSERT_EQ(service->PurchaseProduct("gems", std::nullopt, "payload-1"), PurchaseRequestResult::OK);
+        module->FailNextFinish("service unavailable");
+        const std::string token = module->Deliver("gems");
+        Settle();
+        const std::string validate = "validate gems " + token + " payload-1";
+        if (withProcessor) {
+            ASSERT_THAT(events, ElementsAre(validate));
+            requests.back()->setResult(ExternalProcessingResult::Validated);
+            Settle();
+        }
+        EXPECT_EQ(module->FinishRequests().back(), token);
+        EXPECT_EQ(module->FindPurchase(token)->state, FakeInAppPurchasesModule::PurchaseState::Owned);
+        EXPECT_EQ(events, withProcessor ? std::vector<std::string>{validate} : std::vector<std::string>{})
+            << "a purchase the store did not acknowledge is not reported";
+        EXPECT_TRUE(log.Contains(
+            Platform::LogLevel::Warning,
+            "[InAppPurchases] The store could not finish the purchase of gems: service unavailable"));
+
+        // The store reports it again: it is finished again, then reported once.
+        const std::size_t finishes = module->FinishRequests().size();
+        module->Redeliver(token);
+        Settle();
+        if (withProcessor) {
+            ASSERT_EQ(requests.size(), 2u);
+            requests.back()->setResult(ExternalProcessingResult::Validated);
+            Settle();
+        }
+        EXPECT_EQ(module->FinishRequests().size(), finishes + 1);
+        EXPECT_EQ(module->FinishRequests().back(), token);
+        EXPECT_EQ(module->FindPurchase(token)->state, FakeInAppPurchasesModule::PurchaseState::Finished);
+        const std::string complete = "complete gems " + token + " payload-1";
+        if (withProcessor) {
+            EXPECT_THAT(events, ElementsAre(validate, validate, complete));
+        } else {
+            EXPECT_THAT(events, ElementsAre(complete));
+        }
+    }
     EXPECT_THAT(offMainThread, IsEmpty());
 }
 
@@ -347,6 +400,85 @@ TEST_F(PurchaseServiceTest, StoreFailureAndCancellationHandBackThePayloadOnce) {
     EXPECT_THAT(events, ElementsAre("failed gems payload-1 7 card declined", "cancelled coins payload-2"));
     EXPECT_THAT(StoredOrEmpty(Service::productUserDataPersistenceKey), IsEmpty());
     EXPECT_THAT(offMainThread, IsEmpty());
+}
+
+// Purchases of one product started before any is delivered: each keeps its
+// own payload, saved in start order, also across a restart, and each store
+// outcome takes the oldest.
+TEST_F(PurchaseServiceTest, PurchasesOfOneProductStartedTogetherEachKeepTheirOwnPayload) {
+    struct Case {
+        const char* name;
+        bool restart;
+        bool failFirst;
+    };
+    const Case cases[] = {
+        {"delivered in this run", false, false},
+        {"delivered to the next run", true, false},
+        {"the first fails", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        requests.clear();
+        Start();
+        for (const char* payload : {"payload-1", "payload-2", "payload-3"}) {
+            ASSERT_EQ(service->PurchaseProduct("gems", std::nullopt, payload), PurchaseRequestResult::OK);
+        }
+        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey), (UserDataMap{{"gems", "payload-1"}}));
+        EXPECT_EQ(StoredLater(), (UserDataListMap{{"gems", {"payload-2", "payload-3"}}}));
+        if (c.restart) {
+            EndRun();
+            Start();
+        }
+        EXPECT_THAT(service->PendingUserDataListForProduct("gems"),
+                    ElementsAre("payload-1", "payload-2", "payload-3"));
+
+        std::vector<std::string> expected;
+        std::vector<std::string> tokens;
+        if (c.failFirst) {
+            module->Fail("gems", 7, "card declined");
+            expected.push_back("failed gems payload-1 7 card declined");
+        } else {
+            tokens.push_back(module->Deliver("gems"));
+            expected.push_back("validate gems " + tokens.back() + " payload-1");
+        }
+        Settle();
+        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey), (UserDataMap{{"gems", "payload-2"}}));
+        EXPECT_EQ(StoredLater(), (UserDataListMap{{"gems", {"payload-3"}}}));
+        for (const char* payload : {"payload-2", "payload-3"}) {
+            tokens.push_back(module->Deliver("gems"));
+            expected.push_back("validate gems " + tokens.back() + " " + payload);
+            Settle();
+        }
+        EXPECT_EQ(events, expected);
+        EXPECT_THAT(StoredOrEmpty(Service::productUserDataPersistenceKey), IsEmpty());
+        EXPECT_THAT(StoredLater(), IsEmpty());
+        EXPECT_EQ(service->UserDataForTransaction(tokens.back()), std::optional<std::string>("payload-3"));
+        EndRun();
+    }
+    EXPECT_THAT(offMainThread, IsEmpty());
+}
+
+// A purchase of an earlier install the store restores is not one this
+// service started: it carries no payload and leaves the payload of the
+// purchase started meanwhile to that purchase's own delivery.
+TEST_F(PurchaseServiceTest, ARestoredPurchaseTheServiceDidNotStartCarriesNoPayload) {
+    Start(false);
+    ASSERT_NO_FATAL_FAILURE(RegisterNonConsumable("no_ads"));
+    const std::string earlier = module->AddOwnedPurchase("no_ads");
+    ASSERT_EQ(service->PurchaseProduct("no_ads", std::nullopt, "payload-1"), PurchaseRequestResult::OK);
+
+    Platform::Task<RestoreOperationResult> restored = service->RestorePurchases();
+    Settle();
+    ASSERT_TRUE(restored.IsCompletedSuccessfully());
+    EXPECT_THAT(events, ElementsAre("restored no_ads " + earlier + " <none> restore"));
+    EXPECT_EQ(service->PendingUserDataForProduct("no_ads"), std::optional<std::string>("payload-1"));
+    EXPECT_EQ(service->UserDataForTransaction(earlier), std::nullopt);
+
+    const std::string token = module->Deliver("no_ads");
+    Settle();
+    EXPECT_THAT(events, ElementsAre("restored no_ads " + earlier + " <none> restore",
+                                    "complete no_ads " + token + " payload-1"));
 }
 
 TEST_F(PurchaseServiceTest, TwoPurchasesOfOneProductEachEndWithTheirOwnOutcomeInEitherOrder) {
@@ -461,10 +593,7 @@ TEST_F(PurchaseServiceTest, APurchaseDeliveredToTheNextRunFindsItsPayloadInTheSa
 
 TEST_F(PurchaseServiceTest, ARestoredPurchaseEndsAsRestoredWithItsPayload) {
     Start(false);
-    Platform::Task<RegisterOperationResult> registered =
-        service->RegisterProducts(std::nullopt, std::vector<std::string>{"no_ads"}, std::nullopt);
-    Settle();
-    ASSERT_TRUE(registered.IsCompletedSuccessfully() && registered.GetResult().Success());
+    ASSERT_NO_FATAL_FAILURE(RegisterNonConsumable("no_ads"));
     ASSERT_EQ(service->PurchaseProduct("no_ads", std::nullopt, "payload-1"), PurchaseRequestResult::OK);
     const std::string token = module->Deliver("no_ads");
     Settle();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -188,6 +189,36 @@ TEST(ConvertToTransaction, ReadsTheNineFieldsByTheirJavaNames) {
     EXPECT_THROW((void)InAppPurchasesBindings_Java::ConvertToTransaction(partial), Platform::Java::JavaException);
 }
 
+// A record without a product would be validated and granted as product "":
+// the bridge refuses it with an error and goes on with the next one.
+TEST_F(InAppPurchasesBindingsTest, ARecordWithoutAProductIdIsRefusedAndTheNextOneStillArrives) {
+    Listen();
+    const auto proxy =
+        InAppPurchasesBindings_Java::Create(java, activity, std::make_shared<BindingsListener>());
+    auto nullId = Record(0, -1);
+    nullId->SetField("_productId", JavaValue{});
+    auto emptyId = Record(0, -1);
+    emptyId->SetField("_productId", std::string());
+    for (const char* method : {Module::PurchaseComplete, Module::PurchaseRestored}) {
+        SCOPED_TRACE(method);
+        EXPECT_FALSE(InAppPurchasesBindings_Java::ConvertToTransaction(nullId));
+        (void)proxy->Invoke(method, JavaArgs{JavaValue{nullId}});
+        (void)proxy->Invoke(method, JavaArgs{JavaValue{emptyId}});
+        (void)proxy->Invoke(method, JavaArgs{JavaValue{JavaObjectPtr(Record(0, -1))}});
+    }
+    EXPECT_THAT(listener.Names(), ElementsAre("complete", "restored"));
+    for (const auto& call : listener.Calls()) EXPECT_EQ(call.transaction->ProductId, "gems_small");
+    std::size_t refused = 0;
+    for (const auto& record : log.Records()) {
+        if (record.level == Platform::LogLevel::Error &&
+            record.text == InAppPurchasesBindings_Java::RecordWithoutProductIdError)
+            ++refused;
+    }
+    EXPECT_EQ(refused, 6u);
+    EXPECT_EQ(std::string(InAppPurchasesBindings_Java::RecordWithoutProductIdError),
+              "[InAppPurchases] A store purchase record without a product id was refused");
+}
+
 TEST(BuildGooglePlayTransaction, DatesFromNonNegativeSecondsAndTheRestAsRecorded) {
     struct Case {
         double seconds;
@@ -200,6 +231,14 @@ TEST(BuildGooglePlayTransaction, DatesFromNonNegativeSecondsAndTheRestAsRecorded
         {-0.5, std::nullopt},
         {0, Epoch},
         {1'700'000'000.25, Epoch + 1'700'000'000 * PerSecond + PerSecond / 4},
+        // What the module has no business sending reads as no date.
+        {std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {-std::numeric_limits<double>::quiet_NaN(), std::nullopt},
+        {std::numeric_limits<double>::infinity(), std::nullopt},
+        {-std::numeric_limits<double>::infinity(), std::nullopt},
+        {1e300, std::nullopt},
+        {253'402'300'800.0, std::nullopt},  // 10000-01-01
+        {253'402'300'799.0, Epoch + 253'402'300'799 * PerSecond},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);

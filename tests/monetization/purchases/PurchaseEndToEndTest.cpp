@@ -263,4 +263,39 @@ TEST_F(PurchaseEndToEndTest, AnInvalidReceiptIsFinishedAndEndsInAFailureWithNoth
     EXPECT_EQ(walletServer.GetValues(User).at({"gem", "amount"}), 5);
 }
 
+// Two purchases of the pack started before the store delivers either: each
+// is validated with the placement it was started from and completes its own
+// waiting transaction.
+TEST_F(PurchaseEndToEndTest, TwoPurchasesStartedBeforeEitherIsDeliveredEachCarryTheirOwnPayload) {
+    walletServer.SetDefaultValidation(pb::InappPurchaseResponse::OK);
+    Connect();
+    std::vector<std::string> outcomes;
+    std::vector<Platform::Task<void>> started;
+    for (const char* placement : {"shop", "offer"}) {
+        started.push_back(QbxHelper::PerformTransaction(
+            "buy_gems_small",
+            [&outcomes, placement](const TransactionResultPtr& result) {
+                outcomes.push_back(std::string(placement) + (result && result->Success ? " ok" : " failed"));
+            },
+            Text(placement), std::nullopt));
+        const std::size_t count = started.size();
+        ASSERT_TRUE(Pump([&] { return module.Purchases().size() == count; }));
+    }
+    const std::string first = module.Deliver(GemsProduct);
+    ASSERT_TRUE(Pump([&] { return outcomes.size() == 1; }));
+    const std::string second = module.Deliver(GemsProduct);
+    ASSERT_TRUE(Pump([&] { return outcomes.size() == 2; }));
+    Frames(1);
+
+    const auto validations = Validations();
+    ASSERT_EQ(validations.size(), 2u);
+    EXPECT_EQ(validations[0].placement(), "shop");
+    EXPECT_EQ(validations[0].google().data(), module.FindPurchase(first)->receiptData);
+    EXPECT_EQ(validations[1].placement(), "offer");
+    EXPECT_EQ(validations[1].google().data(), module.FindPurchase(second)->receiptData);
+    EXPECT_THAT(outcomes, ElementsAre("shop ok", "offer ok"));
+    EXPECT_THAT(module.FinishRequests(), ElementsAre(first, second));
+    EXPECT_EQ(Held("gem"), 165);
+}
+
 }  // namespace
