@@ -642,7 +642,8 @@ void OstrelClient::OnSendFailed() {
     {
         std::lock_guard lock(retryMutex_);
         failures = ++failedSendsInARow_;
-        for (std::uint32_t doubled = 1; doubled < failures && delayMs < MaxRetryDelayMs; ++doubled) delayMs *= 2;
+        for (std::uint32_t doubled = 1; doubled < failures && delayMs < MaxRetryDelayMs; ++doubled)
+            delayMs *= 2;
         delayMs = std::min(delayMs, MaxRetryDelayMs);
         // The step after the failed one is the first that may send again.
         stepsToSkip_ = delayMs / TransmissionIntervalMs - 1;

@@ -129,7 +129,8 @@ void TesselComm::CreateSession(const PrimaryLoginRequest& primaryLoginRequest,
     Net::SendOperation operation = CreateSendOperation(Object::Make(primaryLoginRequest));
     Net::SendOperationWithResponse request =
         operation.WithResponse<PrimaryLoginResponse>([weak, attempt](const PrimaryLoginResponse& response) {
-            if (auto self = std::static_pointer_cast<TesselComm>(weak.lock())) self->OnLoginAnswer(response, attempt);
+            if (auto self = std::static_pointer_cast<TesselComm>(weak.lock()))
+                self->OnLoginAnswer(response, attempt);
         });
     request.WithTimeout(GetTesselCommSettings().TimeoutWhenCreatingSession, [weak, attempt] {
         if (auto self = std::static_pointer_cast<TesselComm>(weak.lock())) self->OnLoginTimeout(attempt);
@@ -148,12 +149,14 @@ void TesselComm::CreateSession(const PrimaryLoginRequest& primaryLoginRequest,
     }
     // Not written with no connection open (no close to settle it): it ends
     // now, as at a close.
-    if (sent && sent->SendStatus() == Net::SendOperation::Status::FailedToSend && pendingLogins_.Take(attempt)) {
+    if (sent && sent->SendStatus() == Net::SendOperation::Status::FailedToSend &&
+        pendingLogins_.Take(attempt)) {
         ReportLoginEndedWithConnection(attempt);
     }
 }
 
-void TesselComm::OnLoginAnswer(const PrimaryLoginResponse& response, const std::shared_ptr<LoginAttempt>& attempt) {
+void TesselComm::OnLoginAnswer(const PrimaryLoginResponse& response,
+                               const std::shared_ptr<LoginAttempt>& attempt) {
     const bool success = response.result_case() == PrimaryLoginResponse::kSuccess;
     // Under the lock TerminateSession takes: the session is set up on a
     // connection that has not ended, or not at all.

@@ -385,10 +385,11 @@ TEST_F(VorlinkCommEndToEndTest, ExtraMessagesGoOutAfterTheSessionAndSuccessWaits
 // closes before the extra answers came, they end with it, and the next
 // session's answers count only for that session.
 TEST_F(VorlinkCommEndToEndTest, ExtraMessageStepsEndWithTheirConnection) {
-    backend->On<user::GetUserProfileRequest>([](const user::GetUserProfileRequest&, BackendExchange& exchange) {
-        if (exchange.Connection().Index() == 0) return;  // the first connection never answers it
-        exchange.Reply(Profile("loopback-user-1", "Ada"));
-    });
+    backend->On<user::GetUserProfileRequest>(
+        [](const user::GetUserProfileRequest&, BackendExchange& exchange) {
+            if (exchange.Connection().Index() == 0) return;  // the first connection never answers it
+            exchange.Reply(Profile("loopback-user-1", "Ada"));
+        });
     MakeClient();
     user::GetUserProfileRequest profileRequest;
     profileRequest.set_user_id("loopback-user-1");

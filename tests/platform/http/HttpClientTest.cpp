@@ -164,7 +164,8 @@ TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
         }
         ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] {
             return released.load() && quick.IsCompleted() &&
-                   std::all_of(posts.begin(), posts.end(), [](const Task<HttpResponse>& post) { return post.IsCompleted(); });
+                   std::all_of(posts.begin(), posts.end(),
+                               [](const Task<HttpResponse>& post) { return post.IsCompleted(); });
         })) << "a post was never settled";
         EXPECT_EQ(releasedElsewhere.load(), c.releaser != Releaser::TestThread);
         if (c.releaser == Releaser::ClientThread) {
