@@ -636,6 +636,35 @@ void OstrelClient::WaitForTransmissions() {
     sendsDone_.wait(lock, [this] { return activeSends_ == 0; });
 }
 
+void OstrelClient::OnSendFailed() {
+    std::int32_t delayMs = TransmissionIntervalMs;
+    std::uint32_t failures = 0;
+    {
+        std::lock_guard lock(retryMutex_);
+        failures = ++failedSendsInARow_;
+        for (std::uint32_t doubled = 1; doubled < failures && delayMs < MaxRetryDelayMs; ++doubled)
+            delayMs *= 2;
+        delayMs = std::min(delayMs, MaxRetryDelayMs);
+        // The step after the failed one is the first that may send again.
+        stepsToSkip_ = delayMs / TransmissionIntervalMs - 1;
+    }
+    logger_.Warning("Sending failed " + std::to_string(failures) + (failures == 1 ? " time" : " times") +
+                    " in a row, the next attempt is in " + std::to_string(delayMs / 1000) + " s");
+}
+
+void OstrelClient::OnSendSettled() {
+    std::lock_guard lock(retryMutex_);
+    failedSendsInARow_ = 0;
+    stepsToSkip_ = 0;
+}
+
+bool OstrelClient::SkipStepForRetryDelay() {
+    std::lock_guard lock(retryMutex_);
+    if (stepsToSkip_ == 0) return false;
+    --stepsToSkip_;
+    return true;
+}
+
 void OstrelClient::TimerStep() {
     logger_.Info("Timer expired, transmitting", true);
     try {
@@ -645,6 +674,11 @@ void OstrelClient::TimerStep() {
                 logger_.Info("Cannot transmit yet because final userId hasn't been set.");
                 return;
             }
+        }
+        if (SkipStepForRetryDelay()) {
+            logger_.Info("Waiting to retry the transmission", true);
+            PersistIfChanged();
+            return;
         }
         std::vector<Event> package;
         const std::optional<std::uint64_t> id = TakePackage(package);
@@ -665,6 +699,7 @@ void OstrelClient::TimerStep() {
         } catch (...) {
             // The package stays the client's: back to the front of the queue.
             FinishInFlight(*id, true);
+            OnSendFailed();
             {
                 std::lock_guard lock(sendsMutex_);
                 --activeSends_;
@@ -695,6 +730,7 @@ void OstrelClient::SendInBackground(std::vector<Event> package, TransmitResponse
         } catch (const std::exception& error) {
             logger_.Error(std::string("Error transmitting: ") + error.what());
             FinishInFlight(id, true);
+            OnSendFailed();
         }
         std::lock_guard lock(sendsMutex_);
         --activeSends_;
@@ -779,6 +815,7 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
         }
         Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
         FinishInFlight(id, true);
+        OnSendFailed();
         return;
     }
 
@@ -791,6 +828,7 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
             std::shared_ptr<const ServerResponse> processed =
                 ProcessServerResponse(response.body, EventTypes(package), userId, logger_);
             FinishInFlight(id, false);
+            OnSendSettled();
             // The action may run after the client is gone: it holds copies only.
             OnMainThread([logger = logger_, callback, processed = std::move(processed)] {
                 if (!processed) {
@@ -819,6 +857,7 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
                     "Request rejection response from server: " + DescribeText(0, response.body.size()) + ".");
             }
             FinishInFlight(id, false);
+            OnSendSettled();
             Answer(callback, TransmitResponse{TransmitResponseError::InvalidRequest, nullptr});
             break;
         case 5:
@@ -826,11 +865,13 @@ void OstrelClient::SendPackage(std::uint64_t id, const std::vector<Event>& packa
                             describedBody);
             Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
             FinishInFlight(id, true);
+            OnSendFailed();
             break;
         default:
             logger_.Error("Http request response with unexpected status code:" + code +
                           ", going to skip response processing for server contents.");
             FinishInFlight(id, false);
+            OnSendSettled();
             Answer(callback, TransmitResponse{TransmitResponseError::FailedToTransmit, nullptr});
             break;
     }

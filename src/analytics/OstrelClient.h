@@ -47,6 +47,16 @@ class ServerContentPersistence;
 // packages that were in flight. The queue holds at most MaxQueuedEvents
 // events; beyond that the oldest are dropped with a warning that counts them.
 //
+// Retries: a send that finds the intake unreachable or failing (a transport
+// error, a 5xx answer, a failure while sending) puts its package back at the
+// front of the queue, and the timer steps then send nothing until the
+// retry delay has passed: TransmissionIntervalMs after the first such send in
+// a row, doubled after each further one, at most MaxRetryDelayMs. The delay
+// is counted in timer steps (one per TransmissionIntervalMs); each failed
+// send logs the next delay once. Any answer that settles its package (2xx,
+// 4xx, another status) ends the back-off. VIP events and
+// TransmitWithResponse are sent at once all the same.
+//
 // Threads: Setup, Start and Stop on the main thread; Queue,
 // TransmitWithResponse and ShouldQueue on any thread. The timer step runs on
 // the timer's thread and waits for its send; immediate sends run on worker
@@ -63,6 +73,7 @@ public:
     static constexpr std::size_t EventsPerPackage = 20;
     static constexpr std::int32_t TransmissionIntervalMs = 5000;
     static constexpr std::size_t MaxQueuedEvents = 10000;
+    static constexpr std::int32_t MaxRetryDelayMs = 300000;
     static constexpr const char* PendingUserIdTag = "PendingOstrelUserId";
     static constexpr const char* FirstRunPreference = "ZQOstrelFR";
     static constexpr const char* AnalyticsEventName = "analytics_event";
@@ -166,6 +177,12 @@ private:
     // The package's send is over: drops it from the packages in flight, and
     // puts it back at the front of the queue when `requeue` is set.
     void FinishInFlight(std::uint64_t id, bool requeue);
+    // The intake failed a send: lengthens the back-off by one step.
+    void OnSendFailed();
+    // The intake settled a package: ends the back-off.
+    void OnSendSettled();
+    // Whether this timer step falls within the back-off (it is counted).
+    [[nodiscard]] bool SkipStepForRetryDelay();
     void SendInBackground(std::vector<Event> package, TransmitResponseCallback callback);
     void SendPackage(std::uint64_t id, const std::vector<Event>& package,
                      const TransmitResponseCallback& callback);
@@ -207,6 +224,11 @@ private:
 
     std::mutex randomMutex_;
     std::mt19937 randomGenerator_;
+
+    // The back-off after failed sends.
+    std::mutex retryMutex_;
+    std::uint32_t failedSendsInARow_ = 0;
+    std::int32_t stepsToSkip_ = 0;  // timer steps left before the next send
 
     std::mutex sendsMutex_;
     std::condition_variable sendsDone_;

@@ -58,8 +58,10 @@ std::string VersionPart(const std::string& version, std::size_t index) {
 }
 
 // A sender's last reference may go inside its own post's continuation, on
-// the HTTP client's thread, where the client cannot be destroyed: the
-// reference is let go on a pool thread instead.
+// the HTTP client's thread: it is let go on a pool thread instead, so that a
+// client of the sender's own is joined there rather than left to end by
+// itself. Once the pool has stopped (at exit) it goes where it is, which the
+// client also survives.
 void ReleaseOffThread(std::shared_ptr<OstrelDatadog> sender) {
     if (sender == nullptr) return;
     Platform::ThreadPool::Shared().Post([held = std::move(sender)]() mutable { held.reset(); });
@@ -92,8 +94,7 @@ void OstrelDatadog::SendEvent(std::string eventName, MetricType metricType, std:
             Platform::Task<void> post =
                 sender->SendEventAsync(std::move(eventName), metricType, std::move(eventTags), sampleRate, value);
             // The post holds the sender from here on. This closure may be let
-            // go on the HTTP client's own thread, where the last reference
-            // could not destroy the client: it keeps none.
+            // go on the HTTP client's own thread: it keeps none.
             ReleaseOffThread(std::move(self));
             return post;
         });

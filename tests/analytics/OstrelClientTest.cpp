@@ -223,6 +223,79 @@ TEST_F(OstrelClientTest, ARequeuedPackageGoesBackToTheFrontOfTheQueue) {
     EXPECT_EQ(Numbers(EventsOfType(posts[1].body, "tutorial_funnel")), Range(1, 4));
 }
 
+// A failing intake is tried again after 5 s, then after 10, 20, 40, 80 and
+// 160 s, and from then on every 5 minutes (the timer steps every 5 s); the
+// events stay queued, each attempt logs once, and an answer that settles a
+// package ends the back-off.
+TEST_F(OstrelClientTest, AFailingIntakeIsRetriedAfterDoublingDelaysUpToFiveMinutes) {
+    struct Case {
+        const char* name;
+        bool reachable;  // false: the intake's port is closed
+    };
+    const Case cases[] = {{"503", true}, {"closed port", false}};
+    const std::vector<int> failingSteps = {1, 2, 4, 8, 16, 32, 64, 124, 184};
+    const std::vector<int> delaySeconds = {5, 10, 20, 40, 80, 160, 300, 300, 300};
+    auto retryLine = [](int failures, int seconds) {
+        return "Ostrel: Sending failed " + std::to_string(failures) + (failures == 1 ? " time" : " times") +
+               " in a row, the next attempt is in " + std::to_string(seconds) + " s";
+    };
+    auto linesStartingWith = [this](const std::string& prefix) {
+        std::vector<std::string> found;
+        for (LogLevel level : {LogLevel::Info, LogLevel::Warning}) {
+            for (const std::string& line : log.Texts(level)) {
+                if (line.starts_with(prefix)) found.push_back(line);
+            }
+        }
+        return found;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Clear("/");
+        log.Clear();
+        client = MakeClient(c.reachable ? 0 : 1);
+        client->Setup(EnvironmentProperties(TestApiKey, TestHmacKey), "u-1", "s-1");
+        client->Start();
+        client->SetShouldPublishHttpRequestInfo(true);
+        int step = 0;
+        std::vector<int> attempts;
+        auto subscription = Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
+            "NetworkRequestStart",
+            [&](const std::string&, const Orvex::Core::ObjectArray&) { attempts.push_back(step); });
+        if (c.reachable) server.Fail("/", 503);
+        for (int n = 1; n <= 3; ++n) ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(n)));
+
+        for (step = 1; step <= 184; ++step) ASSERT_TRUE(FireTimer());
+        EXPECT_EQ(attempts, failingSteps);
+        EXPECT_EQ(client->QueuedCount(), 3u) << "the events wait for the intake";
+        std::vector<std::string> expected;
+        for (std::size_t i = 0; i < delaySeconds.size(); ++i)
+            expected.push_back(retryLine(static_cast<int>(i) + 1, delaySeconds[i]));
+        EXPECT_EQ(linesStartingWith("Ostrel: Sending failed "), expected);
+        EXPECT_EQ(linesStartingWith("Ostrel: Unable to reach Ostrel server").size(), failingSteps.size())
+            << "one line per attempt, none for the steps in between";
+
+        if (c.reachable) {
+            // One success ends the back-off: the next failure waits 5 s again.
+            server.Clear("/");
+            server.Script("/", {Reply(200, "{}"), Reply(503), Reply(503)});
+            for (; step <= 244; ++step) ASSERT_TRUE(FireTimer());
+            EXPECT_EQ(client->QueuedCount(), 0u);
+            ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(4)));
+            log.Clear();
+            for (; step <= 248; ++step) ASSERT_TRUE(FireTimer());
+            std::vector<int> expectedAttempts = failingSteps;
+            expectedAttempts.insert(expectedAttempts.end(), {244, 245, 246, 248});
+            EXPECT_EQ(attempts, expectedAttempts);
+            EXPECT_EQ(linesStartingWith("Ostrel: Sending failed "),
+                      (std::vector<std::string>{retryLine(1, 5), retryLine(2, 10)}));
+            EXPECT_EQ(client->QueuedCount(), 0u) << "the 404 at step 248 drops the package";
+        }
+        client->Stop();
+        client.reset();
+        std::filesystem::remove(QueueFilePath());
+    }
+}
+
 // ---- packages ----------------------------------------------------------------
 
 TEST_F(OstrelClientTest, TwentyFiveEventsGoAsTwentyThenFive) {

@@ -108,7 +108,8 @@ public:
 // - the channel closing by itself with an error text: SocketInternalError
 //   with that text; without one (this side's own close, e.g. after a failed
 //   send): NoError; the session ends, the callback stays registered and the
-//   reachability watch keeps running;
+//   reachability watch stops (the next open starts it again), so a closed
+//   connection never reports a lost network;
 // - the reachability watch seeing no network: LostInternet, "Lost Internet
 //   Connection";
 // - a server connection error (the three-type SetupHeartBeat):
@@ -495,7 +496,9 @@ private:
             return;
         }
         // A quiet close is not shut down, but the server's session went with
-        // the connection all the same.
+        // the connection all the same, and the watch has no connection left
+        // to guard.
+        networkReachabilityMonitor_->Cleanup();
         EndSession();
         ShutdownAfterClose(CommCloseReason::NoError());
     }

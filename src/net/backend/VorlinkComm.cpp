@@ -6,7 +6,6 @@
 #include <optional>
 #include <set>
 
-#include "core/runtime/MainThreadDispatcher.h"
 #include "net/comm/CommErrors.h"
 #include "net/lobby/DuvessaComm.h"
 #include "platform/log/Log.h"
@@ -194,10 +193,7 @@ void VorlinkComm::CreateSessionWithProgress(const user::CreateSessionRequest& re
     std::weak_ptr<VorlinkComm> weak = WeakThis();
     // Pending before it is sent: a send that fails closes the channel at once,
     // and that close must find the attempt.
-    {
-        std::lock_guard lock(sessionMutex_);
-        pendingSessions_.push_back(attempt);
-    }
+    pendingSessions_.Add(attempt);
 
     SendOperationWithResponse operation =
         CreateSendOperation(Object::Make(request))
@@ -219,44 +215,35 @@ void VorlinkComm::CreateSessionWithProgress(const user::CreateSessionRequest& re
         sent = operation.Operation().SendExpectingResponse(handle);
     } catch (...) {
         if (handle) handle->Unregister();
-        (void)TakePendingSession(attempt);
+        (void)pendingSessions_.Take(attempt);
         throw;
     }
     // Not written with no connection open (no close to settle it): it ends
     // now, as at a close.
-    if (sent && sent->SendStatus() == SendOperation::Status::FailedToSend && TakePendingSession(attempt)) {
+    if (sent && sent->SendStatus() == SendOperation::Status::FailedToSend && pendingSessions_.Take(attempt)) {
         ReportSessionEndedWithConnection(attempt);
     }
-}
-
-bool VorlinkComm::TakePendingSession(const std::shared_ptr<SessionAttempt>& attempt) {
-    std::lock_guard lock(sessionMutex_);
-    return std::erase(pendingSessions_, attempt) > 0;
 }
 
 void VorlinkComm::ReportSessionEndedWithConnection(const std::shared_ptr<SessionAttempt>& attempt) {
     if (!attempt->onFailure) return;
     // Any thread may end a connection; the session's callbacks run on the
-    // main thread, at its next drain (also when ended there, so that no
-    // callback runs inside CreateSession or Close).
-    auto dispatcher = Core::MainThreadDispatcher::Implementation();
-    if (!dispatcher) return;
-    dispatcher->Invoke([attempt] { attempt->onFailure(user::ConnectionError()); }, false);
+    // main thread.
+    SettleOnMainThread([attempt] { attempt->onFailure(user::ConnectionError()); });
 }
 
 void VorlinkComm::OnSessionResponse(const user::CreateSessionResponse& response,
                                     const std::shared_ptr<SessionAttempt>& attempt) {
-    {
-        // Under the lock TerminateSession takes: the session is set up on a
-        // connection that has not ended, or not at all.
-        std::lock_guard lock(sessionMutex_);
-        if (std::erase(pendingSessions_, attempt) == 0) return;
-        SetupAuthentication(response);
-    }
     auto progress = std::make_shared<CreateSessionProgress>();
-    // The process list is not on the wire: the response never names steps.
-    progress->Total = RegisterIncomingMessages({}, attempt->possibleMessages, attempt->extraMessages,
-                                               progress, attempt->onUpdate);
+    // Under the lock TerminateSession takes: the session and its step
+    // listeners are set up on a connection that has not ended, or not at all.
+    const bool current = pendingSessions_.Take(attempt, [&] {
+        SetupAuthentication(response);
+        // The process list is not on the wire: the response never names steps.
+        progress->Total = RegisterIncomingMessages({}, attempt->possibleMessages, attempt->extraMessages,
+                                                   progress, attempt->onUpdate);
+    });
+    if (!current) return;
     progress->Count = 1;
     progress->Message = Object::Make(response);
     for (const auto& [type, message] : attempt->extraMessages) (void)NetworkComm::SendMessage(message);
@@ -267,7 +254,7 @@ void VorlinkComm::OnSessionFailure(const user::ConnectionError& error,
                                    const std::shared_ptr<SessionAttempt>& attempt) {
     // An attempt whose connection ended was settled then: its late time-out
     // (or answer) touches neither the callbacks nor a newer connection.
-    if (!TakePendingSession(attempt)) return;
+    if (!pendingSessions_.Take(attempt)) return;
     if (attempt->onFailure) attempt->onFailure(error);
     Close();
 }
@@ -290,16 +277,16 @@ std::int32_t VorlinkComm::RegisterIncomingMessages(std::span<const std::string> 
     const auto count = static_cast<std::int32_t>(1 + extraMessages.size());
     for (const auto& [type, message] : extraMessages) awaited.push_back(type);
     for (std::type_index type : awaited) {
-        (void)MessagesListener(
-            WeakSelf(),
-            [progress, onUpdate](const Object& message, MessageId) {
-                ++progress->Count;
-                progress->Message = message;
-                if (onUpdate) onUpdate(*progress);
-            },
-            type)
-            .Once()
-            .Register();
+        EndWithConnection(MessagesListener(
+                              WeakSelf(),
+                              [progress, onUpdate](const Object& message, MessageId) {
+                                  ++progress->Count;
+                                  progress->Message = message;
+                                  if (onUpdate) onUpdate(*progress);
+                              },
+                              type)
+                              .Once()
+                              .Register());
     }
     return count + size;
 }
@@ -337,12 +324,8 @@ void VorlinkComm::SetupSignedUserProperties(const user::CreateSessionResponse& r
 }
 
 void VorlinkComm::TerminateSession() {
-    std::vector<std::shared_ptr<SessionAttempt>> ended;
-    {
-        std::lock_guard lock(sessionMutex_);
-        SetAuthenticated(false);
-        ended.swap(pendingSessions_);
-    }
+    const std::vector<std::shared_ptr<SessionAttempt>> ended =
+        pendingSessions_.TakeAll([this] { SetAuthenticated(false); });
     servicesPropertyManager_.ClearSignedProperties();
     for (const auto& attempt : ended) ReportSessionEndedWithConnection(attempt);
 }

@@ -15,6 +15,7 @@
 #include "net/backend/CommonNetworkComm.h"
 #include "net/backend/IGameSpecificMessageExtensionDeserializer.h"
 #include "net/backend/IProtoNetworkHandler.h"
+#include "net/backend/PendingSessionRequests.h"
 #include "net/backend/ServicesPropertyManager.h"
 #include "net/backend/VorlinkMessageHandler.h"
 #include "net/backend/VorlinkMessageSerializer.h"
@@ -190,8 +191,11 @@ public:
     // Reports each step to onUpdate. The extra messages are sent, without ids,
     // right after the session response has authenticated the connection (the
     // session gate refuses them before); each is one step, counted by a
-    // once-listener for its answer class. A duplicate answer class is the
-    // duplicate-key ArgumentException, before anything is sent.
+    // once-listener for its answer class, bound to that connection: when it
+    // ends first, the steps still awaited are never reported, and a later
+    // session's answers reach only that session's listeners. A duplicate
+    // answer class is the duplicate-key ArgumentException, before anything
+    // is sent.
     void CreateSessionWithProgress(const vorlink::user_proto::CreateSessionRequest& request,
                                    const PossibleMessages& possibleMessages,
                                    const ExtraMessages& extraMessages, SessionProgressCallback onUpdate,
@@ -254,7 +258,8 @@ private:
     [[nodiscard]] std::weak_ptr<VorlinkComm> WeakThis();
     void SetupAuthentication(const vorlink::user_proto::CreateSessionResponse& response);
     void SetupSignedUserProperties(const vorlink::user_proto::CreateSessionResponse& response);
-    // Registers a once-listener per awaited step and returns the step count.
+    // Registers a once-listener per awaited step, bound to the connection,
+    // and returns the step count.
     std::int32_t RegisterIncomingMessages(std::span<const std::string> processMessagesList,
                                           const PossibleMessages& possibleMessages,
                                           const ExtraMessages& extraMessages,
@@ -264,8 +269,6 @@ private:
                            const std::shared_ptr<SessionAttempt>& attempt);
     void OnSessionFailure(const vorlink::user_proto::ConnectionError& error,
                           const std::shared_ptr<SessionAttempt>& attempt);
-    // Takes the attempt out of the pending ones; false when it was settled.
-    [[nodiscard]] bool TakePendingSession(const std::shared_ptr<SessionAttempt>& attempt);
     // onFailure(INTERNAL_ERROR) for an attempt whose connection ended.
     static void ReportSessionEndedWithConnection(const std::shared_ptr<SessionAttempt>& attempt);
     void OnContentVersionResponse(const vorlink::user_proto::CreateSessionResponse& response);
@@ -274,10 +277,9 @@ private:
     ServicesPropertyManager servicesPropertyManager_;
     std::shared_ptr<Platform::Net::ISocketFactory> socketFactory_;
 
-    // Guards pendingSessions_ and the authenticated mark: a session is set
-    // up, and TerminateSession ends it, under this lock.
-    std::mutex sessionMutex_;
-    std::vector<std::shared_ptr<SessionAttempt>> pendingSessions_;
+    // A session is set up (authenticated mark, heartbeat, step listeners)
+    // under its lock, and TerminateSession ends it under the same lock.
+    PendingSessionRequests<SessionAttempt> pendingSessions_;
 
     std::mutex contentVersionMutex_;  // guards the two fields below
     NewContentVersionCallback onNewContentVersion_;

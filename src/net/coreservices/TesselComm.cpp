@@ -1,5 +1,8 @@
 #include "net/coreservices/TesselComm.h"
 
+#include <memory>
+#include <vector>
+
 #include "net/coreservices/TesselNaming.h"
 #include "protocol/user/MessageSupport.h"
 
@@ -105,40 +108,79 @@ void TesselComm::SetTesselCommSettings(const TesselCommSettings& settings) {
 
 // ---- session ----------------------------------------------------------------------------
 
+// One login in flight; pending while it is in pendingLogins_, and settled,
+// once, by whoever takes it out (the answer, the time-out, the end of its
+// connection).
+struct TesselComm::LoginAttempt {
+    CreateSessionSuccess onSuccess;
+    CreateSessionFailure onFailure;
+};
+
 void TesselComm::CreateSession(const PrimaryLoginRequest& primaryLoginRequest,
                                CreateSessionSuccess onCreateSessionSuccess,
                                CreateSessionFailure onCreateSessionFailure) {
     EmptyPingsIdQueue();
+    auto attempt = std::make_shared<LoginAttempt>(
+        LoginAttempt{std::move(onCreateSessionSuccess), std::move(onCreateSessionFailure)});
     std::weak_ptr<NetworkComm> weak = WeakSelf();
+    // Pending before it is sent: a send that fails closes the channel at once,
+    // and that close must find the login.
+    pendingLogins_.Add(attempt);
     Net::SendOperation operation = CreateSendOperation(Object::Make(primaryLoginRequest));
-    Net::SendOperationWithResponse request = operation.WithResponse<PrimaryLoginResponse>(
-        [weak, onCreateSessionSuccess, onCreateSessionFailure](const PrimaryLoginResponse& response) {
-            auto self = std::static_pointer_cast<TesselComm>(weak.lock());
-            if (!self) return;
-            self->OnLoginAnswer(response, onCreateSessionSuccess, onCreateSessionFailure);
+    Net::SendOperationWithResponse request =
+        operation.WithResponse<PrimaryLoginResponse>([weak, attempt](const PrimaryLoginResponse& response) {
+            if (auto self = std::static_pointer_cast<TesselComm>(weak.lock()))
+                self->OnLoginAnswer(response, attempt);
         });
-    request.WithTimeout(GetTesselCommSettings().TimeoutWhenCreatingSession, [onCreateSessionFailure] {
-        if (onCreateSessionFailure) onCreateSessionFailure(PrimaryLoginErrorReason::Timeout);
+    request.WithTimeout(GetTesselCommSettings().TimeoutWhenCreatingSession, [weak, attempt] {
+        if (auto self = std::static_pointer_cast<TesselComm>(weak.lock())) self->OnLoginTimeout(attempt);
     });
     // As SendAndRegister, except that a send that throws (a login the
-    // registry cannot wrap) leaves no listener behind to time out later.
+    // registry cannot wrap) leaves neither a listener to time out later nor
+    // a pending login behind.
     std::shared_ptr<Net::MessagesListenerHandle> handle = request.Listener().Register();
+    std::shared_ptr<Net::SendHandle> sent;
     try {
-        (void)request.Operation().SendExpectingResponse(handle);
+        sent = request.Operation().SendExpectingResponse(handle);
     } catch (...) {
         handle->Unregister();
+        (void)pendingLogins_.Take(attempt);
         throw;
+    }
+    // Not written with no connection open (no close to settle it): it ends
+    // now, as at a close.
+    if (sent && sent->SendStatus() == Net::SendOperation::Status::FailedToSend &&
+        pendingLogins_.Take(attempt)) {
+        ReportLoginEndedWithConnection(attempt);
     }
 }
 
-void TesselComm::OnLoginAnswer(const PrimaryLoginResponse& response, const CreateSessionSuccess& onSuccess,
-                               const CreateSessionFailure& onFailure) {
-    if (response.result_case() == PrimaryLoginResponse::kSuccess) {
-        OnAuthenticationSuccess();
-        if (onSuccess) onSuccess(response);
+void TesselComm::OnLoginAnswer(const PrimaryLoginResponse& response,
+                               const std::shared_ptr<LoginAttempt>& attempt) {
+    const bool success = response.result_case() == PrimaryLoginResponse::kSuccess;
+    // Under the lock TerminateSession takes: the session is set up on a
+    // connection that has not ended, or not at all.
+    if (!pendingLogins_.Take(attempt, [&] {
+            if (success) OnAuthenticationSuccess();
+        })) {
         return;
     }
-    if (onFailure) onFailure(PrimaryLoginErrorReasonOf(response));
+    if (success) {
+        if (attempt->onSuccess) attempt->onSuccess(response);
+        return;
+    }
+    if (attempt->onFailure) attempt->onFailure(PrimaryLoginErrorReasonOf(response));
+}
+
+void TesselComm::OnLoginTimeout(const std::shared_ptr<LoginAttempt>& attempt) {
+    // A login whose connection ended was settled then.
+    if (!pendingLogins_.Take(attempt)) return;
+    if (attempt->onFailure) attempt->onFailure(PrimaryLoginErrorReason::Timeout);
+}
+
+void TesselComm::ReportLoginEndedWithConnection(const std::shared_ptr<LoginAttempt>& attempt) {
+    if (!attempt->onFailure) return;
+    Net::SettleOnMainThread([attempt] { attempt->onFailure(PrimaryLoginErrorReason::ServiceUnavailable); });
 }
 
 void TesselComm::OnAuthenticationSuccess() {
@@ -146,7 +188,11 @@ void TesselComm::OnAuthenticationSuccess() {
     SetupHeartBeat<rtt::Ping, rtt::Pong>();
 }
 
-void TesselComm::TerminateSession() { SetAuthenticated(false); }
+void TesselComm::TerminateSession() {
+    const std::vector<std::shared_ptr<LoginAttempt>> ended =
+        pendingLogins_.TakeAll([this] { SetAuthenticated(false); });
+    for (const auto& attempt : ended) ReportLoginEndedWithConnection(attempt);
+}
 
 // ---- heartbeat hooks ----------------------------------------------------------------------
 

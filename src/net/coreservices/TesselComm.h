@@ -10,6 +10,7 @@
 
 #include "net/backend/CommonNetworkComm.h"
 #include "net/backend/IProtoNetworkHandler.h"
+#include "net/backend/PendingSessionRequests.h"
 #include "net/coreservices/TesselMessageHandler.h"
 #include "net/coreservices/TesselMessageSerializer.h"
 #include "net/transport/EndpointUri.h"
@@ -67,6 +68,13 @@ struct TesselCommSettings : Net::CommSettings {
 // reported as a PrimaryLoginErrorReason. Either callback may be empty. The
 // connection stays open after a failed or timed-out login; an answer that
 // comes after the time-out reaches no one.
+//
+// A login belongs to the connection it was sent on. When that connection
+// ends before the answer (any close, a send that found it closed), the login
+// is settled then: onFailure gets ServiceUnavailable at the next main-thread
+// drain. Its time-out and any late answer then do nothing, whatever the
+// listener lifetime, so they never touch a later connection's login. The
+// callbacks reach the client weakly: once it is gone they are never called.
 //
 // Content versions: each ConfigInfo push reaches the callback of
 // RegisterToNewContentVersion (IProtoNetworkHandler).
@@ -149,17 +157,26 @@ public:
     [[nodiscard]] Net::ConnectionErrorReason GetCommCloseReason(const Net::Object& connectionError) override;
 
 protected:
-    // Forgets the session: clears the authenticated flag.
+    // Forgets the session: clears the authenticated flag; a login still
+    // waiting is settled with ServiceUnavailable (see the class comment).
     void TerminateSession() override;
 
 private:
-    void OnLoginAnswer(const PrimaryLoginResponse& response, const CreateSessionSuccess& onSuccess,
-                       const CreateSessionFailure& onFailure);
+    struct LoginAttempt;
+
+    void OnLoginAnswer(const PrimaryLoginResponse& response, const std::shared_ptr<LoginAttempt>& attempt);
+    void OnLoginTimeout(const std::shared_ptr<LoginAttempt>& attempt);
+    // onFailure(ServiceUnavailable) for a login whose connection ended.
+    static void ReportLoginEndedWithConnection(const std::shared_ptr<LoginAttempt>& attempt);
     void OnAuthenticationSuccess();
     void OnConfigInfo(const ::tessel::configuration_proto::ConfigInfo& info);
     [[nodiscard]] std::type_index HandlerType() const;
 
     std::shared_ptr<Platform::Net::ISocketFactory> socketFactory_;
+
+    // A session is set up (authenticated mark, heartbeat) under its lock,
+    // and TerminateSession ends it under the same lock.
+    Net::PendingSessionRequests<LoginAttempt> pendingLogins_;
 
     mutable std::mutex mutex_;  // guards the fields below
     TesselCommSettings commSettings_;

@@ -9,8 +9,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace Platform::Http {
 
@@ -33,6 +37,8 @@ void GlobalInit() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
+
+constexpr const char* StoppedText = "The HTTP client was stopped.";
 
 bool IsHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
 
@@ -139,34 +145,67 @@ struct CurlHttpClient::Transfer {
     void Finish() { completion.TrySetResult(std::move(response)); }
 };
 
+// What the background thread works on: the options, the queue of new
+// transfers and the multi handle. Destroyed by whichever of the client and
+// its thread lets go of it last, after the thread has settled every transfer.
+struct CurlHttpClient::Worker {
+    std::shared_ptr<const TrustAnchors> trustAnchors;  // null when none were given
+    std::vector<std::string> resolveEntries;           // "host:port:address"
+
+    std::mutex mutex;  // guards pending and stopping
+    std::deque<std::unique_ptr<Transfer>> pending;
+    bool stopping = false;
+    CURLM* multi = nullptr;
+
+    Worker() : multi(curl_multi_init()) {}
+    ~Worker() { curl_multi_cleanup(multi); }
+    Worker(const Worker&) = delete;
+    Worker& operator=(const Worker&) = delete;
+
+    // Ends the loop: the transfers still running complete as stopped.
+    void Stop() {
+        {
+            std::lock_guard lock(mutex);
+            stopping = true;
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void Loop();
+    void Configure(Transfer& transfer) const;
+};
+
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(HttpClientOptions{}) {}
 
 CurlHttpClient::CurlHttpClient(HttpClientOptions options) {
+    GlobalInit();
+    auto worker = std::make_shared<Worker>();
     if (!options.extraTrustAnchorsPem.empty()) {
         auto anchors = std::make_shared<TrustAnchors>();
         for (const std::string& pem : options.extraTrustAnchorsPem) anchors->Add(pem);
-        trustAnchors_ = std::move(anchors);
+        worker->trustAnchors = std::move(anchors);
     }
     for (const HostAddressOverride& entry : options.hostOverrides) {
         const std::string address = ResolveAddress(entry.address);
         if (!IsHostName(entry.host) || entry.port == 0 || address.empty()) {
             throw std::invalid_argument("A host address override is malformed.");
         }
-        resolveEntries_.push_back(entry.host + ":" + std::to_string(entry.port) + ":" + address);
+        worker->resolveEntries.push_back(entry.host + ":" + std::to_string(entry.port) + ":" + address);
     }
-    GlobalInit();
-    multi_ = curl_multi_init();
-    thread_ = std::thread([this] { Loop(); });
+    worker_ = worker;
+    thread_ = std::thread([worker = std::move(worker)] { worker->Loop(); });
 }
 
 CurlHttpClient::~CurlHttpClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
+    worker_->Stop();
+    if (thread_.get_id() == std::this_thread::get_id()) {
+        // Inside a continuation on the client's own thread: it finishes the
+        // loop (settling every transfer) once the continuation returns, and
+        // holds the worker until then.
+        thread_.detach();
+    } else {
+        thread_.join();
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
-    thread_.join();
-    curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 namespace {
@@ -214,20 +253,22 @@ Task<HttpResponse> CurlHttpClient::SendAsync(HttpRequest request) {
         return task;
     }
     {
-        std::lock_guard lock(mutex_);
-        if (stopping_) {
-            transfer->response.error = HttpError::Other;
-            transfer->response.errorText = "The HTTP client was stopped.";
-            transfer->Finish();
-            return task;
+        std::lock_guard lock(worker_->mutex);
+        if (!worker_->stopping) {
+            worker_->pending.push_back(std::move(transfer));
         }
-        pending_.push_back(std::move(transfer));
     }
-    curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (transfer != nullptr) {  // not queued: the client is being destroyed
+        transfer->response.error = HttpError::Other;
+        transfer->response.errorText = StoppedText;
+        transfer->Finish();
+        return task;
+    }
+    curl_multi_wakeup(worker_->multi);
     return task;
 }
 
-void CurlHttpClient::Configure(Transfer& t) {
+void CurlHttpClient::Worker::Configure(Transfer& t) const {
     t.easy = curl_easy_init();
     CURL* easy = t.easy;
     const auto& req = t.request;
@@ -260,32 +301,33 @@ void CurlHttpClient::Configure(Transfer& t) {
     // libcurl adds "Expect: 100-continue" to larger bodies; the answer is not worth the round trip.
     t.headers = curl_slist_append(t.headers, "Expect:");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, t.headers);
-    for (const std::string& entry : resolveEntries_) t.resolve = curl_slist_append(t.resolve, entry.c_str());
+    for (const std::string& entry : resolveEntries) t.resolve = curl_slist_append(t.resolve, entry.c_str());
     if (t.resolve != nullptr) curl_easy_setopt(easy, CURLOPT_RESOLVE, t.resolve);
-    if (trustAnchors_ != nullptr) {
-        t.trustAnchors = trustAnchors_;
+    if (trustAnchors != nullptr) {
+        t.trustAnchors = trustAnchors;
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_FUNCTION, &TrustAnchors::AddToContext);
         curl_easy_setopt(easy, CURLOPT_SSL_CTX_DATA, const_cast<TrustAnchors*>(t.trustAnchors.get()));
     }
 }
 
-void CurlHttpClient::Loop() {
-    auto* multi = static_cast<CURLM*>(multi_);
+void CurlHttpClient::Worker::Loop() {
     std::vector<std::unique_ptr<Transfer>> running;
     for (;;) {
         std::deque<std::unique_ptr<Transfer>> incoming;
-        bool stopping;
+        bool stopped;
         {
-            std::lock_guard lock(mutex_);
-            incoming.swap(pending_);
-            stopping = stopping_;
+            std::lock_guard lock(mutex);
+            incoming.swap(pending);
+            stopped = stopping;
         }
-        if (stopping) {
+        if (stopped) {
+            // No send joins the queue any more (SendAsync sees the flag
+            // under the same lock), so these are the last transfers.
             for (auto& t : incoming) running.push_back(std::move(t));
             for (auto& t : running) {
                 if (t->easy != nullptr) curl_multi_remove_handle(multi, t->easy);
                 t->response.error = HttpError::Other;
-                t->response.errorText = "The HTTP client was stopped.";
+                t->response.errorText = StoppedText;
                 t->Finish();
             }
             return;

@@ -2,9 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -86,7 +84,12 @@ struct HttpClientOptions {
 
 // IHttpClient over libcurl: one background thread drives every transfer of
 // the client. Destroying the client ends the transfers still running; their
-// tasks complete with HttpError::Other ("The HTTP client was stopped.").
+// tasks complete with HttpError::Other ("The HTTP client was stopped."), and
+// a send that races the destruction completes the same way, so every task
+// completes once. The client may be destroyed on any thread, also on its own
+// (a continuation that drops the last owner of the client): there the
+// background thread cannot be joined, so it is let go and ends by itself
+// once that continuation returns, settling what is left.
 class CurlHttpClient final : public IHttpClient {
 public:
     CurlHttpClient();
@@ -111,16 +114,11 @@ public:
 private:
     struct Transfer;
     struct TrustAnchors;
-    void Loop();
-    void Configure(Transfer& transfer);
+    struct Worker;
 
-    std::shared_ptr<const TrustAnchors> trustAnchors_;  // null when none were given
-    std::vector<std::string> resolveEntries_;           // "host:port:address"
-
-    std::mutex mutex_;
-    std::deque<std::unique_ptr<Transfer>> pending_;
-    bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*
+    // Shared by the client and its background thread, which keeps it alive
+    // past the client when it was let go from inside its own continuation.
+    std::shared_ptr<Worker> worker_;
     std::thread thread_;
 };
 

@@ -319,7 +319,9 @@ TEST_F(CommonNetworkCommTest, TheOwnerMayLetGoOfTheConnectionInItsCloseCallback)
 }
 
 // This side's own close of the channel (as after a failed send) is no
-// shut-down, but the server's session went with the connection.
+// shut-down, but the server's session went with the connection, and the
+// reachability watch stops with it: a closed connection reports no lost
+// network. The next open watches again.
 TEST_F(CommonNetworkCommTest, TheChannelClosingWithoutAnErrorEndsTheSessionAndKeepsTheCallback) {
     comm->StartSession();
     client->Close();
@@ -328,12 +330,19 @@ TEST_F(CommonNetworkCommTest, TheChannelClosingWithoutAnErrorEndsTheSessionAndKe
     EXPECT_EQ(reason->Cause, Cause::RequestedClose);
     EXPECT_FALSE(comm->IsAuthenticated());
     EXPECT_EQ(comm->TerminateSessionCount(), 1);
-    EXPECT_TRUE(comm->ReachabilityMonitor().IsRunning());
+    EXPECT_FALSE(comm->ReachabilityMonitor().IsRunning());
+    const int queries = reachability->QueryCount();
+    reachability->Set(NetworkReachability::NotReachable);
+    Frames(3, 1.0);
+    EXPECT_EQ(reachability->QueryCount(), queries) << "the watch stopped";
+    EXPECT_EQ(closes->PushedCount(), 1u) << "no lost network for a closed connection";
+    reachability->Set(NetworkReachability::ReachableViaLocalAreaNetwork);
 
     // Open again without a session: the ended session's listeners are gone.
     ASSERT_TRUE(server->WaitUntilClosed());
     ASSERT_TRUE(server->OpenAsync().GetResult());
     ASSERT_TRUE(comm->OpenChannelAsync().GetResult());
+    EXPECT_TRUE(comm->ReachabilityMonitor().IsRunning());
     comm->MarkAuthenticated();
     ServerSends(ServerPing(5));
     user::FromServer error;

@@ -381,6 +381,47 @@ TEST_F(VorlinkCommEndToEndTest, ExtraMessagesGoOutAfterTheSessionAndSuccessWaits
     EXPECT_TRUE(received[1].context_id().empty()) << "a plain send carries no id";
 }
 
+// The listeners counting a session's steps belong to its connection: when it
+// closes before the extra answers came, they end with it, and the next
+// session's answers count only for that session.
+TEST_F(VorlinkCommEndToEndTest, ExtraMessageStepsEndWithTheirConnection) {
+    backend->On<user::GetUserProfileRequest>(
+        [](const user::GetUserProfileRequest&, BackendExchange& exchange) {
+            if (exchange.Connection().Index() == 0) return;  // the first connection never answers it
+            exchange.Reply(Profile("loopback-user-1", "Ada"));
+        });
+    MakeClient();
+    user::GetUserProfileRequest profileRequest;
+    profileRequest.set_user_id("loopback-user-1");
+    const VorlinkComm::ExtraMessages extra{
+        {typeid(user::GetUserProfileResponse), Object::Make(profileRequest)}};
+    using Steps = std::vector<std::pair<std::int32_t, std::int32_t>>;
+    auto first = std::make_shared<Steps>();
+    auto second = std::make_shared<Steps>();
+    auto startSession = [&](const std::shared_ptr<Steps>& steps) {
+        comm->CreateSessionWithProgress(
+            SessionRequest(), extra,
+            [steps](const Orvex::Net::CreateSessionProgress& progress) {
+                steps->emplace_back(progress.Count, progress.Total);
+            },
+            [](const user::ConnectionError&) { ADD_FAILURE() << "the session failed"; });
+    };
+
+    auto firstConnection = Open();
+    startSession(first);
+    ASSERT_TRUE(Pump([&] { return first->size() == 1 && firstConnection->Received().size() == 2; }));
+    comm->Close();
+    ASSERT_TRUE(Pump([&] { return firstConnection->IsClosed(); }));
+
+    RegisterCloseCallback();
+    (void)Open();
+    startSession(second);
+    ASSERT_TRUE(Pump([&] { return second->size() == 2; }));
+    Frames(5);
+    EXPECT_EQ(*second, (Steps{{1, 2}, {2, 2}}));
+    EXPECT_EQ(*first, (Steps{{1, 2}})) << "the ended session counts no later answer";
+}
+
 TEST_F(VorlinkCommEndToEndTest, AfterACloseTheSameConnectionOpensAgainAndIdsKeepCounting) {
     MakeClient();
     auto first = Connect();

@@ -13,6 +13,7 @@
 #include "net/coreservices/TesselComm.h"
 #include "net/coreservices/TesselProtoMessageHandler.h"
 #include "support/CoreFixture.h"
+#include "support/FramePump.h"
 #include "support/Mailbox.h"
 #include "support/MemoryChannel.h"
 #include "tessel_user_kv.pb.h"
@@ -162,6 +163,86 @@ TEST_F(TesselCommTest, ALoginWithoutAnswerTimesOutAfterTenSecondsAndALateAnswerR
     Answer(SuccessAnswer(), request.client_request_id());
     EXPECT_TRUE(outcomes.Pending().empty());
     EXPECT_FALSE(comm->IsAuthenticated());
+}
+
+// A login whose connection ends before its answer (or that found no open
+// connection) is settled at that end, once, as ServiceUnavailable. Its
+// time-out then reports nothing, whatever the listener lifetime, also while
+// the next login, on the reopened connection, has succeeded.
+TEST_F(TesselCommTest, ALoginWhoseConnectionEndsIsSettledThereOnceAndItsTimeOutSparesTheNextLogin) {
+    enum class End { OwnerCloses, PeerCloses, ChannelClosesQuietly, SentWhileClosed };
+    using Lifetime = Orvex::Net::CallbackLifetimeBehaviour;
+    struct Case {
+        const char* name;
+        End end;
+        Lifetime lifetime;
+    };
+    const Case cases[] = {
+        {"the owner closes", End::OwnerCloses, Lifetime::RemoveOnCommClose},
+        {"the owner closes, permanent listeners", End::OwnerCloses, Lifetime::Permanent},
+        {"the peer closes", End::PeerCloses, Lifetime::RemoveOnCommClose},
+        {"the peer closes, permanent listeners", End::PeerCloses, Lifetime::Permanent},
+        {"this side's channel closes quietly", End::ChannelClosesQuietly, Lifetime::RemoveOnCommClose},
+        {"this side's channel closes quietly, permanent listeners", End::ChannelClosesQuietly,
+         Lifetime::Permanent},
+        {"sent with the channel closed", End::SentWhileClosed, Lifetime::RemoveOnCommClose},
+        {"sent with the channel closed, permanent listeners", End::SentWhileClosed, Lifetime::Permanent},
+    };
+    auto reopen = [this] {
+        ASSERT_TRUE(client->WaitUntilClosed());
+        ASSERT_TRUE(server->WaitUntilClosed());
+        ASSERT_TRUE(server->OpenAsync().GetResult());
+        ASSERT_TRUE(comm->OpenChannelAsync().GetResult());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Orvex::Tessel::TesselCommSettings settings;
+        settings.DefaultCallbackLifetimeBehaviour = c.lifetime;
+        comm->SetTesselCommSettings(settings);
+        const std::size_t before = outcomes.PushedCount();
+        switch (c.end) {
+            case End::OwnerCloses:
+                Login();
+                comm->Close();
+                break;
+            case End::PeerCloses:
+                Login();
+                server->Close();
+                break;
+            case End::ChannelClosesQuietly:
+                Login();
+                client->Close();
+                break;
+            case End::SentWhileClosed:
+                comm->Close();
+                ASSERT_TRUE(client->WaitUntilClosed());
+                Login();
+                break;
+        }
+        EXPECT_TRUE(outcomes.Pending().empty()) << "settled at the next drain, not inside the call";
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return outcomes.PushedCount() > before; }));
+        auto settled = outcomes.Pop(std::chrono::milliseconds(0));
+        ASSERT_TRUE(settled);
+        ASSERT_TRUE(std::holds_alternative<PrimaryLoginErrorReason>(*settled));
+        EXPECT_EQ(std::get<PrimaryLoginErrorReason>(*settled), PrimaryLoginErrorReason::ServiceUnavailable);
+        EXPECT_FALSE(comm->IsAuthenticated());
+
+        reopen();
+        Login();
+        Answer(SuccessAnswer(), LastSent().client_request_id());
+        auto next = outcomes.Pop(std::chrono::milliseconds(0));
+        ASSERT_TRUE(next);
+        EXPECT_TRUE(std::holds_alternative<PrimaryLoginResponse>(*next));
+        Frames(22, 0.5);  // 11 s: past the first login's time-out
+        EXPECT_TRUE(outcomes.Pending().empty()) << "the ended login's time-out reports nothing";
+        EXPECT_EQ(outcomes.PushedCount(), before + 2);
+        EXPECT_TRUE(comm->IsAuthenticated());
+
+        comm->Close();
+        reopen();
+        Frames(1);
+        EXPECT_EQ(outcomes.PushedCount(), before + 2) << "a login that was answered is not settled again";
+    }
 }
 
 TEST_F(TesselCommTest, OnlyTheLoginPassesBeforeTheSession) {

@@ -2,6 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/tasks/ThreadPool.h"
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
@@ -88,6 +95,94 @@ TEST_F(CurlClient, RedirectsAreFollowedOnlyWhenTheRequestAsks) {
         EXPECT_EQ(task.GetResult().body, follow ? "arrived" : "");
     }
     EXPECT_EQ(server.RequestCount("/target"), 1u);
+}
+
+// Whoever lets go of the client last, on whichever thread, every post still
+// in flight completes once, as stopped, and nothing waits for itself: the
+// last owner may also go inside a continuation that runs on the client's
+// own thread.
+TEST_F(CurlClient, DestroyingTheClientOnAnyThreadSettlesEveryPostInFlight) {
+    enum class Releaser { TestThread, PoolThread, ClientThread };
+    struct Case {
+        const char* name;
+        Releaser releaser;
+    };
+    const Case cases[] = {
+        {"the test's thread", Releaser::TestThread},
+        {"a pool thread", Releaser::PoolThread},
+        {"a continuation on the client's own thread", Releaser::ClientThread},
+    };
+    server.SetFile("/held", "late");
+    server.SetFile("/quick", "at once");
+    const std::thread::id testThread = std::this_thread::get_id();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.Clear("/held");
+        server.Clear("/quick");
+        server.Hold("/held");
+        server.Hold("/quick");
+        auto owner = std::make_shared<std::unique_ptr<CurlHttpClient>>(std::make_unique<CurlHttpClient>());
+        std::vector<Task<HttpResponse>> posts;
+        for (int i = 0; i < 3; ++i) {
+            HttpRequest request;
+            request.method = "POST";
+            request.url = server.Url("/held");
+            request.body = "metric " + std::to_string(i);
+            posts.push_back((*owner)->SendAsync(std::move(request)));
+        }
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 3; }));
+
+        std::atomic<bool> releasedElsewhere{false};
+        std::atomic<bool> released{false};
+        Task<HttpResponse> quick = (*owner)->GetAsync(server.Url("/quick"));
+        Task<void> releasing = quick.ContinueWith([&, owner](const Task<HttpResponse>&) {
+            if (c.releaser != Releaser::ClientThread) return;
+            releasedElsewhere = std::this_thread::get_id() != testThread;
+            owner->reset();
+            released = true;
+        });
+        switch (c.releaser) {
+            case Releaser::TestThread:
+                owner->reset();
+                released = true;
+                break;
+            case Releaser::PoolThread: {
+                std::atomic<bool> done{false};
+                ThreadPool::Shared().Post([&] {
+                    owner->reset();
+                    releasedElsewhere = std::this_thread::get_id() != testThread;
+                    released = true;
+                    done = true;
+                });
+                ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return done.load(); }));
+                break;
+            }
+            case Releaser::ClientThread:
+                ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 4; }));
+                server.Release("/quick");
+                break;
+        }
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] {
+            return released.load() && quick.IsCompleted() &&
+                   std::all_of(posts.begin(), posts.end(),
+                               [](const Task<HttpResponse>& post) { return post.IsCompleted(); });
+        })) << "a post was never settled";
+        EXPECT_EQ(releasedElsewhere.load(), c.releaser != Releaser::TestThread);
+        if (c.releaser == Releaser::ClientThread) {
+            EXPECT_EQ(quick.GetResult().body, "at once");
+        } else {
+            EXPECT_EQ(quick.GetResult().error, HttpError::Other);
+        }
+        for (const Task<HttpResponse>& post : posts) {
+            ASSERT_TRUE(post.IsCompletedSuccessfully());
+            EXPECT_EQ(post.GetResult().error, HttpError::Other);
+            EXPECT_EQ(post.GetResult().errorText, "The HTTP client was stopped.");
+            EXPECT_EQ(post.GetResult().status, 0);
+        }
+        server.Release("/held");
+        server.Release("/quick");
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 0; }));
+    }
 }
 
 // A TLS server for a made-up host name, reached through an address override
