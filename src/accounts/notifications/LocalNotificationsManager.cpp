@@ -118,8 +118,8 @@ void LocalNotificationsManager::RunBetweenStartAndEnd(const std::function<void()
     try {
         calls();
     } catch (...) {
-        // The first failure is the one the caller hears of; one of the
-        // closing call on the way out is logged.
+        // The caller hears of the first failure; a failure of the closing
+        // call on the way out is logged.
         try {
             EndScheduling();
         } catch (...) {

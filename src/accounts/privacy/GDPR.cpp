@@ -177,9 +177,9 @@ void GDPRMobileImplementation::CancelForgetUser() { cancelForgetUser(&CancelForg
 void GDPRMobileImplementation::ConsentsResponseNativeCallback(std::int32_t result, const void* marshaledData,
                                                               std::int32_t dataLength) {
     // The native side hands over `dataLength` records and no byte count, so
-    // the count alone sizes the array: beyond what a valid answer holds it is
-    // no count of records, and nothing behind the pointer is read. A null
-    // array holds none.
+    // the count alone sizes the array. A count beyond what a valid answer
+    // holds cannot size it: nothing behind the pointer is read. A null array
+    // holds none.
     std::span<const std::byte> bytes;
     std::int32_t count = dataLength;
     if (dataLength > MaxConsentRecords) {

@@ -85,8 +85,8 @@ private:
 // priority text that is no member fails the schedule (thrown; the base's
 // pass then logs it, makes no native call, so the earlier native schedule
 // stays, and saves nothing). Without the NotificationsList table loaded the
-// schedule is empty. Nothing is scheduled inside the
-// editor nor before a backend session exists.
+// schedule is empty. Nothing is scheduled inside the editor nor before a
+// backend session exists.
 //
 // The record of scheduled notifications is the saved record's
 // NotificationData: the list as a JSON array of the notifications' stored
