@@ -183,7 +183,8 @@ printf '%s' '{"u1":[{"type":"user_property","name":"a","value":"\u00e9\ud83d"}],
 printf '%s' '{"u1":[{"type":"user_property","name":"a","value":"1"}' >"$contents"/truncated
 
 # Consents answers: result and announced count (little-endian int32), then
-# 20-byte records; counts that are negative or beyond the bytes, odd flags.
+# 20-byte records; counts that are negative, beyond the bytes, or beyond what
+# a valid answer holds with the bytes of one record, odd flags.
 consents=$fuzz/consent_records/corpus
 mkdir -p "$consents"
 policy='\x00\x00\x00\x00\x03\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00'
@@ -192,6 +193,7 @@ printf '\x00\x00\x00\x00\x00\x00\x00\x00' >"$consents"/empty
 printf "\x00\x00\x00\x00\x02\x00\x00\x00$policy$ads" >"$consents"/two
 printf "\x00\x00\x00\x00\xff\xff\xff\xff$policy" >"$consents"/negative_count
 printf "\x00\x00\x00\x00\xff\xff\xff\x7f$ads\x01\x00" >"$consents"/count_beyond_bytes
+printf "\x00\x00\x00\x00\x00\xe1\xf5\x05$ads" >"$consents"/over_count
 printf '\x09\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00\xff\xff\xff\xff\x00\x01\x00\x00' \
   >"$consents"/odd_flags
 

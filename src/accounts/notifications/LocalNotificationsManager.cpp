@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "accounts/notifications/JavaLocalNotificationsImplementation.h"
 #include "platform/engine/GameObject.h"
+#include "platform/log/Log.h"
 
 namespace ZQNotifications::LocalNotifications {
 
@@ -79,46 +82,76 @@ void LocalNotificationsManager::CancelAllNotifications() {
 
 void LocalNotificationsManager::ScheduleLocalNotifications() {
     if (!CanScheduleLocalNotifications()) return;
+    NotificationList schedule;
+    try {
+        schedule = CollectSchedule();
+    } catch (...) {
+        Platform::Log::Error(std::string(ScheduleNotBuiltError) +
+                             Platform::Log::DescribeException(std::current_exception()));
+        return;
+    }
+    try {
+        RunBetweenStartAndEnd([&] {
+            CancelAllNotifications();
+            triggeredNotifications->OnSchedulingBeginForUser(GetUserId());
+            for (const std::shared_ptr<Notification>& notification : schedule) {
+                if (notification->applySafeTimespan)
+                    ScheduleNotificationWithSafeTimeSpan(*notification);
+                else
+                    ScheduleNotificationAtExactTime(*notification);
+            }
+        });
+    } catch (...) {
+        Platform::Log::Error(std::string(SchedulingFailedError) +
+                             Platform::Log::DescribeException(std::current_exception()));
+        return;
+    }
+    triggeredNotifications->OnSchedulingEnd();
+}
+
+void LocalNotificationsManager::ClearScheduledNotifications() {
+    RunBetweenStartAndEnd([this] { CancelAllNotifications(); });
+}
+
+void LocalNotificationsManager::RunBetweenStartAndEnd(const std::function<void()>& calls) {
     StartScheduling();
-    CancelAllNotifications();
-    triggeredNotifications->OnSchedulingBeginForUser(GetUserId());
+    try {
+        calls();
+    } catch (...) {
+        // The caller hears of the first failure; a failure of the closing
+        // call on the way out is logged.
+        try {
+            EndScheduling();
+        } catch (...) {
+            Platform::Log::Exception(std::current_exception());
+        }
+        throw;
+    }
+    EndScheduling();
+}
+
+NotificationList LocalNotificationsManager::CollectSchedule() {
+    NotificationList result;
     // A delegate may unregister itself while asked: walk a copy.
     const std::vector<LocalNotificationsSchedulingDelegate*> delegates = schedulingDelegates;
     for (LocalNotificationsSchedulingDelegate* d : delegates) {
         std::optional<NotificationList> schedule = d->GetNotificationsSchedule();
         if (!schedule) continue;
-        for (const std::shared_ptr<Notification>& notification : *schedule) {
+        for (std::shared_ptr<Notification>& notification : *schedule) {
             if (!notification) continue;
             BuildPayloadString(*notification);
-            if (notification->applySafeTimespan)
-                ScheduleNotificationWithSafeTimeSpan(*notification);
-            else
-                ScheduleNotificationAtExactTime(*notification);
+            result.push_back(std::move(notification));
         }
     }
-    EndScheduling();
-    triggeredNotifications->OnSchedulingEnd();
-}
-
-void LocalNotificationsManager::ClearScheduledNotifications() {
-    StartScheduling();
-    CancelAllNotifications();
-    EndScheduling();
+    return result;
 }
 
 NotificationList LocalNotificationsManager::SimulateSchedule() {
     SafeTimeSpanCalculator calculator(GetSafeTimeSpan());
     NotificationList result;
-    const std::vector<LocalNotificationsSchedulingDelegate*> delegates = schedulingDelegates;
-    for (LocalNotificationsSchedulingDelegate* d : delegates) {
-        std::optional<NotificationList> schedule = d->GetNotificationsSchedule();
-        if (!schedule) continue;
-        for (const std::shared_ptr<Notification>& notification : *schedule) {
-            if (!notification) continue;
-            BuildPayloadString(*notification);
-            if (notification->applySafeTimespan && !ApplySafeTimeSpan(*notification, calculator)) continue;
-            result.push_back(notification);
-        }
+    for (std::shared_ptr<Notification>& notification : CollectSchedule()) {
+        if (notification->applySafeTimespan && !ApplySafeTimeSpan(*notification, calculator)) continue;
+        result.push_back(std::move(notification));
     }
     return result;
 }

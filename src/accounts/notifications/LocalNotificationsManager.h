@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,9 +18,17 @@ namespace ZQNotifications::LocalNotifications {
 // that ask for it out of the quiet hours) and records them; cancels them all
 // when the application comes back. A game subclass supplies the quiet hours,
 // the record's persistence, the user id and the permission to schedule. Its
-// node survives scene loads. Main thread.
+// node survives scene loads. Every native "startScheduling" that returns is
+// followed by an "endScheduling", whatever fails between them. Main thread.
 class LocalNotificationsManager : public Platform::Component {
 public:
+    // The log lines of a failed pass, each followed by the failure's text.
+    static constexpr const char* ScheduleNotBuiltError =
+        "[LocalNotificationsManager] The notifications to schedule could not be built; the scheduled "
+        "notifications stay as they were: ";
+    static constexpr const char* SchedulingFailedError =
+        "[LocalNotificationsManager] Scheduling the notifications failed; the pass is not recorded: ";
+
     struct TrackingData {
         std::string LastTriggererUserId;
         std::vector<Notification> LastTriggeredNotifications;
@@ -52,10 +61,15 @@ public:
     void CancelAllNotifications();
 
     // The pass run on pause and quit; nothing at all while
-    // CanScheduleLocalNotifications() is false. A failing native call or
-    // delegate is thrown: what was scheduled before stays, nothing is saved.
+    // CanScheduleLocalNotifications() is false. The whole list (every
+    // delegate's schedule, payloads built) is built before the first native
+    // call. A delegate or payload that fails logs ScheduleNotBuiltError and
+    // makes no native call: the earlier native schedule stays. A native call
+    // that fails logs SchedulingFailedError: what was scheduled before it in
+    // the pass stays and the record is not saved. Nothing is thrown.
     void ScheduleLocalNotifications();
-    // Run on resume: cancels everything; the record stays.
+    // Run on resume: cancels everything; the record stays. A failing native
+    // call is thrown (after "endScheduling" once "startScheduling" returned).
     void ClearScheduledNotifications();
 
     [[nodiscard]] LocalNotificationsImplementation* Implementation() const noexcept { return implementation.get(); }
@@ -79,6 +93,13 @@ protected:
     void OnApplicationQuit() override;
 
 private:
+    // Every delegate's present notifications in order, payloads built; a
+    // delegate's or the JSON delegate's failure is thrown.
+    [[nodiscard]] NotificationList CollectSchedule();
+    // StartScheduling, `calls`, EndScheduling; when `calls` throws, still
+    // EndScheduling, then the failure is thrown on. A StartScheduling that
+    // throws opened nothing and is not closed.
+    void RunBetweenStartAndEnd(const std::function<void()>& calls);
     void BuildPayloadString(Notification& notification) const;
     void ScheduleNotificationAtExactTime(const Notification& notification);
     void ScheduleNotificationWithSafeTimeSpan(Notification& notification);

@@ -176,14 +176,22 @@ void GDPRMobileImplementation::CancelForgetUser() { cancelForgetUser(&CancelForg
 
 void GDPRMobileImplementation::ConsentsResponseNativeCallback(std::int32_t result, const void* marshaledData,
                                                               std::int32_t dataLength) {
-    // The native side hands over `dataLength` records and no byte count; a
-    // null array holds none.
+    // The native side hands over `dataLength` records and no byte count, so
+    // the count alone sizes the array. A count beyond what a valid answer
+    // holds cannot size it: nothing behind the pointer is read. A null array
+    // holds none.
     std::span<const std::byte> bytes;
-    if (marshaledData != nullptr && dataLength > 0) {
+    std::int32_t count = dataLength;
+    if (dataLength > MaxConsentRecords) {
+        Platform::Log::Error("Consent answer announces " + std::to_string(dataLength) +
+                             " records, more than the " + std::to_string(MaxConsentRecords) +
+                             " a valid answer holds; reading none.");
+        count = 0;
+    } else if (marshaledData != nullptr && dataLength > 0) {
         bytes = {static_cast<const std::byte*>(marshaledData),
                  static_cast<std::size_t>(dataLength) * MarshaledConsentDataBytes};
     }
-    auto data = DecodeConsentRecords(bytes, dataLength);
+    auto data = DecodeConsentRecords(bytes, count);
     auto& listeners = GDPR::ConsentsResponseListeners();
     if (listeners.HandlerCount() > 0) listeners.Raise(static_cast<FetchConsentResult>(result), data);
 }

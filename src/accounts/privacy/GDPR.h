@@ -149,6 +149,10 @@ public:
         std::int32_t readOnly = 0;
     };
     static constexpr std::size_t MarshaledConsentDataBytes = 20;
+    // The most records a valid consents answer holds: one for each consent
+    // type the bridge knows (ConsentType). The answer carries a record count
+    // and no byte length, so the count is trusted only this far.
+    static constexpr std::int32_t MaxConsentRecords = 2;
 
     void SetUserConsentApiVersion(UserConsentApiVersion version) override;
     [[nodiscard]] bool SetupWithCustomToken(const std::string& userId, const std::string& userToken,
@@ -160,7 +164,10 @@ public:
     void FetchForgetStatus() override;
     void CancelForgetUser() override;
 
-    // The native callbacks.
+    // The native callbacks. The consents answer's array is read for
+    // `dataLength` records when that is at most MaxConsentRecords; a larger
+    // count is logged as an error and reads no record (the handlers get an
+    // empty array, so a consent cache keeps what it held).
     static void ConsentsResponseNativeCallback(std::int32_t result, const void* marshaledData,
                                                std::int32_t dataLength);
     static void ForgetStatusResponseNativeCallback(std::int32_t result, std::int64_t timestamp);

@@ -82,10 +82,11 @@ private:
 //   template's id + j, its localized message and its offset as delay.
 // A missing "notif_pack_forgot_to_open", free-coins or (with promotions)
 // template row, no "notif_pack_ready" row while one is needed, or a
-// priority text that is no member fails the pass (thrown; the base then
-// schedules nothing new and saves nothing). Without the NotificationsList
-// table loaded the schedule is empty. Nothing is scheduled inside the
-// editor nor before a backend session exists.
+// priority text that is no member fails the schedule (thrown; the base's
+// pass then logs it, makes no native call, so the earlier native schedule
+// stays, and saves nothing). Without the NotificationsList table loaded the
+// schedule is empty. Nothing is scheduled inside the editor nor before a
+// backend session exists.
 //
 // The record of scheduled notifications is the saved record's
 // NotificationData: the list as a JSON array of the notifications' stored

@@ -1,12 +1,13 @@
 #include "windows/menus/AccountDeletionPopup.h"
 
-#include <cmath>
+#include <algorithm>
 #include <limits>
 #include <string>
 
 #include "core/localization/LocalizedKey.h"
 #include "match/view/BlurController.h"
 #include "platform/util/Browser.h"
+#include "platform/util/WallClock.h"
 
 namespace Corvalis::UI {
 
@@ -45,20 +46,33 @@ void AccountDeletionPopup::ShowOnly(const std::function<bool(const AccountDeleti
 std::int32_t AccountDeletionPopup::CalculateRemainingDurationInDays(
     std::optional<TimePoint> deletionTime) const {
     const std::int32_t grace = accountDeletion_ != nullptr ? accountDeletion_->GracePeriodDays() : 0;
-    return RemainingDays(deletionTime, std::chrono::system_clock::now(), grace);
+    return RemainingDays(deletionTime, Platform::WallClock::UtcNow(), grace);
 }
 
 std::int32_t AccountDeletionPopup::RemainingDays(std::optional<TimePoint> deletionTime, TimePoint now,
                                                  std::int32_t gracePeriodDays) {
     if (!deletionTime.has_value()) return gracePeriodDays;
-    const double days = std::chrono::duration<double, std::ratio<86400>>(*deletionTime - now).count();
-    const double whole = std::ceil(days);
-    constexpr double lowest = std::numeric_limits<std::int32_t>::min();
-    constexpr double highest = std::numeric_limits<std::int32_t>::max();
-    if (whole <= lowest) return std::numeric_limits<std::int32_t>::min();
-    if (whole >= highest) return std::numeric_limits<std::int32_t>::max();
-    // ceil of a value in (-1, 0] is -0: still 0 days.
-    return static_cast<std::int32_t>(whole);
+    // Both instants as whole days plus a rest within the day, so that two
+    // instants at the clock's ends are not subtracted in ticks (which would
+    // overflow). The ceiling goes towards positive infinity: 1.5 days past
+    // is -1, 6 hours past 0.
+    using Ticks = TimePoint::duration;
+    constexpr Ticks::rep ticksPerDay = std::chrono::duration_cast<Ticks>(std::chrono::days{1}).count();
+    const auto split = [](Ticks::rep ticks, std::int64_t& days, Ticks::rep& rest) {
+        days = ticks / ticksPerDay;
+        rest = ticks % ticksPerDay;
+        if (rest < 0) {
+            rest += ticksPerDay;
+            --days;
+        }
+    };
+    std::int64_t deadlineDays = 0, nowDays = 0;
+    Ticks::rep deadlineRest = 0, nowRest = 0;
+    split(deletionTime->time_since_epoch().count(), deadlineDays, deadlineRest);
+    split(now.time_since_epoch().count(), nowDays, nowRest);
+    const std::int64_t days = deadlineDays - nowDays + (deadlineRest > nowRest ? 1 : 0);
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(days, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
 }
 
 void AccountDeletionPopup::OnDeleteAccountButtonClicked() {

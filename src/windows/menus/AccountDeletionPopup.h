@@ -107,11 +107,13 @@ public:
         RegisterCancelDeleteCallback(std::move(callback));
     }
 
-    // The whole days until `deletionTime` from the device's clock, or the
-    // grace period when no time is given.
+    // The whole days until `deletionTime` from the calendar clock
+    // (Platform::WallClock), or the grace period when no time is given.
     [[nodiscard]] std::int32_t CalculateRemainingDurationInDays(std::optional<TimePoint> deletionTime) const;
     // The same against `now`: the fractional days taken up to the next whole
-    // number (negative once past), saturated to 32 bits.
+    // number (negative once past: -1 for 1.5 days past, 0 for 6 hours past),
+    // saturated to 32 bits. The one day count of the account-deletion popup:
+    // the game's opener passes this to ActivatePanel.
     [[nodiscard]] static std::int32_t RemainingDays(std::optional<TimePoint> deletionTime, TimePoint now,
                                                     std::int32_t gracePeriodDays);
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -309,16 +310,80 @@ TEST_F(LocalNotificationsTest, NoNativeCallWhileSchedulingIsNotAllowed) {
     EXPECT_EQ(m.persistence.saves, 0);
 }
 
-TEST_F(LocalNotificationsTest, AFailingNativeCallLeavesTheRecordUnsaved) {
+TEST_F(LocalNotificationsTest, AFailingNativeCallIsLoggedClosesTheSchedulingAndLeavesTheRecordUnsaved) {
+    const struct {
+        const char* failing;
+        std::vector<std::string> calls;
+    } cases[] = {
+        {"startScheduling", {"startScheduling"}},
+        {"cancelAll", {"startScheduling", "cancelAll", "endScheduling"}},
+        {"schedule", {"startScheduling", "cancelAll", "schedule", "endScheduling"}},
+        {"endScheduling", {"startScheduling", "cancelAll", "schedule", "schedule", "endScheduling"}},
+    };
     TestManager& m = CreateManager();
-    java.DefineStatics(Bindings, [](const std::string& method, const Platform::Java::JavaArgs&) -> JavaValue {
-        if (method == "schedule") throw Platform::Java::JavaException("module gone");
-        return {};
-    });
-    delegate.schedule = NotificationList{Make(1, 60, false)};
+    delegate.schedule = NotificationList{Make(1, 60, false), Make(2, 120, false)};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.failing);
+        methods.clear();
+        log.Clear();
+        java.DefineStatics(Bindings, [&](const std::string& method, const Platform::Java::JavaArgs&) {
+            methods.push_back(method);
+            if (method == c.failing) throw Platform::Java::JavaException("module gone");
+            return JavaValue{};
+        });
 
-    EXPECT_THROW(m.ScheduleLocalNotifications(), Platform::Java::JavaException);
-    EXPECT_EQ(m.persistence.saves, 0);
+        EXPECT_NO_THROW(m.ScheduleLocalNotifications());
+
+        EXPECT_EQ(methods, c.calls);
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
+                  std::vector<std::string>{std::string(LocalNotificationsManager::SchedulingFailedError) +
+                                           "module gone"});
+        EXPECT_EQ(m.persistence.saves, 0);
+    }
+
+    // Clearing on resume throws, but closes what it opened first.
+    methods.clear();
+    java.DefineStatics(Bindings, [&](const std::string& method, const Platform::Java::JavaArgs&) {
+        methods.push_back(method);
+        if (method == "cancelAll") throw Platform::Java::JavaException("module gone");
+        return JavaValue{};
+    });
+    EXPECT_THROW(m.ClearScheduledNotifications(), Platform::Java::JavaException);
+    EXPECT_THAT(methods, ElementsAre("startScheduling", "cancelAll", "endScheduling"));
+}
+
+TEST_F(LocalNotificationsTest, ADelegateThatFailsLeavesTheEarlierScheduleWithoutANativeCall) {
+    TestManager& m = CreateManager();
+    delegate.schedule = NotificationList{Make(1, 60, false)};
+    GetEngine().SetApplicationPause(true);
+    ASSERT_EQ(m.persistence.saves, 1);
+
+    // A later delegate fails after the first one answered.
+    struct FailingDelegate final : LocalNotificationsSchedulingDelegate {
+        std::optional<NotificationList> GetNotificationsSchedule() override {
+            throw std::runtime_error("no row for notif_free_coins_ready");
+        }
+    } failing;
+    m.RegisterSchedulingDelegate(&failing);
+    methods.clear();
+    log.Clear();
+    delegate.schedule = NotificationList{Make(2, 60, false)};
+
+    GetEngine().SetApplicationPause(true);
+
+    EXPECT_TRUE(methods.empty()) << "no startScheduling, no cancelAll: the earlier schedule stays";
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
+              std::vector<std::string>{std::string(LocalNotificationsManager::ScheduleNotBuiltError) +
+                                       "no row for notif_free_coins_ready"});
+    EXPECT_EQ(m.persistence.saves, 1);
+    ASSERT_EQ(m.Triggered()->NotificationsList().size(), 1u);
+    EXPECT_EQ(m.Triggered()->NotificationsList()[0].notificationId, 1);
+
+    // Once the delegate answers again, the pass goes through.
+    m.UnregisterSchedulingDelegate(&failing);
+    GetEngine().SetApplicationPause(true);
+    EXPECT_THAT(methods, ElementsAre("startScheduling", "cancelAll", "schedule", "endScheduling"));
+    EXPECT_EQ(m.persistence.saves, 2);
 }
 
 // ---- the record --------------------------------------------------------------------

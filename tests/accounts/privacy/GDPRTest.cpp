@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "PrivacyFixture.h"
+#include "accounts/privacy/ConsentManager.h"
 #include "platform/engine/Engine.h"
 
 namespace PrivacyTest {
@@ -179,6 +180,44 @@ TEST_F(Bridge, NativeAnswersReachTheFacadesEventsAndAreDroppedWithoutAHandler) {
     GDPR::CancelForgetUser();
     EXPECT_EQ(seen, (std::vector<std::string>{"consents 0 0", "consents 7 2", "status 1 0",
                                               "status 0 1700000000", "forget 2", "cancel 4"}));
+}
+
+TEST_F(Bridge, AnAnswerAnnouncingMoreRecordsThanConsentTypesReadsNoneAndKeepsTheCache) {
+    Orvex::UserPrivacy::ConsentManager consent;
+    std::vector<std::size_t> received;
+    auto consents = GDPR::ConsentsResponseListeners().Subscribe(
+        [&](FetchConsentResult result, const std::vector<ConsentData>& data) {
+            received.push_back(data.size());
+            consent.SaveConsents(result, data);
+        });
+    const ConsentData given = TargetedAdsData(ConsentState::Answered, false, true);
+    gdpr.SetConsentsAnswer(0, {TargetedAdsRecord(Answered, false, true)});
+    GDPR::FetchCurrentConsents(false);
+    ASSERT_EQ(consent.CachedConsentData(), given);
+
+    // One record is handed over; the count says more than a valid answer
+    // holds (one record per consent type), so the array's size is unknown.
+    const std::int32_t counts[] = {3, 1'000, 100'000'000, INT32_MAX};
+    for (const std::int32_t count : counts) {
+        SCOPED_TRACE(count);
+        received.clear();
+        log.Clear();
+        gdpr.SetConsentsAnswer(0, {TargetedAdsRecord(NotSeen, true, false)}, count);
+        GDPR::FetchCurrentConsents(false);
+        EXPECT_EQ(received, std::vector<std::size_t>{0});
+        EXPECT_EQ(consent.CachedConsentData(), given);
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
+                  std::vector<std::string>{"Consent answer announces " + std::to_string(count) +
+                                           " records, more than the 2 a valid answer holds; reading none."});
+    }
+
+    // A count a valid answer can hold is read as before.
+    received.clear();
+    gdpr.SetConsentsAnswer(0,
+                           {TargetedAdsRecord(NotSeen, true, false), TargetedAdsRecord(NotSeen, true, true)});
+    GDPR::FetchCurrentConsents(false);
+    EXPECT_EQ(received, std::vector<std::size_t>{2});
+    EXPECT_EQ(consent.CachedConsentData(), TargetedAdsData(ConsentState::NotSeen, true, true));
 }
 
 TEST_F(Bridge, AnswersAreRaisedOnTheNativeLibrarysThread) {

@@ -373,14 +373,41 @@ TEST_F(NotificationSchedule, APassSchedulesTheListAndKeepsItInTheSavedRecord) {
     EXPECT_EQ(Orvex::Notifications::ScheduleDateText(manager->LoadScheduleDate()), record.ScheduleDate());
 }
 
-TEST_F(NotificationSchedule, AMissingForgotRowFailsThePassAfterTheCancelAndSavesNothing) {
-    UseRows(Without("notif_pack_forgot_to_open"));
-    EXPECT_THROW(manager->ScheduleLocalNotifications(), Platform::InvalidOperationException);
-    EXPECT_EQ(Native("cancelAll").size(), 1u) << "the earlier schedule is cancelled first";
-    EXPECT_TRUE(Native("schedule").empty());
-    EXPECT_FALSE(Corvalis::Services::SaveData::NotificationData().TriggeredNotifications().has_value());
-    EXPECT_EQ(Corvalis::Services::SaveData::NotificationData().ScheduleDate(),
-              Corvalis::Services::MinDateTime);
+TEST_F(NotificationSchedule, AMissingRowFailsThePassAndKeepsTheEarlierNativeSchedule) {
+    // A pass with every row schedules and records four notifications.
+    sources->slots = std::vector<GachaSlotInfo>{Slot(1, GachaSlotState::Locked)};
+    manager->ScheduleLocalNotifications();
+    ASSERT_EQ(Native("schedule").size(), 4u);
+    const auto record = Corvalis::Services::SaveData::NotificationData().TriggeredNotifications();
+    ASSERT_TRUE(record.has_value());
+
+    // Downloaded content then lacks a row the schedule needs.
+    const struct {
+        const char* removed;
+        const char* message;
+    } cases[] = {
+        {"notif_pack_forgot_to_open",
+         "The notifications table has no row whose message id begins with \"notif_pack_forgot_to_open\"."},
+        {"notif_free_coins_forgot_to_collect",
+         "The notifications table has no row with the message id \"notif_free_coins_forgot_to_collect\"."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.removed);
+        UseRows(Without(c.removed));
+        const std::size_t callsBefore = java.Calls().size();
+        log.Clear();
+        clock.Advance(1h);
+
+        EXPECT_NO_THROW(manager->ScheduleLocalNotifications());
+
+        EXPECT_EQ(java.Calls().size(), callsBefore) << "no startScheduling, no cancelAll";
+        EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
+                  std::vector<std::string>{std::string(CorvaNotificationsManager::ScheduleNotBuiltError) +
+                                           c.message});
+        EXPECT_EQ(Corvalis::Services::SaveData::NotificationData().TriggeredNotifications(), record);
+        EXPECT_EQ(Corvalis::Services::SaveData::NotificationData().ScheduleDate(),
+                  "2024-03-06T12:00:00.0000000+00:00");
+    }
 }
 
 TEST_F(NotificationSchedule, NothingHappensBeforeASessionExists) {

@@ -19,6 +19,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/util/Browser.h"
+#include "platform/util/WallClock.h"
 #include "support/CoreFixture.h"
 #include "support/FakeAccountWindowSeams.h"
 #include "support/FakeHudServices.h"
@@ -403,27 +404,41 @@ TEST_F(AccountWindowsTest, TheLoginTemplateWiresEveryButtonAndAFingerOnGuestSign
 
 // ---- Account deletion popup ----
 
-TEST(AccountDeletionDays, CeilingOfTheFractionalDaysOrTheGracePeriod) {
+TEST(AccountDeletionDays, CeilingOfTheSignedFractionalDaysOrTheGracePeriod) {
     using namespace std::chrono;
-    const system_clock::time_point now = system_clock::time_point{} + hours(24 * 1000);
-    struct Case {
-        std::optional<system_clock::duration> left;
+    using TimePoint = system_clock::time_point;
+    const TimePoint now = sys_days{year{2024} / 3 / 10} + hours(9);
+    const struct {
+        const char* name;
+        std::optional<TimePoint> deletion;
         std::int32_t expected;
+    } cases[] = {
+        {"2.1 days ahead", now + hours(50) + minutes(24), 3},
+        {"exactly 7 days ahead", now + hours(24 * 7), 7},
+        {"29 days and 1 hour ahead", now + hours(24 * 29 + 1), 30},
+        {"36 hours ahead", now + hours(36), 2},
+        {"exactly 2 days ahead", now + hours(48), 2},
+        {"2 days and 1 s ahead", now + hours(48) + seconds(1), 3},
+        {"1 s ahead", now + seconds(1), 1},
+        {"due now", now, 0},
+        {"5 hours past", now - hours(5), 0},
+        {"6 hours past", now - hours(6), 0},
+        {"1.5 days past", now - hours(36), -1},
+        {"exactly 1 day past", now - hours(24), -1},
+        {"1 day and 1 s past", now - hours(24) - seconds(1), -1},
+        {"3 days past", now - hours(72), -3},
+        {"50,000 days ahead", now + hours(24 * 50000), 50000},
+        {"the clock's last instant", TimePoint::max(), 86'960},
+        {"the clock's first instant", TimePoint::min(), -126'544},
+        {"no deletion time", std::nullopt, 14},
     };
-    const std::vector<Case> cases{
-        {duration_cast<system_clock::duration>(hours(50) + minutes(24)), 3},  // 2.1 days
-        {hours(24 * 7), 7},
-        {-hours(6), 0},
-        {hours(24 * 29 + 1), 30},
-        {-hours(36), -1},
-        {std::nullopt, 14},
-        {hours(24 * 50000), 50000},
-    };
-    for (const Case& c : cases) {
-        std::optional<system_clock::time_point> when;
-        if (c.left) when = now + *c.left;
-        EXPECT_EQ(AccountDeletionPopup::RemainingDays(when, now, 14), c.expected);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(AccountDeletionPopup::RemainingDays(c.deletion, now, 14), c.expected);
     }
+    // Instants further apart than the clock's ticks reach are still counted.
+    EXPECT_EQ(AccountDeletionPopup::RemainingDays(TimePoint::max(), TimePoint::min(), 14), 213'504);
+    EXPECT_EQ(AccountDeletionPopup::RemainingDays(TimePoint::min(), TimePoint::max(), 14), -213'503);
 }
 
 class AccountDeletionPopupTest : public AccountWindowsTest {
@@ -444,7 +459,9 @@ protected:
         popup->cancelDeletionButtons = {AddButton(root, "Cancel"), AddButton(root, "Close")};
         grace.gracePeriodDays = 14;
         popup->Construct(&grace);
+        Platform::WallClock::SetCurrent(&wallClock);
     }
+    ~AccountDeletionPopupTest() override { Platform::WallClock::SetCurrent(nullptr); }
 
     template <class T>
     static T* AddPanel(GameObject& root, const char* name) {
@@ -464,6 +481,7 @@ protected:
 
     CorvaTest::FakeLocalization localization;
     CorvaTest::FakeUserAccountDeletionImplementation grace;
+    Platform::ManualWallClock wallClock;
     AccountDeletionPopup* popup = nullptr;
     AccountDeletionInformationPanel* information = nullptr;
     AccountDeletionWarningPanel* warning = nullptr;
@@ -476,9 +494,11 @@ TEST_F(AccountDeletionPopupTest, OnlyTheRequestedPanelShowsWithItsCount) {
     EXPECT_EQ(Visible(), (std::vector<std::string>{"info 14"}));
     popup->ActivatePanel<AccountDeletionConfirmationPanel>(std::nullopt);
     EXPECT_EQ(Visible(), (std::vector<std::string>{"done 14"}));
-    popup->ActivatePanel<AccountDeletionWarningPanel>(std::chrono::system_clock::now() +
-                                                      std::chrono::hours(24 * 29 + 1));
+    // Counted against the calendar clock.
+    popup->ActivatePanel<AccountDeletionWarningPanel>(wallClock.UtcNow() + std::chrono::hours(24 * 29 + 1));
     EXPECT_EQ(Visible(), (std::vector<std::string>{"warn 30"}));
+    popup->ActivatePanel<AccountDeletionWarningPanel>(wallClock.UtcNow() - std::chrono::hours(36));
+    EXPECT_EQ(Visible(), (std::vector<std::string>{"warn -1"}));
     // The privacy flow's way in, with the days already counted.
     popup->ActivatePanel(Corvalis::States::AccountDeletionPanel::Cancelled, 14);
     EXPECT_EQ(Visible(), (std::vector<std::string>{"cancelled 14"}));

@@ -1,25 +1,14 @@
 #include "app/states/privacy/UserAccountDeletionImplementation.h"
 
-#include <limits>
 #include <utility>
 
 #include "app/states/AppStateSeams.h"
 #include "app/tables/GameTables.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/WallClock.h"
+#include "windows/menus/AccountDeletionPopup.h"
 
 namespace Corvalis::States {
-
-std::int32_t AccountDeletionDaysLeft(
-    std::optional<Services::IUserAccountDeletionImplementation::TimePoint> deletionTime,
-    Services::IUserAccountDeletionImplementation::TimePoint now, std::int32_t gracePeriodDays) {
-    if (!deletionTime) return gracePeriodDays;
-    if (*deletionTime <= now) return 0;
-    using Days = std::chrono::duration<std::int64_t, std::ratio<86400>>;
-    const std::int64_t days = std::chrono::ceil<Days>(*deletionTime - now).count();
-    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(days > most ? most : days);
-}
 
 UserAccountDeletionImplementation::UserAccountDeletionImplementation(
     ISocialServicesPrivacy& socialServicesManager, IPrivacyWindows& popups, IGameWindows& windows)
@@ -80,8 +69,8 @@ void UserAccountDeletionImplementation::OpenPopup(AccountDeletionPanel panel,
         [this, panel, deletionTime, setsDelete, setsCancel, deletion = std::move(deletionCallback),
          cancel = std::move(cancelDeletionCallback)](IAccountDeletionPopup& popup) {
             const std::int32_t gracePeriodDays = deletionTime ? 0 : GracePeriodDays();
-            popup.ActivatePanel(
-                panel, AccountDeletionDaysLeft(deletionTime, Platform::WallClock::UtcNow(), gracePeriodDays));
+            popup.ActivatePanel(panel, UI::AccountDeletionPopup::RemainingDays(
+                                           deletionTime, Platform::WallClock::UtcNow(), gracePeriodDays));
             if (setsDelete) popup.SetOnDeleteCallback(deletion);
             if (setsCancel) popup.SetOnCancelDeleteCallback(cancel);
         });

@@ -16,16 +16,11 @@ namespace Corvalis::States {
 
 class IGameWindows;
 
-// The whole days left until `deletionTime`, taken up to the next whole day
-// (36 hours: 2), never below 0; `gracePeriodDays` when no time is given.
-[[nodiscard]] std::int32_t AccountDeletionDaysLeft(
-    std::optional<Services::IUserAccountDeletionImplementation::TimePoint> deletionTime,
-    Services::IUserAccountDeletionImplementation::TimePoint now, std::int32_t gracePeriodDays);
-
 // The game's side of the account-deletion flow. Each popup operation replaces
 // the top window of the popup's layer with a new account-deletion popup and,
 // before it enters, activates the operation's panel with the days left (the
-// deletion time against the wall clock, or the grace period) and sets the
+// popup's own count, UI::AccountDeletionPopup::RemainingDays, of the deletion
+// time against the calendar clock, or the grace period) and sets the
 // callbacks the operation names: both for the information panel, only the
 // cancel callback for the warning and confirmation panels, none for the
 // cancelled panel. The operations return without waiting for the popup; one

@@ -14,25 +14,9 @@
 
 namespace {
 
-using Corvalis::States::AccountDeletionDaysLeft;
 using Corvalis::States::AccountDeletionPanel;
 using Corvalis::States::UserAccountDeletionImplementation;
 using namespace std::chrono_literals;
-using TimePoint = std::chrono::system_clock::time_point;
-
-TEST(AccountDeletionDaysLeft, CountsUpToTheNextWholeDayOrGivesTheGracePeriod) {
-    const TimePoint now = std::chrono::sys_days{std::chrono::year{2024} / 3 / 10} + 9h;
-    const struct {
-        std::optional<std::chrono::seconds> ahead;
-        std::int32_t days;
-    } cases[] = {{36h, 2}, {48h, 2}, {48h + 1s, 3}, {1s, 1}, {0s, 0}, {-5h, 0}, {std::nullopt, 30}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.ahead ? std::to_string(c.ahead->count()) + " s ahead" : "no time");
-        const std::optional<TimePoint> deletion =
-            c.ahead ? std::optional<TimePoint>(now + *c.ahead) : std::nullopt;
-        EXPECT_EQ(AccountDeletionDaysLeft(deletion, now, 30), c.days);
-    }
-}
 
 // The implementation over the bundled tables (grace period 30 days), the
 // popups' and windows' fakes and a wall clock that moves only when told.
@@ -66,6 +50,18 @@ TEST_F(AccountDeletion, TheWarningPanelShowsTheDaysLeftOrTheGracePeriod) {
     deletion.ShowCancellationRequestPopup(std::nullopt, {});
     EXPECT_EQ(popups.LastDeletionPopup().daysLeft, 14);
     EXPECT_EQ(seams.log.Count("privacy.ReplaceTop AccountDeletionPopup"), 2);
+}
+
+TEST_F(AccountDeletion, TheWarningPanelShowsThePopupsSignedDayCount) {
+    const struct {
+        std::chrono::seconds ahead;
+        std::int32_t days;
+    } cases[] = {{36h, 2}, {1s, 1}, {0s, 0}, {-6h, 0}, {-36h, -1}, {-72h, -3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.ahead.count()) + " s ahead");
+        deletion.ShowCancellationRequestPopup(clock.UtcNow() + c.ahead, {});
+        EXPECT_EQ(popups.LastDeletionPopup().daysLeft, c.days);
+    }
 }
 
 TEST_F(AccountDeletion, EachPanelSetsOnlyTheCallbacksItNames) {
