@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HudTestSupport.h"
 #include "match/hud/SetPresenter.h"
@@ -121,6 +122,35 @@ TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
     EXPECT_EQ(info->skillCharges.Get()->GetText(), "3");
     ASSERT_NE(info->skillIcon.Get()->GetSprite(), nullptr);
     EXPECT_EQ(info->skillIcon.Get()->GetSprite()->Name(), "Abilities/speed_icon");
+}
+
+// An avatar whose ability has no row in the collection: the panel shows its
+// charges without a name or an icon (none left over from the last avatar),
+// and says why once.
+TEST_F(SetViews, AbilityPanelLeavesOutAnAbilityWithoutData) {
+    AbilitySystem::RegisterAbilityDataAssetTypes();
+    Platform::Assets::DataAssetRegistry::AddDataFile(std::string(CORVA_CONTENT_DIR) +
+                                                     "/DataAssets/AbilityDataCollection.json");
+    CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
+    auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
+    info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
+    info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
+    info->skillIcon =
+        Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
+    CorvaTest::AvatarValues values;
+    values.abilityId = 0;
+    values.abilityCharges = 3;
+    info->Refresh(CorvaTest::FakeCorvaAvatar(values));
+    ASSERT_EQ(info->skillName.Get()->GetText(), "Sprint");
+    values.abilityId = 4711;
+    values.abilityCharges = 2;
+    EXPECT_NO_THROW(info->Refresh(CorvaTest::FakeCorvaAvatar(values)));
+    EXPECT_EQ(info->skillName.Get()->GetText(), "");
+    EXPECT_EQ(info->skillIcon.Get()->GetSprite(), nullptr);
+    EXPECT_EQ(info->skillCharges.Get()->GetText(), "2");
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
+              std::vector<std::string>{
+                  "No ability data for ability id 4711; the ability panel shows no name and no icon."});
 }
 
 TEST_F(SetViews, MenuCharactersShareOneRepetitionCounter) {
