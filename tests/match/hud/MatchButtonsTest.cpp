@@ -9,6 +9,7 @@
 #include "match/hud/MatchButtons.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
 
@@ -196,6 +197,25 @@ TEST_F(MatchControlsTest, BubbleButtonShowsItsBubbleForFiveSeconds) {
     Frames(248);  // 4.96 s
     EXPECT_EQ(state(), SpeechBubble::AppearState);
     Frames(3);
+    EXPECT_EQ(state(), SpeechBubble::DisappearState);
+}
+
+// A tap in one go, its press and its click in the same frame: the bubble
+// the click shows stays; the next tap anywhere closes it.
+TEST_F(MatchControlsTest, BubbleButtonTappedInOneGoKeepsItsBubbleUntilTheNextTap) {
+    auto* bubbleNode = GameObject::Create("Bubble");
+    auto* animator = bubbleNode->AddComponent<Platform::Animator>();
+    bubbleNode->AddComponent<SpeechBubble>();
+    auto* button = GameObject::Create("Hint")->AddComponent<ShowSpeechBubbleOnClick>();
+    button->speechBubble = Platform::Handle<SpeechBubble>(bubbleNode->GetComponent<SpeechBubble>());
+    const auto state = [&] { return animator->CurrentState() != nullptr ? *animator->CurrentState() : ""; };
+    finger.Tap(*button->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(state(), SpeechBubble::AppearState);
+    Frames(50);
+    EXPECT_EQ(state(), SpeechBubble::AppearState);
+    Platform::Input::PressMouseButton(0);
+    Frames(1);
     EXPECT_EQ(state(), SpeechBubble::DisappearState);
 }
 
