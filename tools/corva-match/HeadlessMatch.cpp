@@ -27,6 +27,7 @@
 #include "simulation/phases/RallyPhases.h"
 #include "simulation/player/PlayerController.h"
 #include "simulation/player/ReachCalculator.h"
+#include "simulation/rules/AGamePhase.h"
 #include "simulation/rules/GameEndConditionFactory.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GameRulesController.h"

@@ -73,9 +73,9 @@
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/rules/ISetBreakWindows.h"
+#include "simulation/state/GameState.h"
 #include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/state/InputKey.h"
-#include "simulation/state/GameState.h"
 #include "simulation/state/MatchConstants.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/stats/IStatsEnvironment.h"
@@ -373,10 +373,10 @@ void MatchRecorder::Detach() {
 }
 
 RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recording) {
+    CheckGameMode(options.Mode);
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
     const RoadDataFolder data;
-    CheckGameMode(options.Mode);
     RoadResult road;
     MatchResult& result = road.Match;
     result.Tier = options.Tier;

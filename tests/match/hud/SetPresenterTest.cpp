@@ -32,7 +32,21 @@ Platform::RichText* Text(const char* name) {
     return GameObject::Create(name)->AddComponent<Platform::RichText>();
 }
 
-class SetViews : public HudTest::HudMatchTest {};
+class SetViews : public HudTest::HudMatchTest {
+protected:
+    // An ability panel over the bundled ability collection.
+    MatchmakingSkillInfo* SkillPanel() {
+        AbilitySystem::RegisterAbilityDataAssetTypes();
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::string(CORVA_CONTENT_DIR) +
+                                                         "/DataAssets/AbilityDataCollection.json");
+        auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
+        info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
+        info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
+        info->skillIcon =
+            Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
+        return info;
+    }
+};
 
 TEST_F(SetViews, SetCountersChangeOnlyAtASetEnd) {
     State().PlayerOne.SetScore = 1;
@@ -105,15 +119,8 @@ TEST_F(SetViews, EachSnackShowsItsOwnChargesWhenItLands) {
 }
 
 TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
-    AbilitySystem::RegisterAbilityDataAssetTypes();
-    Platform::Assets::DataAssetRegistry::AddDataFile(std::string(CORVA_CONTENT_DIR) +
-                                                     "/DataAssets/AbilityDataCollection.json");
     CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
-    auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
-    info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
-    info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
-    info->skillIcon =
-        Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
+    MatchmakingSkillInfo* info = SkillPanel();
     CorvaTest::AvatarValues values;
     values.abilityId = 0;
     values.abilityCharges = 3;
@@ -128,15 +135,8 @@ TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
 // charges without a name or an icon (none left over from the last avatar),
 // and says why once.
 TEST_F(SetViews, AbilityPanelLeavesOutAnAbilityWithoutData) {
-    AbilitySystem::RegisterAbilityDataAssetTypes();
-    Platform::Assets::DataAssetRegistry::AddDataFile(std::string(CORVA_CONTENT_DIR) +
-                                                     "/DataAssets/AbilityDataCollection.json");
     CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
-    auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
-    info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
-    info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
-    info->skillIcon =
-        Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
+    MatchmakingSkillInfo* info = SkillPanel();
     CorvaTest::AvatarValues values;
     values.abilityId = 0;
     values.abilityCharges = 3;
