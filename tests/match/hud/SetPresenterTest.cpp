@@ -46,6 +46,13 @@ protected:
             Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
         return info;
     }
+    // The panel refreshed for an avatar with that ability and charges.
+    static void Refresh(MatchmakingSkillInfo& info, std::int32_t abilityId, std::int32_t charges) {
+        CorvaTest::AvatarValues values;
+        values.abilityId = abilityId;
+        values.abilityCharges = charges;
+        info.Refresh(CorvaTest::FakeCorvaAvatar(values));
+    }
 };
 
 TEST_F(SetViews, SetCountersChangeOnlyAtASetEnd) {
@@ -121,10 +128,7 @@ TEST_F(SetViews, EachSnackShowsItsOwnChargesWhenItLands) {
 TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
     CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
     MatchmakingSkillInfo* info = SkillPanel();
-    CorvaTest::AvatarValues values;
-    values.abilityId = 0;
-    values.abilityCharges = 3;
-    info->Refresh(CorvaTest::FakeCorvaAvatar(values));
+    Refresh(*info, 0, 3);
     EXPECT_EQ(info->skillName.Get()->GetText(), "Sprint");
     EXPECT_EQ(info->skillCharges.Get()->GetText(), "3");
     ASSERT_NE(info->skillIcon.Get()->GetSprite(), nullptr);
@@ -137,14 +141,9 @@ TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
 TEST_F(SetViews, AbilityPanelLeavesOutAnAbilityWithoutData) {
     CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
     MatchmakingSkillInfo* info = SkillPanel();
-    CorvaTest::AvatarValues values;
-    values.abilityId = 0;
-    values.abilityCharges = 3;
-    info->Refresh(CorvaTest::FakeCorvaAvatar(values));
+    Refresh(*info, 0, 3);
     ASSERT_EQ(info->skillName.Get()->GetText(), "Sprint");
-    values.abilityId = 4711;
-    values.abilityCharges = 2;
-    EXPECT_NO_THROW(info->Refresh(CorvaTest::FakeCorvaAvatar(values)));
+    EXPECT_NO_THROW(Refresh(*info, 4711, 2));
     EXPECT_EQ(info->skillName.Get()->GetText(), "");
     EXPECT_EQ(info->skillIcon.Get()->GetSprite(), nullptr);
     EXPECT_EQ(info->skillCharges.Get()->GetText(), "2");
