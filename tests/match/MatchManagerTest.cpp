@@ -556,5 +556,54 @@ TEST_F(MatchDriver, RelayReadsTheSceneDriverAndItsCloseStopsPlay) {
     EXPECT_EQ(driver->LastKeyFrame(), stopped) << "no more steps";
 }
 
+class FakeGameView final : public M::IGameView {
+public:
+    Platform::Enumerator MatchStartRoutine(std::string) override { co_return; }
+    void OnUpdate() override {}
+    Corvalis::Simulation::IBallView* BallView() override { return nullptr; }
+};
+
+class FakeCameraZoom final : public M::ICameraZoom {
+public:
+    void ZoomIn(const Orvex::Tornel::Physics::FixedVector2&) override {}
+};
+
+// The match scene installs its view and camera, the process its tier cards
+// and the flow its exits, in any order; each owner's install and removal
+// touch its own seams only.
+TEST(MatchServicesTest, EachOwnerInstallsAndRemovesOnlyItsOwnSeams) {
+    FakeGameView view;
+    FakeCameraZoom zoom;
+    FakeFlow flow;
+    FakeTierCards cards;
+    FakeTierCards newerCards;
+    using Services = M::MatchServices;
+    Services::Reset();
+    const auto& current = Services::Current();
+    Services::Install({.GameView = &view, .CameraZoom = &zoom});
+    Services::Install({.Flow = &flow, .TierCards = &cards});
+    EXPECT_EQ(current.GameView, &view);
+    EXPECT_EQ(current.CameraZoom, &zoom);
+    EXPECT_EQ(current.Flow, &flow);
+    EXPECT_EQ(current.TierCards, &cards);
+
+    Services::Install({.TierCards = &newerCards});
+    EXPECT_EQ(current.TierCards, &newerCards);
+    EXPECT_EQ(current.GameView, &view);
+    // The first owner leaving takes nothing of the newer one's.
+    Services::Remove({.TierCards = &cards});
+    EXPECT_EQ(current.TierCards, &newerCards);
+
+    Services::Remove({.GameView = &view, .CameraZoom = &zoom});
+    EXPECT_EQ(current.GameView, nullptr);
+    EXPECT_EQ(current.CameraZoom, nullptr);
+    EXPECT_EQ(current.Flow, &flow);
+    EXPECT_EQ(current.TierCards, &newerCards);
+
+    Services::Reset();
+    EXPECT_EQ(current.Flow, nullptr);
+    EXPECT_EQ(current.TierCards, nullptr);
+}
+
 }  // namespace
 }  // namespace MatchTest

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -26,6 +27,7 @@
 #include "simulation/phases/RallyPhases.h"
 #include "simulation/player/PlayerController.h"
 #include "simulation/player/ReachCalculator.h"
+#include "simulation/rules/AGamePhase.h"
 #include "simulation/rules/GameEndConditionFactory.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GameRulesController.h"
@@ -33,7 +35,9 @@
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/GameController.h"
 #include "simulation/state/GameSettings.h"
+#include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
+#include "simulation/state/MatchClock.h"
 #include "simulation/state/MatchConstants.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -148,19 +152,35 @@ public:
     ScriptedPlayer scripted;
     std::int32_t steps = 0;
     std::int32_t frameLimit = 0;
+    // A recorded match to play again: its keys in place of the scripted
+    // player's and the bot's (which still plans).
+    const MatchRecording* recording = nullptr;
 
     [[nodiscard]] bool Done() const { return result->Ended || steps >= frameLimit; }
 
     void FixedUpdate() override {
         if (Done()) return;
         StatesManager& states = *driver->StateManager();
-        scripted.AddInput(states);
+        if (recording == nullptr) scripted.AddInput(states);
         Orvex::Core::GlobalEventDispatcher::Publish(
             Orvex::Corvalis::Events::Match::FixedUpdateStarting(states.GetLastGameStateReadonly(), states.LastKeyFrame));
+        if (recording != nullptr) ReplayKeys(states);
         states.UpdateNextFrame();
         driver->GameEvents().OnUpdate(states.LastKeyFrame);
         driver->GameEvents().OnLateUpdate();
         ++steps;
+    }
+
+private:
+    // The frame's recorded keys, alone: the bot's plan goes.
+    void ReplayKeys(StatesManager& states) const {
+        states.InputMixer.DiscardInput(0);
+        states.InputMixer.DiscardInput(1);
+        const auto frame = static_cast<std::size_t>(states.LastKeyFrame);
+        if (frame >= recording->Inputs.size()) return;
+        for (const auto& key : recording->Inputs[frame]) {
+            if (key != nullptr) states.InputMixer.AddInput(std::make_shared<InputKey>(*key));
+        }
     }
 };
 
@@ -243,6 +263,35 @@ void ResetMatchState() {
     Simulation::ResetMatchConstants();
     Orvex::Corvalis::Debug::ResetTuning();
     Simulation::StrategySelector::ClearCache();
+}
+
+// The one draw a bot state makes, choosing among the rows of its difficulty:
+// the recorded row's place among them.
+class RowChoice final : public Platform::IRandomSource {
+public:
+    explicit RowChoice(std::int32_t index) : index(index) {}
+    void InitState(std::int32_t) override {}
+    float Value() override { return 0.0f; }
+    float Range(float min, float) override { return min; }
+    std::int32_t Range(std::int32_t, std::int32_t) override { return index; }
+
+private:
+    std::int32_t index;
+};
+
+// The place of the bots-settings row `rowId` among the rows of `difficulty`,
+// in table order (0 when it is not one of them).
+std::int32_t RowIndexOf(const std::string& difficulty, std::int32_t rowId) {
+    const auto table = ConfigurationService::Get<Configuration::BotsSettings>();
+    std::int32_t index = 0;
+    if (table == nullptr) return 0;
+    for (const auto& entry : *table) {
+        const auto& row = *entry.Row;
+        if (!row.Difficulty().has_value() || *row.Difficulty() != difficulty) continue;
+        if (row.Id() == rowId) return index;
+        ++index;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -350,10 +399,20 @@ MatchResult PlayHeadlessMatch(const MatchOptions& options) {
     return host.Play(options);
 }
 
-MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
-    // The action timing reads the engine's game clock: each match starts it
-    // at 0, as on a fresh host.
+MatchResult HeadlessMatchHost::Play(const MatchOptions& options) { return PlayMatch(options, nullptr); }
+
+MatchResult HeadlessMatchHost::Play(const MatchOptions& options, const MatchRecording& recording) {
+    return PlayMatch(options, &recording);
+}
+
+MatchResult HeadlessMatchHost::PlayMatch(const MatchOptions& options, const MatchRecording* recording) {
+    if (recording != nullptr && recording->FirstState == nullptr) {
+        throw std::invalid_argument("The recording has no first state.");
+    }
+    // The action timing reads the match clock, which starts with the
+    // match; the game clock starts at 0 too, as on a fresh host.
     environment->engine.RestartGameClock();
+    Simulation::MatchClock::Restart();
     // The tuning values as the content gives them, loaded once per host: the
     // values a match changes go back to them.
     Simulation::ResetMatchConstants();
@@ -366,15 +425,36 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
     if (!options.Mode.empty()) GeneralParameters::GameMode().SetValue(OptionValue(options.Mode));
     result.Mode = GeneralParameters::GameMode().Value();
     ::MatchRuleController::SetRules({false, true, options.Tier});
-    result.BotDifficulty = options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier) : options.BotDifficulty;
+    result.BotDifficulty = recording != nullptr        ? recording->BotDifficulty
+                           : options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier)
+                                                           : options.BotDifficulty;
 
     HeadlessMatchDriver driver;
-    driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, nullptr});
+    if (recording != nullptr) {
+        RowChoice row(RowIndexOf(recording->BotDifficulty, recording->BotRowId));
+        environment->engine.SetRandomSource(&row);
+        driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, recording->BotProfile});
+        environment->engine.SetRandomSource(&environment->random);
+    } else {
+        driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, nullptr});
+    }
     result.BotRowId = driver.botState->Settings().Id();
 
-    const auto avatar = MakeContentAvatar();
+    const auto avatar = recording == nullptr ? MakeContentAvatar() : nullptr;
     Simulation::ReachCalculator::Initialize();
-    driver.Prepare(MakeInitialState(avatar), environment->ring);
+    if (recording != nullptr) {
+        // The recording's state stays as it was for the next replay. The
+        // phase and the simulation's random numbers are shared by all frames
+        // of a match, so the replay starts its own, as its first state had
+        // them: a fresh generator and the phase entered below.
+        GameState first;
+        recording->FirstState->DeepCopyTo(first);
+        first.GamePhase = std::make_shared<::Gameplay::Phases::NoPhase>();
+        first.RandomGenerator = std::make_shared<Orvex::Tornel::Physics::RandomGenerator>();
+        driver.Prepare(first, environment->ring);
+    } else {
+        driver.Prepare(MakeInitialState(avatar), environment->ring);
+    }
 
     Events::Game::KRNGameEventDispatcher& events = driver.GameEvents();
     const int subscriber = 0;
@@ -406,6 +486,7 @@ MatchResult HeadlessMatchHost::Play(const MatchOptions& options) {
         ::Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<::Gameplay::Phases::Repositioning>(),
                                                         states.GetState(states.LastKeyFrame), events);
     }
+    stepper->recording = recording;
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::Started{});
 
     // Five fixed steps per engine frame: inside a fixed step the game clock is

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,7 +10,11 @@
 
 #include "simulation/stats/IStatsEnvironment.h"
 
+class GameState;
+class InputKey;
+
 namespace Corvalis::Simulation {
+class BotProfileData;
 class StatesManager;
 }
 namespace Orvex::Corvalis::CorvaStats {
@@ -29,6 +34,10 @@ struct MatchOptions {
     std::string Mode;
     std::int32_t FrameLimit = 50 * 60 * 20;
     std::filesystem::path ContentRoot;
+    // The road only: the seconds the engine's clocks (game, unscaled and real
+    // time) read when the road starts, as in a client that has been running
+    // that long; 0 is a fresh start.
+    double UptimeSeconds = 0;
 };
 
 // One point: the frame it was scored in, the scorer, how it was won ("point"
@@ -60,6 +69,19 @@ struct MatchResult {
     std::int32_t Winner = -1;
     bool Ended = false;
     std::int32_t Frames = 0;
+};
+
+// A match as it was played elsewhere (the road), for the host to play again
+// frame for frame: the state its first step started from (a deep copy), its
+// bot (difficulty, profile and bots-settings row) and both players' keys that
+// each of its steps took, by the frame they were stored under (the step that
+// made frame n + 1 took the keys of frame n; null: none).
+struct MatchRecording {
+    std::shared_ptr<const GameState> FirstState;
+    std::string BotDifficulty;
+    std::shared_ptr<const Corvalis::Simulation::BotProfileData> BotProfile;
+    std::int32_t BotRowId = 0;
+    std::vector<std::array<std::shared_ptr<const InputKey>, 2>> Inputs;
 };
 
 // Player 0 played by a simple script: it serves when it holds the shuttle,
@@ -104,9 +126,16 @@ public:
     // 0, so the same options give the same result as on a fresh host.
     // options.ContentRoot is not read here.
     [[nodiscard]] MatchResult Play(const MatchOptions& options);
+    // Plays `recording`'s match again, frame for frame, with the host's own
+    // driver: its first state and its bot, whose planner runs as in any match
+    // but whose keys give way to the recorded keys of both players (the tier,
+    // mode and frame limit from options).
+    [[nodiscard]] MatchResult Play(const MatchOptions& options, const MatchRecording& recording);
 
 private:
     struct Environment;
+    [[nodiscard]] MatchResult PlayMatch(const MatchOptions& options, const MatchRecording* recording);
+
     std::unique_ptr<Environment> environment;
 };
 

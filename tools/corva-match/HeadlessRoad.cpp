@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -11,6 +13,7 @@
 #include <mutex>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <system_error>
 
 #include "OnExit.h"
@@ -70,7 +73,9 @@
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/rules/ISetBreakWindows.h"
+#include "simulation/state/GameState.h"
 #include "simulation/state/IMatchConstantsSource.h"
+#include "simulation/state/InputKey.h"
 #include "simulation/state/MatchConstants.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/stats/IStatsEnvironment.h"
@@ -221,6 +226,15 @@ std::int32_t StreakForDifficulty(const std::string& tier, const std::string& dif
     throw std::runtime_error("The tier '" + tier + "' has no bot difficulty '" + difficulty + "'.");
 }
 
+// The game modes the match rules know (MatchRuleController): any other
+// text would play an endless match, so the road refuses it.
+constexpr std::array<std::string_view, 4> GameModes = {"set", "score", "timer", "score_timer"};
+
+void CheckGameMode(const std::string& mode) {
+    if (mode.empty() || std::find(GameModes.begin(), GameModes.end(), mode) != GameModes.end()) return;
+    throw std::runtime_error("Unknown game mode '" + mode + "' (set, score, timer or score_timer).");
+}
+
 const char* OutcomeName(Services::BotMatchOutcome outcome) {
     switch (outcome) {
         case Services::BotMatchOutcome::Win: return "Win";
@@ -263,6 +277,16 @@ void InstallContentConfiguration(const std::filesystem::path& root) {
         return;
     }
     ConfigurationService::Setup(lastLoader);
+}
+
+// Sets a fresh engine's clocks to read `seconds`, as after that long a run.
+void RunClocksFrom(Platform::Engine& engine, double seconds) {
+    Platform::EngineClock& clock = engine.Clock();
+    clock.frameTime = seconds;
+    clock.fixedTime = seconds;
+    clock.time.store(seconds);
+    clock.unscaledTime.store(seconds);
+    clock.realtime.store(seconds);
 }
 
 void ResetMatchState() {
@@ -348,7 +372,8 @@ void MatchRecorder::Detach() {
     driver = nullptr;
 }
 
-RoadResult PlayThroughRoad(const MatchOptions& options) {
+RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recording) {
+    CheckGameMode(options.Mode);
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
     const RoadDataFolder data;
@@ -368,6 +393,7 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         engine.App().version = H::HeadlessApplication::ClientVersion;
         Orvex::Core::CoreRuntime::RegisterLoadHooks();
         engine.Boot();
+        if (options.UptimeSeconds > 0) RunClocksFrom(engine, options.UptimeSeconds);
         Platform::XorShiftRandom random(options.Seed);
         engine.SetRandomSource(&random);
         // The records live as long as the run and no longer: in memory.
@@ -458,9 +484,42 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         ScriptedPlayer scripted;
         Platform::Subscription created = GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
             [&](const Events::Global::GlobalEvents::MatchStateCreated&) {
-                if (!options.Mode.empty()) GeneralParameters::GameMode().SetValue(OptionValue(options.Mode));
                 if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
             });
+        // The recording starts with the match's play, before its first step:
+        // the first state, the bot, then at every step the keys it takes
+        // (noted after every other listener of the step's start, the bot's
+        // planner included, has added its keys).
+        Platform::Subscription started;
+        Platform::Subscription recordedSteps;
+        if (recording != nullptr) {
+            *recording = MatchRecording{};
+            started = GlobalEventDispatcher::Subscribe<MatchEvents::Started>([&](const MatchEvents::Started&) {
+                M::MatchManager* driver = M::MatchManager::Instance();
+                if (driver == nullptr || driver->StateManager() == nullptr || recording->FirstState != nullptr) return;
+                auto first = std::make_shared<GameState>();
+                driver->StateManager()->GetCurrentGameStateReadonly().DeepCopyTo(*first);
+                recording->FirstState = std::move(first);
+                if (const Simulation::BotState* bot = driver->CurrentBotState()) {
+                    recording->BotDifficulty = bot->Data().Difficulty;
+                    recording->BotProfile = bot->Data().Profile;
+                    recording->BotRowId = bot->Settings().Id();
+                }
+                recordedSteps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
+                    [&](const MatchEvents::FixedUpdateStarting& step) {
+                        M::MatchManager* playing = M::MatchManager::Instance();
+                        if (result.Ended || playing == nullptr || playing->StateManager() == nullptr) return;
+                        const auto frame = static_cast<std::size_t>(step.KeyFrame);
+                        if (recording->Inputs.size() <= frame) recording->Inputs.resize(frame + 1);
+                        const auto keys = playing->StateManager()->InputMixer.GetPlayersInput(step.KeyFrame);
+                        for (std::size_t player = 0; player < keys.size(); ++player) {
+                            if (keys[player] != nullptr) {
+                                recording->Inputs[frame][player] = std::make_shared<const InputKey>(*keys[player]);
+                            }
+                        }
+                    });
+            });
+        }
         ShownScoreReader shownScores(application.UIManager(), road.ShownScores);
         Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
             [&](const MatchEvents::FixedUpdateStarting&) {
@@ -472,6 +531,9 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
         auto card = std::make_shared<M::CorvaTierCardData>();
         card->TierInfoEntity = tierCards.row;
         card->GameplayTierSetting = Configuration::ReadRow<Configuration::GameplayTierSettings>(options.Tier);
+        // The match driver chooses the rules from the GameMode tuning value as
+        // it starts the match.
+        if (!options.Mode.empty()) GeneralParameters::GameMode().SetValue(OptionValue(options.Mode));
         gameManager->StartMatch(M::GameMode::NormalMode(), card);
 
         const int frameBudget = options.FrameLimit / 5 + RoadFrames;
@@ -498,6 +560,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options) {
             }
         }
 
+        recordedSteps = Platform::Subscription();
+        started = Platform::Subscription();
         steps = Platform::Subscription();
         created = Platform::Subscription();
         recorder.Detach();

@@ -70,9 +70,17 @@ struct RoadResult {
 // to the match driver; the bot plays player 1. options.BotDifficulty names
 // one of the tier's difficulties (empty: the tier's difficulty at a win
 // streak of 0, as the headless match picks it); std::runtime_error for a
-// difficulty the tier does not have or an unknown tier. The same options give
-// the same result. One road at a time, on the calling thread.
-[[nodiscard]] RoadResult PlayThroughRoad(const MatchOptions& options);
+// difficulty the tier does not have, an unknown tier or a game mode other
+// than "set", "score", "timer" and "score_timer" (before anything is played).
+// options.Mode is the GameMode tuning value before the match starts, so the
+// match driver chooses that mode's rules. The engine's clocks start at
+// options.UptimeSeconds; the match's action timing counts from the match's
+// own start, so the uptime changes nothing the match plays. The same options
+// give the same result. One road at a time, on the calling thread. With
+// `recording`, the match is also recorded there, for the headless host to
+// play again frame for frame (HeadlessMatchHost::Play); the road plays as
+// without it.
+[[nodiscard]] RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recording = nullptr);
 
 // The match's lines, then "state <Name>" for each state entered and
 // "outcome <Outcome>"; or the match's JSON document with "states" and

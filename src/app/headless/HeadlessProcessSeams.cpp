@@ -19,11 +19,8 @@ void HeadlessProcessSeams::Install() const {
     Characters::CharacterServices characters = Characters::CharacterServices::Current();
     characters.Popups = WindowServices;
     Characters::CharacterServices::Install(characters);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = Windows;
-    matchServices.ProfileManager = Profiles;
-    matchServices.PendingPurchases = PendingPurchases;
-    Match::MatchServices::Install(matchServices);
+    Match::MatchServices::Install(
+        {.Windows = Windows, .ProfileManager = Profiles, .PendingPurchases = PendingPurchases});
     Orvex::Utility::ImageFetcher::SetHttpClient(Http);
     Orvex::UI::IButtonClickSound::Install(ButtonSound);
 }
@@ -32,11 +29,8 @@ void HeadlessProcessSeams::Remove() const {
     if (Orvex::UI::IButtonClickSound::Current() == ButtonSound)
         Orvex::UI::IButtonClickSound::Install(nullptr);
     Orvex::Utility::ImageFetcher::SetHttpClient(nullptr);
-    Match::MatchServices matchServices = Match::MatchServices::Current();
-    matchServices.Windows = nullptr;
-    matchServices.ProfileManager = nullptr;
-    matchServices.PendingPurchases = nullptr;
-    Match::MatchServices::Install(matchServices);
+    Match::MatchServices::Remove(
+        {.Windows = Windows, .ProfileManager = Profiles, .PendingPurchases = PendingPurchases});
     Characters::CharacterServices characters = Characters::CharacterServices::Current();
     if (characters.Popups == WindowServices) characters.Popups = nullptr;
     Characters::CharacterServices::Install(characters);

@@ -30,6 +30,7 @@
 #include "simulation/state/GameController.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
+#include "simulation/state/MatchClock.h"
 #include "simulation/state/PlayerState.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/state/WorldBoundaries.h"
@@ -289,6 +290,9 @@ Platform::Enumerator MatchManager::HandleBotMatchTokenReceivedRoutine(Platform::
 
 void MatchManager::FixedUpdate() {
     if (!IsPlaying || stateManager == nullptr) return;
+    // The match's action timing counts from its own first step, however long
+    // the engine has run: frame n is stepped at n fixed steps.
+    if (stateManager->LastKeyFrame == 0) Simulation::MatchClock::Restart();
     GlobalEventDispatcher::Publish(MatchEvents::FixedUpdateStarting(
         stateManager->GetCurrentGameStateReadonly(), stateManager->LastKeyFrame));
     // A subscriber may have ended the match or left the scene.

@@ -120,10 +120,16 @@ public:
 };
 
 // The seams in use. Borrowed: whoever installs them keeps them alive until
-// they are replaced or Reset. A missing seam means the match has no such
-// part: no view, no camera, no flow exits, the match window taken as open,
-// no unlocked tier, no relay; missing avatars fall back to the character
-// manager's selection and the bot generator's avatar.
+// they are removed, replaced or Reset. A missing seam means the match has no
+// such part: no view, no camera, no flow exits, the match window taken as
+// open, no unlocked tier, no relay; missing avatars fall back to the
+// character manager's selection and the bot generator's avatar.
+//
+// Each owner installs and removes only its own seams (the match scene its view
+// and camera, the flow its exits, the process its windows and profiles), in
+// any order: Install takes the seams a record sets and leaves every other
+// seam as it is; Remove takes out those of a record's seams that are still
+// the ones installed, so a newer owner's seam stays.
 struct MatchServices {
     IGameView* GameView = nullptr;
     ICameraZoom* CameraZoom = nullptr;
@@ -135,8 +141,12 @@ struct MatchServices {
     IPeerRelay* Relay = nullptr;
     IMatchAvatars* Avatars = nullptr;
 
+    // Installs each seam `services` sets (not null), replacing that seam only.
     static void Install(const MatchServices& services) noexcept;
-    static void Reset() noexcept { Install(MatchServices{}); }
+    // Removes each seam `services` sets that is the one installed.
+    static void Remove(const MatchServices& services) noexcept;
+    // Removes every seam.
+    static void Reset() noexcept;
     [[nodiscard]] static const MatchServices& Current() noexcept;
 };
 

@@ -50,20 +50,12 @@ void GameManager::Inject(Platform::DiContainer& container) {
 void GameManager::Awake() {
     SceneBoundSingletonBehaviour<GameManager>::Awake();
     Platform::Application::SetTargetFrameRate(TargetFrameRate);
-    if (Instance() == this) {
-        MatchServices services = MatchServices::Current();
-        services.Flow = this;
-        MatchServices::Install(services);
-    }
+    if (Instance() == this) MatchServices::Install({.Flow = this});
 }
 
 void GameManager::OnDestroy() {
     RoutineRunner::StopAndClear(normalMatchFlowRoutine);
-    if (MatchServices::Current().Flow == this) {
-        MatchServices services = MatchServices::Current();
-        services.Flow = nullptr;
-        MatchServices::Install(services);
-    }
+    MatchServices::Remove({.Flow = this});
 }
 
 void GameManager::Initialize() {

@@ -1,13 +1,16 @@
 #include "match/hud/SetPresenter.h"
 
 #include <memory>
+#include <string>
 
 #include "core/localization/LocalizationService.h"
 #include "match/results/FlyingReward.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
+#include "platform/log/Log.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
+#include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/phases/SetPhases.h"
@@ -33,18 +36,28 @@ const ::GameState* CurrentFrame() {
     return &driver->GetCurrentGameStateReadonly();
 }
 
-// The ability's name, icon and charges on a panel.
+// The ability's name, icon and charges on a panel. An ability the collection
+// has no row for shows no name and no icon, only the charges, with a warning.
 void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
                  const Platform::Handle<Platform::Image>& icon,
                  const Platform::Handle<Platform::TextComponentBase>& charges, std::int32_t abilityId,
                  std::int32_t chargeCount) {
     const ::AbilitySystem::AbilityDataCollection* collection = ::AbilitySystem::AbilityData::Values();
     if (collection == nullptr) return;
-    const ::AbilitySystem::AbilityData& data = collection->GetAbilityData(abilityId);
-    if (auto* text = name.Get()) {
-        text->SetText(Orvex::Localization::LocalizationService::GetLocalizedText(data.DisplayNameTag));
+    const ::AbilitySystem::AbilityData* data = nullptr;
+    try {
+        data = &collection->GetAbilityData(abilityId);
+    } catch (const Platform::ArgumentException& missing) {
+        Platform::Log::Warning(std::string(missing.what()) + "; the ability panel shows no name and no icon.");
     }
-    if (auto* image = icon.Get()) image->SetSprite(std::make_shared<const Platform::Sprite>(data.Icon));
+    if (auto* text = name.Get()) {
+        text->SetText(data != nullptr
+                          ? Orvex::Localization::LocalizationService::GetLocalizedText(data->DisplayNameTag)
+                          : std::string());
+    }
+    if (auto* image = icon.Get()) {
+        image->SetSprite(data != nullptr ? std::make_shared<const Platform::Sprite>(data->Icon) : nullptr);
+    }
     Write(charges, chargeCount);
 }
 

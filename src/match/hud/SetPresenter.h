@@ -52,8 +52,10 @@ public:
     Platform::Handle<Platform::TextComponentBase> skillCharges;
     Platform::Handle<Platform::Image> skillIcon;
 
-    // Throws Platform::ArgumentException when the ability collection has no
-    // data for the avatar's ability; nothing without a collection.
+    // An ability the collection has no data for shows no name and no icon,
+    // only its charges, and logs the warning "No ability data for ability id
+    // <id>; the ability panel shows no name and no icon."; nothing without a
+    // collection.
     void Refresh(const Orvex::Corvalis::CorvaStats::ICorvaAvatar& avatar);
 };
 

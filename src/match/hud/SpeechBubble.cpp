@@ -43,6 +43,7 @@ Platform::Animator* SpeechBubble::BubbleAnimator() {
 }
 
 void SpeechBubble::ShowBubble(float showTime) {
+    pressesWhenShown = Platform::Input::MouseButtonPressCount(0);
     BubbleShown().Raise(InstanceId());
     if (Platform::Animator* bubbleAnimator = BubbleAnimator()) bubbleAnimator->Play(AppearState);
     if (closeRoutine.IsValid()) StopCoroutine(closeRoutine);
@@ -64,7 +65,10 @@ void SpeechBubble::ForceCloseBubble() {
 }
 
 void SpeechBubble::Update() {
-    if (closeOnTap && Platform::Input::GetMouseButtonDown(0)) ForceCloseBubble();
+    if (closeOnTap && Platform::Input::GetMouseButtonDown(0) &&
+        Platform::Input::MouseButtonPressCount(0) > pressesWhenShown) {
+        ForceCloseBubble();
+    }
 }
 
 void SpeechBubble::OnDestroy() { shownSubscription.Reset(); }

@@ -14,12 +14,13 @@ class Animator;
 namespace Corvalis::Match {
 
 // A hint bubble: pops up, closes after a time (game time) or when the
-// primary pointer goes down anywhere (closeOnTap), and showing one bubble
-// closes every other open bubble through one process-wide notification that
-// carries the shown bubble's instance id. A bubble joins the notification
-// when it is created and leaves it when destroyed; its timed close is a
-// routine of the bubble and stops with it. The animator is the one on the
-// bubble's node. Main thread.
+// primary pointer goes down anywhere after it was shown (closeOnTap; the
+// press that showed it does not close it, even within the same frame), and
+// showing one bubble closes every other open bubble through one
+// process-wide notification that carries the shown bubble's instance id. A
+// bubble joins the notification when it is created and leaves it when
+// destroyed; its timed close is a routine of the bubble and stops with it.
+// The animator is the one on the bubble's node. Main thread.
 class SpeechBubble final : public Platform::Component {
 public:
     static constexpr const char* AppearState = "SpeechBubble_Appear";
@@ -48,6 +49,8 @@ private:
     Platform::Subscription shownSubscription;
     Platform::Coroutine closeRoutine;
     Platform::Coroutine delayedShowRoutine;
+    // The primary pointer's press count when the bubble was last shown.
+    std::uint64_t pressesWhenShown = 0;
 };
 
 }  // namespace Corvalis::Match

@@ -43,9 +43,7 @@ NetworkManager::~NetworkManager() = default;
 void NetworkManager::Awake() {
     SceneBoundSingletonBehaviour::Awake();
     if (MatchServices::Current().Relay != nullptr) return;
-    MatchServices services = MatchServices::Current();
-    services.Relay = this;
-    MatchServices::Install(services);
+    MatchServices::Install({.Relay = this});
 }
 
 void NetworkManager::SetSocketFactory(std::shared_ptr<Platform::Net::ISocketFactory> factory) {
@@ -202,10 +200,7 @@ void NetworkManager::OnApplicationQuit() {
 void NetworkManager::OnDestroy() {
     isConnected = false;
     CloseConnection();
-    if (MatchServices::Current().Relay != this) return;
-    MatchServices services = MatchServices::Current();
-    services.Relay = nullptr;
-    MatchServices::Install(services);
+    MatchServices::Remove({.Relay = this});
 }
 
 void NetworkManager::SendInputMessage(const InputKey& inputKey) {

@@ -93,17 +93,11 @@ PlayerView* BuildPlayer(GameObject* parent, int playerId) {
 }  // namespace
 
 void MatchViewSeams::Awake() {
-    MatchServices services = MatchServices::Current();
-    services.GameView = gameView;
-    services.CameraZoom = cameraZoom;
-    MatchServices::Install(services);
+    MatchServices::Install({.GameView = gameView, .CameraZoom = cameraZoom});
 }
 
 void MatchViewSeams::OnDestroy() {
-    MatchServices services = MatchServices::Current();
-    if (services.GameView == gameView) services.GameView = nullptr;
-    if (services.CameraZoom == cameraZoom) services.CameraZoom = nullptr;
-    MatchServices::Install(services);
+    MatchServices::Remove({.GameView = gameView, .CameraZoom = cameraZoom});
 }
 
 void MatchViewScene::Register() {

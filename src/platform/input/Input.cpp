@@ -22,10 +22,17 @@ std::map<int, std::int64_t>& ButtonDownFrames() {
     return frames;
 }
 
+// Pointer button → how often it went down; reset like the keys.
+std::map<int, std::uint64_t>& ButtonPressCounts() {
+    static std::map<int, std::uint64_t> counts;
+    return counts;
+}
+
 const bool resetRegistered = [] {
     Engine::RegisterTeardownHook([] {
         DownFrames().clear();
         ButtonDownFrames().clear();
+        ButtonPressCounts().clear();
     });
     return true;
 }();
@@ -60,6 +67,14 @@ void Input::PressMouseButton(int button) {
     Engine& engine = Engine::Current();
     std::int64_t frame = engine.Clock().frameCount;
     ButtonDownFrames()[button] = engine.IsInFrame() ? frame : frame + 1;
+    ++ButtonPressCounts()[button];
+}
+
+std::uint64_t Input::MouseButtonPressCount(int button) {
+    (void)resetRegistered;
+    if (Engine::TryCurrent() == nullptr) return 0;
+    auto it = ButtonPressCounts().find(button);
+    return it != ButtonPressCounts().end() ? it->second : 0;
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 namespace Platform {
 
 enum class KeyCode { Escape, Return, Space, Backspace };
@@ -23,6 +25,10 @@ public:
     // which the button went down; PressMouseButton reports it as PressKey does.
     [[nodiscard]] static bool GetMouseButtonDown(int button);
     static void PressMouseButton(int button);
+    // How often the button has gone down on the current engine (0 without
+    // one). Two presses in one frame count twice, so comparing the count with
+    // one taken earlier tells a press after that moment from one before it.
+    [[nodiscard]] static std::uint64_t MouseButtonPressCount(int button);
 
     // Whether several touches are followed at once (off at start).
     [[nodiscard]] static bool MultiTouchEnabled() noexcept;

@@ -2,17 +2,17 @@
 
 #include <memory>
 
-#include "platform/engine/Time.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/GameState.h"
+#include "simulation/state/MatchClock.h"
 #include "simulation/state/PlayerState.h"
 
 namespace Corvalis::Simulation {
 
 using Orvex::Tornel::Physics::ZRFloat;
 
-ZRFloat AActionInput::Now() { return ZRFloat::FromNumber(Platform::Time::GameTime()); }
+ZRFloat AActionInput::Now() { return ZRFloat::FromNumber(MatchClock::Seconds()); }
 
 bool AActionInput::HasStartCondition(const InputKey&, const GameState&, const PlayerState& playerState) const {
     return Now() > playerState.NextActionBlockedUntilTime;
@@ -45,7 +45,7 @@ void AActionInput::StartActionInput(PlayerState& playerState, Events::Game::KRNG
     HasTriggered = false;
     const float fps = AnimationFPS();
     // The sum is formed in float, then converted once.
-    TriggerTimeRange.Start = ZRFloat::FromNumber(Platform::Time::GameTime() + static_cast<float>(WindUpEndFrame()) / fps);
+    TriggerTimeRange.Start = ZRFloat::FromNumber(MatchClock::Seconds() + static_cast<float>(WindUpEndFrame()) / fps);
     TriggerTimeRange.End = TriggerTimeRange.Start + ZRFloat::FromNumber(EffectDuration());
     playerState.MovementBlockedUntilTime = TriggerTimeRange.Start;
     playerState.NextActionBlockedUntilTime = TriggerTimeRange.End + ZRFloat::FromNumber(CooldownDuration());

@@ -4,13 +4,13 @@
 #include <memory>
 
 #include "platform/animation/Animator.h"
-#include "platform/engine/Time.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/Actions.h"
 #include "simulation/player/ActionTools.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/InputKey.h"
+#include "simulation/state/MatchClock.h"
 #include "simulation/state/PlayerState.h"
 #include "simulation/state/WorldBoundaries.h"
 #include "simulation/tuning/ParameterSets.h"
@@ -163,14 +163,14 @@ float JumpActionInput::SampleCurve(float now) const {
 void JumpActionInput::StartActionInput(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) {
     playerYPosition = 0;
     jumping = true;
-    jumpStartTime = Platform::Time::GameTime();
+    jumpStartTime = MatchClock::Seconds();
     jumpTargetHeight = GetJumpHeight(playerState) - 1;
     AActionInput::StartActionInput(playerState, gameEvents);
 }
 
 void JumpActionInput::Update(GameState&, PlayerState& playerState) {
     if (jumping) {
-        const float now = Platform::Time::GameTime();
+        const float now = MatchClock::Seconds();
         playerYPosition = SampleCurve(now);
         if (now - jumpStartTime >= WindupDuration() + GetJumpDuration() + GetFallDuration()) jumping = false;
     }

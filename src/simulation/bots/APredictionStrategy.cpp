@@ -6,11 +6,11 @@
 #include <cmath>
 
 #include "platform/engine/Random.h"
-#include "platform/engine/Time.h"
 #include "simulation/physics/BrelmontBallPhysics.h"
 #include "simulation/physics/ShuttleConstants.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/IMatchDriver.h"
+#include "simulation/state/MatchClock.h"
 #include "simulation/state/WorldBoundaries.h"
 #include "simulation/tuning/ParameterSets.h"
 
@@ -80,7 +80,7 @@ PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Conf
     // evaluation, refilled in place from evaluation to evaluation.
     GameState& s = predictInfo.GameState;
     current.DeepCopyTo(s);
-    evaluationStartTime = Platform::Time::GameTime();
+    evaluationStartTime = MatchClock::Seconds();
     evaluationFixedDeltaTime = GameSettings::FixedDeltaTime().ToFloat();
     BeginShuttleSteps(s);
     OnEvaluationStarted();

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/engine/Time.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/phases/GamePhaseController.h"
 #include "simulation/phases/PhaseTools.h"
@@ -11,6 +10,7 @@
 #include "simulation/rules/PlayingPhaseHelper.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
+#include "simulation/state/MatchClock.h"
 
 namespace Gameplay::Phases {
 
@@ -99,7 +99,7 @@ void Serving::InternalUpdate(GameState& gameState, Events::Game::KRNGameEventDis
     PlayerState& server = GameStateExtensions::GetPlayerStateWithBall(gameState);
     Tools::PlaceBall(gameState, ServingPhaseHelper::GetHandPosition(server));
     if (autoServeQueued || ElapsedTime <= ZRFloat::FromNumber(AutoServeDelay)) return;
-    if (ZRFloat::FromNumber(Platform::Time::GameTime()) <= server.NextActionBlockedUntilTime) return;
+    if (ZRFloat::FromNumber(Corvalis::Simulation::MatchClock::Seconds()) <= server.NextActionBlockedUntilTime) return;
     server.StartActionInput(std::make_shared<Corvalis::Simulation::ClearServeActionInput>(), gameEvents);
     autoServeQueued = true;
 }

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "platform/engine/Time.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/AActionInput.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameSettings.h"
+#include "simulation/state/MatchClock.h"
 #include "simulation/state/PlayerSettings.h"
 #include "simulation/state/WorldBoundaries.h"
 #include "simulation/stats/ICorvaAvatar.h"
@@ -132,7 +132,7 @@ Corvalis::Simulation::ActionSettings PlayerState::JumpSmashSettings() const {
 
 bool PlayerState::IsMovementInputLocked() const {
     return isMovementInputLocked ||
-           ZRFloat::FromNumber(Platform::Time::GameTime()) <= MovementBlockedUntilTime;
+           ZRFloat::FromNumber(Corvalis::Simulation::MatchClock::Seconds()) <= MovementBlockedUntilTime;
 }
 
 void PlayerState::StartActionInput(const ActionInputPointer& actionInput,

@@ -1,8 +1,10 @@
 #include "HeadlessRoad.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 namespace {
 
 using Corvalis::Tools::MatchOptions;
+using Corvalis::Tools::MatchRecording;
 using Corvalis::Tools::PlayThroughRoad;
 using Corvalis::Tools::RoadResult;
 
@@ -92,6 +95,127 @@ TEST(HeadlessRoad, BotDifficultyPicksTheTiersRowAndRefusesOthers) {
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "The tier 'tier1' has no bot difficulty 'nope'.");
     }
+}
+
+// A game mode the match rules know plays that mode's rules; any other text
+// is refused before anything is played.
+TEST(HeadlessRoad, EachGameModePlaysItsOwnRulesAndAnUnknownOneIsRefused) {
+    MatchOptions options = Seed(3);
+    options.Mode = "set";
+    const RoadResult set = PlayThroughRoad(options);
+    EXPECT_EQ(set.Match.Mode, "set");
+    // The bundled GameMode tuning value is "set".
+    EXPECT_EQ(FormatText(set), FormatText(PlayThroughRoad(Seed(3))));
+    options.Mode = "timer";
+    const RoadResult timer = PlayThroughRoad(options);
+    EXPECT_EQ(timer.Match.Mode, "timer");
+    EXPECT_NE(FormatText(set.Match).substr(FormatText(set.Match).find('\n')),
+              FormatText(timer.Match).substr(FormatText(timer.Match).find('\n')));
+    for (const char* mode : {"bogus", "endless", "Set"}) {
+        SCOPED_TRACE(mode);
+        options.Mode = mode;
+        try {
+            (void)PlayThroughRoad(options);
+            ADD_FAILURE() << "an unknown game mode played";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "Unknown game mode '" + std::string(mode) + "' (set, score, timer or score_timer).");
+        }
+    }
+}
+
+// The match's action timing counts from the match's own start: a client that
+// has run for a day plays the seed's match point for point as one that has
+// just started (the engine's float game clock is coarser than the match's
+// fixed-point step after about 1,024 s).
+TEST(HeadlessRoad, AMatchAfterADayOfUptimePlaysAsRightAfterStartUp) {
+    struct Case {
+        const char* tier;
+        std::int32_t seed;
+    };
+    for (const Case& match : {Case{"tier1", 7}, Case{"tier3", 4}, Case{"tier5", 2}}) {
+        SCOPED_TRACE(std::string(match.tier) + " seed " + std::to_string(match.seed));
+        MatchOptions options = Seed(match.seed);
+        options.Tier = match.tier;
+        const RoadResult fresh = PlayThroughRoad(options);
+        ASSERT_TRUE(fresh.Match.Ended);
+        options.UptimeSeconds = 100000;
+        const RoadResult later = PlayThroughRoad(options);
+        EXPECT_EQ(FormatText(later), FormatText(fresh));
+    }
+}
+
+// The road's match recorded and played again by the headless host: point for
+// point and frame for frame the same match, however often it is replayed
+// (the road's frame count is the end event's frame, one less than the frames
+// the host stepped).
+TEST(HeadlessRoad, TheHostReplaysTheRecordedRoadMatchFrameForFrame) {
+    for (const std::int32_t seed : {11, 3}) {
+        SCOPED_TRACE(seed);
+        MatchRecording recording;
+        const RoadResult road = PlayThroughRoad(Seed(seed), &recording);
+        ASSERT_TRUE(road.Match.Ended);
+        ASSERT_NE(recording.FirstState, nullptr);
+        ASSERT_GE(recording.Inputs.size(), static_cast<std::size_t>(road.Match.Frames));
+        const std::string expected = FormatText(road.Match);
+        Corvalis::Tools::HeadlessMatchHost host(CORVA_CONTENT_DIR);
+        for (int replay = 0; replay < 2; ++replay) {
+            Corvalis::Tools::MatchResult again = host.Play(Seed(seed), recording);
+            EXPECT_EQ(again.Frames, road.Match.Frames + 1);
+            again.Frames = road.Match.Frames;
+            EXPECT_EQ(FormatText(again), expected);
+        }
+    }
+}
+
+// ---- the program -------------------------------------------------------------
+
+struct ProgramRun {
+    int Status = -1;
+    std::string Output;
+};
+
+// Runs the built corva-match with `arguments` (no shell quoting needed);
+// its standard error joins the output only when `withErrors`.
+ProgramRun RunCorvaMatch(const std::string& arguments, bool withErrors = false) {
+    const std::string command =
+        std::string("'") + CORVA_MATCH_PROGRAM + "' " + arguments + (withErrors ? " 2>&1" : " 2>/dev/null");
+    ProgramRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    char buffer[4096];
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Output.append(buffer, got);
+    const int raw = ::pclose(pipe);
+    run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+// The output past its first line (which names the mode).
+std::string PastFirstLine(const std::string& output) {
+    const std::size_t end = output.find('\n');
+    return end == std::string::npos ? std::string() : output.substr(end + 1);
+}
+
+TEST(CorvaMatchProgram, SeedsAndModesEachPlayTheirOwnMatch) {
+    const ProgramRun seven = RunCorvaMatch("--seed 7");
+    ASSERT_EQ(seven.Status, 0) << seven.Output;
+    EXPECT_EQ(RunCorvaMatch("--seed 7").Output, seven.Output);
+    EXPECT_NE(RunCorvaMatch("--seed 8").Output, seven.Output);
+
+    const ProgramRun set = RunCorvaMatch("--seed 3 --mode set");
+    const ProgramRun timer = RunCorvaMatch("--seed 3 --mode timer");
+    ASSERT_EQ(set.Status, 0) << set.Output;
+    ASSERT_EQ(timer.Status, 0) << timer.Output;
+    EXPECT_TRUE(set.Output.starts_with("match tier=tier1 mode=set ")) << set.Output;
+    EXPECT_TRUE(timer.Output.starts_with("match tier=tier1 mode=timer ")) << timer.Output;
+    EXPECT_NE(PastFirstLine(set.Output), PastFirstLine(timer.Output));
+    EXPECT_EQ(RunCorvaMatch("--seed 3").Output, set.Output);
+}
+
+TEST(CorvaMatchProgram, AnUnknownModeExitsTwoWithOneLine) {
+    const ProgramRun bogus = RunCorvaMatch("--seed 3 --mode bogus", true);
+    EXPECT_EQ(bogus.Status, 2);
+    EXPECT_EQ(bogus.Output, "corva-match: Unknown game mode 'bogus' (set, score, timer or score_timer).\n");
 }
 
 }  // namespace

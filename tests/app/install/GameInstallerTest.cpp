@@ -785,9 +785,7 @@ TEST_F(GameInstallerTest, TheMatchFlowWindowsSeamsAreTheGames) {
     // The main menu's flow is the flow controller's.
     EXPECT_NE(dynamic_cast<MainMenuFlowControllerFlow*>(UI::MainMenuServices::Current().Flow), nullptr);
     UI::MainMenuServices::Reset();
-    M::MatchServices match = M::MatchServices::Current();
-    match.TierCards = nullptr;
-    M::MatchServices::Install(match);
+    M::MatchServices::Remove({.TierCards = M::MatchServices::Current().TierCards});
 }
 
 TEST_F(GameInstallerTest, ResolveDependencyReadsTheKeptContainerOnceStored) {

@@ -9,6 +9,7 @@
 #include "match/hud/MatchButtons.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
+#include "platform/input/Input.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/GlobalEvents.h"
 
@@ -180,23 +181,51 @@ TEST_F(MatchControlsTest, CancelPublishesTheCancelBeforeTheWindowsRoutine) {
     EXPECT_EQ(log, (std::vector<std::string>{"cancelled", "force cancel"}));
 }
 
-TEST_F(MatchControlsTest, BubbleButtonShowsItsBubbleForFiveSeconds) {
+// A hint button and the bubble it shows.
+struct BubbleButton {
+    Platform::Animator* animator = nullptr;
+    ShowSpeechBubbleOnClick* button = nullptr;
+    [[nodiscard]] std::string State() const {
+        return animator->CurrentState() != nullptr ? *animator->CurrentState() : "";
+    }
+};
+
+BubbleButton MakeBubbleButton() {
     auto* bubbleNode = GameObject::Create("Bubble");
-    auto* animator = bubbleNode->AddComponent<Platform::Animator>();
+    BubbleButton hint;
+    hint.animator = bubbleNode->AddComponent<Platform::Animator>();
     bubbleNode->AddComponent<SpeechBubble>();
-    auto* button = GameObject::Create("Hint")->AddComponent<ShowSpeechBubbleOnClick>();
-    button->speechBubble = Platform::Handle<SpeechBubble>(bubbleNode->GetComponent<SpeechBubble>());
-    const auto state = [&] { return animator->CurrentState() != nullptr ? *animator->CurrentState() : ""; };
+    hint.button = GameObject::Create("Hint")->AddComponent<ShowSpeechBubbleOnClick>();
+    hint.button->speechBubble = Platform::Handle<SpeechBubble>(bubbleNode->GetComponent<SpeechBubble>());
+    return hint;
+}
+
+TEST_F(MatchControlsTest, BubbleButtonShowsItsBubbleForFiveSeconds) {
+    const BubbleButton hint = MakeBubbleButton();
     // The finger goes down in one frame and lifts in a later one, so the
     // bubble does not take the press that opened it as a tap to close.
-    finger.PressOn(button->GetGameObject());
+    finger.PressOn(hint.button->GetGameObject());
     Frames(1);
     finger.Release();
-    EXPECT_EQ(state(), SpeechBubble::AppearState);
+    EXPECT_EQ(hint.State(), SpeechBubble::AppearState);
     Frames(248);  // 4.96 s
-    EXPECT_EQ(state(), SpeechBubble::AppearState);
+    EXPECT_EQ(hint.State(), SpeechBubble::AppearState);
     Frames(3);
-    EXPECT_EQ(state(), SpeechBubble::DisappearState);
+    EXPECT_EQ(hint.State(), SpeechBubble::DisappearState);
+}
+
+// A tap in one go, its press and its click in the same frame: the bubble
+// the click shows stays; the next tap anywhere closes it.
+TEST_F(MatchControlsTest, BubbleButtonTappedInOneGoKeepsItsBubbleUntilTheNextTap) {
+    const BubbleButton hint = MakeBubbleButton();
+    finger.Tap(*hint.button->GetGameObject());
+    Frames(1);
+    EXPECT_EQ(hint.State(), SpeechBubble::AppearState);
+    Frames(50);
+    EXPECT_EQ(hint.State(), SpeechBubble::AppearState);
+    Platform::Input::PressMouseButton(0);
+    Frames(1);
+    EXPECT_EQ(hint.State(), SpeechBubble::DisappearState);
 }
 
 }  // namespace

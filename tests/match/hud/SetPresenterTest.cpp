@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "HudTestSupport.h"
 #include "match/hud/SetPresenter.h"
@@ -31,7 +32,28 @@ Platform::RichText* Text(const char* name) {
     return GameObject::Create(name)->AddComponent<Platform::RichText>();
 }
 
-class SetViews : public HudTest::HudMatchTest {};
+class SetViews : public HudTest::HudMatchTest {
+protected:
+    // An ability panel over the bundled ability collection.
+    MatchmakingSkillInfo* SkillPanel() {
+        AbilitySystem::RegisterAbilityDataAssetTypes();
+        Platform::Assets::DataAssetRegistry::AddDataFile(std::string(CORVA_CONTENT_DIR) +
+                                                         "/DataAssets/AbilityDataCollection.json");
+        auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
+        info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
+        info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
+        info->skillIcon =
+            Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
+        return info;
+    }
+    // The panel refreshed for an avatar with that ability and charges.
+    static void Refresh(MatchmakingSkillInfo& info, std::int32_t abilityId, std::int32_t charges) {
+        CorvaTest::AvatarValues values;
+        values.abilityId = abilityId;
+        values.abilityCharges = charges;
+        info.Refresh(CorvaTest::FakeCorvaAvatar(values));
+    }
+};
 
 TEST_F(SetViews, SetCountersChangeOnlyAtASetEnd) {
     State().PlayerOne.SetScore = 1;
@@ -104,23 +126,30 @@ TEST_F(SetViews, EachSnackShowsItsOwnChargesWhenItLands) {
 }
 
 TEST_F(SetViews, AbilityPanelShowsTheAvatarsAbility) {
-    AbilitySystem::RegisterAbilityDataAssetTypes();
-    Platform::Assets::DataAssetRegistry::AddDataFile(std::string(CORVA_CONTENT_DIR) +
-                                                     "/DataAssets/AbilityDataCollection.json");
     CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
-    auto* info = GameObject::Create("Skill")->AddComponent<MatchmakingSkillInfo>();
-    info->skillName = Platform::Handle<Platform::TextComponentBase>(Text("Name"));
-    info->skillCharges = Platform::Handle<Platform::TextComponentBase>(Text("Charges"));
-    info->skillIcon =
-        Platform::Handle<Platform::Image>(GameObject::Create("Icon")->AddComponent<Platform::Image>());
-    CorvaTest::AvatarValues values;
-    values.abilityId = 0;
-    values.abilityCharges = 3;
-    info->Refresh(CorvaTest::FakeCorvaAvatar(values));
+    MatchmakingSkillInfo* info = SkillPanel();
+    Refresh(*info, 0, 3);
     EXPECT_EQ(info->skillName.Get()->GetText(), "Sprint");
     EXPECT_EQ(info->skillCharges.Get()->GetText(), "3");
     ASSERT_NE(info->skillIcon.Get()->GetSprite(), nullptr);
     EXPECT_EQ(info->skillIcon.Get()->GetSprite()->Name(), "Abilities/speed_icon");
+}
+
+// An avatar whose ability has no row in the collection: the panel shows its
+// charges without a name or an icon (none left over from the last avatar),
+// and says why once.
+TEST_F(SetViews, AbilityPanelLeavesOutAnAbilityWithoutData) {
+    CorvaTest::FakeLocalization texts{{{"ability_speed_name", "Sprint"}}};
+    MatchmakingSkillInfo* info = SkillPanel();
+    Refresh(*info, 0, 3);
+    ASSERT_EQ(info->skillName.Get()->GetText(), "Sprint");
+    EXPECT_NO_THROW(Refresh(*info, 4711, 2));
+    EXPECT_EQ(info->skillName.Get()->GetText(), "");
+    EXPECT_EQ(info->skillIcon.Get()->GetSprite(), nullptr);
+    EXPECT_EQ(info->skillCharges.Get()->GetText(), "2");
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
+              std::vector<std::string>{
+                  "No ability data for ability id 4711; the ability panel shows no name and no icon."});
 }
 
 TEST_F(SetViews, MenuCharactersShareOneRepetitionCounter) {

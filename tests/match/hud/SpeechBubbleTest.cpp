@@ -168,6 +168,71 @@ TEST_F(HintBubbles, UntimedBubbleStaysUntilAnyPrimaryPressUnlessTapsAreOff) {
     EXPECT_EQ(State(kept), SpeechBubble::AppearState);
 }
 
+// A press and the bubble's showing in one frame, as when the press that
+// shows the bubble is dispatched before the bubble's update: the press came
+// first and does not close it; a press after the showing does.
+class PressAndShow final : public Platform::Component {
+public:
+    SpeechBubble* bubble = nullptr;
+    int pressesBefore = 0;
+    int pressesAfter = 0;
+    bool armed = false;
+
+protected:
+    void Update() override {
+        if (!armed) return;
+        armed = false;
+        for (int i = 0; i < pressesBefore; ++i) Platform::Input::PressMouseButton(0);
+        bubble->ShowBubble(0);
+        for (int i = 0; i < pressesAfter; ++i) Platform::Input::PressMouseButton(0);
+    }
+};
+
+TEST_F(HintBubbles, OnlyAPressAfterTheShowingClosesTheBubble) {
+    struct Case {
+        const char* name;
+        int pressesBefore;
+        int pressesAfter;
+        const char* stateAfterTheFrame;
+    };
+    const Case cases[] = {
+        {"the showing press", 1, 0, SpeechBubble::AppearState},
+        {"two presses before", 2, 0, SpeechBubble::AppearState},
+        {"a press after the showing", 1, 1, SpeechBubble::DisappearState},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Created first, so its update runs before the bubble's.
+        auto* presser = GameObject::Create("Presser")->AddComponent<PressAndShow>();
+        SpeechBubble* bubble = Make("Hint");
+        presser->bubble = bubble;
+        presser->pressesBefore = c.pressesBefore;
+        presser->pressesAfter = c.pressesAfter;
+        Frames(1);
+        presser->armed = true;
+        Frames(1);
+        EXPECT_EQ(State(bubble), c.stateAfterTheFrame);
+        Frames(1);
+        EXPECT_EQ(State(bubble), c.stateAfterTheFrame);
+        Platform::Object::Destroy(presser->GetGameObject());
+        Platform::Object::Destroy(bubble->GetGameObject());
+        Frames(1);
+    }
+}
+
+TEST_F(HintBubbles, APressBetweenFramesBeforeTheShowingLeavesTheBubbleOpen) {
+    SpeechBubble* bubble = Make("Hint");
+    Frames(1);
+    // Both between frames: the press counts for the next frame.
+    Platform::Input::PressMouseButton(0);
+    bubble->ShowBubble(0);
+    Frames(1);
+    EXPECT_EQ(State(bubble), SpeechBubble::AppearState);
+    Platform::Input::PressMouseButton(0);
+    Frames(1);
+    EXPECT_EQ(State(bubble), SpeechBubble::DisappearState);
+}
+
 TEST_F(HintBubbles, TimedAndDelayedBubblesFollowGameTime) {
     SpeechBubble* bubble = Make("Cards");
     bubble->ShowBubbleDelayed(0.65f, 3);
