@@ -72,8 +72,11 @@ public:
     // With reply-id matching. A success publishes, in order, the profile
     // update (from a match reward), the wallet bytes, then
     // Network.OnMatchRewardCollectedEvent (delta XP, card-pack reward when the
-    // switch is on, prize-road points, the token as Base64). Retry and failure
-    // answers are returned without side effects.
+    // switch is on, prize-road points, the token as Base64). The server has
+    // paid a success, so a part of it that cannot be applied (bytes that do
+    // not decode) is logged at error level and skipped, and the rest is still
+    // applied and announced. Retry and failure answers are returned without
+    // side effects.
     [[nodiscard]] Platform::Task<
         std::shared_ptr<const brelmont::vorlink::user_proto::CollectBotMatchRewardResponse>>
     SendCollectBotMatchRewardRequest(brelmont::vorlink::user_proto::CollectBotMatchRewardRequest request);

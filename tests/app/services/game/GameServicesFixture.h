@@ -84,10 +84,12 @@ class FakePrizeRoad final : public Corvalis::Services::IPrizeRoadPoints {
 public:
     std::uint32_t ReceiveAddPointsMessage(const std::string& bytes) override {
         received.push_back(bytes);
+        if (undecodable) throw std::runtime_error("The prize-road message does not decode.");
         return points;
     }
     std::vector<std::string> received;
     std::uint32_t points = 7;
+    bool undecodable = false;  // every message fails as bytes that do not parse
 };
 
 // A loopback backend playing the game, a comm to it as the game makes one,

@@ -74,9 +74,9 @@ Answer Retry() {
     answer.mutable_retry()->set_reason(Answer::Retry::COLLECT_RATE_EXCEEDED);
     return answer;
 }
-Answer Failure() {
+Answer Failure(Answer::Failure::Reason reason = Answer::Failure::EXPIRED) {
     Answer answer;
-    answer.mutable_failure()->set_reason(Answer::Failure::EXPIRED);
+    answer.mutable_failure()->set_reason(reason);
     return answer;
 }
 
@@ -341,6 +341,31 @@ TEST_F(RewardTokenClaimManagerTest, AnAnswerWithNoResultCaseIsLoggedAndRetried) 
     ASSERT_TRUE(Pump([&] { return script->Claims().size() == 2 && !manager->IsAwaitingResponse(); }));
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, "An error occured on parsing response"));
     EXPECT_FALSE(Stored(token));
+}
+
+TEST_F(RewardTokenClaimManagerTest, APaidClaimWhoseProgressionDoesNotDecodeSettlesTheTokenAsCollected) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string token = PlayMatch("token");
+    Answer paid;
+    paid.mutable_success()->set_user_progression(std::string("\xFF\xFF\xFF", 3));
+    paid.mutable_success()->set_qbx_opaque_data("wallet-bytes");
+    // A second claim of the same token would find it collected.
+    script->Script({paid, Failure(Answer::Failure::ALREADY_COLLECTED)});
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    Frames(200);
+    EXPECT_EQ(script->Claims().size(), 1u) << "not claimed again";
+    EXPECT_FALSE(Stored(token));
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0].RewardToken, token);
+    EXPECT_EQ(unableToCollect, 0);
+    ASSERT_EQ(remoteWallet.received.size(), 1u) << "the wallet change is applied";
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Error, "An error occured on parsing response"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                             "[VorlinkProtocolManager] Skipped the collected reward's progression: A user "
+                             "progression update does not decode"));
 }
 
 TEST_F(RewardTokenClaimManagerTest, AClosedConnectionStopsTheClaimsUntilTheNextInitialize) {
