@@ -13,6 +13,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "platform/log/Log.h"
+#include "wallet/IQbxServiceBackend.h"
 
 namespace Corvalis::Services {
 
@@ -135,6 +136,18 @@ VorlinkProtocolManager::SendCollectBotMatchRewardRequest(game::CollectBotMatchRe
     collected.RewardToken = ToBase64(token);
     GlobalEventDispatcher::Publish(collected);
     co_return answer;
+}
+
+Platform::Task<void> VorlinkProtocolManager::ReadPaidRecordsAgain() {
+    if (qbxServiceBackend_ != nullptr) qbxServiceBackend_->RequestWalletState();
+    if (services_.PrizeRoad != nullptr) services_.PrizeRoad->MarkPointsStale();
+    try {
+        Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>> profile = SendGetUserProfileRequest();
+        co_await profile;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("[VorlinkProtocolManager] The profile was not read again: ") +
+                             error.what());
+    }
 }
 
 std::uint32_t VorlinkProtocolManager::ParsePrizeRoadMessage(
