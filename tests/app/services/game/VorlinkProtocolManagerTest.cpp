@@ -28,6 +28,17 @@ std::string Progression(std::uint32_t deltaXp) {
     return update.SerializeAsString();
 }
 
+// A paid claim carrying every part: 40 experience, wallet bytes, prize-road
+// bytes and a card-pack award that was not given.
+game::CollectBotMatchRewardResponse FullSuccess() {
+    game::CollectBotMatchRewardResponse answer;
+    answer.mutable_success()->set_user_progression(Progression(40));
+    answer.mutable_success()->set_qbx_opaque_data("wallet-bytes");
+    answer.mutable_success()->set_prize_road_opaque_data("prize-road-bytes");
+    answer.mutable_success()->mutable_gacha_reward()->mutable_not_awarded();
+    return answer;
+}
+
 class VorlinkProtocolManagerTest : public GameServicesFixture {
 protected:
     void SetUp() override {
@@ -72,11 +83,7 @@ TEST_F(VorlinkProtocolManagerTest,
         collected.clear();
         remoteWallet.received.clear();
         cardPacks.calls = 0;
-        game::CollectBotMatchRewardResponse answer;
-        answer.mutable_success()->set_user_progression(Progression(40));
-        answer.mutable_success()->set_qbx_opaque_data("wallet-bytes");
-        answer.mutable_success()->set_prize_road_opaque_data("prize-road-bytes");
-        answer.mutable_success()->mutable_gacha_reward()->mutable_not_awarded();
+        game::CollectBotMatchRewardResponse answer = FullSuccess();
         AnswerClaimsWith(answer);
         ASSERT_TRUE(Claim("token"));
         EXPECT_EQ(effects, (EffectLog{"profile-from-reward", "wallet", "collected"}));
@@ -131,11 +138,7 @@ TEST_F(VorlinkProtocolManagerTest, APaidRewardAppliesEveryPartThatDecodesAndLogs
         remoteWallet.answer = nullptr;
         prizeRoad.undecodable = false;
         cardPacks.calls = 0;
-        game::CollectBotMatchRewardResponse answer;
-        answer.mutable_success()->set_user_progression(Progression(40));
-        answer.mutable_success()->set_qbx_opaque_data("wallet-bytes");
-        answer.mutable_success()->set_prize_road_opaque_data("prize-road-bytes");
-        answer.mutable_success()->mutable_gacha_reward()->mutable_not_awarded();
+        game::CollectBotMatchRewardResponse answer = FullSuccess();
         c.spoil(answer);
         AnswerClaimsWith(answer);
         const auto result = Claim("token");
