@@ -9,7 +9,8 @@ output and the backend's request log. Usage:
     client_e2e.py --backend PATH --client PATH --case NAME
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
-reconnect, deletion-warning, bad-options, tutorial, tutorial-sequence. The
+reconnect, claim-drop, deletion-warning, bad-options, tutorial,
+tutorial-sequence. The
 tutorial cases also serve a loopback analytics intake (the backend's
 --intake-record) that the client's analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
@@ -349,6 +350,56 @@ def case_reconnect(args, folder):
     check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
+# The backend's outcome names and the client's.
+OUTCOME_NAMES = {"WIN": "Win", "LOSS": "Loss", "PLAYER_LEFT": "PlayerLeft", "DRAW": "Draw"}
+
+
+def case_claim_drop(args, folder):
+    # The backend pays the match's claim and drops the connection before its
+    # answer reaches the client. After the reconnect the claim goes out again
+    # and is answered ALREADY_COLLECTED: the client settles it without an
+    # error and reads the records the server paid again; the run reports them
+    # as they now stand (the prize road started empty, so its total is the
+    # claim's points). Without tutorials, so that the match is the first claim.
+    content = content_with_tutorials(folder, [])
+    backend = Backend(args.backend, folder, ["--drop-after", "claim"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
+    finally:
+        log = backend.stop()
+    check(code == 0, "corva exited with %d: %s" % (code, err.strip().splitlines()[-1:] if err else ""))
+    check(lines and lines[-1] == "done", "the last line is not 'done'")
+    paid = [re.match(r"connection \d+: claim paid outcome=(\w+) coins=(\d+) xp=(\d+) prize-road=(\d+)$", line)
+            for line in log]
+    paid = [match for match in paid if match]
+    check(len(paid) == 1, "not one paid claim: %r" % [match.group(0) for match in paid])
+    check([line for line in log if re.match(r"connection \d+: claim failure", line)] ==
+          [line for line in log if line.endswith(": claim failure ALREADY_COLLECTED")] and
+          sum(line.endswith(": claim failure ALREADY_COLLECTED") for line in log) == 1,
+          "the retry was not answered ALREADY_COLLECTED once")
+    states = states_of(lines)
+    check("ReconnectingState" in states and states.index("MatchResultState") < states.index("ReconnectingState"),
+          "the drop did not come after the match: %r" % states)
+    check(backend.requests().count(SESSION) == 2, "not two sessions")
+    claims = [line for line in lines if line.startswith("claim outcome=")]
+    check(claims == ["claim outcome=" + OUTCOME_NAMES[paid[0].group(1)]],
+          "the claim lines %r do not name the paid outcome %s" % (claims, paid[0].group(1)))
+    rewards = [line for line in lines if line.startswith("reward ")]
+    check(len(rewards) == 1, "not one reward line: %r" % rewards)
+    match = re.match(r"reward collected-before xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
+    check(match is not None, "the reward is not reported as collected before: %r" % rewards[0])
+    outcome = OUTCOME_NAMES[paid[0].group(1)]
+    before, after = int(match.group(3)), int(match.group(4))
+    check(after == before - MATCH_FEE + REWARD[outcome] and after == int(paid[0].group(2)),
+          "coins %d->%d are not the server's %s after the fee and the %s reward" % (before, after, paid[0].group(2),
+                                                                                     outcome))
+    check(match.group(1) == paid[0].group(3), "the client's experience %s is not the server's %s" % (
+        match.group(1), paid[0].group(3)))
+    check(match.group(2) == paid[0].group(4), "the client's prize-road points %s are not the server's %s" % (
+        match.group(2), paid[0].group(4)))
+    check("An error occured on parsing response" not in err, "the lost answer was logged as a parse error")
+
+
 def case_deletion_warning(args, folder):
     # A deletion scheduled ten days ahead, stored on the device: entering the
     # main menu shows the warning, the player keeps the account (the cancel
@@ -490,6 +541,7 @@ CASES = {
     "refused-opens": case_refused_opens,
     "claim-retries": case_claim_retries,
     "reconnect": case_reconnect,
+    "claim-drop": case_claim_drop,
     "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
     "tutorial": case_tutorial,

@@ -67,6 +67,7 @@
 #include "promo/game/CorvaLayoutDelegate.h"
 #include "promo/game/CorvaProducts.h"
 #include "rewards/gacha/GachaPack.h"
+#include "rewards/prizeroad/PrizeRoadManager.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -136,6 +137,8 @@ const char* OutcomeName(Services::BotMatchOutcome outcome) {
 
 // The tier the menu offers first, the only one a new player has.
 constexpr const char* FirstTier = "tier1";
+// The prize road of the bundled content.
+constexpr const char* PrizeRoadId = "daily_wins";
 
 // The level the tier locks compare with: the local profile's.
 class ProfileLevel final : public C::IPlayerProfile {
@@ -372,6 +375,10 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Tools::HeadlessStatsEnvironment stats;
     C::QbxCollectionWallet collectionWallet;
     std::unique_ptr<ProfileLevel> profileLevel;
+    // Set when this match's claim was answered as collected before; the
+    // prize road's read that follows it (none without a road).
+    bool collectedBefore = false;
+    std::optional<Platform::Task<Orvex::PrizeRoad::PrizeRoadManager::Result>> roadRead;
     std::string claimedOutcome;
     std::string matchToken;
     Tools::MatchResult match;
@@ -496,6 +503,18 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     pointer.Step(*driver->StateManager(), *window->GetGameObject());
                 }
             }));
+    // This match's claim answered as collected before (the paid answer was
+    // lost, e.g. with a dropped connection): the client has read the wallet
+    // and the profile again; the run reads the prize road too, then reports
+    // the records as they now stand.
+    subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnMatchRewardAlreadyCollectedEvent>(
+        [&](const Network::OnMatchRewardAlreadyCollectedEvent& event) {
+            if (step != Step::Claim || event.RewardToken != matchToken || collectedBefore) return;
+            collectedBefore = true;
+            out << "claim outcome=" << claimedOutcome << std::endl;
+            if (auto* road = container.TryResolve<Orvex::PrizeRoad::PrizeRoadManager>())
+                roadRead = road->SendGetPrizeRoadRequest(PrizeRoadId);
+        }));
     subscriptions.push_back(GlobalEventDispatcher::Subscribe<Network::OnMatchRewardCollectedEvent>(
         [&](const Network::OnMatchRewardCollectedEvent& event) {
             // Only this match's claim: an older token may be claimed first.
@@ -587,8 +606,17 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 out << Tools::FormatText(match) << std::flush;
                 step = Step::Claim;
                 return;
-            case Step::Claim:
+            case Step::Claim: {
+                if (!collectedBefore || (roadRead && !roadRead->IsCompleted())) return;
+                std::uint32_t roadPoints = 0;
+                if (roadRead && roadRead->IsCompletedSuccessfully() && roadRead->GetResult().second)
+                    roadPoints = roadRead->GetResult().second->CurrentPoints;
+                const std::int64_t coinsAfter = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
+                out << "reward collected-before xp=" << container.Resolve<M::IPlayerProfileManager>().PlayerProfile().XP
+                    << " prize-road=" << roadPoints << " coins=" << coinsBefore << "->" << coinsAfter << std::endl;
+                step = Step::BackToMainMenu;
                 return;
+            }
             case Step::BackToMainMenu: {
                 // Back at the menu, with the tutorials that start there played.
                 if (atMainMenu && mainMenuReports > menusBeforeMatch) {

@@ -3,8 +3,12 @@
 #include <algorithm>
 #include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <limits>
+#include <type_traits>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "app/services/Base64.h"
@@ -21,12 +25,6 @@ namespace Corvalis::Services {
 
 using nlohmann::json;
 
-NLOHMANN_JSON_SERIALIZE_ENUM(BotMatchOutcome, {{BotMatchOutcome::Win, "Win"},
-                                               {BotMatchOutcome::Loss, "Loss"},
-                                               {BotMatchOutcome::PlayerLeft, "PlayerLeft"},
-                                               {BotMatchOutcome::Draw, "Draw"}})
-NLOHMANN_JSON_SERIALIZE_ENUM(PerformerType, {{PerformerType::User, "User"}, {PerformerType::Bot, "Bot"}})
-
 namespace {
 
 std::function<Orvex::Core::BuildEnvironment()>& EnvironmentSource() {
@@ -34,55 +32,280 @@ std::function<Orvex::Core::BuildEnvironment()>& EnvironmentSource() {
     return source;
 }
 
-// Reads `name` of `object` into `value` when present; a missing member keeps it.
-template <class T>
-void Read(const json& object, const char* name, T& value) {
-    if (!object.is_object()) return;
-    auto found = object.find(name);
-    if (found != object.end()) found->get_to(value);
+template <class E>
+using NameTable = std::initializer_list<std::pair<E, const char*>>;
+
+constexpr NameTable<BotMatchOutcome> OutcomeNames = {{BotMatchOutcome::Win, "Win"},
+                                                     {BotMatchOutcome::Loss, "Loss"},
+                                                     {BotMatchOutcome::PlayerLeft, "PlayerLeft"},
+                                                     {BotMatchOutcome::Draw, "Draw"}};
+constexpr NameTable<PerformerType> PerformerNames = {{PerformerType::User, "User"}, {PerformerType::Bot, "Bot"}};
+
+template <class E>
+const char* NameOf(NameTable<E> names, E value) {
+    for (const auto& [entry, name] : names)
+        if (entry == value) return name;
+    return "";
 }
-template <class T>
-void Read(const json& object, const char* name, std::optional<T>& value) {
-    if (!object.is_object()) return;
-    auto found = object.find(name);
-    if (found == object.end()) return;
-    if (found->is_null())
-        value.reset();
-    else
-        value = found->get<T>();
+template <class E>
+std::optional<E> ValueNamed(NameTable<E> names, const json& stored) {
+    if (!stored.is_string()) return std::nullopt;
+    for (const auto& [entry, name] : names)
+        if (stored.get_ref<const std::string&>() == name) return entry;
+    return std::nullopt;
+}
+
+void LogRefused(const std::string& path, const std::string& why) {
+    Platform::Log::Error("[SaveData] Refused the stored member " + path + ": " + why + ".");
+}
+
+[[noreturn]] void ThrowNotAnObject(const std::string& path) {
+    throw json::type_error::create(302, "the stored member " + path + " is not an object", nullptr);
 }
 
 json Nullable(const std::optional<std::string>& value) { return value ? json(*value) : json(nullptr); }
 
+// One stored object of the record's text and its path in the text (for the
+// log). Reading a member that is absent, or stored as null (how a null
+// reference is written), keeps the value in memory. An integer outside its
+// type's range, or a name its enumeration does not have, is refused with a
+// logged error and keeps the value too. Any other mismatch of JSON type
+// throws: the text is not one this record reads.
+class StoredObject {
+public:
+    StoredObject(const json& object, std::string path)
+        : object_(object.is_object() ? &object : &Empty()), path_(std::move(path)) {}
+
+    // The member object `name`; an empty one when it is absent or not an object.
+    [[nodiscard]] StoredObject Child(const char* name) const {
+        const json* found = Raw(name);
+        return StoredObject(found != nullptr ? *found : Empty(), PathOf(name));
+    }
+    // The member as stored, null included; none when it is absent.
+    [[nodiscard]] const json* Raw(const char* name) const {
+        auto found = object_->find(name);
+        return found == object_->end() ? nullptr : &*found;
+    }
+    // The member unless it is absent or null.
+    [[nodiscard]] const json* Find(const char* name) const {
+        const json* found = Raw(name);
+        return found == nullptr || found->is_null() ? nullptr : found;
+    }
+    template <class T>
+    void Read(const char* name, T& value) const;
+    // A nullable text: null reads as none.
+    void ReadNullable(const char* name, std::optional<std::string>& value) const {
+        const json* found = Raw(name);
+        if (found == nullptr) return;
+        if (found->is_null())
+            value.reset();
+        else
+            value = found->get<std::string>();
+    }
+    [[nodiscard]] std::string PathOf(const char* name) const {
+        return path_.empty() ? std::string(name) : path_ + "." + name;
+    }
+
+private:
+    static const json& Empty() {
+        static const json empty = json::object();
+        return empty;
+    }
+
+    const json* object_;
+    std::string path_;
+};
+
+void ReadValue(const json& stored, const std::string&, bool& value) { stored.get_to(value); }
+void ReadValue(const json& stored, const std::string&, std::string& value) { stored.get_to(value); }
+
+template <class T>
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
+void ReadValue(const json& stored, const std::string& path, T& value) {
+    if (!stored.is_number()) {
+        stored.get_to(value);  // throws: not a number
+        return;
+    }
+    std::optional<T> read;
+    if (stored.is_number_unsigned()) {
+        const auto number = stored.get<std::uint64_t>();
+        if (std::in_range<T>(number)) read = static_cast<T>(number);
+    } else if (stored.is_number_integer()) {
+        const auto number = stored.get<std::int64_t>();
+        if (std::in_range<T>(number)) read = static_cast<T>(number);
+    } else {
+        const double number = stored.get<double>();
+        if (std::isfinite(number) && number == std::trunc(number) &&
+            number >= static_cast<double>(std::numeric_limits<T>::min()) &&
+            number <= static_cast<double>(std::numeric_limits<T>::max()))
+            read = static_cast<T>(number);
+    }
+    if (read)
+        value = *read;
+    else
+        LogRefused(path, stored.dump() + " is out of range");
+}
+
+void ReadValue(const json& stored, const std::string& path, PerformerType& value) {
+    if (std::optional<PerformerType> read = ValueNamed(PerformerNames, stored))
+        value = *read;
+    else
+        LogRefused(path, stored.dump() + " is not a PerformerType");
+}
+
+void ReadValue(const json& stored, const std::string& path, MatchUsedAbilityInfo& value);
+void ReadValue(const json& stored, const std::string& path, MatchEquipmentInfo& value);
+void ReadValue(const json& stored, const std::string& path, MatchBotDetail& value);
+void ReadValue(const json& stored, const std::string& path, MatchSetResult& value);
+void ReadValue(const json& stored, const std::string& path, JumpShotTracker& value);
+void ReadValue(const json& stored, const std::string& path, ConsumableUsages& value);
+
+// A null entry of a list of texts reads as an empty text, so that the
+// entries after it keep their places; a null entry of a list of records is
+// left out.
+template <class T>
+void ReadValue(const json& stored, const std::string& path, std::vector<T>& value) {
+    const auto& entries = stored.get_ref<const json::array_t&>();
+    std::vector<T> read;
+    read.reserve(entries.size());
+    for (std::size_t index = 0; index < entries.size(); ++index) {
+        if (entries[index].is_null()) {
+            if constexpr (std::is_same_v<T, std::string>) read.emplace_back();
+            continue;
+        }
+        T entry{};
+        ReadValue(entries[index], path + "[" + std::to_string(index) + "]", entry);
+        read.push_back(std::move(entry));
+    }
+    value = std::move(read);
+}
+
+// A key stored with a null value is left out.
+void ReadValue(const json& stored, const std::string& path, std::map<std::string, std::string>& value) {
+    std::map<std::string, std::string> read;
+    for (const auto& [key, entry] : stored.get_ref<const json::object_t&>()) {
+        if (entry.is_null()) continue;
+        ReadValue(entry, path + "." + key, read[key]);
+    }
+    value = std::move(read);
+}
+
+template <class T>
+void StoredObject::Read(const char* name, T& value) const {
+    if (const json* found = Find(name)) ReadValue(*found, PathOf(name), value);
+}
+
+// The object of a nested record; a stored value of another type throws.
+StoredObject RecordOf(const json& stored, const std::string& path) {
+    if (!stored.is_object()) ThrowNotAnObject(path);
+    return StoredObject(stored, path);
+}
+
+void ReadValue(const json& stored, const std::string& path, MatchUsedAbilityInfo& value) {
+    const StoredObject record = RecordOf(stored, path);
+    record.Read("Performer", value.Performer);
+    record.Read("ProductID", value.ProductID);
+    record.Read("ReadyAmount", value.ReadyAmount);
+    record.Read("TimesPressed", value.TimesPressed);
+    record.Read("TimesUsed", value.TimesUsed);
+}
+void ReadValue(const json& stored, const std::string& path, MatchEquipmentInfo& value) {
+    const StoredObject record = RecordOf(stored, path);
+    record.Read("EquipmentId", value.EquipmentId);
+    record.Read("EquipmentSlot", value.EquipmentSlot);
+}
+void ReadValue(const json& stored, const std::string& path, MatchBotDetail& value) {
+    const StoredObject record = RecordOf(stored, path);
+    record.Read("BotId", value.BotId);
+    record.Read("BotDifficulty", value.BotDifficulty);
+    record.Read("BotLevel", value.BotLevel);
+    record.Read("MaxStamina", value.MaxStamina);
+}
+void ReadValue(const json& stored, const std::string& path, MatchSetResult& value) {
+    const StoredObject record = RecordOf(stored, path);
+    record.Read("PlayerScore", value.PlayerScore);
+    record.Read("OpponentScore", value.OpponentScore);
+}
+void ReadValue(const json& stored, const std::string& path, JumpShotTracker& value) {
+    const StoredObject record = RecordOf(stored, path);
+    record.Read("playerType", value.playerType);
+    record.Read("JumpShotCount", value.JumpShotCount);
+    record.Read("JumpSmashCount", value.JumpSmashCount);
+    record.Read("SuccessfulJumpSmash", value.SuccessfulJumpSmash);
+    record.Read("UnsuccessfulJumpSmash", value.UnsuccessfulJumpSmash);
+    record.Read("ReturnedJumpSmashes", value.ReturnedJumpSmashes);
+}
+void ReadValue(const json& stored, const std::string& path, ConsumableUsages& value) {
+    const StoredObject record = RecordOf(stored, path);
+    record.Read("Break", value.Break);
+    record.Read("ConsumableID", value.ConsumableID);
+    record.Read("Rarity", value.Rarity);
+    record.Read("UsedAmount", value.UsedAmount);
+    record.Read("ValueBeforeUsage", value.ValueBeforeUsage);
+    record.Read("ValueAfterUsage", value.ValueAfterUsage);
+}
+
 }  // namespace
 
-#define CORVA_RECORD_JSON(Type, ...) NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Type, __VA_ARGS__)
-CORVA_RECORD_JSON(ConsumableUsages, Break, ConsumableID, Rarity, UsedAmount, ValueBeforeUsage,
-                  ValueAfterUsage)
-CORVA_RECORD_JSON(MatchUsedAbilityInfo, Performer, ProductID, ReadyAmount, TimesPressed, TimesUsed)
-CORVA_RECORD_JSON(MatchEquipmentInfo, EquipmentId, EquipmentSlot)
-CORVA_RECORD_JSON(MatchBotDetail, BotId, BotDifficulty, BotLevel, MaxStamina)
-CORVA_RECORD_JSON(MatchSetResult, PlayerScore, OpponentScore)
-CORVA_RECORD_JSON(JumpShotTracker, playerType, JumpShotCount, JumpSmashCount, SuccessfulJumpSmash,
-                  UnsuccessfulJumpSmash, ReturnedJumpSmashes)
+// The writers of the nested records, found by the JSON library through the
+// records' namespace. Members come out in name order, as every object does.
+void to_json(json& j, const BotMatchOutcome& value) { j = NameOf(OutcomeNames, value); }
+void to_json(json& j, const PerformerType& value) { j = NameOf(PerformerNames, value); }
+void to_json(json& j, const ConsumableUsages& v) {
+    j = {{"Break", v.Break},
+         {"ConsumableID", v.ConsumableID},
+         {"Rarity", v.Rarity},
+         {"UsedAmount", v.UsedAmount},
+         {"ValueBeforeUsage", v.ValueBeforeUsage},
+         {"ValueAfterUsage", v.ValueAfterUsage}};
+}
+void to_json(json& j, const MatchUsedAbilityInfo& v) {
+    j = {{"Performer", v.Performer},
+         {"ProductID", v.ProductID},
+         {"ReadyAmount", v.ReadyAmount},
+         {"TimesPressed", v.TimesPressed},
+         {"TimesUsed", v.TimesUsed}};
+}
+void to_json(json& j, const MatchEquipmentInfo& v) {
+    j = {{"EquipmentId", v.EquipmentId}, {"EquipmentSlot", v.EquipmentSlot}};
+}
+void to_json(json& j, const MatchBotDetail& v) {
+    j = {{"BotId", v.BotId}, {"BotDifficulty", v.BotDifficulty}, {"BotLevel", v.BotLevel}, {"MaxStamina", v.MaxStamina}};
+}
+void to_json(json& j, const MatchSetResult& v) {
+    j = {{"PlayerScore", v.PlayerScore}, {"OpponentScore", v.OpponentScore}};
+}
+void to_json(json& j, const JumpShotTracker& v) {
+    j = {{"playerType", v.playerType},
+         {"JumpShotCount", v.JumpShotCount},
+         {"JumpSmashCount", v.JumpSmashCount},
+         {"SuccessfulJumpSmash", v.SuccessfulJumpSmash},
+         {"UnsuccessfulJumpSmash", v.UnsuccessfulJumpSmash},
+         {"ReturnedJumpSmashes", v.ReturnedJumpSmashes}};
+}
 
 namespace {
 
 // The key record stores nothing: pairs are {"Key": {}, "Value": {...}} and the
 // key is rebuilt from the value's break and consumable, so that every pair
-// stays distinct after a reload.
+// stays distinct after a reload. Pairs that are not objects or have no value
+// are left out.
 json UsagesToJson(const std::map<BreakConsumable, ConsumableUsages>& usages) {
     json pairs = json::array();
     for (const auto& [key, value] : usages) pairs.push_back({{"Key", json::object()}, {"Value", value}});
     return pairs;
 }
-void UsagesFromJson(const json& object, const char* name,
+void UsagesFromJson(const StoredObject& object, const char* name,
                     std::map<BreakConsumable, ConsumableUsages>& usages) {
-    if (!object.contains(name) || !object[name].is_array()) return;
+    const json* stored = object.Find(name);
+    if (stored == nullptr || !stored->is_array()) return;
     usages.clear();
-    for (const json& pair : object[name]) {
-        if (!pair.is_object() || !pair.contains("Value")) continue;
-        auto value = pair["Value"].get<ConsumableUsages>();
+    const std::string path = object.PathOf(name);
+    for (std::size_t index = 0; index < stored->size(); ++index) {
+        const json& pair = (*stored)[index];
+        if (!pair.is_object() || !pair.contains("Value") || pair["Value"].is_null()) continue;
+        ConsumableUsages value;
+        ReadValue(pair["Value"], path + "[" + std::to_string(index) + "].Value", value);
         usages[BreakConsumable{value.Break, value.ConsumableID}] = value;
     }
 }
@@ -105,23 +328,36 @@ json OutcomeToJson(const OutcomeData& o) {
             {"BotRatingVisual", o.BotRatingVisual}};
 }
 
-OutcomeData OutcomeFromJson(const json& j) {
+// An entry that is not an object reads as a fresh one (no character: it is
+// dropped before any claim). A stored outcome name that is none of the four
+// leaves the entry without a recorded outcome, which is what a token holds
+// from its grant until its match's outcome is stored: PlayerLeft.
+OutcomeData OutcomeFromJson(const json& stored, const std::string& path) {
+    const StoredObject j(stored, path);
     OutcomeData o;
-    Read(j, "RewardToken", o.RewardToken);
-    Read(j, "Outcome", o.Outcome);
-    Read(j, "MatchDurationInSeconds", o.MatchDurationInSeconds);
-    Read(j, "CharacterID", o.CharacterID);
-    Read(j, "UsedAbilities", o.UsedAbilities);
-    Read(j, "EquipmentsInfo", o.EquipmentsInfo);
-    Read(j, "BotDetails", o.BotDetails);
-    Read(j, "SetResults", o.SetResults);
-    Read(j, "StaminaBelowThresholdCount", o.StaminaBelowThresholdCount);
+    j.Read("RewardToken", o.RewardToken);
+    if (const json* outcome = j.Find("Outcome")) {
+        if (std::optional<BotMatchOutcome> read = ValueNamed(OutcomeNames, *outcome)) {
+            o.Outcome = *read;
+        } else {
+            o.Outcome = BotMatchOutcome::PlayerLeft;
+            Platform::Log::Error("[SaveData] The stored member " + j.PathOf("Outcome") + " " + outcome->dump() +
+                                 " is not a BotMatchOutcome: the token is held without a recorded outcome.");
+        }
+    }
+    j.Read("MatchDurationInSeconds", o.MatchDurationInSeconds);
+    j.Read("CharacterID", o.CharacterID);
+    j.Read("UsedAbilities", o.UsedAbilities);
+    j.Read("EquipmentsInfo", o.EquipmentsInfo);
+    j.Read("BotDetails", o.BotDetails);
+    j.Read("SetResults", o.SetResults);
+    j.Read("StaminaBelowThresholdCount", o.StaminaBelowThresholdCount);
     UsagesFromJson(j, "ConsumableUsages", o.ConsumableUsages);
     UsagesFromJson(j, "OpponentConsumableUsages", o.OpponentConsumableUsages);
-    Read(j, "JumpShotTrackers", o.JumpShotTrackers);
-    Read(j, "PlayerRating", o.PlayerRating);
-    Read(j, "BotRatingPhysical", o.BotRatingPhysical);
-    Read(j, "BotRatingVisual", o.BotRatingVisual);
+    j.Read("JumpShotTrackers", o.JumpShotTrackers);
+    j.Read("PlayerRating", o.PlayerRating);
+    j.Read("BotRatingPhysical", o.BotRatingPhysical);
+    j.Read("BotRatingVisual", o.BotRatingVisual);
     return o;
 }
 
@@ -264,81 +500,87 @@ void SaveData::FromJsonText(const std::string& text) {
     const json record = json::parse(text);
     if (!record.is_object())
         throw json::type_error::create(302, "the stored record is not an object", nullptr);
-    const json none = json::object();
-    const auto member = [&](const char* name) -> const json& {
-        auto found = record.find(name);
-        return found != record.end() && found->is_object() ? *found : none;
-    };
-    Read(member("languageData"), "selectedLanguage", languageData.selectedLanguage);
-    Read(member("audioSettingsData"), "effectsEnabled", audioSettingsData.effectsEnabled);
-    Read(member("audioSettingsData"), "musicEnabled", audioSettingsData.musicEnabled);
-    Read(member("playerProfileDisplayData"), "lastDisplayedLevel",
-         playerProfileDisplayData.lastDisplayedLevel);
-    Read(member("playerProfileDisplayData"), "lastDisplayedXP", playerProfileDisplayData.lastDisplayedXP);
-    Read(member("tierData"), "lastLevelUnlockSeenOnTierSelector", tierData.lastLevelUnlockSeenOnTierSelector);
-    Read(member("powersWindowLevelData"), "lastLevelUnlockSeenOnPowersWindow",
-         powersWindowLevelData.lastLevelUnlockSeenOnPowersWindow);
-    const json& tokens = member("rewardTokenClaimAttemptData");
-    if (tokens.contains("rewardTokenOutcomes") && tokens["rewardTokenOutcomes"].is_array()) {
+    const StoredObject root(record, "");
+    const auto member = [&](const char* name) { return root.Child(name); };
+    member("languageData").Read("selectedLanguage", languageData.selectedLanguage);
+    const StoredObject audio = member("audioSettingsData");
+    audio.Read("effectsEnabled", audioSettingsData.effectsEnabled);
+    audio.Read("musicEnabled", audioSettingsData.musicEnabled);
+    const StoredObject display = member("playerProfileDisplayData");
+    display.Read("lastDisplayedLevel", playerProfileDisplayData.lastDisplayedLevel);
+    display.Read("lastDisplayedXP", playerProfileDisplayData.lastDisplayedXP);
+    member("tierData").Read("lastLevelUnlockSeenOnTierSelector", tierData.lastLevelUnlockSeenOnTierSelector);
+    member("powersWindowLevelData")
+        .Read("lastLevelUnlockSeenOnPowersWindow", powersWindowLevelData.lastLevelUnlockSeenOnPowersWindow);
+    const StoredObject tokens = member("rewardTokenClaimAttemptData");
+    if (const json* outcomes = tokens.Find("rewardTokenOutcomes"); outcomes != nullptr && outcomes->is_array()) {
         rewardTokenOutcomes.clear();
-        for (const json& outcome : tokens["rewardTokenOutcomes"])
-            rewardTokenOutcomes.push_back(OutcomeFromJson(outcome));
+        const std::string path = tokens.PathOf("rewardTokenOutcomes");
+        for (std::size_t index = 0; index < outcomes->size(); ++index)
+            rewardTokenOutcomes.push_back(
+                OutcomeFromJson((*outcomes)[index], path + "[" + std::to_string(index) + "]"));
     }
-    Read(member("selectedPowersData"), "selectedPowers", selectedPowersData.selectedPowers);
-    Read(member("selectedPowersData"), "needToSendToServer", selectedPowersData.needToSendToServer);
-    Read(member("userSettingsData"), "UserSettings", userSettingsData->UserSettings);
-    Read(member("userSettingsData"), "needToSendToServer", userSettingsData->needToSendToServer);
-    Read(member("levelUpData"), "isPendingLevelUpAnimation", levelUpData.isPendingLevelUpAnimation);
+    const StoredObject powers = member("selectedPowersData");
+    powers.Read("selectedPowers", selectedPowersData.selectedPowers);
+    powers.Read("needToSendToServer", selectedPowersData.needToSendToServer);
+    const StoredObject settings = member("userSettingsData");
+    settings.Read("UserSettings", userSettingsData->UserSettings);
+    settings.Read("needToSendToServer", userSettingsData->needToSendToServer);
+    member("levelUpData").Read("isPendingLevelUpAnimation", levelUpData.isPendingLevelUpAnimation);
+    const StoredObject compatibility = member("saveCompatibilityData");
     std::string environment;
-    Read(member("saveCompatibilityData"), "lastUsedBuildEnvironment", environment);
+    compatibility.Read("lastUsedBuildEnvironment", environment);
     if (auto parsed = Orvex::Core::ParseBuildEnvironment(environment)) {
         saveCompatibilityData.lastUsedBuildEnvironment = *parsed;
     }
-    Read(member("saveCompatibilityData"), "existingUser", saveCompatibilityData.existingUser);
-    Read(member("sessionData"), "forceLoginScreen", sessionData.forceLoginScreen);
-    Read(member("sessionData"), "hasSeenSoftUpgrade", sessionData.hasSeenSoftUpgrade);
-    Read(member("sessionData"), "totalSessionInSeconds", sessionData.totalSessionInSeconds);
-    const json& notification = member("notificationData");
-    if (notification.contains("triggeredNotifications")) {
-        const json& triggered = notification["triggeredNotifications"];
-        if (triggered.is_null())
+    compatibility.Read("existingUser", saveCompatibilityData.existingUser);
+    const StoredObject session = member("sessionData");
+    session.Read("forceLoginScreen", sessionData.forceLoginScreen);
+    session.Read("hasSeenSoftUpgrade", sessionData.hasSeenSoftUpgrade);
+    session.Read("totalSessionInSeconds", sessionData.totalSessionInSeconds);
+    const StoredObject notification = member("notificationData");
+    if (const json* triggered = notification.Raw("triggeredNotifications")) {
+        if (triggered->is_null())
             triggeredNotificationsJson.reset();
         else
-            triggeredNotificationsJson = triggered.dump();
+            triggeredNotificationsJson = triggered->dump();
     }
-    Read(notification, "scheduleDate", scheduleDate);
-    Read(member("ratePopupData"), "currentVersion", ratePopupData.currentVersion);
-    Read(member("ratePopupData"), "numberOfTriesInVersion", ratePopupData.numberOfTriesInVersion);
-    Read(member("ratePopupData"), "requiredMatchesToTrigger", ratePopupData.requiredMatchesToTrigger);
-    const json& shown = member("inGameNotificationsAlreadyShowedData");
-    if (shown.contains("inGameLocalNotifications")) {
-        const json& list = shown["inGameLocalNotifications"];
-        if (!list.is_array()) {
+    notification.Read("scheduleDate", scheduleDate);
+    const StoredObject rate = member("ratePopupData");
+    rate.Read("currentVersion", ratePopupData.currentVersion);
+    rate.Read("numberOfTriesInVersion", ratePopupData.numberOfTriesInVersion);
+    rate.Read("requiredMatchesToTrigger", ratePopupData.requiredMatchesToTrigger);
+    const StoredObject shown = member("inGameNotificationsAlreadyShowedData");
+    if (const json* list = shown.Raw("inGameLocalNotifications")) {
+        if (!list->is_array()) {
             inGameLocalNotifications.reset();
         } else {
             inGameLocalNotifications.emplace();
-            for (const json& n : list) {
+            const std::string path = shown.PathOf("inGameLocalNotifications");
+            for (std::size_t index = 0; index < list->size(); ++index) {
+                const StoredObject n((*list)[index], path + "[" + std::to_string(index) + "]");
                 CustomInGameNotification entry;
-                Read(n, "Id", entry.Id);
-                Read(n, "GroupTag", entry.GroupTag);
-                Read(n, "IsAlreadySeen", entry.IsAlreadySeen);
+                n.Read("Id", entry.Id);
+                n.Read("GroupTag", entry.GroupTag);
+                n.Read("IsAlreadySeen", entry.IsAlreadySeen);
                 inGameLocalNotifications->push_back(std::move(entry));
             }
         }
     }
-    Read(member("interstitialData"), "dateTime", interstitialData.dateTime);
-    Read(member("interstitialData"), "amountShowedToday", interstitialData.amountShowedToday);
-    Read(member("prizeRoadData"), "lastTimeShown", prizeRoadData.lastTimeShown);
-    Read(member("prizeRoadData"), "alreadyShownToday", prizeRoadData.alreadyShownToday);
-    Read(member("appData"), "previousAppVersion", appData.previousAppVersion);
-    Read(member("appData"), "lastAppVersion", appData.lastAppVersion);
-    const json& appsflyer = member("appsflyerData");
-    const auto mark = [&](const char* name, AppsflyerEventData& data) {
-        if (appsflyer.contains(name)) Read(appsflyer[name], "isSent", data.isSent);
-    };
-    mark("tutorialCompletedEventData", appsflyerData.tutorialCompletedEventData);
-    mark("loginEventData", appsflyerData.loginEventData);
-    mark("sessionDuration4500EventData", appsflyerData.sessionDuration4500EventData);
+    const StoredObject interstitial = member("interstitialData");
+    interstitial.Read("dateTime", interstitialData.dateTime);
+    interstitial.Read("amountShowedToday", interstitialData.amountShowedToday);
+    const StoredObject prizeRoad = member("prizeRoadData");
+    prizeRoad.Read("lastTimeShown", prizeRoadData.lastTimeShown);
+    prizeRoad.Read("alreadyShownToday", prizeRoadData.alreadyShownToday);
+    const StoredObject app = member("appData");
+    app.ReadNullable("previousAppVersion", appData.previousAppVersion);
+    app.ReadNullable("lastAppVersion", appData.lastAppVersion);
+    const StoredObject appsflyer = member("appsflyerData");
+    appsflyer.Child("tutorialCompletedEventData").Read("isSent", appsflyerData.tutorialCompletedEventData.isSent);
+    appsflyer.Child("loginEventData").Read("isSent", appsflyerData.loginEventData.isSent);
+    appsflyer.Child("sessionDuration4500EventData")
+        .Read("isSent", appsflyerData.sessionDuration4500EventData.isSent);
 }
 
 Platform::Task<void> SaveData::LoadIfCompatible() {

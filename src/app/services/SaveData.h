@@ -72,6 +72,8 @@ struct JumpShotTracker {
 // One unclaimed reward token and the statistics of its match.
 struct OutcomeData {
     std::string RewardToken;  // standard Base64
+    // A stored name that is none of the four reads as no recorded outcome,
+    // which a token holds from its grant until its match's end: PlayerLeft.
     BotMatchOutcome Outcome = BotMatchOutcome::Loss;
     std::int32_t MatchDurationInSeconds = 0;
     std::string CharacterID;
@@ -360,8 +362,12 @@ public:
     [[nodiscard]] static AppsflyerRecord& AppsflyerData() { return Instance().appsflyerData; }
 
     // The whole record as compact text; unknown members of a read text are
-    // ignored and missing ones keep their values. FromJsonText throws on a
-    // text that is not a JSON object.
+    // ignored and missing ones keep their values, and so do members stored
+    // as null (a null reference's text). An integer outside its type's range
+    // or an enumeration name the type does not have is refused with a logged
+    // error and keeps the value too (an unknown outcome: see OutcomeData).
+    // FromJsonText throws on a text that is not a JSON object, or with a
+    // member of another JSON type than its own.
     [[nodiscard]] std::string ToJsonText() const;
     void FromJsonText(const std::string& text);
 

@@ -137,6 +137,12 @@ Platform::Task<void> MatchResultState::OnStateEnter() {
         [this](const Network::OnMatchRewardCollectedEvent& event) { OnRewardCollected(event); });
     unableSubscription_ = GlobalEventDispatcher::Subscribe<Network::OnUnableToCollectMatchRewardEvent>(
         [this](const Network::OnUnableToCollectMatchRewardEvent&) { LeaveForMainMenu(); });
+    // This match's reward was paid before: no amounts to show, the records
+    // were read again.
+    alreadyCollectedSubscription_ = GlobalEventDispatcher::Subscribe<Network::OnMatchRewardAlreadyCollectedEvent>(
+        [this](const Network::OnMatchRewardAlreadyCollectedEvent& event) {
+            if (event.RewardToken == services_.Claims->CurrentToken()) LeaveForMainMenu();
+        });
     services_.Claims->TryToClaimReward();
     return Platform::Task<void>::CompletedTask();
 }
@@ -159,6 +165,7 @@ void MatchResultState::LeaveForMainMenu() {
 void MatchResultState::Unsubscribe() {
     collectedSubscription_ = Platform::Subscription();
     unableSubscription_ = Platform::Subscription();
+    alreadyCollectedSubscription_ = Platform::Subscription();
 }
 
 Platform::Task<void> MatchResultState::OnStateExit() {

@@ -60,9 +60,10 @@ private:
 
 // Records the outcome on the pending token and claims it; the collected
 // reward of the current token opens the match result window, any other
-// reward or a claim that cannot be collected leaves for the main menu. Its
-// entry completes at once; the rest happens on the two events, subscribed
-// until the first of them or the exit.
+// reward, a claim that cannot be collected, or the current token settled as
+// collected before leaves for the main menu. Its entry completes at once;
+// the rest happens on the three events, subscribed until the first that acts
+// or the exit.
 class MatchResultState final : public Orvex::StatesManager::ZQState {
 public:
     explicit MatchResultState(Platform::DiContainer& container);
@@ -81,6 +82,7 @@ private:
     MatchStateServices services_;
     Platform::Subscription collectedSubscription_;
     Platform::Subscription unableSubscription_;
+    Platform::Subscription alreadyCollectedSubscription_;
 };
 
 // Shows the loading window, unloads the match scene, waits while a reward

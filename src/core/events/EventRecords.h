@@ -85,6 +85,14 @@ struct OnMatchRewardCollectedEvent {
 // A reward claim failed for good.
 struct OnUnableToCollectMatchRewardEvent {};
 
+// A bot-match reward the server had paid before (its answer never reached
+// the client) is settled: the token is no longer stored, and the records the
+// payment changed (wallet, experience, prize road) were read again from the
+// server before this is published. RewardToken: the token as Base64.
+struct OnMatchRewardAlreadyCollectedEvent {
+    std::string RewardToken;
+};
+
 }  // namespace Network
 
 namespace PlayerProfile {

@@ -159,4 +159,8 @@ std::uint32_t PrizeRoadManager::ReceiveAddPointsMessage(const std::string& serve
     return total >= held ? total - held : total;
 }
 
+void PrizeRoadManager::MarkPointsStale() {
+    if (state_) state_->NeedsRefresh = true;
+}
+
 }  // namespace Orvex::PrizeRoad

@@ -68,6 +68,8 @@ public:
     // The points gained by an add-points success; 0 for anything else.
     // PrizeRoadParseException for bytes that do not parse.
     [[nodiscard]] std::uint32_t ReceiveAddPointsMessage(const std::string& serverMessage) override;
+    // A held road is read from the server at its next get.
+    void MarkPointsStale() override;
 
     // What a get or a claim does with its answer (none: no answer came), as
     // the requests run them once the answer is in. TakeGetAnswer throws

@@ -137,6 +137,194 @@ TEST_F(SavedRecord, IncompatibleRecordsResetAsTable) {
     }
 }
 
+// A compatible stored record (production marks) holding one claimable
+// token, with `patch` merged over it.
+std::string CompatibleRecordWith(const json& patch) {
+    json record = {
+        {"saveCompatibilityData", {{"lastUsedBuildEnvironment", "Production"}, {"existingUser", true}}},
+        {"languageData", {{"selectedLanguage", "fr"}}},
+        {"ratePopupData", {{"currentVersion", "1.3"}, {"numberOfTriesInVersion", 2}}},
+        {"playerProfileDisplayData", {{"lastDisplayedLevel", 4}, {"lastDisplayedXP", 30}}},
+        {"sessionData", {{"totalSessionInSeconds", 600}}},
+        {"selectedPowersData", {{"selectedPowers", {"p1", "p2"}}}},
+        {"userSettingsData", {{"UserSettings", {{"character_id", "c9"}, {"controls_ftue", "1"}}}}},
+        {"inGameNotificationsAlreadyShowedData",
+         {{"inGameLocalNotifications", {{{"Id", "n1"}, {"GroupTag", "shop"}, {"IsAlreadySeen", true}}}}}},
+        {"interstitialData", {{"dateTime", "2024-03-05T18:04:09.1234560+01:00"}, {"amountShowedToday", 1}}},
+        {"rewardTokenClaimAttemptData",
+         {{"rewardTokenOutcomes",
+           {{{"RewardToken", "dG9r"},
+             {"Outcome", "Draw"},
+             {"CharacterID", "c9"},
+             {"PlayerRating", 70},
+             {"UsedAbilities", {{{"Performer", "Bot"}, {"ProductID", "smash"}, {"TimesUsed", 2}}}},
+             {"BotDetails", {{{"BotId", 3}, {"BotDifficulty", "easy"}}}}}}}}},
+    };
+    record.merge_patch(patch);
+    return record.dump();
+}
+
+TEST_F(SavedRecord, ANullTextMemberReadsAsAbsentAndTheRestOfTheRecordLoads) {
+    // merge_patch takes null as "remove": each case's null goes in by pointer.
+    struct Case {
+        const char* member;  // JSON pointer of the member stored as null
+        std::function<void(const SaveData&)> expect;
+    };
+    const std::vector<Case> cases = {
+        {"/languageData/selectedLanguage",
+         [](const SaveData& r) { EXPECT_EQ(r.languageData.selectedLanguage, "en") << "the default"; }},
+        {"/ratePopupData/currentVersion", [](const SaveData& r) { EXPECT_EQ(r.ratePopupData.currentVersion, ""); }},
+        {"/interstitialData/dateTime", [](const SaveData& r) { EXPECT_EQ(r.interstitialData.dateTime, MinDateTime); }},
+        {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/UsedAbilities/0/ProductID",
+         [](const SaveData& r) {
+             ASSERT_EQ(r.rewardTokenOutcomes.at(0).UsedAbilities.size(), 1u);
+             EXPECT_EQ(r.rewardTokenOutcomes[0].UsedAbilities[0].ProductID, "");
+             EXPECT_EQ(r.rewardTokenOutcomes[0].UsedAbilities[0].TimesUsed, 2);
+         }},
+        {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/BotDetails/0/BotDifficulty",
+         [](const SaveData& r) { EXPECT_EQ(r.rewardTokenOutcomes.at(0).BotDetails.at(0).BotId, 3); }},
+        {"/inGameNotificationsAlreadyShowedData/inGameLocalNotifications/0/GroupTag",
+         [](const SaveData& r) {
+             ASSERT_TRUE(r.inGameLocalNotifications.has_value());
+             EXPECT_EQ(r.inGameLocalNotifications->at(0).GroupTag, "");
+             EXPECT_TRUE(r.inGameLocalNotifications->at(0).IsAlreadySeen);
+         }},
+        {"/userSettingsData/UserSettings/controls_ftue",
+         [](const SaveData& r) {
+             EXPECT_EQ(r.userSettingsData->UserSettings.count("controls_ftue"), 0u) << "an absent setting";
+             EXPECT_EQ(r.userSettingsData->UserSettings.at("character_id"), "c9");
+         }},
+        {"/selectedPowersData/selectedPowers/0",
+         [](const SaveData& r) {
+             EXPECT_EQ(r.selectedPowersData.selectedPowers, (std::vector<std::string>{"", "p2"}))
+                 << "the slot after it keeps its place";
+         }},
+    };
+    SaveData::SetEnvironmentSource([] { return BuildEnvironment::Production; });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        SignIn("user-1");
+        json stored = json::parse(CompatibleRecordWith(json::object()));
+        stored.at(json::json_pointer(c.member)) = nullptr;
+        Store(stored.dump());
+        log.Clear();
+        SaveData record;
+        Settle(record.LoadIfCompatible());
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "Save compatible: loading the save data"));
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+        EXPECT_TRUE(SignedIn()) << "the player stays signed in";
+        ASSERT_EQ(record.rewardTokenOutcomes.size(), 1u) << "the unclaimed token is kept";
+        EXPECT_EQ(record.rewardTokenOutcomes[0].RewardToken, "dG9r");
+        EXPECT_EQ(record.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Draw);
+        EXPECT_EQ(record.ratePopupData.numberOfTriesInVersion, 2) << "the rest is read";
+        c.expect(record);
+    }
+}
+
+TEST_F(SavedRecord, AnIntegerOutsideItsTypeIsRefusedWithAnErrorAndKeepsTheDefault) {
+    struct Case {
+        const char* member;  // JSON pointer
+        json stored;
+        const char* logged;
+        std::function<void(const SaveData&)> expect;
+    };
+    const std::vector<Case> cases = {
+        {"/playerProfileDisplayData/lastDisplayedLevel", -1,
+         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedLevel: -1 is out of range.",
+         [](const SaveData& r) { EXPECT_EQ(r.playerProfileDisplayData.lastDisplayedLevel, 1u); }},
+        {"/playerProfileDisplayData/lastDisplayedXP", 4294967296LL,
+         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedXP: 4294967296 is out of "
+         "range.",
+         [](const SaveData& r) { EXPECT_EQ(r.playerProfileDisplayData.lastDisplayedXP, 0u); }},
+        {"/playerProfileDisplayData/lastDisplayedXP", 2.5,
+         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedXP: 2.5 is out of range.",
+         [](const SaveData& r) { EXPECT_EQ(r.playerProfileDisplayData.lastDisplayedXP, 0u); }},
+        {"/sessionData/totalSessionInSeconds", 2147483648LL,
+         "[SaveData] Refused the stored member sessionData.totalSessionInSeconds: 2147483648 is out of range.",
+         [](const SaveData& r) { EXPECT_EQ(r.sessionData.totalSessionInSeconds, 0); }},
+        {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/PlayerRating", -3000000000LL,
+         "[SaveData] Refused the stored member rewardTokenClaimAttemptData.rewardTokenOutcomes[0].PlayerRating: "
+         "-3000000000 is out of range.",
+         [](const SaveData& r) { EXPECT_EQ(r.rewardTokenOutcomes.at(0).PlayerRating, -1); }},
+        {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/UsedAbilities/0/Performer", "Alien",
+         "[SaveData] Refused the stored member "
+         "rewardTokenClaimAttemptData.rewardTokenOutcomes[0].UsedAbilities[0].Performer: \"Alien\" is not a "
+         "PerformerType.",
+         [](const SaveData& r) {
+             EXPECT_EQ(r.rewardTokenOutcomes.at(0).UsedAbilities.at(0).Performer, PerformerType::User);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.member);
+        json stored = json::parse(CompatibleRecordWith(json::object()));
+        stored.at(json::json_pointer(c.member)) = c.stored;
+        Store(stored.dump());
+        log.Clear();
+        SaveData record;
+        record.Load();
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, c.logged));
+        EXPECT_EQ(record.languageData.selectedLanguage, "fr") << "the rest is read";
+        EXPECT_EQ(record.rewardTokenOutcomes.size(), 1u);
+        c.expect(record);
+    }
+    // The edges of each type are values, not faults.
+    Store(CompatibleRecordWith({{"playerProfileDisplayData", {{"lastDisplayedLevel", 4294967295LL}}},
+                                {"sessionData", {{"totalSessionInSeconds", -2147483648LL}}}}));
+    log.Clear();
+    SaveData edges;
+    edges.Load();
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    EXPECT_EQ(edges.playerProfileDisplayData.lastDisplayedLevel, 4294967295u);
+    EXPECT_EQ(edges.sessionData.totalSessionInSeconds, std::numeric_limits<std::int32_t>::min());
+}
+
+TEST_F(SavedRecord, AnUnknownStoredOutcomeIsNoOutcomeAndLogged) {
+    const std::vector<json> unknown = {"Triumph", "win", 0};
+    for (const json& name : unknown) {
+        SCOPED_TRACE(name.dump());
+        json stored = json::parse(CompatibleRecordWith(json::object()));
+        stored["rewardTokenClaimAttemptData"]["rewardTokenOutcomes"][0]["Outcome"] = name;
+        Store(stored.dump());
+        log.Clear();
+        SaveData record;
+        record.Load();
+        ASSERT_EQ(record.rewardTokenOutcomes.size(), 1u);
+        EXPECT_NE(record.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win);
+        EXPECT_EQ(record.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::PlayerLeft)
+            << "what a token holds before its match's outcome is recorded";
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                                 "[SaveData] The stored member rewardTokenClaimAttemptData.rewardTokenOutcomes[0]."
+                                 "Outcome " +
+                                     name.dump() +
+                                     " is not a BotMatchOutcome: the token is held without a recorded outcome."));
+        EXPECT_EQ(record.rewardTokenOutcomes[0].CharacterID, "c9") << "the rest of the entry is read";
+    }
+}
+
+TEST_F(SavedRecord, AFilledRecordReadsBackToTheSameText) {
+    Store(CompatibleRecordWith(json::object()));
+    SaveData record;
+    record.Load();
+    OutcomeData stats = record.rewardTokenOutcomes.at(0);
+    stats.SetResults = {{5, 3}};
+    stats.EquipmentsInfo = {{"racket_2", "RacketFrame"}};
+    stats.JumpShotTrackers = {{PerformerType::Bot, 1, 2, 3, 4, 5}};
+    stats.ConsumableUsages[{1, "drink"}] = {1, "drink", "rare", 1, 10, 20};
+    record.SaveMatchAnalyticsToLastToken(stats);
+    const std::string text = record.ToJsonText();
+    SaveData reloaded;
+    reloaded.Load();
+    EXPECT_EQ(reloaded.ToJsonText(), text);
+    EXPECT_EQ(json::parse(text)["rewardTokenClaimAttemptData"]["rewardTokenOutcomes"][0]["JumpShotTrackers"][0],
+              json({{"playerType", "Bot"},
+                    {"JumpShotCount", 1},
+                    {"JumpSmashCount", 2},
+                    {"SuccessfulJumpSmash", 3},
+                    {"UnsuccessfulJumpSmash", 4},
+                    {"ReturnedJumpSmashes", 5}}));
+}
+
 TEST_F(SavedRecord, AppVersionOverRuns) {
     SaveData record;
     const std::vector<std::array<const char*, 2>> runs = {

@@ -302,18 +302,28 @@ TEST_F(MatchSideStates, RefusedEntriesEndInTheUnloadAndTheMainMenu) {
     }
 }
 
-// A reward for another token, and a claim that cannot be collected, leave
-// the results for the main menu without a results window; a later reward
-// does nothing.
+// A reward for another token, a claim that cannot be collected, and this
+// match's reward settled as paid before (nothing to show but the records
+// read again) leave the results for the main menu without a results window;
+// a later reward does nothing.
 TEST_F(MatchSideStates, OtherTokenOrUnableToCollectLeavesForTheMainMenu) {
-    for (const bool otherToken : {true, false}) {
-        SCOPED_TRACE(otherToken ? "older token first" : "unable to collect");
+    enum class First { OtherToken, Unable, AlreadyCollected };
+    for (const First first : {First::OtherToken, First::Unable, First::AlreadyCollected}) {
+        SCOPED_TRACE(first == First::OtherToken ? "older token first"
+                     : first == First::Unable   ? "unable to collect"
+                                                : "collected before");
         calls.Clear();
         PlayUntilResults();
-        if (otherToken) {
-            Collected("token-0");
-        } else {
-            GlobalEventDispatcher::Publish(Network::OnUnableToCollectMatchRewardEvent{});
+        switch (first) {
+            case First::OtherToken:
+                Collected("token-0");
+                break;
+            case First::Unable:
+                GlobalEventDispatcher::Publish(Network::OnUnableToCollectMatchRewardEvent{});
+                break;
+            case First::AlreadyCollected:
+                GlobalEventDispatcher::Publish(Network::OnMatchRewardAlreadyCollectedEvent{"token-1"});
+                break;
         }
         Collected("token-1");
         ASSERT_TRUE(FramesUntil([&] { return IsActive<FakeMainMenuState>(); }, 200));

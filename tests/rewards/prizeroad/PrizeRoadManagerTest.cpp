@@ -82,6 +82,17 @@ TEST_F(PrizeRoadTest, GetBuildsTheRoadByTierNumberAndCachesIt) {
     ASSERT_EQ(rewards.PrizeRoadRequests()[0].get_prize_road_request().prize_road_id(), "daily_wins");
 }
 
+TEST_F(PrizeRoadTest, AHeldRoadMarkedStaleIsReadFromTheServerAtItsNextGet) {
+    prizeRoad->MarkPointsStale();
+    EXPECT_EQ(prizeRoad->State(), nullptr) << "nothing held, nothing made up";
+    ASSERT_TRUE(Await(prizeRoad->SendGetPrizeRoadRequest("daily_wins")).first);
+    prizeRoad->MarkPointsStale();
+    auto [ok, state] = Await(prizeRoad->SendGetPrizeRoadRequest("daily_wins"));
+    EXPECT_TRUE(ok);
+    EXPECT_FALSE(state->NeedsRefresh);
+    EXPECT_EQ(Sent(), 2u) << "asked again instead of answered from the cache";
+}
+
 TEST_F(PrizeRoadTest, AddPointsMakesAPartialRoadThatAlwaysAsksAgain) {
     EXPECT_EQ(prizeRoad->ReceiveAddPointsMessage(AddPoints(7).SerializeAsString()), 7u);
     ASSERT_NE(prizeRoad->State(), nullptr);

@@ -15,7 +15,8 @@ namespace CorvaTest {
 
 // The remote wallet backend as services hand it server bytes: every message,
 // in order, answered by `answer` (none when unset), with `onMessage` called
-// after each one is recorded. The purchase side is never used.
+// after each one is recorded, and the wallet-state requests counted. The
+// purchase side is never used.
 class RecordingRemoteWallet : public Orvex::Qbx::IQbxServiceRemoteBackend {
 public:
     struct Received {
@@ -60,9 +61,10 @@ public:
         return std::nullopt;
     }
     bool ProcessesInAppPurchaseTransactions() override { return false; }
-    void RequestWalletState() override {}
+    void RequestWalletState() override { ++walletStateRequests; }
 
     std::vector<Received> received;
+    int walletStateRequests = 0;
     std::function<void()> onMessage;
     std::function<std::optional<Orvex::Qbx::QbxUpdate>()> answer;
 };

@@ -67,6 +67,10 @@ class IPrizeRoadPoints {
 public:
     virtual ~IPrizeRoadPoints() = default;
     [[nodiscard]] virtual std::uint32_t ReceiveAddPointsMessage(const std::string& bytes) = 0;
+    // The points the road holds may be behind the server's (a reward was
+    // paid whose answer never arrived): the next read of the road asks the
+    // server instead of answering from what is held.
+    virtual void MarkPointsStale() = 0;
 };
 
 // What the per-match statistics tracker has recorded of the running match.

@@ -207,6 +207,10 @@ void RewardTokenClaimManager::ParseResponse(const std::shared_ptr<const Response
                 RetryClaim();
                 return;
             case Response::kFailure:
+                if (answer->failure().reason() == Response::Failure::ALREADY_COLLECTED) {
+                    SettleAlreadyCollected(entry);
+                    return;
+                }
                 GlobalEventDispatcher::Publish(Events::Network::OnUnableToCollectMatchRewardEvent{});
                 DeleteTokenAndRestartForNext(entry);
                 return;
@@ -214,8 +218,35 @@ void RewardTokenClaimManager::ParseResponse(const std::shared_ptr<const Response
                 break;  // unreadable: as no answer
         }
     }
+    // The connection closed (or a logout made the manager inert) before the
+    // answer came: the token stays stored and is claimed on the next
+    // connection, whose start-up initialises the manager again.
+    const bool connected = gameNetworkServicesManager_ != nullptr && gameNetworkServicesManager_->IsConnected();
+    if (!answer && (subscriptions_.empty() || !connected)) {
+        Platform::Log::Info(ClosedBeforeAnswerMessage);
+        return;
+    }
     Platform::Log::Error(ParseErrorMessage);
     RetryClaim();
+}
+
+void RewardTokenClaimManager::SettleAlreadyCollected(const OutcomeData& entry) {
+    Platform::Log::Info(AlreadyCollectedMessage);
+    Record().DeleteToken(entry.RewardToken);
+    if (gameNetworkServicesManager_ != nullptr) {
+        (void)ReadPaidRecordsAndAnnounce(gameNetworkServicesManager_->GetVorlinkProtocolManager(),
+                                         entry.RewardToken);
+    }
+    if (subscriptions_.empty()) return;
+    if (RewardTokenClaimTimeCounterBase* timer = TimeCounter()) timer->Setup();
+    TryToClaimReward();
+}
+
+Platform::Task<void> RewardTokenClaimManager::ReadPaidRecordsAndAnnounce(VorlinkProtocolManager& requests,
+                                                                         std::string rewardToken) {
+    Platform::Task<void> read = requests.ReadPaidRecordsAgain();
+    co_await read;
+    GlobalEventDispatcher::Publish(Events::Network::OnMatchRewardAlreadyCollectedEvent{std::move(rewardToken)});
 }
 
 void RewardTokenClaimManager::RetryClaim() {

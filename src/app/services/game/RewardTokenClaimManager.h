@@ -21,6 +21,7 @@
 namespace Corvalis::Services {
 
 class GameNetworkServicesManager;
+class VorlinkProtocolManager;
 
 // The timing of a claim timer: the first wait, its growth per retry (the
 // exponential kind only) and the claims per token before the maximum.
@@ -103,6 +104,16 @@ struct RewardClaimDependencies {
 // "An error occured on parsing response" and retries. Attempts used up
 // publish the same event and keep the token.
 //
+// A failure ALREADY_COLLECTED means the server paid the token before (the
+// paid answer was lost, e.g. with a dropped connection): it is logged at
+// info level, the token is deleted as claimed, the manager goes on with the
+// next, and the records the payment changed are read again
+// (VorlinkProtocolManager::ReadPaidRecordsAgain), after which
+// Network.OnMatchRewardAlreadyCollectedEvent names the token. No unable event.
+// A claim left without an answer because the connection closed (the manager
+// is inert by then) logs ClosedBeforeAnswerMessage at info level and keeps
+// the token for the next connection.
+//
 // The token of the match being played (from its grant until its outcome is
 // recorded at the end or at a forfeit) is never claimed: its mid-match
 // outcome is provisional.
@@ -116,6 +127,12 @@ public:
     using Response = brelmont::vorlink::user_proto::CollectBotMatchRewardResponse;
 
     static constexpr const char* ParseErrorMessage = "An error occured on parsing response";
+    static constexpr const char* AlreadyCollectedMessage =
+        "[RewardTokenClaimManager] The reward was collected before: the token is settled and the paid records "
+        "are read again";
+    static constexpr const char* ClosedBeforeAnswerMessage =
+        "[RewardTokenClaimManager] The connection closed before the claim was answered: the token is claimed "
+        "again on the next connection";
     static constexpr const char* CharacterIdSetting = "character_id";
 
     ~RewardTokenClaimManager() override;
@@ -158,6 +175,11 @@ private:
     void ParseResponse(const std::shared_ptr<const Response>& answer, const OutcomeData& entry);
     void RetryClaim();
     void DeleteTokenAndRestartForNext(const OutcomeData& entry);
+    void SettleAlreadyCollected(const OutcomeData& entry);
+    // The requests object outlives the task (it belongs to the game's
+    // backend services, which live for the whole run).
+    [[nodiscard]] static Platform::Task<void> ReadPaidRecordsAndAnnounce(VorlinkProtocolManager& requests,
+                                                                         std::string rewardToken);
     void OnMaxAttemptReached();
     void SaveMatchAnalyticsToRewardToken(BotMatchOutcome outcome);
     void StopAndUnsubscribe();

@@ -13,6 +13,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "platform/log/Log.h"
+#include "wallet/IQbxServiceBackend.h"
 
 namespace Corvalis::Services {
 
@@ -103,21 +104,50 @@ VorlinkProtocolManager::SendCollectBotMatchRewardRequest(game::CollectBotMatchRe
     std::shared_ptr<const game::CollectBotMatchRewardResponse> answer = co_await sent;
     if (!answer || !answer->has_success()) co_return answer;
     const auto& success = answer->success();
+    // The server has paid: each part that cannot be applied is logged and
+    // skipped, so that the rest still reaches the player and the claim
+    // settles as collected.
+    const auto applyPart = [](const char* part, const auto& apply) {
+        try {
+            apply();
+        } catch (const std::exception& error) {
+            Platform::Log::Error(std::string("[VorlinkProtocolManager] Skipped the collected reward's ") + part +
+                                 ": " + error.what());
+        }
+    };
     Network::OnMatchRewardCollectedEvent collected;
     if (!success.user_progression().empty()) {
-        collected.DeltaXp = PublishProgression(success.user_progression(), true)->ProgressionDelta.DeltaXp;
+        applyPart("progression", [&] {
+            collected.DeltaXp =
+                PublishProgression(success.user_progression(), true)->ProgressionDelta.DeltaXp;
+        });
     }
     if (!success.qbx_opaque_data().empty()) {
-        ApplyWalletBytes(qbxServiceBackend_, replyId, success.qbx_opaque_data(),
-                         vorlinkComm_->GetContextForMessage(*answer));
+        applyPart("wallet update", [&] {
+            ApplyWalletBytes(qbxServiceBackend_, replyId, success.qbx_opaque_data(),
+                             vorlinkComm_->GetContextForMessage(*answer));
+        });
     }
     if (IsCardPackFeatureActive() && services_.CardPacks != nullptr) {
-        collected.GachaMatchReward = services_.CardPacks->ParseMatchReward(success.gacha_reward());
+        applyPart("card pack",
+                  [&] { collected.GachaMatchReward = services_.CardPacks->ParseMatchReward(success.gacha_reward()); });
     }
-    collected.PrizeRoadPoints = ParsePrizeRoadMessage(*answer);
+    applyPart("prize-road points", [&] { collected.PrizeRoadPoints = ParsePrizeRoadMessage(*answer); });
     collected.RewardToken = ToBase64(token);
     GlobalEventDispatcher::Publish(collected);
     co_return answer;
+}
+
+Platform::Task<void> VorlinkProtocolManager::ReadPaidRecordsAgain() {
+    if (qbxServiceBackend_ != nullptr) qbxServiceBackend_->RequestWalletState();
+    if (services_.PrizeRoad != nullptr) services_.PrizeRoad->MarkPointsStale();
+    try {
+        Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>> profile = SendGetUserProfileRequest();
+        co_await profile;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("[VorlinkProtocolManager] The profile was not read again: ") +
+                             error.what());
+    }
 }
 
 std::uint32_t VorlinkProtocolManager::ParsePrizeRoadMessage(

@@ -72,11 +72,24 @@ public:
     // With reply-id matching. A success publishes, in order, the profile
     // update (from a match reward), the wallet bytes, then
     // Network.OnMatchRewardCollectedEvent (delta XP, card-pack reward when the
-    // switch is on, prize-road points, the token as Base64). Retry and failure
-    // answers are returned without side effects.
+    // switch is on, prize-road points, the token as Base64). The server has
+    // paid a success, so a part of it that cannot be applied (bytes that do
+    // not decode) is logged at error level and skipped, and the rest is still
+    // applied and announced. Retry and failure answers are returned without
+    // side effects.
     [[nodiscard]] Platform::Task<
         std::shared_ptr<const brelmont::vorlink::user_proto::CollectBotMatchRewardResponse>>
     SendCollectBotMatchRewardRequest(brelmont::vorlink::user_proto::CollectBotMatchRewardRequest request);
+
+    // Reads again from the server what a paid bot-match reward changed, for
+    // a claim answered as already collected (the payment's own answer never
+    // arrived): asks the remote wallet backend for the wallet's state, marks
+    // the prize road's held points stale, then awaits the profile request
+    // (experience and level, published as a profile update). The wallet
+    // state goes out first on the same connection, so its answer is applied
+    // before the profile's completes this task. Completes without throwing;
+    // a profile request that fails is logged.
+    [[nodiscard]] Platform::Task<void> ReadPaidRecordsAgain();
 
     // Plain request; an answer publishes a profile update of its settings namespace.
     [[nodiscard]] Platform::Task<std::shared_ptr<const vorlink::user_proto::UpdateUserSettingsResponse>>

@@ -84,10 +84,14 @@ class FakePrizeRoad final : public Corvalis::Services::IPrizeRoadPoints {
 public:
     std::uint32_t ReceiveAddPointsMessage(const std::string& bytes) override {
         received.push_back(bytes);
+        if (undecodable) throw std::runtime_error("The prize-road message does not decode.");
         return points;
     }
+    void MarkPointsStale() override { ++staleMarks; }
     std::vector<std::string> received;
     std::uint32_t points = 7;
+    bool undecodable = false;  // every message fails as bytes that do not parse
+    int staleMarks = 0;
 };
 
 // A loopback backend playing the game, a comm to it as the game makes one,
@@ -131,6 +135,12 @@ protected:
                 [this](const Events::Network::OnMatchRewardCollectedEvent& event) {
                     collected.push_back(event);
                     effects.push_back("collected");
+                }));
+        subscriptions.push_back(
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnMatchRewardAlreadyCollectedEvent>(
+                [this](const Events::Network::OnMatchRewardAlreadyCollectedEvent& event) {
+                    alreadyCollected.push_back(event.RewardToken);
+                    effects.push_back("already-collected");
                 }));
         subscriptions.push_back(
             Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnUnableToCollectMatchRewardEvent>(
@@ -227,6 +237,7 @@ protected:
     std::vector<std::shared_ptr<const UserProfileData>> profiles;
     std::vector<Events::Network::OnMatchRewardCollectedEvent> collected;
     int unableToCollect = 0;
+    std::vector<std::string> alreadyCollected;  // the settled tokens, as Base64
 };
 
 }  // namespace GameServicesTest

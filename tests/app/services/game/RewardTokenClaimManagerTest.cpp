@@ -3,6 +3,8 @@
 // gate and the running match's token.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -74,9 +76,9 @@ Answer Retry() {
     answer.mutable_retry()->set_reason(Answer::Retry::COLLECT_RATE_EXCEEDED);
     return answer;
 }
-Answer Failure() {
+Answer Failure(Answer::Failure::Reason reason = Answer::Failure::EXPIRED) {
     Answer answer;
-    answer.mutable_failure()->set_reason(Answer::Failure::EXPIRED);
+    answer.mutable_failure()->set_reason(reason);
     return answer;
 }
 
@@ -343,6 +345,91 @@ TEST_F(RewardTokenClaimManagerTest, AnAnswerWithNoResultCaseIsLoggedAndRetried) 
     EXPECT_FALSE(Stored(token));
 }
 
+TEST_F(RewardTokenClaimManagerTest, APaidClaimWhoseProgressionDoesNotDecodeSettlesTheTokenAsCollected) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string token = PlayMatch("token");
+    Answer paid;
+    paid.mutable_success()->set_user_progression(std::string("\xFF\xFF\xFF", 3));
+    paid.mutable_success()->set_qbx_opaque_data("wallet-bytes");
+    // A second claim of the same token would find it collected.
+    script->Script({paid, Failure(Answer::Failure::ALREADY_COLLECTED)});
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    Frames(200);
+    EXPECT_EQ(script->Claims().size(), 1u) << "not claimed again";
+    EXPECT_FALSE(Stored(token));
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0].RewardToken, token);
+    EXPECT_EQ(unableToCollect, 0);
+    ASSERT_EQ(remoteWallet.received.size(), 1u) << "the wallet change is applied";
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Error, "An error occured on parsing response"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
+                             "[VorlinkProtocolManager] Skipped the collected reward's progression: A user "
+                             "progression update does not decode"));
+}
+
+TEST_F(RewardTokenClaimManagerTest, AnAlreadyCollectedAnswerSettlesTheTokenAndReadsThePaidRecordsAgain) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string older = PlayMatch("older");
+    const std::string paid = PlayMatch("paid");
+    script->Script({Failure(Answer::Failure::ALREADY_COLLECTED)});
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    ASSERT_TRUE(Pump([&] { return !alreadyCollected.empty(); }));
+    EXPECT_EQ(alreadyCollected, std::vector<std::string>{paid});
+    EXPECT_FALSE(Stored(paid)) << "settled as claimed";
+    EXPECT_EQ(unableToCollect, 0);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, RewardTokenClaimManager::AlreadyCollectedMessage));
+    // What the payment changed, read again: the wallet's state, the road's
+    // points at their next read, and the profile before the announcement.
+    EXPECT_EQ(remoteWallet.walletStateRequests, 1);
+    EXPECT_EQ(prizeRoad.staleMarks, 1);
+    const auto announced = std::find(effects.begin(), effects.end(), "already-collected");
+    EXPECT_NE(std::find(effects.begin(), announced, "profile"), announced) << "the profile came first";
+
+    // The next token goes out after a fresh wait and is paid as usual.
+    FramesUntilClaim();
+    AwaitAnswer();
+    EXPECT_EQ(ClaimedTokens(), (std::vector<std::string>{"paid", "older"}));
+    EXPECT_FALSE(Stored(older));
+    ASSERT_EQ(collected.size(), 1u);
+    EXPECT_EQ(collected[0].RewardToken, older);
+}
+
+TEST_F(RewardTokenClaimManagerTest, AClaimCutOffByAClosedConnectionIsNotAParseErrorAndIsClaimedOnTheNext) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string token = PlayMatch("token");
+    // The backend takes the claim and never answers it.
+    std::atomic<int> unanswered{0};
+    backend->On<game::CollectBotMatchRewardRequest>(
+        [&unanswered](const game::CollectBotMatchRewardRequest&, CorvaTest::BackendExchange&) { ++unanswered; });
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    ASSERT_TRUE(Pump([&] { return unanswered.load() == 1; }));
+    services->CloseConnection();
+    ASSERT_TRUE(Pump([&] { return !manager->IsAwaitingResponse(); }));
+    EXPECT_FALSE(log.Contains(Platform::LogLevel::Error, RewardTokenClaimManager::ParseErrorMessage));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, RewardTokenClaimManager::ClosedBeforeAnswerMessage));
+    EXPECT_TRUE(Stored(token));
+
+    backend->On<game::CollectBotMatchRewardRequest>(
+        [script = script](const game::CollectBotMatchRewardRequest& request, CorvaTest::BackendExchange& exchange) {
+            exchange.Reply(script->Next(request));
+        });
+    ASSERT_TRUE(Connect().first);
+    manager->Initialize();
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    AwaitAnswer();
+    EXPECT_FALSE(Stored(token));
+    EXPECT_EQ(collected.size(), 1u);
+}
+
 TEST_F(RewardTokenClaimManagerTest, AClosedConnectionStopsTheClaimsUntilTheNextInitialize) {
     ASSERT_TRUE(Connect().first);
     MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
@@ -394,13 +481,18 @@ TEST_F(RewardTokenClaimGameTest, AGrantedTokenIsCollectedOnceAndASecondClaimIsAl
     ASSERT_TRUE(reward.ParseFromString(remoteWallet.received.back().Bytes));
     EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(), 20);
 
-    // The same token again: the server has already paid it.
+    // The same token again: the server has already paid it, so the claim
+    // settles without an unable report once the profile was read again.
     record.HandleBotMatchTokenReceived(tokens[0]);
     manager->UpdateLastRewardToken(true, true, false);
     manager->TryToClaimReward();
     ASSERT_TRUE(FramesUntil([&] { return manager->IsAwaitingResponse(); }, 100));
-    ASSERT_TRUE(Pump([&] { return !manager->IsAwaitingResponse(); }));
-    EXPECT_EQ(unableToCollect, 1);
+    ASSERT_TRUE(Pump([&] { return !alreadyCollected.empty(); }));
+    EXPECT_EQ(unableToCollect, 0);
+    EXPECT_EQ(alreadyCollected, std::vector<std::string>{token});
+    ASSERT_FALSE(profiles.empty());
+    ASSERT_TRUE(profiles.back()->Progression);
+    EXPECT_EQ(profiles.back()->Progression->FinalXp, 30u) << "the experience the first claim paid";
     EXPECT_FALSE(record.AlreadyContainsToken(token));
     EXPECT_EQ(game->Claims().size(), 2u);
 }

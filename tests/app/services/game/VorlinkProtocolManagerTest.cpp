@@ -28,6 +28,17 @@ std::string Progression(std::uint32_t deltaXp) {
     return update.SerializeAsString();
 }
 
+// A paid claim carrying every part: 40 experience, wallet bytes, prize-road
+// bytes and a card-pack award that was not given.
+game::CollectBotMatchRewardResponse FullSuccess() {
+    game::CollectBotMatchRewardResponse answer;
+    answer.mutable_success()->set_user_progression(Progression(40));
+    answer.mutable_success()->set_qbx_opaque_data("wallet-bytes");
+    answer.mutable_success()->set_prize_road_opaque_data("prize-road-bytes");
+    answer.mutable_success()->mutable_gacha_reward()->mutable_not_awarded();
+    return answer;
+}
+
 class VorlinkProtocolManagerTest : public GameServicesFixture {
 protected:
     void SetUp() override {
@@ -72,11 +83,7 @@ TEST_F(VorlinkProtocolManagerTest,
         collected.clear();
         remoteWallet.received.clear();
         cardPacks.calls = 0;
-        game::CollectBotMatchRewardResponse answer;
-        answer.mutable_success()->set_user_progression(Progression(40));
-        answer.mutable_success()->set_qbx_opaque_data("wallet-bytes");
-        answer.mutable_success()->set_prize_road_opaque_data("prize-road-bytes");
-        answer.mutable_success()->mutable_gacha_reward()->mutable_not_awarded();
+        game::CollectBotMatchRewardResponse answer = FullSuccess();
         AnswerClaimsWith(answer);
         ASSERT_TRUE(Claim("token"));
         EXPECT_EQ(effects, (EffectLog{"profile-from-reward", "wallet", "collected"}));
@@ -89,6 +96,64 @@ TEST_F(VorlinkProtocolManagerTest,
         EXPECT_NE(remoteWallet.received[0].MessageId, 0u) << "the request's reply id";
         EXPECT_EQ(cardPacks.calls, cardPacksOn ? 1 : 0);
     }
+}
+
+TEST_F(VorlinkProtocolManagerTest, APaidRewardAppliesEveryPartThatDecodesAndLogsTheOneThatDoesNot) {
+    struct Case {
+        const char* name;
+        std::function<void(game::CollectBotMatchRewardResponse&)> spoil;
+        EffectLog effects;
+        std::uint32_t deltaXp;
+        std::uint32_t prizeRoadPoints;
+        const char* logged;
+    };
+    const std::vector<Case> cases = {
+        {"progression bytes that do not decode",
+         [](game::CollectBotMatchRewardResponse& answer) {
+             answer.mutable_success()->set_user_progression(std::string("\xFF\xFF\xFF", 3));
+         },
+         {"wallet", "collected"}, 0, 7,
+         "[VorlinkProtocolManager] Skipped the collected reward's progression: A user progression update does "
+         "not decode"},
+        {"wallet bytes that do not decode",
+         [this](game::CollectBotMatchRewardResponse&) {
+             remoteWallet.answer = []() -> std::optional<Orvex::Qbx::QbxUpdate> {
+                 throw std::runtime_error("The wallet-service message does not decode.");
+             };
+         },
+         {"profile-from-reward", "wallet", "collected"}, 40, 7,
+         "[VorlinkProtocolManager] Skipped the collected reward's wallet update: The wallet-service message does "
+         "not decode."},
+        {"prize-road bytes that do not decode",
+         [this](game::CollectBotMatchRewardResponse&) { prizeRoad.undecodable = true; },
+         {"profile-from-reward", "wallet", "collected"}, 40, 0,
+         "[VorlinkProtocolManager] Skipped the collected reward's prize-road points: The prize-road message "
+         "does not decode."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        effects.clear();
+        collected.clear();
+        log.Clear();
+        remoteWallet.answer = nullptr;
+        prizeRoad.undecodable = false;
+        cardPacks.calls = 0;
+        game::CollectBotMatchRewardResponse answer = FullSuccess();
+        c.spoil(answer);
+        AnswerClaimsWith(answer);
+        const auto result = Claim("token");
+        ASSERT_TRUE(result && result->has_success()) << "the exchange itself succeeds";
+        EXPECT_EQ(effects, c.effects);
+        ASSERT_EQ(collected.size(), 1u) << "the reward is still announced";
+        EXPECT_EQ(collected[0].DeltaXp, c.deltaXp);
+        EXPECT_EQ(collected[0].PrizeRoadPoints, c.prizeRoadPoints);
+        EXPECT_EQ(collected[0].RewardToken, "dG9rZW4=");
+        EXPECT_EQ(cardPacks.calls, 1) << "the card pack is applied";
+        EXPECT_EQ(log.Count(Platform::LogLevel::Error), 1u);
+        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error, c.logged));
+    }
+    remoteWallet.answer = nullptr;
+    prizeRoad.undecodable = false;
 }
 
 TEST_F(VorlinkProtocolManagerTest, RetryAndFailureAnswersAreReturnedWithoutSideEffects) {
