@@ -9,7 +9,7 @@ output and the backend's request log. Usage:
     client_e2e.py --backend PATH --client PATH --case NAME
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
-reconnect, claim-drop, deletion-warning, bad-options, tutorial,
+reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
 tutorial-sequence. The
 tutorial cases also serve a loopback analytics intake (the backend's
 --intake-record) that the client's analytics and attribution post to.
@@ -355,14 +355,42 @@ OUTCOME_NAMES = {"WIN": "Win", "LOSS": "Loss", "PLAYER_LEFT": "PlayerLeft", "DRA
 
 
 def case_claim_drop(args, folder):
-    # The backend pays the match's claim and drops the connection before its
-    # answer reaches the client. After the reconnect the claim goes out again
+    # The backend pays the match's claim, writes its answer and closes the
+    # connection at once: the answer read before the close still settles the
+    # claim, so the reward shows as a fresh one and nothing is claimed again.
+    # Without tutorials, so that the match is the first claim.
+    content = content_with_tutorials(folder, [])
+    backend = Backend(args.backend, folder, ["--drop-after", "claim"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
+    finally:
+        log = backend.stop()
+    check(code == 0, "corva exited with %d: %s" % (code, err.strip().splitlines()[-1:] if err else ""))
+    check(lines and lines[-1] == "done", "the last line is not 'done'")
+    paid = [re.match(r"connection \d+: claim paid outcome=(\w+) coins=(\d+) xp=(\d+) prize-road=(\d+)$", line)
+            for line in log]
+    paid = [match for match in paid if match]
+    check(len(paid) == 1, "not one paid claim: %r" % [match.group(0) for match in paid])
+    check(not [line for line in log if re.match(r"connection \d+: claim failure", line)],
+          "the claim was sent again after its answer had arrived")
+    rewards = [line for line in lines if line.startswith("reward ")]
+    check(len(rewards) == 1, "not one reward line: %r" % rewards)
+    match = re.match(r"reward xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
+    check(match is not None, "the reward is not reported as a fresh one: %r" % rewards[0])
+    check(int(match.group(4)) == int(paid[0].group(2)),
+          "the client's coins %s are not the server's %s" % (match.group(4), paid[0].group(2)))
+    check("An error occured on parsing response" not in err, "the answer was logged as a parse error")
+
+
+def case_claim_answer_lost(args, folder):
+    # The backend pays the match's claim and drops the connection without its
+    # answer (lost on the way). After the reconnect the claim goes out again
     # and is answered ALREADY_COLLECTED: the client settles it without an
     # error and reads the records the server paid again; the run reports them
     # as they now stand (the prize road started empty, so its total is the
     # claim's points). Without tutorials, so that the match is the first claim.
     content = content_with_tutorials(folder, [])
-    backend = Backend(args.backend, folder, ["--drop-after", "claim"])
+    backend = Backend(args.backend, folder, ["--drop-after", "claim", "--drop-answer"])
     try:
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
     finally:
@@ -377,6 +405,8 @@ def case_claim_drop(args, folder):
           [line for line in log if line.endswith(": claim failure ALREADY_COLLECTED")] and
           sum(line.endswith(": claim failure ALREADY_COLLECTED") for line in log) == 1,
           "the retry was not answered ALREADY_COLLECTED once")
+    check(sum(": answer to " in line and line.endswith(" withheld") for line in log) == 1,
+          "the claim's answer was not withheld once")
     states = states_of(lines)
     check("ReconnectingState" in states and states.index("MatchResultState") < states.index("ReconnectingState"),
           "the drop did not come after the match: %r" % states)
@@ -542,6 +572,7 @@ CASES = {
     "claim-retries": case_claim_retries,
     "reconnect": case_reconnect,
     "claim-drop": case_claim_drop,
+    "claim-answer-lost": case_claim_answer_lost,
     "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
     "tutorial": case_tutorial,

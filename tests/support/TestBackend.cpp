@@ -159,6 +159,9 @@ struct BackendConnection::State {
     // A scripted drop still to come (TestBackend::DropAfter with a delay).
     std::optional<Clock::time_point> dropAt;
     std::optional<user::ConnectionError::Reason> dropReason;
+    // Set while a request whose answer is to be lost is handled: what the
+    // handler writes is not sent.
+    bool withholding = false;
 };
 
 BackendConnection::BackendConnection(ConstructionKey, TestBackend& backend, int index, int fd, SSL_CTX* tls)
@@ -388,7 +391,7 @@ struct BackendConnectionThread {
     }
 
     void Write(const user::FromServer& message) {
-        if (Closed() || state.stalled || state.closingCleanly) return;
+        if (Closed() || state.stalled || state.closingCleanly || state.withholding) return;
         const std::string encoded = message.SerializeAsString();
         user::Envelope envelope;
         const std::size_t plainSize = 1 + VarintSize(encoded.size()) + encoded.size();
@@ -572,12 +575,18 @@ struct BackendConnectionThread {
             return;
         }
         BackendExchange exchange(connection, fromClient, *request);
+        const auto drop = backend.CountForDrop(name);
+        state.withholding = drop && drop->withholdAnswer;
         try {
             handler(*request, exchange);
         } catch (const std::exception& error) {
             backend.ReportProblem(Name() + ": the handler of " + name + " failed: " + error.what());
         }
-        if (const auto drop = backend.CountForDrop(name)) {
+        if (state.withholding) {
+            state.withholding = false;
+            backend.LogEvent(Name() + ": answer to " + name + " withheld");
+        }
+        if (drop) {
             state.dropReason = drop->reason;
             state.dropAt = Clock::now() + drop->delay;
             if (drop->delay.count() == 0) RunDrop();
@@ -849,9 +858,9 @@ void TestBackend::RefuseConnections(int count) { connectionsToRefuse_.store(coun
 
 void TestBackend::DropAfter(const std::string& requestFullName, int nth,
                             std::optional<user::ConnectionError::Reason> reason,
-                            std::chrono::milliseconds delay) {
+                            std::chrono::milliseconds delay, bool withholdAnswer) {
     std::lock_guard lock(mutex_);
-    drops_[requestFullName] = Drop{nth, reason, delay, 0};
+    drops_[requestFullName] = Drop{nth, reason, delay, 0, withholdAnswer};
 }
 
 std::optional<TestBackend::Drop> TestBackend::CountForDrop(const std::string& requestFullName) {

@@ -57,6 +57,8 @@ const char* const Usage =
     "                           instead of a clean close\n"
     "  --drop-delay-ms N        drop N ms after that answer instead of at once (requests in between\n"
     "                           are served)\n"
+    "  --drop-answer            with --drop-after: that request is handled but its answer is never\n"
+    "                           sent (lost on the way), then the connection drops\n"
     "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\" (and with\n"
     "--intake-record \"intake https://127.0.0.1:N/\"), then\n"
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
@@ -90,6 +92,7 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
     options.content = std::move(defaultContent);
     std::optional<ConnectionErrorReason> dropReason;
     std::optional<long> dropDelayMs;
+    bool dropAnswer = false;
     auto fail = [&error](std::string text) -> std::optional<BackendOptions> {
         error = std::move(text);
         return std::nullopt;
@@ -98,6 +101,10 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         const std::string_view flag = arguments[i];
         if (flag == "--quiet") {
             options.quiet = true;
+            continue;
+        }
+        if (flag == "--drop-answer") {
+            dropAnswer = true;
             continue;
         }
         if (i + 1 >= arguments.size()) return fail(std::string(flag) + " needs a value");
@@ -153,9 +160,11 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
             return fail("unknown option " + std::string(flag));
         }
     }
-    if ((dropReason || dropDelayMs) && !options.dropAfter) {
-        return fail(std::string(dropReason ? "--drop-reason" : "--drop-delay-ms") + " needs --drop-after");
+    if ((dropReason || dropDelayMs || dropAnswer) && !options.dropAfter) {
+        return fail(std::string(dropReason ? "--drop-reason" : dropDelayMs ? "--drop-delay-ms" : "--drop-answer") +
+                    " needs --drop-after");
     }
+    if (dropAnswer) options.dropAfter->withholdAnswer = true;
     if (dropReason) options.dropAfter->reason = dropReason;
     if (dropDelayMs) options.dropAfter->delay = std::chrono::milliseconds(*dropDelayMs);
     return options;
@@ -184,7 +193,7 @@ void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend
     }
     if (options.dropAfter) {
         backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth,
-                          options.dropAfter->reason, options.dropAfter->delay);
+                          options.dropAfter->reason, options.dropAfter->delay, options.dropAfter->withholdAnswer);
     }
 }
 

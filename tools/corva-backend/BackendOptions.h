@@ -30,6 +30,8 @@ struct DropRule {
     std::optional<ConnectionErrorReason> reason;
     // How long after that answer the drop comes (wall clock).
     std::chrono::milliseconds delay{0};
+    // The request is handled but its answer never sent.
+    bool withholdAnswer = false;
 };
 
 struct BackendOptions {

@@ -289,10 +289,13 @@ public:
     // or `delay` later (requests in between are served): with `reason`, a
     // pushed connection error that ends the session; without, a clean close.
     // Later requests of that name are served as usual. A new registration for
-    // the same name replaces the old one.
+    // the same name replaces the old one. With `withholdAnswer`, what that
+    // request's handler writes is never sent (the request is handled, say a
+    // claim paid, but its answer is lost on the way), and the log says
+    // "connection I: answer to <name> withheld".
     void DropAfter(const std::string& requestFullName, int nth,
                    std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt,
-                   std::chrono::milliseconds delay = std::chrono::milliseconds(0));
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(0), bool withholdAnswer = false);
 
     // Problems seen while serving: frames or unions that did not decode,
     // handlers that threw, answers with no place in the server union.
@@ -317,6 +320,7 @@ private:
         std::optional<vorlink::user_proto::ConnectionError::Reason> reason;
         std::chrono::milliseconds delay{0};
         int seen = 0;
+        bool withholdAnswer = false;
     };
     // Counts a handled request; the drop to carry out when it is the one.
     [[nodiscard]] std::optional<Drop> CountForDrop(const std::string& requestFullName);

@@ -194,6 +194,8 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         {{"--drop-after", "lobby", "--drop-delay-ms", "1500"}, true},
         {{"--drop-delay-ms", "1500"}, false},
         {{"--drop-after", "lobby", "--drop-delay-ms", "soon"}, false},
+        {{"--drop-after", "claim", "--drop-answer"}, true},
+        {{"--drop-answer"}, false},
         {{"--port", "65536"}, false},
         {{"--quiet", "--port", "0"}, true},
         {{"--frobnicate", "1"}, false},
@@ -290,6 +292,17 @@ TEST_F(DropAfterTest, ACleanCloseAfterTheNthProfileRequest) {
 TEST_F(DropAfterTest, APushedConnectionErrorAfterTheNthProfileRequest) {
     DropAfterTheSecondProfile({"--drop-after", "profile:2", "--drop-reason", "PING_TIMEOUT"},
                               user::ConnectionError::PING_TIMEOUT);
+}
+
+// The request is handled but its answer is lost on the way: the client
+// sees the drop with nothing for that request.
+TEST_F(DropAfterTest, AWithheldAnswerNeverReachesTheClientBeforeTheDrop) {
+    StartWith({"--drop-after", "profile", "--drop-answer"});
+    ASSERT_TRUE(Connect().first);
+    const auto profile = Await(services->GetVorlinkProtocolManager().SendGetUserProfileRequest());
+    EXPECT_FALSE(profile && profile->has_success()) << "the withheld answer arrived";
+    ASSERT_TRUE(Pump([&] { return !closings.empty(); }));
+    EXPECT_EQ(LoggedLines(": answer to vorlink.user_proto.GetUserProfileRequest withheld", 1), 1);
 }
 
 TEST_F(DropAfterTest, ADelayedDropServesTheRequestsInBetween) {
