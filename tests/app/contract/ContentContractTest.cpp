@@ -92,16 +92,16 @@ public:
     [[nodiscard]] const json* Row(const std::string& table, const std::string& column,
                                   const std::string& value) const {
         for (const json& row : Table(table)) {
-            if (row.contains(column) && row.at(column).is_string() && row.at(column).get<std::string>() == value) {
+            if (row.contains(column) && row.at(column).is_string() &&
+                row.at(column).get<std::string>() == value) {
                 return &row;
             }
         }
         return nullptr;
     }
     // The (product, property) -> value rows of a bundle or a cost.
-    [[nodiscard]] std::map<std::pair<std::string, std::string>, std::int64_t> Values(const std::string& table,
-                                                                                    const std::string& column,
-                                                                                    const std::string& name) const {
+    [[nodiscard]] std::map<std::pair<std::string, std::string>, std::int64_t> Values(
+        const std::string& table, const std::string& column, const std::string& name) const {
         std::map<std::pair<std::string, std::string>, std::int64_t> values;
         for (const json& row : Table(table)) {
             if (row.at(column).get<std::string>() != name) continue;
@@ -146,10 +146,10 @@ std::string Joined(const std::vector<std::string>& parts) {
     return text;
 }
 
-#define EXPECT_TEXT_IN_EVERY_LANGUAGE(key)                                                         \
-    do {                                                                                           \
-        const std::string contractKey = (key);                                                     \
-        const std::vector<std::string> without = LanguagesWithout(contractKey);                    \
+#define EXPECT_TEXT_IN_EVERY_LANGUAGE(key)                                                              \
+    do {                                                                                                \
+        const std::string contractKey = (key);                                                          \
+        const std::vector<std::string> without = LanguagesWithout(contractKey);                         \
         EXPECT_TRUE(without.empty()) << "\"" << contractKey << "\" has no text in " << Joined(without); \
     } while (false)
 
@@ -186,7 +186,8 @@ TEST(ContentContract, EachSetBreakConsumableCanBeBoughtAndUsed) {
         const std::string buy = ConsumableService::GetPurchaseConsumableTransactionId(product);
         const json* purchase = Content().Row("qbx.transactions", "name", buy);
         ASSERT_NE(purchase, nullptr) << "no transaction " << buy;
-        const auto gives = Content().Values("qbx.bundle_products", "bundle_name", purchase->at("bundle_name"));
+        const auto gives =
+            Content().Values("qbx.bundle_products", "bundle_name", purchase->at("bundle_name"));
         EXPECT_EQ(gives, (std::map<std::pair<std::string, std::string>, std::int64_t>{{{id, "amount"}, 1}}))
             << buy << " gives one unit";
         const auto price = Content().Values("qbx.products_costs", "cost_name", purchase->at("cost_name"));
@@ -245,7 +246,8 @@ TEST(ContentContract, EveryVideoOfTheRewardedCyclePaysAtEveryLevelAndHasItsIcon)
     using Corvalis::Ads::AdsRewardCalculator;
     const std::string action = AdsRewardCalculator::CyclicVideoAdsActionId;
     std::set<std::int64_t> indices;
-    for (const char* table : {"ProgressiveAdsProductRewards", "ProgressiveAdsGachaRewards", "ProgressiveAdsCardsRewards"}) {
+    for (const char* table :
+         {"ProgressiveAdsProductRewards", "ProgressiveAdsGachaRewards", "ProgressiveAdsCardsRewards"}) {
         for (const json& row : Content().Table(table)) {
             if (row.at("action_id") == action) indices.insert(row.at("video_index").get<std::int64_t>());
         }
@@ -279,7 +281,8 @@ TEST(ContentContract, EveryVideoOfTheRewardedCyclePaysAtEveryLevelAndHasItsIcon)
             bool product = false;
             for (const json& row : Content().Table("ProgressiveAdsProductRewards")) {
                 if (row.at("action_id") != action || row.at("video_index") != index) continue;
-                if (row.at("level_min").get<std::int64_t>() > number || number > row.at("level_max").get<std::int64_t>()) {
+                if (row.at("level_min").get<std::int64_t>() > number ||
+                    number > row.at("level_max").get<std::int64_t>()) {
                     continue;
                 }
                 product = true;
@@ -302,10 +305,12 @@ TEST(ContentContract, TheRowsTheServicesReadByIdExist) {
         {"RewardTokenClaimSettings", "id", Corvalis::Services::RewardTokenClaimConstantTimeCounter::RowId},
         {"RewardTokenClaimSettings", "id", Corvalis::Services::RewardTokenClaimExponentialTimeCounter::RowId},
         {"BotTierSettings", "tierId", Corvalis::Match::BotMatcher::FtueSettingsKey},
-        {"NotificationsList", "messageId", Orvex::Notifications::CorvaNotificationsManager::NotificationPackIdPrefix},
+        {"NotificationsList", "messageId",
+         Orvex::Notifications::CorvaNotificationsManager::NotificationPackIdPrefix},
         {"NotificationsList", "messageId",
          Orvex::Notifications::CorvaNotificationsManager::NotificationForgotToUnlockPack},
-        {"NotificationsList", "messageId", Orvex::Notifications::CorvaNotificationsManager::NotificationFreeCoinsReady},
+        {"NotificationsList", "messageId",
+         Orvex::Notifications::CorvaNotificationsManager::NotificationFreeCoinsReady},
         {"NotificationsList", "messageId",
          Orvex::Notifications::CorvaNotificationsManager::NotificationFreeCoinsIdForgot},
         {"NotificationsList", "messageId",
@@ -324,8 +329,11 @@ TEST(ContentContract, TheRowsTheServicesReadByIdExist) {
     }
     bool retention = false;
     for (const json& row : Content().Table("NotificationsList")) {
-        retention |= row.at("messageId").get<std::string>().rfind(
-                         Orvex::Notifications::CorvaNotificationsManager::NotificationRetentionIdPrefix, 0) == 0;
+        retention |=
+            row.at("messageId")
+                .get<std::string>()
+                .rfind(Orvex::Notifications::CorvaNotificationsManager::NotificationRetentionIdPrefix, 0) ==
+            0;
     }
     EXPECT_TRUE(retention) << "no retention notification";
 }
@@ -348,9 +356,9 @@ TEST(ContentContract, EachCardPackSlotHasItsSpeedUpVideo) {
 
 TEST(ContentContract, TheStandardPopupsHaveTheirTextsInEveryLanguage) {
     using Corvalis::States::StandardPopup;
-    for (StandardPopup popup : {StandardPopup::ConnectionError, StandardPopup::Reconnect,
-                                StandardPopup::LoggedInElsewhere, StandardPopup::ForceUpgrade,
-                                StandardPopup::UserInDeletion}) {
+    for (StandardPopup popup :
+         {StandardPopup::ConnectionError, StandardPopup::Reconnect, StandardPopup::LoggedInElsewhere,
+          StandardPopup::ForceUpgrade, StandardPopup::UserInDeletion}) {
         const auto text = Corvalis::States::StandardPopupTextOf(popup);
         for (std::string_view name : {text.Title, text.Body, text.Button}) {
             SCOPED_TRACE(std::string(name));
@@ -365,16 +373,38 @@ TEST(ContentContract, TheKeysTheWindowsShowHaveTextsInEveryLanguage) {
     using Keys = Corvalis::UI::LocalizationKeys;
     // The generic popups' keys (GenericPopupUtils) and the windows' captions.
     const Orvex::Localization::LocalizedKey* keys[] = {
-        &Keys::GACHA_ERROR_TITLE(), &Keys::GACHA_ERROR_BODY(), &Keys::FREE_COINS_ERROR_TITLE(),
-        &Keys::FREE_COINS_ERROR_BODY(), &Keys::NOT_ENOUGH_FUNDS(), &Keys::NOT_ENOUGH_COINS_TITLE(),
-        &Keys::NOT_ENOUGH_GEMS_TITLE(), &Keys::SOFT_UPGRADE_BODY(), &Keys::AD_NOT_FOUND(),
-        &Keys::AD_UNAVAILABLE_TRY_AGAIN(), &Keys::EXIT(), &Keys::EXIT_CONFIRMATION(),
-        &Keys::LEAVE_GAME_CONFIRMATION(), &Keys::YES(), &Keys::NO(), &Keys::CLAIM_LABEL(),
-        &Keys::GACHA_PREMIUM_PACK(), &Keys::GACHA_UNLOCKING_TAKES(), &Keys::GACHA_UNLOCK_IN(), &Keys::GEMS(),
-        &Keys::LEVELUP_REACHED(), &Keys::LEVEL_LABEL(), &Keys::LOADING_LABEL(), &Keys::MATCH_RESULT_WINNER(),
-        &Keys::MATCH_STARTS_IN(), &Keys::PRODUCT_TYPE_CHARACTER(), &Keys::PRODUCT_TYPE_COINS(),
-        &Keys::PRODUCT_TYPE_EQUIPMENT(), &Keys::PRODUCT_TYPE_POWER(), &Keys::TIER_CARD_FRONT_RULE(),
-        &Keys::TIER_CARD_LEVEL(), &Keys::WAITING_OPPONENT_LABEL(),
+        &Keys::GACHA_ERROR_TITLE(),
+        &Keys::GACHA_ERROR_BODY(),
+        &Keys::FREE_COINS_ERROR_TITLE(),
+        &Keys::FREE_COINS_ERROR_BODY(),
+        &Keys::NOT_ENOUGH_FUNDS(),
+        &Keys::NOT_ENOUGH_COINS_TITLE(),
+        &Keys::NOT_ENOUGH_GEMS_TITLE(),
+        &Keys::SOFT_UPGRADE_BODY(),
+        &Keys::AD_NOT_FOUND(),
+        &Keys::AD_UNAVAILABLE_TRY_AGAIN(),
+        &Keys::EXIT(),
+        &Keys::EXIT_CONFIRMATION(),
+        &Keys::LEAVE_GAME_CONFIRMATION(),
+        &Keys::YES(),
+        &Keys::NO(),
+        &Keys::CLAIM_LABEL(),
+        &Keys::GACHA_PREMIUM_PACK(),
+        &Keys::GACHA_UNLOCKING_TAKES(),
+        &Keys::GACHA_UNLOCK_IN(),
+        &Keys::GEMS(),
+        &Keys::LEVELUP_REACHED(),
+        &Keys::LEVEL_LABEL(),
+        &Keys::LOADING_LABEL(),
+        &Keys::MATCH_RESULT_WINNER(),
+        &Keys::MATCH_STARTS_IN(),
+        &Keys::PRODUCT_TYPE_CHARACTER(),
+        &Keys::PRODUCT_TYPE_COINS(),
+        &Keys::PRODUCT_TYPE_EQUIPMENT(),
+        &Keys::PRODUCT_TYPE_POWER(),
+        &Keys::TIER_CARD_FRONT_RULE(),
+        &Keys::TIER_CARD_LEVEL(),
+        &Keys::WAITING_OPPONENT_LABEL(),
     };
     for (const auto* key : keys) {
         SCOPED_TRACE(key->Key());
@@ -503,13 +533,19 @@ TEST(ContentContract, EveryDataAssetTheCodeNamesByIdentifierIsBundled) {
         {Corvalis::Ads::ProgressiveAdsIcons::TypeName, Corvalis::Ads::ProgressiveAdsIcon::SuperIdentifier},
         {Corvalis::Ads::ProgressiveAdsIcons::TypeName, Corvalis::Ads::ProgressiveAdsIcon::GoldIdentifier},
         {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::FoulIdentifier},
-        {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::SetPointIdentifier},
-        {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::MatchPointIdentifier},
-        {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::SetBreakIdentifier},
+        {Corvalis::Match::InGameMessageCollection::TypeName,
+         Corvalis::Match::InGameMessage::SetPointIdentifier},
+        {Corvalis::Match::InGameMessageCollection::TypeName,
+         Corvalis::Match::InGameMessage::MatchPointIdentifier},
+        {Corvalis::Match::InGameMessageCollection::TypeName,
+         Corvalis::Match::InGameMessage::SetBreakIdentifier},
         {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::SetNIdentifier},
-        {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::MatchRuleIdentifier},
-        {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::OpponentWinsIdentifier},
-        {Corvalis::Match::InGameMessageCollection::TypeName, Corvalis::Match::InGameMessage::YouWinIdentifier},
+        {Corvalis::Match::InGameMessageCollection::TypeName,
+         Corvalis::Match::InGameMessage::MatchRuleIdentifier},
+        {Corvalis::Match::InGameMessageCollection::TypeName,
+         Corvalis::Match::InGameMessage::OpponentWinsIdentifier},
+        {Corvalis::Match::InGameMessageCollection::TypeName,
+         Corvalis::Match::InGameMessage::YouWinIdentifier},
         {Corvalis::Match::GameModes::TypeName, Corvalis::Match::GameMode::NormalModeIdentifier},
         {Corvalis::Match::GameModes::TypeName, Corvalis::Match::GameMode::TutorialIdentifier},
         {Corvalis::Match::GameModes::TypeName, Corvalis::Match::GameMode::SinglePlayerIdentifier},
@@ -537,28 +573,47 @@ TEST(ContentContract, EveryDataAssetTheCodeNamesByIdentifierIsBundled) {
 TEST(ContentContract, EveryWindowTemplateTheCodeOpensHasItsRegistryEntry) {
     using namespace Corvalis::UI;
     const std::string ids[] = {
-        GameWindowTemplates::GenericPopupId, GameWindowTemplates::GenericPopupWithScrollId,
-        GameWindowTemplates::CriticalPopupId, GameWindowTemplates::ConnectionLostId,
-        GameWindowTemplates::LoadingWindowId, GameWindowTemplates::LoadingConfigId, GameWindowTemplates::FadeId,
-        MenuWindowTemplates::SplashId, MenuWindowTemplates::EnvironmentSelectorId,
-        MenuWindowTemplates::LanguagePopupId, MenuWindowTemplates::SettingsId, MenusShopTemplates::ShopId,
-        MenusShopTemplates::PromoPopupId, MenusShopTemplates::PurchaseCompleteId,
-        MenusShopTemplates::PurchasePendingPopupId, AccountWindowTemplates::LoginWindowId,
-        AccountWindowTemplates::LoginConflictPopupId, AccountWindowTemplates::AuthenticationPopupId,
-        AccountWindowTemplates::AccountDeletionPopupId, ProfileWindowTemplates::LevelUpId,
-        ProfileWindowTemplates::ProfileId, MatchWindowTemplates::SetBreakId, MatchWindowTemplates::MatchMakingId,
-        MatchWindowTemplates::MatchId, MatchWindowTemplates::MatchBackgroundId,
-        MatchWindowTemplates::TutorialMatchId, MenuAndResultTemplates::MainMenuId,
-        MenuAndResultTemplates::MatchResultId, TierSelectorTemplates::WindowId,
-        CardPackScreenTemplates::VictoryPackPopupId, CardPackScreenTemplates::PremiumPackPopupId,
-        CardPackScreenTemplates::PopupNoButtonsId, CardPackScreenTemplates::OpenPackId,
+        GameWindowTemplates::GenericPopupId,
+        GameWindowTemplates::GenericPopupWithScrollId,
+        GameWindowTemplates::CriticalPopupId,
+        GameWindowTemplates::ConnectionLostId,
+        GameWindowTemplates::LoadingWindowId,
+        GameWindowTemplates::LoadingConfigId,
+        GameWindowTemplates::FadeId,
+        MenuWindowTemplates::SplashId,
+        MenuWindowTemplates::EnvironmentSelectorId,
+        MenuWindowTemplates::LanguagePopupId,
+        MenuWindowTemplates::SettingsId,
+        MenusShopTemplates::ShopId,
+        MenusShopTemplates::PromoPopupId,
+        MenusShopTemplates::PurchaseCompleteId,
+        MenusShopTemplates::PurchasePendingPopupId,
+        AccountWindowTemplates::LoginWindowId,
+        AccountWindowTemplates::LoginConflictPopupId,
+        AccountWindowTemplates::AuthenticationPopupId,
+        AccountWindowTemplates::AccountDeletionPopupId,
+        ProfileWindowTemplates::LevelUpId,
+        ProfileWindowTemplates::ProfileId,
+        MatchWindowTemplates::SetBreakId,
+        MatchWindowTemplates::MatchMakingId,
+        MatchWindowTemplates::MatchId,
+        MatchWindowTemplates::MatchBackgroundId,
+        MatchWindowTemplates::TutorialMatchId,
+        MenuAndResultTemplates::MainMenuId,
+        MenuAndResultTemplates::MatchResultId,
+        TierSelectorTemplates::WindowId,
+        CardPackScreenTemplates::VictoryPackPopupId,
+        CardPackScreenTemplates::PremiumPackPopupId,
+        CardPackScreenTemplates::PopupNoButtonsId,
+        CardPackScreenTemplates::OpenPackId,
         Corvalis::DevTools::ReplayWindowTemplates::ReplayId,
     };
     std::set<std::string> registered;
     const json& windows = Content().DataAsset(Windows::TypeName);
     ASSERT_TRUE(windows.is_object());
     EXPECT_EQ(windows.at("identifier"), Window::CollectionIdentifier);
-    for (const json& item : windows.at("items")) registered.insert(item.at("data").at("templateGuid").get<std::string>());
+    for (const json& item : windows.at("items"))
+        registered.insert(item.at("data").at("templateGuid").get<std::string>());
     for (const std::string& id : ids) EXPECT_TRUE(registered.count(id)) << "no window entry for " << id;
 }
 

@@ -2,18 +2,16 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "match/results/ConsumableService.h"
 #include "platform/tasks/Task.h"
+#include "support/BundledConsumables.h"
 #include "windows/match/SetBreakSeams.h"
 
 namespace CorvaTest {
@@ -39,8 +37,10 @@ public:
     // snack starts with none held, the drink with two.
     explicit FakeSetBreakConsumables(const std::filesystem::path& contentDir) {
         using Corvalis::Match::ConsumableService;
-        items[ConsumableService::SetBreakSnackId] = Bundled(contentDir, ConsumableService::SetBreakSnackId, 0);
-        items[ConsumableService::SetBreakDrinkId] = Bundled(contentDir, ConsumableService::SetBreakDrinkId, 2);
+        items[ConsumableService::SetBreakSnackId] =
+            Bundled(contentDir, ConsumableService::SetBreakSnackId, 0);
+        items[ConsumableService::SetBreakDrinkId] =
+            Bundled(contentDir, ConsumableService::SetBreakDrinkId, 2);
     }
 
     [[nodiscard]] std::shared_ptr<const Corvalis::Match::CorvaProduct> GetSelectedSetBreakSnack() const override {
@@ -88,34 +88,13 @@ public:
     std::vector<std::string> purchases;
 
 private:
-    static nlohmann::json Table(const std::filesystem::path& contentDir, const std::string& name) {
-        std::ifstream stream(contentDir / "Configurations" / ("table_" + name + ".json"));
-        nlohmann::json rows = nlohmann::json::parse(stream, nullptr, false);
-        if (!rows.is_array()) throw std::runtime_error("FakeSetBreakConsumables: no bundled table " + name);
-        return rows;
-    }
     static Item Bundled(const std::filesystem::path& contentDir, const std::string& productId,
                         std::int64_t quantity) {
+        BundledConsumable bundled = ReadBundledConsumable(contentDir, productId);
         Item item;
         item.Quantity = quantity;
-        for (const auto& row : Table(contentDir, "ConsumablesInfo")) {
-            if (row.at("product_name") == productId) item.EffectAmount = row.at("effect_amount").get<std::int32_t>();
-        }
-        const std::string purchase = Corvalis::Match::ConsumableService::GetPurchaseConsumableTransactionId(
-            Corvalis::Match::CorvaProduct{productId});
-        std::string costName;
-        for (const auto& row : Table(contentDir, "qbx.transactions")) {
-            if (row.at("name") == purchase) costName = row.at("cost_name").get<std::string>();
-        }
-        for (const auto& row : Table(contentDir, "qbx.products_costs")) {
-            if (row.at("cost_name") != costName) continue;
-            item.Cost.push_back({row.at("product_name").get<std::string>(), row.at("property_name").get<std::string>(),
-                                 row.at("value").get<std::int64_t>()});
-        }
-        if (item.EffectAmount == 0 || item.Cost.empty()) {
-            throw std::runtime_error("FakeSetBreakConsumables: the bundled content has no effect or price for " +
-                                     productId);
-        }
+        item.EffectAmount = bundled.EffectAmount;
+        item.Cost = std::move(bundled.PurchaseCost);
         return item;
     }
 
