@@ -1649,6 +1649,15 @@ WINDOW_TEXTS = {
                                "Equipamento", "装備"],
     "product_type_power": ["Power-up", "Bonus", "Power-up", "Potenciador", "Potenziamento", "Power-up",
                            "パワーアップ"],
+    "max_level": ["Max level", "Niveau max", "Max. Level", "Nivel máx.", "Livello max", "Nível máx.", "最大レベル"],
+    "reach_tornel": ["Reach tier", "Atteignez la ligue", "Erreiche Liga", "Alcanza la liga", "Raggiungi la lega",
+                     "Alcance a liga", "到達リーグ"],
+    # the prize road's progress and timer
+    "collected": ["Collected", "Récupéré", "Abgeholt", "Recogido", "Riscattato", "Coletado", "受け取り済み"],
+    "starts_in": ["Starts in", "Commence dans", "Beginnt in", "Empieza en", "Inizia tra", "Começa em", "開始まで"],
+    "collect_now": ["Collect now", "Récupérer", "Jetzt abholen", "Recoger ahora", "Riscatta ora", "Coletar agora",
+                    "今すぐ受け取る"],
+    "ends_in": ["Ends in", "Se termine dans", "Endet in", "Termina en", "Termina tra", "Termina em", "終了まで"],
     # the set break's consumables, by product name
     "RareStaminaDrink": ["Stamina Drink", "Boisson d'endurance", "Ausdauerdrink", "Bebida de resistencia",
                          "Bevanda energetica", "Bebida de resistência", "スタミナドリンク"],

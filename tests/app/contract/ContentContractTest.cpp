@@ -24,6 +24,8 @@
 #include "app/tables/DataAssets.h"
 #include "app/tables/Feature.h"
 #include "characters/CollectionCatalogues.h"
+#include "characters/ui/CardsBar.h"
+#include "characters/ui/InfoCards.h"
 #include "devtools/replay/ReplayWindowTemplates.h"
 #include "match/bots/BotMatcher.h"
 #include "match/driver/GameMode.h"
@@ -34,6 +36,7 @@
 #include "match/results/ConsumableService.h"
 #include "monetization/ads/game/AdsRewardCalculator.h"
 #include "monetization/ads/game/ProgressiveAdsIcons.h"
+#include "promo/game/PrizeRoadUIController.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
@@ -233,6 +236,7 @@ TEST(ContentContract, EachTierHasItsRulesAndAnEntryFeeInCoins) {
         EXPECT_NE(Content().Row("UserSettings", "key", id + WinStreakUpdater::PlayedSuffix), nullptr);
         EXPECT_TEXT_IN_EVERY_LANGUAGE(id);
         EXPECT_TEXT_IN_EVERY_LANGUAGE(Corvalis::UI::PlayerProfileStatsPanel::HighestTierKeyPrefix + id);
+        EXPECT_TEXT_IN_EVERY_LANGUAGE(Corvalis::Characters::UI::CardsBar::TierLockKeyPrefix + id);
     }
     for (const char* key : {Corvalis::Services::WinStreakUpdater::CurrentDailyDecreaseKey,
                             Corvalis::Services::WinStreakUpdater::LastUpdateTimeKey}) {
@@ -428,6 +432,12 @@ TEST(ContentContract, TheKeysTheWindowsShowHaveTextsInEveryLanguage) {
         Corvalis::Match::EndMatchBanner::YouWinKey,
         Corvalis::Match::EndMatchBanner::OpponentWinsKey,
         Corvalis::Match::AbilityBarPresenter::NoChargesKey,
+        Corvalis::Characters::UI::CardsBar::MaxLevelKey,
+        Corvalis::Characters::UI::InfoCardWiring::ReachTierKey,
+        Corvalis::Commerce::PrizeRoadUIController::CollectedKey,
+        Corvalis::Commerce::PrizeRoadUIController::StartsInKey,
+        Corvalis::Commerce::PrizeRoadUIController::CollectNowKey,
+        Corvalis::Commerce::PrizeRoadUIController::EndsInKey,
     };
     for (const std::string& key : named) {
         SCOPED_TRACE(key);
