@@ -1669,6 +1669,66 @@ for _tier in TIERS:
     WINDOW_TEXTS["stats_" + _tier] = list(TEXTS[_tier])
 
 
+# The names a reward card shows for a product, by its wallet name: the
+# currencies (with their plurals), characters, equipment and card packs. A
+# pack is named as its visual set.
+PRODUCT_TEXTS = {
+    "coin": ["Coin", "Pièce", "Münze", "Moneda", "Moneta", "Moeda", "コイン"],
+    "coin_plural": ["Coins", "Pièces", "Münzen", "Monedas", "Monete", "Moedas", "コイン"],
+    "gem": ["Gem", "Gemme", "Edelstein", "Gema", "Gemma", "Gema", "ジェム"],
+    "gem_plural": ["Gems", "Gemmes", "Edelsteine", "Gemas", "Gemme", "Gemas", "ジェム"],
+    "character_ace": ["Ace"] * 6 + ["エース"],
+    "character_blaze": ["Blaze"] * 6 + ["ブレイズ"],
+    "character_luna": ["Luna"] * 6 + ["ルナ"],
+    "character_titan": ["Titan"] * 6 + ["タイタン"],
+    "character_volt": ["Volt"] * 6 + ["ボルト"],
+    "character_nova": ["Nova"] * 6 + ["ノヴァ"],
+    "jersey_001": ["Club Jersey", "Maillot du club", "Vereinstrikot", "Camiseta del club", "Maglia del club",
+                   "Camisa do clube", "クラブジャージ"],
+    "jersey_flash": ["Flash Jersey", "Maillot Éclair", "Blitz-Trikot", "Camiseta Relámpago", "Maglia Lampo",
+                     "Camisa Relâmpago", "フラッシュジャージ"],
+    "jersey_royal": ["Royal Jersey", "Maillot Royal", "Königliches Trikot", "Camiseta Real", "Maglia Reale",
+                     "Camisa Real", "ロイヤルジャージ"],
+    "wrists_001": ["Club Wristbands", "Poignets du club", "Vereins-Schweißbänder", "Muñequeras del club",
+                   "Polsini del club", "Munhequeiras do clube", "クラブリストバンド"],
+    "wrists_grip": ["Grip Wristbands", "Poignets Grip", "Griff-Schweißbänder", "Muñequeras de agarre",
+                    "Polsini Grip", "Munhequeiras de pegada", "グリップリストバンド"],
+    "wrists_titan": ["Titan Wristbands", "Poignets Titan", "Titan-Schweißbänder", "Muñequeras Titán",
+                     "Polsini Titano", "Munhequeiras Titã", "タイタンリストバンド"],
+    "shoes_001": ["Club Shoes", "Chaussures du club", "Vereinsschuhe", "Zapatillas del club", "Scarpe del club",
+                  "Tênis do clube", "クラブシューズ"],
+    "shoes_sprint": ["Sprint Shoes", "Chaussures Sprint", "Sprintschuhe", "Zapatillas Sprint", "Scarpe Sprint",
+                     "Tênis Sprint", "スプリントシューズ"],
+    "shoes_rocket": ["Rocket Shoes", "Chaussures Fusée", "Raketenschuhe", "Zapatillas Cohete", "Scarpe Razzo",
+                     "Tênis Foguete", "ロケットシューズ"],
+    "shorts_001": ["Club Shorts", "Short du club", "Vereinsshorts", "Pantalón del club", "Pantaloncini del club",
+                   "Short do clube", "クラブショーツ"],
+    "shorts_flex": ["Flex Shorts", "Short Flex", "Flex-Shorts", "Pantalón Flex", "Pantaloncini Flex", "Short Flex",
+                    "フレックスショーツ"],
+    "shorts_aero": ["Aero Shorts", "Short Aéro", "Aero-Shorts", "Pantalón Aero", "Pantaloncini Aero", "Short Aero",
+                    "エアロショーツ"],
+    "racket_frame_001": ["Club Racket", "Raquette du club", "Vereinsschläger", "Raqueta del club",
+                         "Racchetta del club", "Raquete do clube", "クラブラケット"],
+    "racket_carbon": ["Carbon Racket", "Raquette Carbone", "Carbonschläger", "Raqueta de carbono",
+                      "Racchetta in carbonio", "Raquete de carbono", "カーボンラケット"],
+    "racket_phoenix": ["Phoenix Racket", "Raquette Phénix", "Phönix-Schläger", "Raqueta Fénix", "Racchetta Fenice",
+                       "Raquete Fênix", "フェニックスラケット"],
+}
+
+
+def product_texts(tables):
+    """The reward-card names of every product a wallet bundle gives."""
+    texts = {key: list(values) for key, values in PRODUCT_TEXTS.items()}
+    visual_tags = {visual: tag for _, visual, tag, _, _ in PACK_VISUALS}
+    for row in tables["GachaPack"]:
+        texts[row["id"]] = list(HUD_TEXTS[visual_tags[row["visual_id"]]])
+    # The consumables' names are among the windows' texts.
+    given = {row["product_name"] for row in tables["qbx.bundle_products"]}
+    missing = sorted(given - set(texts) - set(WINDOW_TEXTS))
+    assert not missing, ("products a bundle gives without a name", missing)
+    return texts
+
+
 def language_texts(tables):
     """The text asset of every language code of the Languages table."""
     codes = [row["language_code"] for row in tables["Languages"]]
@@ -1683,6 +1743,9 @@ def language_texts(tables):
     texts.update(MATCH_TUTORIAL_TEXTS)
     assert not set(WINDOW_TEXTS) & set(texts)
     texts.update(WINDOW_TEXTS)
+    product_names = product_texts(tables)
+    assert not set(product_names) & set(texts)
+    texts.update(product_names)
     for message, (title, body) in NOTIFICATION_TEXTS.items():
         texts[message + "_title"] = list(title)
         texts[message + "_body"] = list(body)

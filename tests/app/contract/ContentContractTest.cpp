@@ -40,6 +40,7 @@
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
+#include "rewards/rewardcards/RewardCardDisplay.h"
 #include "rewards/screens/CardPackScreenTemplates.h"
 #include "simulation/abilities/AbilityData.h"
 #include "tutorial/TutorialConstants.h"
@@ -442,6 +443,24 @@ TEST(ContentContract, TheKeysTheWindowsShowHaveTextsInEveryLanguage) {
     for (const std::string& key : named) {
         SCOPED_TRACE(key);
         EXPECT_TEXT_IN_EVERY_LANGUAGE(key);
+    }
+}
+
+// A reward card shows a product by its wallet name, and coins and gems in
+// other amounts than one by that name and the plural suffix.
+TEST(ContentContract, EveryProductABundleGivesHasItsRewardCardName) {
+    std::set<std::string> given;
+    for (const json& row : Content().Table("qbx.bundle_products")) {
+        given.insert(row.at("product_name").get<std::string>());
+    }
+    ASSERT_FALSE(given.empty());
+    for (const std::string& product : given) {
+        SCOPED_TRACE(product);
+        EXPECT_TEXT_IN_EVERY_LANGUAGE(product);
+        if (product == "coin" || product == "gem") {
+            EXPECT_TEXT_IN_EVERY_LANGUAGE(product +
+                                          Orvex::Corvalis::RewardCard::RewardCardDisplayBase::PluralSuffix);
+        }
     }
 }
 
