@@ -524,7 +524,9 @@ def build(out):
                      ("notif_retention_d7", 604800, "general", "retention", "default", "Default"),
                      ("notif_pack_ready", 0, "rewards", "rewards", "card_pack", "High"),
                      ("notif_pack_forgot_to_open", 21600, "rewards", "rewards", "card_pack", "Default"),
-                     ("notif_free_coins", 14400, "rewards", "rewards", "default", "Default")]
+                     ("notif_free_coins", 14400, "rewards", "rewards", "default", "Default"),
+                     ("notif_free_coins_ready", 0, "rewards", "rewards", "default", "Default"),
+                     ("notif_free_coins_forgot_to_collect", 28800, "rewards", "rewards", "default", "Default")]
     out["NotificationsList"] = [
         {"id": i, "messageId": message, "text": message + "_body", "defaultSecondsDelay": delay,
          "soundFileName": "notification_default.wav", "applySafeTimespan": delay > 0, "iosCategory": category,
@@ -1427,6 +1429,306 @@ NOTIFICATION_TEXTS = {
 }
 
 
+# The free-coins reminders: the coins are ready, and they were left uncollected.
+NOTIFICATION_TEXTS["notif_free_coins_ready"] = [
+    ("Free coins ready", "Pièces gratuites prêtes", "Gratismünzen bereit", "Monedas gratis listas",
+     "Monete gratis pronte", "Moedas grátis prontas", "無料コインの準備完了"),
+    ("Your free coins are ready to collect.", "Vos pièces gratuites sont prêtes à être récupérées.",
+     "Deine Gratismünzen liegen bereit.", "Tus monedas gratis están listas para recoger.",
+     "Le tue monete gratis sono pronte da raccogliere.", "Suas moedas grátis estão prontas para coletar.",
+     "無料コインを受け取れます。")]
+NOTIFICATION_TEXTS["notif_free_coins_forgot_to_collect"] = [
+    ("Coins waiting", "Des pièces vous attendent", "Münzen warten", "Monedas esperando", "Monete in attesa",
+     "Moedas esperando", "コインが待っています"),
+    ("You have not collected your free coins yet.", "Vous n'avez pas encore récupéré vos pièces gratuites.",
+     "Du hast deine Gratismünzen noch nicht abgeholt.", "Aún no has recogido tus monedas gratis.",
+     "Non hai ancora raccolto le tue monete gratis.", "Você ainda não coletou suas moedas grátis.",
+     "無料コインをまだ受け取っていません。")]
+
+# The texts of the windows and popups, by the keys the code shows them by
+# (the game's key table, the popups' and windows' own keys, the tiers'
+# highest-tier captions and the consumables' names). "{0}" and "{1}" are
+# filled in by the code.
+WINDOW_TEXTS = {
+    # connection, sign-in and version popups
+    "connection_failed": ["Connection failed", "Échec de la connexion", "Verbindung fehlgeschlagen",
+                          "Error de conexión", "Connessione non riuscita", "Falha na conexão", "接続に失敗しました"],
+    "please_try_again": ["Please check your connection and try again.",
+                         "Vérifiez votre connexion et réessayez.",
+                         "Bitte prüfe deine Verbindung und versuche es erneut.",
+                         "Comprueba tu conexión e inténtalo de nuevo.",
+                         "Controlla la connessione e riprova.", "Verifique sua conexão e tente novamente.",
+                         "接続を確認して、もう一度お試しください。"],
+    "reconnect_title": ["Connection lost", "Connexion perdue", "Verbindung unterbrochen", "Conexión perdida",
+                        "Connessione persa", "Conexão perdida", "接続が切れました"],
+    "reconnect_info": ["The connection to the server was lost.", "La connexion au serveur a été perdue.",
+                       "Die Verbindung zum Server wurde unterbrochen.", "Se perdió la conexión con el servidor.",
+                       "La connessione al server è stata persa.", "A conexão com o servidor foi perdida.",
+                       "サーバーとの接続が切れました。"],
+    "reconnect_button": ["Reconnect", "Se reconnecter", "Neu verbinden", "Reconectar", "Riconnetti", "Reconectar",
+                         "再接続"],
+    "login_elsewhere": ["Your account was signed in on another device.",
+                        "Votre compte s'est connecté sur un autre appareil.",
+                        "Dein Konto wurde auf einem anderen Gerät angemeldet.",
+                        "Tu cuenta se ha conectado en otro dispositivo.",
+                        "Il tuo account ha effettuato l'accesso su un altro dispositivo.",
+                        "Sua conta foi conectada em outro dispositivo.",
+                        "別の端末であなたのアカウントにログインしました。"],
+    "login_error": ["Sign-in error", "Erreur de connexion", "Anmeldefehler", "Error al iniciar sesión",
+                    "Errore di accesso", "Erro de login", "ログインエラー"],
+    "account_in_deletion": ["This account is being deleted.", "Ce compte est en cours de suppression.",
+                            "Dieses Konto wird gerade gelöscht.", "Esta cuenta se está eliminando.",
+                            "Questo account è in fase di eliminazione.", "Esta conta está sendo excluída.",
+                            "このアカウントは削除手続き中です。"],
+    "login_cancel": ["Sign-in was cancelled.", "La connexion a été annulée.", "Die Anmeldung wurde abgebrochen.",
+                     "Se canceló el inicio de sesión.", "L'accesso è stato annullato.", "O login foi cancelado.",
+                     "ログインがキャンセルされました。"],
+    "login_fail": ["Sign-in failed. Please try again.", "La connexion a échoué. Veuillez réessayer.",
+                   "Die Anmeldung ist fehlgeschlagen. Bitte versuche es erneut.",
+                   "No se pudo iniciar sesión. Inténtalo de nuevo.", "Accesso non riuscito. Riprova.",
+                   "Falha no login. Tente novamente.", "ログインできませんでした。もう一度お試しください。"],
+    "login_already_linked": ["This account is already linked to another player.",
+                             "Ce compte est déjà lié à un autre joueur.",
+                             "Dieses Konto ist bereits mit einem anderen Spieler verknüpft.",
+                             "Esta cuenta ya está vinculada a otro jugador.",
+                             "Questo account è già collegato a un altro giocatore.",
+                             "Esta conta já está vinculada a outro jogador.",
+                             "このアカウントはすでに別のプレイヤーと連携しています。"],
+    "soft_upgrade_tittle": ["Update available", "Mise à jour disponible", "Update verfügbar",
+                            "Actualización disponible", "Aggiornamento disponibile", "Atualização disponível",
+                            "アップデートがあります"],
+    "soft_upgrade_body": ["A new version of the game is available. Update now?",
+                          "Une nouvelle version du jeu est disponible. Mettre à jour maintenant ?",
+                          "Eine neue Version des Spiels ist verfügbar. Jetzt aktualisieren?",
+                          "Hay una nueva versión del juego. ¿Actualizar ahora?",
+                          "È disponibile una nuova versione del gioco. Aggiornare ora?",
+                          "Uma nova versão do jogo está disponível. Atualizar agora?",
+                          "新しいバージョンがあります。今すぐアップデートしますか？"],
+    "force_upgrade_body": ["Update the game to keep playing.", "Mettez le jeu à jour pour continuer à jouer.",
+                           "Aktualisiere das Spiel, um weiterzuspielen.",
+                           "Actualiza el juego para seguir jugando.", "Aggiorna il gioco per continuare a giocare.",
+                           "Atualize o jogo para continuar jogando.",
+                           "プレイを続けるにはゲームをアップデートしてください。"],
+    "soft_force_upgrade_button": ["Update", "Mettre à jour", "Aktualisieren", "Actualizar", "Aggiorna", "Atualizar",
+                                  "アップデート"],
+    # error and confirmation popups
+    "generic_error_title": ["Something went wrong", "Une erreur s'est produite", "Etwas ist schiefgelaufen",
+                            "Algo salió mal", "Qualcosa è andato storto", "Algo deu errado", "エラーが発生しました"],
+    "generic_error_body": ["Please try again later.", "Veuillez réessayer plus tard.",
+                           "Bitte versuche es später erneut.", "Inténtalo de nuevo más tarde.", "Riprova più tardi.",
+                           "Tente novamente mais tarde.", "しばらくしてからもう一度お試しください。"],
+    "gacha_error_title": ["Card pack error", "Erreur de pack", "Fehler beim Kartenpaket", "Error del sobre",
+                          "Errore del pacchetto", "Erro no pacote", "カードパックのエラー"],
+    "gacha_error_body": ["The card pack could not be opened (error {0}).",
+                         "Le pack de cartes n'a pas pu être ouvert (erreur {0}).",
+                         "Das Kartenpaket konnte nicht geöffnet werden (Fehler {0}).",
+                         "No se pudo abrir el sobre de cartas (error {0}).",
+                         "Impossibile aprire il pacchetto di carte (errore {0}).",
+                         "Não foi possível abrir o pacote de cartas (erro {0}).",
+                         "カードパックを開けませんでした（エラー {0}）。"],
+    "free_coins_error_title": ["Free coins unavailable", "Pièces gratuites indisponibles",
+                               "Gratismünzen nicht verfügbar", "Monedas gratis no disponibles",
+                               "Monete gratis non disponibili", "Moedas grátis indisponíveis",
+                               "無料コインを受け取れません"],
+    "free_coins_error_body": ["The free coins could not be collected (error {0}).",
+                              "Les pièces gratuites n'ont pas pu être récupérées (erreur {0}).",
+                              "Die Gratismünzen konnten nicht abgeholt werden (Fehler {0}).",
+                              "No se pudieron recoger las monedas gratis (error {0}).",
+                              "Impossibile raccogliere le monete gratis (errore {0}).",
+                              "Não foi possível coletar as moedas grátis (erro {0}).",
+                              "無料コインを受け取れませんでした（エラー {0}）。"],
+    "not_enough_coins_title": ["You need more coins.", "Il vous faut plus de pièces.", "Du brauchst mehr Münzen.",
+                               "Necesitas más monedas.", "Ti servono più monete.", "Você precisa de mais moedas.",
+                               "コインが足りません。"],
+    "not_enough_gems_title": ["You need more gems.", "Il vous faut plus de gemmes.", "Du brauchst mehr Edelsteine.",
+                              "Necesitas más gemas.", "Ti servono più gemme.", "Você precisa de mais gemas.",
+                              "ジェムが足りません。"],
+    "ad_not_found": ["No video available", "Aucune vidéo disponible", "Kein Video verfügbar",
+                     "No hay vídeos disponibles", "Nessun video disponibile", "Nenhum vídeo disponível",
+                     "動画がありません"],
+    "ad_unavailable_try_again": ["No video can be shown right now. Please try again later.",
+                                 "Aucune vidéo ne peut être affichée pour le moment. Réessayez plus tard.",
+                                 "Gerade kann kein Video gezeigt werden. Bitte versuche es später erneut.",
+                                 "Ahora no se puede mostrar ningún vídeo. Inténtalo más tarde.",
+                                 "Al momento non è possibile mostrare video. Riprova più tardi.",
+                                 "Nenhum vídeo pode ser exibido agora. Tente novamente mais tarde.",
+                                 "現在、動画を再生できません。しばらくしてからお試しください。"],
+    "exit": ["Exit", "Quitter", "Beenden", "Salir", "Esci", "Sair", "終了"],
+    "exit_confirmation": ["Do you want to quit the game?", "Voulez-vous quitter le jeu ?",
+                          "Möchtest du das Spiel beenden?", "¿Quieres salir del juego?", "Vuoi uscire dal gioco?",
+                          "Deseja sair do jogo?", "ゲームを終了しますか？"],
+    "leave_game_confirmation": ["Are you sure you want to leave?", "Voulez-vous vraiment partir ?",
+                                "Willst du wirklich gehen?", "¿Seguro que quieres salir?", "Vuoi davvero uscire?",
+                                "Tem certeza de que deseja sair?", "本当に終了しますか？"],
+    "yes": ["Yes", "Oui", "Ja", "Sí", "Sì", "Sim", "はい"],
+    "no": ["No", "Non", "Nein", "No", "No", "Não", "いいえ"],
+    # the generic popup's skins
+    "targeted_ads_popup_title": ["Personalised ads", "Publicités personnalisées", "Personalisierte Werbung",
+                                 "Anuncios personalizados", "Annunci personalizzati", "Anúncios personalizados",
+                                 "パーソナライズ広告"],
+    "targeted_ads_popup_consent_description": [
+        "Allow us to show you ads based on your interests?",
+        "Nous autorisez-vous à afficher des publicités selon vos centres d'intérêt ?",
+        "Dürfen wir dir Werbung passend zu deinen Interessen zeigen?",
+        "¿Nos permites mostrarte anuncios según tus intereses?",
+        "Ci consenti di mostrarti annunci in base ai tuoi interessi?",
+        "Permite que mostremos anúncios com base nos seus interesses?",
+        "興味に合わせた広告の表示を許可しますか？"],
+    "targeted_ads_popup_revoke_description": [
+        "You can stop personalised ads at any time. Ads will still be shown.",
+        "Vous pouvez arrêter les publicités personnalisées à tout moment. Des publicités resteront affichées.",
+        "Du kannst personalisierte Werbung jederzeit abschalten. Werbung wird weiterhin gezeigt.",
+        "Puedes desactivar los anuncios personalizados cuando quieras. Se seguirán mostrando anuncios.",
+        "Puoi disattivare gli annunci personalizzati in qualsiasi momento. Gli annunci verranno comunque mostrati.",
+        "Você pode desativar os anúncios personalizados a qualquer momento. Anúncios continuarão sendo exibidos.",
+        "パーソナライズ広告はいつでも停止できます。広告自体は引き続き表示されます。"],
+    "allow_button": ["Allow", "Autoriser", "Erlauben", "Permitir", "Consenti", "Permitir", "許可する"],
+    "no_thanks_button": ["No, thanks", "Non merci", "Nein, danke", "No, gracias", "No, grazie", "Não, obrigado",
+                         "結構です"],
+    "keep_button": ["Keep", "Conserver", "Behalten", "Mantener", "Mantieni", "Manter", "そのままにする"],
+    "revoke_button": ["Revoke", "Révoquer", "Widerrufen", "Revocar", "Revoca", "Revogar", "取り消す"],
+    "pre_review_popup_title": ["Enjoying the game?", "Le jeu vous plaît ?", "Gefällt dir das Spiel?",
+                               "¿Te gusta el juego?", "Ti piace il gioco?", "Está curtindo o jogo?",
+                               "ゲームを楽しんでいますか？"],
+    "pre_review_popup_description": ["Tell us what you think with a rating in the store.",
+                                     "Donnez-nous votre avis en notant le jeu dans la boutique.",
+                                     "Sag uns deine Meinung mit einer Bewertung im Store.",
+                                     "Danos tu opinión con una valoración en la tienda.",
+                                     "Facci sapere cosa ne pensi con una valutazione nello store.",
+                                     "Diga o que acha com uma avaliação na loja.",
+                                     "ストアで評価して感想を聞かせてください。"],
+    "rate_us": ["Rate us", "Notez-nous", "Bewerte uns", "Valóranos", "Valutaci", "Avalie-nos", "評価する"],
+    # settings and language popups
+    "settings_popup_title": ["Settings", "Paramètres", "Einstellungen", "Ajustes", "Impostazioni", "Configurações",
+                             "設定"],
+    "settings_popup_credits": ["Credits", "Crédits", "Mitwirkende", "Créditos", "Riconoscimenti", "Créditos",
+                               "クレジット"],
+    "language_system_language": ["System language ({0})", "Langue du système ({0})", "Systemsprache ({0})",
+                                 "Idioma del sistema ({0})", "Lingua di sistema ({0})", "Idioma do sistema ({0})",
+                                 "システムの言語（{0}）"],
+    "logout_button": ["Log out", "Se déconnecter", "Abmelden", "Cerrar sesión", "Esci dall'account", "Sair da conta",
+                      "ログアウト"],
+    "connect_to_facebook": ["Connect to Facebook", "Se connecter à Facebook", "Mit Facebook verbinden",
+                            "Conectar con Facebook", "Connetti a Facebook", "Conectar ao Facebook", "Facebookと連携"],
+    "sign_out_from_apple": ["Sign out from Apple", "Se déconnecter d'Apple", "Von Apple abmelden",
+                            "Cerrar sesión de Apple", "Esci da Apple", "Sair da Apple", "Appleからサインアウト"],
+    "signin_with_apple": ["Sign in with Apple", "Se connecter avec Apple", "Mit Apple anmelden",
+                          "Iniciar sesión con Apple", "Accedi con Apple", "Entrar com a Apple", "Appleでサインイン"],
+    # menus, card packs, match and profile
+    "guest": ["Guest", "Invité", "Gast", "Invitado", "Ospite", "Convidado", "ゲスト"],
+    "claim_label": ["Claim", "Récupérer", "Abholen", "Reclamar", "Riscatta", "Resgatar", "受け取る"],
+    "gacha_unlocking_takes": ["Unlocking takes", "Déverrouillage en", "Freischalten dauert", "El desbloqueo tarda",
+                              "Lo sblocco richiede", "O desbloqueio leva", "開封までの時間"],
+    "gacha_unlock_in": ["Unlocks in", "Déverrouillé dans", "Frei in", "Se desbloquea en", "Si sblocca tra",
+                        "Desbloqueia em", "開封まで"],
+    "gems": ["Gems", "Gemmes", "Edelsteine", "Gemas", "Gemme", "Gemas", "ジェム"],
+    "levelup_reached": ["You reached level {0}!", "Vous avez atteint le niveau {0} !", "Du hast Level {0} erreicht!",
+                        "¡Has alcanzado el nivel {0}!", "Hai raggiunto il livello {0}!",
+                        "Você alcançou o nível {0}!", "レベル{0}に到達しました！"],
+    "level_label": ["Level", "Niveau", "Level", "Nivel", "Livello", "Nível", "レベル"],
+    "loading_label": ["Loading…", "Chargement…", "Wird geladen…", "Cargando…", "Caricamento…", "Carregando…",
+                      "読み込み中…"],
+    "match_result_winner": ["Winner", "Vainqueur", "Sieger", "Ganador", "Vincitore", "Vencedor", "勝者"],
+    "Match_starts_in": ["Match starts in {0}", "Le match commence dans {0}", "Das Match beginnt in {0}",
+                        "El partido empieza en {0}", "La partita inizia tra {0}", "A partida começa em {0}",
+                        "{0}秒後に試合開始"],
+    "waiting_opponent_label": ["Waiting for your opponent…", "En attente de l'adversaire…", "Warte auf den Gegner…",
+                               "Esperando al rival…", "In attesa dell'avversario…", "Aguardando o adversário…",
+                               "対戦相手を待っています…"],
+    "tier_card_level": ["Unlocks at level {0}", "Débloqué au niveau {0}", "Freigeschaltet ab Level {0}",
+                        "Se desbloquea en el nivel {0}", "Si sblocca al livello {0}", "Desbloqueia no nível {0}",
+                        "レベル{0}で解放"],
+    "tier_card_front_rule": ["Sets to win: {0} · Points per set: {1}", "Sets gagnants : {0} · Points par set : {1}",
+                             "Sätze zum Sieg: {0} · Punkte pro Satz: {1}", "Sets para ganar: {0} · Puntos por set: {1}",
+                             "Set da vincere: {0} · Punti per set: {1}", "Sets para vencer: {0} · Pontos por set: {1}",
+                             "勝利に必要なセット数：{0}・1セットのポイント：{1}"],
+    "product_type_coins": ["Coins", "Pièces", "Münzen", "Monedas", "Monete", "Moedas", "コイン"],
+    "product_type_character": ["Character", "Personnage", "Charakter", "Personaje", "Personaggio", "Personagem",
+                               "キャラクター"],
+    "product_type_equipment": ["Equipment", "Équipement", "Ausrüstung", "Equipamiento", "Equipaggiamento",
+                               "Equipamento", "装備"],
+    "product_type_power": ["Power-up", "Bonus", "Power-up", "Potenciador", "Potenziamento", "Power-up",
+                           "パワーアップ"],
+    "max_level": ["Max level", "Niveau max", "Max. Level", "Nivel máx.", "Livello max", "Nível máx.", "最大レベル"],
+    "reach_tornel": ["Reach tier", "Atteignez la ligue", "Erreiche Liga", "Alcanza la liga", "Raggiungi la lega",
+                     "Alcance a liga", "到達リーグ"],
+    # the prize road's progress and timer
+    "collected": ["Collected", "Récupéré", "Abgeholt", "Recogido", "Riscattato", "Coletado", "受け取り済み"],
+    "starts_in": ["Starts in", "Commence dans", "Beginnt in", "Empieza en", "Inizia tra", "Começa em", "開始まで"],
+    "collect_now": ["Collect now", "Récupérer", "Jetzt abholen", "Recoger ahora", "Riscatta ora", "Coletar agora",
+                    "今すぐ受け取る"],
+    "ends_in": ["Ends in", "Se termine dans", "Endet in", "Termina en", "Termina tra", "Termina em", "終了まで"],
+    # the set break's consumables, by product name
+    "RareStaminaDrink": ["Stamina Drink", "Boisson d'endurance", "Ausdauerdrink", "Bebida de resistencia",
+                         "Bevanda energetica", "Bebida de resistência", "スタミナドリンク"],
+    "CommonEnergySnack": ["Energy Snack", "En-cas énergétique", "Energiesnack", "Snack energético",
+                          "Snack energetico", "Lanche energético", "エナジースナック"],
+}
+# A tier's name as the profile's highest tier and a locked item's unlock tier show it.
+for _tier in TIERS:
+    WINDOW_TEXTS["stats_" + _tier] = list(TEXTS[_tier])
+
+
+# The names a reward card shows for a product, by its wallet name: the
+# currencies (with their plurals), characters, equipment and card packs. A
+# pack is named as its visual set.
+PRODUCT_TEXTS = {
+    "coin": ["Coin", "Pièce", "Münze", "Moneda", "Moneta", "Moeda", "コイン"],
+    "coin_plural": ["Coins", "Pièces", "Münzen", "Monedas", "Monete", "Moedas", "コイン"],
+    "gem": ["Gem", "Gemme", "Edelstein", "Gema", "Gemma", "Gema", "ジェム"],
+    "gem_plural": ["Gems", "Gemmes", "Edelsteine", "Gemas", "Gemme", "Gemas", "ジェム"],
+    "character_ace": ["Ace"] * 6 + ["エース"],
+    "character_blaze": ["Blaze"] * 6 + ["ブレイズ"],
+    "character_luna": ["Luna"] * 6 + ["ルナ"],
+    "character_titan": ["Titan"] * 6 + ["タイタン"],
+    "character_volt": ["Volt"] * 6 + ["ボルト"],
+    "character_nova": ["Nova"] * 6 + ["ノヴァ"],
+    "jersey_001": ["Club Jersey", "Maillot du club", "Vereinstrikot", "Camiseta del club", "Maglia del club",
+                   "Camisa do clube", "クラブジャージ"],
+    "jersey_flash": ["Flash Jersey", "Maillot Éclair", "Blitz-Trikot", "Camiseta Relámpago", "Maglia Lampo",
+                     "Camisa Relâmpago", "フラッシュジャージ"],
+    "jersey_royal": ["Royal Jersey", "Maillot Royal", "Königliches Trikot", "Camiseta Real", "Maglia Reale",
+                     "Camisa Real", "ロイヤルジャージ"],
+    "wrists_001": ["Club Wristbands", "Poignets du club", "Vereins-Schweißbänder", "Muñequeras del club",
+                   "Polsini del club", "Munhequeiras do clube", "クラブリストバンド"],
+    "wrists_grip": ["Grip Wristbands", "Poignets Grip", "Griff-Schweißbänder", "Muñequeras de agarre",
+                    "Polsini Grip", "Munhequeiras de pegada", "グリップリストバンド"],
+    "wrists_titan": ["Titan Wristbands", "Poignets Titan", "Titan-Schweißbänder", "Muñequeras Titán",
+                     "Polsini Titano", "Munhequeiras Titã", "タイタンリストバンド"],
+    "shoes_001": ["Club Shoes", "Chaussures du club", "Vereinsschuhe", "Zapatillas del club", "Scarpe del club",
+                  "Tênis do clube", "クラブシューズ"],
+    "shoes_sprint": ["Sprint Shoes", "Chaussures Sprint", "Sprintschuhe", "Zapatillas Sprint", "Scarpe Sprint",
+                     "Tênis Sprint", "スプリントシューズ"],
+    "shoes_rocket": ["Rocket Shoes", "Chaussures Fusée", "Raketenschuhe", "Zapatillas Cohete", "Scarpe Razzo",
+                     "Tênis Foguete", "ロケットシューズ"],
+    "shorts_001": ["Club Shorts", "Short du club", "Vereinsshorts", "Pantalón del club", "Pantaloncini del club",
+                   "Short do clube", "クラブショーツ"],
+    "shorts_flex": ["Flex Shorts", "Short Flex", "Flex-Shorts", "Pantalón Flex", "Pantaloncini Flex", "Short Flex",
+                    "フレックスショーツ"],
+    "shorts_aero": ["Aero Shorts", "Short Aéro", "Aero-Shorts", "Pantalón Aero", "Pantaloncini Aero", "Short Aero",
+                    "エアロショーツ"],
+    "racket_frame_001": ["Club Racket", "Raquette du club", "Vereinsschläger", "Raqueta del club",
+                         "Racchetta del club", "Raquete do clube", "クラブラケット"],
+    "racket_carbon": ["Carbon Racket", "Raquette Carbone", "Carbonschläger", "Raqueta de carbono",
+                      "Racchetta in carbonio", "Raquete de carbono", "カーボンラケット"],
+    "racket_phoenix": ["Phoenix Racket", "Raquette Phénix", "Phönix-Schläger", "Raqueta Fénix", "Racchetta Fenice",
+                       "Raquete Fênix", "フェニックスラケット"],
+}
+
+
+def product_texts(tables):
+    """The reward-card names of every product a wallet bundle gives."""
+    texts = {key: list(values) for key, values in PRODUCT_TEXTS.items()}
+    visual_tags = {visual: tag for _, visual, tag, _, _ in PACK_VISUALS}
+    for row in tables["GachaPack"]:
+        texts[row["id"]] = list(HUD_TEXTS[visual_tags[row["visual_id"]]])
+    # The consumables' names are among the windows' texts.
+    given = {row["product_name"] for row in tables["qbx.bundle_products"]}
+    missing = sorted(given - set(texts) - set(WINDOW_TEXTS))
+    assert not missing, ("products a bundle gives without a name", missing)
+    return texts
+
+
 def language_texts(tables):
     """The text asset of every language code of the Languages table."""
     codes = [row["language_code"] for row in tables["Languages"]]
@@ -1439,6 +1741,11 @@ def language_texts(tables):
     texts.update(MENU_TUTORIAL_TEXTS)
     assert not set(MATCH_TUTORIAL_TEXTS) & set(texts)
     texts.update(MATCH_TUTORIAL_TEXTS)
+    assert not set(WINDOW_TEXTS) & set(texts)
+    texts.update(WINDOW_TEXTS)
+    product_names = product_texts(tables)
+    assert not set(product_names) & set(texts)
+    texts.update(product_names)
     for message, (title, body) in NOTIFICATION_TEXTS.items():
         texts[message + "_title"] = list(title)
         texts[message + "_body"] = list(body)

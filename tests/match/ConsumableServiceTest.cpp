@@ -2,6 +2,7 @@
 
 #include "MatchTestSupport.h"
 #include "match/results/ConsumableService.h"
+#include "support/BundledConsumables.h"
 #include "support/CoreFixture.h"
 
 namespace MatchTest {
@@ -19,14 +20,21 @@ protected:
 };
 
 TEST_F(Consumables, CanPurchaseNamesTheShortCurrencyAndTheMissingAmount) {
-    wallet.coinCosts["BuyConsumableRareStaminaDrink"] = 50;
+    // The drink's bundled price in coins.
+    const auto bundled = CorvaTest::ReadBundledConsumable(CORVA_CONTENT_DIR, "RareStaminaDrink").PurchaseCost;
+    ASSERT_EQ(bundled.size(), 1u);
+    ASSERT_EQ(bundled[0].ProductId, "coin");
+    const std::int64_t price = bundled[0].Value;
+    ASSERT_GT(price, 30);
+    wallet.coinCosts["BuyConsumableRareStaminaDrink"] = price;
     struct Row {
         std::int64_t coins;
         bool expected;
         std::string product;
         std::int64_t missing;
     };
-    for (const Row& row : {Row{20, false, "coin", 30}, Row{50, true, "", 0}, Row{80, true, "", 0}}) {
+    for (const Row& row :
+         {Row{price - 30, false, "coin", 30}, Row{price, true, "", 0}, Row{price + 30, true, "", 0}}) {
         SCOPED_TRACE(row.coins);
         wallet.held["coin"] = row.coins;
         std::string product = "stale";
@@ -37,7 +45,7 @@ TEST_F(Consumables, CanPurchaseNamesTheShortCurrencyAndTheMissingAmount) {
     }
     const auto costs = service.GetPurchaseCost(drink);
     ASSERT_EQ(costs.size(), 1u);
-    EXPECT_EQ(costs[0].Value, 50);
+    EXPECT_EQ(costs[0].Value, price);
     EXPECT_THROW(static_cast<void>(service.GetPurchaseCost(CorvaProduct{"CommonEnergySnack"})),
                  Platform::InvalidOperationException);
 }

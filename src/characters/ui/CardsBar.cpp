@@ -39,7 +39,7 @@ void LevelBar::UpdateBar(const ISlotInfo& slotInfo, bool setLevel, bool showUpgr
     SetActive(objectToDisableOnLocked, !lock.IsTierLocked);
 
     if (slotInfo.IsMaxLevel()) {
-        SetText(unlockText, Localize("max_level"));
+        SetText(unlockText, Localize(MaxLevelKey));
         SetFill(1.0F);
         if (showUpgradeArrow) ShowArrow(false);
     } else {
@@ -50,7 +50,7 @@ void LevelBar::UpdateBar(const ISlotInfo& slotInfo, bool setLevel, bool showUpgr
 
     if (tierLockText) {
         CollectionItem* item = FindCollectionItem(slotInfo.GetTabID(), slotInfo.ItemID());
-        if (item != nullptr) SetText(tierLockText, Localize("stats_" + item->UnlockTier()));
+        if (item != nullptr) SetText(tierLockText, Localize(TierLockKeyPrefix + item->UnlockTier()));
     }
 }
 

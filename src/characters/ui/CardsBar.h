@@ -16,6 +16,10 @@ namespace Corvalis::Characters::UI {
 class CardsBar : public Platform::Component {
 public:
     static constexpr float RepetitionsDuration = 0.125F;
+    // The localization key of an item at its highest level, and the prefix
+    // that, followed by a tier id, is the key of a locked item's unlock tier.
+    static constexpr const char* MaxLevelKey = "max_level";
+    static constexpr const char* TierLockKeyPrefix = "stats_";
 
     TextHandle unlockText;
     TextHandle tierLockText;  // optional

@@ -23,7 +23,7 @@ namespace {
 constexpr const char* CharacterIdKey = "character_id";
 
 std::string ReachTierText(std::int32_t tierNumber) {
-    return Localize("reach_tornel") + " " + std::to_string(tierNumber);
+    return Localize(InfoCardWiring::ReachTierKey) + " " + std::to_string(tierNumber);
 }
 
 void EnterShop() {

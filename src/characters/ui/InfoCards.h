@@ -59,6 +59,9 @@ struct InfoCardButtons {
 // Unbind, and routes the clicks from Wire to Unwire. Main thread only.
 class InfoCardWiring {
 public:
+    // The localization key of "reach tier N", followed by the tier's number.
+    static constexpr const char* ReachTierKey = "reach_tornel";
+
     struct Handlers {
         std::function<void()> select;
         std::function<void()> upgrade;

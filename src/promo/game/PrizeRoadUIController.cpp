@@ -253,8 +253,8 @@ void PrizeRoadUIController::SetupForProgressionCompleted() {
     if (Orvex::UI::StandardTimer* timer = endTimer.Get(); timer != nullptr && prizeRoadState != nullptr) {
         timer->StartTimer(static_cast<float>(prizeRoadState->GetTimeLeftInSeconds()));
     }
-    SetText(progressText, Localized("collected"));
-    SetText(timerText, Localized("starts_in"));
+    SetText(progressText, Localized(CollectedKey));
+    SetText(timerText, Localized(StartsInKey));
 }
 
 Platform::Task<void> PrizeRoadUIController::SetupForInProgress(std::int32_t maxPoints) {
@@ -307,7 +307,7 @@ Platform::Task<Platform::Handle<Platform::GameObject>> PrizeRoadUIController::In
 
 void PrizeRoadUIController::SetupProgressText(std::uint32_t currentPoints, std::int32_t maxPoints) {
     SetText(progressText, isReadyToCollect
-                              ? Localized("collect_now")
+                              ? Localized(CollectNowKey)
                               : std::to_string(currentPoints) + " / " + std::to_string(maxPoints));
 }
 
@@ -315,7 +315,7 @@ void PrizeRoadUIController::SetupTimer() {
     if (Orvex::UI::StandardTimer* timer = endTimer.Get(); timer != nullptr && prizeRoadState != nullptr) {
         timer->StartTimer(static_cast<float>(prizeRoadState->GetTimeLeftInSeconds()));
     }
-    SetText(timerText, Localized("ends_in"));
+    SetText(timerText, Localized(EndsInKey));
 }
 
 void PrizeRoadUIController::SetupBar(std::int32_t maxPoints) {

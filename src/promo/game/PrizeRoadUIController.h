@@ -109,6 +109,11 @@ struct PrizeRoadUIServices {
 class PrizeRoadUIController final : public Platform::Component, public Platform::IInjectable {
 public:
     static constexpr const char* prizeRoadId = "daily_wins";
+    // The localization keys of the progress and timer texts.
+    static constexpr const char* CollectedKey = "collected";
+    static constexpr const char* StartsInKey = "starts_in";
+    static constexpr const char* CollectNowKey = "collect_now";
+    static constexpr const char* EndsInKey = "ends_in";
     // Where the widget slides to (out of view) and back from, in local units.
     static constexpr Platform::Vector3 SlideOutPosition{0, 262, 0};
     static constexpr float SlideSeconds = 0.4F;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -8,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "match/results/ConsumableService.h"
 #include "platform/tasks/Task.h"
+#include "support/BundledConsumables.h"
 #include "windows/match/SetBreakSeams.h"
 
 namespace CorvaTest {
@@ -27,9 +30,17 @@ public:
         std::string MissingCurrency;
     };
 
-    FakeSetBreakConsumables() {
-        items["CommonEnergySnack"] = Item{0, 25, {{"coin", "amount", 40}}, true, ""};
-        items["RareStaminaDrink"] = Item{2, 30, {{"gem", "amount", 3}}, true, ""};
+    // The set break's snack and drink with the effect amounts and purchase
+    // costs of the bundled content under `contentDir` (its ConsumablesInfo
+    // rows and the costs of the purchase transactions the consumable service
+    // runs), so that no test passes on numbers the game never has. The
+    // snack starts with none held, the drink with two.
+    explicit FakeSetBreakConsumables(const std::filesystem::path& contentDir) {
+        using Corvalis::Match::ConsumableService;
+        items[ConsumableService::SetBreakSnackId] =
+            Bundled(contentDir, ConsumableService::SetBreakSnackId, 0);
+        items[ConsumableService::SetBreakDrinkId] =
+            Bundled(contentDir, ConsumableService::SetBreakDrinkId, 2);
     }
 
     [[nodiscard]] std::shared_ptr<const Corvalis::Match::CorvaProduct> GetSelectedSetBreakSnack() const override {
@@ -77,6 +88,16 @@ public:
     std::vector<std::string> purchases;
 
 private:
+    static Item Bundled(const std::filesystem::path& contentDir, const std::string& productId,
+                        std::int64_t quantity) {
+        BundledConsumable bundled = ReadBundledConsumable(contentDir, productId);
+        Item item;
+        item.Quantity = quantity;
+        item.EffectAmount = bundled.EffectAmount;
+        item.Cost = std::move(bundled.PurchaseCost);
+        return item;
+    }
+
     static Platform::Task<bool> Answer(const std::optional<bool>& answer, Platform::TaskCompletionSource<bool>& pending) {
         if (answer) return Platform::Task<bool>::FromResult(*answer);
         pending = Platform::TaskCompletionSource<bool>();

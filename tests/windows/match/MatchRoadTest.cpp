@@ -254,7 +254,7 @@ protected:
     CorvaTest::FakeLocalProfileManager profiles;
     CorvaTest::FakeResultLevelUp levelUp;
     CorvaTest::FakeRematchRandom random;
-    CorvaTest::FakeSetBreakConsumables consumables;
+    CorvaTest::FakeSetBreakConsumables consumables{CORVA_CONTENT_DIR};
     CorvaTest::FakeSetBreakMatch setBreak;
     CorvaTest::FakeMainMenuSeams menu;
     NoUserSettings userSettings;

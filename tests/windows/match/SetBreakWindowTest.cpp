@@ -66,7 +66,7 @@ protected:
     static bool LoadingOpen() { return Corvalis::UI::Window::LoadingWindow()->IsOpen(); }
 
     CorvaTest::FakeLocalization localization{{}};
-    CorvaTest::FakeSetBreakConsumables consumables;
+    CorvaTest::FakeSetBreakConsumables consumables{CORVA_CONTENT_DIR};
     CorvaTest::FakeSetBreakMatch match;
     CorvaTest::GameWindowHarness ui{CORVA_CONTENT_DIR};
 };
@@ -113,8 +113,12 @@ TEST_F(SetBreakTest, CardsShowCountsPricesAndTheBuyBubble) {
     SetBreakCard& snack = *window->SnackCard;
     SetBreakCard& drink = *window->DrinkCard;
     // Snack: none held, buy shown, no quantity text.
-    EXPECT_EQ(Text(snack.effectAmountText), "25");
-    EXPECT_EQ(Text(snack.purchaseCostValueText), "40");
+    // The bundled snack's effect and price.
+    const auto& bundled = consumables.items.at("CommonEnergySnack");
+    ASSERT_EQ(bundled.Cost.size(), 1u);
+    ASSERT_NE(bundled.EffectAmount, bundled.Cost[0].Value) << "the two texts must tell the values apart";
+    EXPECT_EQ(Text(snack.effectAmountText), std::to_string(bundled.EffectAmount));
+    EXPECT_EQ(Text(snack.purchaseCostValueText), std::to_string(bundled.Cost[0].Value));
     EXPECT_EQ(Text(snack.quantityText), "");
     EXPECT_FALSE(Shown(snack.useButton));
     EXPECT_TRUE(Shown(snack.buyButton));

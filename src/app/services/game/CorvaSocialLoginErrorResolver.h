@@ -13,16 +13,17 @@ namespace Corvalis::Services {
 // The popups are borrowed and outlive the resolver. Main thread.
 class CorvaSocialLoginErrorResolver final : public ILoginErrorResolver {
 public:
-    static constexpr const char* LoginCancelKey = "LOGIN_CANCEL";
-    static constexpr const char* LoginFailKey = "LOGIN_FAIL";
-    static constexpr const char* LoginAlreadyLinkedKey = "LOGIN_ALREADY_LINKED";
+    // The popup bodies' localization keys (the keys of the game's key table).
+    static constexpr const char* LoginCancelKey = "login_cancel";
+    static constexpr const char* LoginFailKey = "login_fail";
+    static constexpr const char* LoginAlreadyLinkedKey = "login_already_linked";
     static constexpr const char* CoinProduct = "coin";
     static constexpr const char* GemProduct = "gem";
     static constexpr const char* AmountProperty = "amount";
 
     explicit CorvaSocialLoginErrorResolver(ILoginPopups& popups) : popups_(popups) {}
 
-    // LOGIN_CANCEL for Cancel, LOGIN_FAIL for Failure, an empty body for any
+    // login_cancel for Cancel, login_fail for Failure, an empty body for any
     // other value; completes when the popup is open.
     [[nodiscard]] Platform::Task<void> ResolveLoginFailAsync(SocialLoginError error) override;
     // Failure: by its reason; conflict: the conflict popup; else nothing. A

@@ -28,8 +28,9 @@ enum class StandardPopup {
     UserInDeletion,     // the button closes it
 };
 
-// A standard popup's localization keys, and whether it goes on the critical
-// layer above every other window.
+// A standard popup's texts, named as the constants of the game's localization
+// key table (UI::LocalizationKeys: OK_BUTTON names the key ok_button), and
+// whether it goes on the critical layer above every other window.
 struct StandardPopupText {
     std::string_view Title;
     std::string_view Body;

@@ -79,8 +79,8 @@ TEST(CorvaSocialLoginErrorResolver, EachFailureOpensThePopupWithItsBodyKey) {
     user::LinkAccountResponse success;
     success.mutable_success();
     resolver.ResolveLinkFail(success);
-    EXPECT_EQ(popups.bodies, (std::vector<std::string>{"LOGIN_CANCEL", "LOGIN_FAIL", "", "LOGIN_FAIL",
-                                                       "LOGIN_FAIL", "LOGIN_ALREADY_LINKED"}));
+    EXPECT_EQ(popups.bodies, (std::vector<std::string>{"login_cancel", "login_fail", "", "login_fail",
+                                                       "login_fail", "login_already_linked"}));
     EXPECT_TRUE(popups.conflicts.empty());
     popups.confirm();
     popups.exit();
