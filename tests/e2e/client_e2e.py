@@ -65,6 +65,7 @@ MATCH_ROAD = ["TierSelectorState", "MatchmakingState", "MatchState", "MatchResul
 # event's type and the steps the match triggers report around a new
 # player's first normal match.
 CONTROLS = "controls_ftue"
+SERVE = "serve_ftue"
 FUNNEL = "tutorial_funnel"
 FIRST_MATCH_FUNNEL = ["05_first_match_start", "10_first_match_ends"]
 # The analytics client's queue file in the data folder.
@@ -76,12 +77,34 @@ def bundled_tutorials(content=CONTENT_DIR):
         return json.load(source)["data"]["tutorials"]
 
 
-def controls_tutorial(content=CONTENT_DIR):
-    """The content's controls tutorial, or None."""
+def content_tutorial(tutorial_id, content=CONTENT_DIR):
+    """The content's tutorial of that id, or None."""
     for tutorial in bundled_tutorials(content):
-        if tutorial.get("tutorialId") == "Control":
+        if tutorial.get("tutorialId") == tutorial_id:
             return tutorial
     return None
+
+
+def controls_tutorial(content=CONTENT_DIR):
+    """The content's controls tutorial, or None."""
+    return content_tutorial("Control", content)
+
+
+def check_first_match_lessons(lines, content=CONTENT_DIR):
+    """A new player's road: the controls tutorial, then in the first normal
+    match the serve lesson (when the content has one), each played to its
+    completion; the player serves when the serve lesson asks."""
+    played = [line for line in lines if line.startswith("tutorial ")]
+    check("tutorial %s completed" % CONTROLS in played, "the controls tutorial was not completed: %r" % played)
+    if content_tutorial("Serve", content) is None:
+        return
+    check("tutorial %s completed" % SERVE in played, "the serve lesson was not completed: %r" % played)
+    check("tutorial %s stopped" % SERVE not in played, "the serve lesson stopped: %r" % played)
+    served = [line for line in played if line.startswith("tutorial %s press " % SERVE)]
+    check(len(served) == 1 and served[0].endswith("/ClearShotButton"),
+          "the serve lesson's clear shot was not tapped once: %r" % served)
+    winner = next(index for index, line in enumerate(lines) if line.startswith("winner "))
+    check(lines.index("tutorial %s completed" % SERVE) < winner, "the serve lesson did not end in the first match")
 
 
 def new_player_road(content=CONTENT_DIR):
@@ -222,6 +245,8 @@ def case_new_user(args, folder):
         backend.stop()
     check_played_and_rewarded(code, lines, err)
     check(states_of(lines) == new_player_road(), "states: %r" % states_of(lines))
+    if controls_tutorial() is not None:
+        check_first_match_lessons(lines)
     check("login window" in lines and "login auto" not in lines, "a new user did not see the login window")
     check(lines.count("login guest") == 1, "a new user did not sign in through the guest button once")
     session_user(lines)
@@ -453,12 +478,19 @@ def play_tutorial(args, folder, content):
         check(step in at_intake or step in queued_first or step in queued_second,
               "the funnel step %s is neither at the intake %r nor queued %r" % (step, at_intake,
                                                                                queued_first + queued_second))
+    return lines
 
 
 def case_tutorial(args, folder):
     if controls_tutorial() is None:
         raise Skipped("the bundled content has no controls tutorial")
-    play_tutorial(args, folder, CONTENT_DIR)
+    lines = play_tutorial(args, folder, CONTENT_DIR)
+    check_first_match_lessons(lines)
+    # The controls lessons show both movement arrows: each is pointed at and tapped.
+    presses = [line for line in lines if line.startswith("tutorial %s press " % CONTROLS)]
+    for arrow in ("LeftButton", "RightButton"):
+        check(any(line.endswith("/Controls/" + arrow) for line in presses),
+              "the controls lessons did not point at the %s: %r" % (arrow, presses))
 
 
 def case_tutorial_sequence(args, folder):
