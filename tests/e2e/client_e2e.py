@@ -9,9 +9,10 @@ output and the backend's request log. Usage:
     client_e2e.py --backend PATH --client PATH --case NAME
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
-reconnect, deletion-warning, bad-options, tutorial, tutorial-sequence. The
-tutorial cases also serve a loopback analytics intake (the backend's
---intake-record) that the client's analytics and attribution post to.
+reconnect, deletion-warning, bad-options, tutorial, tutorial-sequence,
+tutorial-reconnect. The tutorial and tutorial-sequence cases also serve a
+loopback analytics intake (the backend's --intake-record) that the client's
+analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
 did not and both programs' output, and exits 1 (with CORVA_E2E_VERBOSE set,
 the output is printed for a passing case too).
@@ -504,6 +505,39 @@ def case_tutorial_sequence(args, folder):
     play_tutorial(args, folder, content)
 
 
+def case_tutorial_reconnect(args, folder):
+    # The connection drops with a ping time-out pushed right after the
+    # session, which a new player reaches in the tutorial match: the
+    # reconnect ends the running controls tutorial without completing it,
+    # the chain runs again and starts it again, and the road goes on from
+    # there to its first match and back to the main menu.
+    if controls_tutorial() is None:
+        raise Skipped("the bundled content has no controls tutorial")
+    backend = Backend(args.backend, folder, ["--drop-after", "session", "--drop-reason", "PING_TIMEOUT"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--time-scale", "4"])
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    states = states_of(lines)
+    check("ReconnectingState" in states, "no reconnecting state: %r" % states)
+    reconnect = lines.index("state ReconnectingState")
+    check(lines.index("state TutorialMatchState") < reconnect, "the drop did not come in the tutorial match")
+    played = [line for line in lines if line.startswith("tutorial %s " % CONTROLS) and " press " not in line]
+    check(played == ["tutorial %s start" % CONTROLS, "tutorial %s stopped" % CONTROLS,
+                     "tutorial %s start" % CONTROLS, "tutorial %s completed" % CONTROLS],
+          "the controls tutorial was not ended by the reconnect and played again: %r" % played)
+    check(lines.index("tutorial %s stopped" % CONTROLS) < reconnect, "the tutorial ran on into the reconnect")
+    check(lines.index("tutorial %s start" % CONTROLS, reconnect) < lines.index("tutorial %s completed" % CONTROLS),
+          "the tutorial did not start again after the reconnect")
+    after = states[states.index("ReconnectingState"):]
+    check(after[:2] == ["ReconnectingState", "ConnectingState"], "the reconnect did not go back to connecting")
+    check("TutorialMatchState" in after and after[-len(MATCH_ROAD) + 1:] == MATCH_ROAD[1:],
+          "no tutorial match and first match after the reconnect: %r" % after)
+    check_first_match_lessons(lines)
+    check(backend.requests().count(SESSION) == 2, "not two sessions")
+
+
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
@@ -526,6 +560,7 @@ CASES = {
     "bad-options": case_bad_options,
     "tutorial": case_tutorial,
     "tutorial-sequence": case_tutorial_sequence,
+    "tutorial-reconnect": case_tutorial_reconnect,
 }
 
 
