@@ -2384,8 +2384,8 @@ def check_menu_tutorials():
 # The scene the tutorial match is played in (registered by the match layer under this name).
 TUTORIAL_MATCH_SCENE = "TutorialMatch"
 # The tags the tutorial match window's controls carry (so do the match window's), by control.
-MATCH_CONTROL_TAGS = {"move_right": "MoveRightButton", "clear": "ClearShotButton", "drop": "DropShotButton",
-                      "jump": "JumpShotButton", "ability": "AbilityButton"}
+MATCH_CONTROL_TAGS = {"move_right": "MoveRightButton", "move_left": "MoveLeftButton", "clear": "ClearShotButton",
+                      "drop": "DropShotButton", "jump": "JumpShotButton", "ability": "AbilityButton"}
 # Court positions of the lessons: the player on the near half, the shuttle falling in front of them.
 LESSON_PLAYER = [-3.0, 0.0]
 LESSON_SHUTTLE = [-2.4, 3.6]
@@ -2426,6 +2426,7 @@ MATCH_TUTORIALS = [
          {"class": "ControlsFTUEInitializeStep",
           "info": {"PlayerPosition": LESSON_PLAYER, "BallPosition": LESSON_SHUTTLE}},
          lesson("controls_ftue_welcome", "move_right", CONTROLS_FUNNEL[0], shuttle=False),
+         lesson("controls_ftue_run_left", "move_left", shuttle=False),
          lesson("controls_ftue_try_clear_shot", "clear"),
          lesson("controls_ftue_try_drop_shot", "drop"),
          lesson("controls_ftue_try_jump_shot", "jump", CONTROLS_FUNNEL[1]),
@@ -2464,6 +2465,14 @@ MATCH_TUTORIAL_TEXTS = {
         "Benvenuto in campo! Tieni premute le frecce per correre a sinistra e a destra.",
         "Bem-vindo à quadra! Segure as setas para correr para a esquerda e para a direita.",
         "コートへようこそ！矢印を押し続けると左右に走れます。"],
+    "controls_ftue_run_left": [
+        "Now hold the left arrow to run back.",
+        "Maintenant, maintiens la flèche gauche pour revenir en arrière.",
+        "Halte jetzt den linken Pfeil gedrückt, um zurückzulaufen.",
+        "Ahora mantén pulsada la flecha izquierda para volver atrás.",
+        "Ora tieni premuta la freccia sinistra per tornare indietro.",
+        "Agora segure a seta da esquerda para voltar.",
+        "今度は左の矢印を押し続けて戻ろう。"],
     "controls_ftue_try_clear_shot": [
         "Tap Clear to send the shuttle high and deep.",
         "Touche Dégagement pour envoyer le volant haut et loin.",

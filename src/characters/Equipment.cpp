@@ -66,9 +66,12 @@ std::shared_ptr<Platform::Assets::LoadedAsset> LoadTexture(const std::string& ke
     if (load.Status() != Platform::Assets::AsyncOperationStatus::Succeeded) {
         Platform::Log::Warning("[Equipment] The texture " + key + " did not load: " +
                                Platform::Log::DescribeException(load.OperationException()));
+        ZQAddressedAssets::Release(load);
         return nullptr;
     }
+    // The caller keeps the texture itself; the load is not held for it.
     std::shared_ptr<Platform::Assets::LoadedAsset> texture = load.Result();
+    ZQAddressedAssets::Release(load);
     if (texture == nullptr || texture->AssetTypeName() != Texture2DTypeName) return nullptr;
     return texture;
 }

@@ -56,7 +56,8 @@ inline constexpr const char* Texture2DTypeName = "Texture2D";
 // Loads a texture by asset-addressing key on the synchronous path: the load
 // must complete within the call (an asset of a loaded bundle, or one loaded
 // already). A load still running is released and gives null with a warning;
-// a failed load, or an asset that is not a 2D texture, gives null.
+// a failed load, or an asset that is not a 2D texture, gives null. The load
+// is released in every case: the returned texture is the caller's to keep.
 [[nodiscard]] std::shared_ptr<Platform::Assets::LoadedAsset> LoadTexture(const std::string& key);
 
 // An equipment piece of one of the five tabs. Its product id, name and

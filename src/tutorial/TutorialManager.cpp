@@ -4,6 +4,7 @@
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "tutorial/TutorialStep.h"
 
 namespace Corvalis::Tutorial {
 
@@ -31,7 +32,7 @@ bool TutorialManager::TryStartTutorial() {
         tutorialRunningId = sequence->TutorialId();
         Platform::CancellationToken token = cancellationTokenSource.Token();
         Platform::Handle<TutorialManager> self(this);
-        StartCoroutine(sequence->TutorialRoutine(token, [self, token] {
+        runningSequence = StartCoroutine(sequence->TutorialRoutine(token, [self, token] {
             if (TutorialManager* manager = self.Get()) manager->OnSequenceFailed(token);
         }));
         return true;
@@ -43,6 +44,14 @@ void TutorialManager::CancelTutorial() {
     cancellationTokenSource.Cancel();
     cancellationTokenSource = Platform::CancellationTokenSource();
     tutorialRunningId.clear();
+}
+
+void TutorialManager::StopTutorial() {
+    StopCoroutine(runningSequence);
+    runningSequence = Platform::Coroutine();
+    // A step stopped inside its routine may have left the home button locked.
+    TutorialStep::SetHomeButtonInteractable(true);
+    CancelTutorial();
 }
 
 void TutorialManager::OnTutorialFinishedEvent(

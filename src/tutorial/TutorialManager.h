@@ -45,6 +45,11 @@ public:
     // running id. The running sequence's step finishes; the sequence stops at
     // its next cancellation test. A tutorial may start again at once.
     void CancelTutorial();
+    // As CancelTutorial, and the running sequence stops at once, in the
+    // middle of its step: for when the scenes and windows the step plays in
+    // are torn down, so the step could only go on against what is gone or
+    // against the next run of the tutorial.
+    void StopTutorial();
     // A tutorial runs: from its start until its finished event or cancellation.
     [[nodiscard]] bool IsAnyTutorialPlaying() const noexcept { return !tutorialRunningId.empty(); }
     // The running tutorial's tag; empty when none runs.
@@ -65,6 +70,8 @@ private:
     std::vector<std::shared_ptr<TutorialStepCollection>> tutorials;
     Platform::CancellationTokenSource cancellationTokenSource;
     std::string tutorialRunningId;
+    // The routine of the sequence started last; it may have ended.
+    Platform::Coroutine runningSequence;
     Platform::Subscription finishedSubscription_;
 };
 

@@ -10,9 +10,9 @@ output and the backend's request log. Usage:
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
-tutorial-sequence. The
-tutorial cases also serve a loopback analytics intake (the backend's
---intake-record) that the client's analytics and attribution post to.
+tutorial-sequence, tutorial-reconnect. The tutorial and tutorial-sequence cases
+also serve a loopback analytics intake (the backend's --intake-record) that the
+client's analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
 did not and both programs' output, and exits 1 (with CORVA_E2E_VERBOSE set,
 the output is printed for a passing case too).
@@ -66,6 +66,7 @@ MATCH_ROAD = ["TierSelectorState", "MatchmakingState", "MatchState", "MatchResul
 # event's type and the steps the match triggers report around a new
 # player's first normal match.
 CONTROLS = "controls_ftue"
+SERVE = "serve_ftue"
 FUNNEL = "tutorial_funnel"
 FIRST_MATCH_FUNNEL = ["05_first_match_start", "10_first_match_ends"]
 # The analytics client's queue file in the data folder.
@@ -77,12 +78,34 @@ def bundled_tutorials(content=CONTENT_DIR):
         return json.load(source)["data"]["tutorials"]
 
 
-def controls_tutorial(content=CONTENT_DIR):
-    """The content's controls tutorial, or None."""
+def content_tutorial(tutorial_id, content=CONTENT_DIR):
+    """The content's tutorial of that id, or None."""
     for tutorial in bundled_tutorials(content):
-        if tutorial.get("tutorialId") == "Control":
+        if tutorial.get("tutorialId") == tutorial_id:
             return tutorial
     return None
+
+
+def controls_tutorial(content=CONTENT_DIR):
+    """The content's controls tutorial, or None."""
+    return content_tutorial("Control", content)
+
+
+def check_first_match_lessons(lines, content=CONTENT_DIR):
+    """A new player's road: the controls tutorial, then in the first normal
+    match the serve lesson (when the content has one), each played to its
+    completion; the player serves when the serve lesson asks."""
+    played = [line for line in lines if line.startswith("tutorial ")]
+    check("tutorial %s completed" % CONTROLS in played, "the controls tutorial was not completed: %r" % played)
+    if content_tutorial("Serve", content) is None:
+        return
+    check("tutorial %s completed" % SERVE in played, "the serve lesson was not completed: %r" % played)
+    check("tutorial %s stopped" % SERVE not in played, "the serve lesson stopped: %r" % played)
+    served = [line for line in played if line.startswith("tutorial %s press " % SERVE)]
+    check(len(served) == 1 and served[0].endswith("/ClearShotButton"),
+          "the serve lesson's clear shot was not tapped once: %r" % served)
+    winner = next(index for index, line in enumerate(lines) if line.startswith("winner "))
+    check(lines.index("tutorial %s completed" % SERVE) < winner, "the serve lesson did not end in the first match")
 
 
 def new_player_road(content=CONTENT_DIR):
@@ -223,6 +246,8 @@ def case_new_user(args, folder):
         backend.stop()
     check_played_and_rewarded(code, lines, err)
     check(states_of(lines) == new_player_road(), "states: %r" % states_of(lines))
+    if controls_tutorial() is not None:
+        check_first_match_lessons(lines)
     check("login window" in lines and "login auto" not in lines, "a new user did not see the login window")
     check(lines.count("login guest") == 1, "a new user did not sign in through the guest button once")
     session_user(lines)
@@ -534,12 +559,19 @@ def play_tutorial(args, folder, content):
         check(step in at_intake or step in queued_first or step in queued_second,
               "the funnel step %s is neither at the intake %r nor queued %r" % (step, at_intake,
                                                                                queued_first + queued_second))
+    return lines
 
 
 def case_tutorial(args, folder):
     if controls_tutorial() is None:
         raise Skipped("the bundled content has no controls tutorial")
-    play_tutorial(args, folder, CONTENT_DIR)
+    lines = play_tutorial(args, folder, CONTENT_DIR)
+    check_first_match_lessons(lines)
+    # The controls lessons show both movement arrows: each is pointed at and tapped.
+    presses = [line for line in lines if line.startswith("tutorial %s press " % CONTROLS)]
+    for arrow in ("LeftButton", "RightButton"):
+        check(any(line.endswith("/Controls/" + arrow) for line in presses),
+              "the controls lessons did not point at the %s: %r" % (arrow, presses))
 
 
 def case_tutorial_sequence(args, folder):
@@ -551,6 +583,39 @@ def case_tutorial_sequence(args, folder):
                   {"class": "ControlsFTUEFinishStep"}],
     }])
     play_tutorial(args, folder, content)
+
+
+def case_tutorial_reconnect(args, folder):
+    # The connection drops with a ping time-out pushed right after the
+    # session, which a new player reaches in the tutorial match: the
+    # reconnect ends the running controls tutorial without completing it,
+    # the chain runs again and starts it again, and the road goes on from
+    # there to its first match and back to the main menu.
+    if controls_tutorial() is None:
+        raise Skipped("the bundled content has no controls tutorial")
+    backend = Backend(args.backend, folder, ["--drop-after", "session", "--drop-reason", "PING_TIMEOUT"])
+    try:
+        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--time-scale", "4"])
+    finally:
+        backend.stop()
+    check_played_and_rewarded(code, lines, err)
+    states = states_of(lines)
+    check("ReconnectingState" in states, "no reconnecting state: %r" % states)
+    reconnect = lines.index("state ReconnectingState")
+    check(lines.index("state TutorialMatchState") < reconnect, "the drop did not come in the tutorial match")
+    played = [line for line in lines if line.startswith("tutorial %s " % CONTROLS) and " press " not in line]
+    check(played == ["tutorial %s start" % CONTROLS, "tutorial %s stopped" % CONTROLS,
+                     "tutorial %s start" % CONTROLS, "tutorial %s completed" % CONTROLS],
+          "the controls tutorial was not ended by the reconnect and played again: %r" % played)
+    check(lines.index("tutorial %s stopped" % CONTROLS) < reconnect, "the tutorial ran on into the reconnect")
+    check(lines.index("tutorial %s start" % CONTROLS, reconnect) < lines.index("tutorial %s completed" % CONTROLS),
+          "the tutorial did not start again after the reconnect")
+    after = states[states.index("ReconnectingState"):]
+    check(after[:2] == ["ReconnectingState", "ConnectingState"], "the reconnect did not go back to connecting")
+    check("TutorialMatchState" in after and after[-len(MATCH_ROAD) + 1:] == MATCH_ROAD[1:],
+          "no tutorial match and first match after the reconnect: %r" % after)
+    check_first_match_lessons(lines)
+    check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
 def case_bad_options(args, folder):
@@ -577,6 +642,7 @@ CASES = {
     "bad-options": case_bad_options,
     "tutorial": case_tutorial,
     "tutorial-sequence": case_tutorial_sequence,
+    "tutorial-reconnect": case_tutorial_reconnect,
 }
 
 

@@ -20,6 +20,8 @@
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchScene.h"
 #include "match/flow/GameManager.h"
+#include "match/hud/MatchButtons.h"
+#include "match/hud/MatchControls.h"
 #include "match/hud/Overlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -607,6 +609,18 @@ TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEnd
     int checkMarks = 0;
     bool markShown = false;
     int bubbleFrames = 0;
+    // Whether each movement arrow shows (drawn and taking input) at the last
+    // frame of the tutorial match window.
+    bool leftShows = false;
+    bool rightShows = false;
+    const auto shows = [](const Orvex::UI::BindActionToButton* button) {
+        if (button == nullptr || !button->IsActiveAndEnabled() || button->CanvasRenderers().empty())
+            return false;
+        for (const auto& renderer : button->CanvasRenderers()) {
+            if (renderer.Get() == nullptr || renderer->Cull()) return false;
+        }
+        return true;
+    };
     for (int frame = 0; frame < 20000 && !next.entered; ++frame) {
         Frames(1);
         // A tap before the step waits is lost (the step only listens once it
@@ -623,8 +637,15 @@ TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEnd
         const bool shown = tick != nullptr && tick->GetGameObject()->ActiveSelf();
         if (shown && !markShown) ++checkMarks;
         markShown = shown;
+        if (window != nullptr) {
+            const M::MatchControls controls = M::MatchControls::Find(*window->GetGameObject());
+            leftShows = shows(controls.Left);
+            rightShows = shows(controls.Right);
+        }
     }
     ASSERT_TRUE(next.entered) << "the first normal match was not reached; tapped " << tapped.size();
+    EXPECT_TRUE(leftShows) << "the lessons show the left arrow";
+    EXPECT_TRUE(rightShows) << "the lessons show the right arrow";
 
     EXPECT_EQ(tapped, Tags(TutorialId::Control)) << "each pointed control, in the lessons' order";
     // Every lesson's check mark played its spawn to the end.

@@ -234,6 +234,26 @@ TEST_F(Triggers, EveryMatchEndCancelsTheRunningTutorial) {
     }
 }
 
+// A reconnect tears down the scenes and windows a tutorial plays in: the
+// running one ends there, without completion and without finishing its step,
+// and its trigger starts it again afterwards.
+TEST_F(Triggers, AReconnectEndsTheRunningTutorialAtOnce) {
+    GlobalEventDispatcher::Publish(Events::Network::OnReconnect{});
+    EXPECT_FALSE(Manager().IsAnyTutorialPlaying()) << "nothing running: nothing to end";
+    mayStart = true;
+    ASSERT_TRUE(Manager().TryStartTutorial());
+    Frames(5);
+    ASSERT_EQ(journal, (Journal{"long setup", "long start"}));
+    GlobalEventDispatcher::Publish(Events::Network::OnReconnect{});
+    EXPECT_FALSE(Manager().IsAnyTutorialPlaying());
+    Frames(1100);
+    EXPECT_EQ(journal, (Journal{"long setup", "long start"})) << "the step does not go on";
+    EXPECT_FALSE(Completed(Id::Stamina));
+    EXPECT_TRUE(Manager().TryStartTutorial()) << "it starts again when its trigger comes";
+    Frames(2);
+    EXPECT_EQ(journal, (Journal{"long setup", "long start", "long setup", "long start"}));
+}
+
 TEST_F(Triggers, OnlyTheLocalPlayersFirstConsumableIsRecordedLocally) {
     PlayMatch(M::GameMode::NormalMode());
     ASSERT_FALSE(HasFatalFailure());

@@ -14,8 +14,12 @@ namespace Corvalis::Client {
 // step it takes corva-match's scripted decisions from the newest state and
 // turns them into pointer events, one finger holding the left or right
 // button (sliding between them, lifting when neither is wanted), another
-// tapping the clear-shot button. The window's controls are found afresh at
-// each step, so a new match window is followed. Main thread.
+// tapping the clear-shot button. While the serve lesson runs, a serve is
+// left to the lesson: it stops the match at the serve and points at the
+// clear shot, which TutorialPlayer taps (a serve of its own would take the
+// lesson's highlight away before the lesson shows its bubble). The window's
+// controls are found afresh at each step, so a new match window is
+// followed. Main thread.
 class PointerPlayer {
 public:
     void Step(const Simulation::StatesManager& states, Platform::GameObject& matchWindow);

@@ -83,6 +83,10 @@ void TutorialMatchEventsListener::Awake() {
     globalEvents_.push_back(GlobalEventDispatcher::Subscribe<Events::Gacha::SlotUpdate>([self](const auto& event) {
         if (auto* listener = self.Get()) listener->OnSlotUpdate(event);
     }));
+    globalEvents_.push_back(
+        GlobalEventDispatcher::Subscribe<Events::Network::OnReconnect>([self](const auto&) {
+            if (auto* listener = self.Get()) listener->OnReconnect();
+        }));
 }
 
 void TutorialMatchEventsListener::OnDestroy() {
@@ -124,6 +128,15 @@ void TutorialMatchEventsListener::OnMatchEnded() {
     if (TutorialManager* manager = TutorialManager::Instance()) manager->CancelTutorial();
     if (TotalMatches() == 0) Orvex::Ostrel::OstrelBrelmontEventFactory::ReportTutorialEvent(FirstMatchEndsStep);
     matchEvents_.Reset();
+}
+
+void TutorialMatchEventsListener::OnReconnect() {
+    // The reconnect tears the scenes and windows the tutorial plays in down:
+    // it ends without completion, and starts again when its trigger comes.
+    if (TutorialManager* manager = TutorialManager::Instance();
+        manager != nullptr && manager->IsAnyTutorialPlaying()) {
+        manager->StopTutorial();
+    }
 }
 
 void TutorialMatchEventsListener::OnWindowEnter(const Events::Windows::OnWindowEnter& event) {

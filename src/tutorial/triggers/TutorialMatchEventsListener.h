@@ -17,7 +17,8 @@ struct OnWindowEnter;
 }  // namespace Orvex::Corvalis::Events
 
 // The tutorial's triggers: game events turned into attempts to start a due
-// tutorial, the running tutorial cancelled at every match end, the funnel
+// tutorial, the running tutorial cancelled at every match end and at every
+// reconnect (which tears its scenes and windows down), the funnel
 // steps of the first matches reported to the game's analytics, and the
 // record of the local player's first in-match consumable. The component
 // listens on the global event bus from its creation to its destruction, and
@@ -55,6 +56,7 @@ private:
 
     void OnMatchStarted();
     void OnMatchEnded();
+    void OnReconnect();
     void OnWindowEnter(const Orvex::Corvalis::Events::Windows::OnWindowEnter& event);
     void OnSlotUpdate(const Orvex::Corvalis::Events::Gacha::SlotUpdate& event);
     void OnLocalPlayerChanged(std::int32_t playerId);

@@ -169,6 +169,7 @@ void Tag(Platform::Component* button, const char* tag) {
 void AttachTaggedControls(GameObject& root) {
     const Match::MatchControls controls = Match::MatchControls::Attach(root);
     Tag(controls.Right, Templates::MoveRightButtonTag);
+    Tag(controls.Left, Templates::MoveLeftButtonTag);
     Tag(controls.Clear, Templates::ClearShotButtonTag);
     Tag(controls.Drop, Templates::DropShotButtonTag);
     Tag(controls.Jump, Templates::JumpShotButtonTag);

@@ -57,6 +57,7 @@ public:
     static constexpr const char* DrinkUseButtonTag = "DrinkUseButton";
     // The other touch controls the controls tutorial points at.
     static constexpr const char* MoveRightButtonTag = "MoveRightButton";
+    static constexpr const char* MoveLeftButtonTag = "MoveLeftButton";
     static constexpr const char* ClearShotButtonTag = "ClearShotButton";
     static constexpr const char* DropShotButtonTag = "DropShotButton";
     static constexpr const char* JumpShotButtonTag = "JumpShotButton";

@@ -236,7 +236,11 @@ void TierSelectorWindow::StartMatch() {
     playButtonPressed_ = true;
     RefreshButtons();
     const auto card = SelectedCard();
-    if (card == nullptr || card->IsLevelLocked() || card->TierInfoEntity() == nullptr) return;
+    if (card == nullptr || card->IsLevelLocked() || card->TierInfoEntity() == nullptr) {
+        // Nothing to play: the window stays usable.
+        ReleasePlayButton();
+        return;
+    }
     const std::string entryFee = card->TierInfoEntity()->EntryFee().value_or(std::string());
     std::string productId;
     std::int64_t missing = 0;
@@ -246,6 +250,10 @@ void TierSelectorWindow::StartMatch() {
         return;
     }
     services.Wallet->SendNotEnoughCurrencyEvent(productId, missing);
+    ReleasePlayButton();
+}
+
+void TierSelectorWindow::ReleasePlayButton() {
     playButtonPressed_ = false;
     SetDragEnabled(true);
     RefreshButtons();

@@ -55,6 +55,10 @@ public:
     [[nodiscard]] bool IsUnlocking() const noexcept { return isUnlocking_; }
     [[nodiscard]] bool PlayButtonPressed() const noexcept { return playButtonPressed_; }
 
+    // Starts the selected tier's match once; play and back stay disabled
+    // while it starts. Without a card to play (none selected, locked, or
+    // without its tier row) or when the fee cannot be paid, play, back and
+    // the carousel's dragging are usable again.
     void StartMatch();
     // Play and the carousel's dragging.
     void ActiveTierSelect(bool active);
@@ -79,6 +83,8 @@ private:
     void RefreshButtons();
     void Refresh();
     void SetDragEnabled(bool enabled);
+    // Undoes StartMatch's press: play, back and dragging usable again.
+    void ReleasePlayButton();
     [[nodiscard]] bool ShouldShowUnlockAnimation() const;
     void StartUnlockSequence(int seen, int target);
     void OnUnlockAnimationFinished();

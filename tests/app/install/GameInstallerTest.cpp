@@ -22,6 +22,7 @@
 #include "app/install/GameInstaller.h"
 #include "app/install/GameAds.h"
 #include "app/install/GameTelemetry.h"
+#include "core/environment/ZQAddressedAssets.h"
 #include "analytics/telemetry/FirebaseManager.h"
 #include "analytics/telemetry/LastButtonClickedFinder.h"
 #include "analytics/telemetry/PerformanceMonitorManager.h"
@@ -877,6 +878,60 @@ TEST_F(GameInstallerTest, TheABSeamIsTheRealServiceInstalledBehindTheFacade) {
 std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
     auto channel = std::dynamic_pointer_cast<Orvex::Net::TcpChannel>(comm.Channel());
     return channel == nullptr ? "<no tcp channel>" : channel->Hostname() + ":" + std::to_string(channel->Port());
+}
+
+// The real selector window on the installed game: its accept reaches the
+// game's one connection and the next configuration load, each time it opens
+// (it is opened and accepted twenty times).
+TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
+    using namespace Corvalis;
+    Install();
+    ASSERT_NE(dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
+              nullptr);
+    // Without the start-up chain (its states close the windows), nor the
+    // monitoring component that would find the states manager through the
+    // container. The content install the chain has under way replaces the
+    // catalogs: the window templates join the content once it is in, as the
+    // programs add them after each install.
+    Platform::Object::Destroy(
+        container.Resolve<Install::GameTelemetry>().Node()->GetComponent<Telemetry::PerformanceMonitorManager>());
+    Platform::Object::Destroy(container.Resolve<SM::ZQStatesManager>().GetGameObject());
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(
+        GetEngine(), [] { return Orvex::AddressedAssets::ZQAddressedAssets::CurrentContentVersion() != 0; }))
+        << "the start-up's content was not installed";
+    Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
+    auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
+    auto& manager = container.Resolve<UI::GameUIManager>();
+    // The selected environment (Production) now names another backend.
+    Orvex::Core::BuildEnvironmentRouter::Instance()->Settings()->ReadData(
+        {{"networkSettings", {{"vorlinkEndpoint", "tls://127.0.0.1:2"}}}});
+    const auto accept = [&](int configurationOption) {
+        Await(UI::Window::EnvironmentSelector()->EnterAsync(false));
+        auto* window = manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>();
+        ASSERT_NE(window, nullptr);
+        Frames(1);  // the window starts: the current environment is selected
+        EXPECT_EQ(window->environmentDropDown->Value(), 3) << "Production, left unchanged";
+        EXPECT_EQ(window->PreviousEnvironmentValue(), 3);
+        window->configurationDropdown->SetValue(configurationOption);
+        const auto before = comm.Channel();
+        window->acceptButton->Click();
+        ASSERT_TRUE(FramesUntil([&] { return manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>() == nullptr; },
+                                100))
+            << "closed";
+        EXPECT_NE(comm.Channel(), before) << "a new channel every accept";
+        EXPECT_EQ(EndPointOf(comm), "127.0.0.1:2");
+    };
+    // A window without caching: each opening loads its template again.
+    for (int opening = 0; opening < 20; ++opening) {
+        SCOPED_TRACE(opening);
+        const int option = opening % 2 == 0 ? 1 : 0;
+        accept(option);
+        EXPECT_EQ(States::ConfigurationLoadState::UseBundledConfiguration(), option == 1)
+            << "the shipped configuration next, or the download again";
+    }
+    // The managers go before the engine, with the window requests they hold.
+    Platform::Object::Destroy(manager.GetGameObject());
+    Frames(1);
 }
 
 // Only an endpoint that a configured environment names moves the

@@ -496,6 +496,35 @@ TEST_F(View, AttachToBoneFollowsTheBreadthFirstBoneOfEveryModel) {
     EXPECT_EQ(text->targets.size(), 2u) << "the registration ends with the component";
 }
 
+// A piece's own texture, as the info cards take it: the texture comes back
+// and no load stays held afterwards, however often it is asked for.
+TEST_F(View, APiecesOwnTextureHoldsNoLoadOnceReturned) {
+    auto* jersey = dynamic_cast<C::IGenderBasedEquipment*>(Piece("jersey_blue"));
+    auto* racket = dynamic_cast<C::IUnisexEquipment*>(Piece("racket_frame_red"));
+    ASSERT_NE(jersey, nullptr);
+    ASSERT_NE(racket, nullptr);
+    struct Case {
+        const char* name;
+        std::function<std::shared_ptr<LoadedAsset>()> texture;
+        std::uint32_t argb;
+    };
+    const Case cases[] = {
+        {"male jersey", [&] { return jersey->GetTexture(C::CharacterGender::Male); }, Blue},
+        {"female jersey", [&] { return jersey->GetTexture(C::CharacterGender::Female); }, Yellow},
+        {"racket frame", [&] { return racket->GetTexture(); }, Red},
+    };
+    const std::size_t held = ZQAddressedAssets::ResourceManager().ActiveResourceCount();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int ask = 0; ask < 2; ++ask) {
+            const auto texture = std::dynamic_pointer_cast<TextureAsset>(c.texture());
+            ASSERT_NE(texture, nullptr);
+            EXPECT_EQ(texture->Texture()->PixelArgb(0, 0), c.argb);
+            EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), held);
+        }
+    }
+}
+
 TEST_F(View, ABadGenderIsRefusedAndLeavesNoTextureLoaded) {
     Platform::Graphics::MutableTexturePtr merged;
     try {

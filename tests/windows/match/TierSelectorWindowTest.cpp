@@ -424,6 +424,48 @@ TEST_F(TierSelectorTest, PlayStartsOneMatchAndAShortWalletPublishesOnce) {
     EXPECT_TRUE(window->TierScrollAdapter()->DragEnabled());
 }
 
+// Play with nothing to play leaves the window as usable as before: back and
+// dragging on, and play on again once a playable tier is centred.
+TEST_F(TierSelectorTest, PlayWithoutAPlayableCardStartsNothingAndLeavesTheWindowUsable) {
+    struct Case {
+        const char* name;
+        std::vector<Tier> tiers;
+        int selected;  // the tier centred before play; -1: none
+    };
+    const Case cases[] = {
+        {"a locked tier", {{"tier1", 0, 1, 0}, {"tier2", 1, 9, 0}}, 1},
+        {"no tier at all", {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseTiers(c.tiers);
+        SetLevels(1, 1);
+        matches.started.clear();
+        UI::TierSelectorWindow* window = MakeWindow();
+        TierScrollAdapter* carousel = window->TierScrollAdapter();
+        if (c.selected >= 0) {
+            carousel->StartOnTier(c.selected);
+            Frames(1);
+            ASSERT_EQ(carousel->SelectedIndex(), c.selected);
+        }
+        window->StartMatch();
+        EXPECT_TRUE(matches.started.empty());
+        EXPECT_FALSE(window->PlayButtonPressed());
+        EXPECT_TRUE(window->BackButton()->Interactable());
+        EXPECT_TRUE(carousel->DragEnabled());
+        if (c.selected > 0) {
+            EXPECT_FALSE(PlayUsable(*window)) << "a locked tier cannot be played";
+            carousel->StartOnTier(0);
+            Frames(1);
+            EXPECT_TRUE(PlayUsable(*window)) << "the unlocked tier can";
+            window->StartMatch();
+            EXPECT_EQ(matches.started, (std::vector<std::string>{"tier1"}));
+        }
+        Platform::Object::Destroy(window->GetGameObject());
+        Frames(1);
+    }
+}
+
 TEST_F(TierSelectorTest, EnterReportsTheMenuStateAndBackIsHandled) {
     UseTiers({{"tier1", 0, 1, 0}});
     SetLevels(1, 1);
