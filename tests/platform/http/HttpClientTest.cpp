@@ -295,7 +295,8 @@ TEST_F(CurlHttpsClient, TheSharedClientStartsWithTheConfiguredOptionsOnly) {
             HttpRequest request;
             request.url = server.UrlFor(Host, "/ping");
             const HttpResponse response = Send(CurlHttpClient::Shared(), request);
-            if (!response.IsSuccess() || response.body != "pong") wrong += "answer: " + response.Describe() + "\n";
+            if (!response.IsSuccess() || response.body != "pong")
+                wrong += "answer: " + response.Describe() + "\n";
             try {
                 CurlHttpClient::ConfigureShared(HttpClientOptions{});
                 wrong += "options taken after the start\n";
