@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build, the release build, the same
-# tests built with AddressSanitizer and UndefinedBehaviorSanitizer, then with
+# Builds and runs every test: the debug build (then its test binaries again,
+# each as one process with its tests shuffled and repeated), the release
+# build, the same tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then with
 # ThreadSanitizer, then each fuzz target for a few seconds (CORVA_FUZZ_SECONDS,
 # 5 by default) so that regressions show. Every preset is built, so none can
 # stop building unnoticed; ccache keeps the repeated builds cheap. The
@@ -12,6 +14,10 @@ cd "$(dirname "$0")/.."
 for preset in debug release asan tsan; do
   CORVA_PRESET="$preset" scripts/setup.sh
   ctest --preset "$preset"
+  # ctest runs each test in a process of its own; the debug binaries run once
+  # more as whole processes, shuffled and repeated, so that a test leaving
+  # process-wide state behind (or needing what another left) fails too.
+  if [ "$preset" = debug ]; then scripts/shuffle_tests.py debug; fi
   # The sanitizer trees serve only this run (each is the size of several
   # debug trees): removed once their tests pass, so a whole run needs room
   # for one of them at a time. A failing run keeps its tree to look into.

@@ -381,11 +381,19 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
     MatchResult& result = road.Match;
     result.Tier = options.Tier;
     ResetMatchState();
-    const OnExit resetProcessState([] {
+    // The data-asset documents the road adds (the bundled DataAssets folder)
+    // go with it too: a window built after it must not find the road's
+    // feature switches over a configuration that is gone.
+    const std::vector<std::string> assetsBefore = Platform::Assets::DataAssetRegistry::Identifiers();
+    const OnExit resetProcessState([&assetsBefore] {
         ConfigurationService::Setup(nullptr);
         Orvex::Corvalis::Debug::IGameplayConfiguration::Install(nullptr);
         Simulation::IMatchConstantsSource::Install(nullptr);
         ResetMatchState();
+        for (const std::string& identifier : Platform::Assets::DataAssetRegistry::Identifiers()) {
+            if (!std::binary_search(assetsBefore.begin(), assetsBefore.end(), identifier))
+                Platform::Assets::DataAssetRegistry::Remove(identifier);
+        }
     });
     {
         Platform::Engine engine;

@@ -69,6 +69,9 @@ protected:
 class RateManagerTest : public CorvaTest::EngineTest {
 protected:
     RateManagerTest() {
+        startedPromptCallback = nullptr;
+        nativeRates = 0;
+        nativeCancels = 0;
         Platform::Native::DefineZrRateWithoutServices(device);
         device.Define<ZrRate::StartWithDelegate>(
             ZrServices,
@@ -77,6 +80,11 @@ protected:
                    const char*, const char*, ZrRate::Action, ZrRate::Action, ZrRate::Action, ZrRate::Action,
                    ZrRate::ShowPromptCallback prompt, std::int32_t) { startedPromptCallback = prompt; }));
         Platform::Native::NativeLibraries::SetDevice(&device);
+    }
+    // The engine (and the managers on it) goes before the device they call.
+    void TearDown() override {
+        EngineTest::TearDown();
+        Platform::Native::NativeLibraries::SetDevice(nullptr);
     }
 
     template <class T>

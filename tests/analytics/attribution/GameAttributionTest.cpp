@@ -46,7 +46,9 @@ protected:
         EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return client.expired(); }));
         for (const auto& name : written) Platform::Resources::Unregister(name);
         SaveData::Instance().ClearCachedInfo();
-        SaveData::AppsflyerData().loginEventData.isSent = false;
+        // The attribution marks outlive a cleared record (a sign-out keeps
+        // them): every mark goes back to unsent.
+        SaveData::AppsflyerData() = {};
         Orvex::Persistence::PersistenceService::SetImplementation(nullptr);
         Platform::Attribution::AttributionSdk::SetCurrent(nullptr);
         CorvaTest::CoreTest::TearDown();

@@ -102,6 +102,9 @@ protected:
         initialized.Reset();
         stateCalls = nullptr;
         Corvalis::Services::SaveData::Instance().ClearCachedInfo();
+        // The application versions outlive a cleared record (a sign-out
+        // keeps them); the next start is a fresh install again.
+        Corvalis::Services::SaveData::AppData() = {};
         Orvex::Core::DeviceInfo::SetSystemLanguage("");
         Orvex::User::UserService::SetImplementation(nullptr);
         Orvex::Persistence::PersistenceService::SetImplementation(nullptr);

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "BootstrapFixture.h"
 #include "accounts/AppleSignInService.h"
 #include "analytics/watchdog/ANRSupervisorManager.h"
@@ -178,8 +182,16 @@ protected:
                                                          "DataAssets" / "Windows.json");
         Platform::Assets::DataAssetRegistry::AddDataFile(std::filesystem::path(CORVA_CONTENT_DIR) /
                                                          "DataAssets" / "GenericPopupSkins.json");
+        resourcesBefore = Platform::Resources::Names();
+        std::sort(resourcesBefore.begin(), resourcesBefore.end());
     }
     void TearDown() override {
+        // The resources a test adds (the bundled tutorial sequences, say)
+        // are the process's: gone with the test.
+        for (const std::string& name : Platform::Resources::Names()) {
+            if (!std::binary_search(resourcesBefore.begin(), resourcesBefore.end(), name))
+                Platform::Resources::Unregister(name);
+        }
         GameInstaller::ResetMainContainer();
         Orvex::User::UserService::SetImplementation(nullptr);
         Corvalis::States::ConfigurationLoadState::SetUseBundledConfiguration(false);
@@ -195,6 +207,7 @@ protected:
     RecordingHandOff handOff;
     DiContainer container;
     std::unique_ptr<GameInstaller> installer;
+    std::vector<std::string> resourcesBefore;  // sorted
 };
 
 TEST_F(GameInstallerTest, RegistersTheEighteenStatesInTheTablesOrderWithTheirCaching) {
@@ -319,7 +332,6 @@ TEST_F(GameInstallerTest, TheDebugMenuIsOnTheDebugConsoleWithOnlyItsOptionsAndCo
 // The watchdog bridge waits on the game's states machine and configures the
 // plug-in (through the program's Java VM) at the configuration load's first exit.
 TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfigurationLoad) {
-    Corvalis::Configuration::GameContent::RegisterTypes();
     (void)Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
     Install();
     auto* watchdog = GetEngine().FindObjectOfType<Corvalis::Analytics::ANRSupervisorManager>();

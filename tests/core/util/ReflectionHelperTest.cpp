@@ -33,6 +33,13 @@ namespace {
 
 using namespace ReflectionSample;
 
+// The registry is the process's and keeps every registration, so a test that
+// needs a name no one has registered takes a fresh one each time it runs.
+std::string FreshName(const std::string& stem) {
+    static int taken = 0;
+    return stem + std::to_string(++taken);
+}
+
 TEST(ReflectionHelper, FindsRegisteredTypesByFullNameAndByShortNameWhenAsked) {
     CorvaTest::LogCapture log;
     const RegisteredType& ping = ReflectionHelper::RegisterType<Ping>();
@@ -58,11 +65,12 @@ TEST(ReflectionHelper, FindsRegisteredTypesByFullNameAndByShortNameWhenAsked) {
 
 TEST(ReflectionHelper, LaterRegistrationWinsAShortNameSearchAndIsSeenAfterACachedMiss) {
     CorvaTest::LogCapture log;
-    EXPECT_EQ(ReflectionHelper::FindType("ShortPing", true), nullptr);
-    ReflectionHelper::RegisterType<Ping>("First.ShortPing");
-    ReflectionHelper::RegisterType<Other::Ping>("Second.ShortPing");
+    const std::string name = FreshName("ShortPing");
+    EXPECT_EQ(ReflectionHelper::FindType(name, true), nullptr);
+    ReflectionHelper::RegisterType<Ping>("First." + name);
+    ReflectionHelper::RegisterType<Other::Ping>("Second." + name);
 
-    const RegisteredType* found = ReflectionHelper::FindType("ShortPing", true);
+    const RegisteredType* found = ReflectionHelper::FindType(name, true);
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->type, std::type_index(typeid(Other::Ping)));
 }
@@ -70,18 +78,19 @@ TEST(ReflectionHelper, LaterRegistrationWinsAShortNameSearchAndIsSeenAfterACache
 TEST(ReflectionHelper, MissesOfOutsideNamesAreCachedOnlyUpToTheCap) {
     CorvaTest::LogCapture log;
     ReflectionHelper::RegisterType<Pong>("Capped.Pong");  // starts with empty caches
+    const std::string flood = FreshName("Flood") + "-";
     const std::size_t names = ReflectionHelper::MaxCachedMisses + 10;
     for (std::size_t i = 0; i < names; ++i) {
-        EXPECT_EQ(ReflectionHelper::FindType("Flood" + std::to_string(i), true), nullptr);
+        EXPECT_EQ(ReflectionHelper::FindType(flood + std::to_string(i), true), nullptr);
     }
     EXPECT_EQ(ReflectionHelper::CachedMissCount(), ReflectionHelper::MaxCachedMisses);
     EXPECT_EQ(log.Count(Platform::LogLevel::Info), names);
     // Answers stay right past the cap, and a registration is seen at once.
-    EXPECT_EQ(ReflectionHelper::FindType("Flood" + std::to_string(names - 1)), nullptr);
+    EXPECT_EQ(ReflectionHelper::FindType(flood + std::to_string(names - 1)), nullptr);
     EXPECT_NE(ReflectionHelper::FindType("Pong", true), nullptr);
-    ReflectionHelper::RegisterType<Ping>("Flood0");
+    ReflectionHelper::RegisterType<Ping>(flood + "0");
     EXPECT_EQ(ReflectionHelper::CachedMissCount(), 0u);
-    EXPECT_NE(ReflectionHelper::FindType("Flood0"), nullptr);
+    EXPECT_NE(ReflectionHelper::FindType(flood + "0"), nullptr);
 }
 
 TEST(ReflectionHelper, CompiledMethodCallsTheRegisteredMethodOfTheRunTimeType) {

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -275,19 +279,33 @@ TEST_F(CurlHttpsClient, NoAnswerIsToldApartFromAFailedConnection) {
 
 // The process-wide client takes the options a program sets before its first
 // use (here one PEM text holding two authorities, the server's second), and
-// refuses new ones once it runs.
+// refuses new ones once it runs. It starts once in a process, so each run of
+// this test starts it in a process of its own (the whole test runs again in
+// a child, which reports what went wrong on its error output).
 TEST_F(CurlHttpsClient, TheSharedClientStartsWithTheConfiguredOptionsOnly) {
-    const CorvaTest::TestPki other;
-    HttpClientOptions options = TrustingOptions(server.Port());
-    options.extraTrustAnchorsPem = {other.TrustedCaPem() + pki.TrustedCaPem()};
-    CurlHttpClient::ConfigureShared(options);
-    server.SetFile("/ping", "pong", 200, "text/plain");
-    HttpRequest request;
-    request.url = server.UrlFor(Host, "/ping");
-    const HttpResponse response = Send(CurlHttpClient::Shared(), request);
-    EXPECT_TRUE(response.IsSuccess()) << response.Describe();
-    EXPECT_EQ(response.body, "pong");
-    EXPECT_THROW(CurlHttpClient::ConfigureShared(HttpClientOptions{}), std::logic_error);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::string wrong;
+            const CorvaTest::TestPki other;
+            HttpClientOptions options = TrustingOptions(server.Port());
+            options.extraTrustAnchorsPem = {other.TrustedCaPem() + pki.TrustedCaPem()};
+            CurlHttpClient::ConfigureShared(options);
+            server.SetFile("/ping", "pong", 200, "text/plain");
+            HttpRequest request;
+            request.url = server.UrlFor(Host, "/ping");
+            const HttpResponse response = Send(CurlHttpClient::Shared(), request);
+            if (!response.IsSuccess() || response.body != "pong")
+                wrong += "answer: " + response.Describe() + "\n";
+            try {
+                CurlHttpClient::ConfigureShared(HttpClientOptions{});
+                wrong += "options taken after the start\n";
+            } catch (const std::logic_error&) {
+            }
+            std::fputs(wrong.c_str(), stderr);
+            std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(CurlClientOptions, MalformedAnchorsAndOverridesAreRefused) {

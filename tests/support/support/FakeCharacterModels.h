@@ -9,6 +9,7 @@
 
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
+#include "characters/CollectionCatalogues.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/Equipment.h"
 #include "characters/view/CharacterView.h"
@@ -62,6 +63,7 @@ public:
     std::map<std::string, std::string> settings{{"character_id", "character_ace"}};
 
     explicit BundledSelection(const std::filesystem::path& contentDir) {
+        ForgetRegistries();
         Corvalis::Characters::RegisterCharacterDataAssetTypes();
         const std::filesystem::path assets = contentDir / "DataAssets";
         for (const char* file : {"CharacterRarities.json", "Characters.json", "Equipments.json"})
@@ -75,6 +77,7 @@ public:
         Corvalis::Characters::CharacterServices services = Corvalis::Characters::CharacterServices::Current();
         services.UserSettings = nullptr;
         Corvalis::Characters::CharacterServices::Install(services);
+        ForgetRegistries();
     }
     BundledSelection(const BundledSelection&) = delete;
     BundledSelection& operator=(const BundledSelection&) = delete;
@@ -87,8 +90,19 @@ public:
         settings[id] = value;
     }
     void StoreSettingsOnServer() override {}
+
     std::uint32_t LastUnlockedItemTierLevel(Corvalis::Characters::TabID) override { return 0; }
     bool HasTierBeenPlayed(const std::string&) override { return false; }
+
+private:
+    // The registries keep the first item of a key for the whole process
+    // (one whose engine is gone reads as absent): this engine's items only
+    // join them once the earlier engines' entries are forgotten.
+    static void ForgetRegistries() {
+        Corvalis::Characters::Characters::ResetForTests();
+        Corvalis::Characters::Equipments::ResetForTests();
+        Corvalis::Characters::CharacterRarities::ResetForTests();
+    }
 };
 
 }  // namespace CorvaTest

@@ -13,6 +13,7 @@
 #include "match/results/RewardsWindow.h"
 #include "monetization/ads/game/RewardsWindowTemplate.h"
 #include "platform/animation/Animator.h"
+#include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
@@ -23,6 +24,7 @@
 #include "support/GameWindowHarness.h"
 #include "windows/core/GameWindowServices.h"
 #include "windows/core/ProductLocalizationUtils.h"
+#include "windows/core/Window.h"
 
 namespace AdsGameTest {
 namespace {
@@ -61,6 +63,11 @@ protected:
         Corvalis::Characters::RegisterCharacterDataAssetTypes();
         Corvalis::Characters::RewardCardRarities::ResetForTests();
         Corvalis::Configuration::GameContent::AddDataAssets(CORVA_CONTENT_DIR);
+        // The controller plays alone here, without a window manager: no
+        // window registry either (it is built only once the window types are
+        // known, which another test may have made them), so the exit hook
+        // has no entry to close. RewardsWindowOnScreen loads it again.
+        Platform::Assets::DataAssetRegistry::Remove(Corvalis::UI::Window::CollectionIdentifier);
         root = Platform::GameObject::Create("RewardsAnimation");
         animator = root->AddComponent<Platform::Animator>();
         animator->AddState("Opening");
