@@ -379,13 +379,14 @@ def case_reconnect(args, folder):
 OUTCOME_NAMES = {"WIN": "Win", "LOSS": "Loss", "PLAYER_LEFT": "PlayerLeft", "DRAW": "Draw"}
 
 
-def case_claim_drop(args, folder):
-    # The backend pays the match's claim, writes its answer and closes the
-    # connection at once: the answer read before the close still settles the
-    # claim, so the reward shows as a fresh one and nothing is claimed again.
-    # Without tutorials, so that the match is the first claim.
+def play_paid_claim(args, folder, backend_options):
+    # A new player's run without tutorials (so that the match is the first
+    # claim) against a backend with `backend_options`: it ends at "done" and
+    # the backend paid exactly one claim. Returns corva's lines and error
+    # output, the backend's log, the paid claim's match (outcome, coins,
+    # experience, prize-road points) and the stopped backend.
     content = content_with_tutorials(folder, [])
-    backend = Backend(args.backend, folder, ["--drop-after", "claim"])
+    backend = Backend(args.backend, folder, backend_options)
     try:
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
     finally:
@@ -396,14 +397,22 @@ def case_claim_drop(args, folder):
             for line in log]
     paid = [match for match in paid if match]
     check(len(paid) == 1, "not one paid claim: %r" % [match.group(0) for match in paid])
+    return lines, err, log, paid[0], backend
+
+
+def case_claim_drop(args, folder):
+    # The backend pays the match's claim, writes its answer and closes the
+    # connection at once: the answer read before the close still settles the
+    # claim, so the reward shows as a fresh one and nothing is claimed again.
+    lines, err, log, paid, backend = play_paid_claim(args, folder, ["--drop-after", "claim"])
     check(not [line for line in log if re.match(r"connection \d+: claim failure", line)],
           "the claim was sent again after its answer had arrived")
     rewards = [line for line in lines if line.startswith("reward ")]
     check(len(rewards) == 1, "not one reward line: %r" % rewards)
     match = re.match(r"reward xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
     check(match is not None, "the reward is not reported as a fresh one: %r" % rewards[0])
-    check(int(match.group(4)) == int(paid[0].group(2)),
-          "the client's coins %s are not the server's %s" % (match.group(4), paid[0].group(2)))
+    check(int(match.group(4)) == int(paid.group(2)),
+          "the client's coins %s are not the server's %s" % (match.group(4), paid.group(2)))
     check("An error occured on parsing response" not in err, "the answer was logged as a parse error")
 
 
@@ -413,19 +422,8 @@ def case_claim_answer_lost(args, folder):
     # and is answered ALREADY_COLLECTED: the client settles it without an
     # error and reads the records the server paid again; the run reports them
     # as they now stand (the prize road started empty, so its total is the
-    # claim's points). Without tutorials, so that the match is the first claim.
-    content = content_with_tutorials(folder, [])
-    backend = Backend(args.backend, folder, ["--drop-after", "claim", "--drop-answer"])
-    try:
-        code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
-    finally:
-        log = backend.stop()
-    check(code == 0, "corva exited with %d: %s" % (code, err.strip().splitlines()[-1:] if err else ""))
-    check(lines and lines[-1] == "done", "the last line is not 'done'")
-    paid = [re.match(r"connection \d+: claim paid outcome=(\w+) coins=(\d+) xp=(\d+) prize-road=(\d+)$", line)
-            for line in log]
-    paid = [match for match in paid if match]
-    check(len(paid) == 1, "not one paid claim: %r" % [match.group(0) for match in paid])
+    # claim's points).
+    lines, err, log, paid, backend = play_paid_claim(args, folder, ["--drop-after", "claim", "--drop-answer"])
     check([line for line in log if re.match(r"connection \d+: claim failure", line)] ==
           [line for line in log if line.endswith(": claim failure ALREADY_COLLECTED")] and
           sum(line.endswith(": claim failure ALREADY_COLLECTED") for line in log) == 1,
@@ -437,21 +435,21 @@ def case_claim_answer_lost(args, folder):
           "the drop did not come after the match: %r" % states)
     check(backend.requests().count(SESSION) == 2, "not two sessions")
     claims = [line for line in lines if line.startswith("claim outcome=")]
-    check(claims == ["claim outcome=" + OUTCOME_NAMES[paid[0].group(1)]],
-          "the claim lines %r do not name the paid outcome %s" % (claims, paid[0].group(1)))
+    check(claims == ["claim outcome=" + OUTCOME_NAMES[paid.group(1)]],
+          "the claim lines %r do not name the paid outcome %s" % (claims, paid.group(1)))
     rewards = [line for line in lines if line.startswith("reward ")]
     check(len(rewards) == 1, "not one reward line: %r" % rewards)
     match = re.match(r"reward collected-before xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
     check(match is not None, "the reward is not reported as collected before: %r" % rewards[0])
-    outcome = OUTCOME_NAMES[paid[0].group(1)]
+    outcome = OUTCOME_NAMES[paid.group(1)]
     before, after = int(match.group(3)), int(match.group(4))
-    check(after == before - MATCH_FEE + REWARD[outcome] and after == int(paid[0].group(2)),
-          "coins %d->%d are not the server's %s after the fee and the %s reward" % (before, after, paid[0].group(2),
+    check(after == before - MATCH_FEE + REWARD[outcome] and after == int(paid.group(2)),
+          "coins %d->%d are not the server's %s after the fee and the %s reward" % (before, after, paid.group(2),
                                                                                      outcome))
-    check(match.group(1) == paid[0].group(3), "the client's experience %s is not the server's %s" % (
-        match.group(1), paid[0].group(3)))
-    check(match.group(2) == paid[0].group(4), "the client's prize-road points %s are not the server's %s" % (
-        match.group(2), paid[0].group(4)))
+    check(match.group(1) == paid.group(3), "the client's experience %s is not the server's %s" % (
+        match.group(1), paid.group(3)))
+    check(match.group(2) == paid.group(4), "the client's prize-road points %s are not the server's %s" % (
+        match.group(2), paid.group(4)))
     check("An error occured on parsing response" not in err, "the lost answer was logged as a parse error")
 
 
