@@ -1,6 +1,7 @@
 #include "simulation/state/InputMixer.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "platform/util/Exceptions.h"
@@ -25,8 +26,17 @@ void InputMixer::Clear() {
 void InputMixer::AddInput(const KeyPointer& inputKey) {
     if (inputKey == nullptr) throw Platform::NullReferenceException();
     InputMap& map = playerInputs[PlayerIndex(inputKey->playerId)];
-    const auto [position, inserted] = map.try_emplace(inputKey->keyFrame, inputKey);
-    if (!inserted) position->second->Merge(*inputKey);
+    const std::int32_t frame = inputKey->keyFrame;
+    // Keys mostly arrive for the newest frame or the one after it: those are
+    // placed at the map's end without a search from the root.
+    if (map.empty() || std::prev(map.end())->first < frame) {
+        map.emplace_hint(map.end(), frame, inputKey);
+    } else if (const auto last = std::prev(map.end()); last->first == frame) {
+        last->second->Merge(*inputKey);
+    } else {
+        const auto [position, inserted] = map.try_emplace(frame, inputKey);
+        if (!inserted) position->second->Merge(*inputKey);
+    }
     lowestFrameAdded = std::min(lowestFrameAdded, inputKey->keyFrame);
 }
 
@@ -35,6 +45,11 @@ std::array<InputMixer::KeyPointer, 2> InputMixer::GetPlayersInput(std::int32_t k
 }
 
 InputMixer::KeyPointer InputMixer::GetInput(const InputMap& history, std::int32_t keyFrame) {
+    // The frame asked for is mostly the newest one held, or one not held yet.
+    if (history.empty()) return nullptr;
+    const auto last = std::prev(history.end());
+    if (last->first == keyFrame) return last->second;
+    if (last->first < keyFrame) return nullptr;
     const auto it = history.find(keyFrame);
     return it == history.end() ? nullptr : it->second;
 }
