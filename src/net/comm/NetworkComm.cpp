@@ -60,13 +60,25 @@ struct PendingRequest {
     // before the close is already in that queue (reply listeners run on the
     // main thread), so it completes the request first. Without a dispatcher
     // there is no queue to wait for: it ends at once.
+    // The channel lets go of the request at once, so that a queue dropped
+    // unrun (its engine gone) leaves nothing holding it.
     static void CompleteAtClose(const std::shared_ptr<PendingRequest>& request) {
         auto dispatcher = Core::MainThreadDispatcher::Implementation();
         if (!dispatcher) {
             request->Complete(Object());
             return;
         }
+        request->DropCloseHandler();
         dispatcher->Invoke([request] { request->Complete(Object()); }, false);
+    }
+
+    void DropCloseHandler() {
+        Platform::Subscription handler;
+        {
+            std::lock_guard lock(mutex);
+            handler = std::move(closeHandler);
+        }
+        handler.Reset();
     }
 };
 
