@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "core/runtime/CoreRuntime.h"
@@ -15,11 +16,24 @@ using namespace Orvex::Core;
 
 namespace {
 
+// Spins until `done` holds, for at most a generous bound (a stuck wait fails
+// the test with `what` rather than hanging the run).
+template <typename Condition>
+bool SpinUntil(Condition done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
 class Dispatcher : public CorvaTest::CoreTest {
 protected:
     void WaitUntilQueued(std::size_t count) {
         auto* runtime = MainThreadDispatcherRuntime::Instance();
-        while (runtime->PendingCount() < count) std::this_thread::yield();
+        ASSERT_TRUE(SpinUntil([&] { return runtime->PendingCount() >= count; }))
+            << "the worker's action was never queued";
     }
     std::vector<int> order;
 };
@@ -103,28 +117,35 @@ TEST(Uninitialized, FacadeBeforeInitializeIsNullReference) {
     EXPECT_THROW((void)MainThreadDispatcher::IsMainThread(), NullReferenceException);
 }
 
+// The worker keeps queuing while the engine goes. No frame runs meanwhile: a
+// frame's drain runs until the queue is empty, which a worker queuing without
+// pause may never let happen.
 TEST(DispatcherTeardown, WorkerQueuingWhileTheEngineGoesIsSafe) {
     CoreRuntime::RegisterLoadHooks();
     auto engine = std::make_unique<Engine>();
     engine->Boot();
+    engine->RunFrames(3);
     std::atomic<bool> stop{false};
     std::atomic<int> queued{0};
     std::atomic<int> refused{0};
+    std::atomic<int> ran{0};
     std::thread worker([&] {
         while (!stop.load()) {
             try {
-                MainThreadDispatcher::Invoke([] {});
+                MainThreadDispatcher::Invoke([&ran] { ++ran; });
                 ++queued;
             } catch (const NullReferenceException&) {
                 ++refused;
             }
         }
     });
-    while (queued.load() == 0) std::this_thread::yield();
-    engine->RunFrames(3);
+    const bool sawQueued = SpinUntil([&] { return queued.load() > 0; });
     engine.reset();
-    while (refused.load() == 0) std::this_thread::yield();
+    const bool sawRefused = SpinUntil([&] { return refused.load() > 0; });
     stop = true;
     worker.join();
-    SUCCEED() << "calls after the engine went are refused, never use freed memory";
+    EXPECT_TRUE(sawQueued) << "the worker never queued an action";
+    EXPECT_TRUE(sawRefused) << "calls after the engine went were not refused";
+    EXPECT_EQ(MainThreadDispatcher::Implementation(), nullptr);
+    EXPECT_EQ(ran.load(), 0) << "actions left queued when the engine went are dropped, never run";
 }
