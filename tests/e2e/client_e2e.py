@@ -170,6 +170,19 @@ class Backend:
         TRANSCRIPT.append("--- corva-backend\n" + "\n".join(self.log_lines) + "\n" + errors)
         return self.log_lines
 
+    def store(self, user):
+        """The store's line for `user` (coins, experience, wallet) and the
+        prize road's points, printed at the backend's exit."""
+        account, road = None, None
+        for line in self.log_lines:
+            match = re.match(r"store user=(\S+) coins=(-?\d+) xp=(\d+) wallet=(\S*)$", line)
+            if match and match.group(1) == user:
+                account = (int(match.group(2)), int(match.group(3)), match.group(4))
+            match = re.match(r"store prize-road=(\d+)$", line)
+            if match:
+                road = int(match.group(1))
+        return account, road
+
     def settings(self, user):
         """The user settings the backend stored for `user`, printed at its exit."""
         stored = {}
@@ -232,6 +245,21 @@ def check_played_and_rewarded(code, lines, err):
     return outcome
 
 
+def check_records_match_store(lines, backend):
+    """The records the run ends with are the server's, and were read back."""
+    records = [re.match(r"records user=(\S+) coins=(-?\d+) xp=(\d+) prize-road=(\d+|-) wallet=(\S*)$", line)
+               for line in lines]
+    records = [match for match in records if match]
+    check(len(records) == 1, "not one records line")
+    check(any(line.startswith("records read back ") for line in lines), "the records were not read back")
+    account, road = backend.store(records[0].group(1))
+    check(account is not None, "the store has no account %s" % records[0].group(1))
+    client = (int(records[0].group(2)), int(records[0].group(3)), records[0].group(5))
+    check(client == account, "the client holds coins, xp, wallet %r, the server %r" % (client, account))
+    check(records[0].group(4) in ("-", str(road)), "the client holds prize-road=%s, the server %s" % (
+        records[0].group(4), road))
+
+
 def session_user(lines):
     users = [line.split("=", 1)[1] for line in lines if line.startswith("session user=")]
     check(users, "no session line")
@@ -259,6 +287,7 @@ def case_new_user(args, folder):
     check(requests.count(CLAIM) == 1, "not one claim")
     check(requests.index(SESSION) < requests.index(PROFILE) < requests.index(LOBBY) < requests.index(CLAIM),
           "requests out of order: %r" % requests)
+    check_records_match_store(lines, backend)
     return lines, backend
 
 
@@ -279,6 +308,7 @@ def case_returning_player(args, folder):
     check("login auto" in lines and "login window" not in lines, "the stored guest token was not used")
     check(session_user(lines) == session_user(first[1]), "the second run signed in as another user")
     check(backend.requests().count(SESSION) == 2, "not one session per run")
+    check_records_match_store(lines, backend)
 
 
 def content_with_tutorials(folder, tutorials):
@@ -625,6 +655,15 @@ def case_bad_options(args, folder):
         check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
         check(done.stderr.startswith("corva: ") and "usage: corva" in done.stderr, "%r: no reason and usage" % words)
         check(done.stdout == "", "%r printed output" % words)
+    # The backend's own: one line naming the bad value, exit 2.
+    for words in (["--faults", "seven"], ["--faults", "4294967296"], ["--faults", "1", "--fault-rate", "1.5"],
+                  ["--fault-rate", "0.1"]):
+        done = subprocess.run([args.backend] + words, capture_output=True, text=True, timeout=30)
+        TRANSCRIPT.append("--- corva-backend %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
+        check(done.returncode == 2, "corva-backend %r exited with %d, not 2" % (words, done.returncode))
+        check(len(done.stderr.splitlines()) == 1 and done.stderr.startswith("corva-backend: "),
+              "corva-backend %r: not one line naming the reason: %r" % (words, done.stderr))
+        check(done.stdout == "", "corva-backend %r printed output" % words)
 
 
 CASES = {
