@@ -6,9 +6,12 @@
 #include "app/services/SaveData.h"
 #include "app/services/game/CorvaSocialLoginErrorResolver.h"
 #include "app/services/game/GameNetworkServicesManager.h"
+#include "app/install/SceneLoader.h"
 #include "app/states/AppStateSeams.h"
+#include "app/states/MatchSideStates.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectSeams.h"
+#include "app/states/startup/RoutineTask.h"
 #include "app/states/startup/StartupSeams.h"
 #include "app/tables/Feature.h"
 #include "app/tables/KillSwitchChecker.h"
@@ -164,8 +167,11 @@ void ConnectingState::RemoveCompletionHandler() {
 }
 
 Platform::Task<void> ReconnectingState::OnStateEnter() {
+    if (const Orvex::Core::SceneReference match = CurrentMatchScene(); Install::SceneLoader::IsSceneLoaded(match)) {
+        Platform::Task<void> unload = RunRoutineAsTask(Install::SceneLoader::UnloadSceneRoutine(match));
+        co_await unload;
+    }
     statesManager.TransitionTo<ConnectingState>();
-    return Platform::Task<void>::CompletedTask();
 }
 
 }  // namespace Corvalis::States
