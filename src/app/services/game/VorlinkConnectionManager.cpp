@@ -128,8 +128,10 @@ void VorlinkConnectionManager::LeaveLobby() {
 }
 
 void VorlinkConnectionManager::SetupCommSettings() {
-    vorlinkComm_->SetupCommSettings(
-        Orvex::Net::CommSettings{Orvex::Net::CallbackLifetimeBehaviour::Permanent});
+    Orvex::Net::CommSettings settings;
+    settings.DefaultCallbackLifetimeBehaviour = Orvex::Net::CallbackLifetimeBehaviour::Permanent;
+    settings.RequestAnswerTimeout = Orvex::Net::TimeSpan(RequestAnswerTimeoutSeconds);
+    vorlinkComm_->SetupCommSettings(settings);
 }
 
 void VorlinkConnectionManager::ExtendHeartbeatTimeout() {
@@ -141,8 +143,10 @@ void VorlinkConnectionManager::ResetHeartbeatTimeout() {
 }
 
 void VorlinkConnectionManager::OnVorlinkCommClosed(const CommCloseReason& closeReason) {
-    if (!closeReason.UnexpectedClose()) return;
+    // Every close ends the session, also one the client asked for (the comm
+    // closes itself when a request goes unanswered); only unexpected ones are logged.
     isConnected_ = false;
+    if (!closeReason.UnexpectedClose()) return;
     Platform::Log::Info("[GameNetworkServicesManager] Vorlink comm closed, " + closeReason.ErrorMsg +
                         ", cause:" + CauseName(closeReason.Cause) +
                         ", reason:" + Protocol::EnumText(closeReason.ServerErrorReason));
