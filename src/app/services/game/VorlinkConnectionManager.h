@@ -67,7 +67,9 @@ public:
     VorlinkConnectionManager& operator=(const VorlinkConnectionManager&) = delete;
 
     // Up to five channel opens in a row with no pause, then the session on
-    // the first that opened. Errors raised on the way reach the caller.
+    // the first that opened. A channel found open is closed first, without
+    // calling OnVorlinkCommClosed (the connect is already the way back).
+    // Errors raised on the way reach the caller.
     [[nodiscard]] Platform::Task<ConnectResult> ConnectToVorlinkAndCreateSessionAsync();
     // Not connected, then closes the comm (reported as a requested close).
     void CloseConnection();

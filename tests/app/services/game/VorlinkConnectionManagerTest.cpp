@@ -106,6 +106,21 @@ TEST_F(VorlinkConnectionManagerTest, CloseConnectionLogsNothingAndStillPublishes
     EXPECT_EQ(log.Count(Platform::LogLevel::Info), 0u) << "a requested close is not logged";
 }
 
+// A connect asked for while the connection of an earlier attempt is up (a
+// reconnect popup pressed just as a login succeeded): that connection is
+// closed without a report, and a new one with its own session is made.
+TEST_F(VorlinkConnectionManagerTest, AConnectThatFindsTheChannelOpenClosesItUnreportedAndConnectsAgain) {
+    Start();
+    ASSERT_TRUE(Connect().first);
+    const auto [success, reason] = Connect();
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(services->IsConnected());
+    EXPECT_TRUE(closings.empty()) << "the replaced connection's close is not reported";
+    EXPECT_EQ(backend->ConnectionCount(), 2);
+    EXPECT_TRUE(Pump([&] { return backend->Connection(0)->IsClosed(); }));
+    EXPECT_EQ(sessions.size(), 2u);
+}
+
 // A server that keeps the session (it pings) but never answers a request: at
 // the answer time-out the request ends with nothing and the connection is
 // closed, which the game meets as any lost connection (its reconnect).
