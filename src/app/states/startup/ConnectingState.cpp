@@ -110,6 +110,13 @@ Platform::Task<void> ConnectingState::CreateSession() {
     SendMetric(realm, success, Platform::Time::GameTime() - startTime);
 
     if (success) {
+        // The saved game record reaches the store for the signed-in player at
+        // once. A new player's holds only the marks of its start (the build
+        // environment, the existing user), which would otherwise wait for the
+        // first save of a later step; without them the next start finds no
+        // compatible record and drops the account, so a first run that ends
+        // before that step (killed, or stopped in the start-up) would lose it.
+        Services::SaveData::Instance().Save();
         Platform::Task<void> handling = HandleSuccessfulLogin();
         co_await handling;
     } else {

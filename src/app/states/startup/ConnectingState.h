@@ -80,7 +80,8 @@ private:
     [[nodiscard]] Platform::Task<void> ShowLoginScreen();
     // Connects and creates the session, removes the completion handler,
     // publishes the login metric (the record's realm, "guest" without one),
-    // then HandleSuccessfulLogin or HandledFailedLogin.
+    // then, on success, saves the saved game record for the signed-in player
+    // and runs HandleSuccessfulLogin; otherwise HandledFailedLogin.
     [[nodiscard]] Platform::Task<void> CreateSession();
     // The profile request and the card-pack slots, the picture fetch, then
     // the transition to the configuration load state only while the
