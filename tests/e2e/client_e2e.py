@@ -10,7 +10,8 @@ output and the backend's request log. Usage:
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
-tutorial-sequence, tutorial-reconnect. The tutorial and tutorial-sequence cases
+tutorial-sequence, tutorial-reconnect, first-run-cut-short, and soak-seed-N for each
+seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
 also serve a loopback analytics intake (the backend's --intake-record) that the
 client's analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
@@ -28,6 +29,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+
+import soak
 
 CONTENT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 TIME_SCALE = "8"
@@ -646,6 +649,26 @@ def case_tutorial_reconnect(args, folder):
     check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
+def case_first_run_cut_short(args, folder):
+    # A new player's first run ends (its time limit) right after the session,
+    # while the login's profile answer is still held back by the backend: the
+    # second run on the same data folder signs in as the same player, not as
+    # a new one.
+    data = os.path.join(folder, "data")
+    backend = Backend(args.backend, folder, ["--drop-after", "profile", "--drop-answer", "--drop-delay-ms", "60000"])
+    try:
+        first = run_client(args.client, backend, data, ["--time-limit", "6"])
+        second = run_client(args.client, backend, data)
+    finally:
+        backend.stop()
+    code, lines, err = first
+    check(code == 1 and "corva: main menu not reached within 6 s" in err, "the first run was not cut short: %r" % (
+        err.strip().splitlines()[-1:]))
+    check_played_and_rewarded(*second)
+    check("login auto" in second[1], "the second run did not sign in with the stored guest token")
+    check(session_user(second[1]) == session_user(lines), "the second run signed in as another player")
+
+
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
@@ -666,6 +689,29 @@ def case_bad_options(args, folder):
         check(done.stdout == "", "corva-backend %r printed output" % words)
 
 
+# Seeds of the soak (soak.py) whose faults once broke an invariant, each
+# kept as a case of its own: the seed's whole run, checked as the soak checks
+# it. The backend's faults are the same on every run; the client's own
+# timing may take another road through them, so each seed's case is a
+# regression net, the focused tests of each mend its pin.
+SOAK_SEEDS = {
+    3: "a paid claim's answer never sent, the connection kept: the claim waited for good",
+    6: "a close while matchmaking was entering: the match scene loaded after the clean-up never started a match",
+    26: "a lobby entry never answered: matchmaking waited for good",
+    29: "a close just as the connecting state ended after the login: the reconnect popup closed with it",
+    135: "failed logins left a reconnect popup that ran a reconnect over the live connection, which failed for good",
+    152: "the login's profile never answered: the start-up waited for good, and the next start lost the account",
+}
+
+
+def case_soak_seed(seed):
+    def run(args, folder):
+        result, transcript = soak.run_seed(args.backend, args.client, seed, folder=folder)
+        TRANSCRIPT.append(transcript)
+        check(result.broken is None, "seed %d (%s): %s" % (seed, SOAK_SEEDS[seed], result.broken))
+    return run
+
+
 CASES = {
     "new-user": case_new_user,
     "returning-player": case_returning_player,
@@ -677,10 +723,13 @@ CASES = {
     "claim-answer-lost": case_claim_answer_lost,
     "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
+    "first-run-cut-short": case_first_run_cut_short,
     "tutorial": case_tutorial,
     "tutorial-sequence": case_tutorial_sequence,
     "tutorial-reconnect": case_tutorial_reconnect,
 }
+for _seed in SOAK_SEEDS:
+    CASES["soak-seed-%d" % _seed] = case_soak_seed(_seed)
 
 
 def main():
