@@ -499,7 +499,14 @@ TEST_F(MatchDriver, WholeBotMatchEndsAndLeavesForTheResults) {
     EXPECT_EQ(heard.started, 1);
     ASSERT_EQ(heard.ended, 1);
     EXPECT_FALSE(driver->IsPlaying);
-    EXPECT_GE(points.size(), 3u);
+    // Each point as key frame * 2 + scorer. These are this seeded run's own
+    // points, taken from its output (a change detector; the scene's match
+    // draws its randomness differently from corva-match's, so the headless
+    // golden is no oracle for it). What can be checked by hand: the key
+    // frames rise, and the winner, player 0, has the set's five points to
+    // the other's three.
+    EXPECT_EQ(points, (std::vector<std::int32_t>{521, 1079, 1562, 2104, 2845, 3304, 3848, 4376}));
+    EXPECT_TRUE(heard.lastWon) << "player 0 won 5-3";
     Frames(150);
     EXPECT_EQ(flow.toResults, 1);
     ASSERT_EQ(heard.streaks.size(), 1u);

@@ -101,7 +101,9 @@ TEST_P(FailedEntryTest, RemovesTheListenerAndAppliesNoWalletBytes) {
     const Orvex::Net::Object answer = Enter();
     EXPECT_EQ(answer.Type(), c.expected);
     EXPECT_FALSE(services->GetGameNetworkProtocolManager().PlayWithBotHandler()->IsRegistered());
-    if (!backend->LatestConnection()->IsClosed()) {
+    // The closed connection's entry ended with the close, which the client
+    // has seen by then: there is nothing left to push a grant on.
+    if (comm->Channel()->IsOpen()) {
         PushGrant();
         Settle();
     }

@@ -201,6 +201,16 @@ protected:
     RewardTokenClaimManager* manager = nullptr;
 };
 
+// The frames of 20 ms a claim's countdown takes. The counter subtracts the
+// frame's float delta, 0.02f (a little under 0.02), from a float duration
+// until nothing is left, and the claim goes out in that frame's Update:
+// 5 s - 250 * 0.02f leaves 4e-6 s in float arithmetic, so the 5 s wait ends
+// in the 251st frame; 15 s and 25 s come out at 750 and 1250 frames (their
+// rounding falls the other way).
+constexpr int FiveSecondClaimFrames = 251;
+constexpr int FifteenSecondClaimFrames = 750;
+constexpr int TwentyFiveSecondClaimFrames = 1250;
+
 // The timer base with no settings row of its own.
 class BareClaimTimer final : public Corvalis::Services::RewardTokenClaimTimeCounterBase {
 protected:
@@ -229,7 +239,7 @@ TEST_F(RewardTokenClaimManagerTest, TheNewestTokenIsClaimedFirstAndTheOlderAfter
     const std::string older = PlayMatch("older");
     const std::string newer = PlayMatch("newer");
     manager->TryToClaimReward();
-    EXPECT_NEAR(FramesUntilClaim(), 250, 2);
+    EXPECT_EQ(FramesUntilClaim(), FiveSecondClaimFrames);
     AwaitAnswer();
     ASSERT_EQ(ClaimedTokens(), std::vector<std::string>{"newer"});
     EXPECT_FALSE(Stored(newer));
@@ -238,7 +248,7 @@ TEST_F(RewardTokenClaimManagerTest, TheNewestTokenIsClaimedFirstAndTheOlderAfter
     EXPECT_EQ(first.character_id(), "char_7");
     EXPECT_EQ(first.match_duration(), 90);
 
-    EXPECT_NEAR(FramesUntilClaim(), 250, 2) << "a fresh initialValue wait, not a grown one";
+    EXPECT_EQ(FramesUntilClaim(), FiveSecondClaimFrames) << "a fresh initialValue wait, not a grown one";
     AwaitAnswer();
     EXPECT_EQ(ClaimedTokens(), (std::vector<std::string>{"newer", "older"}));
     EXPECT_FALSE(Stored(older));
@@ -253,9 +263,10 @@ TEST_F(RewardTokenClaimManagerTest, ExponentialWaitsGrowToTheMaximumThenOneUnabl
     const std::string token = PlayMatch("token");
     script->Script({Retry(), Retry(), Retry()});
     manager->TryToClaimReward();
-    for (const int expected : {250, 750, 1250}) {
+    // Waits of 5, 5 + 10 and 5 + 2 * 10 seconds.
+    for (const int expected : {FiveSecondClaimFrames, FifteenSecondClaimFrames, TwentyFiveSecondClaimFrames}) {
         SCOPED_TRACE(expected);
-        EXPECT_NEAR(FramesUntilClaim(), expected, 2);
+        EXPECT_EQ(FramesUntilClaim(), expected);
         AwaitAnswer();
     }
     EXPECT_EQ(unableToCollect, 1);
@@ -271,7 +282,7 @@ TEST_F(RewardTokenClaimManagerTest, TheConstantTimerClaimsAgainOnTheNextFrameAft
     const std::string token = PlayMatch("token");
     script->Script({Retry()});
     manager->TryToClaimReward();
-    EXPECT_NEAR(FramesUntilClaim(), 250, 2);
+    EXPECT_EQ(FramesUntilClaim(), FiveSecondClaimFrames);
     // Only zero-length frames from here: no engine time passes.
     ASSERT_TRUE(Pump([&] { return script->Claims().size() == 2 && !manager->IsAwaitingResponse(); }));
     EXPECT_FALSE(Stored(token));
