@@ -213,7 +213,8 @@ TEST(StatsUpgradeCount, SpreadsLevelUpsOverTheCycle) {
         for (std::int32_t k = 1; k <= 2; ++k) {
             for (std::int32_t i = 0; i <= c; ++i) {  // position 0 never comes up
                 for (std::int32_t n = 0; n <= 12; ++n) {
-                    ASSERT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(i, k, n, c), CountByWalkingTheCycle(i, k, n, c))
+                    ASSERT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(i, k, n, c),
+                              CountByWalkingTheCycle(i, k, n, c))
                         << "i=" << i << " k=" << k << " n=" << n << " c=" << c;
                 }
             }

@@ -29,7 +29,8 @@ ConsumableUsages& ConsumableLog::operator[](const BreakConsumable& key) {
     return emplace(key, ConsumableUsages{}).first->second;
 }
 
-std::pair<ConsumableLog::iterator, bool> ConsumableLog::emplace(const BreakConsumable& key, ConsumableUsages value) {
+std::pair<ConsumableLog::iterator, bool> ConsumableLog::emplace(const BreakConsumable& key,
+                                                                 ConsumableUsages value) {
     const auto [slot, added] = index_.emplace(key, entries_.size());
     if (!added) return {entries_.begin() + static_cast<std::ptrdiff_t>(slot->second), false};
     entries_.emplace_back(key, std::move(value));
@@ -38,12 +39,14 @@ std::pair<ConsumableLog::iterator, bool> ConsumableLog::emplace(const BreakConsu
 
 ConsumableLog::iterator ConsumableLog::find(const BreakConsumable& key) {
     const auto slot = index_.find(key);
-    return slot == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(slot->second);
+    if (slot == index_.end()) return entries_.end();
+    return entries_.begin() + static_cast<std::ptrdiff_t>(slot->second);
 }
 
 ConsumableLog::const_iterator ConsumableLog::find(const BreakConsumable& key) const {
     const auto slot = index_.find(key);
-    return slot == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(slot->second);
+    if (slot == index_.end()) return entries_.end();
+    return entries_.begin() + static_cast<std::ptrdiff_t>(slot->second);
 }
 
 using nlohmann::json;

@@ -91,7 +91,8 @@ protected:
             ADD_FAILURE() << "stored tokens: " << Record().rewardTokenOutcomes.size();
             return {};
         }
-        const auto request = Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
+        const auto request =
+        Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
         google::protobuf::util::JsonPrintOptions options;
         options.add_whitespace = true;
         options.always_print_primitive_fields = true;
@@ -123,7 +124,8 @@ TEST_F(WholeMatchClaim, TwoSetScriptedMatchClaimsWhatTheScriptAndTheTablesGive) 
     const auto script = CorvaTest::InputScript::Read(Fixtures / "two_set_match_inputs.txt");
     ASSERT_FALSE(PlayAndClaim(script).empty());
     ASSERT_EQ(Record().rewardTokenOutcomes.size(), 1u);
-    const auto request = Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
+    const auto request =
+        Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
 
     // The token granted, and the script's sets: 3-1 and 3-1, a win.
     EXPECT_EQ(request.reward_token(), "two-set match");
@@ -167,7 +169,8 @@ TEST_F(WholeMatchClaim, TwoSetScriptedMatchClaimsWhatTheScriptAndTheTablesGive) 
         const char* rarity;
         std::int32_t usedAmount;
     };
-    const Record mine[] = {{1, "stamina", "none", 0}, {1, "RareStaminaDrink", "Rare", 1}, {2, "stamina", "none", 0}};
+    const Record mine[] = {
+        {1, "stamina", "none", 0}, {1, "RareStaminaDrink", "Rare", 1}, {2, "stamina", "none", 0}};
     ASSERT_EQ(request.consumable_details_size(), static_cast<int>(std::size(mine)));
     for (int i = 0; i < request.consumable_details_size(); ++i) {
         const auto& record = request.consumable_details(i);

@@ -216,8 +216,9 @@ TierRules RulesOf(const std::string& tier) {
     const nlohmann::json rows = nlohmann::json::parse(file);
     for (const nlohmann::json& row : rows) {
         if (row.at("id") != tier) continue;
-        return {row.at("points_to_win_set").get<std::int32_t>(), row.at("point_difference_to_win_set").get<std::int32_t>(),
-                row.at("sets_to_win").get<std::int32_t>(), row.at("set_difference_to_win_match").get<std::int32_t>()};
+        const auto number = [&](const char* column) { return row.at(column).get<std::int32_t>(); };
+        return {number("points_to_win_set"), number("point_difference_to_win_set"), number("sets_to_win"),
+                number("set_difference_to_win_match")};
     }
     ADD_FAILURE() << "no rules row for " << tier;
     return {};
@@ -325,7 +326,8 @@ TEST(HeadlessMatchTest, TheGoldenResultsFollowTheTiersRules) {
             StatedPoint point;
             for (std::string field; words >> field;) {
                 if (field.starts_with("scorer=")) point.scorer = std::stoi(field.substr(7));
-                if (field.starts_with("score=")) std::istringstream(field.substr(6)) >> point.score0 >> dash >> point.score1;
+                if (field.starts_with("score="))
+                    std::istringstream(field.substr(6)) >> point.score0 >> dash >> point.score1;
             }
             entries.back().points.push_back(point);
         } else if (kind == "set") {

@@ -247,7 +247,8 @@ TEST_F(BallPhysicsTest, FlightsMatchAnIndependentRebuildOfTheRules) {
         ASSERT_NE(begin, std::string::npos) << "no flight named so in the file";
         const std::size_t from = begin + header.size();
         const std::size_t end = byRule.find("== ", from);
-        const std::string expected = byRule.substr(from, end == std::string::npos ? std::string::npos : end - from);
+        const std::string expected =
+            byRule.substr(from, end == std::string::npos ? std::string::npos : end - from);
 
         SetFlightTuning();
         state = CorvaTest::MakeMatchState();

@@ -592,9 +592,12 @@ TEST_F(HeadlessDisconnectTest, EachStandardPopupShowsItsEnglishTexts) {
         SCOPED_TRACE(c.title);
         auto open = windows.EnterPopupAsync(c.popup, [] {});
         ASSERT_TRUE(FramesUntil([&] { return open.IsCompleted(); }, 20));
-        Corvalis::UI::GenericPopup* popup =
-            c.critical ? static_cast<Corvalis::UI::GenericPopup*>(ui.GetInstanceFromType<Corvalis::UI::CriticalPopup>())
-                       : ui.GetInstanceFromType<Corvalis::UI::GenericPopup>();
+        Corvalis::UI::GenericPopup* popup = nullptr;
+        if (c.critical) {
+            popup = ui.GetInstanceFromType<Corvalis::UI::CriticalPopup>();
+        } else {
+            popup = ui.GetInstanceFromType<Corvalis::UI::GenericPopup>();
+        }
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(popup->title->GetText(), c.title);
         EXPECT_EQ(popup->body->GetText(), c.body);
