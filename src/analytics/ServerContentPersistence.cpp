@@ -163,7 +163,8 @@ Core::Json::Map ServerContentPersistence::ReadContentsFromPersistentStorage() {
         AtomicFile::ReadResult read = AtomicFile::Read(savePath_, MaxFileBytes);
         switch (read.status) {
             case AtomicFile::ReadStatus::Missing:
-                logger_->Warning(savePath_.string() +
+                // Expected on a first run: said, but not as a warning.
+                logger_->Info(savePath_.string() +
                                  " not found! ignore this message if it's the first time running Ostrel");
                 return {};
             case AtomicFile::ReadStatus::TooLarge:
