@@ -277,8 +277,8 @@ def check_played_and_rewarded(code, lines, err):
     match = re.match(r"reward xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
     check(match is not None, "malformed reward line %r" % rewards[0])
     before, after = int(match.group(3)), int(match.group(4))
-    check(after == before - fee + reward,
-          "coins %d->%d do not differ by the fee %d and the %s reward %d" % (before, after, fee, outcome, reward))
+    check(after == before - fee + reward, "coins %d->%d do not differ by the fee %d and the %s reward %d" % (
+        before, after, fee, outcome, reward))
     shown = [line.split("=", 1)[1] for line in lines if line.startswith("results coins=")]
     check(len(shown) == 1, "not one results line: %r" % shown)
     if outcome in ("Win", "Loss"):
@@ -291,7 +291,8 @@ def check_played_and_rewarded(code, lines, err):
 OUTCOME_NAMES = {"WIN": "Win", "LOSS": "Loss", "PLAYER_LEFT": "PlayerLeft", "DRAW": "Draw"}
 
 LOBBY_ENTRY = r"connection \d+: lobby entry tier=(\S+) fee=(\d+) coins=(\d+) token granted$"
-CLAIM_PAID = r"connection \d+: claim paid outcome=(\w+) tier=(\S+) reward=(\d+) coins=(\d+) xp=(\d+) prize-road=(\d+)$"
+CLAIM_PAID = (r"connection \d+: claim paid outcome=(\w+) tier=(\S+) reward=(\d+) coins=(\d+) xp=(\d+)"
+              r" prize-road=(\d+)$")
 
 
 def check_backend_paid(log, runs):
@@ -352,7 +353,8 @@ def case_returning_player(args, folder):
         second = run_client(args.client, backend, data)
     finally:
         backend.stop()
-    check_backend_paid(backend.log_lines, [check_played_and_rewarded(*first), check_played_and_rewarded(*second)])
+    runs = [check_played_and_rewarded(*first), check_played_and_rewarded(*second)]
+    check_backend_paid(backend.log_lines, runs)
     lines = second[1]
     check(states_of(lines) == START_UP + MATCH_ROAD, "a returning player's states: %r" % states_of(lines))
     check(not any(line.startswith("tutorial %s " % CONTROLS) for line in lines),
@@ -602,7 +604,8 @@ def play_tutorial(args, folder, content):
         queued_second = funnel_steps_queued(data)
     finally:
         backend.stop()
-    check_backend_paid(backend.log_lines, [check_played_and_rewarded(*first), check_played_and_rewarded(*second)])
+    runs = [check_played_and_rewarded(*first), check_played_and_rewarded(*second)]
+    check_backend_paid(backend.log_lines, runs)
     lines = first[1]
     check(states_of(lines) == new_player_road(content), "a new player's states: %r" % states_of(lines))
     played = [line for line in lines if line.startswith("tutorial ")]

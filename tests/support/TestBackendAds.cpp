@@ -35,10 +35,13 @@ TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
     if (wallet_ == nullptr) return;
     const std::string& directory = wallet_->ConfigurationsDirectory();
     for (const auto& row : ReadTable(directory, "ProgressiveAdsProductRewards")) {
-        productRewards_.push_back({row.value("action_id", std::string()), row.value("video_index", 0u),
-                                   row.value("level_min", 0), row.value("level_max", 0),
-                                   {row.value("product", std::string()), row.value("property", std::string())},
-                                   row.value("value", std::int64_t{0})});
+        productRewards_.push_back(
+            {row.value("action_id", std::string()),
+             row.value("video_index", 0u),
+             row.value("level_min", 0),
+             row.value("level_max", 0),
+             {row.value("product", std::string()), row.value("property", std::string())},
+             row.value("value", std::int64_t{0})});
     }
     for (const auto& row : ReadTable(directory, "ProgressiveAdsCardsRewards"))
         cardsRewards_.insert({row.value("action_id", std::string()), row.value("video_index", 0u)});
@@ -49,15 +52,16 @@ TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
 const TestBackendAds::ProductReward* TestBackendAds::RewardOf(const std::string& actionId,
                                                               std::uint32_t videoIndex) const {
     for (const ProductReward& reward : productRewards_) {
-        if (reward.ActionId == actionId && reward.VideoIndex == videoIndex && reward.LevelMin <= options_.PlayerLevel &&
-            options_.PlayerLevel <= reward.LevelMax)
+        if (reward.ActionId == actionId && reward.VideoIndex == videoIndex &&
+            reward.LevelMin <= options_.PlayerLevel && options_.PlayerLevel <= reward.LevelMax)
             return &reward;
     }
     return nullptr;
 }
 
 void TestBackendAds::Note(int connectionIndex, const std::string& text) const {
-    if (backend_ != nullptr) backend_->LogEvent("connection " + std::to_string(connectionIndex) + ": " + text);
+    if (backend_ != nullptr)
+        backend_->LogEvent("connection " + std::to_string(connectionIndex) + ": " + text);
 }
 
 std::uint64_t TestBackendAds::ServerNow() const {
@@ -265,7 +269,8 @@ std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect
                         "action=" + request.custom_action_id() + " index=" + std::to_string(cycle.Collected);
                     const ProductReward* reward = RewardOf(request.custom_action_id(), cycle.Collected);
                     std::optional<qbx::proto::FromServer> update;
-                    if (reward != nullptr) update = wallet_->ApplyChange(*userId, reward->Value, reward->Amount);
+                    if (reward != nullptr)
+                        update = wallet_->ApplyChange(*userId, reward->Value, reward->Amount);
                     if (!update) {
                         const VideoKey videoKey{request.custom_action_id(), cycle.Collected};
                         const char* why = reward != nullptr ? "the wallet cannot apply the content's reward"

@@ -49,8 +49,8 @@ std::map<std::string, TestBackendGame::Tier> ReadTiers(const TestBackendWallet& 
         if (const auto fee = row.find("entryFee"); fee != row.end() && fee->is_string()) {
             const auto cost = wallet.CostOf(fee->get<std::string>());
             if (!cost) {
-                throw std::runtime_error("TestBackendGame: the entry fee " + fee->get<std::string>() + " of " +
-                                         id + " is no transaction of the wallet tables");
+                throw std::runtime_error("TestBackendGame: the entry fee " + fee->get<std::string>() +
+                                         " of " + id + " is no transaction of the wallet tables");
             }
             tier.EntryFee = *cost;
         }
@@ -187,9 +187,10 @@ void TestBackendGame::Serve(TestBackend& backend) {
             }
             exchange.Reply(response);
         });
-    backend.On<lobby::EnterLobbyRequest>([this](const lobby::EnterLobbyRequest& request, BackendExchange& exchange) {
-        OnEnterLobby(request, exchange);
-    });
+    backend.On<lobby::EnterLobbyRequest>(
+        [this](const lobby::EnterLobbyRequest& request, BackendExchange& exchange) {
+            OnEnterLobby(request, exchange);
+        });
     backend.On<game::CollectBotMatchRewardRequest>(
         [this](const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
             OnClaim(request, exchange);
@@ -282,7 +283,8 @@ void TestBackendGame::OnEnterLobby(const lobby::EnterLobbyRequest& request, Back
         lobbyGame::InsufficientFundsError refused;
         refused.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
         exchange.Reply(refused);
-        Note(exchange, "lobby entry refused tier=" + tier->first + fee + " coins=" + std::to_string(CoinsOf(userId)));
+        Note(exchange,
+             "lobby entry refused tier=" + tier->first + fee + " coins=" + std::to_string(CoinsOf(userId)));
         return;
     }
     lobby::EnterLobbyResponse entered;

@@ -19,7 +19,8 @@ using Reason = Answer::Failure::Reason;
 // The content's product reward of a video of the cyclic action for a
 // level-1 player (the backend's accounts), read by the test's own parser.
 std::optional<CorvaTest::BundledVideoReward> ContentReward(std::uint32_t videoIndex) {
-    return CorvaTest::ReadBundledVideoReward(::TablesTest::BundledContent(), "cyclic_video_ads", videoIndex, 1);
+    return CorvaTest::ReadBundledVideoReward(::TablesTest::BundledContent(), "cyclic_video_ads", videoIndex,
+                                             1);
 }
 
 // A progressive rewarded video over TLS, from the cycle state to the
@@ -147,18 +148,20 @@ TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneWit
             const std::int64_t held = before.at({reward->Product, reward->Property}) + reward->Value;
             EXPECT_EQ(walletServer.GetValues(user).at({reward->Product, reward->Property}), held);
             EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet(reward->Product), held);
-            EXPECT_EQ(server.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected,
-                      index + 1);
-            expectedEvents.push_back(video + "paid " + which + " " + reward->Product + "." + reward->Property + "+" +
-                                     std::to_string(reward->Value));
+            EXPECT_EQ(
+                server.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected,
+                index + 1);
+            expectedEvents.push_back(video + "paid " + which + " " + reward->Product + "." +
+                                     reward->Property + "+" + std::to_string(reward->Value));
         } else {
             EXPECT_TRUE(rewarded.empty());
             EXPECT_EQ(resolver->failures, std::vector<Reason>{Answer::Failure::UNSPECIFIED});
             EXPECT_EQ(walletServer.GetValues(user), before);
             EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet("coin"), before.at({"coin", "amount"}));
             EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet("gem"), before.at({"gem", "amount"}));
-            EXPECT_EQ(server.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected,
-                      index)
+            EXPECT_EQ(
+                server.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected,
+                index)
                 << "the video stays the current one";
             expectedEvents.push_back(video + "refused " + which + ": ");
         }
@@ -167,7 +170,8 @@ TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneWit
     EXPECT_LT(paid, static_cast<int>(Videos)) << "a video beyond the content's rows is refused";
     std::lock_guard lock(eventsMutex);
     ASSERT_EQ(events.size(), expectedEvents.size());
-    for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].rfind(expectedEvents[i], 0), 0u) << events[i];
+    for (std::size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(events[i].rfind(expectedEvents[i], 0), 0u) << events[i];
 }
 
 }  // namespace

@@ -56,7 +56,8 @@ inline std::map<std::string, BundledTier> ReadBundledTiers(const std::filesystem
         if (!row.at("entryFee").is_string()) continue;
         std::string costName;
         for (const auto& transaction : transactions) {
-            if (transaction.at("name") == row.at("entryFee")) costName = transaction.at("cost_name").get<std::string>();
+            if (transaction.at("name") == row.at("entryFee"))
+                costName = transaction.at("cost_name").get<std::string>();
         }
         for (const auto& cost : costs) {
             if (cost.at("cost_name") == costName && cost.at("product_name") == "coin" &&
@@ -72,10 +73,13 @@ inline std::map<std::string, BundledTier> ReadBundledTiers(const std::filesystem
 // no product (no row, or only a cards or card-pack one).
 inline std::optional<BundledVideoReward> ReadBundledVideoReward(const std::filesystem::path& contentDir,
                                                                 const std::string& actionId,
-                                                                std::uint32_t videoIndex, std::int32_t level) {
+                                                                std::uint32_t videoIndex,
+                                                                std::int32_t level) {
     for (const auto& row : BundledEconomyDetail::Table(contentDir, "ProgressiveAdsProductRewards")) {
-        if (row.at("action_id") != actionId || row.at("video_index").get<std::uint32_t>() != videoIndex) continue;
-        if (row.at("level_min").get<std::int32_t>() > level || level > row.at("level_max").get<std::int32_t>())
+        if (row.at("action_id") != actionId || row.at("video_index").get<std::uint32_t>() != videoIndex)
+            continue;
+        if (row.at("level_min").get<std::int32_t>() > level ||
+            level > row.at("level_max").get<std::int32_t>())
             continue;
         return BundledVideoReward{row.at("product").get<std::string>(), row.at("property").get<std::string>(),
                                   row.at("value").get<std::int64_t>()};

@@ -69,8 +69,9 @@ namespace CorvaTest {
 //   connection I: session <user> [new ]coins=<n>      | session refused <REASON>
 //   connection I: lobby entry tier=<id> fee=<n> coins=<after> token granted
 //   connection I: lobby entry refused tier=<id> fee=<n> coins=<n> | lobby entry refused tier=<id> unknown
-//   connection I: claim paid outcome=<OUTCOME> tier=<id> reward=<n> coins=<after> xp=<total> prize-road=<added>
-//   connection I: claim failure <REASON>               | claim <retry|failure|without result|unanswered> (scripted)
+//   connection I: claim paid outcome=<OUTCOME> tier=<id> reward=<n> coins=<after> xp=<total>
+//                 prize-road=<added>
+//   connection I: claim failure <REASON>  | claim <retry|failure|without result|unanswered> (scripted)
 //   connection I: link <success|conflict|failure <REASON>|without result>[ forced]
 // (fee: the fee's coins; reward: the coins the claim added.)
 //
@@ -98,7 +99,7 @@ public:
     // A tier of the content as this script prices it.
     struct Tier {
         std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> EntryFee;  // (value, amount) pairs
-        std::int64_t Prize = 0;                                              // coins for a win
+        std::int64_t Prize = 0;                                                 // coins for a win
     };
 
     // `wallet` outlives the script; its configurations folder gives the tiers.
@@ -128,7 +129,8 @@ private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;
     [[nodiscard]] std::int64_t CoinsOf(const std::string& userId) const;
     // The coins among (value, amount) pairs.
-    [[nodiscard]] std::int64_t CoinsIn(const std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>& values) const;
+    [[nodiscard]] std::int64_t CoinsIn(
+        const std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>& values) const;
     // Adds "connection I: <text>" to the backend's event log.
     void Note(const BackendExchange& exchange, const std::string& text) const;
     // The account's profile as the profile answer and progression updates give it.
@@ -154,7 +156,7 @@ private:
     std::vector<std::string> guests_;
     std::map<int, std::string> connectionUsers_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // user -> key -> value
-    std::map<std::string, Issued> issued_;  // by token
+    std::map<std::string, Issued> issued_;                                // by token
     std::map<std::string, std::uint32_t> xp_;    // user -> experience
     PrizeRoad prizeRoad_;
     std::set<std::string> claimed_;

@@ -154,14 +154,14 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     const std::string p = std::to_string(tier.Prize);
     EXPECT_EQ(script, (std::vector<std::string>{
                           "connection 0: session guest-1 new coins=100",
-                          "connection 0: lobby entry tier=tier1 fee=" + f + " coins=" + std::to_string(100 - fee) +
-                              " token granted",
-                          "connection 0: claim paid outcome=WIN tier=tier1 reward=" + p + " coins=" +
-                              std::to_string(100 - fee + tier.Prize) + " xp=30 prize-road=10",
+                          "connection 0: lobby entry tier=tier1 fee=" + f +
+                              " coins=" + std::to_string(100 - fee) + " token granted",
+                          "connection 0: claim paid outcome=WIN tier=tier1 reward=" + p +
+                              " coins=" + std::to_string(100 - fee + tier.Prize) + " xp=30 prize-road=10",
                           "connection 0: lobby entry tier=tier1 fee=" + f + " coins=" + std::to_string(left) +
                               " token granted",
-                          "connection 0: claim paid outcome=LOSS tier=tier1 reward=0 coins=" + std::to_string(left) +
-                              " xp=40 prize-road=3",
+                          "connection 0: claim paid outcome=LOSS tier=tier1 reward=0 coins=" +
+                              std::to_string(left) + " xp=40 prize-road=3",
                       }));
 }
 
@@ -178,7 +178,8 @@ TEST_F(TestBackendGameTest, EachTierChargesItsOwnEntryFeeAndAWinPaysItsOwnPrize)
         ASSERT_GT(tier.EntryFeeCoins, 0);
         Fund("guest-1", tier.EntryFeeCoins - 1);
         const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking(id));
-        EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
+        EXPECT_EQ(refused.Type(),
+                  std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
         EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), tier.EntryFeeCoins - 1);
 
         Fund("guest-1", tier.EntryFeeCoins);
@@ -188,12 +189,14 @@ TEST_F(TestBackendGameTest, EachTierChargesItsOwnEntryFeeAndAWinPaysItsOwnPrize)
         ASSERT_TRUE(answer && answer->has_success());
         EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), tier.Prize);
         const std::string fee = std::to_string(tier.EntryFeeCoins);
-        EXPECT_EQ(LoggedLines(": lobby entry refused tier=" + id + " fee=" + fee + " coins=" +
-                                  std::to_string(tier.EntryFeeCoins - 1),
+        EXPECT_EQ(LoggedLines(": lobby entry refused tier=" + id + " fee=" + fee +
+                                  " coins=" + std::to_string(tier.EntryFeeCoins - 1),
                               1),
                   1);
         EXPECT_EQ(LoggedLines(": lobby entry tier=" + id + " fee=" + fee + " coins=0 token granted", 1), 1);
-        EXPECT_EQ(LoggedLines(": claim paid outcome=WIN tier=" + id + " reward=" + std::to_string(tier.Prize), 1), 1);
+        EXPECT_EQ(
+            LoggedLines(": claim paid outcome=WIN tier=" + id + " reward=" + std::to_string(tier.Prize), 1),
+            1);
     }
 }
 
@@ -221,7 +224,8 @@ TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsI
     RecordRequests();
     ASSERT_TRUE(Connect().first);
     EXPECT_EQ(LoggedLines("connection 0: session guest-1 new coins=" + shortOfFee, 1), 1);
-    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), fee - 1) << "set before the account was made";
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), fee - 1)
+        << "set before the account was made";
     const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
     EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
     EXPECT_EQ(LoggedLines("connection 0: lobby entry refused tier=tier1 fee=" + std::to_string(fee) +
