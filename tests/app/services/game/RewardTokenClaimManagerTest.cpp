@@ -12,6 +12,7 @@
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "platform/engine/GameObject.h"
 #include "qbx.proto/qbx.pb.h"
+#include "support/BundledEconomy.h"
 
 namespace GameServicesTest {
 namespace {
@@ -486,7 +487,9 @@ TEST_F(RewardTokenClaimGameTest, AGrantedTokenIsCollectedOnceAndASecondClaimIsAl
     EXPECT_FALSE(record.AlreadyContainsToken(token));
     qbx::proto::FromServer reward;
     ASSERT_TRUE(reward.ParseFromString(remoteWallet.received.back().Bytes));
-    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(), 20);
+    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(),
+              CorvaTest::ReadBundledTiers(CORVA_CONTENT_DIR).at("tier1").Prize)
+        << "the won tier's prize";
 
     // The same token again: the server has already paid it, so the claim
     // settles without an unable report once the profile was read again.
