@@ -12,6 +12,7 @@
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "platform/engine/GameObject.h"
 #include "qbx.proto/qbx.pb.h"
+#include "support/BundledEconomy.h"
 
 namespace GameServicesTest {
 namespace {
@@ -129,14 +130,21 @@ TEST(RewardTokenClaimRequest, MissingListsGoOutAsErrorEntriesAndStoredOnesInOrde
     OutcomeData stored = missing;
     stored.UsedAbilities = {{Corvalis::Services::PerformerType::User, "smash", 3, 2, 1},
                             {Corvalis::Services::PerformerType::Bot, "dash", 1, 5, 4}};
+    // Added as a match adds them: set 1's stamina record when the set ends,
+    // then a drink in the break after it.
+    stored.ConsumableUsages[{1, "stamina"}] = {1, "stamina", "none", 0, 55, 55};
+    stored.ConsumableUsages[{1, "drink"}] = {1, "drink", "rare", 1, 55, 80};
     stored.ConsumableUsages[{2, "drink"}] = {2, "drink", "rare", 1, 40, 70};
     const auto full = RewardTokenClaimManager::CreateRequest(stored);
     ASSERT_EQ(full.used_abilities_size(), 2);
     EXPECT_EQ(full.used_abilities(1).performer(), game::MatchAbilityInfo::BOT);
     EXPECT_EQ(full.used_abilities(0).pressed_amount(), 2);
     EXPECT_EQ(full.used_abilities(0).used_amount(), 1);
-    ASSERT_EQ(full.consumable_details_size(), 1);
-    EXPECT_EQ(full.consumable_details(0).stats_after(), 70);
+    ASSERT_EQ(full.consumable_details_size(), 3);
+    EXPECT_EQ(full.consumable_details(0).consumable(), "stamina") << "in the order the records were added";
+    EXPECT_EQ(full.consumable_details(1).consumable(), "drink");
+    EXPECT_EQ(full.consumable_details(1).break_(), 1);
+    EXPECT_EQ(full.consumable_details(2).stats_after(), 70);
 }
 
 class RewardTokenClaimManagerTest : public GameServicesFixture {
@@ -490,7 +498,9 @@ TEST_F(RewardTokenClaimGameTest, AGrantedTokenIsCollectedOnceAndASecondClaimIsAl
     EXPECT_FALSE(record.AlreadyContainsToken(token));
     qbx::proto::FromServer reward;
     ASSERT_TRUE(reward.ParseFromString(remoteWallet.received.back().Bytes));
-    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(), 20);
+    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(),
+              CorvaTest::ReadBundledTiers(CORVA_CONTENT_DIR).at("tier1").Prize)
+        << "the won tier's prize";
 
     // The same token again: the server has already paid it, so the claim
     // settles without an unable report once the profile was read again.
