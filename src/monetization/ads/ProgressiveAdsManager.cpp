@@ -8,8 +8,7 @@ namespace Orvex::ZQAdsImplementation {
 ProgressiveAdsManager::ProgressiveAdsManager(::Corvalis::Install::IDependencyResolver& resolver,
                                              VideoAdsNetworkManager& networkManager, IAdProvider& provider,
                                              std::unique_ptr<VideoAdsListener> listener)
-    : CustomVideoAdsManager(resolver, VideoAdsActionType::CyclicVideoAds, networkManager, provider,
-                            std::move(listener)) {}
+    : CustomVideoAdsManager(resolver, networkManager, provider, std::move(listener)) {}
 
 ProgressiveAdsManager::~ProgressiveAdsManager() = default;
 

@@ -19,10 +19,12 @@ class VideoAdsNetworkManager;
 // with the token resolver's CustomParametersWithToken.
 //
 // The network manager and the provider outlive it. Main thread only.
-class ProgressiveAdsManager final : public CustomVideoAdsManager<ProgressiveAdsManager, IVideoAdsRewardResolver> {
+class ProgressiveAdsManager final
+    : public CustomVideoAdsManager<ProgressiveAdsManager, IVideoAdsRewardResolver> {
 public:
     static constexpr std::string_view ManagerTypeName = ManagerTypes::ProgressiveAdsManager;
     static constexpr const char* ActionId = "cyclic_video_ads";
+    static constexpr VideoAdsActionType ActionType = VideoAdsActionType::CyclicVideoAds;
     static constexpr const char* EventReportingName = "placementRewardVideo";
 
     ProgressiveAdsManager(::Corvalis::Install::IDependencyResolver& resolver,

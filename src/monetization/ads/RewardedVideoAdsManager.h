@@ -38,7 +38,8 @@ protected:
         MakeListenerGlobal();
         return AdsManager<T>::InternalPreloadAd(std::move(onReady));
     }
-    void InternalShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown) override {
+    void InternalShowAd(std::optional<Zq::Ads::CustomParameters> parameters,
+                        AdShowCallback onShown) override {
         MakeListenerGlobal();
         Zq::Ads::Placement* placement = this->GetPlacement();
         if (placement != nullptr) placement->SetEventReportingName(ShowEventReportingName());
@@ -51,7 +52,8 @@ protected:
 
     // Whether a state update opens the cycle's next video: a success with a
     // state whose cycle is not depleted.
-    [[nodiscard]] static bool OpensNextVideo(bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
+    [[nodiscard]] static bool OpensNextVideo(bool success,
+                                             const std::shared_ptr<ProgressiveAdsState>& state) {
         return success && state && !state->IsCycleDepleted();
     }
     // A state that came with a reward answer becomes the current state;
@@ -71,12 +73,13 @@ protected:
 
 private:
     void MakeListenerGlobal() {
-        Zq::Ads::RewardedVideos::SetListener(dynamic_cast<Zq::Ads::IRewardedVideosListener*>(&this->AdListener()));
+        Zq::Ads::RewardedVideos::SetListener(
+            dynamic_cast<Zq::Ads::IRewardedVideosListener*>(&this->AdListener()));
     }
 };
 
 // The managers of one backend cycle of a custom action (T::ActionId of
-// `actionType`): the progressive and the extra-card videos. Both ride the
+// T::ActionType): the progressive and the extra-card videos. Both ride the
 // shared network manager and resolve, at construction, the
 // Corvalis::Services::ServerTimestampConverter and their own reward
 // resolver, bound as TRewardResolver (those outlive the manager).
@@ -90,15 +93,15 @@ private:
 template <class T, class TRewardResolver>
 class CustomVideoAdsManager : public RewardedVideoAdsManager<T> {
 public:
-    CustomVideoAdsManager(::Corvalis::Install::IDependencyResolver& resolver, VideoAdsActionType actionType,
+    CustomVideoAdsManager(::Corvalis::Install::IDependencyResolver& resolver,
                           VideoAdsNetworkManager& networkManager, IAdProvider& provider,
                           std::unique_ptr<IAdsListener> listener)
         : RewardedVideoAdsManager<T>(resolver, provider, std::move(listener)),
           stateResolver_(std::make_unique<CustomAdsStateResolver>(
-              CustomVideoAdsStateData(T::ActionId, actionType), networkManager,
+              CustomVideoAdsStateData(T::ActionId, T::ActionType), networkManager,
               resolver.Resolve<::Corvalis::Services::ServerTimestampConverter>())),
-          tokenResolver_(std::make_unique<CustomAdsTokenResolver>(CustomVideoAdsTokenData(T::ActionId, actionType),
-                                                                  networkManager)),
+          tokenResolver_(std::make_unique<CustomAdsTokenResolver>(
+              CustomVideoAdsTokenData(T::ActionId, T::ActionType), networkManager)),
           rewardResolver_(resolver.Resolve<TRewardResolver>()) {
         stateUpdated_ = stateResolver_->OnAdsStateUpdated().Subscribe(
             [this](bool success, const std::shared_ptr<ProgressiveAdsState>& state) {
