@@ -3,7 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
-#include "analytics/OstrelEvent.h"
+#include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/GameInitialState.h"
 #include "app/tables/DataAssets.h"
@@ -72,12 +72,7 @@ void GameAttribution::TrackPurchase(const std::string& productId, double price,
 void GameAttribution::ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
                                            const std::optional<std::string>& campaign,
                                            const std::string& network) {
-    Orvex::OstrelEvents::UaTracker event;
-    event.SetAdGroup(adGroup);
-    event.SetAdId(adId);
-    event.SetCampaign(campaign);
-    event.SetNetwork(network);
-    event.Queue();
+    Orvex::Ostrel::OstrelBrelmontEventFactory::ReportUaTrackerEvent(adGroup, adId, campaign, network);
 }
 
 void GameAttribution::OnTutorialCompleted() {

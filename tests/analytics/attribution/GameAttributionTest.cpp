@@ -171,7 +171,8 @@ TEST_F(GameAttributionTest, UaTrackerRecordIsTheEventFactorysRecord) {
         std::string json;
     };
     const std::vector<Case> cases = {
-        {"group", "ad-7", "spring", "organic", R"({"ad_group":"group","ad_id":"ad-7","campaign":"spring","network":"organic"})"},
+        {"group", "ad-7", "spring", "organic",
+         R"({"ad_group":"group","ad_id":"ad-7","campaign":"spring","network":"organic"})"},
         {"", "", "", "", "{}"},
         {std::nullopt, "ad-1", std::nullopt, "net", R"({"ad_id":"ad-1","network":"net"})"},
     };
@@ -179,13 +180,15 @@ TEST_F(GameAttributionTest, UaTrackerRecordIsTheEventFactorysRecord) {
         SCOPED_TRACE(c.json);
         const std::size_t before = ostrel.SentEvents().size();
         attribution->ReportUaTrackerEvent(c.adGroup, c.adId, c.campaign, c.network);
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return ostrel.SentEvents().size() == before + 1; }));
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
+                                               [&] { return ostrel.SentEvents().size() == before + 1; }));
         const auto fromAttribution = ostrel.SentEvents().back();
         EXPECT_EQ(fromAttribution.type, "ua_tracker");
         EXPECT_EQ(fromAttribution.json, c.json);
-        if (!c.adGroup || !c.campaign) continue;
-        Orvex::Ostrel::OstrelBrelmontEventFactory::ReportUaTrackerEvent(*c.adGroup, c.adId, *c.campaign, c.network);
-        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return ostrel.SentEvents().size() == before + 2; }));
+        Orvex::Ostrel::OstrelBrelmontEventFactory::ReportUaTrackerEvent(c.adGroup, c.adId, c.campaign,
+                                                                        c.network);
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
+                                               [&] { return ostrel.SentEvents().size() == before + 2; }));
         const auto fromFactory = ostrel.SentEvents().back();
         EXPECT_EQ(fromFactory.type, fromAttribution.type);
         EXPECT_EQ(fromFactory.json, fromAttribution.json);
