@@ -74,6 +74,7 @@ TEST_F(UITransitionsTest, TransitionsPlayOneAfterAnother) {
     EXPECT_EQ(Alpha(window), 0.0f) << "a fade starts at its start alpha";
 
     auto enter = window->OnUIEnter();
+    const std::int64_t enteredAt = Platform::Time::FrameCount();
     Frames(25);  // 0.5 s
     EXPECT_TRUE(fades[0]->IsRunning());
     EXPECT_FALSE(fades[1]->IsRunning());
@@ -82,9 +83,8 @@ TEST_F(UITransitionsTest, TransitionsPlayOneAfterAnother) {
     EXPECT_FALSE(fades[0]->IsRunning());
     EXPECT_TRUE(fades[1]->IsRunning());
     EXPECT_FALSE(enter.IsCompleted());
-    const double started = Platform::Time::GameTimeAsDouble() - 1.5;
     ASSERT_TRUE(FramesUntil([&] { return enter.IsCompleted(); }));
-    EXPECT_NEAR(Platform::Time::GameTimeAsDouble() - started, 2.0, 0.05) << "the sum of both fades";
+    EXPECT_EQ(Platform::Time::FrameCount() - enteredAt, 100) << "the sum of both fades";
     EXPECT_EQ(Alpha(window), 1.0f);
 
     auto exit = window->OnUIExit(true);

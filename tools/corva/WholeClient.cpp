@@ -61,6 +61,7 @@
 #include "platform/engine/Random.h"
 #include "platform/http/HttpClient.h"
 #include "platform/net/PosixSocket.h"
+#include "platform/text/TextComponents.h"
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
 #include "promo/game/BundledCampaigns.h"
@@ -84,6 +85,7 @@
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MatchWindows.h"
+#include "windows/match/TierSelectorSeams.h"
 #include "windows/match/TierSelectorWindow.h"
 
 namespace Corvalis::Client {
@@ -378,6 +380,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     // Set when this match's claim was answered as collected before; the
     // prize road's read that follows it (none without a road).
     bool collectedBefore = false;
+    // Set once the results window's coins were reported.
+    bool resultsShown = false;
     std::optional<Platform::Task<Orvex::PrizeRoad::PrizeRoadManager::Result>> roadRead;
     std::string claimedOutcome;
     std::string matchToken;
@@ -453,6 +457,19 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             recorder.Detach();
             match = Tools::MatchResult();
             coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
+            // The match's tier as the player sees it: the entry fee its card
+            // shows (the coins of its entry-fee transaction, read as the card
+            // reads them) and the prize the matchmaking window counts up to.
+            if (M::GameManager* manager = M::GameManager::Instance()) {
+                const auto& card = manager->CurrentMatchInfo().CorvaTierCardData;
+                if (card != nullptr && card->TierInfoEntity != nullptr) {
+                    const auto& tier = *card->TierInfoEntity;
+                    out << "entry tier=" << tier.Id().value_or(std::string()) << " fee="
+                        << UI::TierSelectorServices::Current().Wallet->GetTransactionCostProductAmount(
+                               CoinProduct, tier.EntryFee().value_or(std::string()))
+                        << " prize=" << static_cast<std::int64_t>(tier.PrizeDisplayAmount()) << std::endl;
+                }
+            }
             menusBeforeMatch = mainMenuReports;
             step = Step::MatchEnd;
             return;
@@ -634,7 +651,16 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 auto* results =
                     manager != nullptr ? manager->GetInstanceFromType<UI::MatchResultWindow>() : nullptr;
                 Platform::Button* home = results != nullptr ? results->homeButton.Get() : nullptr;
-                if (home != nullptr && home->IsActiveAndEnabled() && home->Interactable()) home->Click();
+                if (home != nullptr && home->IsActiveAndEnabled() && home->Interactable()) {
+                    // The coins the results window shows won, as the player leaves it.
+                    if (!resultsShown) {
+                        const Platform::TextComponentBase* coins = results->coinText.Get();
+                        out << "results coins=" << (coins != nullptr ? coins->GetText() : std::string("-"))
+                            << std::endl;
+                        resultsShown = true;
+                    }
+                    home->Click();
+                }
                 return;
             }
             case Step::Quit:

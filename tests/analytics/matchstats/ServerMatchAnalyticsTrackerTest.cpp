@@ -94,7 +94,7 @@ private:
 using Corvalis::Services::ConsumableUsages;
 
 // The log entry under (break, id), or a record with UsedAmount -1.
-ConsumableUsages Entry(const std::map<BreakConsumable, ConsumableUsages>& log, std::int32_t breakNumber,
+ConsumableUsages Entry(const Corvalis::Services::ConsumableLog& log, std::int32_t breakNumber,
                        const std::string& id) {
     auto found = log.find({breakNumber, id});
     return found != log.end() ? found->second : ConsumableUsages{0, "", "", -1, 0, 0};

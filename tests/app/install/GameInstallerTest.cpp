@@ -607,13 +607,18 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_TRUE(container.IsInstantiated<Orvex::Gacha::InstalledGachaPackCatalogue>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
     // The card builder reads the level rewards through the installer's
-    // container (its level helper row); this fixture loads no configuration
-    // tables, so the read itself may fail further on.
+    // container (its level helper row). This fixture sets up no
+    // configuration service, so past the container the helper's table read
+    // refuses with the service's null reference (and not with the missing
+    // container's error).
+    std::string read = "no error";
     try {
-        (void)Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1);
+        read = std::to_string(Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1).size()) +
+               " cards";
     } catch (const std::exception& e) {
-        EXPECT_STRNE(e.what(), "No dependency container is set for the reward cards.");
+        read = e.what();
     }
+    EXPECT_EQ(read, "Object reference not set to an instance of an object.");
 }
 
 TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {

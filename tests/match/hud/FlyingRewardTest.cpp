@@ -67,6 +67,14 @@ protected:
         }
         return -1;
     }
+    // The frames of 20 ms until `done` holds (-1: not within `maxFrames`).
+    int FramesWhen(const std::function<bool()>& done, int maxFrames = 400) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return i;
+            Frames(1);
+        }
+        return -1;
+    }
 
     GameObject* start = nullptr;
     GameObject* end = nullptr;
@@ -306,8 +314,10 @@ TEST_F(ResultsHud, CoinsFlyOnceAndRefreshTheCountersWhenTheyLand) {
     hud->GetGameObject()->SendMessage("StartCurrencyAnimation");
     EXPECT_TRUE(AudioEvents::coinspopupEvent()->IsPlaying());
     EXPECT_TRUE(AudioEvents::coinsflyingEvent()->IsPlaying());
-    const float t0 = Platform::Time::GameTime();
-    EXPECT_NEAR(TimeWhen([&] { return currencyUpdates > 0; }) - t0, 1.0f, 0.021f);
+    // The 1 s flight: the tween adds each frame's float delta, 0.02f (a
+    // little under 0.02), so 50 frames fall just short and the coins land in
+    // the 51st.
+    EXPECT_EQ(FramesWhen([&] { return currencyUpdates > 0; }), 51);
     EXPECT_TRUE(AudioEvents::coinscollectEvent()->IsPlaying());
     EXPECT_EQ(arguments, 0u);
     window.playedCurrency = true;

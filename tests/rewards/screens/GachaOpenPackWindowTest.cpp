@@ -171,15 +171,17 @@ TEST_F(OpeningWindow, QueuedPacksReopenInTheSameWindowAndAFailedOneEndsIt) {
 }
 
 TEST_F(OpeningWindow, TheCardIdleRoutineEndsWhenTheWindowIsGone) {
+    const std::size_t before = GetEngine().RunningCoroutineCount();
     ASSERT_NE(ShowWindow(BasicPack, {Card("character_ace", 1, "Rare", "Character", true, 250),
                                      Card("coin", 50, "Common", "Coins")}),
               nullptr);
     Tap();
     ASSERT_TRUE(UntilState("Gacha_CardIdle"));
     // The duplicate's 0.8 s wait runs on the shared runner; the window goes meanwhile.
+    ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the card idle routine is running";
     Platform::Object::Destroy(window->GetGameObject());
     Frames([] { return false; }, 100);
-    SUCCEED();
+    EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "a routine of the window outlived it";
 }
 
 }  // namespace

@@ -272,12 +272,14 @@ TEST_F(RewardCardAnimation, OnlyADuplicateShowsItsRefundAndItsFlyingCoins) {
 }
 
 TEST_F(RewardCardAnimation, TheIdleRoutineEndsWhenTheControllerIsGone) {
+    const std::size_t before = GetEngine().RunningCoroutineCount();
     Initialize({Card("racket_01", RewardCardRarity::Rare(), true, 10), Card("coin", RewardCardRarity::Common())});
     animator->Play(RevealState);
     animator->Play(IdleState);
+    ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the idle routine is running";
     Platform::Object::Destroy(root);
     Frames(60);
-    SUCCEED();
+    EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "a routine of the controller outlived it";
 }
 
 TEST_F(RewardCardAnimation, TheWindowTemplatePlaysTheWholeSequenceAndLeavesOnATapOnceAllowed) {
