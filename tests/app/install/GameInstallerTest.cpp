@@ -596,7 +596,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     ASSERT_NE(notifications, nullptr);
     EXPECT_EQ(&container.Resolve<Orvex::Notifications::CorvaNotificationsManager>(), notifications);
     EXPECT_EQ(ZQNotifications::LocalNotifications::LocalNotificationsManager::Instance(), notifications);
-        EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
               &container.Resolve<Corvalis::UI::PlayerProfileManager>());
     EXPECT_EQ(&container.Resolve<Corvalis::States::ILevelUpManager>(), &container.Resolve<Corvalis::UI::LevelUpManager>());
     EXPECT_NE(
@@ -607,10 +607,11 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_TRUE(container.IsInstantiated<Orvex::Gacha::InstalledGachaPackCatalogue>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
     // The card builder reads the level rewards through the installer's
-    // container (its level helper row). This fixture sets up no
-    // configuration service, so past the container the helper's table read
-    // refuses with the service's null reference (and not with the missing
-    // container's error).
+    // container (its level helper row). This fixture installs no
+    // configuration, so past the container the helper's table read refuses
+    // on the configuration's side (and not with the missing container's
+    // error): with no configuration service, its null reference; with one
+    // an earlier test of the process left, its table not loaded.
     std::string read = "no error";
     try {
         read = std::to_string(Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1).size()) +
@@ -618,7 +619,9 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     } catch (const std::exception& e) {
         read = e.what();
     }
-    EXPECT_EQ(read, "Object reference not set to an instance of an object.");
+    EXPECT_TRUE(read == "Object reference not set to an instance of an object." ||
+                read == "The configuration table LevelProgression cannot be read now.")
+        << read;
 }
 
 TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
