@@ -184,6 +184,11 @@ DailyDealsIconPreset* DailyDealsIconPreset::Currency() {
     return item.Get();
 }
 
+const CorvaEnvironmentSettings* CorvaEnvironmentSettings::Selected() {
+    const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
+    return router != nullptr ? router->Get<CorvaEnvironmentSettings>() : nullptr;
+}
+
 void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {
     BuildEnvironmentSettings::ReadData(data);
     ReadMember(data, "ostrelMetricsEndpoint", ostrelMetricsEndpoint);

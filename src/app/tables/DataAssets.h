@@ -77,6 +77,10 @@ class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSetti
 public:
     static constexpr const char* DataTypeName = "CorvaEnvironmentSettings";
 
+    // The settings the installed build-environment router selects; null
+    // without a router or without such settings.
+    [[nodiscard]] static const CorvaEnvironmentSettings* Selected();
+
     [[nodiscard]] const std::string& OstrelMetricsEndpoint() const noexcept { return ostrelMetricsEndpoint; }
 
     void ReadData(const nlohmann::json& data);
