@@ -338,7 +338,9 @@ TEST_F(StandardSteps, TheAwaitedButtonIsTheWaitsActionButtonWhileItWaits) {
     });
     EXPECT_GT(awaitedFrom, 1) << "the wait comes after the step's preparation";
     EXPECT_EQ(pressedAt, awaitedFrom + 1);
-    EXPECT_GE(end, pressedAt) << "the press ended the wait";
+    // The press ends the wait: the bubble closes two frames later, as in the
+    // serve's timeline above, and the step ends in the frame after.
+    EXPECT_EQ(end - pressedAt, 3);
     EXPECT_EQ(awaitedAfterPress, 0);
     EXPECT_EQ(T::OverlayStepRoutine::AwaitedButton(), nullptr);
 }
