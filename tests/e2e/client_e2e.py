@@ -270,6 +270,12 @@ def check_played_and_rewarded(code, lines, err):
     check(len(claims) == 1, "not one claim line: %r" % claims)
     outcome = claims[0].split("=", 1)[1]
     check(outcome in OUTCOMES, "unknown outcome %r" % outcome)
+    # A match well past the draw limit (10 s; at 60 frames a second) claims
+    # what the board says, whatever the time scale.
+    ended = re.match(r"winner (\d) after (\d+) frames$", next(line for line in lines if line.startswith("winner ")))
+    if ended is not None and int(ended.group(2)) >= 15 * 60:
+        check(outcome == ("Win" if ended.group(1) == "0" else "Loss"),
+              "a match of %s frames won by player %s claimed %s" % (ended.group(2), ended.group(1), outcome))
     tier, fee = entry_of(lines)
     reward = content_reward(tier, outcome)
     rewards = [line for line in lines if line.startswith("reward ")]

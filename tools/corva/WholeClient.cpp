@@ -283,6 +283,20 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
     return options;
 }
 
+// A match no longer than the draw limit, in seconds of the device's clock,
+// claims a draw. The match's clock runs `timeScale` times as fast as the
+// device's here, so the limit is scaled alike: a match claims what it would
+// at the device's pace.
+namespace {
+
+void ScaleDrawLimit(double timeScale) {
+    auto& limit = Orvex::Corvalis::Debug::GeneralParameters::MaximumDurationOfMatchForDraw();
+    const float atDevicePace = std::get<float>(limit.GetDefaultValue());
+    limit.SetValue(Orvex::Corvalis::Debug::OptionValue(static_cast<float>(atDevicePace / timeScale)));
+}
+
+}  // namespace
+
 int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
@@ -449,6 +463,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         const std::string name = SM::StateTypes::NameOf(typeid(*args.State));
         out << "state " << name << std::endl;
         if (name == "EnvironmentSelectorState") PrepareGame();
+        if (name == "MatchmakingState") ScaleDrawLimit(options.TimeScale);
         if (name == "MatchmakingState" &&
             (step == Step::MainMenu || step == Step::TierSelector || step == Step::MatchEnd)) {
             // A normal match starts: from the tier selector's play button, or
