@@ -351,8 +351,7 @@ TEST_F(MatchToolbox, PauseAndResumeTakeEffectAtTheEndOfTheirFramesInCallOrder) {
     // The pause does not stop the engine's clock: a wait goes on.
     driver->Stop();
     const int halted = FramesOf(Controller::HaltRoutine(0.1f));
-    EXPECT_GE(halted, 5);
-    EXPECT_LE(halted, 6);
+    EXPECT_EQ(halted, 5) << "0.1 s of 20 ms frames";
 }
 
 }  // namespace

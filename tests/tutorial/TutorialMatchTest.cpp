@@ -251,7 +251,7 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
             State().PlayerTwo.IsActionInputLocked) {
             lesson = State();
             // The wait tests once per frame: the lesson is set by the next one.
-            EXPECT_LE(Platform::Time::FrameCount() - playingFrame, 1);
+            EXPECT_EQ(Platform::Time::FrameCount() - playingFrame, 1);
         }
     }
     ASSERT_TRUE(run.IsDone());
@@ -317,7 +317,7 @@ TEST_F(TutorialMatch, TheLastStepReportsCompletionAndTheFirstMatchLeavesTheTutor
         // Reported each run, at once (the attribution manager keeps the
         // once-only flag); the match requested 0.5 s later, every run.
         ASSERT_EQ(reporter.frames.size(), static_cast<std::size_t>(run + 1));
-        EXPECT_LE(reporter.frames.back() - started, 1);
+        EXPECT_EQ(reporter.frames.back(), started) << "reported as the step starts, before a frame runs";
         EXPECT_EQ(frames, 25) << "0.5 s of 20 ms frames";
         EXPECT_EQ(flowStates->Count(M::MatchFlowState::Matchmaking), run + 1);
         EXPECT_EQ(game->CurrentMatchInfo().GameMode, M::GameMode::NormalMode());

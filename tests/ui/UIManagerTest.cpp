@@ -465,6 +465,7 @@ TEST_F(UIManagerTest, SetUpCallbackThatNeverCompletesFailsAfterItsTimeOut) {
     ASSERT_TRUE(entered.IsFaulted());
     try {
         (void)entered.GetResult();
+        ADD_FAILURE() << "the timed-out request gave a result";
     } catch (const Orvex::UI::UIManagerException& error) {
         EXPECT_EQ(std::string(error.what()), message);
         EXPECT_EQ(MessageOf<Platform::TimeoutException>([&] { std::rethrow_exception(error.InnerException()); }),

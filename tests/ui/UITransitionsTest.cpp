@@ -78,7 +78,9 @@ TEST_F(UITransitionsTest, TransitionsPlayOneAfterAnother) {
     Frames(25);  // 0.5 s
     EXPECT_TRUE(fades[0]->IsRunning());
     EXPECT_FALSE(fades[1]->IsRunning());
-    EXPECT_NEAR(Alpha(window), 0.5f, 0.03f);
+    // The fade reads the game clock: 25 frames are 0.5 s of its 1 s, half
+    // way, exactly.
+    EXPECT_EQ(Alpha(window), 0.5f);
     Frames(50);  // 1.5 s
     EXPECT_FALSE(fades[0]->IsRunning());
     EXPECT_TRUE(fades[1]->IsRunning());
@@ -89,7 +91,7 @@ TEST_F(UITransitionsTest, TransitionsPlayOneAfterAnother) {
 
     auto exit = window->OnUIExit(true);
     Frames(25);
-    EXPECT_NEAR(Alpha(window), 0.5f, 0.03f) << "the exit plays the fade backwards";
+    EXPECT_EQ(Alpha(window), 0.5f) << "the exit plays the fade backwards";
     ASSERT_TRUE(FramesUntil([&] { return exit.IsCompleted(); }));
     EXPECT_EQ(Alpha(window), 0.0f);
 }

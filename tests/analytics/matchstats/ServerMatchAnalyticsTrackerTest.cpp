@@ -326,7 +326,7 @@ TEST_F(MatchStatsTest, DurationCountsBackgroundTimeOnTheWallClock) {
     driver->EndMatch(false, false);
     ASSERT_TRUE(FramesUntil([this] { return !driver->IsPlaying; }, 200));
     const std::int32_t atEnd = tracker->MatchDuration();
-    EXPECT_GE(atEnd, 307);
+    EXPECT_EQ(atEnd, 307) << "the wall clock stood still while the match ended";
     wallClock.Advance(std::chrono::seconds(60));
     Frames(3);
     EXPECT_EQ(tracker->MatchDuration(), atEnd);

@@ -336,9 +336,11 @@ TEST_F(StandardSteps, TheAwaitedButtonIsTheWaitsActionButtonWhileItWaits) {
         pressedAt = n;
         awaited->Click();
     });
-    EXPECT_GT(awaitedFrom, 1) << "the wait comes after the step's preparation";
+    EXPECT_EQ(awaitedFrom, 28) << "the wait begins after the step's preparation, as the bubble opens";
     EXPECT_EQ(pressedAt, awaitedFrom + 1);
-    EXPECT_GE(end, pressedAt) << "the press ended the wait";
+    // The press ends the wait: the bubble closes two frames later, as in the
+    // serve's timeline above, and the step ends in the frame after.
+    EXPECT_EQ(end - pressedAt, 3);
     EXPECT_EQ(awaitedAfterPress, 0);
     EXPECT_EQ(T::OverlayStepRoutine::AwaitedButton(), nullptr);
 }

@@ -289,8 +289,9 @@ TEST_F(MatchMakingTest, APrizeOfFortyCountsUpInAboutOneSecondAtSixtyFramesPerSec
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
               (std::vector<std::string>{"0", "1", "2", "2", "3"}));
     const auto reached = std::find(shown.begin(), shown.end(), "40") - shown.begin();
-    EXPECT_GE(reached, 58);
-    EXPECT_LE(reached, 61);
+    // Each frame adds 40 × (1/60)f = 0.6666667 to the count, one step per
+    // shown text; the float sum reaches 40 in the 60th step.
+    EXPECT_EQ(reached, 60 - 1);
     EXPECT_EQ(shown.back(), "40") << ::testing::PrintToString(shown);
 
     std::string text;
