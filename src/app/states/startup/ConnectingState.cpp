@@ -136,7 +136,7 @@ Platform::Task<void> ConnectingState::HandleSuccessfulLogin() {
     playerProfileManager_.TryFetchFacebookProfile();
 
     const auto& comm = gameNetworkServicesManager_.VorlinkComm();
-    if (comm != nullptr && comm->IsAuthenticated()) statesManager.TransitionTo<ConfigurationLoadState>();
+    if (comm != nullptr && comm->IsAuthenticated()) TransitionTo<ConfigurationLoadState>();
 }
 
 Platform::Task<void> ConnectingState::HandledFailedLogin(
@@ -178,7 +178,7 @@ Platform::Task<void> ReconnectingState::OnStateEnter() {
         Platform::Task<void> unload = RunRoutineAsTask(Install::SceneLoader::UnloadSceneRoutine(match));
         co_await unload;
     }
-    statesManager.TransitionTo<ConnectingState>();
+    TransitionTo<ConnectingState>();
 }
 
 }  // namespace Corvalis::States
