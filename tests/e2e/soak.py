@@ -58,6 +58,10 @@ TIME_LIMIT = 120
 # How long past its --time-limit a client may take before it counts as hung.
 HANG_GRACE = 30
 DEFAULT_FAULT_RATE = "0.1"
+# Enough for every match fee of both runs, also of the matches a fault cuts
+# short (a fee is paid at each entry): a player without coins cannot play,
+# which is not what the soak looks for.
+STARTING_COINS = 2000
 
 SANITIZER_MARKS = ("ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "WARNING: ThreadSanitizer",
                    "runtime error:", "SUMMARY: UndefinedBehaviorSanitizer")
@@ -74,7 +78,8 @@ class BackendProcess:
 
     def __init__(self, path, folder, seed, rate):
         self.ca_file = os.path.join(folder, "ca.pem")
-        command = [path, "--ca-file", self.ca_file, "--admin", "--faults", str(seed), "--fault-rate", rate]
+        command = [path, "--ca-file", self.ca_file, "--admin", "--faults", str(seed), "--fault-rate", rate,
+                   "--starting-coins", str(STARTING_COINS)]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         self.lines = []
         self.errors = ""

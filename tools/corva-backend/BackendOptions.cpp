@@ -63,6 +63,7 @@ const char* const Usage =
     "                           tiers' (entry fees, prizes) and the rewarded videos' (default: the\n"
     "                           bundled configurations)\n"
     "  --quiet                  print no line per connection, request and close\n"
+    "  --starting-coins N       the coins a new account starts with (default 100)\n"
     "  --intake-record PATH     also serve an analytics intake over HTTPS on 127.0.0.1 (any free port,\n"
     "                           its own authority, whose certificate follows the backend's in the CA\n"
     "                           file); \"/\" (the intake) and \"/attribution\" (for the client's\n"
@@ -207,6 +208,10 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         } else if (flag == "--drop-delay-ms") {
             dropDelayMs = Number(value, 86'400'000);
             if (!dropDelayMs) return fail(bad);
+        } else if (flag == "--starting-coins") {
+            const auto coins = Number(value, 1'000'000'000);
+            if (!coins) return fail(bad);
+            options.startingCoins = *coins;
         } else if (flag == "--faults") {
             const auto seed = Number(value, 4'294'967'295L);
             if (!seed) return fail(bad + " (a seed from 0 to 4294967295)");
@@ -242,6 +247,7 @@ CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options) 
 CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options) {
     CorvaTest::TestBackendGame::Options game;
     game.RefuseSessions = options.refuseSessions;
+    if (options.startingCoins) game.StartingCoins = *options.startingCoins;
     return game;
 }
 

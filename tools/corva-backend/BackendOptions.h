@@ -49,6 +49,8 @@ struct BackendOptions {
     // Channel opens closed before the TLS handshake (RefuseEveryOpen: all).
     int refuseOpens = 0;
     std::optional<ConnectionErrorReason> refuseSessions;
+    // The coins a new account starts with; none: the game script's default.
+    std::optional<std::int64_t> startingCoins;
     int claimRetries = 0;
     std::optional<DropRule> dropAfter;
     // Set: an analytics intake is served too (HTTPS on another loopback

@@ -291,6 +291,8 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         {{"--faults", "7", "--fault-rate", "-0.1"}, false},
         {{"--fault-rate", "0.1"}, false},
         {{"--admin"}, true},
+        {{"--starting-coins", "1000"}, true},
+        {{"--starting-coins", "-5"}, false},
     };
     for (const ParseCase& c : cases) {
         std::string joined;
