@@ -88,7 +88,7 @@ const char* const Usage =
     "  --faults SEED            a schedule of faults drawn from SEED (0-4294967295), the same on every\n"
     "                           run: per request, a clean close or a pushed ConnectionError\n"
     "                           (INTERNAL_ERROR or PING_TIMEOUT) before or after its answer, its\n"
-    "                           answer delayed 11-14 s, sent twice or never sent, or a restart that\n"
+    "                           answer delayed 11-14 s or 31-34 s, sent twice or never sent, or a restart that\n"
     "                           resets every connection (accounts, wallets, prize road and claims\n"
     "                           stay) and refuses up to 2 opens; per open, a refusal. Each fault is\n"
     "                           printed (also with --quiet) as \"fault <n>: <kind>[ <detail>] at request\n"

@@ -42,7 +42,8 @@ BackendFault FaultSchedule::RequestFaultAt(int ordinal) const {
     fault.kind = Kinds[static_cast<std::size_t>(Pick(Draw('r', ordinal, 1), static_cast<int>(Kinds.size())))];
     fault.reason = Pick(Draw('r', ordinal, 2), 2) == 0 ? user::ConnectionError::INTERNAL_ERROR
                                                         : user::ConnectionError::PING_TIMEOUT;
-    fault.delay = std::chrono::milliseconds(DelayMinMs + Pick(Draw('r', ordinal, 3), DelayMaxMs - DelayMinMs + 1));
+    const int band = Pick(Draw('r', ordinal, 5), 2) == 0 ? ShortDelayMinMs : LongDelayMinMs;
+    fault.delay = std::chrono::milliseconds(band + Pick(Draw('r', ordinal, 3), DelaySpreadMs + 1));
     fault.refuseOpens = Pick(Draw('r', ordinal, 4), MaxRestartRefusals + 1);
     return fault;
 }

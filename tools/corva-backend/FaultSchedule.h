@@ -22,9 +22,10 @@ namespace CorvaBackend {
 // - Each request meets a fault with probability `rate`; its kind is one of
 //   BackendFault's eight, each as likely. A pushed connection error carries
 //   INTERNAL_ERROR or PING_TIMEOUT (the reasons a session ends with on a
-//   healthy account); a delay is DelayMinMs to DelayMaxMs, past the
-//   client's longest answer time-out (the session's 10 s); a restart
-//   refuses 0 to MaxRestartRefusals opens after it.
+//   healthy account); a delay is one of two bands, each as likely, just
+//   past one of the client's time-outs: ShortDelayMinMs to +DelaySpreadMs
+//   (past the session's 10 s) or LongDelayMinMs to +DelaySpreadMs (past a
+//   request's 30 s); a restart refuses 0 to MaxRestartRefusals opens after it.
 // - Each open is refused with probability `rate`.
 //
 // Every fault carried out is handed to the report as one line, numbered
@@ -39,8 +40,9 @@ namespace CorvaBackend {
 // report runs inside those calls, on the backend's threads.
 class FaultSchedule final : public CorvaTest::IBackendFaultInjector {
 public:
-    static constexpr int DelayMinMs = 11'000;
-    static constexpr int DelayMaxMs = 14'000;
+    static constexpr int ShortDelayMinMs = 11'000;
+    static constexpr int LongDelayMinMs = 31'000;
+    static constexpr int DelaySpreadMs = 3'000;
     static constexpr int MaxRestartRefusals = 2;
     // The kinds a request can meet, in draw order.
     static constexpr std::array<CorvaTest::BackendFault::Kind, 8> Kinds{

@@ -327,6 +327,8 @@ TEST(CorvaBackendFaults, ASeedGivesTheSameScheduleEveryRunAndTheRateItsShare) {
     int faulted = 0;
     int refused = 0;
     int differing = 0;
+    int shortDelays = 0;
+    int longDelays = 0;
     std::map<Kind, int> kinds;
     for (int ordinal = Ordinals - 1; ordinal >= 0; --ordinal) {
         const CorvaTest::BackendFault fault = first.RequestFaultAt(ordinal);
@@ -343,14 +345,20 @@ TEST(CorvaBackendFaults, ASeedGivesTheSameScheduleEveryRunAndTheRateItsShare) {
         ++kinds[fault.kind];
         EXPECT_TRUE(fault.reason == user::ConnectionError::INTERNAL_ERROR ||
                     fault.reason == user::ConnectionError::PING_TIMEOUT);
-        EXPECT_GE(fault.delay.count(), CorvaBackend::FaultSchedule::DelayMinMs);
-        EXPECT_LE(fault.delay.count(), CorvaBackend::FaultSchedule::DelayMaxMs);
+        using Schedule = CorvaBackend::FaultSchedule;
+        const auto ms = fault.delay.count();
+        const bool shortBand = ms >= Schedule::ShortDelayMinMs && ms <= Schedule::ShortDelayMinMs + Schedule::DelaySpreadMs;
+        const bool longBand = ms >= Schedule::LongDelayMinMs && ms <= Schedule::LongDelayMinMs + Schedule::DelaySpreadMs;
+        EXPECT_TRUE(shortBand || longBand) << ms;
+        if (fault.kind == Kind::Delay) ++(longBand ? longDelays : shortDelays);
         EXPECT_GE(fault.refuseOpens, 0);
         EXPECT_LE(fault.refuseOpens, CorvaBackend::FaultSchedule::MaxRestartRefusals);
     }
     EXPECT_NEAR(faulted, Ordinals / 10, Ordinals / 40);
     EXPECT_NEAR(refused, Ordinals / 10, Ordinals / 40);
     EXPECT_GT(differing, Ordinals / 20) << "another seed gives another schedule";
+    EXPECT_GT(shortDelays, kinds[Kind::Delay] / 4) << "delays past the session's time-out";
+    EXPECT_GT(longDelays, kinds[Kind::Delay] / 4) << "delays past a request's time-out";
     for (const Kind kind : CorvaBackend::FaultSchedule::Kinds) {
         EXPECT_GT(kinds[kind], faulted / 16) << CorvaTest::BackendFaultName(kind);
     }
