@@ -103,7 +103,7 @@ void TextAssetProvider::Provide(const ProvideHandle& handle) {
         (void)read.ContinueWith([finish](Platform::Task<FetchResult> task) { finish(task.GetResult()); });
         return;
     }
-    auto* cache = rawCache_;
+    auto cache = rawCache_;
     std::string cacheKey = CacheKey(location);
     if (cache->Contains(cacheKey)) {
         auto read = Platform::Tasks::Run([cache, cacheKey, path] {

@@ -24,9 +24,11 @@ public:
     static constexpr std::size_t MaxFileBytes = 64 * 1024 * 1024;
     static constexpr double TimeoutSeconds = 60;
 
-    // Both borrowed: the layer owns the cache and the client outlives it.
-    TextAssetProvider(Platform::Http::IHttpClient& http, Platform::Assets::ContentStore& rawCache)
-        : http_(&http), rawCache_(&rawCache) {}
+    // The client is borrowed and outlives the provider; the cache is shared
+    // with the layer, so a download or cached read still running when the
+    // layer goes keeps it.
+    TextAssetProvider(Platform::Http::IHttpClient& http, std::shared_ptr<Platform::Assets::ContentStore> rawCache)
+        : http_(&http), rawCache_(std::move(rawCache)) {}
 
     [[nodiscard]] std::string ProviderId() const override { return Id; }
     [[nodiscard]] bool CanProvide(const std::string& type, const Platform::Assets::ResourceLocation& location) const override;
@@ -41,7 +43,7 @@ protected:
 
 private:
     Platform::Http::IHttpClient* http_;
-    Platform::Assets::ContentStore* rawCache_;
+    std::shared_ptr<Platform::Assets::ContentStore> rawCache_;
 };
 
 }  // namespace Orvex::AddressedAssets

@@ -28,7 +28,7 @@ namespace {
 struct LayerState {
     AddressedAssetsConfiguration configuration;
     std::unique_ptr<AssetSystem> system;
-    std::unique_ptr<ContentStore> rawCache;
+    std::shared_ptr<ContentStore> rawCache;
     std::int32_t currentContentVersion = 0;
     bool fastMode = false;
     std::shared_ptr<ZQAddressedAssetsRuntimeSettings> settings;
@@ -369,7 +369,7 @@ AssetSystem& ZQAddressedAssets::System() {
         settings.contentStorePath = data / ContentStoreFolder;
         settings.http = &Http();
         state.system = std::make_unique<AssetSystem>(settings);
-        state.rawCache = std::make_unique<ContentStore>(data / RawCacheFolder);
+        state.rawCache = std::make_shared<ContentStore>(data / RawCacheFolder);
     }
     return *state.system;
 }
@@ -409,7 +409,7 @@ Platform::Task<std::int32_t> ZQAddressedAssets::InitializeAsync(EnvironmentConte
         if (auto* text = dynamic_cast<TextDataProvider*>(provider.get())) text->IgnoreFailures = false;
     }
     bool rawProviderPresent = system.Manager().HasProvider(TextAssetProvider::Id);
-    if (!rawProviderPresent) system.Manager().AddProvider(std::make_shared<TextAssetProvider>(Http(), *state.rawCache));
+    if (!rawProviderPresent) system.Manager().AddProvider(std::make_shared<TextAssetProvider>(Http(), state.rawCache));
 
     DropAutoReleased();
     std::filesystem::path settingsFile = system.RuntimeDataPath() / ZQAddressedAssetsRuntimeSettings::FileName;

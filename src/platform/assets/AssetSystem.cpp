@@ -14,7 +14,7 @@ namespace Platform::Assets {
 AssetSystem::AssetSystem(AssetSystemSettings settings)
     : settings_(std::move(settings)),
       http_(settings_.http != nullptr ? settings_.http : &Http::CurlHttpClient::Shared()),
-      store_(settings_.contentStorePath) {}
+      store_(std::make_shared<ContentStore>(settings_.contentStorePath)) {}
 
 AssetSystem::~AssetSystem() = default;
 

@@ -85,7 +85,7 @@ public:
     [[nodiscard]] const std::filesystem::path& RuntimeDataPath() const noexcept { return settings_.runtimeDataPath; }
 
     [[nodiscard]] ResourceManager& Manager() noexcept { return manager_; }
-    [[nodiscard]] ContentStore& Store() noexcept { return store_; }
+    [[nodiscard]] ContentStore& Store() noexcept { return *store_; }
     [[nodiscard]] Http::IHttpClient& HttpClient() noexcept { return *http_; }
 
     // ---- locators ---------------------------------------------------------
@@ -158,7 +158,9 @@ private:
     AssetSystemSettings settings_;
     Http::IHttpClient* http_;
     ResourceManager manager_;
-    ContentStore store_;
+    // Shared with the bundle provider's downloads, which may finish after
+    // the system is gone and still store what they fetched.
+    std::shared_ptr<ContentStore> store_;
     bool initialized_ = false;
     std::vector<std::shared_ptr<IResourceLocator>> locators_;
     std::map<std::uint64_t, OperationHandle> instances_;  // node id -> its template load

@@ -111,7 +111,7 @@ std::shared_ptr<AssetBundle> AssetBundleProvider::ParseBundle(const std::string&
 
 void AssetBundleProvider::Provide(const ProvideHandle& handle) {
     const std::string path = handle.Location().InternalId();
-    auto* store = store_;
+    auto store = store_;
     auto finish = [handle, path](FetchResult fetched) {
         std::string error = fetched.error;
         std::shared_ptr<AssetBundle> bundle;

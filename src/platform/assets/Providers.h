@@ -66,7 +66,8 @@ public:
     static constexpr int BundleFormat = 1;
     static constexpr double TimeoutSeconds = 120;
 
-    AssetBundleProvider(Http::IHttpClient& http, ContentStore& store) : http_(&http), store_(&store) {}
+    AssetBundleProvider(Http::IHttpClient& http, std::shared_ptr<ContentStore> store)
+        : http_(&http), store_(std::move(store)) {}
     [[nodiscard]] std::string ProviderId() const override { return Id; }
     void Provide(const ProvideHandle& handle) override;
     [[nodiscard]] std::int64_t DownloadSize(const ResourceLocation& location) const override;
@@ -78,7 +79,9 @@ protected:
 
 private:
     Http::IHttpClient* http_;  // borrowed, as above
-    ContentStore* store_;      // borrowed: owned by the asset system
+    // Shared with the asset system: a download or stored read still running
+    // when the system goes keeps it.
+    std::shared_ptr<ContentStore> store_;
 };
 
 // Assets inside a bundle (the location's first dependency that is a loaded

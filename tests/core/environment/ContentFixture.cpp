@@ -37,7 +37,7 @@ std::string BundleJson(const std::vector<std::pair<std::string, std::string>>& a
 
 ContentTest::ContentTest() {
     Platform::Application::SetVersion("1.2.0");
-    ZQAddressedAssets::Configure(AddressedAssetsConfiguration{build.Path(), nullptr});
+    ZQAddressedAssets::Configure(AddressedAssetsConfiguration{build.Path(), http.get()});
     WriteFile(build.Path() / "settings.json",
               R"({"catalogLocations":[{"keys":["AddressablesMainContentCatalog"],"internalId":"{RuntimePath}/catalog.json"}]})");
     WriteRuntimeSettings();
@@ -55,6 +55,10 @@ ContentTest::ContentTest() {
 void ContentTest::TearDown() {
     server.Stop();
     CoreTest::TearDown();
+    // Settles the transfers still running (a download a failed one left
+    // behind) while this test's folders exist, so none reaches the next test.
+    ZQAddressedAssets::Configure(AddressedAssetsConfiguration{});
+    http.reset();
 }
 
 EnvironmentContext ContentTest::Context() const {

@@ -12,6 +12,7 @@
 #include "core/environment/AddressedAssetsTypes.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/engine/Application.h"
+#include "platform/http/HttpClient.h"
 #include "platform/tasks/Task.h"
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
@@ -108,6 +109,8 @@ protected:
     std::string LoadText(const std::string& key);
 
     TempDir build;
+    // This test's own client (the layer borrows it).
+    std::unique_ptr<Platform::Http::CurlHttpClient> http = std::make_unique<Platform::Http::CurlHttpClient>();
     LoopbackHttpServer server;
     std::shared_ptr<RecordingListener> listener = std::make_shared<RecordingListener>();
 };

@@ -236,7 +236,7 @@ TEST_F(ContentCatalog, AnUnreachableLocalServerKeepsTheRemoteEndpointAndDoesNotP
     Initialize();
     EXPECT_FALSE(ZQAddressedAssets::IsPollingLatest());
     auto errors = log.Texts(Platform::LogLevel::Error);
-    ASSERT_EQ(errors.size(), 1u);
+    ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
     EXPECT_EQ(errors[0].rfind("Local content server http://127.0.0.1:1/ did not answer (", 0), 0u) << errors[0];
     EXPECT_NE(errors[0].find("keeping the endpoint " + server.BaseUrl()), std::string::npos) << errors[0];
 }
@@ -273,7 +273,12 @@ TEST_F(ContentCatalog, TheWatcherOfALocalServerReportsANewVersionOnce) {
     EXPECT_EQ(listener->CountStartingWith("checked"), 2u);
     Frames(60);
     ASSERT_TRUE(checked(3));
-    EXPECT_EQ(answers(), (std::vector<std::string>{"checked new 16", "checked none 16", "checked new 17"}));
+    // The check after the positive answer may have come back already: it finds nothing new.
+    auto found = answers();
+    ASSERT_GE(found.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(found.begin(), found.begin() + 3),
+              (std::vector<std::string>{"checked new 16", "checked none 16", "checked new 17"}));
+    for (std::size_t i = 3; i < found.size(); ++i) EXPECT_EQ(found[i], "checked none 17");
 }
 
 }  // namespace
@@ -354,6 +359,78 @@ TEST_F(ContentCatalog, RawFilesWithADecryptionKeyAreDeciphered) {
                       "Unable to load asset of type TextAsset from location " + path.string() + ".");
         }
         ZQAddressedAssets::Release(load);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Answers each request only when the test says, on the test's thread.
+class HeldHttpClient final : public Platform::Http::IHttpClient {
+public:
+    Platform::Task<Platform::Http::HttpResponse> SendAsync(Platform::Http::HttpRequest request) override {
+        urls.push_back(request.url);
+        return waiting.emplace_back().GetTask();
+    }
+    void AnswerAll(const std::string& body) {
+        Platform::Http::HttpResponse response;
+        response.status = 200;
+        response.body = body;
+        for (auto& answer : waiting) answer.TrySetResult(response);
+        waiting.clear();
+    }
+    std::vector<std::string> urls;
+    std::vector<Platform::TaskCompletionSource<Platform::Http::HttpResponse>> waiting;
+};
+
+// A download still running when its asset system (and with it the raw cache
+// the layer hands the text provider) is destroyed stores what it fetched in
+// the folder the system was made with; it never writes through a dead store.
+class DownloadsOutlivingTheirSystem : public CorvaTest::CoreTest {
+protected:
+    static constexpr const char* Address = "http://127.0.0.1:9/v1/remote.file";
+
+    std::unique_ptr<Platform::Assets::AssetSystem> MakeSystem() {
+        auto system = std::make_unique<Platform::Assets::AssetSystem>(
+            Platform::Assets::AssetSystemSettings{build.Path(), dataDir.Path() / "store", &http});
+        system->Release(system->InitializeAsync());
+        return system;
+    }
+
+    CorvaTest::TempDir build;
+    HeldHttpClient http;
+};
+
+TEST_F(DownloadsOutlivingTheirSystem, StoreWhatTheyFetchedInTheirFolder) {
+    using namespace Platform::Assets;
+    struct Case {
+        const char* name;
+        const char* provider;
+        const char* type;
+        const char* body;
+        std::filesystem::path folder;
+    };
+    const std::vector<Case> cases{
+        {"bundle", AssetBundleProvider::Id, AssetBundle::TypeName, R"({"format":1,"assets":{"r.json":"R"}})",
+         dataDir.Path() / "store"},
+        {"raw text", TextAssetProvider::Id, TextAsset::TypeName, "[\"raw\"]", dataDir.Path() / "raw"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(c.folder);
+        auto system = MakeSystem();
+        auto rawCache = std::make_shared<ContentStore>(dataDir.Path() / "raw");
+        system->Manager().AddProvider(std::make_shared<TextAssetProvider>(http, rawCache));
+        auto location = std::make_shared<ResourceLocation>("remote", Address, c.provider, c.type);
+        auto load = system->Manager().ProvideResource(location, c.type);
+        ASSERT_EQ(http.waiting.size(), 1u);
+        system->Release(load);
+        rawCache.reset();
+        system.reset();
+
+        http.AnswerAll(c.body);
+        EXPECT_TRUE(ContentStore(c.folder).Contains(Address));
     }
 }
 

@@ -53,7 +53,8 @@ protected:
     Platform::ManualWallClock clock;
     PS::MemoryPromoStorage storage;
     CorvaTest::TempDir cacheDir;
-    Platform::Assets::ContentStore rawCache{cacheDir.Path()};
+    std::shared_ptr<Platform::Assets::ContentStore> rawCache =
+        std::make_shared<Platform::Assets::ContentStore>(cacheDir.Path());
     CorvaTest::LogCapture log;
 };
 
