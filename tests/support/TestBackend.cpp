@@ -494,6 +494,8 @@ struct BackendConnectionThread {
     // sends turns the close into a reset.
     void CloseCleanly() {
         if (Closed() || state.closingCleanly) return;
+        // Logged before the FIN goes out: whoever sees the close finds it logged.
+        backend.LogEvent(Name() + ": closing");
         if (state.ssl) {
             SSL_shutdown(state.ssl);
             ERR_clear_error();
@@ -504,7 +506,6 @@ struct BackendConnectionThread {
         state.nextPing.reset();
         state.outstandingPings.clear();
         state.closeDeadline = Clock::now() + CloseLinger;
-        backend.LogEvent(Name() + ": closing");
     }
 
     void Reset() {
