@@ -32,9 +32,8 @@ Usage, for the table of many seeds (scripts/soak.sh calls it):
     soak.py --backend PATH --client PATH [--runs N] [--first-seed S] [--jobs J]
             [--fault-rate R] [--keep DIR]
 
-prints one line per seed (seed, faults injected, outcome of each run,
-seconds, the invariant broken or "-") as the runs end, then the table in
-seed order and a summary; exits 1 when any invariant broke, naming the
+prints one line per seed, in seed order (seed, faults injected, outcome of
+each run, seconds, the invariant broken or "-"), then a summary; exits 1 when any invariant broke, naming the
 command that replays each such seed. client_e2e.py runs single seeds with
 run_seed() as its soak-seed cases.
 """
@@ -316,15 +315,18 @@ def replay_command(seed, rate):
 
 def summary(results, rate):
     kinds = collections.Counter(kind for result in results for kind in result.faults)
-    outcomes = collections.Counter(result.outcomes[0] if result.outcomes else "none" for result in results)
+    def outcomes(index):
+        counted = collections.Counter(result.outcomes[index] if len(result.outcomes) > index else "not run"
+                                      for result in results)
+        return ", ".join("%s %d" % (outcome, count) for outcome, count in sorted(counted.items()))
+
     broken = [result for result in results if result.broken]
     slowest = max(results, key=lambda result: result.seconds)
-    return ("soak: %d runs at fault rate %s, %d faults injected (%s); first runs %s; %d broke an invariant; "
-            "slowest seed %d (%.1f s)" % (
+    return ("soak: %d runs at fault rate %s, %d faults injected (%s); first runs %s; final runs %s; "
+            "%d broke an invariant; slowest seed %d (%.1f s)" % (
                 len(results), rate, sum(kinds.values()),
                 ", ".join("%s %d" % (kind, count) for kind, count in sorted(kinds.items())) or "none",
-                ", ".join("%s %d" % (outcome, count) for outcome, count in sorted(outcomes.items())),
-                len(broken), slowest.seed, slowest.seconds))
+                outcomes(0), outcomes(1), len(broken), slowest.seed, slowest.seconds))
 
 
 def main():

@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     const std::optional<CorvaBackend::BackendOptions> arguments =
         CorvaBackend::ParseBackendOptions(words, CORVA_BACKEND_CONTENT_DIR, error);
     if (!arguments) {
-        std::cerr << "corva-backend: " << error << " (corva-backend --help lists the options)\n";
+        std::cerr << "corva-backend: " << error << "; corva-backend --help lists the options\n";
         return 2;
     }
 

@@ -212,8 +212,21 @@ std::size_t ReadBackRecords(const std::filesystem::path& dataDir) {
     return files;
 }
 
+// Every reward the player holds a token for is settled, so the records the
+// client holds are final: no claim awaits its answer, no paid records are
+// being read again, and no claimable token is stored (an older match's, say,
+// whose claim a lost connection cut off).
+bool RewardsSettled() {
+    if (const auto* claims = Services::RewardTokenClaimManager::Instance(); claims != nullptr && claims->IsSettling())
+        return false;
+    for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
+        if (Services::SaveData::IsTokenValid(stored)) return false;
+    }
+    return true;
+}
+
 // The road of one run, step by step, read once per frame.
-enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Quit, Done };
+enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Settle, Quit, Done };
 
 const char* StepName(Step step) {
     switch (step) {
@@ -227,6 +240,8 @@ const char* StepName(Step step) {
             return "reward claim";
         case Step::BackToMainMenu:
             return "return to the main menu";
+        case Step::Settle:
+            return "reward settlement";
         case Step::Quit:
             return "quit";
         case Step::Done:
@@ -718,7 +733,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                     }
                     if (backAtMenuSince < 0) backAtMenuSince = elapsedSeconds();
                     if (elapsedSeconds() - backAtMenuSince < MenuPauseSeconds) return;
-                    step = Step::Quit;
+                    step = Step::Settle;
                     return;
                 }
                 if (!tutorials.Running().empty()) return;
@@ -738,6 +753,9 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 }
                 return;
             }
+            case Step::Settle:
+                if (RewardsSettled()) step = Step::Quit;
+                return;
             case Step::Quit:
             case Step::Done:
                 return;

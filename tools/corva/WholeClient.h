@@ -69,7 +69,9 @@ inline constexpr const char* Usage =
 // tier selector's; that normal bot match on the first tier with player 0
 // played by pointer events on the match controls; its results, the reward
 // claim and the results window; back to the main menu; then, once no
-// tutorial runs there, a quit that first writes what storage has pending.
+// tutorial runs there and every reward is settled (no claim awaiting its
+// answer or reading paid records again, no claimable token stored: the
+// records are final), a quit that first writes what storage has pending.
 // Every tutorial that runs on the way is played by TutorialPlayer, tapping
 // the button each step waits for. The game's generic popups (the consent question, the reconnect
 // popup...) are answered by their confirm button, as a player taps it; the

@@ -481,8 +481,10 @@ Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, boo
         withResponse.WithTimeout(timeout, [weak, request, requestName, timeout] {
             Platform::Log::Warning(std::string(NoAnswerMessagePrefix) + requestName + " within " +
                                    std::to_string(static_cast<int>(timeout.count())) + " s: the connection is closed");
-            request->Complete(Object());
+            // Closed first, so that whatever awaits the request finds the
+            // connection gone when it resumes, as after any close.
             if (auto comm = weak.lock()) comm->Close();
+            request->Complete(Object());
         });
     }
 

@@ -120,9 +120,9 @@ public:
     // when the channel closes first or the send fails. With a positive
     // CommSettings::RequestAnswerTimeout, an answer that has not come in that
     // time also ends it with nothing: the warning "<NoAnswerMessagePrefix>
-    // <request type> within <N> s: the connection is closed" is logged and
-    // the connection closed (Close), as a server that stopped answering is
-    // of no more use; otherwise there is no time-out. An empty type list is
+    // <request type> within <N> s: the connection is closed" is logged, the
+    // connection closed (Close), as a server that stopped answering is of no
+    // more use, and then the request ended; otherwise there is no time-out. An empty type list is
     // ArgumentException "responseTypes".
     [[nodiscard]] virtual Platform::Task<Object> SendRequestAsync(Object message,
                                                                   std::vector<std::type_index> responseTypes);

@@ -479,6 +479,9 @@ TEST_F(NetworkCommTest, AnAnswerTimeOutEndsTheRequestWithNothingAndClosesTheConn
     ASSERT_TRUE(answered.IsCompleted());
     Seconds(10);
     auto unanswered = comm->SendRequestAsync<Reply>(Make<Request>(2));
+    bool closedWhenEnded = false;
+    auto watcher = unanswered.ContinueWith(
+        [&](const Platform::Task<std::shared_ptr<const Reply>>&) { closedWhenEnded = !client->IsOpen(); });
     Seconds(29.9);
     EXPECT_FALSE(unanswered.IsCompleted()) << "not before 30 s";
     EXPECT_TRUE(client->IsOpen()) << "the answered request's time-out closed nothing";
@@ -486,6 +489,7 @@ TEST_F(NetworkCommTest, AnAnswerTimeOutEndsTheRequestWithNothingAndClosesTheConn
     ASSERT_TRUE(unanswered.IsCompleted());
     EXPECT_EQ(unanswered.GetResult(), nullptr);
     EXPECT_FALSE(client->IsOpen());
+    EXPECT_TRUE(closedWhenEnded) << "the connection is closed before the request ends";
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
                              std::string(NetworkComm::NoAnswerMessagePrefix) + Platform::TypeName<Request>() +
                                  " within 30 s: the connection is closed"));

@@ -261,6 +261,12 @@ private:
 // request is answered with DefaultSessionResponse() until a test registers
 // its own handler for it; any other unhandled request is only recorded.
 //
+// A fault injector (SetFaultInjector) makes opens and requests misbehave as
+// a real server and network do, one small layer in the connection's
+// handling of each request: the request's fault is asked for before its
+// handler runs, and decides whether the handler runs and what becomes of
+// what it writes (see BackendFault).
+//
 // A client that breaks the protocol (a refused frame length, a frame or
 // union that does not decode) is recorded as a problem, answered with a
 // PROTOCOL_ERROR connection error once, and its connection closed: no

@@ -234,8 +234,13 @@ void RewardTokenClaimManager::SettleAlreadyCollected(const OutcomeData& entry) {
     Platform::Log::Info(AlreadyCollectedMessage);
     Record().DeleteToken(entry.RewardToken);
     if (gameNetworkServicesManager_ != nullptr) {
-        (void)ReadPaidRecordsAndAnnounce(gameNetworkServicesManager_->GetVorlinkProtocolManager(),
-                                         entry.RewardToken);
+        ++recordReadsInFlight_;
+        Platform::Task<void> read = ReadPaidRecordsAndAnnounce(
+            gameNetworkServicesManager_->GetVorlinkProtocolManager(), entry.RewardToken);
+        std::weak_ptr<RewardTokenClaimManager*> weak = self_;
+        (void)read.ContinueWith([weak](const Platform::Task<void>&) {
+            if (auto self = weak.lock()) --(*self)->recordReadsInFlight_;
+        });
     }
     if (subscriptions_.empty()) return;
     if (RewardTokenClaimTimeCounterBase* timer = TimeCounter()) timer->Setup();

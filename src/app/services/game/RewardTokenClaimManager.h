@@ -149,6 +149,9 @@ public:
     void CancelRewardCollection();
 
     [[nodiscard]] bool IsAwaitingResponse() const noexcept { return isAwaitingResponse_; }
+    // A claim awaits its answer, or the records a collected-before payment
+    // changed are being read again: what the player holds may still change.
+    [[nodiscard]] bool IsSettling() const noexcept { return isAwaitingResponse_ || recordReadsInFlight_ > 0; }
     [[nodiscard]] const std::string& CurrentToken() const noexcept { return currentToken_; }
 
     // Forfeit: PlayerLeft; a duration within the draw limit: Draw; not at
@@ -189,6 +192,8 @@ private:
     Platform::Handle<RewardTokenClaimTimeCounterBase> timeCounter_;
     bool searchedTimeCounter_ = false;  // a destroyed timer is not looked for again
     bool isAwaitingResponse_ = false;
+    // Reads of paid records after an ALREADY_COLLECTED answer, not yet ended.
+    int recordReadsInFlight_ = 0;
     std::string currentToken_;
     // The Base64 token of the match being played; empty when none is.
     std::string tokenInPlay_;

@@ -419,6 +419,41 @@ TEST_F(RewardTokenClaimManagerTest, AnAlreadyCollectedAnswerSettlesTheTokenAndRe
     EXPECT_EQ(collected[0].RewardToken, older);
 }
 
+// The token of a collected-before answer is settled at once, but what the
+// player holds changes only once the paid records are read again: until
+// then the manager is still settling.
+TEST_F(RewardTokenClaimManagerTest, TheManagerIsSettlingUntilThePaidRecordsHaveBeenReadAgain) {
+    ASSERT_TRUE(Connect().first);
+    MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
+    const std::string paid = PlayMatch("paid");
+    std::mutex heldMutex;
+    std::optional<std::string> heldProfile;  // the context id of the profile request held back
+    backend->On<vorlink::user_proto::GetUserProfileRequest>(
+        [&](const vorlink::user_proto::GetUserProfileRequest&, CorvaTest::BackendExchange& exchange) {
+            std::lock_guard lock(heldMutex);
+            heldProfile = exchange.ContextId();
+        });
+    script->Script({Failure(Answer::Failure::ALREADY_COLLECTED)});
+    manager->TryToClaimReward();
+    FramesUntilClaim();
+    ASSERT_TRUE(Pump([&] {
+        std::lock_guard lock(heldMutex);
+        return heldProfile.has_value();
+    }));
+    EXPECT_FALSE(Stored(paid));
+    EXPECT_FALSE(manager->IsAwaitingResponse());
+    EXPECT_TRUE(manager->IsSettling()) << "the paid records are still being read";
+
+    vorlink::user_proto::GetUserProfileResponse profile;
+    profile.mutable_success()->set_id("guest-1");
+    {
+        std::lock_guard lock(heldMutex);
+        backend->LatestConnection()->Send(CorvaTest::TestBackend::ServerMessage(profile, *heldProfile));
+    }
+    ASSERT_TRUE(Pump([&] { return !alreadyCollected.empty(); }));
+    ASSERT_TRUE(Pump([&] { return !manager->IsSettling(); }));
+}
+
 TEST_F(RewardTokenClaimManagerTest, AClaimCutOffByAClosedConnectionIsNotAParseErrorAndIsClaimedOnTheNext) {
     ASSERT_TRUE(Connect().first);
     MakeManager<Corvalis::Services::RewardTokenClaimConstantTimeCounter>({1, 0, 3});
