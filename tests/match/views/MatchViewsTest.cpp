@@ -152,6 +152,29 @@ TEST_F(MatchViews, CelebratesOnlyItsOwnScoreReaction) {
     EXPECT_FALSE(winner->GetAnimator()->GetBool(PlayerView::IsCelebratingParameter));
 }
 
+// Without a character view the view animates the first animator under its
+// node, and once that animator is gone, the next one there.
+TEST_F(MatchViews, PlayerViewFollowsItsOwnAnimatorUntilItGoes) {
+    GameObject* node = GameObject::Create("Player0");
+    GameObject* first = GameObject::Create("First");
+    first->SetParent(node);
+    auto* firstAnimator = first->AddComponent<Animator>();
+    auto* view = node->AddComponent<PlayerView>();
+    state.PlayerOne.Velocity = V(2, 0);
+    view->OnUpdate(state);
+    EXPECT_EQ(view->GetAnimator(), firstAnimator);
+
+    GameObject* second = GameObject::Create("Second");
+    second->SetParent(node);
+    auto* secondAnimator = second->AddComponent<Animator>();
+    Platform::Object::Destroy(first);
+    Frames(1);
+    view->OnUpdate(state);
+
+    EXPECT_EQ(view->GetAnimator(), secondAnimator);
+    EXPECT_EQ(secondAnimator->FloatWriteCount(Animator::StringToHash(PlayerView::SpeedParameter)), 1);
+}
+
 TEST_F(MatchViews, NetBounceWeightsByImpactForce) {
     struct Case {
         float force;
