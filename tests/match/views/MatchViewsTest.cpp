@@ -76,6 +76,16 @@ TEST_F(MatchViews, ShuttleAngleFollowsFlightAndSnapsOnTheGround) {
     EXPECT_FLOAT_EQ(graphics->WorldPosition().x, 2.5f);
     EXPECT_FLOAT_EQ(graphics->WorldPosition().y, 3.0f);
     EXPECT_NEAR(graphics->LocalEulerAngles().z, -90.0f, 0.05f);
+    // The same flight on the ground lies flat; another flight turns again.
+    state.BallTouchedGround = true;
+    view->OnUpdate(state);
+    EXPECT_NEAR(graphics->LocalEulerAngles().z, 180.0f, 0.05f);
+    state.BallTouchedGround = false;
+    state.BallState.Velocity = V(1, 1);
+    view->OnUpdate(state);
+    EXPECT_NEAR(graphics->LocalEulerAngles().z, 45.0f, 0.05f);
+    view->OnUpdate(state);
+    EXPECT_NEAR(graphics->LocalEulerAngles().z, 45.0f, 0.05f);
 }
 
 TEST_F(MatchViews, ShuttleVisualsShowAndHideTogether) {
