@@ -233,6 +233,8 @@ private:
     void PlayState(const std::string& name);
     void PlayState(int stateHash);
     void Advance(float deltaSeconds);
+    // Whether a clock step can do anything: a current state, and transitions or events.
+    [[nodiscard]] bool RunsStateClock() const noexcept;
     void TakeDueTransitions();
 
     struct Transition {
