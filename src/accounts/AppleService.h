@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "accounts/Credential.h"
-#include "accounts/ISocialService.h"
+#include "accounts/SocialServiceEvents.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 
@@ -22,7 +22,7 @@ namespace Orvex::Social {
 // never changed here. Main thread only.
 //
 // No credential field, token or personal data is ever logged.
-class AppleService final : public ISocialService {
+class AppleService final : public SocialServiceEvents {
 public:
     enum class ErrorCode : std::int32_t { ServiceNotInitialized = 0, AppleLoginError = 1 };
 
@@ -34,13 +34,6 @@ public:
     AppleService() = default;
 
     // ISocialService.
-    [[nodiscard]] Platform::EventSource<>& OnInitComplete() override { return onInitComplete_; }
-    [[nodiscard]] Platform::EventSource<>& LoggedOut() override { return loggedOut_; }
-    [[nodiscard]] Platform::EventSource<>& CancelledLogin() override { return cancelledLogin_; }
-    [[nodiscard]] Platform::EventSource<const std::string&, const std::string&>& LoggedIn() override {
-        return loggedIn_;
-    }
-    [[nodiscard]] Platform::EventSource<>& LoginFailed() override { return loginFailed_; }
 
     // Ignores both arguments. Where the sign-in is supported and the service
     // is not yet initialised: follows revocations and checks the sign-in
@@ -101,11 +94,6 @@ private:
     Platform::EventSource<> onUserLoggedIn_;
     Platform::EventSource<ErrorCode> onUserLoginFailed_;
     Platform::EventSource<> onUserLogout_;
-    Platform::EventSource<> onInitComplete_;
-    Platform::EventSource<> loggedOut_;
-    Platform::EventSource<> cancelledLogin_;
-    Platform::EventSource<const std::string&, const std::string&> loggedIn_;
-    Platform::EventSource<> loginFailed_;
     Platform::Subscription credentialRevoked_;
     // Outstanding coroutines hold it weakly and check it after each await:
     // the service may go first.

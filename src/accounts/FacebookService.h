@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "accounts/ISocialService.h"
+#include "accounts/SocialServiceEvents.h"
 #include "platform/social/SocialLoginSdk.h"
 #include "platform/util/EventSource.h"
 
@@ -21,7 +21,7 @@ namespace Orvex::Social {
 // between threads and takes no lock. The SDK callbacks it hands over hold it
 // weakly: an answer that arrives after the service is gone does nothing.
 // Neither the user id nor the token is ever logged.
-class FacebookService final : public ISocialService {
+class FacebookService final : public SocialServiceEvents {
 public:
     // The web locale the SDK's dialogs use.
     static constexpr const char* WebLocale = "en_US";
@@ -32,14 +32,6 @@ public:
 
     FacebookService();
     ~FacebookService() override;
-
-    [[nodiscard]] Platform::EventSource<>& OnInitComplete() override { return onInitComplete_; }
-    [[nodiscard]] Platform::EventSource<>& LoggedOut() override { return loggedOut_; }
-    [[nodiscard]] Platform::EventSource<>& CancelledLogin() override { return cancelledLogin_; }
-    [[nodiscard]] Platform::EventSource<const std::string&, const std::string&>& LoggedIn() override {
-        return loggedIn_;
-    }
-    [[nodiscard]] Platform::EventSource<>& LoginFailed() override { return loginFailed_; }
 
     // Keeps the app id and permissions and sets the SDK up; returns a
     // completed task. The SDK's set-up is reported later through
@@ -76,11 +68,6 @@ private:
     void OnLoginResult(const Platform::Social::LoginResult& result);
     void RaiseLoggedInWithCurrentToken();
 
-    Platform::EventSource<> onInitComplete_;
-    Platform::EventSource<> loggedOut_;
-    Platform::EventSource<> cancelledLogin_;
-    Platform::EventSource<const std::string&, const std::string&> loggedIn_;
-    Platform::EventSource<> loginFailed_;
     bool manuallyLoggedIn = false;
     std::vector<std::string> loginPermissions;
     std::string facebookAppId;

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "analytics/AtomicFile.h"
+#include "platform/util/AtomicFile.h"
 #include "analytics/OstrelAtomicCounter.h"
 #include "analytics/OstrelDatadog.h"
 #include "analytics/OstrelEventText.h"
@@ -514,21 +514,21 @@ void OstrelClient::ReadQueueFile() {
     // Still read since the last Start (the last Stop could not write it):
     // what the file holds is in the queue already.
     if (!fileRead_) {
-        const AtomicFile::ReadResult read = AtomicFile::Read(path, OstrelQueueFile::MaxFileBytes);
+        const Platform::AtomicFile::ReadResult read = Platform::AtomicFile::Read(path, OstrelQueueFile::MaxFileBytes);
         switch (read.status) {
-            case AtomicFile::ReadStatus::Missing:
+            case Platform::AtomicFile::ReadStatus::Missing:
                 if (!firstRun) logger_.Warning("Failed to deserialize: File not found at " + path);
                 break;
-            case AtomicFile::ReadStatus::TooLarge:
+            case Platform::AtomicFile::ReadStatus::TooLarge:
                 logger_.Error("Error deserializing events: the file is larger than " +
                               std::to_string(OstrelQueueFile::MaxFileBytes) +
                               " bytes; it is replaced at the next write");
                 break;
-            case AtomicFile::ReadStatus::Unreadable:
+            case Platform::AtomicFile::ReadStatus::Unreadable:
                 logger_.Error("Error deserializing events: " + read.error +
                               "; the file is replaced at the next write");
                 break;
-            case AtomicFile::ReadStatus::Read: {
+            case Platform::AtomicFile::ReadStatus::Read: {
                 OstrelQueueFile::ParseResult parsed =
                     OstrelQueueFile::Parse(read.text, apiKey, hmacKey, logger_);
                 if (!parsed.readable) {
@@ -599,7 +599,7 @@ void OstrelClient::WriteQueueFile(bool atStop) {
                         std::to_string(OstrelQueueFile::MaxFileBytes) + " bytes: " + std::to_string(leftOut) +
                         " oldest events were left out of it");
     }
-    const std::optional<std::string> failure = AtomicFile::Write(path, text);
+    const std::optional<std::string> failure = Platform::AtomicFile::Write(path, text);
     std::lock_guard lock(eventsMutex_);
     if (failure) {
         logger_.Error("Wasn't able to serialize the events: " + *failure);

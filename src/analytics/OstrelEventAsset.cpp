@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "analytics/AtomicFile.h"
+#include "platform/util/AtomicFile.h"
 #include "analytics/OstrelLogger.h"
 
 namespace Orvex::OstrelEvents {
@@ -187,8 +187,8 @@ std::unique_ptr<OstrelEventAsset> OstrelEventAsset::FromData(const Core::Json::M
 std::unique_ptr<OstrelEventAsset> OstrelEventAsset::LoadFile(const std::filesystem::path& path,
                                                              std::function<void()> onQueue) {
     const std::string fileName = path.filename().string();
-    const Ostrel::AtomicFile::ReadResult read = Ostrel::AtomicFile::Read(path, MaxFileBytes);
-    if (read.status != Ostrel::AtomicFile::ReadStatus::Read) {
+    const Platform::AtomicFile::ReadResult read = Platform::AtomicFile::Read(path, MaxFileBytes);
+    if (read.status != Platform::AtomicFile::ReadStatus::Read) {
         Ostrel::IOstrel::CurrentLogger().Error("Event asset file " + fileName +
                                                " is missing, unreadable or too large");
         return nullptr;

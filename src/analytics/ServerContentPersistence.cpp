@@ -5,7 +5,7 @@
 #include <exception>
 #include <utility>
 
-#include "analytics/AtomicFile.h"
+#include "platform/util/AtomicFile.h"
 #include "analytics/IOstrel.h"
 #include "analytics/OstrelLogger.h"
 #include "analytics/ServerContent.h"
@@ -132,7 +132,7 @@ void ServerContentPersistence::SaveContentsToPersistentStorage() {
     }
     std::optional<std::string> failure;
     try {
-        failure = AtomicFile::Write(savePath_, Core::Json::Serialize(Core::Json::Value(std::move(file))));
+        failure = Platform::AtomicFile::Write(savePath_, Core::Json::Serialize(Core::Json::Value(std::move(file))));
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -160,20 +160,21 @@ void ServerContentPersistence::LoadContentsFromPersistentStorage() {
 
 Core::Json::Map ServerContentPersistence::ReadContentsFromPersistentStorage() {
     try {
-        AtomicFile::ReadResult read = AtomicFile::Read(savePath_, MaxFileBytes);
+        Platform::AtomicFile::ReadResult read = Platform::AtomicFile::Read(savePath_, MaxFileBytes);
         switch (read.status) {
-            case AtomicFile::ReadStatus::Missing:
-                logger_->Warning(savePath_.string() +
+            case Platform::AtomicFile::ReadStatus::Missing:
+                // Expected on a first run: said, but not as a warning.
+                logger_->Info(savePath_.string() +
                                  " not found! ignore this message if it's the first time running Ostrel");
                 return {};
-            case AtomicFile::ReadStatus::TooLarge:
+            case Platform::AtomicFile::ReadStatus::TooLarge:
                 logger_->Error("Error deserializing Ostrel server contents: the file is larger than " +
                                std::to_string(MaxFileBytes) + " bytes");
                 return {};
-            case AtomicFile::ReadStatus::Unreadable:
+            case Platform::AtomicFile::ReadStatus::Unreadable:
                 logger_->Error("Error deserializing Ostrel server contents: " + read.error);
                 return {};
-            case AtomicFile::ReadStatus::Read:
+            case Platform::AtomicFile::ReadStatus::Read:
                 break;
         }
         Core::Json::Value parsed = Core::Json::Deserialize(read.text);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,6 +71,18 @@ public:
     // Each value's product name, repeated Value times (values of the type only).
     [[nodiscard]] static std::vector<std::string> GetProductIdsForTypeFromProductPropertyValues(
         const Values& values, const Text& type);
+    // The names of GetProductIdsForTypeFromProductPropertyValues, in value
+    // order, cut to at most `cap` (a value is a count the server sets, so
+    // callers bound the list one request per name makes). TValues is a
+    // ValueCollection of values or of value changes.
+    struct CappedProductIds {
+        std::vector<std::string> ids;
+        // Whether units were left out for the cap.
+        bool cut = false;
+    };
+    template <class TValues>
+    [[nodiscard]] static CappedProductIds GetCappedProductIdsForType(const TValues& values, const Text& type,
+                                                                     std::size_t cap);
 
     // Bundle and cost queries. "None" results are std::nullopt.
     [[nodiscard]] static std::optional<Values> GetBundleProductAmounts(const BundlePtr& bundle);
@@ -148,5 +162,20 @@ private:
                                                TransactionCompletedCallback onTransactionCompleted,
                                                AssociatedData associatedData);
 };
+
+template <class TValues>
+QbxHelper::CappedProductIds QbxHelper::GetCappedProductIdsForType(const TValues& values, const Text& type,
+                                                                  std::size_t cap) {
+    CappedProductIds capped;
+    for (const auto& value : values) {
+        if (value == nullptr || value->Product() == nullptr || value->Product()->Type() != type) continue;
+        const std::int64_t room = static_cast<std::int64_t>(cap - capped.ids.size());
+        const std::int64_t units = std::max<std::int64_t>(value->Value(), 0);
+        if (units > room) capped.cut = true;
+        capped.ids.insert(capped.ids.end(), static_cast<std::size_t>(std::min(units, room)),
+                          value->Product()->Name());
+    }
+    return capped;
+}
 
 }  // namespace Orvex::Qbx

@@ -25,6 +25,7 @@
 #include "platform/social/AppleSignInBindings.h"
 #include "platform/social/FakeAppleSignInPlatform.h"
 #include "platform/social/FakeSocialLoginSdk.h"
+#include "support/BackendBarrier.h"
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"
@@ -95,6 +96,7 @@ protected:
         options.PingInterval = std::chrono::milliseconds(200);
         options.PingTimeout = std::chrono::seconds(10);
         backend = std::make_unique<CorvaTest::TestBackend>(options);
+        CorvaTest::ServeBarriers(*backend);
         game = std::make_unique<CorvaTest::TestBackendGame>(serverWallet);
         game->Serve(*backend);
         comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(
@@ -129,10 +131,11 @@ protected:
     bool Pump(const std::function<bool()>& condition) {
         return CorvaTest::PumpFramesUntil(GetEngine(), condition);
     }
-    // Pumps zero-length frames for a while, for "nothing else happens" checks.
+    // For "nothing else happens" checks on a connection with a session: a
+    // barrier round trip (see BackendBarrier.h), so that everything the
+    // backend did and said for the requests before it has been seen.
     void Settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        (void)Pump([&] { return std::chrono::steady_clock::now() >= until; });
+        ASSERT_TRUE(CorvaTest::AwaitBarrier(GetEngine(), *comm)) << "the barrier request was not answered";
     }
     template <class T>
     T Await(Platform::Task<T> task) {

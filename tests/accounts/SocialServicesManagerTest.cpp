@@ -270,11 +270,20 @@ TEST_F(SocialServicesManagerTest, RejectedLoginWipesPerRealm) {
         stored->AppleAlternateToken = "apple-alt-stored";
         Orvex::User::UserService::SetUserData(stored);
 
+        // Registered after the manager's listener, so once this one ran on
+        // the main thread the manager's ran before it (one publish queues
+        // both, in subscription order).
+        int errorsSeen = 0;
+        auto seen = comm->CreateMessageListener<user::ConnectionError>(
+                            [&errorsSeen](const user::ConnectionError&) { ++errorsSeen; })
+                        .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
+                        .Register();
         user::ConnectionError error;
         error.set_reason(c.reason);
         backend->LatestConnection()->Push(error);
+        ASSERT_TRUE(Pump([&] { return errorsSeen > 0; })) << "the connection error never arrived";
         ASSERT_TRUE(Pump([&] { return !manager->HasSessionCreated() && !comm->Channel()->IsOpen(); }));
-        Settle();
+        seen->Unregister();
 
         const Orvex::User::UserRecord record = Record();
         ASSERT_NE(record, nullptr);

@@ -16,6 +16,7 @@
 #include "core/events/EventDispatcher.h"
 #include "core/util/Json.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "support/FramePump.h"
 
 namespace {
 
@@ -559,7 +560,9 @@ TEST_F(OstrelClientTest, ATimerStepKeepsThePackageInFlightInTheFile) {
     for (int n = 1; n <= 3; ++n) ASSERT_TRUE(client->Queue("tutorial_funnel", Numbered(n)));
     server.Hold("/");
     std::thread step([&] { FireTimer(); });
-    const bool held = FramesUntil([&] { return server.HeldCount() == 1; }, 1000000);
+    // The send is on the step's thread: a wait on the wall clock, bounded,
+    // with the engine's clocks standing still.
+    const bool held = CorvaTest::PumpFramesUntil(GetEngine(), [&] { return server.HeldCount() == 1; });
     // Mid-send the file holds the package, so a crash now loses nothing.
     const OstrelQueueFile::ParseResult read =
         OstrelQueueFile::Parse(ReadFile(QueueFilePath()), TestApiKey, TestHmacKey, client->Logger());

@@ -143,9 +143,11 @@ using Announced = std::vector<std::pair<std::string, std::optional<std::string>>
 
 TEST_F(ServerContentPersistenceTest, ClientInitAnswerClearsThePropertiesItDoesNotRepeat) {
     auto store = MakeStore();
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Ostrel: " + (dataDir.Path() / "SCP.data").string() +
-                                                    " not found! ignore this message if it's the first time "
-                                                    "running Ostrel"));
+    // A first run: no file yet, which is no cause for a warning.
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Ostrel: " + (dataDir.Path() / "SCP.data").string() +
+                                                 " not found! ignore this message if it's the first time "
+                                                 "running Ostrel"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
     Answer({Property("a", "0"), Property("b", "2")}, {"tutorial_funnel"});
     announced.clear();
 

@@ -182,13 +182,19 @@ TEST_F(Collection, ABadGenderIsRefusedByName) {
                  Platform::ArgumentOutOfRangeException);
 }
 
-// The counting rule as written: recursion over the upgrades per level-up.
-std::int32_t CountByRecursion(std::int32_t i, std::int32_t k, std::int32_t n, std::int32_t c) {
-    if (i == 0) return 0;
-    const std::int32_t q = n / c;
-    const std::int32_t r = n - q * c;
-    if (k >= 2) return CountByRecursion(i, k - 1, r * k, c) + q * k;
-    return q + (r >= i ? 1 : 0);
+// The meaning of the count for one or two upgrades per level-up, walked
+// level-up by level-up: each level-up upgrades the next k positions of the
+// cycle 1..c, wrapping, and the count is how often position i came up.
+std::int32_t CountByWalkingTheCycle(std::int32_t i, std::int32_t k, std::int32_t n, std::int32_t c) {
+    std::int32_t count = 0;
+    std::int32_t position = 0;  // the last position upgraded, 0 before the first
+    for (std::int32_t levelUp = 0; levelUp < n; ++levelUp) {
+        for (std::int32_t upgrade = 0; upgrade < k; ++upgrade) {
+            position = position == c ? 1 : position + 1;
+            if (position == i) ++count;
+        }
+    }
+    return count;
 }
 
 TEST(StatsUpgradeCount, SpreadsLevelUpsOverTheCycle) {
@@ -201,16 +207,39 @@ TEST(StatsUpgradeCount, SpreadsLevelUpsOverTheCycle) {
         EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(2, 2, n, 5), twoAtATime[n]);
         EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(0, 2, n, 5), 0);
     }
+    // The content's orders upgrade one or two positions per level-up (cycles
+    // of 2 and 5); over such orders the count is the walk's.
     for (std::int32_t c = 1; c <= 6; ++c) {
-        for (std::int32_t k = 1; k <= 4; ++k) {
-            for (std::int32_t i = 0; i <= c; ++i) {
+        for (std::int32_t k = 1; k <= 2; ++k) {
+            for (std::int32_t i = 0; i <= c; ++i) {  // position 0 never comes up
                 for (std::int32_t n = 0; n <= 12; ++n) {
                     ASSERT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(i, k, n, c),
-                              CountByRecursion(i, k, n, c))
+                              CountByWalkingTheCycle(i, k, n, c))
                         << "i=" << i << " k=" << k << " n=" << n << " c=" << c;
                 }
             }
         }
+    }
+    // From three upgrades per level-up the rule's passes (q = n / c and
+    // r = n - q × c; with k >= 2 the count of (i, k - 1, r × k) plus q × k;
+    // with k = 1, q plus 1 when r >= i) count more than the walk does; by
+    // those steps, by hand:
+    struct ByTheSteps {
+        std::int32_t i, k, n, c, count;
+    };
+    const ByTheSteps cases[] = {
+        // (1,3,1,5): q 0, r 1 -> (1,2,3,5): q 0, r 3 -> (1,1,6,5): q 1, r 1 -> 1 + 1 = 2 (the walk: 1).
+        {1, 3, 1, 5, 2},
+        // (4,3,2,5): q 0, r 2 -> (4,2,6,5): q 1, r 1 -> (4,1,2,5) + 2: q 0, r 2 < 4 -> 0; 2 (the walk: 1).
+        {4, 3, 2, 5, 2},
+        // (2,3,5,4): q 1, r 1 -> (2,2,3,4) + 3: q 0, r 3 -> (2,1,6,4): q 1, r 2 -> 2; 5 (the walk: 4).
+        {2, 3, 5, 4, 5},
+        // (3,4,1,6): q 0, r 1 -> (3,3,4,6): q 0, r 4 -> (3,2,12,6): q 2, r 0 -> (3,1,0,6) + 4 = 4.
+        {3, 4, 1, 6, 4},
+    };
+    for (const ByTheSteps& c : cases) {
+        EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(c.i, c.k, c.n, c.c), c.count)
+            << "i=" << c.i << " k=" << c.k << " n=" << c.n << " c=" << c.c;
     }
     // A cycle of 0 read literally: no full cycle, one upgrade once the position is reached.
     EXPECT_EQ(C::AStatsCalculator::GetStatsUpgradeCount(3, 1, 2, 0), 0);

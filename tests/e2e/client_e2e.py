@@ -33,10 +33,8 @@ CONTENT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..
 TIME_SCALE = "8"
 TIME_LIMIT = "60"
 
-# The game script's economy (TestBackendGame's defaults): the lobby fee and
-# the claim's coins by outcome.
-MATCH_FEE = 10
-REWARD = {"Win": 20, "Loss": 5, "PlayerLeft": 5, "Draw": 5}
+# The client's outcome names.
+OUTCOMES = ("Win", "Loss", "PlayerLeft", "Draw")
 
 SESSION = "vorlink.user_proto.CreateSessionRequest"
 PROFILE = "vorlink.user_proto.GetUserProfileRequest"
@@ -106,6 +104,36 @@ def check_first_match_lessons(lines, content=CONTENT_DIR):
           "the serve lesson's clear shot was not tapped once: %r" % served)
     winner = next(index for index, line in enumerate(lines) if line.startswith("winner "))
     check(lines.index("tutorial %s completed" % SERVE) < winner, "the serve lesson did not end in the first match")
+
+
+def content_table(name, content=CONTENT_DIR):
+    with open(os.path.join(content, "Configurations", "table_%s.json" % name)) as source:
+        return json.load(source)
+
+
+def content_tier(tier_id, content=CONTENT_DIR):
+    """The match economy of a tier as the content gives it, read here from
+    the table files: (entry fee, prize) in coins. The fee is the coin cost of
+    the tier's entryFee transaction (0 without one), the prize the whole part
+    of its prizeDisplayAmount."""
+    rows = [row for row in content_table("TierInfo", content) if row.get("id") == tier_id]
+    check(len(rows) == 1, "the content has no tier %r" % tier_id)
+    fee = 0
+    if isinstance(rows[0].get("entryFee"), str):
+        costs = [row["cost_name"] for row in content_table("qbx.transactions", content)
+                 if row.get("name") == rows[0]["entryFee"]]
+        check(len(costs) == 1, "the entry fee %r is no transaction of the content" % rows[0]["entryFee"])
+        fee = sum(row["value"] for row in content_table("qbx.products_costs", content)
+                  if row.get("cost_name") == costs[0] and row.get("product_name") == "coin"
+                  and row.get("property_name") == "amount")
+    return fee, int(rows[0]["prizeDisplayAmount"])
+
+
+def content_reward(tier_id, outcome):
+    """The coins a claim of `outcome` (the client's name) wins in the tier:
+    the prize for a win, nothing else (the results window shows no coins
+    for a loss)."""
+    return content_tier(tier_id)[1] if outcome == "Win" else 0
 
 
 def new_player_road(content=CONTENT_DIR):
@@ -213,23 +241,84 @@ def states_of(lines):
     return [line.split(" ", 1)[1] for line in lines if line.startswith("state ")]
 
 
+def entry_of(lines):
+    """The tier the client's normal match entered, with the fee and the prize
+    it showed for it; checked against the content."""
+    entries = [re.match(r"entry tier=(\S+) fee=(\d+) prize=(\d+)$", line) for line in lines
+               if line.startswith("entry ")]
+    check(len(entries) == 1 and entries[0] is not None, "not one well-formed entry line: %r" % entries)
+    tier, fee, prize = entries[0].group(1), int(entries[0].group(2)), int(entries[0].group(3))
+    matches = [line for line in lines if line.startswith("match tier=")]
+    check(len(matches) == 1 and matches[0].startswith("match tier=%s " % tier),
+          "the match %r is not of the entered tier %s" % (matches, tier))
+    check((fee, prize) == content_tier(tier),
+          "the client showed the fee %d and the prize %d for %s, the content says %r" % (fee, prize, tier,
+                                                                                       content_tier(tier)))
+    return tier, fee
+
+
 def check_played_and_rewarded(code, lines, err):
+    """A run that played its match and saw its claim paid, with the coins
+    the content prices: the entry fee taken, the outcome's reward added, the
+    results window showing a win's prize (or +0 for a loss; a draw shows the
+    coins by the board's winner). Returns what the run paid and won, for
+    check_backend_paid."""
     check(code == 0, "corva exited with %d: %s" % (code, err.strip().splitlines()[-1:] if err else ""))
     check(lines and lines[-1] == "done", "the last line is not 'done'")
     check(any(line.startswith("winner ") for line in lines), "no match result line")
     claims = [line for line in lines if line.startswith("claim outcome=")]
     check(len(claims) == 1, "not one claim line: %r" % claims)
     outcome = claims[0].split("=", 1)[1]
-    check(outcome in REWARD, "unknown outcome %r" % outcome)
+    check(outcome in OUTCOMES, "unknown outcome %r" % outcome)
+    # A match well past the draw limit (10 s; at 60 frames a second) claims
+    # what the board says, whatever the time scale.
+    ended = re.match(r"winner (\d) after (\d+) frames$", next(line for line in lines if line.startswith("winner ")))
+    if ended is not None and int(ended.group(2)) >= 15 * 60:
+        check(outcome == ("Win" if ended.group(1) == "0" else "Loss"),
+              "a match of %s frames won by player %s claimed %s" % (ended.group(2), ended.group(1), outcome))
+    tier, fee = entry_of(lines)
+    reward = content_reward(tier, outcome)
     rewards = [line for line in lines if line.startswith("reward ")]
     check(len(rewards) == 1, "not one reward line")
     match = re.match(r"reward xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
     check(match is not None, "malformed reward line %r" % rewards[0])
     before, after = int(match.group(3)), int(match.group(4))
-    check(after == before - MATCH_FEE + REWARD[outcome],
-          "coins %d->%d do not differ by the fee %d and the %s reward %d" % (before, after, MATCH_FEE, outcome,
-                                                                            REWARD[outcome]))
-    return outcome
+    check(after == before - fee + reward, "coins %d->%d do not differ by the fee %d and the %s reward %d" % (
+        before, after, fee, outcome, reward))
+    shown = [line.split("=", 1)[1] for line in lines if line.startswith("results coins=")]
+    check(len(shown) == 1, "not one results line: %r" % shown)
+    if outcome in ("Win", "Loss"):
+        check(shown[0] == "+%d" % reward, "the results window shows %r, not the %s's +%d" % (shown[0], outcome,
+                                                                                             reward))
+    return {"tier": tier, "fee": fee, "outcome": outcome, "reward": reward, "before": before, "after": after}
+
+
+# The backend's outcome names and the client's.
+OUTCOME_NAMES = {"WIN": "Win", "LOSS": "Loss", "PLAYER_LEFT": "PlayerLeft", "DRAW": "Draw"}
+
+LOBBY_ENTRY = r"connection \d+: lobby entry tier=(\S+) fee=(\d+) coins=(\d+) token granted$"
+CLAIM_PAID = (r"connection \d+: claim paid outcome=(\w+) tier=(\S+) reward=(\d+) coins=(\d+) xp=(\d+)"
+              r" prize-road=(\d+)$")
+
+
+def check_backend_paid(log, runs):
+    """The backend's entries and paid claims, in order, one per run of
+    check_played_and_rewarded: each charged the content's fee of the tier the
+    client entered and paid the reward the client counted, leaving the coins
+    the client holds."""
+    entries = [match for match in (re.match(LOBBY_ENTRY, line) for line in log) if match]
+    paid = [match for match in (re.match(CLAIM_PAID, line) for line in log) if match]
+    check(len(entries) == len(runs) and len(paid) == len(runs),
+          "%d entries and %d paid claims for %d runs" % (len(entries), len(paid), len(runs)))
+    for run, entry, claim in zip(runs, entries, paid):
+        check(entry.group(1) == run["tier"] and int(entry.group(2)) == run["fee"] and
+              int(entry.group(3)) == run["before"] - run["fee"],
+              "the backend's entry %r is not the client's %s fee %d from %d" % (entry.group(0), run["tier"],
+                                                                               run["fee"], run["before"]))
+        check(OUTCOME_NAMES[claim.group(1)] == run["outcome"] and claim.group(2) == run["tier"] and
+              int(claim.group(3)) == run["reward"] and int(claim.group(4)) == run["after"],
+              "the backend's claim %r is not the client's %s reward %d to %d" % (claim.group(0), run["outcome"],
+                                                                                run["reward"], run["after"]))
 
 
 def session_user(lines):
@@ -244,7 +333,7 @@ def case_new_user(args, folder):
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
     finally:
         backend.stop()
-    check_played_and_rewarded(code, lines, err)
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     check(states_of(lines) == new_player_road(), "states: %r" % states_of(lines))
     if controls_tutorial() is not None:
         check_first_match_lessons(lines)
@@ -270,8 +359,8 @@ def case_returning_player(args, folder):
         second = run_client(args.client, backend, data)
     finally:
         backend.stop()
-    check_played_and_rewarded(*first)
-    check_played_and_rewarded(*second)
+    runs = [check_played_and_rewarded(*first), check_played_and_rewarded(*second)]
+    check_backend_paid(backend.log_lines, runs)
     lines = second[1]
     check(states_of(lines) == START_UP + MATCH_ROAD, "a returning player's states: %r" % states_of(lines))
     check(not any(line.startswith("tutorial %s " % CONTROLS) for line in lines),
@@ -319,7 +408,7 @@ def case_card_packs(args, folder):
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
     finally:
         backend.stop()
-    check_played_and_rewarded(code, lines, err)
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     requests = backend.requests()
     check(requests.count(SLOTS) == 1, "not one slot request with the card-pack switch on: %r" % requests)
     check(requests.index(SESSION) < requests.index(SLOTS) < requests.index(LOBBY), "slot request out of order")
@@ -349,7 +438,7 @@ def case_claim_retries(args, folder):
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"))
     finally:
         backend.stop()
-    check_played_and_rewarded(code, lines, err)
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     check(backend.requests().count(CLAIM) == 3, "not three claims (two answered with a retry)")
 
 
@@ -365,7 +454,7 @@ def case_reconnect(args, folder):
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--content", content])
     finally:
         backend.stop()
-    check_played_and_rewarded(code, lines, err)
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     states = states_of(lines)
     check("ReconnectingState" in states, "no reconnecting state: %r" % states)
     after = states[states.index("ReconnectingState"):]
@@ -375,16 +464,12 @@ def case_reconnect(args, folder):
     check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
-# The backend's outcome names and the client's.
-OUTCOME_NAMES = {"WIN": "Win", "LOSS": "Loss", "PLAYER_LEFT": "PlayerLeft", "DRAW": "Draw"}
-
-
 def play_paid_claim(args, folder, backend_options):
     # A new player's run without tutorials (so that the match is the first
     # claim) against a backend with `backend_options`: it ends at "done" and
     # the backend paid exactly one claim. Returns corva's lines and error
-    # output, the backend's log, the paid claim's match (outcome, coins,
-    # experience, prize-road points) and the stopped backend.
+    # output, the backend's log, the paid claim's match (outcome, tier, reward,
+    # coins, experience, prize-road points) and the stopped backend.
     content = content_with_tutorials(folder, [])
     backend = Backend(args.backend, folder, backend_options)
     try:
@@ -393,8 +478,7 @@ def play_paid_claim(args, folder, backend_options):
         log = backend.stop()
     check(code == 0, "corva exited with %d: %s" % (code, err.strip().splitlines()[-1:] if err else ""))
     check(lines and lines[-1] == "done", "the last line is not 'done'")
-    paid = [re.match(r"connection \d+: claim paid outcome=(\w+) coins=(\d+) xp=(\d+) prize-road=(\d+)$", line)
-            for line in log]
+    paid = [re.match(CLAIM_PAID, line) for line in log]
     paid = [match for match in paid if match]
     check(len(paid) == 1, "not one paid claim: %r" % [match.group(0) for match in paid])
     return lines, err, log, paid[0], backend
@@ -411,8 +495,7 @@ def case_claim_drop(args, folder):
     check(len(rewards) == 1, "not one reward line: %r" % rewards)
     match = re.match(r"reward xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
     check(match is not None, "the reward is not reported as a fresh one: %r" % rewards[0])
-    check(int(match.group(4)) == int(paid.group(2)),
-          "the client's coins %s are not the server's %s" % (match.group(4), paid.group(2)))
+    check_backend_paid(log, [check_played_and_rewarded(0, lines, err)])
     check("An error occured on parsing response" not in err, "the answer was logged as a parse error")
 
 
@@ -442,14 +525,18 @@ def case_claim_answer_lost(args, folder):
     match = re.match(r"reward collected-before xp=(\d+) prize-road=(\d+) coins=(-?\d+)->(-?\d+)$", rewards[0])
     check(match is not None, "the reward is not reported as collected before: %r" % rewards[0])
     outcome = OUTCOME_NAMES[paid.group(1)]
+    tier, fee = entry_of(lines)
+    reward = content_reward(tier, outcome)
     before, after = int(match.group(3)), int(match.group(4))
-    check(after == before - MATCH_FEE + REWARD[outcome] and after == int(paid.group(2)),
-          "coins %d->%d are not the server's %s after the fee and the %s reward" % (before, after, paid.group(2),
-                                                                                     outcome))
-    check(match.group(1) == paid.group(3), "the client's experience %s is not the server's %s" % (
-        match.group(1), paid.group(3)))
-    check(match.group(2) == paid.group(4), "the client's prize-road points %s are not the server's %s" % (
-        match.group(2), paid.group(4)))
+    check(paid.group(2) == tier and int(paid.group(3)) == reward,
+          "the server paid %r, not the content's %s reward %d in %s" % (paid.group(0), outcome, reward, tier))
+    check(after == before - fee + reward and after == int(paid.group(4)),
+          "coins %d->%d are not the server's %s after the fee %d and the %s reward %d" % (
+              before, after, paid.group(4), fee, outcome, reward))
+    check(match.group(1) == paid.group(5), "the client's experience %s is not the server's %s" % (
+        match.group(1), paid.group(5)))
+    check(match.group(2) == paid.group(6), "the client's prize-road points %s are not the server's %s" % (
+        match.group(2), paid.group(6)))
     check("An error occured on parsing response" not in err, "the lost answer was logged as a parse error")
 
 
@@ -473,7 +560,7 @@ def case_deletion_warning(args, folder):
         code, lines, err = run_client(args.client, backend, data, ["--content", content])
     finally:
         backend.stop()
-    check_played_and_rewarded(code, lines, err)
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     check(states_of(lines) == START_UP + MATCH_ROAD, "states: %r" % states_of(lines))
     taps = [line for line in lines if line.startswith("account-deletion ")]
     check(taps == ["account-deletion cancel AccountDeletionWarningPanel",
@@ -523,8 +610,8 @@ def play_tutorial(args, folder, content):
         queued_second = funnel_steps_queued(data)
     finally:
         backend.stop()
-    check_played_and_rewarded(*first)
-    check_played_and_rewarded(*second)
+    runs = [check_played_and_rewarded(*first), check_played_and_rewarded(*second)]
+    check_backend_paid(backend.log_lines, runs)
     lines = first[1]
     check(states_of(lines) == new_player_road(content), "a new player's states: %r" % states_of(lines))
     played = [line for line in lines if line.startswith("tutorial ")]
@@ -596,7 +683,7 @@ def case_tutorial_reconnect(args, folder):
         code, lines, err = run_client(args.client, backend, os.path.join(folder, "data"), ["--time-scale", "4"])
     finally:
         backend.stop()
-    check_played_and_rewarded(code, lines, err)
+    check_backend_paid(backend.log_lines, [check_played_and_rewarded(code, lines, err)])
     states = states_of(lines)
     check("ReconnectingState" in states, "no reconnecting state: %r" % states)
     reconnect = lines.index("state ReconnectingState")

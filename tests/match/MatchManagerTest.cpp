@@ -19,6 +19,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/tasks/SynchronizationContext.h"
+#include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/rules/GameEvents.h"
@@ -499,7 +500,14 @@ TEST_F(MatchDriver, WholeBotMatchEndsAndLeavesForTheResults) {
     EXPECT_EQ(heard.started, 1);
     ASSERT_EQ(heard.ended, 1);
     EXPECT_FALSE(driver->IsPlaying);
-    EXPECT_GE(points.size(), 3u);
+    // Each point as key frame * 2 + scorer. These are this seeded run's own
+    // points, taken from its output (a change detector; the scene's match
+    // draws its randomness differently from corva-match's, so the headless
+    // golden is no oracle for it). What can be checked by hand: the key
+    // frames rise, and the winner, player 0, has the set's five points to
+    // the other's three.
+    EXPECT_EQ(points, (std::vector<std::int32_t>{521, 1079, 1562, 2104, 2845, 3304, 3848, 4376}));
+    EXPECT_TRUE(heard.lastWon) << "player 0 won 5-3";
     Frames(150);
     EXPECT_EQ(flow.toResults, 1);
     ASSERT_EQ(heard.streaks.size(), 1u);
@@ -538,8 +546,8 @@ TEST_F(MatchDriver, RelayReadsTheSceneDriverAndItsCloseStopsPlay) {
     driver->OverridePlayerId(1);
     EXPECT_EQ(relayView.PlayerId(), 1);
     EXPECT_EQ(relayView.LastKeyFrame(), driver->LastKeyFrame());
-    EXPECT_EQ(relayView.OldestHeldFrame(),
-              std::max(0, driver->LastKeyFrame() - MatchManager::MaxHistoryFrames));
+    ASSERT_LT(driver->LastKeyFrame(), 600);
+    EXPECT_EQ(relayView.OldestHeldFrame(), 0) << "a history shorter than its ring still holds frame 0";
 
     InputKey key(0, driver->LastKeyFrame() + 3);
     key.Lock = true;
@@ -547,6 +555,17 @@ TEST_F(MatchDriver, RelayReadsTheSceneDriverAndItsCloseStopsPlay) {
     const auto stored = driver->StateManager()->InputMixer.GetPlayersInput(key.keyFrame)[0];
     ASSERT_NE(stored, nullptr);
     EXPECT_EQ(*stored, key);
+
+    // One fixed step a frame. At frame 650 the ring of the match's 600 frames
+    // of history (601 states) holds frames 50 to 650: frame 50 is the
+    // oldest, readable, and frame 49 is gone.
+    ASSERT_TRUE(FramesUntil([&] { return driver->LastKeyFrame() >= 650; }, 700));
+    ASSERT_EQ(driver->LastKeyFrame(), 650);
+    ASSERT_TRUE(driver->IsPlaying);
+    EXPECT_EQ(relayView.OldestHeldFrame(), 50);
+    EXPECT_NO_THROW(static_cast<void>(driver->StateManager()->GetGameStateReadonly(50)));
+    EXPECT_THROW(static_cast<void>(driver->StateManager()->GetGameStateReadonly(49)),
+                 Platform::ArgumentOutOfRangeException);
 
     GlobalEventDispatcher::Publish(M::OnRelayConnectionClosingEvent{});
     EXPECT_FALSE(driver->IsPlaying);

@@ -152,6 +152,27 @@ TEST_F(Containers, ComponentBindingAndTreeInjection) {
     EXPECT_THROW(container.Resolve<InjectedComponent>(), DiException);
 }
 
+// A component bound as an instance belongs to the engine: once destroyed it
+// is never handed out, whether it was resolved before or not.
+TEST_F(Containers, ADestroyedComponentBoundAsAnInstanceIsRefused) {
+    for (const bool resolvedBefore : {true, false}) {
+        SCOPED_TRACE(resolvedBefore ? "resolved before" : "never resolved");
+        DiContainer container;
+        auto* component = GameObject::Create("Bound")->AddComponent<InjectedComponent>();
+        container.Bind<InjectedComponent>().FromInstance(component);
+        if (resolvedBefore) EXPECT_EQ(&container.Resolve<InjectedComponent>(), component);
+        Object::Destroy(component->GetGameObject());
+        Frames(1);
+        try {
+            (void)container.TryResolve<InjectedComponent>();
+            FAIL() << "a destroyed component must be refused";
+        } catch (const DiException& e) {
+            EXPECT_EQ(std::string(e.what()), "The component bound for " +
+                                                 DemangledName(typeid(InjectedComponent)) + " was destroyed.");
+        }
+    }
+}
+
 TEST_F(Containers, AnAliasResolvesTheOtherContractsOneInstanceWhicheverIsBoundFirst) {
     DiContainer container;
     // The alias is bound before its target, as a root installer binds the

@@ -670,6 +670,12 @@ struct BackendConnectionThread {
             pollfd entries[2] = {{state.fd, static_cast<short>(state.stalled ? 0 : POLLIN), 0},
                                  {state.wakeFd, POLLIN, 0}};
             if (::poll(entries, 2, PollTimeout()) < 0 && errno != EINTR) break;
+            // The bytes are read before the queued actions are taken and
+            // handled after them: an action queued before the client sent a
+            // request then always runs before that request is handled.
+            const bool readable =
+                !state.stalled && (entries[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+            const ReadResult result = readable ? ReadAvailable(!state.closingCleanly) : ReadResult::Open;
             std::deque<std::function<void()>> actions;
             bool stopping = false;
             if (entries[1].revents != 0) Drain(state.wakeFd);
@@ -684,8 +690,7 @@ struct BackendConnectionThread {
                 action();
             }
             if (Closed()) break;
-            if (!state.stalled && (entries[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-                const ReadResult result = ReadAvailable(!state.closingCleanly);
+            if (readable && !state.stalled) {
                 if (!state.closingCleanly) ProcessInbox();
                 if (result == ReadResult::Ended && !Closed()) {
                     MarkClosed(!state.closingCleanly,

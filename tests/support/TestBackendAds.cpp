@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace CorvaTest {
 
@@ -18,10 +21,48 @@ T Take(std::deque<T>& queue, T rules) {
     return next;
 }
 
+nlohmann::json ReadTable(const std::string& directory, const std::string& name) {
+    const std::string path = directory + "/table_" + name + ".json";
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("TestBackendAds: no table " + path);
+    return nlohmann::json::parse(file);
+}
+
 }  // namespace
 
 TestBackendAds::TestBackendAds(Options options, TestBackendWallet* wallet)
-    : options_(std::move(options)), wallet_(wallet) {}
+    : options_(std::move(options)), wallet_(wallet) {
+    if (wallet_ == nullptr) return;
+    const std::string& directory = wallet_->ConfigurationsDirectory();
+    for (const auto& row : ReadTable(directory, "ProgressiveAdsProductRewards")) {
+        productRewards_.push_back(
+            {row.value("action_id", std::string()),
+             row.value("video_index", 0u),
+             row.value("level_min", 0),
+             row.value("level_max", 0),
+             {row.value("product", std::string()), row.value("property", std::string())},
+             row.value("value", std::int64_t{0})});
+    }
+    for (const auto& row : ReadTable(directory, "ProgressiveAdsCardsRewards"))
+        cardsRewards_.insert({row.value("action_id", std::string()), row.value("video_index", 0u)});
+    for (const auto& row : ReadTable(directory, "ProgressiveAdsGachaRewards"))
+        packRewards_.insert({row.value("action_id", std::string()), row.value("video_index", 0u)});
+}
+
+const TestBackendAds::ProductReward* TestBackendAds::RewardOf(const std::string& actionId,
+                                                              std::uint32_t videoIndex) const {
+    for (const ProductReward& reward : productRewards_) {
+        if (reward.ActionId == actionId && reward.VideoIndex == videoIndex &&
+            reward.LevelMin <= options_.PlayerLevel && options_.PlayerLevel <= reward.LevelMax)
+            return &reward;
+    }
+    return nullptr;
+}
+
+void TestBackendAds::Note(int connectionIndex, const std::string& text) const {
+    if (backend_ != nullptr)
+        backend_->LogEvent("connection " + std::to_string(connectionIndex) + ": " + text);
+}
 
 std::uint64_t TestBackendAds::ServerNow() const {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -31,6 +72,7 @@ std::uint64_t TestBackendAds::ServerNow() const {
 }
 
 void TestBackendAds::Serve(TestBackend& backend) {
+    backend_ = &backend;
     backend.On<user::GetVideoAdsStateRequest>(
         [this](const user::GetVideoAdsStateRequest& request, BackendExchange& exchange) {
             if (auto answer = AnswerState(request)) exchange.Reply(*answer);
@@ -220,6 +262,29 @@ std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect
             Cycle& cycle = CycleAt(key);
             const std::string& token = request.token();
             if (!token.empty() && token == cycle.LatestToken) {
+                std::string walletBytes = options_.RewardBytes;
+                if (const std::optional<std::string> userId =
+                        wallet_ != nullptr ? wallet_->UserOf(connectionIndex) : std::nullopt) {
+                    const std::string video =
+                        "action=" + request.custom_action_id() + " index=" + std::to_string(cycle.Collected);
+                    const ProductReward* reward = RewardOf(request.custom_action_id(), cycle.Collected);
+                    std::optional<qbx::proto::FromServer> update;
+                    if (reward != nullptr)
+                        update = wallet_->ApplyChange(*userId, reward->Value, reward->Amount);
+                    if (!update) {
+                        const VideoKey videoKey{request.custom_action_id(), cycle.Collected};
+                        const char* why = reward != nullptr ? "the wallet cannot apply the content's reward"
+                                          : cardsRewards_.count(videoKey) != 0 ? "cards in the content"
+                                          : packRewards_.count(videoKey) != 0  ? "a card pack in the content"
+                                                                               : "no reward in the content";
+                        Note(connectionIndex, "video reward refused " + video + ": " + why);
+                        reason = Answer::Failure::UNSPECIFIED;
+                        break;
+                    }
+                    walletBytes = update->SerializeAsString();
+                    Note(connectionIndex, "video reward paid " + video + " " + reward->Value.first + "." +
+                                              reward->Value.second + "+" + std::to_string(reward->Amount));
+                }
                 auto* success = answer.mutable_success();
                 success->set_cycle_epoch(cycle.Epoch);
                 success->set_video_index(cycle.Collected);
@@ -228,14 +293,6 @@ std::optional<user::CollectVideoAdsRewardResponse> TestBackendAds::AnswerCollect
                 cycle.Collected += 1;
                 cycle.CollectedTokens.push_back(token);
                 cycle.LatestToken.clear();
-                std::string walletBytes = options_.RewardBytes;
-                if (wallet_ != nullptr) {
-                    if (const std::optional<std::string> userId = wallet_->UserOf(connectionIndex)) {
-                        if (auto update =
-                                wallet_->ApplyChange(*userId, options_.RewardValue, options_.RewardAmount))
-                            walletBytes = update->SerializeAsString();
-                    }
-                }
                 success->set_qbx_opaque_data(walletBytes);
                 *success->mutable_state() = StateLocked(key);
                 return answer;

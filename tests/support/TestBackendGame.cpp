@@ -1,7 +1,11 @@
 #include "support/TestBackendGame.h"
 
 #include <chrono>
+#include <cmath>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <stdexcept>
 
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "duvessa_user.pb.h"
@@ -32,10 +36,34 @@ void AddKv(user::UserProfile& profile, const std::string& ns, const std::string&
     kv.set_string(value);
 }
 
+// The content's tiers, priced as TestBackendGame's comment says.
+std::map<std::string, TestBackendGame::Tier> ReadTiers(const TestBackendWallet& wallet) {
+    const std::string path = wallet.ConfigurationsDirectory() + "/table_TierInfo.json";
+    std::ifstream file(path);
+    if (!file) throw std::runtime_error("TestBackendGame: no tier table " + path);
+    const nlohmann::json rows = nlohmann::json::parse(file);
+    std::map<std::string, TestBackendGame::Tier> tiers;
+    for (const auto& row : rows) {
+        const std::string id = row.value("id", std::string());
+        TestBackendGame::Tier tier;
+        if (const auto fee = row.find("entryFee"); fee != row.end() && fee->is_string()) {
+            const auto cost = wallet.CostOf(fee->get<std::string>());
+            if (!cost) {
+                throw std::runtime_error("TestBackendGame: the entry fee " + fee->get<std::string>() +
+                                         " of " + id + " is no transaction of the wallet tables");
+            }
+            tier.EntryFee = *cost;
+        }
+        tier.Prize = static_cast<std::int64_t>(std::trunc(row.value("prizeDisplayAmount", 0.0)));
+        tiers[id] = std::move(tier);
+    }
+    return tiers;
+}
+
 }  // namespace
 
 TestBackendGame::TestBackendGame(TestBackendWallet& wallet, Options options)
-    : wallet_(wallet), options_(std::move(options)) {}
+    : wallet_(wallet), options_(std::move(options)), tiers_(ReadTiers(wallet)) {}
 
 void TestBackendGame::ScriptClaimAnswers(std::vector<ClaimAnswer> answers) {
     std::lock_guard lock(mutex_);
@@ -50,7 +78,7 @@ std::vector<game::CollectBotMatchRewardRequest> TestBackendGame::Claims() const 
 std::vector<std::string> TestBackendGame::IssuedTokens() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> tokens;
-    for (const auto& [token, user] : issued_) tokens.push_back(token);
+    for (const auto& [token, issued] : issued_) tokens.push_back(token);
     return tokens;
 }
 
@@ -114,8 +142,17 @@ std::string TestBackendGame::UserOf(int connectionIndex) const {
 
 std::int64_t TestBackendGame::CoinsOf(const std::string& userId) const {
     const TestBackendWallet::Values values = wallet_.GetValues(userId);
-    const auto found = values.find({options_.FeeProduct, options_.FeeProperty});
+    const auto found = values.find({options_.CoinProduct, options_.CoinProperty});
     return found == values.end() ? 0 : found->second;
+}
+
+std::int64_t TestBackendGame::CoinsIn(
+    const std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>& values) const {
+    std::int64_t coins = 0;
+    for (const auto& [key, amount] : values) {
+        if (key == TestBackendWallet::Key{options_.CoinProduct, options_.CoinProperty}) coins += amount;
+    }
+    return coins;
 }
 
 void TestBackendGame::Note(const BackendExchange& exchange, const std::string& text) const {
@@ -151,7 +188,9 @@ void TestBackendGame::Serve(TestBackend& backend) {
             exchange.Reply(response);
         });
     backend.On<lobby::EnterLobbyRequest>(
-        [this](const lobby::EnterLobbyRequest&, BackendExchange& exchange) { OnEnterLobby(exchange); });
+        [this](const lobby::EnterLobbyRequest& request, BackendExchange& exchange) {
+            OnEnterLobby(request, exchange);
+        });
     backend.On<game::CollectBotMatchRewardRequest>(
         [this](const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
             OnClaim(request, exchange);
@@ -206,7 +245,7 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         return;
     }
     if (newAccount && wallet_.GetValues(userId).empty()) {
-        wallet_.SetValues(userId, {{{options_.FeeProduct, options_.FeeProperty}, options_.StartingCoins}});
+        wallet_.SetValues(userId, {{{options_.CoinProduct, options_.CoinProperty}, options_.StartingCoins}});
     }
     wallet_.BindConnection(exchange.Connection().Index(), userId);
     response.set_user_id(userId);
@@ -224,15 +263,28 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
     Note(exchange, "session " + userId + (newAccount ? " new" : "") + " coins=" + std::to_string(CoinsOf(userId)));
 }
 
-void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
+void TestBackendGame::OnEnterLobby(const lobby::EnterLobbyRequest& request, BackendExchange& exchange) {
     const std::string userId = UserOf(exchange.Connection().Index());
-    const auto change =
-        wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, -options_.MatchFee);
+    lobbyGame::MatchmakingTier named;
+    const bool decoded = request.has_matchmaking() && named.ParseFromString(request.matchmaking().group());
+    const auto tier = decoded ? tiers_.find(named.tier_id()) : tiers_.end();
+    if (tier == tiers_.end()) {
+        lobby::ConnectionError refused;
+        refused.set_reason(lobby::ConnectionError::USER_HAS_NO_ACCESS_TO_LOBBY_GROUP);
+        exchange.Reply(refused);
+        Note(exchange, "lobby entry refused tier=" + named.tier_id() + " unknown");
+        return;
+    }
+    const std::string fee = " fee=" + std::to_string(CoinsIn(tier->second.EntryFee));
+    std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> charge;
+    for (const auto& [key, amount] : tier->second.EntryFee) charge.push_back({key, -amount});
+    const auto change = wallet_.ApplyChanges(userId, charge);
     if (!change) {
         lobbyGame::InsufficientFundsError refused;
         refused.set_qbx_opaque_data(wallet_.StateOf(userId).SerializeAsString());
         exchange.Reply(refused);
-        Note(exchange, "lobby entry refused coins=" + std::to_string(CoinsOf(userId)));
+        Note(exchange,
+             "lobby entry refused tier=" + tier->first + fee + " coins=" + std::to_string(CoinsOf(userId)));
         return;
     }
     lobby::EnterLobbyResponse entered;
@@ -243,11 +295,11 @@ void TestBackendGame::OnEnterLobby(BackendExchange& exchange) {
     grant.set_reward_token(RandomToken());
     {
         std::lock_guard lock(mutex_);
-        issued_[grant.reward_token()] = userId;
+        issued_[grant.reward_token()] = {userId, tier->first};
     }
     exchange.Push(grant);
-    Note(exchange, "lobby entry fee=" + std::to_string(options_.MatchFee) + " coins=" +
-                       std::to_string(CoinsOf(userId)) + " token granted");
+    Note(exchange, "lobby entry tier=" + tier->first + fee + " coins=" + std::to_string(CoinsOf(userId)) +
+                       " token granted");
 }
 
 void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
@@ -255,6 +307,7 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
     std::optional<ClaimAnswer> scripted;
     bool known = false;
     bool claimedBefore = false;
+    std::string tierId;
     {
         std::lock_guard lock(mutex_);
         claims_.push_back(request);
@@ -263,7 +316,8 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
             scripted_.pop_front();
         } else {
             const auto found = issued_.find(request.reward_token());
-            known = found != issued_.end() && found->second == userId;
+            known = found != issued_.end() && found->second.UserId == userId;
+            if (known) tierId = found->second.TierId;
             claimedBefore = !claimed_.insert(request.reward_token()).second;
         }
     }
@@ -299,12 +353,14 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
         return;
     }
     const bool won = request.outcome() == game::WIN;
-    const std::int64_t reward = won ? options_.RewardForWin : options_.RewardOtherwise;
+    const std::int64_t reward = won ? tiers_.at(tierId).Prize : 0;
     const std::uint32_t xpGained = won ? options_.XpForWin : options_.XpOtherwise;
     auto* success = response.mutable_success();
-    if (const auto change =
-            wallet_.ApplyChange(userId, {options_.FeeProduct, options_.FeeProperty}, reward)) {
-        success->set_qbx_opaque_data(change->SerializeAsString());
+    if (reward != 0) {
+        if (const auto change =
+                wallet_.ApplyChange(userId, {options_.CoinProduct, options_.CoinProperty}, reward)) {
+            success->set_qbx_opaque_data(change->SerializeAsString());
+        }
     }
     PrizeRoad prizeRoad;
     std::uint32_t xpTotal = 0;
@@ -323,8 +379,9 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
     const std::uint32_t roadPoints = won ? options_.PrizeRoadForWin : options_.PrizeRoadOtherwise;
     if (prizeRoad) success->set_prize_road_opaque_data(prizeRoad(roadPoints));
     exchange.Reply(response);
-    Note(exchange, "claim paid outcome=" + game::BotMatchOutcome_Name(request.outcome()) +
-                       " coins=" + std::to_string(CoinsOf(userId)) + " xp=" + std::to_string(xpTotal) +
+    Note(exchange, "claim paid outcome=" + game::BotMatchOutcome_Name(request.outcome()) + " tier=" + tierId +
+                       " reward=" + std::to_string(reward) + " coins=" + std::to_string(CoinsOf(userId)) +
+                       " xp=" + std::to_string(xpTotal) +
                        " prize-road=" + std::to_string(prizeRoad ? roadPoints : 0));
 }
 

@@ -17,6 +17,15 @@ nlohmann::json ReadTable(const std::string& directory, const std::string& name) 
     return nlohmann::json::parse(file);
 }
 
+// The rows of `name` in a table read at construction; none when it has none.
+// Never inserts: the tables are read from any thread without the lock.
+template <class Rows>
+const typename Rows::mapped_type& RowsOf(const Rows& table, const std::string& name) {
+    static const typename Rows::mapped_type none;
+    const auto found = table.find(name);
+    return found != table.end() ? found->second : none;
+}
+
 std::string TextOf(const nlohmann::json& row, const char* column) {
     const auto found = row.find(column);
     return found != row.end() && found->is_string() ? found->get<std::string>() : std::string();
@@ -24,7 +33,8 @@ std::string TextOf(const nlohmann::json& row, const char* column) {
 
 }  // namespace
 
-TestBackendWallet::TestBackendWallet(const std::string& configurationsDirectory) {
+TestBackendWallet::TestBackendWallet(const std::string& configurationsDirectory)
+    : directory_(configurationsDirectory) {
     for (const auto& row : ReadTable(configurationsDirectory, "transactions")) {
         Transaction transaction;
         transaction.bundle = TextOf(row, "bundle_name");
@@ -40,6 +50,13 @@ TestBackendWallet::TestBackendWallet(const std::string& configurationsDirectory)
     for (const auto& row : ReadTable(configurationsDirectory, "products_costs"))
         costs_[TextOf(row, "cost_name")].push_back(
             {{TextOf(row, "product_name"), TextOf(row, "property_name")}, row.value("value", std::int64_t{0})});
+}
+
+std::optional<std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>> TestBackendWallet::CostOf(
+    const std::string& transactionId) const {
+    const auto found = transactions_.find(transactionId);
+    if (found == transactions_.end()) return std::nullopt;
+    return RowsOf(costs_, found->second.cost);
 }
 
 void TestBackendWallet::Serve(TestBackend& backend, user::CreateSessionResponse sessionResponse) {
@@ -152,14 +169,14 @@ pb::FromServer TestBackendWallet::SoftPurchase(User& user, const pb::SoftPurchas
     }
     std::vector<std::pair<Key, std::int64_t>> deltas;
     std::map<Key, std::int64_t> remaining = user.values;
-    for (const auto& [key, amount] : costs_[transaction.cost]) {
+    for (const auto& [key, amount] : RowsOf(costs_, transaction.cost)) {
         if ((remaining[key] -= amount) < 0) {
             response->set_result(pb::SoftPurchaseResponse::INSUFFICIENT_FUNDS);
             return answer;
         }
         deltas.push_back({key, -amount});
     }
-    for (const auto& entry : bundles_[transaction.bundle]) deltas.push_back(entry);
+    for (const auto& entry : RowsOf(bundles_, transaction.bundle)) deltas.push_back(entry);
     if (transaction.claimsLimit) ++user.claims[request.soft_purchase_id()];
     response->set_result(pb::SoftPurchaseResponse::OK);
     Apply(user, deltas, *response->mutable_wallet_update());
@@ -179,7 +196,7 @@ pb::FromServer TestBackendWallet::Validate(User& user, const pb::InappPurchaseRe
     response->set_result(result);
     if (result == pb::InappPurchaseResponse::OK) {
         if (found->second.claimsLimit) ++user.claims[request.inapp_purchase_id()];
-        Apply(user, bundles_[found->second.bundle], *response->mutable_wallet_update());
+        Apply(user, RowsOf(bundles_, found->second.bundle), *response->mutable_wallet_update());
     }
     return answer;
 }

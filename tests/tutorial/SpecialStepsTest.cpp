@@ -250,7 +250,10 @@ TEST_F(SpecialSteps, TheFillStepFillsTheBarUnlessTheAbilityIsActiveThenRunsTheGa
         step->info->AnalyticsTag = "skill_filled";
         step->info->StopMatch = false;
         const std::size_t sent = ostrel.SentEvents().size();
-        EXPECT_GT(FramesOf(*step), 1) << "the gameplay step's wait";
+        // The gameplay step's wait: the standard routine's 0.5 s of 20 ms
+        // frames and the frame of its hand-over (this run's own, as the serve
+        // step's).
+        EXPECT_EQ(FramesOf(*step), 25 + 1);
         EXPECT_EQ(ability.BarState.Current, active ? ZRFloat::Zero : maximum * ZRFloat(0.9f));
         ASSERT_EQ(ostrel.SentEvents().size(), sent + 1) << "the gameplay step ran to its funnel report";
         EXPECT_EQ(ostrel.SentEvents().back().json, R"({"step":"skill_filled"})");

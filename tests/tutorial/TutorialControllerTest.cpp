@@ -42,8 +42,7 @@ TEST_F(Toolbox, FadeFromBlackWithItsWindowClosedTakesExactlyItsDuration) {
     // A plain halt of the same length started in the same frame ends with it.
     const auto [fade, halt] = FramesOfBoth(Controller::FadeFromBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
     EXPECT_EQ(fade, halt);
-    EXPECT_GE(fade, 25) << "0.5 s of 20 ms frames";
-    EXPECT_LE(fade, 26);
+    EXPECT_EQ(fade, 25) << "0.5 s of 20 ms frames";
     ASSERT_NE(OpenFade(), nullptr) << "the fade window opened meanwhile";
     EXPECT_LT(OpenFade()->image->GetColor().a, 0.05f) << "faded from black";
 
@@ -107,8 +106,11 @@ TEST_F(Toolbox, TheOverlaysOwnOutroEndsItsHideEvenWithTheGameFrozen) {
     Platform::Time::SetTimeScale(0);
     const int frames = FramesOf(Controller::HideOverlayRoutine(), 100);
     const int outroFrames = static_cast<int>(M::OverlaySpeechBubble::OutroSeconds / 0.02f);
-    EXPECT_GE(frames, outroFrames);
-    EXPECT_LE(frames, outroFrames + 3);
+    // The 0.25 s outro ends in the 13th frame, the first at or past it; the
+    // bubble's report and the hide's end take the two frames after it (those
+    // two are this run's own, a change detector taken from its output).
+    ASSERT_EQ(outroFrames, 12);
+    EXPECT_EQ(frames, 13 + 2);
     EXPECT_FALSE(Controller::IsOverlayOpen());
 }
 
@@ -183,8 +185,9 @@ TEST_F(Toolbox, TheTutorialMatchWindowsCheckMarkPlaysItsSpawnToItsEnd) {
     EXPECT_TRUE(run.IsDone());
     EXPECT_FALSE(node->ActiveSelf());
     const int spawnFrames = static_cast<int>(Templates::TickSpawnSeconds / 0.02f);
-    EXPECT_GE(shownFrames, spawnFrames - 1);
-    EXPECT_LE(shownFrames, spawnFrames + 2);
+    // Shown for exactly its 0.8 s spawn time: 40 frames of 20 ms.
+    EXPECT_EQ(spawnFrames, 40);
+    EXPECT_EQ(shownFrames, spawnFrames);
 }
 
 TEST_F(Toolbox, HighlightShowsThroughTheOneManagerAndHides) {
@@ -348,8 +351,7 @@ TEST_F(MatchToolbox, PauseAndResumeTakeEffectAtTheEndOfTheirFramesInCallOrder) {
     // The pause does not stop the engine's clock: a wait goes on.
     driver->Stop();
     const int halted = FramesOf(Controller::HaltRoutine(0.1f));
-    EXPECT_GE(halted, 5);
-    EXPECT_LE(halted, 6);
+    EXPECT_EQ(halted, 5) << "0.1 s of 20 ms frames";
 }
 
 }  // namespace

@@ -251,15 +251,16 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
             State().PlayerTwo.IsActionInputLocked) {
             lesson = State();
             // The wait tests once per frame: the lesson is set by the next one.
-            EXPECT_LE(Platform::Time::FrameCount() - playingFrame, 1);
+            EXPECT_EQ(Platform::Time::FrameCount() - playingFrame, 1);
         }
     }
     ASSERT_TRUE(run.IsDone());
     ASSERT_GE(playingFrame, 0);
     // The fade-in (0.2 s) follows the start of play; the rest takes no time.
     const std::int64_t fadeFrames = Platform::Time::FrameCount() - playingFrame;
-    EXPECT_GE(fadeFrames, 10);
-    EXPECT_LE(fadeFrames, 12);
+    // The fade-in's 10 frames of 20 ms, and the frame in which the step
+    // sees it ended.
+    EXPECT_EQ(fadeFrames, 10 + 1);
 
     EXPECT_EQ(flowStates->requested, std::vector<M::MatchFlowState>{M::MatchFlowState::TutorialMatch});
     EXPECT_TRUE(InTutorialMatch());
@@ -316,9 +317,8 @@ TEST_F(TutorialMatch, TheLastStepReportsCompletionAndTheFirstMatchLeavesTheTutor
         // Reported each run, at once (the attribution manager keeps the
         // once-only flag); the match requested 0.5 s later, every run.
         ASSERT_EQ(reporter.frames.size(), static_cast<std::size_t>(run + 1));
-        EXPECT_LE(reporter.frames.back() - started, 1);
-        EXPECT_GE(frames, 25);
-        EXPECT_LE(frames, 27);
+        EXPECT_EQ(reporter.frames.back(), started) << "reported as the step starts, before a frame runs";
+        EXPECT_EQ(frames, 25) << "0.5 s of 20 ms frames";
         EXPECT_EQ(flowStates->Count(M::MatchFlowState::Matchmaking), run + 1);
         EXPECT_EQ(game->CurrentMatchInfo().GameMode, M::GameMode::NormalMode());
         EXPECT_FALSE(game->CurrentMatchInfo().IsRematch);
@@ -402,8 +402,8 @@ TEST_F(TutorialMatch, TheServeStepWaitsForAServeThenPausesHalfASecondIntoIt) {
     EXPECT_TRUE(driver->IsPlaying);
     State().GamePhase = std::make_shared<CorvaTest::FakePhase>(Gameplay::Phases::GamePhaseKind::Serving);
     const int frames = FramesUntilDone(run);
-    EXPECT_GE(frames, 25);
-    EXPECT_LE(frames, 27);
+    // The frame in which the step sees the serve, then 0.5 s of 20 ms frames.
+    EXPECT_EQ(frames, 1 + 25);
     EXPECT_FALSE(driver->IsPlaying);
 }
 
@@ -415,8 +415,9 @@ TEST_F(TutorialMatch, TheServeStepWhoseStandardRoutineEndsDuringAServePausesHalf
     serve.info->StopMatch = false;
     const int frames = FramesUntilDone(Start(serve.ExecuteRoutine()));
     // 0.5 s of the standard routine, then 0.5 s at the serve.
-    EXPECT_GE(frames, 50);
-    EXPECT_LE(frames, 54);
+    // 25 frames each; the two frames of hand-over between them and at the
+    // end are this run's own (a change detector: taken from its output).
+    EXPECT_EQ(frames, 25 + 25 + 2);
     EXPECT_FALSE(driver->IsPlaying);
 }
 

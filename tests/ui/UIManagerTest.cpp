@@ -454,16 +454,18 @@ TEST_F(UIManagerTest, SetUpCallbackThatNeverCompletesFailsAfterItsTimeOut) {
             return never.GetTask();
         },
         2, false, false);
-    Frames(1);
-    const double startedAt = Platform::Time::GameTimeAsDouble();
+    const std::int64_t askedAt = Platform::Time::FrameCount();
     const auto expired = [&] { return entered.IsCompleted(); };
     ASSERT_TRUE(FramesUntil(expired, 1000));
-    EXPECT_NEAR(Platform::Time::GameTimeAsDouble() - startedAt, 2.0, 0.02);
+    // The request is taken up, and the limit starts, in the first frame;
+    // 2 s of game time at half speed are the 200 frames of 20 ms after it.
+    EXPECT_EQ(Platform::Time::FrameCount() - askedAt, 1 + 200);
 
     const std::string message = "Error calling ClientDelegateAsync for UI component of type 'UITest::Popup'!";
     ASSERT_TRUE(entered.IsFaulted());
     try {
         (void)entered.GetResult();
+        ADD_FAILURE() << "the timed-out request gave a result";
     } catch (const Orvex::UI::UIManagerException& error) {
         EXPECT_EQ(std::string(error.what()), message);
         EXPECT_EQ(MessageOf<Platform::TimeoutException>([&] { std::rethrow_exception(error.InnerException()); }),

@@ -74,22 +74,24 @@ TEST_F(UITransitionsTest, TransitionsPlayOneAfterAnother) {
     EXPECT_EQ(Alpha(window), 0.0f) << "a fade starts at its start alpha";
 
     auto enter = window->OnUIEnter();
+    const std::int64_t enteredAt = Platform::Time::FrameCount();
     Frames(25);  // 0.5 s
     EXPECT_TRUE(fades[0]->IsRunning());
     EXPECT_FALSE(fades[1]->IsRunning());
-    EXPECT_NEAR(Alpha(window), 0.5f, 0.03f);
+    // The fade reads the game clock: 25 frames are 0.5 s of its 1 s, half
+    // way, exactly.
+    EXPECT_EQ(Alpha(window), 0.5f);
     Frames(50);  // 1.5 s
     EXPECT_FALSE(fades[0]->IsRunning());
     EXPECT_TRUE(fades[1]->IsRunning());
     EXPECT_FALSE(enter.IsCompleted());
-    const double started = Platform::Time::GameTimeAsDouble() - 1.5;
     ASSERT_TRUE(FramesUntil([&] { return enter.IsCompleted(); }));
-    EXPECT_NEAR(Platform::Time::GameTimeAsDouble() - started, 2.0, 0.05) << "the sum of both fades";
+    EXPECT_EQ(Platform::Time::FrameCount() - enteredAt, 100) << "the sum of both fades";
     EXPECT_EQ(Alpha(window), 1.0f);
 
     auto exit = window->OnUIExit(true);
     Frames(25);
-    EXPECT_NEAR(Alpha(window), 0.5f, 0.03f) << "the exit plays the fade backwards";
+    EXPECT_EQ(Alpha(window), 0.5f) << "the exit plays the fade backwards";
     ASSERT_TRUE(FramesUntil([&] { return exit.IsCompleted(); }));
     EXPECT_EQ(Alpha(window), 0.0f);
 }

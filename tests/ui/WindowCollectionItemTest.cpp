@@ -99,10 +99,10 @@ TEST_F(WindowCollectionItemTest, SetUpThroughAnEntryHasFiveSeconds) {
     Platform::TaskCompletionSource<void> never;
     auto replaced =
         Window::ReplaceTopAsyncWithParameters<Countdown>([&](Countdown*) { return never.GetTask(); });
-    Frames(1);
-    const double started = Platform::Time::GameTimeAsDouble();
+    const std::int64_t askedAt = Platform::Time::FrameCount();
     ASSERT_TRUE(FramesUntil([&] { return replaced.IsCompleted(); }));
-    EXPECT_NEAR(Platform::Time::GameTimeAsDouble() - started, 5.0, 0.03);
+    // Taken up in the first frame, then 5 s of 20 ms frames.
+    EXPECT_EQ(Platform::Time::FrameCount() - askedAt, 1 + 250);
     EXPECT_THROW(replaced.GetResult(), Orvex::UI::UIManagerException);
 }
 

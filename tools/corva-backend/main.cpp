@@ -4,7 +4,8 @@
 // port, then plays the game's backend (guest accounts, sessions, profile,
 // settings, matchmaking and reward claims, rewarded-video cycles that never
 // deplete, over a server-side wallet filled from the bundled wallet tables
-// that takes every store receipt as valid) and pings the client until it gets SIGINT
+// that takes every store receipt as valid; entry fees, match prizes and video
+// rewards are the content's, from the same folder) and pings the client until it gets SIGINT
 // or SIGTERM. Options can make it misbehave as the end-to-end suites need
 // (see BackendOptions.h; --help lists them with the output lines). With
 // --intake-record it also serves a loopback analytics intake over HTTPS and
@@ -95,8 +96,9 @@ int main(int argc, char** argv) {
         rewardOptions.Points = 0;
         CorvaTest::TestBackendRewards rewards(rewardOptions);
         game.SetPrizeRoad([&rewards](std::uint32_t points) { return rewards.AddPrizeRoadPoints(points); });
-        // Rewarded videos can be watched without end, each paying 25 coins
-        // through the server-side wallet.
+        // Rewarded videos can be watched without end, each paying the
+        // content's reward of its index through the server-side wallet (a
+        // video the content gives no product for is refused).
         CorvaTest::TestBackendAds::Options adsOptions;
         adsOptions.VideosPerCycle = 0;
         CorvaTest::TestBackendAds ads(adsOptions, &wallet);

@@ -61,6 +61,7 @@
 #include "platform/engine/Random.h"
 #include "platform/http/HttpClient.h"
 #include "platform/net/PosixSocket.h"
+#include "platform/text/TextComponents.h"
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
 #include "promo/game/BundledCampaigns.h"
@@ -84,6 +85,7 @@
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MatchWindows.h"
+#include "windows/match/TierSelectorSeams.h"
 #include "windows/match/TierSelectorWindow.h"
 
 namespace Corvalis::Client {
@@ -281,6 +283,20 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
     return options;
 }
 
+// A match no longer than the draw limit, in seconds of the device's clock,
+// claims a draw. The match's clock runs `timeScale` times as fast as the
+// device's here, so the limit is scaled alike: a match claims what it would
+// at the device's pace.
+namespace {
+
+void ScaleDrawLimit(double timeScale) {
+    auto& limit = Orvex::Corvalis::Debug::GeneralParameters::MaximumDurationOfMatchForDraw();
+    const float atDevicePace = std::get<float>(limit.GetDefaultValue());
+    limit.SetValue(Orvex::Corvalis::Debug::OptionValue(static_cast<float>(atDevicePace / timeScale)));
+}
+
+}  // namespace
+
 int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream& err) {
     const std::filesystem::path content =
         options.ContentRoot.empty() ? Configuration::GameContent::DefaultRoot() : options.ContentRoot;
@@ -378,6 +394,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     // Set when this match's claim was answered as collected before; the
     // prize road's read that follows it (none without a road).
     bool collectedBefore = false;
+    // Set once the results window's coins were reported.
+    bool resultsShown = false;
     std::optional<Platform::Task<Orvex::PrizeRoad::PrizeRoadManager::Result>> roadRead;
     std::string claimedOutcome;
     std::string matchToken;
@@ -445,6 +463,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         const std::string name = SM::StateTypes::NameOf(typeid(*args.State));
         out << "state " << name << std::endl;
         if (name == "EnvironmentSelectorState") PrepareGame();
+        if (name == "MatchmakingState") ScaleDrawLimit(options.TimeScale);
         if (name == "MatchmakingState" &&
             (step == Step::MainMenu || step == Step::TierSelector || step == Step::MatchEnd)) {
             // A normal match starts: from the tier selector's play button, or
@@ -453,6 +472,19 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
             recorder.Detach();
             match = Tools::MatchResult();
             coinsBefore = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
+            // The match's tier as the player sees it: the entry fee its card
+            // shows (the coins of its entry-fee transaction, read as the card
+            // reads them) and the prize the matchmaking window counts up to.
+            if (M::GameManager* manager = M::GameManager::Instance()) {
+                const auto& card = manager->CurrentMatchInfo().CorvaTierCardData;
+                if (card != nullptr && card->TierInfoEntity != nullptr) {
+                    const auto& tier = *card->TierInfoEntity;
+                    out << "entry tier=" << tier.Id().value_or(std::string()) << " fee="
+                        << UI::TierSelectorServices::Current().Wallet->GetTransactionCostProductAmount(
+                               CoinProduct, tier.EntryFee().value_or(std::string()))
+                        << " prize=" << static_cast<std::int64_t>(tier.PrizeDisplayAmount()) << std::endl;
+                }
+            }
             menusBeforeMatch = mainMenuReports;
             step = Step::MatchEnd;
             return;
@@ -634,7 +666,16 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 auto* results =
                     manager != nullptr ? manager->GetInstanceFromType<UI::MatchResultWindow>() : nullptr;
                 Platform::Button* home = results != nullptr ? results->homeButton.Get() : nullptr;
-                if (home != nullptr && home->IsActiveAndEnabled() && home->Interactable()) home->Click();
+                if (home != nullptr && home->IsActiveAndEnabled() && home->Interactable()) {
+                    // The coins the results window shows won, as the player leaves it.
+                    if (!resultsShown) {
+                        const Platform::TextComponentBase* coins = results->coinText.Get();
+                        out << "results coins=" << (coins != nullptr ? coins->GetText() : std::string("-"))
+                            << std::endl;
+                        resultsShown = true;
+                    }
+                    home->Click();
+                }
                 return;
             }
             case Step::Quit:

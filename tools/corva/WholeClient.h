@@ -80,9 +80,13 @@ inline constexpr const char* Usage =
 // and "account-deletion close <Panel>", "session user=<id>", the
 // tutorial lines of TutorialPlayer ("tutorial <id> start", "tutorial <id>
 // press <path>", "tutorial <id> completed", "tutorial <id> stopped"), the
-// normal match's lines as corva-match writes them, "claim
+// normal match's lines as corva-match writes them, "entry tier=<id>
+// fee=<n> prize=<n>" when its matchmaking starts (the entry fee its tier
+// card shows and the prize the matchmaking window counts up to), "claim
 // outcome=<Outcome>", "reward xp=<n> prize-road=<n> coins=<before>-><after>"
 // (the coins before read when the normal match's matchmaking starts),
+// "results coins=<text>" (the results window's coin text as the run leaves
+// the window by its home button),
 // "attribution tutorial_completed sent|unsent" (whether the saved record
 // holds the attribution's tutorial event as sent) and "done".
 // Returns 0 when every step was reached; otherwise writes

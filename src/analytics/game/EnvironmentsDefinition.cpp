@@ -6,9 +6,7 @@ namespace Orvex::Ostrel {
 
 std::optional<EnvironmentProperties> EnvironmentsDefinition::GetEnvironmentProperties(
     std::string_view environment) {
-    const Core::BuildEnvironmentRouter* router = Core::BuildEnvironmentRouter::Instance();
-    const auto* settings =
-        router != nullptr ? router->Get<Corvalis::Configuration::CorvaEnvironmentSettings>() : nullptr;
+    const auto* settings = Corvalis::Configuration::CorvaEnvironmentSettings::Selected();
     if (settings == nullptr) return std::nullopt;
     if (environment == Production) {
         if (settings->OstrelProductionApiKey().empty()) return std::nullopt;

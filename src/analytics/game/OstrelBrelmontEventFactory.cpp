@@ -35,8 +35,9 @@ void OstrelBrelmontEventFactory::ReportExternalIdUpdateEvent(const std::optional
     event.Queue();
 }
 
-void OstrelBrelmontEventFactory::ReportUaTrackerEvent(const std::string& adGroup, const std::string& adId,
-                                                      const std::string& campaign,
+void OstrelBrelmontEventFactory::ReportUaTrackerEvent(const std::optional<std::string>& adGroup,
+                                                      const std::string& adId,
+                                                      const std::optional<std::string>& campaign,
                                                       const std::string& network) {
     OstrelEvents::UaTracker event;
     event.SetAdGroup(adGroup);

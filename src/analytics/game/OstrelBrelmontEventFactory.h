@@ -27,8 +27,10 @@ public:
     // `id` may be none (the record refuses it with its error and the event
     // goes without "id").
     static void ReportExternalIdUpdateEvent(const std::optional<std::string>& id, const std::string& type);
-    static void ReportUaTrackerEvent(const std::string& adGroup, const std::string& adId,
-                                     const std::string& campaign, const std::string& network);
+    // "ua_tracker", the attribution's conversion data: a missing (or empty)
+    // ad group or campaign leaves its key out.
+    static void ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
+                                     const std::optional<std::string>& campaign, const std::string& network);
 };
 
 }  // namespace Orvex::Ostrel

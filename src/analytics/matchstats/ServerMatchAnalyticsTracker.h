@@ -101,11 +101,11 @@ public:
     [[nodiscard]] const std::vector<Services::MatchSetResult>& MatchSetResults() const noexcept {
         return matchSetResults;
     }
-    [[nodiscard]] const std::map<Services::BreakConsumable, Services::ConsumableUsages>& ConsumableUsages()
+    [[nodiscard]] const Services::ConsumableLog& ConsumableUsages()
         const noexcept {
         return consumableUsages;
     }
-    [[nodiscard]] const std::map<Services::BreakConsumable, Services::ConsumableUsages>& OpponentConsumableUsages()
+    [[nodiscard]] const Services::ConsumableLog& OpponentConsumableUsages()
         const noexcept {
         return opponentConsumableUsages;
     }
@@ -176,8 +176,8 @@ private:
     // The player's record at 0, the opponent's at 1 (once a match is found).
     std::vector<Services::JumpShotTracker> jumpShotTrackers;
     std::vector<Services::MatchBotDetail> botMatchBotDetails;
-    std::map<Services::BreakConsumable, Services::ConsumableUsages> consumableUsages;
-    std::map<Services::BreakConsumable, Services::ConsumableUsages> opponentConsumableUsages;
+    Services::ConsumableLog consumableUsages;
+    Services::ConsumableLog opponentConsumableUsages;
     std::int32_t staminaBellowThresholdLevelCount = 0;
 
     // The driver whose game events are subscribed (weak: a driver that went

@@ -56,13 +56,16 @@ void PerformanceMonitorManager::Construct(Orvex::Net::VorlinkComm& comm, Install
 }
 
 void PerformanceMonitorManager::Update() {
-    if (states_ || resolver_ == nullptr) return;
+    // Looked up until found once: a machine destroyed later stays gone (the
+    // handle reads null), and the container would only hand it out again.
+    if (statesFound_ || resolver_ == nullptr) return;
     auto* states = static_cast<ZQStatesManager*>(resolver_->ResolveUntyped(std::type_index(typeid(ZQStatesManager))));
     if (states != nullptr) SubscribeToStates(*states);
 }
 
 void PerformanceMonitorManager::SubscribeToStates(ZQStatesManager& states) {
     states_ = Platform::Handle<ZQStatesManager>(&states);
+    statesFound_ = true;
     states.AddExitEventListener(startupEndState_, this, [this](const StateEventArgs&, ZQStatesManager&) {
         if (startupEnded_) return;
         startupEnded_ = true;

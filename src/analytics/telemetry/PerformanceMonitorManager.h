@@ -58,6 +58,7 @@ private:
     std::type_index startupEndState_;
     std::shared_ptr<Orvex::Net::MessagesListenerHandle> sessionListener_;
     Platform::Handle<Orvex::StatesManager::ZQStatesManager> states_;
+    bool statesFound_ = false;  // the machine was resolved once; never looked up again
     bool startupEnded_ = false;
     Platform::Subscription buttonClicked_;
     Platform::Subscription interstitialShown_;

@@ -9,7 +9,6 @@
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
 #include "app/tables/DataAssets.h"
-#include "core/environment/BuildEnvironmentRouter.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
@@ -17,32 +16,24 @@
 
 namespace Corvalis::Install {
 
-namespace {
-
-const Configuration::CorvaEnvironmentSettings* SelectedSettings() {
-    const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
-    return router != nullptr ? router->Get<Configuration::CorvaEnvironmentSettings>() : nullptr;
-}
-
-}  // namespace
-
 std::optional<Orvex::Ostrel::EnvironmentProperties> GameAnalytics::EnvironmentFromSettings() {
     using Orvex::Ostrel::EnvironmentsDefinition;
     return EnvironmentsDefinition::GetEnvironmentProperties(EnvironmentsDefinition::CurrentAnalyticsEnvironment());
 }
 
 std::string GameAnalytics::IntakeDomainSuffixFromSettings() {
-    const auto* settings = SelectedSettings();
+    const auto* settings = Configuration::CorvaEnvironmentSettings::Selected();
     return settings != nullptr ? settings->OstrelIntakeDomainSuffix() : std::string();
 }
 
 GameAnalytics::GameAnalytics(Orvex::Ostrel::OstrelClient::Services services) {
-    if (const auto* settings = SelectedSettings();
+    if (const auto* settings = Configuration::CorvaEnvironmentSettings::Selected();
         settings != nullptr && !settings->OstrelMetricsEndpoint().empty()) {
         Orvex::Ostrel::OstrelDatadogReporter::Configure(settings->OstrelMetricsEndpoint());
     }
     if (services.IntakeDomainSuffix.empty()) services.IntakeDomainSuffix = IntakeDomainSuffixFromSettings();
-    if (const auto* settings = SelectedSettings(); services.IntakeEndpoint.empty() && settings != nullptr) {
+    if (const auto* settings = Configuration::CorvaEnvironmentSettings::Selected();
+        services.IntakeEndpoint.empty() && settings != nullptr) {
         services.IntakeEndpoint = settings->OstrelIntakeEndpoint();
     }
     client_ = std::make_unique<Orvex::Ostrel::OstrelClient>(std::move(services));

@@ -3,11 +3,10 @@
 #include <typeinfo>
 #include <utility>
 
-#include "analytics/OstrelEvent.h"
+#include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/GameInitialState.h"
 #include "app/tables/DataAssets.h"
-#include "core/environment/BuildEnvironmentRouter.h"
 #include "core/states/ZQStatesManager.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
@@ -17,17 +16,9 @@
 
 namespace Corvalis::Install {
 
-namespace {
-
-const Configuration::CorvaEnvironmentSettings* SelectedSettings() {
-    const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
-    return router != nullptr ? router->Get<Configuration::CorvaEnvironmentSettings>() : nullptr;
-}
-
-}  // namespace
-
 GameAttribution::GameAttribution(Services services) {
-    const Configuration::CorvaEnvironmentSettings* settings = SelectedSettings();
+    const Configuration::CorvaEnvironmentSettings* settings =
+        Configuration::CorvaEnvironmentSettings::Selected();
     if (settings != nullptr && !settings->AttributionEndpoint().empty() &&
         !Platform::Attribution::AttributionSdk::HasInstalled()) {
         desktopSdk_ = std::make_unique<Platform::Attribution::DesktopAttributionSdk>(
@@ -72,12 +63,7 @@ void GameAttribution::TrackPurchase(const std::string& productId, double price,
 void GameAttribution::ReportUaTrackerEvent(const std::optional<std::string>& adGroup, const std::string& adId,
                                            const std::optional<std::string>& campaign,
                                            const std::string& network) {
-    Orvex::OstrelEvents::UaTracker event;
-    event.SetAdGroup(adGroup);
-    event.SetAdId(adId);
-    event.SetCampaign(campaign);
-    event.SetNetwork(network);
-    event.Queue();
+    Orvex::Ostrel::OstrelBrelmontEventFactory::ReportUaTrackerEvent(adGroup, adId, campaign, network);
 }
 
 void GameAttribution::OnTutorialCompleted() {

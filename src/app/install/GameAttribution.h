@@ -31,8 +31,8 @@ namespace Corvalis::Install {
 // When no attribution SDK is installed and the settings name an
 // "attributionEndpoint", the desktop SDK posting there is installed for as
 // long as this object lives (a build that is not live never calls it).
-// Conversion data becomes the in-house event "ua_tracker", queued with the
-// process's analytics client.
+// Conversion data becomes the in-house event "ua_tracker", built by the
+// game's event factory and queued with the process's analytics client.
 //
 // The container owns the one instance; destroying it destroys the manager's
 // node and uninstalls the desktop SDK. Main thread.

@@ -23,6 +23,32 @@
 
 namespace Corvalis::Services {
 
+// ---- consumable log ---------------------------------------------------------
+
+ConsumableUsages& ConsumableLog::operator[](const BreakConsumable& key) {
+    return emplace(key, ConsumableUsages{}).first->second;
+}
+
+std::pair<ConsumableLog::iterator, bool> ConsumableLog::emplace(const BreakConsumable& key,
+                                                                 ConsumableUsages value) {
+    const auto [slot, added] = index_.emplace(key, entries_.size());
+    if (!added) return {entries_.begin() + static_cast<std::ptrdiff_t>(slot->second), false};
+    entries_.emplace_back(key, std::move(value));
+    return {entries_.end() - 1, true};
+}
+
+ConsumableLog::iterator ConsumableLog::find(const BreakConsumable& key) {
+    const auto slot = index_.find(key);
+    if (slot == index_.end()) return entries_.end();
+    return entries_.begin() + static_cast<std::ptrdiff_t>(slot->second);
+}
+
+ConsumableLog::const_iterator ConsumableLog::find(const BreakConsumable& key) const {
+    const auto slot = index_.find(key);
+    if (slot == index_.end()) return entries_.end();
+    return entries_.begin() + static_cast<std::ptrdiff_t>(slot->second);
+}
+
 using nlohmann::json;
 
 namespace {
@@ -290,13 +316,12 @@ namespace {
 // key is rebuilt from the value's break and consumable, so that every pair
 // stays distinct after a reload. Pairs that are not objects or have no value
 // are left out.
-json UsagesToJson(const std::map<BreakConsumable, ConsumableUsages>& usages) {
+json UsagesToJson(const ConsumableLog& usages) {
     json pairs = json::array();
     for (const auto& [key, value] : usages) pairs.push_back({{"Key", json::object()}, {"Value", value}});
     return pairs;
 }
-void UsagesFromJson(const StoredObject& object, const char* name,
-                    std::map<BreakConsumable, ConsumableUsages>& usages) {
+void UsagesFromJson(const StoredObject& object, const char* name, ConsumableLog& usages) {
     const json* stored = object.Find(name);
     if (stored == nullptr || !stored->is_array()) return;
     usages.clear();

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/services/SaveDataBaseClass.h"
@@ -18,8 +19,7 @@
 
 namespace Corvalis::Services {
 
-// The key of a consumable-usage map: the set break and the consumable.
-// Ordered by break, then by id (ordinal).
+// The key of a consumable record: the set break and the consumable.
 struct BreakConsumable {
     std::int32_t Break = 0;
     std::string ConsumableID;
@@ -34,6 +34,42 @@ struct ConsumableUsages {
     std::int32_t UsedAmount = 0;
     std::int32_t ValueBeforeUsage = 0;
     std::int32_t ValueAfterUsage = 0;
+};
+
+// One side's consumable records of a match, one per (break, consumable),
+// enumerated in the order they were added: the reward claim sends them in
+// that order, and the saved record keeps it. Looking up a key does not move
+// its record.
+class ConsumableLog {
+public:
+    using Entry = std::pair<BreakConsumable, ConsumableUsages>;
+    using iterator = std::vector<Entry>::iterator;
+    using const_iterator = std::vector<Entry>::const_iterator;
+
+    // The record of `key`; a default record is added at the end when there
+    // is none.
+    ConsumableUsages& operator[](const BreakConsumable& key);
+    // Adds the record at the end unless the key has one; the key's record and
+    // whether it was added.
+    std::pair<iterator, bool> emplace(const BreakConsumable& key, ConsumableUsages value);
+    [[nodiscard]] iterator find(const BreakConsumable& key);
+    [[nodiscard]] const_iterator find(const BreakConsumable& key) const;
+    [[nodiscard]] std::size_t count(const BreakConsumable& key) const { return index_.count(key); }
+
+    [[nodiscard]] iterator begin() noexcept { return entries_.begin(); }
+    [[nodiscard]] iterator end() noexcept { return entries_.end(); }
+    [[nodiscard]] const_iterator begin() const noexcept { return entries_.begin(); }
+    [[nodiscard]] const_iterator end() const noexcept { return entries_.end(); }
+    [[nodiscard]] std::size_t size() const noexcept { return entries_.size(); }
+    [[nodiscard]] bool empty() const noexcept { return entries_.empty(); }
+    void clear() noexcept {
+        entries_.clear();
+        index_.clear();
+    }
+
+private:
+    std::vector<Entry> entries_;
+    std::map<BreakConsumable, std::size_t> index_;  // key -> position in entries_
 };
 
 enum class BotMatchOutcome : std::int32_t { Win, Loss, PlayerLeft, Draw };
@@ -82,8 +118,8 @@ struct OutcomeData {
     std::vector<MatchBotDetail> BotDetails;
     std::vector<MatchSetResult> SetResults;
     std::int32_t StaminaBelowThresholdCount = 0;
-    std::map<BreakConsumable, ConsumableUsages> ConsumableUsages;
-    std::map<BreakConsumable, Services::ConsumableUsages> OpponentConsumableUsages;
+    ConsumableLog ConsumableUsages;
+    ConsumableLog OpponentConsumableUsages;
     std::vector<JumpShotTracker> JumpShotTrackers;
     std::int32_t PlayerRating = -1;
     std::int32_t BotRatingPhysical = -1;

@@ -213,7 +213,7 @@ Platform::Task<void> MatchUnloadState::OnStateEnter() {
         Platform::Log::Error(LogPrefix() + MissingMainMenuError);
         co_return;
     }
-    statesManager.TransitionTo(*MainMenuState());
+    TransitionTo(*MainMenuState());
 }
 
 Platform::Task<void> MatchUnloadState::OnStateExit() {
@@ -278,7 +278,7 @@ Platform::Task<void> InstantGameplayState::OnStateEnter() {
         game->StartMatch(Match::GameMode::NormalMode(), card);
     }
     DevTools::DeveloperSettings::InstantGameplayState.SetValue(false);
-    statesManager.TransitionTo<MatchmakingState>();
+    TransitionTo<MatchmakingState>();
 }
 
 Platform::Task<void> InstantGameplayState::SetLevel(std::int32_t) {

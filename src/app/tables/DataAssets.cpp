@@ -1,10 +1,14 @@
 #include "app/tables/DataAssets.h"
 
+#include <exception>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <utility>
 
 #include "app/tables/Feature.h"
 #include "core/environment/ZQAddressedAssets.h"
+#include "platform/assets/AssetSystem.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
@@ -17,6 +21,18 @@ using Platform::Assets::DataAssetRegistry;
 using Platform::Assets::FixedDataAsset;
 
 using Platform::Assets::ReadMember;
+
+// Whether a load failed only because the content holds nothing at the key.
+bool IsMissingLocation(const std::exception_ptr& failure) {
+    if (failure == nullptr) return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const Platform::Assets::InvalidKeyException&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
 
 template <class T>
 void RegisterResourceType() {
@@ -114,8 +130,18 @@ std::shared_ptr<Platform::Assets::LoadedAsset> CountryInfo::Flag() const {
         return nullptr;
     }
     if (load.Status() != Platform::Assets::AsyncOperationStatus::Succeeded) {
+        const std::exception_ptr failure = load.OperationException();
+        if (IsMissingLocation(failure)) {
+            // The installed content ships no picture for this flag (the
+            // bundled content has none): no flag is shown.
+            if (!std::exchange(missingFlagSaid_, true)) {
+                Platform::Log::Debug("[CountryInfo] The content has no flag " + flag + " of " + code +
+                                     "; no flag is shown.");
+            }
+            return nullptr;
+        }
         Platform::Log::Warning("[CountryInfo] The flag " + flag + " of " + code + " did not load: " +
-                               Platform::Log::DescribeException(load.OperationException()));
+                               Platform::Log::DescribeException(failure));
         return nullptr;
     }
     return load.Result();
@@ -156,6 +182,11 @@ DailyDealsIconPreset* DailyDealsIconPreset::Currency() {
     static FixedDataAsset<DailyDealsIconPreset> item(DailyDealsIconPresets::CollectionIdentifier,
                                                      CurrencyIdentifier);
     return item.Get();
+}
+
+const CorvaEnvironmentSettings* CorvaEnvironmentSettings::Selected() {
+    const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
+    return router != nullptr ? router->Get<CorvaEnvironmentSettings>() : nullptr;
 }
 
 void CorvaEnvironmentSettings::ReadData(const nlohmann::json& data) {

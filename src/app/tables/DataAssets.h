@@ -77,6 +77,10 @@ class CorvaEnvironmentSettings final : public Orvex::Core::BuildEnvironmentSetti
 public:
     static constexpr const char* DataTypeName = "CorvaEnvironmentSettings";
 
+    // The settings the installed build-environment router selects; null
+    // without a router or without such settings.
+    [[nodiscard]] static const CorvaEnvironmentSettings* Selected();
+
     [[nodiscard]] const std::string& OstrelMetricsEndpoint() const noexcept { return ostrelMetricsEndpoint; }
 
     void ReadData(const nlohmann::json& data);
@@ -244,8 +248,9 @@ public:
     // The flag picture, loaded through asset addressing and taken on the
     // calling thread. The main thread cannot wait for a load, so only a load
     // that completes at once (a picture of a loaded bundle, or one already
-    // loaded) gives the picture; any other gives none, with a warning. The
-    // load handle is not kept: the picture stays loaded.
+    // loaded) gives the picture; any other gives none, with a warning. A flag
+    // the content holds no picture for gives none, said once at debug level.
+    // The load handle is not kept: the picture stays loaded.
     [[nodiscard]] std::shared_ptr<Platform::Assets::LoadedAsset> Flag() const;
 
     void ReadData(const nlohmann::json& data) override;
@@ -255,6 +260,7 @@ private:
     std::string name;
     std::string languangeName;
     std::string flag;
+    mutable bool missingFlagSaid_ = false;
 };
 
 class CountryInfoCollection final : public Platform::Assets::DataAssetCollection {

@@ -59,29 +59,13 @@ Platform::Task<void> ShowRewardsWindow(Match::IRewardsWindowEntry& entry, TSetUp
 }  // namespace
 
 std::vector<std::string> PackIdsForType(const Values& values, const std::string& type) {
-    // The wallet facade's one-id-per-unit list, over values cut to the cap.
-    std::vector<Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue>> bounded;
-    std::int64_t room = static_cast<std::int64_t>(MaxPackUnitsPerOpen);
-    bool cut = false;
-    for (const auto& value : values) {
-        if (value == nullptr || value->Product() == nullptr || value->Product()->Type() != type) continue;
-        if (value->Value() <= room) {
-            bounded.push_back(value);
-            room -= std::max<std::int64_t>(value->Value(), 0);
-            continue;
-        }
-        cut = true;
-        if (room > 0) {
-            bounded.push_back(std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(value->Product(),
-                                                                                         value->Property(), room));
-        }
-        room = 0;
-    }
-    if (cut) {
+    Orvex::Qbx::QbxHelper::CappedProductIds capped =
+        Orvex::Qbx::QbxHelper::GetCappedProductIdsForType(values, type, MaxPackUnitsPerOpen);
+    if (capped.cut) {
         Platform::Log::Warning("[QbxViews] More than " + std::to_string(MaxPackUnitsPerOpen) + " units of type " +
                                type + " to open; the rest stay for a later open.");
     }
-    return Orvex::Qbx::QbxHelper::GetProductIdsForTypeFromProductPropertyValues(Values::Of(std::move(bounded)), type);
+    return std::move(capped.ids);
 }
 
 // ---- CurrencyViewHandler ---------------------------------------------------------

@@ -1,6 +1,8 @@
 #include "core/states/ZQState.h"
 
+#include "core/states/ZQStatesManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/log/Log.h"
 #include "platform/util/TypeName.h"
 
 namespace Orvex::StatesManager {
@@ -14,7 +16,7 @@ const bool resetRegistered = [] {
 }();
 }  // namespace
 
-ZQState::ZQState(ZQStatesManager& manager) : statesManager(manager), instanceId_(id.fetch_add(1)) {
+ZQState::ZQState(ZQStatesManager& manager) : statesManager(&manager), instanceId_(id.fetch_add(1)) {
     (void)resetRegistered;
 }
 
@@ -23,6 +25,16 @@ std::string ZQState::LogPrefix() const {
 }
 
 void ZQState::ResetInstanceIds() noexcept { id.store(0); }
+
+bool ZQState::TransitionTo(std::type_index stateType, std::function<void(ZQState&)> stateInstantiatedAction) {
+    ZQStatesManager* manager = statesManager.Get();
+    if (manager == nullptr) {
+        Platform::Log::Warning(LogPrefix() + TransitionDroppedWarning + StateTypes::NameOf(stateType));
+        return false;
+    }
+    manager->TransitionTo(stateType, std::move(stateInstantiatedAction));
+    return true;
+}
 
 Platform::Task<void> ZQState::OnStateEnter() { return Platform::Task<void>::CompletedTask(); }
 Platform::Task<void> ZQState::OnStateExit() { return Platform::Task<void>::CompletedTask(); }

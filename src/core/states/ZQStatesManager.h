@@ -160,4 +160,15 @@ private:
     bool movingInHistory_ = false;
 };
 
+template <class T>
+bool ZQState::TransitionTo(std::function<void(T&)> stateInstantiatedAction) {
+    ZQStatesManager* manager = statesManager.Get();
+    if (manager == nullptr) {
+        StateTypes::Describe<T>();
+        return TransitionTo(StateType(typeid(T)));  // logs the drop under the type's name
+    }
+    manager->TransitionTo<T>(std::move(stateInstantiatedAction));
+    return true;
+}
+
 }  // namespace Orvex::StatesManager

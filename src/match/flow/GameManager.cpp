@@ -3,6 +3,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "app/services/WalletHistoryManager.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/tables/GameTables.h"
@@ -186,6 +187,7 @@ Platform::Enumerator GameManager::MatchUnloadRoutine(Platform::Handle<GameManage
 
 void GameScene::Build(Platform::Scene&) {
     Platform::GameObject::Create(ManagerNodeName)->AddComponent<GameManager>();
+    Platform::GameObject::Create(WalletHistoryNodeName)->AddComponent<Services::WalletHistoryManager>();
 }
 
 void GameScene::Register() { Platform::Engine::RegisterScene(SceneName, &GameScene::Build); }

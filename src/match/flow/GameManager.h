@@ -107,11 +107,15 @@ private:
     GameManagerServices services_;
 };
 
-// The game scene: one node holding the game manager.
+// The game scene, loaded while matches are played and their results shown:
+// one node holding the game manager and one holding the wallet's change
+// history that the results window and the currency counters read (it
+// follows the wallet installed when the scene is built).
 class GameScene {
 public:
     static constexpr const char* SceneName = "Game";
     static constexpr const char* ManagerNodeName = "GameManager";
+    static constexpr const char* WalletHistoryNodeName = "WalletHistoryManager";
 
     GameScene() = delete;
 

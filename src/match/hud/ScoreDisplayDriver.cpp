@@ -20,6 +20,15 @@ Platform::Enumerator ResetAfter(Platform::Handle<ScoreText> display, float secon
 
 }  // namespace
 
+void ShowScoresAfterSetEnd(ScoreText* text, const GameEvents::PhaseChanged& event) {
+    const ::GameState* state = event.GameState();
+    if (text == nullptr || state == nullptr) return;
+    if (dynamic_cast<const ::Gameplay::Phases::SetEnd*>(event.PreviousPhase.get()) == nullptr) return;
+    text->SetLocalPlayerScore(state->PlayerOne.Score, false);
+    text->SetOpponentPlayerScore(state->PlayerTwo.Score, false);
+    text->Refresh();
+}
+
 void ScoreDisplayDriver::OnEnable() { Subscribe(); }
 
 void ScoreDisplayDriver::OnDisable() { tokens.Reset(); }
@@ -47,13 +56,7 @@ void ScoreDisplayDriver::Subscribe() {
     });
     tokens.Add<GameEvents::PhaseChanged>(*events, [self](const GameEvents::PhaseChanged& event) {
         ScoreDisplayDriver* driver = self.Get();
-        ScoreText* text = driver != nullptr ? driver->scoreText.Get() : nullptr;
-        const ::GameState* state = event.GameState();
-        if (text == nullptr || state == nullptr) return;
-        if (dynamic_cast<const ::Gameplay::Phases::SetEnd*>(event.PreviousPhase.get()) == nullptr) return;
-        text->SetLocalPlayerScore(state->PlayerOne.Score, false);
-        text->SetOpponentPlayerScore(state->PlayerTwo.Score, false);
-        text->Refresh();
+        ShowScoresAfterSetEnd(driver != nullptr ? driver->scoreText.Get() : nullptr, event);
     });
     tokens.Add<GameEvents::GameEnded>(*events, [self](const GameEvents::GameEnded&) {
         ScoreDisplayDriver* driver = self.Get();

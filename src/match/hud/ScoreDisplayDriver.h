@@ -5,9 +5,19 @@
 #include "platform/engine/Object.h"
 #include "platform/routines/Coroutine.h"
 
+namespace Events::Game::GameEvents {
+class PhaseChanged;
+}
+
 namespace Corvalis::Match {
 
 class ScoreText;
+
+// A phase change out of a set end shows both players' scores on `text`
+// without animation, then refreshes it; nothing for any other phase change,
+// without a game state or without a text (null). Shared by every score
+// display that follows the match's events.
+void ShowScoresAfterSetEnd(ScoreText* text, const Events::Game::GameEvents::PhaseChanged& event);
 
 // Drives a score display from the match's events, as the match window does:
 // - a point: the scorer's side with its animation (player 0 scored: the

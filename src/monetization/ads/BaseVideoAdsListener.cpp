@@ -16,7 +16,7 @@ BaseVideoAdsListener::~BaseVideoAdsListener() {
 }
 
 void BaseVideoAdsListener::Setup(IAdsManager& manager) {
-    initialized_ = true;
+    MarkInitialized();
     adsManager_ = &manager;
 }
 
@@ -31,11 +31,11 @@ void BaseVideoAdsListener::OnRewardedVideoLoaded(Zq::Ads::Placement* placement, 
 
 void BaseVideoAdsListener::OnRewardedVideoShown(Zq::Ads::Placement*, const std::string&, bool success) {
     if (!success && videoAdsErrorResolver_ != nullptr) videoAdsErrorResolver_->OnRewardedVideoFailedToShow();
-    onAdShown_.Raise(success);
+    OnAdShownCallback().Raise(success);
 }
 
 void BaseVideoAdsListener::OnRewardedVideoDismissed(Zq::Ads::Placement*, const std::string&) {
-    onAdDismissed_.Raise();
+    OnAdDismissedCallback().Raise();
 }
 
 void BaseVideoAdsListener::OnRewardedVideoClicked(Zq::Ads::Placement*, const std::string&) {}
@@ -48,7 +48,7 @@ void BaseVideoAdsListener::OnRewardedVideoRewarded(Zq::Ads::Placement* placement
 void BaseVideoAdsListener::OnRewardedVideoImpressionRegistered(
     Zq::Ads::Placement* placement, const std::string& providerName,
     const Zq::Ads::ImpressionData& impressionData) {
-    onImpressionRegistered_.Raise(placement, providerName, impressionData);
+    OnImpressionRegisteredCallback().Raise(placement, providerName, impressionData);
 }
 
 void BaseVideoAdsListener::OnRewardReceived(const std::string& reward, std::int32_t amount) {

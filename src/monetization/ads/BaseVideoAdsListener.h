@@ -4,6 +4,7 @@
 #include <string>
 
 #include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/AdsListenerEvents.h"
 
 namespace Orvex::ZQAdsImplementation {
 
@@ -12,20 +13,13 @@ namespace Orvex::ZQAdsImplementation {
 // the game's error resolver. Constructing one makes it the wrapper's global
 // rewarded-video listener; destroying it puts the stub back if it still is.
 // The error resolver (may be null) and the manager outlive the listener.
-class BaseVideoAdsListener : public IVideoAdsListener {
+class BaseVideoAdsListener : public AdsListenerEvents<IVideoAdsListener> {
 public:
     explicit BaseVideoAdsListener(IVideoAdsErrorResolver* videoAdsErrorResolver);
     ~BaseVideoAdsListener() override;
     BaseVideoAdsListener(const BaseVideoAdsListener&) = delete;
     BaseVideoAdsListener& operator=(const BaseVideoAdsListener&) = delete;
 
-    [[nodiscard]] bool Initialized() const override { return initialized_; }
-    [[nodiscard]] Platform::EventSource<bool>& OnAdShownCallback() override { return onAdShown_; }
-    [[nodiscard]] Platform::EventSource<>& OnAdDismissedCallback() override { return onAdDismissed_; }
-    [[nodiscard]] Platform::EventSource<Zq::Ads::Placement*, std::string, Zq::Ads::ImpressionData>&
-    OnImpressionRegisteredCallback() override {
-        return onImpressionRegistered_;
-    }
     [[nodiscard]] IVideoAdsErrorResolver* VideoAdsErrorResolver() const override {
         return videoAdsErrorResolver_;
     }
@@ -58,11 +52,7 @@ protected:
 
 private:
     IVideoAdsErrorResolver* videoAdsErrorResolver_;
-    bool initialized_ = false;
     IAdsManager* adsManager_ = nullptr;
-    Platform::EventSource<bool> onAdShown_;
-    Platform::EventSource<> onAdDismissed_;
-    Platform::EventSource<Zq::Ads::Placement*, std::string, Zq::Ads::ImpressionData> onImpressionRegistered_;
 };
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -3,27 +3,23 @@
 #include <cstdint>
 #include <string>
 
-#include "monetization/ads/BaseVideoAdsListener.h"
-#include "platform/util/EventSource.h"
+#include "monetization/ads/RewardedVideoAdsListener.h"
 
 namespace Orvex::ZQAdsImplementation {
 
 class ExtraCardAdsManager;
+// Set-up is instantiated in RewardedVideoAdsListener.cpp.
+extern template class RewardedVideoAdsListener<ExtraCardAdsManager>;
 
 // The extra-card manager's rewarded-video listener: the SDK's rewarded
 // callback asks for the reward in the same call (no wait), with the current
 // token.
-class ExtraCardAdsListener final : public BaseVideoAdsListener {
+class ExtraCardAdsListener final : public RewardedVideoAdsListener<ExtraCardAdsManager> {
 public:
-    using BaseVideoAdsListener::BaseVideoAdsListener;
+    using RewardedVideoAdsListener::RewardedVideoAdsListener;
 
-    void Setup(IAdsManager& manager) override;
     void OnRewardedVideoRewarded(Zq::Ads::Placement* placement, const std::string& providerName,
                                  const std::string& currency, std::int32_t amount) override;
-
-private:
-    ExtraCardAdsManager* manager_ = nullptr;
-    Platform::Subscription rewarded_;
 };
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -3,8 +3,6 @@
 #include <utility>
 
 #include "app/services/game/VorlinkConnectionManager.h"
-#include "monetization/ads/EventReport.h"
-#include "monetization/ads/Placement.h"
 #include "net/backend/VorlinkComm.h"
 
 namespace Orvex::ZQAdsImplementation {
@@ -21,7 +19,7 @@ std::shared_ptr<Net::VorlinkComm> SharedComm(::Corvalis::Install::IDependencyRes
 GachaAccelerationAdsManager::GachaAccelerationAdsManager(::Corvalis::Install::IDependencyResolver& resolver,
                                                          IAdProvider& provider,
                                                          std::unique_ptr<IAdsListener> listener)
-    : AdsManager(resolver, provider, std::move(listener)),
+    : RewardedVideoAdsManager(resolver, provider, std::move(listener)),
       networkManager_(SharedComm(resolver)),
       stateResolver_(std::make_unique<GachaAccelerationVideoAdsStateResolver>(
           networkManager_, resolver.Resolve<Corvalis::Services::ServerTimestampConverter>())),
@@ -39,41 +37,17 @@ GachaAccelerationAdsManager::GachaAccelerationAdsManager(::Corvalis::Install::ID
         [this](const GachaAccelerationRewardResolver::State& state) { OnStateReceived(state); });
 }
 
-void GachaAccelerationAdsManager::MakeListenerGlobal() {
-    Zq::Ads::RewardedVideos::SetListener(dynamic_cast<Zq::Ads::IRewardedVideosListener*>(&AdListener()));
-}
-
-bool GachaAccelerationAdsManager::InternalPreloadAd(AdReadyCallback onReady) {
-    MakeListenerGlobal();
-    return AdsManager::InternalPreloadAd(std::move(onReady));
-}
-
-void GachaAccelerationAdsManager::InternalShowAd(std::optional<Zq::Ads::CustomParameters> parameters,
-                                                 AdShowCallback onShown) {
-    MakeListenerGlobal();
-    Zq::Ads::Placement* placement = GetPlacement();
-    if (placement != nullptr) placement->SetEventReportingName(EventReportingName);
-    Zq::Ads::EventReport::RewardedVideosButtonPress(placement);
-    AdsManager::InternalShowAd(std::move(parameters), std::move(onShown));
-}
-
 void GachaAccelerationAdsManager::OnAdStateUpdated(bool success,
                                                    const std::shared_ptr<ProgressiveAdsState>& state) {
-    if (!success || !state || state->IsCycleDepleted()) return;
+    if (!OpensNextVideo(success, state)) return;
     static_cast<void>(tokenResolver_->GetCyclicVideoAdsToken(state, stateResolver_->CurrentSlotIndex()));
     rewardResolver_.ProgressionStateUpdated();
 }
 
 void GachaAccelerationAdsManager::OnStateReceived(const GachaAccelerationRewardResolver::State& state) {
-    if (state) {
-        stateResolver_->UpdateVideoAdsState(*state);
-    } else {
-        static_cast<void>(stateResolver_->SendGetCyclicVideoAdsStateRequest());
-    }
+    TakeAnsweredState(*stateResolver_, state);
 }
 
-void GachaAccelerationAdsManager::OnRewardReceived() {
-    if (AdsCallbackHandler != nullptr) AdsCallbackHandler->OnAdFinished();
-}
+void GachaAccelerationAdsManager::OnRewardReceived() { NotifyAdFinished(); }
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "monetization/ads/AdsManager.h"
 #include "monetization/ads/GachaAccelerationAdsTokenResolver.h"
 #include "monetization/ads/GachaAccelerationNetworkManager.h"
 #include "monetization/ads/GachaAccelerationRewardResolver.h"
 #include "monetization/ads/GachaAccelerationVideoAdsStateResolver.h"
+#include "monetization/ads/RewardedVideoAdsManager.h"
 #include "platform/util/EventSource.h"
 
 namespace Orvex::ZQAdsImplementation {
@@ -26,8 +26,9 @@ namespace Orvex::ZQAdsImplementation {
 // A successful, not depleted state asks for the token of the current slot's
 // next video and clears the reward's collected mark. A collected reward's
 // state becomes the current state (which asks the next token); a success
-// without state asks for the state again. Main thread only.
-class GachaAccelerationAdsManager final : public AdsManager<GachaAccelerationAdsManager> {
+// without state asks for the state again. Preloading and showing are
+// RewardedVideoAdsManager's. Main thread only.
+class GachaAccelerationAdsManager final : public RewardedVideoAdsManager<GachaAccelerationAdsManager> {
 public:
     static constexpr std::string_view ManagerTypeName = ManagerTypes::GachaAccelerationAdsManager;
     static constexpr const char* EventReportingName = "placementGachaAcceleration";
@@ -39,12 +40,7 @@ public:
     [[nodiscard]] GachaAccelerationAdsTokenResolver& TokenResolver() noexcept { return *tokenResolver_; }
     [[nodiscard]] GachaAccelerationRewardResolver& RewardResolver() noexcept { return rewardResolver_; }
 
-protected:
-    bool InternalPreloadAd(AdReadyCallback onReady) override;
-    void InternalShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown) override;
-
 private:
-    void MakeListenerGlobal();
     void OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state);
     void OnStateReceived(const GachaAccelerationRewardResolver::State& state);
     void OnRewardReceived();

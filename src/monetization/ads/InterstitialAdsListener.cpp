@@ -13,7 +13,7 @@ InterstitialAdsListener::~InterstitialAdsListener() {
 }
 
 void InterstitialAdsListener::Setup(IAdsManager& manager) {
-    initialized_ = true;
+    MarkInitialized();
     if (auto* interstitials = dynamic_cast<InterstitialAdsManager*>(&manager)) {
         interstitialAdsManager_ = interstitials;
         // The first interstitial: nothing else loads it before its first show.
@@ -24,12 +24,12 @@ void InterstitialAdsListener::Setup(IAdsManager& manager) {
 void InterstitialAdsListener::OnInterstitialLoaded(Zq::Ads::Placement*, const std::string&, bool) {}
 
 void InterstitialAdsListener::OnInterstitialShown(Zq::Ads::Placement*, const std::string&, bool success) {
-    onAdShown_.Raise(success);
+    OnAdShownCallback().Raise(success);
 }
 
 void InterstitialAdsListener::OnInterstitialDismissed(Zq::Ads::Placement*, const std::string&) {
     if (interstitialAdsManager_ != nullptr) interstitialAdsManager_->PreloadAd();
-    onAdDismissed_.Raise();
+    OnAdDismissedCallback().Raise();
 }
 
 void InterstitialAdsListener::OnInterstitialClicked(Zq::Ads::Placement*, const std::string&) {}
@@ -37,7 +37,7 @@ void InterstitialAdsListener::OnInterstitialClicked(Zq::Ads::Placement*, const s
 void InterstitialAdsListener::OnInterstitialImpressionRegistered(
     Zq::Ads::Placement* placement, const std::string& providerName,
     const Zq::Ads::ImpressionData& impressionData) {
-    onImpressionRegistered_.Raise(placement, providerName, impressionData);
+    OnImpressionRegisteredCallback().Raise(placement, providerName, impressionData);
 }
 
 }  // namespace Orvex::ZQAdsImplementation

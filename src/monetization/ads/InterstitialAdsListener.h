@@ -3,6 +3,7 @@
 #include <string>
 
 #include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/AdsListenerEvents.h"
 
 namespace Orvex::ZQAdsImplementation {
 
@@ -15,20 +16,14 @@ class InterstitialAdsManager;
 // placement that is not ready, and otherwise only a closed interstitial
 // preloads the next one. A close preloads the next interstitial before the
 // dismissal callbacks run. The manager outlives the listener (it owns it).
-class InterstitialAdsListener final : public IAdsListener, public Zq::Ads::IInterstitialsListener {
+class InterstitialAdsListener final : public AdsListenerEvents<IAdsListener>,
+                                      public Zq::Ads::IInterstitialsListener {
 public:
     InterstitialAdsListener();
     ~InterstitialAdsListener() override;
     InterstitialAdsListener(const InterstitialAdsListener&) = delete;
     InterstitialAdsListener& operator=(const InterstitialAdsListener&) = delete;
 
-    [[nodiscard]] bool Initialized() const override { return initialized_; }
-    [[nodiscard]] Platform::EventSource<bool>& OnAdShownCallback() override { return onAdShown_; }
-    [[nodiscard]] Platform::EventSource<>& OnAdDismissedCallback() override { return onAdDismissed_; }
-    [[nodiscard]] Platform::EventSource<Zq::Ads::Placement*, std::string, Zq::Ads::ImpressionData>&
-    OnImpressionRegisteredCallback() override {
-        return onImpressionRegistered_;
-    }
     void Setup(IAdsManager& manager) override;
 
     void OnInterstitialLoaded(Zq::Ads::Placement* placement, const std::string& providerName,
@@ -41,11 +36,7 @@ public:
                                             const Zq::Ads::ImpressionData& impressionData) override;
 
 private:
-    bool initialized_ = false;
     InterstitialAdsManager* interstitialAdsManager_ = nullptr;
-    Platform::EventSource<bool> onAdShown_;
-    Platform::EventSource<> onAdDismissed_;
-    Platform::EventSource<Zq::Ads::Placement*, std::string, Zq::Ads::ImpressionData> onImpressionRegistered_;
 };
 
 }  // namespace Orvex::ZQAdsImplementation

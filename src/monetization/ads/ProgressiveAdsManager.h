@@ -1,15 +1,10 @@
 #pragma once
 
-#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "monetization/ads/AdsManager.h"
-#include "monetization/ads/CustomAdsStateResolver.h"
-#include "monetization/ads/CustomAdsTokenResolver.h"
-#include "monetization/ads/IRewardResolver.h"
+#include "monetization/ads/RewardedVideoAdsManager.h"
 #include "monetization/ads/VideoAdsListener.h"
 
 namespace Orvex::ZQAdsImplementation {
@@ -17,23 +12,19 @@ namespace Orvex::ZQAdsImplementation {
 class VideoAdsNetworkManager;
 
 // The manager of the progressive rewarded videos: action "cyclic_video_ads",
-// type CyclicVideoAds. It keeps the action's cycle state (a successful, not
-// depleted state asks for the next video's token and clears the reward
-// resolver's collected mark; a failed or depleted one asks for nothing) and,
-// after each reward, takes the state that came with it (or asks for one) and
-// puts the placement's event-reporting name back to "placementRewardVideo".
-// Preloading and showing first make its listener the wrapper's global
-// rewarded-video listener; a show reports "placementRewardVideo_{video
-// index}" and the button press. Callers show with the token resolver's
-// CustomParametersWithToken.
+// type CyclicVideoAds, with the game's IVideoAdsRewardResolver. The cycle's
+// handling is CustomVideoAdsManager's (after each reward the placement's
+// event-reporting name goes back to "placementRewardVideo"); a show reports
+// "placementRewardVideo_{video index}" and the button press. Callers show
+// with the token resolver's CustomParametersWithToken.
 //
-// Resolved in the constructor (the resolver's services outlive the manager):
-// Corvalis::Services::ServerTimestampConverter and IVideoAdsRewardResolver.
 // The network manager and the provider outlive it. Main thread only.
-class ProgressiveAdsManager final : public AdsManager<ProgressiveAdsManager> {
+class ProgressiveAdsManager final
+    : public CustomVideoAdsManager<ProgressiveAdsManager, IVideoAdsRewardResolver> {
 public:
     static constexpr std::string_view ManagerTypeName = ManagerTypes::ProgressiveAdsManager;
     static constexpr const char* ActionId = "cyclic_video_ads";
+    static constexpr VideoAdsActionType ActionType = VideoAdsActionType::CyclicVideoAds;
     static constexpr const char* EventReportingName = "placementRewardVideo";
 
     ProgressiveAdsManager(::Corvalis::Install::IDependencyResolver& resolver,
@@ -41,25 +32,10 @@ public:
                           std::unique_ptr<VideoAdsListener> listener);
     ~ProgressiveAdsManager() override;
 
-    [[nodiscard]] CustomAdsStateResolver& StateResolver() noexcept { return *stateResolver_; }
-    [[nodiscard]] CustomAdsTokenResolver& TokenResolver() noexcept { return *tokenResolver_; }
-    [[nodiscard]] IRewardResolver& RewardResolver() noexcept { return rewardResolver_; }
-
 protected:
-    bool InternalPreloadAd(AdReadyCallback onReady) override;
-    void InternalShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown) override;
-
-private:
-    void OnAdStateUpdated(bool success, const std::shared_ptr<ProgressiveAdsState>& state);
-    void OnRewardReceived(const std::optional<vorlink::user_proto::ThirdPartyVideoAdsState>& state);
-    void MakeListenerGlobal();
-
-    VideoAdsListener& videoAdsListener_;
-    std::unique_ptr<CustomAdsStateResolver> stateResolver_;
-    std::unique_ptr<CustomAdsTokenResolver> tokenResolver_;
-    IRewardResolver& rewardResolver_;
-    Platform::Subscription stateUpdated_;
-    Platform::Subscription rewarded_;
+    // EventReportingName + "_" + the current state's video index (0 before
+    // the first state).
+    [[nodiscard]] std::string ShowEventReportingName() override;
 };
 
 }  // namespace Orvex::ZQAdsImplementation

@@ -2,11 +2,12 @@
 
 #include <openssl/evp.h>
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "platform/log/Log.h"
+#include "platform/util/AtomicFile.h"
 
 namespace Platform::Assets {
 
@@ -15,30 +16,13 @@ namespace {
 constexpr std::size_t MaxManifestBytes = 16 * 1024 * 1024;
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path, std::size_t maxBytes) {
-    std::error_code ec;
-    auto size = std::filesystem::file_size(path, ec);
-    if (ec || size > maxBytes) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string bytes(static_cast<std::size_t>(size), '\0');
-    in.read(bytes.data(), static_cast<std::streamsize>(size));
-    if (!in) return std::nullopt;
-    return bytes;
+    AtomicFile::ReadResult read = AtomicFile::Read(path, maxBytes);
+    if (read.status != AtomicFile::ReadStatus::Read) return std::nullopt;
+    return std::move(read.text);
 }
 
 bool WriteWhole(const std::filesystem::path& path, const std::string& bytes) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    auto temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return false;
-    }
-    std::filesystem::rename(temporary, path, ec);
-    return !ec;
+    return !AtomicFile::Write(path, bytes).has_value();
 }
 
 }  // namespace

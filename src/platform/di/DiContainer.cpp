@@ -13,11 +13,13 @@ void DiContainer::CheckUnbound(const std::type_info& contract) const {
     }
 }
 
+DiException DiContainer::DestroyedComponent(const Binding& binding) {
+    return DiException("The component bound for " + binding.contractName + " was destroyed.");
+}
+
 void* DiContainer::Provide(Binding& binding) {
     if (binding.lifetime == BindingLifetime::Single && binding.instance) {
-        if (binding.isComponent && !binding.component) {
-            throw DiException("The component bound for " + binding.contractName + " was destroyed.");
-        }
+        if (binding.isComponent && !binding.component) throw DestroyedComponent(binding);
         return binding.instance.get();
     }
     if (!binding.factory) throw DiException("No provider is bound for " + binding.contractName + ".");

@@ -71,14 +71,28 @@ public:
             SetCasts<T>();
             return *this;
         }
-        // An existing object; the container does not own it (the caller keeps it alive).
+        // An existing object; the container does not own it (the caller keeps
+        // it alive). An engine object (a component, an asset) belongs to the
+        // engine: once it is destroyed, resolving it throws DiException as
+        // for a component the container made.
         template <class T>
         BindingBuilder& FromInstance(T* instance) {
             static_assert((std::is_base_of_v<Contracts, T> && ...), "T must implement every contract");
             if (instance == nullptr) throw ArgumentNullException("instance");
-            binding_->factory = [instance](DiContainer&) -> std::shared_ptr<void> {
-                return std::shared_ptr<void>(std::shared_ptr<void>(), instance);
-            };
+            if constexpr (std::is_base_of_v<Object, T>) {
+                std::weak_ptr<Binding> weakBinding = binding_;
+                binding_->isComponent = true;
+                binding_->component = Handle<Object>(static_cast<Object*>(instance));
+                binding_->factory = [weakBinding, instance](DiContainer&) -> std::shared_ptr<void> {
+                    auto binding = weakBinding.lock();
+                    if (!binding->component) throw DestroyedComponent(*binding);
+                    return std::shared_ptr<void>(std::shared_ptr<void>(), instance);
+                };
+            } else {
+                binding_->factory = [instance](DiContainer&) -> std::shared_ptr<void> {
+                    return std::shared_ptr<void>(std::shared_ptr<void>(), instance);
+                };
+            }
             binding_->lifetime = BindingLifetime::Single;
             SetCasts<T>();
             return *this;
@@ -287,6 +301,8 @@ private:
     }
 
     void CheckUnbound(const std::type_info& contract) const;
+    // "The component bound for <contracts> was destroyed."
+    static DiException DestroyedComponent(const Binding& binding);
     void* Provide(Binding& binding);
 
     std::unordered_map<std::type_index, std::shared_ptr<Binding>> contracts_;

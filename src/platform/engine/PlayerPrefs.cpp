@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
+#include "platform/util/AtomicFile.h"
 
 namespace Platform {
 
@@ -117,21 +118,8 @@ void PlayerPrefsStore::Save() {
     for (const auto& [key, value] : values_) {
         std::visit([&](const auto& v) { json[key] = v; }, value);
     }
-    std::error_code ec;
-    if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
-    auto temp = file_;
-    temp += ".tmp";
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        out << json.dump();
-        if (!out) {
-            Log::Error("[PlayerPrefs] Failed to write " + temp.string());
-            return;
-        }
-    }
-    std::filesystem::rename(temp, file_, ec);
-    if (ec) {
-        Log::Error("[PlayerPrefs] Failed to replace " + file_.string() + ": " + ec.message());
+    if (const std::optional<std::string> failure = AtomicFile::Write(file_, json.dump())) {
+        Log::Error("[PlayerPrefs] Failed to replace " + file_.string() + ": " + *failure);
         return;
     }
     dirty_ = false;

@@ -9,6 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
+#include "wallet/QbxHelper.h"
 #include "wallet/IWallet.h"
 #include "wallet/QbxHelper.h"
 #include "windows/core/GenericPopupUtils.h"
@@ -73,25 +74,15 @@ Platform::Task<void> CorvaWalletUpdateActionsDelegate::ProcessRewardsAsync(Orvex
 }
 
 std::vector<std::string> CorvaWalletUpdateActionsDelegate::PacksToOpen(const Orvex::Qbx::QbxUpdate& update) {
-    std::vector<std::string> packs;
-    if (update.Changes == nullptr) return packs;
-    bool cut = false;
-    for (const auto& change : update.Changes->GetValues(nullptr, nullptr)) {
-        if (change == nullptr || change->Product() == nullptr ||
-            change->Product()->Type() != GachaProductType) {
-            continue;
-        }
-        const std::int64_t room = static_cast<std::int64_t>(MaxPacksPerPurchase - packs.size());
-        const std::int64_t units = std::max<std::int64_t>(change->Value(), 0);
-        if (units > room) cut = true;
-        packs.insert(packs.end(), static_cast<std::size_t>(std::min(units, room)), change->Product()->Name());
-    }
-    if (cut) {
+    if (update.Changes == nullptr) return {};
+    Orvex::Qbx::QbxHelper::CappedProductIds packs = Orvex::Qbx::QbxHelper::GetCappedProductIdsForType(
+        update.Changes->GetValues(nullptr, nullptr), GachaProductType, MaxPacksPerPurchase);
+    if (packs.cut) {
         Platform::Log::Warning("[CorvaWalletUpdateActionsDelegate] More than " +
                                std::to_string(MaxPacksPerPurchase) +
                                " packs bought at once; the rest stay for a later open.");
     }
-    return packs;
+    return std::move(packs.ids);
 }
 
 }  // namespace Corvalis::Commerce

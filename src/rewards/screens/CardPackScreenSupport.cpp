@@ -1,9 +1,12 @@
 #include "rewards/screens/CardPackScreenSupport.h"
 
+#include <optional>
+
 #include "characters/CollectionCatalogues.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "windows/core/GenericPopupUtils.h"
+#include "windows/core/LoadingWindow.h"
 #include "windows/core/Window.h"
 
 namespace Corvalis::UI {
@@ -68,6 +71,22 @@ void OnErrorPopupClose() {
 void EnterGachaErrorPopup(std::string errorCode) {
     // Not awaited: a failure reaches the unobserved-task handler.
     static_cast<void>(GenericPopupUtils::EnterGachaErrorPopup(&OnErrorPopupClose, std::move(errorCode)));
+}
+
+Platform::Task<bool> OpenSlotThenHideLoading(std::uint32_t slotIndex) {
+    std::optional<zr_gacha::proto::slot_chest_open_response> response;
+    if (auto* service = Orvex::Gacha::GachaService::Instance()) {
+        Platform::Task<std::optional<zr_gacha::proto::slot_chest_open_response>> request =
+            service->SendOpenRequest(slotIndex);
+        response = co_await request;
+    }
+    Platform::Task<void> hidden = LoadingWindow::HideAsync();
+    co_await hidden;
+    if (!response || response->open_response().result() != zr_gacha::proto::chest_open_response::success) {
+        EnterGachaErrorPopup(response ? ResultName(response->open_response().result()) : std::string());
+        co_return false;
+    }
+    co_return true;
 }
 
 Platform::Task<Platform::Handle<Platform::GameObject>> InstantiatePackModel(std::string key,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,11 @@ void OnErrorPopupClose();
 // The card-pack error popup with `errorCode` (empty when no answer came) and
 // OnErrorPopupClose as its confirm. Not awaited.
 void EnterGachaErrorPopup(std::string errorCode);
+// Sends the open request of slot `slotIndex` through the card-pack service
+// (no answer without one), then hides the loading window. True for a
+// successful open; otherwise the error popup is entered with the answer's
+// result name (empty when no answer came) and the task answers false.
+[[nodiscard]] Platform::Task<bool> OpenSlotThenHideLoading(std::uint32_t slotIndex);
 
 // The game card-pack service's pack model of the asset-addressing key under
 // `parent`; InvalidOperationException without a card-pack service.

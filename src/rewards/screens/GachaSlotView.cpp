@@ -222,18 +222,9 @@ Platform::Task<void> GachaSlotView::OpenPack() {
     if (GachaSlotView* view = self.Get(); view != nullptr && view->instantiatedPackAnimator) {
         view->instantiatedPackAnimator->SetTrigger(VictoryPackOpenAnimationTrigger);
     }
-    std::optional<zr_gacha::proto::slot_chest_open_response> response;
-    if (auto* service = Orvex::Gacha::GachaService::Instance()) {
-        Platform::Task<std::optional<zr_gacha::proto::slot_chest_open_response>> request =
-            service->SendOpenRequest(slotIndex);
-        response = co_await request;
-    }
-    Platform::Task<void> hidden = LoadingWindow::HideAsync();
-    co_await hidden;
-    if (!response || response->open_response().result() != zr_gacha::proto::chest_open_response::success) {
-        const std::string code =
-            response ? CardPackScreens::ResultName(response->open_response().result()) : "";
-        CardPackScreens::EnterGachaErrorPopup(code);
+    Platform::Task<bool> openRequest = CardPackScreens::OpenSlotThenHideLoading(slotIndex);
+    const bool opened = co_await openRequest;
+    if (!opened) {
         if (GachaSlotView* view = self.Get()) view->isOpening = false;
         co_return;
     }

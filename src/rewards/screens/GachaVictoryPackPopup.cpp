@@ -338,19 +338,9 @@ Platform::Task<void> GachaVictoryPackPopup::SendOpenPackRequestAsync() {
     Platform::Task<void> shown = LoadingWindow::ShowAsync();
     co_await shown;
     Orvex::Core::GlobalEventDispatcher::Publish(GachaEvents::PackOpenedThroughPopup(slotIndex));
-    std::optional<zr_gacha::proto::slot_chest_open_response> response;
-    if (auto* service = Orvex::Gacha::GachaService::Instance()) {
-        Platform::Task<std::optional<zr_gacha::proto::slot_chest_open_response>> request =
-            service->SendOpenRequest(slotIndex);
-        response = co_await request;
-    }
-    Platform::Task<void> hidden = LoadingWindow::HideAsync();
-    co_await hidden;
-    if (!response || response->open_response().result() != zr_gacha::proto::chest_open_response::success) {
-        CardPackScreens::EnterGachaErrorPopup(
-            response ? CardPackScreens::ResultName(response->open_response().result()) : std::string());
-        co_return;
-    }
+    Platform::Task<bool> openRequest = CardPackScreens::OpenSlotThenHideLoading(slotIndex);
+    const bool opened = co_await openRequest;
+    if (!opened) co_return;
     // The popup goes with its exit: nothing below touches it.
     if (Window* entry = Window::GachaVictoryPackPopup()) {
         Platform::Task<Orvex::UI::UIComponentList> closed = entry->ExitTopAsync();

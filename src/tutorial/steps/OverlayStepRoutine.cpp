@@ -140,6 +140,9 @@ void OverlayStepRoutine::InitializeButton(Platform::Button* button) {
 
 void OverlayStepRoutine::WarnOnMissingActionButton(const OverlayStepInfo& info) {
     if (info.ActionButtonTag().empty() || info.ActionButton() != nullptr) return;
+    // A tagged node without a button is a highlight only (a bar, the score
+    // board), unless the step points the hand at it for a press.
+    if (info.HighlightObject() != nullptr && !info.UseHighlightHand) return;
     Platform::Log::Warning("[Tutorial] No button is found under a node tagged \"" + info.ActionButtonTag() +
                            "\"; the step runs without an action button.");
 }

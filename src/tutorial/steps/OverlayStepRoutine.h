@@ -67,8 +67,10 @@ public:
     static void InitializeButton(Platform::Button* button);
 
     // ---- what both standard routines do the same way ---------------------
-    // Warns when the description names a tag that gave no action button: the
-    // step then runs as one without an action button.
+    // Warns when the description names a tag that gave no action button (no
+    // node carries it, or the hand points at a node without a button): the
+    // step then runs as one without an action button. A tagged node without
+    // a button and without the hand is a highlight only, said nothing of.
     static void WarnOnMissingActionButton(const OverlayStepInfo& info);
     // The prepare-phase opening: the buttons locked with LockAllButtons.
     static void LockButtons(const OverlayStepInfo& info);

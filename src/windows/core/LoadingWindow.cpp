@@ -26,6 +26,14 @@ bool IsLoadingWindowOpen() {
     return manager != nullptr && manager->IsUIOpen(Orvex::UI::UIType::Of<LoadingWindow>());
 }
 
+// Whether the manager has nothing under way or waiting: a request made now
+// runs on what is open now.
+bool IsManagerIdle() {
+    auto* manager = GameUIManager::Instance();
+    return manager != nullptr && manager->InternalState() == Orvex::UI::UIManagerBase::State::Idle &&
+           manager->QueuedCommandCount() == 0;
+}
+
 Window& LoadingWindowEntry() { return Window::Required(Window::LoadingWindow(), "LoadingWindow"); }
 
 }  // namespace
@@ -42,6 +50,10 @@ Platform::Task<void> LoadingWindow::Show(LoadingParameters parameters) {
     // Every show cancels the pending automatic hide, also when the window is
     // already open and the manager leaves it as it is (no new set-up runs).
     StopPendingHide();
+    // Already shown, with nothing under way that could close it first: the
+    // manager would leave it as it is (and warn of a window already on its
+    // layer), so there is nothing to ask of it.
+    if (IsLoadingWindowOpen() && IsManagerIdle()) co_return;
     Window::SetUp<LoadingWindow> setUp = [parameters](LoadingWindow* window) -> Platform::Task<void> {
         if (window == nullptr) return Platform::Task<void>::CompletedTask();
         return window->SetupAsTask(parameters);

@@ -164,7 +164,14 @@ Platform::Enumerator MatchMakingWindow::MatchMakingRoutine(Platform::Handle<Matc
         if (window == nullptr) co_return;
         SetActive(window->backButton, true);
     }
-    if (auto* manager = GameUIManager::Instance()) (void)manager->ExitTopAsync({GameUILayers::Window});
+    // The window under the matchmaking (the tier selector) closes; coming
+    // from the tutorial match there is none, and nothing is asked.
+    if (auto* manager = GameUIManager::Instance();
+        manager != nullptr && !(manager->GetInstancesOnLayer(GameUILayers::Window).empty() &&
+                                manager->InternalState() == Orvex::UI::UIManagerBase::State::Idle &&
+                                manager->QueuedCommandCount() == 0)) {
+        (void)manager->ExitTopAsync({GameUILayers::Window});
+    }
     co_yield Platform::WaitUntil([window] { return window == nullptr || window->areClientsReady; });
     if (window == nullptr) co_return;
     window->OnOpponentFound();

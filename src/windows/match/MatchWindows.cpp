@@ -3,10 +3,10 @@
 #include "app/services/UserProfileData.h"
 #include "match/bots/BotMatcher.h"
 #include "match/driver/MatchSeams.h"
+#include "match/hud/ScoreDisplayDriver.h"
 #include "match/hud/ScoreText.h"
 #include "platform/engine/GameObject.h"
 #include "simulation/bots/BotState.h"
-#include "simulation/phases/SetPhases.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
@@ -91,13 +91,7 @@ void MatchBackgroundWindow::Awake() {
     });
     events.Add<GameEvents::PhaseChanged>(*queue, [self](const GameEvents::PhaseChanged& event) {
         MatchBackgroundWindow* window = self.Get();
-        Match::ScoreText* text = window != nullptr ? window->scoreText.Get() : nullptr;
-        const ::GameState* state = event.GameState();
-        if (text == nullptr || state == nullptr) return;
-        if (dynamic_cast<const ::Gameplay::Phases::SetEnd*>(event.PreviousPhase.get()) == nullptr) return;
-        text->SetLocalPlayerScore(state->PlayerOne.Score, false);
-        text->SetOpponentPlayerScore(state->PlayerTwo.Score, false);
-        text->Refresh();
+        Match::ShowScoresAfterSetEnd(window != nullptr ? window->scoreText.Get() : nullptr, event);
     });
     events.Add<GameEvents::GameEnded>(*queue, [self](const GameEvents::GameEnded&) {
         MatchBackgroundWindow* window = self.Get();

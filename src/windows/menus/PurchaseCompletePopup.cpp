@@ -48,19 +48,13 @@ PurchaseContents PurchaseCompletePopup::BuildContents(
     }
     // A pack count is a wallet amount the server configures: one open
     // request per unit, so the units are capped.
-    bool cut = false;
-    for (const auto& value : bundleAmounts) {
-        if (value == nullptr || value->Product() == nullptr || value->Product()->Type() != GachaType) continue;
-        const std::int64_t room = static_cast<std::int64_t>(MaxPacksPerPurchase - contents.gachaPacksToOpen.size());
-        const std::int64_t units = std::max<std::int64_t>(value->Value(), 0);
-        if (units > room) cut = true;
-        contents.gachaPacksToOpen.insert(contents.gachaPacksToOpen.end(),
-                                         static_cast<std::size_t>(std::min(units, room)), value->Product()->Name());
-    }
-    if (cut) {
+    Orvex::Qbx::QbxHelper::CappedProductIds packs =
+        Orvex::Qbx::QbxHelper::GetCappedProductIdsForType(bundleAmounts, GachaType, MaxPacksPerPurchase);
+    if (packs.cut) {
         Platform::Log::Warning("[PurchaseComplete] More than " + std::to_string(MaxPacksPerPurchase) +
                                " card packs bought; the rest stay in the wallet.");
     }
+    contents.gachaPacksToOpen = std::move(packs.ids);
     return contents;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "accounts/services/CallbackEvents.h"
+#include "support/SpinUntil.h"
 
 namespace {
 
@@ -53,11 +54,12 @@ TEST(CallbackEvents, ActionsQueuedFromManyThreadsAllRunOnce) {
             for (int i = 0; i < 250; ++i) events.AddEvent([&] { ++ran; });
         });
     }
-    while (ran < 1000) {
+    const bool allRan = CorvaTest::SpinUntil([&] {
         events.TryInvokeEvents();
-        std::this_thread::yield();
-    }
+        return ran >= 1000;
+    });
     for (std::thread& thread : threads) thread.join();
+    EXPECT_TRUE(allRan) << "only " << ran << " of the 1000 actions ran in the drains while the threads queued";
     events.TryInvokeEvents();
     EXPECT_EQ(ran, 1000);
 }

@@ -2,11 +2,13 @@
 
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "analytics/attribution/TornelAppsflyerManager.h"
+#include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/install/GameAttribution.h"
 #include "app/services/SaveData.h"
 #include "app/tables/DataAssets.h"
@@ -152,6 +154,45 @@ TEST_F(GameAttributionTest, ConversionDataIsQueuedAsUaTrackerWithTheInHouseClien
     EXPECT_EQ(event["campaign"], "spring");
     EXPECT_EQ(event["network"], "organic");
     EXPECT_FALSE(event.contains("ad_group"));
+}
+
+// The installer's report and the event factory queue one and the same
+// "ua_tracker" record: the same bytes for the same conversion data; a missing
+// or empty field leaves its key out.
+TEST_F(GameAttributionTest, UaTrackerRecordIsTheEventFactorysRecord) {
+    WriteSettings("Testing", "");
+    CorvaTest::FakeOstrel ostrel;
+    MakeAttribution();
+    struct Case {
+        std::optional<std::string> adGroup;
+        std::string adId;
+        std::optional<std::string> campaign;
+        std::string network;
+        std::string json;
+    };
+    const std::vector<Case> cases = {
+        {"group", "ad-7", "spring", "organic",
+         R"({"ad_group":"group","ad_id":"ad-7","campaign":"spring","network":"organic"})"},
+        {"", "", "", "", "{}"},
+        {std::nullopt, "ad-1", std::nullopt, "net", R"({"ad_id":"ad-1","network":"net"})"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const std::size_t before = ostrel.SentEvents().size();
+        attribution->ReportUaTrackerEvent(c.adGroup, c.adId, c.campaign, c.network);
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
+                                               [&] { return ostrel.SentEvents().size() == before + 1; }));
+        const auto fromAttribution = ostrel.SentEvents().back();
+        EXPECT_EQ(fromAttribution.type, "ua_tracker");
+        EXPECT_EQ(fromAttribution.json, c.json);
+        Orvex::Ostrel::OstrelBrelmontEventFactory::ReportUaTrackerEvent(c.adGroup, c.adId, c.campaign,
+                                                                        c.network);
+        ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
+                                               [&] { return ostrel.SentEvents().size() == before + 2; }));
+        const auto fromFactory = ostrel.SentEvents().back();
+        EXPECT_EQ(fromFactory.type, fromAttribution.type);
+        EXPECT_EQ(fromFactory.json, fromAttribution.json);
+    }
 }
 
 }  // namespace

@@ -94,7 +94,7 @@ private:
 using Corvalis::Services::ConsumableUsages;
 
 // The log entry under (break, id), or a record with UsedAmount -1.
-ConsumableUsages Entry(const std::map<BreakConsumable, ConsumableUsages>& log, std::int32_t breakNumber,
+ConsumableUsages Entry(const Corvalis::Services::ConsumableLog& log, std::int32_t breakNumber,
                        const std::string& id) {
     auto found = log.find({breakNumber, id});
     return found != log.end() ? found->second : ConsumableUsages{0, "", "", -1, 0, 0};
@@ -326,7 +326,7 @@ TEST_F(MatchStatsTest, DurationCountsBackgroundTimeOnTheWallClock) {
     driver->EndMatch(false, false);
     ASSERT_TRUE(FramesUntil([this] { return !driver->IsPlaying; }, 200));
     const std::int32_t atEnd = tracker->MatchDuration();
-    EXPECT_GE(atEnd, 307);
+    EXPECT_EQ(atEnd, 307) << "the wall clock stood still while the match ended";
     wallClock.Advance(std::chrono::seconds(60));
     Frames(3);
     EXPECT_EQ(tracker->MatchDuration(), atEnd);

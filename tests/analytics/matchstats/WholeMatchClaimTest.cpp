@@ -1,10 +1,14 @@
 // A whole two-set bot match on the real match driver, both players' keys
 // from a committed script (the bot's planner off), a drink in the set break:
 // the reward claim built from the tracker's records equals the golden JSON,
-// and a second run gives the same bytes.
+// and a second run gives the same bytes. The golden JSON was written from
+// this code's own output (a change detector); the values a second test
+// derives by hand from the script and the bundled tables are the
+// independent check.
 #include <google/protobuf/util/json_util.h>
 
 #include <filesystem>
+#include <iterator>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -87,7 +91,8 @@ protected:
             ADD_FAILURE() << "stored tokens: " << Record().rewardTokenOutcomes.size();
             return {};
         }
-        const auto request = Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
+        const auto request =
+        Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
         google::protobuf::util::JsonPrintOptions options;
         options.add_whitespace = true;
         options.always_print_primitive_fields = true;
@@ -111,6 +116,80 @@ TEST_F(WholeMatchClaim, TwoSetScriptedMatchClaimsTheGoldenRecords) {
     EXPECT_EQ(tracker->OpponentConsumableUsages().count({1, "stamina"}), 1u);
 
     EXPECT_EQ(PlayAndClaim(script), claim) << "a second run";
+}
+
+// Independent: the claim's values that follow from the script and the
+// bundled tables, derived by hand.
+TEST_F(WholeMatchClaim, TwoSetScriptedMatchClaimsWhatTheScriptAndTheTablesGive) {
+    const auto script = CorvaTest::InputScript::Read(Fixtures / "two_set_match_inputs.txt");
+    ASSERT_FALSE(PlayAndClaim(script).empty());
+    ASSERT_EQ(Record().rewardTokenOutcomes.size(), 1u);
+    const auto request =
+        Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
+
+    // The token granted, and the script's sets: 3-1 and 3-1, a win.
+    EXPECT_EQ(request.reward_token(), "two-set match");
+    EXPECT_EQ(request.outcome(), brelmont::vorlink::user_proto::WIN);
+    ASSERT_EQ(request.set_details_size(), 2);
+    for (const auto& set : request.set_details()) {
+        EXPECT_EQ(set.user_points(), 3);
+        EXPECT_EQ(set.opponent_points(), 1);
+    }
+
+    // The player plays the bundled collection's selected character,
+    // character_ace, at level 0 (no level-ups) and wears nothing: its stat
+    // levels are its start levels (CharacterStatsStartLevels: speed 2, jump
+    // 2, stamina 2, skill 1, force 2), whose displayed values
+    // (CharacterStatsDisplayValues) add up to 52 + 52 + 116 + 46 + 52 = 318.
+    EXPECT_EQ(request.player_rating(), 318);
+    EXPECT_EQ(request.used_equipments_size(), 0);
+    // Its ability 0 (the start levels' row), whose display-name tag is
+    // ability_speed_name (AbilityDataCollection).
+    ASSERT_GE(request.used_abilities_size(), 1);
+    EXPECT_EQ(request.used_abilities(0).ability(), "ability_speed_name");
+
+    // At a win streak of 0 the tier1 row with the greatest limit below 0 is
+    // easy's (-100; normal's is 2, hard's 5), and the bot's play style is one
+    // of the BotsSettings rows of that difficulty, ids 0 and 1.
+    ASSERT_EQ(request.bot_details_size(), 1);
+    EXPECT_EQ(request.bot_details(0).bot_difficulty(), "easy");
+    EXPECT_TRUE(request.bot_details(0).bot_id() == 0 || request.bot_details(0).bot_id() == 1)
+        << request.bot_details(0).bot_id();
+
+    // The player's records in the order they were added: set 1's stamina
+    // record when set 1 ends (break 1, the number of the set that ended),
+    // the drink in the break after it (set number 2, minus 1), set 2's
+    // stamina record. A drink's rarity is its ProductsExtension row's, Rare;
+    // a stamina record's is "none". The bar holds at most the character's
+    // stamina, 100 (CharacterStatsBaseValues) + 8 (the delta at stamina
+    // level 2) = 108.
+    struct Record {
+        std::int32_t breakNumber;
+        const char* consumable;
+        const char* rarity;
+        std::int32_t usedAmount;
+    };
+    const Record mine[] = {
+        {1, "stamina", "none", 0}, {1, "RareStaminaDrink", "Rare", 1}, {2, "stamina", "none", 0}};
+    ASSERT_EQ(request.consumable_details_size(), static_cast<int>(std::size(mine)));
+    for (int i = 0; i < request.consumable_details_size(); ++i) {
+        const auto& record = request.consumable_details(i);
+        SCOPED_TRACE(i);
+        EXPECT_EQ(record.break_(), mine[i].breakNumber);
+        EXPECT_EQ(record.consumable(), mine[i].consumable);
+        EXPECT_EQ(record.rarity(), mine[i].rarity);
+        EXPECT_EQ(record.used_amount(), mine[i].usedAmount);
+        EXPECT_LE(record.stats_after(), 108);
+        if (mine[i].usedAmount == 0) EXPECT_EQ(record.stats_before(), record.stats_after());
+    }
+    // The bot's: one stamina record per finished set, within its maximum.
+    ASSERT_EQ(request.opponent_consumable_details_size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto& record = request.opponent_consumable_details(i);
+        EXPECT_EQ(record.break_(), i + 1);
+        EXPECT_EQ(record.consumable(), "stamina");
+        EXPECT_LE(record.stats_after(), request.bot_details(0).max_stamina());
+    }
 }
 
 }  // namespace

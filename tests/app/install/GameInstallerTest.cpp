@@ -596,7 +596,7 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     ASSERT_NE(notifications, nullptr);
     EXPECT_EQ(&container.Resolve<Orvex::Notifications::CorvaNotificationsManager>(), notifications);
     EXPECT_EQ(ZQNotifications::LocalNotifications::LocalNotificationsManager::Instance(), notifications);
-        EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
+    EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
               &container.Resolve<Corvalis::UI::PlayerProfileManager>());
     EXPECT_EQ(&container.Resolve<Corvalis::States::ILevelUpManager>(), &container.Resolve<Corvalis::UI::LevelUpManager>());
     EXPECT_NE(
@@ -607,13 +607,21 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_TRUE(container.IsInstantiated<Orvex::Gacha::InstalledGachaPackCatalogue>());
     EXPECT_TRUE(container.IsInstantiated<Orvex::Corvalis::RewardCard::InstalledRewardCardProvider>());
     // The card builder reads the level rewards through the installer's
-    // container (its level helper row); this fixture loads no configuration
-    // tables, so the read itself may fail further on.
+    // container (its level helper row). This fixture installs no
+    // configuration, so past the container the helper's table read refuses
+    // on the configuration's side (and not with the missing container's
+    // error): with no configuration service, its null reference; with one
+    // an earlier test of the process left, its table not loaded.
+    std::string read = "no error";
     try {
-        (void)Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1);
+        read = std::to_string(Orvex::Corvalis::RewardCard::RewardCardProvider::GetRewardsForLevel(1).size()) +
+               " cards";
     } catch (const std::exception& e) {
-        EXPECT_STRNE(e.what(), "No dependency container is set for the reward cards.");
+        read = e.what();
     }
+    EXPECT_TRUE(read == "Object reference not set to an instance of an object." ||
+                read == "The configuration table LevelProgression cannot be read now.")
+        << read;
 }
 
 TEST_F(GameInstallerTest, ThePromotionHooksAndTheProductCatalogueAreTheGames) {
@@ -886,6 +894,38 @@ TEST_F(GameInstallerTest, TheABSeamIsTheRealServiceInstalledBehindTheFacade) {
     EXPECT_EQ(Orvex::ABTest::ABTestService::GetActiveUserGroup("t1"), "B");
 }
 
+// The start-up chain's first state outlives the states manager destroyed
+// while its enter still waits for the content: when the enter ends, its
+// transition is dropped with a warning instead of reaching the manager, and
+// the container hands the manager out no more. The monitoring component,
+// which found the manager on the first frame, does not look for it again.
+TEST_F(GameInstallerTest, AStartUpStateOutlivingItsStatesManagerDropsItsTransition) {
+    Install();
+    auto& states = container.Resolve<SM::ZQStatesManager>();
+    SM::ZQState* first = nullptr;
+    states.AddEnterEventListener(&first, [&first](const SM::StateEventArgs& args, SM::ZQStatesManager&) {
+        if (first == nullptr) first = args.State;
+    });
+    CorvaTest::LogCapture log;
+    Frames(1);  // the first state's enter starts
+    ASSERT_NE(dynamic_cast<Corvalis::States::FoundationInitializingStateBase*>(first), nullptr);
+    ASSERT_EQ(states.InternalState(), SM::ZQStatesManager::InternalStates::EnteringState);
+    Platform::Object::Destroy(states.GetGameObject());
+    Frames(1);
+    EXPECT_THROW((void)container.Resolve<SM::ZQStatesManager>(), Platform::DiException);
+    const std::string dropped =
+        first->LogPrefix() + SM::ZQState::TransitionDroppedWarning + "EnvironmentSelectorState";
+    const auto droppedCount = [&] {
+        const auto texts = log.Texts(Platform::LogLevel::Warning);
+        return std::count(texts.begin(), texts.end(), dropped);
+    };
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return droppedCount() != 0; }))
+        << "the first state's enter did not end";
+    Frames(3);
+    EXPECT_EQ(droppedCount(), 1);
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Exception), std::vector<std::string>{});
+}
+
 // Where the game's connection would open now.
 std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
     auto channel = std::dynamic_pointer_cast<Orvex::Net::TcpChannel>(comm.Channel());
@@ -896,27 +936,14 @@ std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
 // game's one connection and the next configuration load, each time it opens
 // (it is opened and accepted twenty times).
 TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
-#if defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-    // Under the sanitizers this test shows a known open fault: a start-up
-    // state reaches the states manager after it was destroyed (an invalid
-    // object at FoundationInitializingState.h), and releasing the social
-    // services meets a connection's listener list that does not hold what it
-    // should. The debug and release presets run the test.
-    GTEST_SKIP() << "meets a destroyed states manager under the sanitizers (open fault)";
-#endif
-#endif
     using namespace Corvalis;
     Install();
     ASSERT_NE(dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
               nullptr);
-    // Without the start-up chain (its states close the windows), nor the
-    // monitoring component that would find the states manager through the
-    // container. The content install the chain has under way replaces the
-    // catalogs: the window templates join the content once it is in, as the
-    // programs add them after each install.
-    Platform::Object::Destroy(
-        container.Resolve<Install::GameTelemetry>().Node()->GetComponent<Telemetry::PerformanceMonitorManager>());
+    // Without the start-up chain (its states close the windows). The content
+    // install the chain has under way replaces the catalogs: the window
+    // templates join the content once it is in, as the programs add them
+    // after each install.
     Platform::Object::Destroy(container.Resolve<SM::ZQStatesManager>().GetGameObject());
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(
         GetEngine(), [] { return Orvex::AddressedAssets::ZQAddressedAssets::CurrentContentVersion() != 0; }))

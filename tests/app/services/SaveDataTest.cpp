@@ -352,8 +352,9 @@ TEST_F(SavedRecord, TokensArriveOnceAndIncompleteOnesAreDropped) {
     stats.CharacterID = "c1";
     stats.Outcome = BotMatchOutcome::Win;
     stats.RewardToken = "ignored";
-    stats.ConsumableUsages[{1, "drink"}] = {1, "drink", "rare", 1, 10, 20};
+    // Added out of key order (break 2 before break 1): kept in that order.
     stats.ConsumableUsages[{2, "drink"}] = {2, "drink", "rare", 1, 20, 30};
+    stats.ConsumableUsages[{1, "drink"}] = {1, "drink", "rare", 1, 10, 20};
     record.SaveMatchAnalyticsToLastToken(stats);
     EXPECT_EQ(record.rewardTokenOutcomes[0].RewardToken, "dG9rAQ==");
     record.HandleBotMatchTokenReceived("second");
@@ -372,6 +373,7 @@ TEST_F(SavedRecord, TokensArriveOnceAndIncompleteOnesAreDropped) {
     reloaded.Load();
     ASSERT_EQ(reloaded.rewardTokenOutcomes.size(), 1u);
     EXPECT_EQ(reloaded.rewardTokenOutcomes[0].ConsumableUsages.size(), 2u) << "both pairs stay distinct";
+    EXPECT_EQ(reloaded.rewardTokenOutcomes[0].ConsumableUsages.begin()->first.Break, 2) << "in the order added";
     EXPECT_EQ(reloaded.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win);
 
     record.DeleteToken("dG9rAQ==");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
 #include "app/services/WinStreakUpdater.h"
@@ -87,11 +90,14 @@ TEST_F(Streaks, DecayOnTheWallClock) {
 TEST_F(Streaks, DailyReadsNeverExceedTheCapAndAMatchResetsIt) {
     Set("tier1_streak", "5");
     Set("tier1_played", "1");
-    (void)updater->GetDegradedStreakForTier("tier1");
+    std::vector<std::int32_t> read{updater->GetDegradedStreakForTier("tier1")};
     for (int day = 0; day < 5; ++day) {
         clock.Advance(hours(24));
-        (void)updater->GetDegradedStreakForTier("tier1");
+        read.push_back(updater->GetDegradedStreakForTier("tier1"));
     }
+    // The content's default last update (the year 2000) makes the first read
+    // take the whole cap of 3; the days after take nothing more.
+    EXPECT_EQ(read, (std::vector<std::int32_t>{2, 2, 2, 2, 2, 2}));
     EXPECT_EQ(Get("tier1_streak"), "2");
     Orvex::Core::GlobalEventDispatcher::Publish(
         Orvex::Corvalis::Events::UserSettings::WinStreakUpdate("tier1", true));

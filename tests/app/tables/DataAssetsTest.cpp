@@ -149,6 +149,18 @@ TEST_F(DataAssetsTest, AFlagIsGivenOnlyWhenItsLoadCompletesAtOnce) {
     EXPECT_EQ(CountryInfoService::Instance().GetCountryFlagByCode("xx"), nullptr);
 }
 
+// Content without pictures (the bundled content has none): no flag, no
+// warning, one debug line however often the flag is asked for.
+TEST_F(DataAssetsTest, AFlagTheContentHasNoPictureForIsNoneSaidOnceAtDebugLevel) {
+    for (int ask = 0; ask < 3; ++ask) EXPECT_EQ(CountryInfoService::Instance().GetCountryFlagByCode("de"), nullptr);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
+    std::size_t said = 0;
+    for (const std::string& text : log.Texts(Platform::LogLevel::Debug)) {
+        said += text == "[CountryInfo] The content has no flag Flags/de of DE; no flag is shown." ? 1 : 0;
+    }
+    EXPECT_EQ(said, 1u);
+}
+
 TEST_F(DataAssetsTest, TheAssetLoaderWithAnEmptyListCompletesAtOnce) {
     Platform::GameObject* node = GetEngine().CreateGameObject("loader");
     auto* loader = node->AddComponent<AssetLoader>();

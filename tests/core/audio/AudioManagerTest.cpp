@@ -205,8 +205,9 @@ TEST_F(Audio, PoolFadeStepsEveryFrameToExactlyItsTarget) {
         Frames(1);
         volumes.push_back(manager->Pool(AudioSourcePoolType::Music)->Volume());
     }
-    ASSERT_GE(volumes.size(), 100u);
-    ASSERT_LE(volumes.size(), 101u);
+    // Each step adds 0.02f / 2 s = 0.01f to the fade's progress: 100 of them
+    // sum to 0.9999993, so the 101st frame ends it.
+    ASSERT_EQ(volumes.size(), 101u);
     for (std::size_t i = 1; i + 1 < volumes.size(); ++i) EXPECT_LT(volumes[i], volumes[i - 1]) << i;
     EXPECT_EQ(volumes.back(), 0.0f);
     EXPECT_EQ(completions, 1);

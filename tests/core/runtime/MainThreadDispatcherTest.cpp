@@ -10,23 +10,14 @@
 #include "core/runtime/MainThreadDispatcherRuntime.h"
 #include "platform/engine/Engine.h"
 #include "support/CoreFixture.h"
+#include "support/SpinUntil.h"
 
 using namespace Platform;
 using namespace Orvex::Core;
 
 namespace {
 
-// Spins until `done` holds, for at most a generous bound (a stuck wait fails
-// the test with `what` rather than hanging the run).
-template <typename Condition>
-bool SpinUntil(Condition done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline) return false;
-        std::this_thread::yield();
-    }
-    return true;
-}
+using CorvaTest::SpinUntil;
 
 class Dispatcher : public CorvaTest::CoreTest {
 protected:

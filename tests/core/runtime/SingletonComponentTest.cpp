@@ -10,6 +10,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
+#include "support/SpinUntil.h"
 
 using namespace Platform;
 using namespace Orvex::Core;
@@ -96,7 +97,8 @@ TEST_F(Singletons, WorkerAccessBlocksUntilMainThreadCreatedIt) {
         returned = true;
     });
     auto* runtime = MainThreadDispatcherRuntime::Instance();
-    while (runtime->PendingCount() == 0) std::this_thread::yield();
+    const bool queued = CorvaTest::SpinUntil([&] { return runtime->PendingCount() > 0; });
+    EXPECT_TRUE(queued) << "the worker never queued the creation for the main thread";
     EXPECT_FALSE(returned.load());
     Frames(1);
     worker.join();

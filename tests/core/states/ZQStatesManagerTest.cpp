@@ -16,6 +16,7 @@ namespace StateSamples {
 
 std::vector<std::string>* journal = nullptr;
 Platform::TaskCompletionSource<void>* slowExit = nullptr;
+Platform::TaskCompletionSource<void>* slowEnter = nullptr;
 
 void Note(const std::string& what) {
     if (journal) journal->push_back(what + "@" + std::to_string(Platform::Time::FrameCount()));
@@ -65,6 +66,19 @@ public:
 
 protected:
     Platform::Task<void> OnStateExit() override { return slowExit->GetTask(); }
+};
+
+// Waits for slowEnter, then asks for Menu; notes whether the request was taken.
+class SlowEnter final : public ZQState {
+public:
+    explicit SlowEnter(DiContainer& c) : ZQState(c.Resolve<ZQStatesManager>()) {}
+
+protected:
+    Platform::Task<void> OnStateEnter() override {
+        Platform::Task<void> waiting = slowEnter->GetTask();
+        co_await waiting;
+        Note(TransitionTo<Menu>() ? "queued" : "dropped");
+    }
 };
 
 }  // namespace StateSamples
@@ -201,6 +215,31 @@ TEST_F(StatesMachine, SlowExitHoldsTheQueue) {
     Frames(2);
     EXPECT_EQ(manager->ActiveStateType(), StateType(typeid(Menu)));
     slowExit = nullptr;
+}
+
+// The container keeps a state, and its enter runs on, after the engine
+// destroyed the manager: the state's later request is dropped and logged,
+// and never reaches the destroyed manager.
+TEST_F(StatesMachine, AnEnterOutlivingItsManagerDropsItsTransition) {
+    Platform::TaskCompletionSource<void> enterDone;
+    slowEnter = &enterDone;
+    setup.RegisterState<SlowEnter>(true);
+    setup.RegisterState<Menu>();
+    Start();
+    ZQState* entering = nullptr;
+    manager->AddEnterEventListener(this, [&](const StateEventArgs& args, ZQStatesManager&) { entering = args.State; });
+    Frames(2);
+    ASSERT_NE(entering, nullptr);
+    EXPECT_EQ(manager->InternalState(), ZQStatesManager::InternalStates::EnteringState);
+    Platform::Object::Destroy(manager->GetGameObject());
+    Frames(1);
+    enterDone.SetResult();
+    Frames(2);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_TRUE(events[0].starts_with("dropped@")) << events[0];
+    EXPECT_EQ(log.Texts(Platform::LogLevel::Warning),
+              std::vector<std::string>{entering->LogPrefix() + ZQState::TransitionDroppedWarning + "Menu"});
+    slowEnter = nullptr;
 }
 
 TEST_F(StatesMachine, MisuseFailsWithFixedMessages) {

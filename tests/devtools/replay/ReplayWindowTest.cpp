@@ -147,7 +147,9 @@ protected:
         match.history = &history;
         stepper->digests.clear();
         stepper->live = true;
-        while (history.LastKeyFrame < frame) Frames(1);
+        // One fixed step a frame: `frame` frames reach it, with room to spare.
+        EXPECT_TRUE(FramesUntil([&] { return history.LastKeyFrame >= frame; }, frame + 100))
+            << "the live match never reached key frame " << frame << " (at " << history.LastKeyFrame << ")";
         stepper->live = false;
         return history;
     }

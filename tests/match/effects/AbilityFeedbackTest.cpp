@@ -177,15 +177,17 @@ TEST_F(Feedback, TheLandingIsScheduledAtTheJumpsStartFromItsDurations) {
     EXPECT_FLOAT_EQ(at.y, WorldBoundaries::BottomLimit.ToFloat());
     EXPECT_FLOAT_EQ(at.z, 2);
 
-    // Frames of 20 ms: the landing plays in the first frame at or past 0.6 s,
-    // whatever the simulation did with the jump meanwhile.
-    Frames(29);
+    // Frames of 20 ms: the landing plays in the first frame at or past its
+    // time, whatever the simulation did with the jump meanwhile. The float
+    // sum 0.08f + 0.4f + 0.12f is 0.60000002, a hair past the 30th frame's
+    // 0.6 s, so it plays in the 31st, at 0.62 s.
+    Frames(30);
     EXPECT_EQ(effects.Plays("player.landed"), 0);
     EXPECT_EQ(effects.Plays("player.jumped"), 1);
     EXPECT_EQ(effects.Plays("player.swung"), 1);
-    Frames(2);
+    Frames(1);
     ASSERT_EQ(effects.Plays("player.landed"), 1);
-    EXPECT_NEAR(effects.times.back() - start, landing, 0.021f);
+    EXPECT_FLOAT_EQ(effects.times.back() - start, 31 * 0.02f);
 }
 
 TEST_F(Feedback, ServeAndTurnEffectsFollowTheOwnPlayer) {

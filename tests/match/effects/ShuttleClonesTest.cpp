@@ -171,7 +171,7 @@ TEST_F(Clones, StoppingTheEffectFadesBothClonesAndDieRunsOnce) {
     const Platform::Vector3 frozen = a->GetGameObject()->WorldPosition();
     a->Die();
     Frames(5);  // 0.1 s of the 0.3 s fade
-    EXPECT_NEAR(Alpha(*a), 2.0f / 3.0f, 0.07f);
+    EXPECT_FLOAT_EQ(Alpha(*a), 2.0f / 3.0f);
     EXPECT_EQ(a->GetGameObject()->WorldPosition().x, frozen.x);
     Frames(11);
     EXPECT_EQ(a.Get(), nullptr);

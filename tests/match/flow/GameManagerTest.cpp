@@ -1,10 +1,12 @@
 // The match flow around a match with the real match driver on the manual
 // clock and fakes of the application above it: the road into matchmaking,
 // refused entries, the player's cancel, the once-per-match road to the main
-// menu with its interstitial gate, rematches and a match without a tier card.
+// menu with its interstitial gate, rematches and a match without a tier card;
+// and the game scene's wallet history, which the results window reads.
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
+#include "app/services/WalletHistoryManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
@@ -14,6 +16,11 @@
 #include "platform/input/Input.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "support/FakeMatchFlowSeams.h"
+#include "wallet/ConfigurationQbxDataModelEntityProvider.h"
+#include "wallet/QbxHolders.h"
+#include "wallet/QbxResults.h"
+#include "wallet/QbxTables.h"
+#include "wallet/remote/DefaultExternalWallet.h"
 
 namespace MatchTest {
 namespace {
@@ -248,6 +255,46 @@ TEST_F(MatchFlow, WithoutATierCardTheEntryAndTheStreakAreSkipped) {
     Frames(200);
     EXPECT_EQ(seams.states.Count(MatchFlowState::MatchResult), 1);
     EXPECT_TRUE(calls.WithPrefix("event.WinStreakUpdate").empty());
+}
+
+// The results window shows the coins a match won from the last coin change
+// of the wallet history: the game scene, loaded while matches are played
+// and their results shown, records the changes of the wallet installed
+// before it is built.
+class GameSceneWalletHistory : public MatchContentTest {
+protected:
+    GameSceneWalletHistory() {
+        Orvex::Qbx::RegisterQbxTables();
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
+        Orvex::Qbx::Wallet::SetImplementation(&wallet);
+    }
+    void TearDown() override {
+        Orvex::Qbx::Wallet::SetImplementation(nullptr);
+        Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(nullptr);
+        MatchContentTest::TearDown();
+    }
+    static std::size_t CoinChanges() {
+        const auto& history = Corvalis::Services::WalletHistoryManager::ProductIdToAmountChangeHistory();
+        const auto found = history.find("coin");
+        return found == history.end() ? 0 : found->second.size();
+    }
+
+    Orvex::Qbx::ConfigurationQbxDataModelEntityProvider catalogue;
+    Orvex::Qbx::DefaultExternalWallet wallet{&catalogue};
+};
+
+TEST_F(GameSceneWalletHistory, TheGameSceneRecordsTheWalletsCoinChanges) {
+    M::GameScene::Register();
+    GetEngine().LoadScene(M::GameScene::SceneName, Platform::LoadSceneMode::Additive);
+    Frames(1);
+    const std::size_t before = CoinChanges();
+    const auto coins = Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>::Of(
+        {std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(catalogue.GetProduct("coin"),
+                                                                   catalogue.GetProperty("amount"), 150)});
+    std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges> changes;
+    ASSERT_TRUE(wallet.Update(&coins, changes));
+    EXPECT_EQ(CoinChanges(), before + 1) << "no wallet history in the game scene";
+    EXPECT_TRUE(log.Texts(Platform::LogLevel::Warning).empty());
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -59,10 +60,15 @@ protected:
         behaviour->Setup(item, start, end);
         return behaviour;
     }
-    // Runs frames until `done`, giving the game time when it became true (−1: never).
-    float TimeWhen(const std::function<bool()>& done, int maxFrames = 400) {
+    // The frames of 20 ms until `done` holds (-1: not within `maxFrames`).
+    // The timeline sums each frame's float delta, 0.02f: 50 frames give
+    // 0.9999996, short of 1.0 s, which is reached in the 51st; a tween or
+    // the sequence whose end is within 1e-4 s ends, so 1.1, 1.2 and 1.7 s
+    // (55, 60 and 85 frames sum to 1.0999995, 1.1999995, 1.699999) end in
+    // those frames.
+    int FramesWhen(const std::function<bool()>& done, int maxFrames = 400) {
         for (int i = 0; i < maxFrames; ++i) {
-            if (done()) return Platform::Time::GameTime();
+            if (done()) return i;
             Frames(1);
         }
         return -1;
@@ -77,28 +83,30 @@ TEST_F(FlyingRewards, IconsFlyPulseAndVanishOnTheTimeline) {
     FlyingRewardBehaviour* behaviour = MakeBehaviour();
     EXPECT_FLOAT_EQ(behaviour->OnDestroyAnimationDuration(), 0.5f);
     EXPECT_FLOAT_EQ(behaviour->LandingObjectAnimationDuration(), 0.3f);
-    const float t0 = Platform::Time::GameTime();
-    float arrived = -1;
-    behaviour->StartAnimation([&] { arrived = Platform::Time::GameTime() - t0; });
+    const std::int64_t f0 = Platform::Time::FrameCount();
+    std::int64_t arrived = -1;
+    behaviour->StartAnimation([&] { arrived = Platform::Time::FrameCount() - f0; });
     GameObject* node = behaviour->GetGameObject();
     ASSERT_EQ(node->ChildCount(), 6u);
     Platform::Handle<GameObject> icon(node->Children().front());
     EXPECT_FLOAT_EQ(behaviour->SmallerFlyingDuration(), 0.5f);  // 10 units at 20 per second
     float largest = 0;
-    float largestAt = -1;
+    std::int64_t largestAt = -1;
     const auto watch = [&] {
         const float scale = icon.Get() != nullptr ? icon.Get()->LocalScale().x : 0;
         if (scale > largest) {
             largest = scale;
-            largestAt = Platform::Time::GameTime() - t0;
+            largestAt = Platform::Time::FrameCount() - f0;
         }
         return node->ChildCount() == 0;
     };
-    const float gone = TimeWhen(watch) - t0;
-    EXPECT_NEAR(arrived, 1.0f, 0.021f);
-    EXPECT_NEAR(largest, 1.3f, 0.01f);
-    EXPECT_NEAR(largestAt, 1.1f, 0.021f);
-    EXPECT_NEAR(gone, 1.2f, 0.041f);
+    const int gone = FramesWhen(watch);
+    // The first arrival at 0.5 + 0.5 s, the pulse's top 0.1 s later, the
+    // icons gone at its end 0.1 s after that.
+    EXPECT_EQ(arrived, 51);
+    EXPECT_EQ(largest, 1.3f) << "the pulse's half ends at its top";
+    EXPECT_EQ(largestAt, 55);
+    EXPECT_EQ(gone, 60);
 }
 
 TEST_F(FlyingRewards, LandingEffectsStopAtTheMaximumAndTheEndWaitsForThem) {
@@ -108,11 +116,11 @@ TEST_F(FlyingRewards, LandingEffectsStopAtTheMaximumAndTheEndWaitsForThem) {
     bool burstSeen = false;
     std::size_t mostAtTarget = 0;
     behaviour->StartAnimation(nullptr);
-    TimeWhen([&] {
+    EXPECT_EQ(FramesWhen([&] {
         burstSeen = burstSeen || behaviour->OnDestroyEffect() != nullptr;
         mostAtTarget = std::max(mostAtTarget, end->ChildCount());
         return ends >= 2;
-    });
+    }), 85) << "1.2 s and the burst's 0.5 s: the sequence's end and the final routine's, in one frame";
     EXPECT_TRUE(burstSeen);
     EXPECT_EQ(behaviour->LandingObjectsInstantiated(), 2);  // 6 icons, at most 2 effects
     EXPECT_EQ(behaviour->LandingObjectsDestroyed(), 2);
@@ -121,7 +129,7 @@ TEST_F(FlyingRewards, LandingEffectsStopAtTheMaximumAndTheEndWaitsForThem) {
     EXPECT_EQ(end->ChildCount(), 0u);
     // A replayed behaviour keeps its counters: no more landing effects.
     behaviour->StartAnimation(nullptr);
-    TimeWhen([&] { return ends >= 4; });
+    EXPECT_EQ(FramesWhen([&] { return ends >= 4; }), 85);
     EXPECT_EQ(behaviour->LandingObjectsInstantiated(), 2);
 }
 
@@ -131,16 +139,16 @@ TEST_F(FlyingRewards, WithoutEffectTemplatesTheCallbackStillRunsAndNothingWaits)
     plain.LandingObjectTemplate = {};
     auto* behaviour = GameObject::Create("Plain")->AddComponent<FlyingRewardBehaviour>();
     behaviour->Setup(plain, start, end);
-    const float t0 = Platform::Time::GameTime();
-    float arrived = -1;
-    float ended = -1;
+    const std::int64_t f0 = Platform::Time::FrameCount();
+    std::int64_t arrived = -1;
+    std::int64_t ended = -1;
     auto token = behaviour->SubscribeAnimationEnd([&] {
-        if (ended < 0) ended = Platform::Time::GameTime() - t0;
+        if (ended < 0) ended = Platform::Time::FrameCount() - f0;
     });
-    behaviour->StartAnimation([&] { arrived = Platform::Time::GameTime() - t0; });
-    TimeWhen([&] { return ended >= 0; });
-    EXPECT_NEAR(arrived, 1.0f, 0.021f);
-    EXPECT_NEAR(ended, 1.2f, 0.041f);  // no wait for effects
+    behaviour->StartAnimation([&] { arrived = Platform::Time::FrameCount() - f0; });
+    FramesWhen([&] { return ended >= 0; });
+    EXPECT_EQ(arrived, 51);
+    EXPECT_EQ(ended, 60) << "at the icons' end, 1.2 s: no wait for effects";
     EXPECT_EQ(end->ChildCount(), 0u);
 }
 
@@ -149,11 +157,15 @@ TEST_F(FlyingRewards, SettingsThatCannotFlyStillEnd) {
         const char* name;
         int icons;
         float velocity;
-        float arrival;  // seconds after the start; 0: within StartAnimation
+        int arrival;  // frames after the start; 0: within StartAnimation
+        int ends;     // end events heard by then
     };
     const Case cases[] = {
-        {"no icons", 0, 20, 0},
-        {"no speed: the icons arrive when they have spread", 6, 0, 0.5f},
+        {"no icons", 0, 20, 0, 1},
+        // 25 frames of 0.02f sum to 0.50000006, past the 0.5 s spread; the
+        // sequence then ends at once, and its end and the final routine's
+        // are both heard.
+        {"no speed: the icons arrive when they have spread", 6, 0, 25, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -162,12 +174,12 @@ TEST_F(FlyingRewards, SettingsThatCannotFlyStillEnd) {
         FlyingRewardBehaviour* behaviour = MakeBehaviour();
         int ends = 0;
         auto token = behaviour->SubscribeAnimationEnd([&] { ++ends; });
-        const float t0 = Platform::Time::GameTime();
-        float arrived = -1;
-        behaviour->StartAnimation([&] { arrived = Platform::Time::GameTime() - t0; });
-        TimeWhen([&] { return ends > 0; });
-        EXPECT_NEAR(arrived, c.arrival, 0.021f);
-        EXPECT_GE(ends, 1);
+        const std::int64_t f0 = Platform::Time::FrameCount();
+        std::int64_t arrived = -1;
+        behaviour->StartAnimation([&] { arrived = Platform::Time::FrameCount() - f0; });
+        FramesWhen([&] { return ends > 0; });
+        EXPECT_EQ(arrived, c.arrival);
+        EXPECT_EQ(ends, c.ends);
     }
 }
 
@@ -186,9 +198,7 @@ TEST_F(FlyingRewards, ControllerDestroysItsBehaviourOnceAtTheFirstEnd) {
     int ends = 0;
     auto token = behaviour.Get()->SubscribeAnimationEnd([&] { ++ends; });
     // The sequence ends at 1.2 s + the burst's 0.5 s, before the landing effects are gone.
-    const float t0 = Platform::Time::GameTime();
-    const float destroyedAt = TimeWhen([&] { return behaviour.Get() == nullptr; }) - t0;
-    EXPECT_NEAR(destroyedAt, 1.7f, 0.05f);
+    EXPECT_EQ(FramesWhen([&] { return behaviour.Get() == nullptr; }), 85);
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(landed, 1);
     // The landing effects still go, after their own second.
@@ -237,9 +247,7 @@ TEST_F(RewardAnimator, GemPlaysTheCoinSoundsAndRefreshesTheCountersAtTheFirstArr
     EXPECT_TRUE(AudioEvents::coinsflyingEvent()->IsPlaying());
     EXPECT_FALSE(AudioEvents::coinscollectEvent()->IsPlaying());
     EXPECT_FALSE(AudioEvents::xpflyingEvent()->IsPlaying());
-    const float t0 = Platform::Time::GameTime();
-    const float refreshed = TimeWhen([&] { return currencyUpdates > 0; }) - t0;
-    EXPECT_NEAR(refreshed, 1.0f, 0.021f);
+    EXPECT_EQ(FramesWhen([&] { return currencyUpdates > 0; }), 51) << "the first arrival, 1 s in";
     EXPECT_TRUE(AudioEvents::coinscollectEvent()->IsPlaying());
     EXPECT_EQ(arguments, 0u);
     Frames(150);
@@ -306,8 +314,10 @@ TEST_F(ResultsHud, CoinsFlyOnceAndRefreshTheCountersWhenTheyLand) {
     hud->GetGameObject()->SendMessage("StartCurrencyAnimation");
     EXPECT_TRUE(AudioEvents::coinspopupEvent()->IsPlaying());
     EXPECT_TRUE(AudioEvents::coinsflyingEvent()->IsPlaying());
-    const float t0 = Platform::Time::GameTime();
-    EXPECT_NEAR(TimeWhen([&] { return currencyUpdates > 0; }) - t0, 1.0f, 0.021f);
+    // The 1 s flight: the tween adds each frame's float delta, 0.02f (a
+    // little under 0.02), so 50 frames fall just short and the coins land in
+    // the 51st.
+    EXPECT_EQ(FramesWhen([&] { return currencyUpdates > 0; }), 51);
     EXPECT_TRUE(AudioEvents::coinscollectEvent()->IsPlaying());
     EXPECT_EQ(arguments, 0u);
     window.playedCurrency = true;
@@ -324,7 +334,7 @@ TEST_F(ResultsHud, LoserExperienceFliesAtThePanelsEntryThenTheLevelBarAndPlusBut
     window.winner = false;
     hud->OnPanelEnterAnimationFinished();
     EXPECT_TRUE(AudioEvents::xpflyingEvent()->IsPlaying());
-    TimeWhen([&] { return !profile.updates.empty(); });
+    EXPECT_EQ(FramesWhen([&] { return !profile.updates.empty(); }), 51) << "the first arrival, 1 s in";
     EXPECT_EQ(profile.updates, std::vector<bool>{false});
     EXPECT_TRUE(PlusShown());
     EXPECT_TRUE(AudioEvents::xpcollectEvent()->IsPlaying());

@@ -112,10 +112,14 @@ TEST_F(InfoBubble, ShowingAgainReplacesTheCloseAndTheOutroCallbackRunsOnce) {
 }
 
 TEST_F(InfoBubble, DestroyedBubbleStopsItsCloseRoutine) {
+    const std::size_t before = GetEngine().RunningCoroutineCount();
     bubble->Activate(Info(1));
+    ASSERT_EQ(GetEngine().RunningCoroutineCount(), before + 1) << "the close routine";
     Platform::Object::Destroy(bubble->GetGameObject());
-    Frames(200);  // nothing touches the destroyed bubble
-    SUCCEED();
+    // Past the close time: the stopped routine's driver ends after the wait
+    // it was in, without stepping the body that would touch the bubble.
+    Frames(200);
+    EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "the close routine outlived the bubble";
 }
 
 // ---- hint bubbles ---------------------------------------------------------------

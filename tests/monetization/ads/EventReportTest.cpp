@@ -149,9 +149,10 @@ TEST_F(Funnel, PlacementsKeepIndependentRequestIds) {
     EXPECT_NE(funnel[4].RequestId(), funnel[1].RequestId());
 }
 
-// A whole rewarded attempt through the wrapper: a preload without video, one
-// with, the button press, the show, the reward, the close and the reward
-// attribution, compared with the committed payloads (one JSON text a line).
+// Change detector: a whole rewarded attempt through the wrapper: a preload
+// without video, one with, the button press, the show, the reward, the close
+// and the reward attribution, compared with the committed payloads (one JSON
+// text a line), which were written from this code's own output.
 TEST_F(Funnel, AWholeRewardedAttemptPublishesTheCommittedPayloads) {
     Configurator::SetUserId("player-1");
     EXPECT_FALSE(rewarded->Preload());
@@ -179,6 +180,64 @@ TEST_F(Funnel, AWholeRewardedAttemptPublishesTheCommittedPayloads) {
     std::stringstream expected;
     expected << file.rdbuf();
     EXPECT_EQ(actual.str(), expected.str()) << "actual:\n" << actual.str();
+}
+
+// Independent: interstitial attempts through the wrapper, the payloads
+// written by hand from the funnel's rules: a failed load, a load, the
+// opportunity, the show, a click and the close under one request id, then a
+// load and a failed show under the next. Every payload is request_id,
+// mediator, step, the step's own entries, then type and tech_version; the
+// SDK glue passes the network "UNKNOWN", so no step names a network; the
+// load failure, the dismiss and the show failure reset the id; the dismiss
+// carries no ad unit.
+TEST_F(Funnel, InterstitialAttemptsPublishThePayloadsTheRulesGive) {
+    clock.Set(std::chrono::sys_days{std::chrono::year{2024} / 1 / 1});
+    Configurator::SetUserId("player-2");
+    ASSERT_TRUE(interstitial->Preload());
+    sdk.Events().interstitialLoadFailed.Raise("no fill");
+    clock.Advance(1500ms);
+    ASSERT_TRUE(interstitial->Preload());
+    sdk.RaiseInterstitialReady();
+    interstitial->SetEventReportingName("main_menu");
+    EventReport::AdOpportunity(interstitial.get());
+    ASSERT_TRUE(interstitial->Show());
+    sdk.RaiseInterstitialShown();
+    sdk.Events().interstitialClicked.Raise();
+    clock.Advance(15000ms);
+    sdk.RaiseInterstitialClosed();
+    clock.Advance(250ms);
+    ASSERT_TRUE(interstitial->Preload());
+    sdk.RaiseInterstitialReady();
+    ASSERT_TRUE(interstitial->Show());
+    sdk.Events().interstitialShowFailed.Raise("expired");
+
+    // The interstitial placement's mediator name is "IronSource", capitalised
+    // unlike the rewarded placement's "ironSource".
+    const std::string first = R"("request_id":"player-2@1704067200000","mediator":"IronSource",)";
+    const std::string second = R"("request_id":"player-2@1704067201500","mediator":"IronSource",)";
+    const std::string third = R"("request_id":"player-2@1704067216750","mediator":"IronSource",)";
+    const std::string head = R"({"event_name":"interstitial_banner_funnel","payload":{)";
+    const std::string tail = R"("type":"interstitial","tech_version":"7.3.1"}})";
+    const std::string unit = R"("ad_unit_id":"placementInterstitial",)";
+    const std::vector<std::string> expected = {
+        head + first + R"("step":"start_load",)" + tail,
+        head + first + R"("step":"end_load_failure","failure_reason":"no fill",)" + unit + tail,
+        head + second + R"("step":"start_load",)" + tail,
+        head + second + R"("step":"end_load_success",)" + unit + tail,
+        head + second + R"("step":"opportunity","placement_name":"main_menu",)" + unit + tail,
+        head + second + R"("step":"show",)" + unit + R"("placement_name":"main_menu",)" + tail,
+        head + second + R"("step":"click",)" + unit + tail,
+        head + second + R"("step":"dismiss",)" + tail,
+        head + third + R"("step":"start_load",)" + tail,
+        head + third + R"("step":"end_load_success",)" + unit + tail,
+        head + third + R"("step":"unavailable","failure_reason":"expired",)" + unit + tail,
+    };
+    std::vector<std::string> actual;
+    for (const FunnelEvent& event : funnel) {
+        Orvex::Core::Json::Map wrapped{{"event_name", event.eventName}, {"payload", event.payload}};
+        actual.push_back(Orvex::Core::Json::Serialize(wrapped));
+    }
+    EXPECT_EQ(actual, expected);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ads/CardAdsFixture.h"
 #include "monetization/ads/GachaAccelerationAdsListener.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
+#include "support/BackendBarrier.h"
 #include "support/Mailbox.h"
 #include "support/TestBackendAcceleration.h"
 #include "zr_gacha_protocol_v3/src/zr_gacha.pb.h"
@@ -45,6 +46,16 @@ protected:
     void SetUp() override {
         CardAdsTest::SetUp();
         acceleration.Serve(*backend);
+        CorvaTest::ServeBarriers(*backend);
+    }
+
+    // For "nothing else was asked" checks: a barrier round trip (see
+    // BackendBarrier.h), after which every request the client sent before
+    // has been recorded by the backend. The requests under test go out in
+    // the call that decides them (a state answer's handler asks for the
+    // token, the rewarded callback for the collect), so before the barrier.
+    void Settle() {
+        ASSERT_TRUE(CorvaTest::AwaitBarrier(GetEngine(), *comm)) << "the barrier request was not answered";
     }
 
     // Builds the stack on the scripted backend and initialises the manager.
@@ -151,7 +162,7 @@ TEST_F(GachaAcceleration, DepletedFailedOrEmptyStatesAskNoToken) {
     Await(manager->StateResolver().SendGetCyclicVideoAdsStateRequest());
     acceleration.SetState(Slots({}));
     Await(manager->StateResolver().SendGetCyclicVideoAdsStateRequest());
-    Pump([] { return false; }, 0.2);
+    Settle();
     // The failure and the empty list keep the depleted state.
     EXPECT_EQ(steps, (Strings{"state-updated:true:depleted", "state-updated:false:depleted",
                               "state-updated:true:depleted"}));
@@ -185,7 +196,7 @@ TEST_F(GachaAcceleration, TheRewardIsAskedAtOnceAndASuccessRunsInOrder) {
     // Collected: a further rewarded callback sends nothing until the next usable state.
     EXPECT_TRUE(rewardResolver->RewardIsAlreadyCollected());
     WatchVideo(*manager, manager->TokenResolver().CustomParametersWithToken());
-    Pump([] { return false; }, 0.2);
+    Settle();
     EXPECT_EQ(acceleration.CollectRequests().size(), 1u);
     LoadStateAndToken();
     WatchVideo(*manager, manager->TokenResolver().CustomParametersWithToken());
@@ -225,9 +236,14 @@ TEST_F(GachaAcceleration, FailureAndRetryAnswersSetTheCollectedMark) {
 TEST_F(GachaAcceleration, AnUnauthenticatedConnectionOrAnEmptyTokenSendsNothing) {
     Start();
     rewardResolver->AskForReward({"", 1});
+    Settle();
+    EXPECT_TRUE(acceleration.CollectRequests().empty()) << "an empty token was sent";
     comm->Close();
     rewardResolver->AskForReward({"token", 1});
-    Pump([] { return false; }, 0.2);
+    // The backend reads everything the client wrote before its close, so
+    // once it has seen the close it has recorded whatever came before.
+    ASSERT_TRUE(Pump([&] { return backend->LatestConnection()->ClosedByClient(); }))
+        << "the backend never saw the close";
     EXPECT_TRUE(acceleration.CollectRequests().empty());
 }
 
@@ -247,7 +263,9 @@ TEST_F(GachaAcceleration, AnAnswerQueuedBeforeTheResolverWentIsDropped) {
     ASSERT_TRUE(seen.Pop().has_value());
     manager.reset();
     rewardResolver.reset();
-    Pump([] { return false; }, 0.1);
+    // The resolver's call was queued before `seen` was pushed: the next
+    // frame's drain runs it.
+    Frames(1, 0.0);
     after->Unregister();
     EXPECT_EQ(std::find(steps.begin(), steps.end(), "slot:late"), steps.end());
 }

@@ -1,15 +1,27 @@
 #include <gtest/gtest.h>
 
+#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "AdsRewardsFixture.h"
 #include "monetization/ads/Placement.h"
+#include "support/BundledEconomy.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 
 namespace AdsRewardsTest {
 namespace {
+
+using Reason = Answer::Failure::Reason;
+
+// The content's product reward of a video of the cyclic action for a
+// level-1 player (the backend's accounts), read by the test's own parser.
+std::optional<CorvaTest::BundledVideoReward> ContentReward(std::uint32_t videoIndex) {
+    return CorvaTest::ReadBundledVideoReward(::TablesTest::BundledContent(), "cyclic_video_ads", videoIndex,
+                                             1);
+}
 
 // A progressive rewarded video over TLS, from the cycle state to the
 // collected reward, with the real wallet backend applying the answer's
@@ -23,8 +35,10 @@ protected:
 
 TEST_F(RewardedVideoEndToEnd, AProgressiveVideoFromStateToCollectedReward) {
     const std::string user = CorvaTest::TestBackend::DefaultSessionResponse().user_id();
-    walletServer.SetValues(user, {{{"coin", "amount"}, 100}});
-    Hold({{"coin", 100}});
+    const auto reward = ContentReward(0);
+    ASSERT_TRUE(reward.has_value());
+    walletServer.SetValues(user, {{{reward->Product, reward->Property}, 100}});
+    Hold({{reward->Product, 100}});
     Connect();
     MakeManager();
 
@@ -59,10 +73,10 @@ TEST_F(RewardedVideoEndToEnd, AProgressiveVideoFromStateToCollectedReward) {
     EXPECT_EQ(collects[0].token(), token);
     EXPECT_EQ(collects[0].custom_action_id(), "cyclic_video_ads");
     EXPECT_EQ(collects[0].action_type(), user::CollectVideoAdsRewardRequest::CYCLIC_VIDEO_ADS);
-    EXPECT_EQ(rewarded[0].reward, "coin");
-    EXPECT_EQ(rewarded[0].amount, 25);
-    EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet("coin"), 125);
-    EXPECT_EQ(walletServer.GetValues(user).at({"coin", "amount"}), 125);
+    EXPECT_EQ(rewarded[0].reward, reward->Product) << "the content's reward of the first video";
+    EXPECT_EQ(rewarded[0].amount, reward->Value);
+    EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet(reward->Product), 100 + reward->Value);
+    EXPECT_EQ(walletServer.GetValues(user).at({reward->Product, reward->Property}), 100 + reward->Value);
     EXPECT_EQ(callbacks.finished, 1);
 
     // The answer's state is the next video's, whose token follows.
@@ -73,6 +87,91 @@ TEST_F(RewardedVideoEndToEnd, AProgressiveVideoFromStateToCollectedReward) {
     ASSERT_TRUE(Pump([&] { return manager->TokenResolver().AdsToken() != token; }));
     EXPECT_EQ(
         adsServer.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected, 1u);
+}
+
+// Video by video of a cycle without end: each one the content gives a
+// product pays that product's value, named and counted by the client as the
+// server paid it; one it gives none (cards, a card pack, nothing beyond its
+// rows, whose reward the client shows as nothing) is refused, the client
+// gets no reward and both wallets stay as they were.
+class EndlessRewardedVideos : public RewardedVideoEndToEnd {
+protected:
+    void SetUp() override {
+        RewardedVideoEndToEnd::SetUp();
+        server.Serve(*backend);
+        backend->SetEventLog([this](const std::string& line) {
+            std::lock_guard lock(eventsMutex);
+            if (line.find(": video reward ") != std::string::npos) events.push_back(line);
+        });
+    }
+    static CorvaTest::TestBackendAds::Options Endless() {
+        CorvaTest::TestBackendAds::Options options;
+        options.VideosPerCycle = 0;
+        return options;
+    }
+
+    // Serves the videos in place of the fixture's; destroyed after the backend.
+    CorvaTest::TestBackendAds server{Endless(), &walletServer};
+    std::mutex eventsMutex;
+    std::vector<std::string> events;  // the video reward lines of the event log
+};
+
+TEST_F(EndlessRewardedVideos, EachVideoPaysTheContentsRewardForItsIndexAndOneWithoutAProductIsRefused) {
+    const std::string user = CorvaTest::TestBackend::DefaultSessionResponse().user_id();
+    walletServer.SetValues(user, {{{"coin", "amount"}, 0}, {{"gem", "amount"}, 0}});
+    Hold({{"coin", 0}, {"gem", 0}});
+    Connect();
+
+    constexpr std::uint32_t Videos = 8;
+    std::vector<std::string> expectedEvents;
+    int paid = 0;
+    for (std::uint32_t index = 0; index < Videos; ++index) {
+        SCOPED_TRACE(index);
+        server.SetCycle(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads",
+                        {1, index, index == 0 ? 0 : static_cast<std::uint64_t>(Now() - 10), "", {}});
+        auto issued = Await(networkManager->SendGetCyclicVideoAdsTokenRequest(
+            1, index, ads::VideoAdsActionType::CyclicVideoAds, "cyclic_video_ads"));
+        ASSERT_TRUE(issued && issued->has_success());
+        const auto before = walletServer.GetValues(user);
+        rewarded.clear();
+        resolver->failures.clear();
+        resolver->ProgressionStateUpdated();
+        resolver->AskForReward(issued->success().token());
+        ASSERT_TRUE(Pump([&] { return !rewarded.empty() || !resolver->failures.empty(); }));
+        const std::string video = "connection 0: video reward ";
+        const std::string which = "action=cyclic_video_ads index=" + std::to_string(index);
+        if (const auto reward = ContentReward(index)) {
+            ++paid;
+            ASSERT_EQ(rewarded.size(), 1u);
+            EXPECT_EQ(rewarded[0].reward, reward->Product);
+            EXPECT_EQ(rewarded[0].amount, reward->Value);
+            const std::int64_t held = before.at({reward->Product, reward->Property}) + reward->Value;
+            EXPECT_EQ(walletServer.GetValues(user).at({reward->Product, reward->Property}), held);
+            EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet(reward->Product), held);
+            EXPECT_EQ(
+                server.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected,
+                index + 1);
+            expectedEvents.push_back(video + "paid " + which + " " + reward->Product + "." +
+                                     reward->Property + "+" + std::to_string(reward->Value));
+        } else {
+            EXPECT_TRUE(rewarded.empty());
+            EXPECT_EQ(resolver->failures, std::vector<Reason>{Answer::Failure::UNSPECIFIED});
+            EXPECT_EQ(walletServer.GetValues(user), before);
+            EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet("coin"), before.at({"coin", "amount"}));
+            EXPECT_EQ(Orvex::Qbx::QbxHelper::GetProductAmountInWallet("gem"), before.at({"gem", "amount"}));
+            EXPECT_EQ(
+                server.CycleOf(user::GetVideoAdsStateRequest::CYCLIC_VIDEO_ADS, "cyclic_video_ads").Collected,
+                index)
+                << "the video stays the current one";
+            expectedEvents.push_back(video + "refused " + which + ": ");
+        }
+    }
+    EXPECT_GT(paid, 1) << "the content pays the first videos";
+    EXPECT_LT(paid, static_cast<int>(Videos)) << "a video beyond the content's rows is refused";
+    std::lock_guard lock(eventsMutex);
+    ASSERT_EQ(events.size(), expectedEvents.size());
+    for (std::size_t i = 0; i < events.size(); ++i)
+        EXPECT_EQ(events[i].rfind(expectedEvents[i], 0), 0u) << events[i];
 }
 
 }  // namespace

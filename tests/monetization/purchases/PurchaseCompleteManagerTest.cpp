@@ -331,7 +331,7 @@ TEST_F(PurchaseCompleteTest, CardsFadeInOnceTheirSetIsReady) {
     EXPECT_NEAR(seen[1], 0.1f, 1e-4f);
     EXPECT_NEAR(seen[2], 0.2f, 1e-4f);
     for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i], seen[i - 1]);
-    EXPECT_LE(seen.size(), 13u);  // about 0.2 s
+    EXPECT_EQ(seen.size(), 1u + 10u) << "the frame at 0, then 0.2 s of 20 ms frames to 1";
 }
 
 TEST_F(PurchaseCompleteTest, ExitHidesTheListAndANewTransactionRebuildsCardsOfAnotherLayout) {

@@ -29,6 +29,7 @@
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendWallet.h"
+#include "support/WalletBackendLink.h"
 #include "vorlink_user.pb.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/DefaultQbxService.h"
@@ -54,11 +55,6 @@ using ::testing::ElementsAre;
 
 constexpr const char* User = "loopback-user-1";
 constexpr const char* GemsProduct = "com.corva.game.gems_small";
-
-Text TextOf(const Orvex::Net::MessageContext& context) {
-    if (!context.has_value()) return std::nullopt;
-    return std::any_cast<std::string>(context);
-}
 
 class PurchaseEndToEndTest : public CorvaTest::CoreTest {
 protected:
@@ -125,35 +121,7 @@ protected:
         comm->SetupCommSettings(Orvex::Net::CommSettings{Orvex::Net::CallbackLifetimeBehaviour::Permanent});
         comm->Settings().TimeoutWhenCreatingSession = Orvex::Net::TimeSpan(2.0);
 
-        std::weak_ptr<VorlinkComm> weak = comm;
-        DefaultQbxServiceRemoteBackend* backendOfWallet = remote.get();
-        (void)comm
-            ->CreateMessageListener<user::QBX>(
-                [weak, backendOfWallet](const user::QBX& message, MessageId id) {
-                    (void)backendOfWallet->ReceiveMessage(id, message.qbx_opaque_data(),
-                                                          TextOf(weak.lock()->GetContextForMessage(message)));
-                })
-            .Register();
-        (void)comm
-            ->CreateMessageListener<user::CreateSessionResponse>(
-                [weak, backendOfWallet](const user::CreateSessionResponse& response, MessageId id) {
-                    if (response.qbx_opaque_data().empty()) return;
-                    (void)backendOfWallet->ReceiveMessage(
-                        id, response.qbx_opaque_data(), TextOf(weak.lock()->GetContextForMessage(response)));
-                })
-            .Register();
-        remote->SetSendMessageCallback(
-            [weak](const std::string& bytes, const Text& context) -> std::uint64_t {
-                std::shared_ptr<VorlinkComm> connection = weak.lock();
-                if (connection == nullptr) return 0;
-                user::QBX message;
-                message.set_qbx_opaque_data(bytes);
-                Orvex::Net::SendOperation operation = connection->CreateSendOperation(Object::Make(message));
-                Orvex::Net::MessageContext kept;
-                if (context.has_value()) kept = *context;
-                return Orvex::Net::NetworkExtension::Send(operation, std::move(kept))->AssignedId();
-            });
-
+        CorvaTest::LinkWalletBackend(comm, *remote);
         Platform::Task<bool> opened = comm->OpenChannelAsync();
         ASSERT_TRUE(Pump([&] { return opened.IsCompleted(); }));
         ASSERT_TRUE(opened.IsCompletedSuccessfully() && opened.GetResult());

@@ -148,10 +148,10 @@ protected:
     }
 
     // Backends of one test share an authority, as the hosts of one service do.
-    std::unique_ptr<TestBackend> MakeBackend() {
+    std::unique_ptr<TestBackend> MakeBackend(std::chrono::milliseconds pingInterval = PingInterval) {
         CorvaTest::TestBackendOptions options;
         if (backend) options.Pki = backend->Pki();
-        options.PingInterval = PingInterval;
+        options.PingInterval = pingInterval;
         options.PingTimeout = 10s;
         options.Reachability = reachability;
         return std::make_unique<TestBackend>(options);
@@ -523,19 +523,28 @@ TEST_F(VorlinkCommEndToEndTest, ASessionRefusedAfterACloseIsReportedOnceAsTheRef
 
 // ---- heartbeat ---------------------------------------------------------------------------
 
+// The read time-out is forty ping intervals, so the connection lives on
+// however the machine's load delays a ping, short of two seconds; and the
+// backend never pings sooner than its interval, so 45 pongs span at least 44
+// intervals (2.2 s), longer than the read time-out: only the pings kept it.
 TEST_F(VorlinkCommEndToEndTest, PingsAreAnsweredWithPongsOfTheSameIdAndKeepTheConnectionAlive) {
-    MakeClient(1000);  // ten ping intervals
+    constexpr auto interval = 50ms;
+    constexpr int readTimeoutMilliseconds = 2000;
+    constexpr int pongsNeeded = 45;
+    static_assert((pongsNeeded - 1) * interval > std::chrono::milliseconds(readTimeoutMilliseconds));
+    backend = MakeBackend(interval);
+    MakeClient(readTimeoutMilliseconds);
     auto connection = Connect();
-    ASSERT_TRUE(Pump([&] { return connection->PongsMatched() >= 15; }))
+    ASSERT_TRUE(Pump([&] { return connection->PongsMatched() >= pongsNeeded; }))
         << "pongs matched: " << connection->PongsMatched();
     EXPECT_EQ(connection->UnexpectedPongs(), 0);
     const auto pongs = ReceivedOfCase(*connection, user::FromClient::kPong);
-    ASSERT_GE(pongs.size(), 15u);
+    ASSERT_GE(pongs.size(), static_cast<std::size_t>(pongsNeeded));
     for (std::size_t i = 1; i < pongs.size(); ++i) {
         EXPECT_EQ(pongs[i].pong().id(), pongs[0].pong().id() + i) << "each ping's own id, in order";
         EXPECT_TRUE(pongs[i].context_id().empty());
     }
-    EXPECT_EQ(closes->PushedCount(), 0u) << "1.5 s of pings outlast the 1 s read time-out";
+    EXPECT_EQ(closes->PushedCount(), 0u) << "the pings outlast the read time-out";
     EXPECT_TRUE(comm->Channel()->IsOpen());
 }
 

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "support/SpinUntil.h"
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -77,22 +79,28 @@ TEST(ThreadPoolTimer, FiresPeriodicallyOnPoolThreadsUntilDisarmed) {
 TEST(ThreadPoolTimer, DestructionWaitsForCallbacksInFlight) {
     std::atomic<bool> inside{false};
     std::atomic<bool> release{false};
+    std::atomic<bool> released{false};
     std::atomic<bool> finished{false};
     std::thread releaser;
     {
         ThreadPoolTimer timer([&] {
             inside = true;
-            while (!release) std::this_thread::yield();  // busy while its timer goes
+            // Busy while its timer goes.
+            released = CorvaTest::SpinUntil([&] { return release.load(); });
             finished = true;
         });
         timer.Arm(0ms, 0ms);
-        while (!inside) std::this_thread::yield();
+        if (!CorvaTest::SpinUntil([&] { return inside.load(); })) {
+            release = true;  // lets a late callback end before the timer goes
+            ADD_FAILURE() << "the timer's callback never started";
+        }
         releaser = std::thread([&] {
             for (int i = 0; i < 1000; ++i) std::this_thread::yield();
             release = true;
         });
     }
-    EXPECT_TRUE(finished);
+    EXPECT_TRUE(finished) << "the timer went while its callback was running";
+    EXPECT_TRUE(released);
     releaser.join();
 }
 

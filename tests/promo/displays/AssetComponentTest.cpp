@@ -43,16 +43,16 @@ protected:
 TEST_F(AssetComponentTest, AStaleAnswerIsKeptButNotShownAndServesALaterRequest) {
     Platform::Task<bool> first = Request("A");
     Platform::Task<bool> second = Request("B");
-    ASSERT_EQ(delivery->requests.size(), 2u);
+    ASSERT_EQ(delivery->assetRequests.size(), 2u);
 
-    delivery->Answer(0, Delivered(a));
+    delivery->AnswerAsset(0, Delivered(a));
     EXPECT_TRUE(first.IsCompletedSuccessfully());
     EXPECT_FALSE(first.GetResult());
     EXPECT_FALSE(component->IsReady());
     EXPECT_EQ(component->InstantiatedObject(), nullptr);
     EXPECT_EQ(component->dataToUnload.count({"b", "A"}), 1u);
 
-    delivery->Answer(1, Delivered(b));
+    delivery->AnswerAsset(1, Delivered(b));
     EXPECT_TRUE(second.GetResult());
     ASSERT_NE(component->InstantiatedObject(), nullptr);
     EXPECT_EQ(component->InstantiatedObject()->Name(), "B");
@@ -61,16 +61,16 @@ TEST_F(AssetComponentTest, AStaleAnswerIsKeptButNotShownAndServesALaterRequest) 
 
     Platform::Task<bool> again = Request("A");
     EXPECT_TRUE(again.GetResult());
-    EXPECT_EQ(delivery->requests.size(), 2u);
+    EXPECT_EQ(delivery->assetRequests.size(), 2u);
     EXPECT_EQ(component->InstantiatedObject()->Name(), "A");
 }
 
 TEST_F(AssetComponentTest, SwitchingTemplatesShowsEachTemplatesOwnInstance) {
     (void)Request("A");
-    delivery->Answer(0, Delivered(a));
+    delivery->AnswerAsset(0, Delivered(a));
     Platform::GameObject* instanceA = component->InstantiatedObject();
     (void)Request("B");
-    delivery->Answer(1, Delivered(b));
+    delivery->AnswerAsset(1, Delivered(b));
     Platform::GameObject* instanceB = component->InstantiatedObject();
 
     (void)Request("A");
@@ -89,7 +89,7 @@ TEST_F(AssetComponentTest, AMissingAssetFailsTheReloadAndShowsNothing) {
     for (std::size_t i = 0; i < std::size(answers); ++i) {
         SCOPED_TRACE(i);
         Platform::Task<bool> reload = Request("A");
-        delivery->Answer(i, answers[i]);
+        delivery->AnswerAsset(i, answers[i]);
         EXPECT_EQ(FailureText(reload), "Loaded asset is null. Something went wrong.");
         EXPECT_FALSE(component->IsReady());
         EXPECT_EQ(component->InstantiatedObject(), nullptr);
@@ -100,21 +100,21 @@ TEST_F(AssetComponentTest, AMissingAssetFailsTheReloadAndShowsNothing) {
 TEST_F(AssetComponentTest, EveryLoadIsUnloadedOnceNothingKeepsIt) {
     (void)Request("A");
     (void)Request("A");
-    delivery->Answer(0, Delivered(a));
-    delivery->Answer(1, Delivered(a));  // a second load of names already held
-    EXPECT_EQ(delivery->unloaded, std::vector<std::string>{"b/A"});
+    delivery->AnswerAsset(0, Delivered(a));
+    delivery->AnswerAsset(1, Delivered(a));  // a second load of names already held
+    EXPECT_EQ(delivery->unloadedAssets, std::vector<std::string>{"b/A"});
     (void)Request("B");
-    delivery->Answer(2, Delivered(b));
+    delivery->AnswerAsset(2, Delivered(b));
     Platform::Task<bool> late = Request("C");
     Platform::Handle<Platform::GameObject> shown(component->InstantiatedObject());
 
     Platform::Object::Destroy(component);
     Frames(1);
-    EXPECT_EQ(delivery->unloaded, (std::vector<std::string>{"b/A", "b/A", "b/B"}));
+    EXPECT_EQ(delivery->unloadedAssets, (std::vector<std::string>{"b/A", "b/A", "b/B"}));
     EXPECT_EQ(shown.Get(), nullptr);  // the instances went with the component
 
-    delivery->Answer(3, Delivered(Template("C")));  // after the component is gone
-    EXPECT_EQ(delivery->unloaded.back(), "b/C");
+    delivery->AnswerAsset(3, Delivered(Template("C")));  // after the component is gone
+    EXPECT_EQ(delivery->unloadedAssets.back(), "b/C");
     EXPECT_FALSE(late.GetResult());
 }
 

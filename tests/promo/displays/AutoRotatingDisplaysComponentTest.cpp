@@ -108,7 +108,7 @@ TEST_F(AutoRotationTest, OneOfferIsShownAtRegistrationAndNeverRotates) {
     EXPECT_EQ(banner.component->CurrentDisplayObject(), shown);
     EXPECT_EQ(Triggered(shown, DefaultAutoRotatingDisplaysManager::ExitTrigger), 0);
     EXPECT_FALSE(banner.component->IsRotationTimerRunning());
-    EXPECT_EQ(delivery->requested, Strings{"A"});
+    EXPECT_EQ(delivery->RequestedOffers(), Strings{"A"});
 }
 
 TEST_F(AutoRotationTest, ASecondOfferRotatesAtOnceThenEachStaysAFullCooldown) {
@@ -136,7 +136,7 @@ TEST_F(AutoRotationTest, ASecondOfferRotatesAtOnceThenEachStaysAFullCooldown) {
     EXPECT_EQ(Triggered(second, DefaultAutoRotatingDisplaysManager::ExitTrigger), 1);
     Pass(0.75);
     EXPECT_EQ(Shown(banner), "ALayout");
-    EXPECT_EQ(delivery->requested, (Strings{"A", "B", "A"}));
+    EXPECT_EQ(delivery->RequestedOffers(), (Strings{"A", "B", "A"}));
     EXPECT_EQ(Impressions("Banner"), (Strings{"A auto", "B auto", "A auto"}));
 }
 
@@ -187,18 +187,18 @@ TEST_F(AutoRotationTest, DeactivatingTheShownOfferPlaysItsExitAndShowsTheOneInIt
     EXPECT_EQ(Triggered(second, DefaultAutoRotatingDisplaysManager::ExitTrigger), 0);
     EXPECT_EQ(banner.component->GetOffersOfType().size(), 1u);
     EXPECT_EQ(banner.component->GetDisplaysToShow()->size(), 1u);
-    EXPECT_EQ(delivery->requested, (Strings{"A", "B"}));
+    EXPECT_EQ(delivery->RequestedOffers(), (Strings{"A", "B"}));
 }
 
 TEST_F(AutoRotationTest, TheCurrentOfferLeavingBeforeItsLayoutArrivesGivesWayToTheNext) {
-    delivery->answerAtOnce = false;
+    delivery->layoutAnswer = FakeDelivery::Answer::Held;
     Load({Config("A", BannerType, 10), Config("B", BannerType, 5), Config("C", BannerType, 1)});
     Banner banner = MakeBanner(30);
-    ASSERT_EQ(delivery->requested, Strings{"A"});
+    ASSERT_EQ(delivery->RequestedOffers(), Strings{"A"});
 
     Withdraw("A");
-    EXPECT_EQ(delivery->requested, (Strings{"A", "B"}));
-    delivery->Complete();  // A's late layout is dropped
+    EXPECT_EQ(delivery->RequestedOffers(), (Strings{"A", "B"}));
+    delivery->CompleteLayouts();  // A's late layout is dropped
     EXPECT_EQ(Shown(banner), "BLayout");
     EXPECT_EQ(banner.component->CurrentOfferIndex(), 0);
 }
@@ -253,7 +253,7 @@ TEST_F(AutoRotationTest, AnExitThatNeverEndsStopsTheRotation) {
     EXPECT_FALSE(banner.manager->HasExitAnimationEnded());
     Pass(60);
     EXPECT_EQ(Shown(banner), "ALayout");
-    EXPECT_EQ(delivery->requested, Strings{"A"});
+    EXPECT_EQ(delivery->RequestedOffers(), Strings{"A"});
 }
 
 }  // namespace

@@ -115,16 +115,16 @@ protected:
 };
 
 TEST_F(CyclicTableTest, TwoOffersRequestOnceShowArrowsAndDotsAndTurnOnRealTime) {
-    delivery->answerAtOnce = false;
+    delivery->layoutAnswer = FakeDelivery::Answer::Held;
     Load({Config("A", TableType, 10, Auto()), Config("B", TableType, 5, Auto())});
     Table t = MakeTable([](CyclicTable& table) {
         table.secondsForOfferCycling = 5;
         table.nextDisplayDirection = DisplayDirection::FromRight;
     });
     // The previous and the next offer are the same: requested once.
-    EXPECT_EQ(delivery->requested, (Strings{"A", "B"}));
+    EXPECT_EQ(delivery->RequestedOffers(), (Strings{"A", "B"}));
     EXPECT_EQ(t.table->AutoDisplaysIndexes(), (Indexes{0, 1}));
-    delivery->Complete();
+    delivery->CompleteLayouts();
 
     GameObject* first = t.table->CurrentDisplayObject();
     ASSERT_NE(first, nullptr);
@@ -147,10 +147,10 @@ TEST_F(CyclicTableTest, TwoOffersRequestOnceShowArrowsAndDotsAndTurnOnRealTime) 
 
     // A page turn after 5 s of real time: B slides in from the right, A out to the left.
     Pass(3.75);
-    EXPECT_EQ(delivery->requested.size(), 2u);
+    EXPECT_EQ(delivery->RequestedOffers().size(), 2u);
     Pass(0.5);
-    EXPECT_EQ(delivery->requested, (Strings{"A", "B", "B"}));  // A's instance is kept
-    delivery->Complete();
+    EXPECT_EQ(delivery->RequestedOffers(), (Strings{"A", "B", "B"}));  // A's instance is kept
+    delivery->CompleteLayouts();
     GameObject* second = t.table->CurrentDisplayObject();
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->Name(), "BLayout");
@@ -166,7 +166,7 @@ TEST_F(CyclicTableTest, TwoOffersRequestOnceShowArrowsAndDotsAndTurnOnRealTime) 
     // Back to A's kept instance, which keeps its one exit button.
     Pass(3);
     EXPECT_EQ(t.table->CurrentDisplayObject(), first);
-    EXPECT_EQ(delivery->requested.size(), 3u);
+    EXPECT_EQ(delivery->RequestedOffers().size(), 3u);
     EXPECT_EQ(first->GetComponentsInChildren<Platform::Button>(true).size(), 1u);
 }
 
@@ -191,7 +191,7 @@ TEST_F(CyclicTableTest, GoingFromTwoOffersToOneDestroysTheDotsAndHidesTheArrows)
 TEST_F(CyclicTableTest, ATableWithOneOfferRequestsAndShowsNothing) {
     Load({Config("A", TableType, 10, Auto())});
     Table t = MakeTable();
-    EXPECT_TRUE(delivery->requested.empty());
+    EXPECT_TRUE(delivery->RequestedOffers().empty());
     EXPECT_EQ(t.table->CurrentDisplayObject(), nullptr);
     EXPECT_FALSE(t.table->nextOfferArrow->ActiveSelf());
 }
@@ -208,7 +208,7 @@ TEST_F(CyclicTableTest, ACooldownStoredPartWayHoldsTheLayoutUntilItEnds) {
     EXPECT_EQ(t.table->CurrentDisplayObject(), nullptr);
     Pass(0.75);
     EXPECT_EQ(Shown(t), "ALayout");
-    EXPECT_EQ(delivery->requested, (Strings{"A", "B"}));  // the held instance is shown
+    EXPECT_EQ(delivery->RequestedOffers(), (Strings{"A", "B"}));  // the held instance is shown
 }
 
 TEST_F(CyclicTableTest, ATriggeredAutomaticOfferOpensAtOnceAlsoRightAfterAClose) {
@@ -282,7 +282,7 @@ TEST_F(CyclicTableTest, AnOfferLeavingBeforeTheCurrentOneShortensTheRowBehindThe
 }
 
 TEST_F(CyclicTableTest, DeactivatingAnUnseenOfferAtPositionZeroDropsZeroFromTheAutomaticList) {
-    delivery->answerAtOnce = false;
+    delivery->layoutAnswer = FakeDelivery::Answer::Held;
     Load({Config("A", TableType, 10, Auto()), Config("B", TableType, 5, Auto()),
           Config("C", TableType, 1, Auto())});
     Table t = MakeTable();
@@ -299,7 +299,7 @@ TEST_F(CyclicTableTest, DeactivatingAnUnseenOfferAtPositionZeroDropsZeroFromTheA
 }
 
 TEST_F(CyclicTableTest, TheCurrentOfferLeavingBeforeItsLayoutArrivesGivesWayToTheNext) {
-    delivery->answerAtOnce = false;
+    delivery->layoutAnswer = FakeDelivery::Answer::Held;
     Load({Config("A", TableType, 10, Auto()), Config("B", TableType, 5, Auto()),
           Config("C", TableType, 1, Auto())});
     Table t = MakeTable();
@@ -308,7 +308,7 @@ TEST_F(CyclicTableTest, TheCurrentOfferLeavingBeforeItsLayoutArrivesGivesWayToTh
     Withdraw("A");
     EXPECT_EQ(t.table->GetCurrentOffer(), &OfferNamed("B"));
     EXPECT_EQ(t.table->CurrentOfferIndex(), 0);
-    delivery->Complete();  // A's late layout is dropped
+    delivery->CompleteLayouts();  // A's late layout is dropped
     EXPECT_EQ(Shown(t), "BLayout");
 }
 
@@ -346,20 +346,20 @@ TEST_F(CyclicTableTest, APageTurnSlidesOnlyFromTheSides) {
         {DisplayDirection::FromRight, ScreenWidth / 2, true},
         {DisplayDirection::FromLeft, -ScreenWidth / 2, true},
     };
-    delivery->answerAtOnce = false;
+    delivery->layoutAnswer = FakeDelivery::Answer::Held;
     Load({Config("A", TableType, 10, Auto()), Config("B", TableType, 5, Auto())});
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.direction));
         Table t = MakeTable([&](CyclicTable& table) { table.nextDisplayDirection = c.direction; });
         ASSERT_TRUE(t.table->ShowOffer(OfferNamed("A")));
-        delivery->Complete();
+        delivery->CompleteLayouts();
         GameObject* first = t.table->CurrentDisplayObject();
         ASSERT_NE(first, nullptr);
         Pass(1);
         analytics->events.clear();
 
         Click(t.table->nextOfferArrow);
-        delivery->Complete();
+        delivery->CompleteLayouts();
         GameObject* second = t.table->CurrentDisplayObject();
         ASSERT_NE(second, nullptr);
         EXPECT_EQ(second->Name(), "BLayout");

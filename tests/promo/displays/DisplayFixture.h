@@ -31,6 +31,7 @@
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
 #include "support/EngineFixture.h"
+#include "support/FakePromoDelivery.h"
 
 // Test support for the promotion display components: the promotion engine on
 // in-memory records and a manual wall clock, inside an engine on the manual
@@ -44,52 +45,7 @@ inline constexpr PS::DisplayType Badge{2};
 inline constexpr PS::DisplayType Unnamed{3};
 
 // Hands out the layouts of the names it knows, at once or when told.
-struct LayoutDelivery final : PS::DeliveryDelegate {
-    struct Request {
-        std::string campaign, offerName, layoutName;
-        PS::DisplayType type;
-        PS::LayoutLoadCompleted done;
-    };
-    void RequestPromoConfiguration() override { areConfigurationsLoaded = true; }
-    void LoadLayoutForOffer(const std::string& campaign, const std::string& offerName,
-                            const std::string& layoutName, PS::DisplayType type,
-                            PS::LayoutLoadCompleted done) override {
-        requests.push_back({campaign, offerName, layoutName, type, std::move(done)});
-        if (!hold) Complete(requests.size() - 1);
-    }
-    // Calls back the request with the layout registered under its name.
-    void Complete(std::size_t index) {
-        Request& request = requests.at(index);
-        auto it = layouts.find(request.layoutName);
-        std::any layout;
-        if (it != layouts.end()) layout = it->second;
-        if (!request.done) return;
-        // Copies: the callback may add requests, which can move the list.
-        auto done = std::exchange(request.done, nullptr);
-        const std::string offerName = request.offerName;
-        const PS::DisplayType type = request.type;
-        done(layout, offerName, type);
-    }
-    void UnloadLayout(const std::string&, const std::string& layoutName) override {
-        unloadedLayouts.push_back(layoutName);
-    }
-    void UnloadConfiguration(const std::string&) override {}
-    void LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded callback) override {
-        callback(std::any());
-    }
-    void UnloadGameAsset(const std::string&, const std::string&) override {}
-
-    [[nodiscard]] std::vector<std::string> RequestedOffers() const {
-        std::vector<std::string> names;
-        for (const Request& request : requests) names.push_back(request.offerName);
-        return names;
-    }
-
-    bool hold = false;
-    std::map<std::string, std::shared_ptr<Platform::Assets::NodeTemplate>> layouts;
-    std::vector<Request> requests;
-    std::vector<std::string> unloadedLayouts;
-};
+using LayoutDelivery = CorvaTest::FakePromoDelivery;
 
 // Popup (1) and Badge (2) have names; 3 has none. Records what it is told.
 struct RecordingLayout final : PS::LayoutDelegate {

@@ -109,7 +109,7 @@ TEST_F(PromotionComponentTest, AnOfferReadyAtOrBeforeTheCurrentOneKeepsTheSameOf
         ProbeComponent& probe = Probe({PS::DisplayType(type++)});
         probe.SetCurrentOfferIndex(1);
         ASSERT_EQ(Current(probe), d);
-        delivery->requests.clear();
+        delivery->layoutRequests.clear();
         PS::PromoSystem::Instance().SetIsReady(true, c.name);
         std::vector<std::string> order{b, d};
         order.insert(order.begin() + static_cast<std::ptrdiff_t>(c.position), c.name);
@@ -163,7 +163,7 @@ TEST_F(PromotionComponentTest, TheDisplaysOwnAnalyticsSettingWinsUnlessItIsDefau
         {"10", PS::TernaryBoolean::Yes, Unnamed, false},
     };
     int offer = 0;
-    delivery->hold = true;
+    delivery->layoutAnswer = LayoutDelivery::Answer::Held;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.display) + " " + std::to_string(static_cast<int>(c.component)) + " " +
                      std::to_string(c.type.LayoutType()));
@@ -187,7 +187,7 @@ TEST_F(PromotionComponentTest, TheDisplaysOwnAnalyticsSettingWinsUnlessItIsDefau
 TEST_F(PromotionComponentTest, FocusSettingRegistersTheOfferForItsDismissal) {
     Load({Config("Kept", 0, 2, false, {1}, R"(, "KeepInFocusIfDeactivatedWhileOnFocus": 10)"),
           Config("Plain", 0, 1, false, {1})});
-    delivery->hold = true;
+    delivery->layoutAnswer = LayoutDelivery::Answer::Held;
     ProbeComponent& probe = Probe();
     probe.AddDisplayToScene(nullptr, "Kept");
     EXPECT_EQ(OfferNamed("Kept").FocusedCount(), 1);
@@ -221,22 +221,22 @@ TEST_F(PromotionComponentTest, InstantiatedLayoutsAreBoundToTheOfferAndStartInac
 
 TEST_F(PromotionComponentTest, ReceivedLayoutsAreKeptForTheCurrentOfferOnlyAndGoWithTheComponent) {
     Load({Config("A", 0, 2, false), Config("B", 0, 1, false)});
-    delivery->hold = true;
+    delivery->layoutAnswer = LayoutDelivery::Answer::Held;
     ProbeComponent& probe = Probe();
     ASSERT_EQ(Current(probe), "A");
     probe.RequestLayoutFromPromotionDisplay(&probe.GetDisplaysToShow()->at(1));
     ASSERT_EQ(delivery->RequestedOffers(), (std::vector<std::string>{"A", "B"}));
-    EXPECT_EQ(delivery->requests[0].layoutName, "L_A");
-    EXPECT_EQ(delivery->requests[0].campaign, PS::OfferConfig::DefaultCampaignId);
-    delivery->Complete(1);
+    EXPECT_EQ(delivery->layoutRequests[0].layoutName, "L_A");
+    EXPECT_EQ(delivery->layoutRequests[0].campaign, PS::OfferConfig::DefaultCampaignId);
+    delivery->CompleteLayout(1);
     EXPECT_FALSE(probe.OfferIdToLayout().contains("B")) << "a look-ahead load is dropped";
-    delivery->Complete(0);
+    delivery->CompleteLayout(0);
     ASSERT_TRUE(probe.OfferIdToLayout().contains("A"));
     Platform::Handle<Platform::GameObject> instance = probe.OfferIdToLayout().at("A");
     EXPECT_TRUE(OfferNamed("A").GetDisplay(Popup)->Shown);
     // A later request finds the live instance without loading it again.
     probe.RequestLayoutFromPromotionDisplay(probe.CurrentDisplay());
-    EXPECT_EQ(delivery->requests.size(), 2u);
+    EXPECT_EQ(delivery->layoutRequests.size(), 2u);
     // A display without a layout name, or of an offer the component does not list, loads nothing.
     PS::PromotionDisplay unnamed = *probe.CurrentDisplay();
     unnamed.DisplayName.clear();
@@ -244,7 +244,7 @@ TEST_F(PromotionComponentTest, ReceivedLayoutsAreKeptForTheCurrentOfferOnlyAndGo
     PS::PromotionDisplay stranger = *probe.CurrentDisplay();
     stranger.OfferId = "Z";
     probe.RequestLayoutFromPromotionDisplay(&stranger);
-    EXPECT_EQ(delivery->requests.size(), 2u);
+    EXPECT_EQ(delivery->layoutRequests.size(), 2u);
 
     probe.SetEnabled(false);
     Frames(1);

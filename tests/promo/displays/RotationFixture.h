@@ -32,6 +32,7 @@
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
 #include "support/EngineFixture.h"
+#include "support/FakePromoDelivery.h"
 
 // A promotion engine on the manual clocks for the rotating banner and the
 // paged table: offers from JSON configurations, layouts answered by the test
@@ -45,55 +46,10 @@ inline constexpr std::int64_t Start = 1704067200;
 inline constexpr std::int32_t BannerType = 1;
 inline constexpr std::int32_t TableType = 2;
 
-// Layouts are answered at once, or held until Complete. Offers named in
-// heldBack are not made ready when they activate (MakeReady does it later).
-struct FakeDelivery final : PS::DeliveryDelegate {
-    struct Request {
-        std::string offerName;
-        std::string layoutName;
-        PS::LayoutLoadCompleted done;
-    };
-
-    bool answerAtOnce = true;
-    std::function<Platform::GameObject*(Platform::GameObject* parent, const std::string& layoutName)> build;
-    std::vector<std::string> requested;  // offer names, in request order
-    std::vector<Request> pending;
-    std::set<std::string> heldBack;
-
-    void RequestPromoConfiguration() override { areConfigurationsLoaded = true; }
-    void RequestVisualAssets(const PS::OfferConfig& config) override {
-        if (heldBack.count(config.offerName) == 0) PS::DeliveryDelegate::RequestVisualAssets(config);
-    }
-    void LoadLayoutForOffer(const std::string&, const std::string& offerName, const std::string& layoutName,
-                            PS::DisplayType, PS::LayoutLoadCompleted done) override {
-        requested.push_back(offerName);
-        if (answerAtOnce) {
-            Answer({offerName, layoutName, std::move(done)});
-        } else {
-            pending.push_back({offerName, layoutName, std::move(done)});
-        }
-    }
-    void UnloadLayout(const std::string&, const std::string&) override {}
-    void UnloadConfiguration(const std::string&) override {}
-    void LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded) override {}
-    void UnloadGameAsset(const std::string&, const std::string&) override {}
-
-    // Answers every held request, oldest first.
-    void Complete() {
-        std::vector<Request> answering = std::move(pending);
-        pending.clear();
-        for (Request& request : answering) Answer(std::move(request));
-    }
-
-private:
-    void Answer(Request request) {
-        auto builder = build;
-        const std::string layoutName = request.layoutName;
-        auto layout = std::make_shared<const Platform::Assets::NodeTemplate>(
-            [builder, layoutName](Platform::GameObject* parent) { return builder(parent, layoutName); });
-        request.done(std::any(layout), request.offerName, PS::DisplayType{});
-    }
-};
+// Layouts are answered at once, or held until CompleteLayouts; each is
+// built by the fixture from its name. Offers named in heldBack are not made
+// ready when they activate (MakeReady does it later).
+using FakeDelivery = CorvaTest::FakePromoDelivery;
 
 struct NamedLayout final : PS::LayoutDelegate {
     NamedLayout() {
@@ -128,8 +84,10 @@ protected:
     RotationFixture() {
         Platform::WallClock::SetCurrent(&clock);
         PS::PromoSystem::Instance().SetStorage(&storage);
-        delivery->build = [this](Platform::GameObject* parent, const std::string& layoutName) {
-            return BuildLayout(parent, layoutName);
+        delivery->assetAnswer = FakeDelivery::Answer::Never;
+        delivery->layoutFor = [this](const std::string& layoutName) -> std::any {
+            return std::make_shared<const Platform::Assets::NodeTemplate>(
+                [this, layoutName](Platform::GameObject* parent) { return BuildLayout(parent, layoutName); });
         };
         PS::PromoDelegates hooks;
         hooks.DeliveryDelegate = delivery;

@@ -26,6 +26,7 @@
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
 #include "support/EngineFixture.h"
+#include "support/FakePromoDelivery.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace PromoSetsTest {
@@ -37,34 +38,9 @@ using Orvex::Core::Json::Value;
 // Promotion seconds of the manual wall clock's start (2024-01-01 00:00 UTC, offset 0).
 inline constexpr std::int64_t Start = 1704067200;
 
-// Holds every asset request until the test answers it; records unloads as
-// "bundle/name".
-struct HeldDelivery final : PS::DeliveryDelegate {
-    struct Request {
-        std::string bundle;
-        std::string name;
-        PS::GameAssetLoaded callback;
-    };
-    std::vector<Request> requests;
-    std::vector<std::string> unloaded;
-
-    void RequestPromoConfiguration() override { areConfigurationsLoaded = true; }
-    void LoadLayoutForOffer(const std::string&, const std::string&, const std::string&, PS::DisplayType,
-                            PS::LayoutLoadCompleted) override {}
-    void UnloadLayout(const std::string&, const std::string&) override {}
-    void UnloadConfiguration(const std::string&) override {}
-    void LoadGameAsset(const std::string& bundle, const std::string& name, PS::GameAssetLoaded callback) override {
-        requests.push_back({bundle, name, std::move(callback)});
-    }
-    void UnloadGameAsset(const std::string& bundle, const std::string& name) override {
-        unloaded.push_back(bundle + "/" + name);
-    }
-    // Answers request `index` (an empty value: a failed load).
-    void Answer(std::size_t index, std::any asset) {
-        PS::GameAssetLoaded callback = requests.at(index).callback;
-        callback(asset);
-    }
-};
+// Holds every asset request until the test answers it (AnswerAsset);
+// records unloads as "bundle/name"; asks for no layout answers.
+using HeldDelivery = CorvaTest::FakePromoDelivery;
 
 // Tags localize to "[tag]"; the base hook's placeholder filling.
 struct MarkedTexts final : PS::LocalizationDelegate {
@@ -202,7 +178,12 @@ protected:
     Platform::ManualWallClock clock;
     PS::MemoryPromoStorage storage;
     std::shared_ptr<ScriptedActions> actions = std::make_shared<ScriptedActions>();
-    std::shared_ptr<HeldDelivery> delivery = std::make_shared<HeldDelivery>();
+    std::shared_ptr<HeldDelivery> delivery = [] {
+        auto held = std::make_shared<HeldDelivery>();
+        held->layoutAnswer = HeldDelivery::Answer::Never;
+        held->assetAnswer = HeldDelivery::Answer::Held;
+        return held;
+    }();
     std::shared_ptr<MarkedTexts> texts = std::make_shared<MarkedTexts>();
     std::shared_ptr<PricedProducts> products = std::make_shared<PricedProducts>();
 };

@@ -96,7 +96,7 @@ TEST_F(SingleDisplayTest, ShowingATriggeredOfferAppendsAndShowsItAndAnyOtherEnds
     Load({Config("Listed", TimeBased, 3, true),
           Config("Trig", Triggered, 2, false, {1}, "", R"(, "isVisible": false)"),
           Config("Plain", TimeBased, 1, false)});
-    delivery->hold = true;
+    delivery->layoutAnswer = LayoutDelivery::Answer::Held;
     SingleDisplay single = Make(false, 0);
     ASSERT_EQ(Names(single.component->GetOffersOfType()), (std::vector<std::string>{"Listed"}));
 
@@ -104,14 +104,14 @@ TEST_F(SingleDisplayTest, ShowingATriggeredOfferAppendsAndShowsItAndAnyOtherEnds
     EXPECT_EQ(Names(single.component->GetOffersOfType()), (std::vector<std::string>{"Listed", "Trig"}));
     EXPECT_EQ(DisplayOffers(*single.component), (std::vector<std::string>{"Listed", "Trig"}));
     EXPECT_EQ(Current(*single.component), "Trig");
-    delivery->Complete(delivery->requests.size() - 1);
+    delivery->CompleteLayout(delivery->layoutRequests.size() - 1);
     EXPECT_EQ(single.Shown(), "L_Trig");
     EXPECT_EQ(single.component->DisplayGenerationType(), PS::DisplayGenerationType::Manual);
     single.component->CloseDisplay();
     EXPECT_EQ(single.Shown(), "nothing");
 
     EXPECT_TRUE(single.component->ShowOffer(OfferNamed("Plain")));
-    delivery->Complete(delivery->requests.size() - 1);
+    delivery->CompleteLayout(delivery->layoutRequests.size() - 1);
     EXPECT_EQ(single.Shown(), "nothing");
     EXPECT_EQ(Current(*single.component), "none");
     EXPECT_TRUE(single.component->HasOfferInQueue());
@@ -121,7 +121,7 @@ TEST_F(SingleDisplayTest, ATriggeredOfferArrivingWhileNothingIsCurrentSkipsTheCo
     Load({Config("Trig", Triggered, 1, false)});
     PS::PromoSystem::Instance().SetIsReady(false, "Trig");
     storage.displayStates["single"] = std::to_string(Now() - 10);
-    delivery->hold = true;
+    delivery->layoutAnswer = LayoutDelivery::Answer::Held;
     SingleDisplay single = Make(true, 100);
     ASSERT_TRUE(single.component->IsCooldownRunning());
     ASSERT_EQ(Current(*single.component), "none");
@@ -131,8 +131,8 @@ TEST_F(SingleDisplayTest, ATriggeredOfferArrivingWhileNothingIsCurrentSkipsTheCo
     // The base's next offer and the arrival's both ask for the layout; the
     // second answer finds the first one's instance.
     ASSERT_EQ(delivery->RequestedOffers(), (std::vector<std::string>{"Trig", "Trig"}));
-    delivery->Complete(0);
-    delivery->Complete(1);
+    delivery->CompleteLayout(0);
+    delivery->CompleteLayout(1);
     Frames(1);
     EXPECT_EQ(single.Shown(), "L_Trig");
     EXPECT_EQ(single.component->OfferIdToLayout().size(), 1u);
@@ -167,7 +167,7 @@ TEST_F(SingleDisplayTest, ClosingWithATriggeredOfferNextShowsItOnTheNextFrame) {
 TEST_F(SingleDisplayTest, DeactivatingOffersBeforeTheCurrentOneKeepsItCurrent) {
     Load({Config("A", Triggered, 3, false), Config("B", Triggered, 2, false),
           Config("C", Triggered, 1, false)});
-    delivery->hold = true;
+    delivery->layoutAnswer = LayoutDelivery::Answer::Held;
     SingleDisplay single = Make(false, 0);
     ASSERT_EQ(Names(single.component->GetOffersOfType()), (std::vector<std::string>{"A", "B", "C"}));
     single.component->ShowOffer(OfferNamed("C"));
@@ -181,7 +181,7 @@ TEST_F(SingleDisplayTest, DeactivatingOffersBeforeTheCurrentOneKeepsItCurrent) {
     }
     EXPECT_EQ(single.component->CurrentOfferIndex(), 0);
     // The current offer's layout still arrives and shows; A's, requested first, is dropped.
-    for (std::size_t i = 0; i < delivery->requests.size(); ++i) delivery->Complete(i);
+    for (std::size_t i = 0; i < delivery->layoutRequests.size(); ++i) delivery->CompleteLayout(i);
     EXPECT_EQ(single.Shown(), "L_C");
     // Deactivating the offer on screen closes it.
     PS::PromoSystem::Instance().SetIsReady(false, "C");

@@ -205,11 +205,11 @@ TEST_F(SetsTest, ImagePiecesApplyTheirLoadedMaterialSpriteOrAtlasSprite) {
     (void)materialPiece->ReloadComponentAsync();
     ASSERT_EQ(atlasPiece->CallSetter("SetAtlasSpriteName", "coin"), Orvex::UI::SetterCallResult::Called);
     (void)atlasPiece->ReloadComponentAsync();
-    ASSERT_EQ(delivery->requests.size(), 3u);
-    delivery->Answer(0, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::SpriteAsset>(sprite))));
-    delivery->Answer(1, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::MaterialAsset>(material))));
+    ASSERT_EQ(delivery->assetRequests.size(), 3u);
+    delivery->AnswerAsset(0, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::SpriteAsset>(sprite))));
+    delivery->AnswerAsset(1, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::MaterialAsset>(material))));
     auto atlasAsset = std::make_shared<Platform::Assets::SpriteAtlasAsset>(atlas);
-    delivery->Answer(2, std::any(Platform::Assets::AssetPtr(atlasAsset)));
+    delivery->AnswerAsset(2, std::any(Platform::Assets::AssetPtr(atlasAsset)));
 
     EXPECT_EQ(spriteImage->GetSprite(), sprite);
     EXPECT_EQ(materialImage->GetMaterial(), material);

@@ -99,8 +99,8 @@ TEST_F(EngineTest, DisplayTypeAssetLoadsOrFailsWithoutBlockingStartUp) {
     EXPECT_EQ(updatable->GetPromotionDisplayTypes().at(1), "Popup");
     // Each load is released once read, the failed one too, so the delivery
     // hook keeps no failure to answer the next load with.
-    EXPECT_EQ(delivery->unloadedAssets, (std::vector<std::string>{"UpdatableLayoutDelegateDisplayTypes",
-                                                                  "UpdatableLayoutDelegateDisplayTypes"}));
+    EXPECT_EQ(delivery->unloadedAssets, (std::vector<std::string>{"/UpdatableLayoutDelegateDisplayTypes",
+                                                                  "/UpdatableLayoutDelegateDisplayTypes"}));
 }
 
 TEST_F(EngineTest, OstrelDelegateQueuesTheParametersAsJson) {

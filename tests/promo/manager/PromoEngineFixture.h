@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "support/FakePromoDelivery.h"
 #include "support/PromoCampaignSteps.h"
 #include "platform/util/Browser.h"
 #include "platform/util/WallClock.h"
@@ -40,26 +41,9 @@ struct FakeEvents final : PS::EventsDelegate {
     void Unregister() override { ++unregistered; }
 };
 
-struct FakeDelivery final : PS::DeliveryDelegate {
-    std::vector<std::string> unloadedConfigurations;
-    std::vector<std::string> unloadedLayouts;
-    std::vector<std::string> unloadedAssets;
-    std::any nextAsset;  // what LoadGameAsset hands over (empty: a failed load)
-    void RequestPromoConfiguration() override { areConfigurationsLoaded = true; }
-    void LoadLayoutForOffer(const std::string&, const std::string&, const std::string&, PS::DisplayType,
-                            PS::LayoutLoadCompleted) override {}
-    void UnloadLayout(const std::string&, const std::string& layoutName) override {
-        unloadedLayouts.push_back(layoutName);
-    }
-    void UnloadConfiguration(const std::string& campaign) override {
-        unloadedConfigurations.push_back(campaign);
-    }
-    void LoadGameAsset(const std::string&, const std::string&, PS::GameAssetLoaded callback) override {
-        callback(nextAsset);
-    }
-    void UnloadGameAsset(const std::string&, const std::string& name) override {
-        unloadedAssets.push_back(name);
-    }
+// Answers each asset load at once with nextAsset; layout loads go unanswered.
+struct FakeDelivery : CorvaTest::FakePromoDelivery {
+    FakeDelivery() { layoutAnswer = Answer::Never; }
 };
 
 struct NamedLayout final : PS::LayoutDelegate {

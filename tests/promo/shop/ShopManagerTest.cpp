@@ -179,7 +179,7 @@ TEST_F(ShopManagerTest, ScrollStepsAtOrBelowAThousandthMoveNoProbeAndTheEndsProb
 }
 
 TEST_F(ShopManagerTest, ATemplateThatNeverArrivesKeepsTheShopWaiting) {
-    delivery->hold = true;
+    delivery->layoutAnswer = CorvaTest::FakePromoDelivery::Answer::Held;
     ShopScreen screen = ThreeSections({1, 2});
     EXPECT_FALSE(Open(screen, {}, 30));
     EXPECT_EQ(screen.ItemCount(), 0);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,8 @@
 #include "promo/engine/storage/CollectionsUtils.h"
 #include "promo/engine/storage/LayoutContainers.h"
 #include "promo/engine/storage/ObjectExtensions.h"
+#include "promo/engine/triggers/TriggerOnDate.h"
+#include "promo/engine/triggers/TriggerOnDeltaTime.h"
 #include "support/LogCapture.h"
 
 namespace PromoStorageTest {
@@ -128,7 +131,9 @@ TEST(PromoRecords, ValuesNameOnlyRegisteredTypesThatAValueCanHold) {
 
 // The records of the domain "PromoSystem" and an older content tree, each
 // against its committed text (CORVA_UPDATE_GOLDEN=1 rewrites the files after
-// a deliberate change), and read back to the same text.
+// a deliberate change), and read back to the same text. The *-golden.xml
+// files were written from this code's own output: change detectors. The
+// independent cases are the *-by-hand.xml records below.
 TEST(PromoRecords, GoldenSystemRecordsAreWrittenAndReadBackEqual) {
     PS::ActionConfig buy;
     buy.ActionId = "buy";
@@ -198,6 +203,119 @@ TEST(PromoRecords, GoldenSystemRecordsAreWrittenAndReadBackEqual) {
         EXPECT_EQ(Text(golden.written), committed);
         EXPECT_EQ(Text(golden.reread(Bytes(committed))), committed);
     }
+}
+
+// Records written by hand from the record rules, independent of this code's
+// output: the root named after the record's type in its namespace (the base
+// namespace for the waiting actions), each data member a child under its
+// member name in ordinal order of the names (upper-case first; a trigger's
+// base members before its kind's), an absent reference nil, a value or base
+// class member typed by the concrete type's name, enumerations by name,
+// lists of items named after the item type; the layout (declaration,
+// two-space indents) as the stored records have it. Each is what the writer
+// writes for the same fields, and what the reader reads them back as.
+TEST(PromoRecords, HandWrittenSystemRecordsMatchTheWriterAndTheReader) {
+    PS::ActionConfig visit;
+    visit.ActionId = "visit";
+    visit.MethodName = "OpenUrl";
+    visit.Parameter = "https://example.org/sale?a=1&b=2";
+    visit.OfferName = "Autumn";
+    visit.ActionDismissesVisual = true;
+    PS::ActionConfig buy;
+    buy.ActionId = "buy";
+    buy.MethodName = "Purchase";
+    buy.Parameter = "coins_pack";
+    buy.OfferName = "Autumn";
+    buy.ActionLimit = 3;
+    buy.LimitDeactivatesOffer = true;
+    buy.LimitKillsOffer = true;
+    // Added in the order of their keys, so that any enumeration order of the
+    // map gives the lists' order written by hand.
+    PS::WaitingActions waiting;
+    waiting.Add("OpenUrl_https://example.org/sale?a=1&b=2", PS::WaitingAction{visit, PS::DisplayType(2)});
+    waiting.Add("Purchase_coins_pack", PS::WaitingAction{buy, PS::DisplayType(0)});
+    waiting.OnBeforeSerialize();
+    {
+        SCOPED_TRACE("waiting actions");
+        const std::string byHand = ReadFixture("waiting-actions-by-hand.xml");
+        EXPECT_EQ(Text(PS::PromoRecords::WriteWaitingActions(waiting)), byHand);
+        PS::WaitingActions read = PS::PromoRecords::ReadWaitingActions(Bytes(byHand));
+        EXPECT_EQ(read.keys, waiting.keys);
+        EXPECT_EQ(read.values, waiting.values);
+    }
+
+    PS::PersistenceInfo group("group", {"NEW_SEASON", "RESET_ALL"}, PS::DataAccessValue(std::string("B")));
+    PS::PersistenceInfo seen("seen", {}, PS::DataAccessValue(true));
+    PS::PersistenceInfo since("since", {}, PS::DataAccessValue(std::int64_t{-9007199254740993}));
+    PS::PersistenceInfo ratio("ratio", {}, PS::DataAccessValue(0.1f));
+    PS::PersistenceInfo tags("tags", {}, PS::DataAccessValue(PS::DataAccessValue::StringList{}));
+    const PS::PersistenceInfo* frozen[] = {&group, &seen, &since, &ratio, &tags};
+    {
+        SCOPED_TRACE("frozen values");
+        const std::string byHand = ReadFixture("persistence-info-by-hand.xml");
+        EXPECT_EQ(Text(PS::PromoRecords::WritePersistenceInfos(frozen)), byHand);
+        const auto read = PS::PromoRecords::ReadPersistenceInfos(Bytes(byHand));
+        ASSERT_EQ(read.size(), std::size(frozen));
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            SCOPED_TRACE(frozen[i]->GetKey());
+            EXPECT_EQ(read[i].key, frozen[i]->GetKey());
+            EXPECT_TRUE(read[i].value == frozen[i]->GetValue());
+        }
+        EXPECT_EQ(read[0].resetEvents, (std::vector<std::string>{"NEW_SEASON", "RESET_ALL"}));
+    }
+
+    // The clock before 1970: a 64-bit integer under the serializer's name for it.
+    const std::string clock = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                              "<long xmlns=\"urn:orvex:records:Orvex.PromoSystem\" "
+                              "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">-86400</long>\n";
+    EXPECT_EQ(Text(PS::PromoRecords::WriteTimestamp(-86400)), clock);
+    EXPECT_EQ(PS::PromoRecords::ReadTimestamp(Bytes(clock)), -86400);
+}
+
+// An offer written by hand: active and interrupted, started by a date
+// trigger that fired once (its never-set second count stored as 3, which a
+// load keeps), to be killed by a delta-time trigger, with its built-in
+// dismiss trigger, no displays, a pending dismiss and two action counts. The
+// reader takes each member into its field, and the writer gives the same
+// text back.
+TEST(PromoRecords, AHandWrittenOfferIsReadIntoItsFieldsAndWrittenBackTheSame) {
+    const std::string byHand = ReadFixture("offer-by-hand.xml");
+    std::unique_ptr<PS::Offer> offer = PS::PromoRecords::ReadOffer(Bytes(byHand));
+    ASSERT_NE(offer, nullptr);
+    EXPECT_EQ(offer->OfferState, PS::OfferState::Active);
+    EXPECT_TRUE(offer->IsInterrupted);
+    EXPECT_TRUE(offer->isAuto);
+    EXPECT_TRUE(offer->IsEnabled);
+    EXPECT_FALSE(offer->isVisible);
+    EXPECT_EQ(offer->CurrentTimestamp, 1709251200);
+    EXPECT_EQ(offer->StartTimestamp, 1709251200);
+    EXPECT_EQ(offer->EndOfActivationTimestamp, 1709856000);
+    EXPECT_EQ(offer->EndTimestamp, 1709942400);
+    EXPECT_EQ(offer->LastActivationTimestamp, 1709251200);
+    EXPECT_EQ(offer->OfferPriority, 3);
+    EXPECT_FALSE(offer->Displays.has_value());
+    EXPECT_EQ(offer->PendingDismissEventsDisplayTypes, std::vector<std::string>{"popup"});
+    ASSERT_EQ(offer->actionInfos.size(), 2u);
+    EXPECT_EQ(offer->actionInfos[0].ActionId, "buy");
+    EXPECT_EQ(offer->actionInfos[0].Count, 2);
+    EXPECT_EQ(offer->actionInfos[1].ActionId, "visit");
+    EXPECT_EQ(offer->actionInfos[1].Count, 1);
+    for (const PS::Trigger* absent : {offer->BadgeEndTrigger.get(), offer->InterruptTrigger.get(),
+                                      offer->PopupTrigger.get(), offer->ResetTrigger.get(),
+                                      offer->ResumeTrigger.get(), offer->WakeUpTrigger.get()}) {
+        EXPECT_EQ(absent, nullptr);
+    }
+    ASSERT_NE(dynamic_cast<PS::TriggerOnDate*>(offer->StartTrigger.get()), nullptr);
+    EXPECT_FALSE(offer->StartTrigger->Enabled);
+    EXPECT_EQ(offer->StartTrigger->NumActivations, 1);
+    EXPECT_EQ(offer->StartTrigger->numActivations, 3);
+    EXPECT_EQ(offer->StartTrigger->lastActivationTimestamp, 1709251200);
+    ASSERT_NE(dynamic_cast<PS::TriggerOnDeltaTime*>(offer->KillTrigger.get()), nullptr);
+    EXPECT_TRUE(offer->KillTrigger->Enabled);
+    ASSERT_NE(offer->DismissTrigger, nullptr);
+    EXPECT_TRUE(offer->DismissTrigger->Enabled);
+
+    EXPECT_EQ(Text(PS::PromoRecords::WriteOffer(*offer)), byHand);
 }
 
 // The older form of content trees: an XML record read by the binding.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -11,8 +12,6 @@ namespace CardPackScreensTest {
 namespace {
 
 using Controller = GachaOpenAnimationController;
-// Times are sampled once per 20 ms frame.
-constexpr float FrameTolerance = 0.021f;
 
 std::string TextOf(const Platform::Handle<Platform::TextComponentBase>& text) {
     return text ? text->GetText() : "";
@@ -56,19 +55,19 @@ TEST_F(OpeningWindow, RevealsEachCardThenLinesThemUpWithTheExtraCardLast) {
     std::vector<std::string> counters;
     std::vector<std::string> categories;
     std::vector<bool> counterShown;
-    std::vector<float> revealTimes;
-    float idleOfDuplicate = -1;
-    float lineupAt = -1;
-    float duplicateAt = -1;
-    float extraIntroAt = -1;
+    std::vector<std::int64_t> revealFrames;
+    std::int64_t idleOfDuplicate = -1;
+    std::int64_t lineupAt = -1;
+    std::int64_t duplicateAt = -1;
+    std::int64_t extraIntroAt = -1;
     int currencyUpdates = 0;
     auto currency = Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
         "currency_updater", [&](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; });
     const auto watch = [&] {
-        const float now = Platform::Time::GameTime();
+        const std::int64_t now = Platform::Time::FrameCount();
         if (InState(animator, "Gacha_CardReveal") &&
-            revealTimes.size() < static_cast<std::size_t>(controller->CurrentCardDisplayedIndex()) + 1) {
-            revealTimes.push_back(now);
+            revealFrames.size() < static_cast<std::size_t>(controller->CurrentCardDisplayedIndex()) + 1) {
+            revealFrames.push_back(now);
             counters.push_back(TextOf(controller->numberSwapText) + ">" +
                                TextOf(controller->numberActiveText));
             categories.push_back(TextOf(controller->itemCategoryText));
@@ -85,24 +84,31 @@ TEST_F(OpeningWindow, RevealsEachCardThenLinesThemUpWithTheExtraCardLast) {
     };
     Tap();
     ASSERT_TRUE(Frames(watch));
+    ASSERT_GE(idleOfDuplicate, 0);
+    ASSERT_GE(lineupAt, 0);
 
     // The extra card is never revealed on its own.
-    EXPECT_EQ(revealTimes.size(), 2u);
+    EXPECT_EQ(revealFrames.size(), 2u);
     EXPECT_EQ(counters, (std::vector<std::string>{"2>2", "2>1"}));
     EXPECT_EQ(counterShown, (std::vector<bool>{true, true}));
     EXPECT_EQ(categories, (std::vector<std::string>{"Coins", "Rare Character"}));
     EXPECT_TRUE(Shown(controller->rareBackground.Get()));
     EXPECT_FALSE(Shown(controller->commonBackground.Get()));
-    // The duplicate waits 0.8 s on the idle state before the line-up.
-    EXPECT_GE(lineupAt - idleOfDuplicate, Controller::DuplicateWaitSeconds - FrameTolerance);
+    // The duplicate waits 0.8 s on the idle state before the line-up: 40
+    // frames of 20 ms (a wait ends in the first frame within 1e-6 s of its
+    // end), its trigger taking the line-up at once.
+    EXPECT_EQ(lineupAt - idleOfDuplicate, 40);
     // In the line-up: every card but the extra card plays its intro; the
     // duplicate turns into its refund; the extra card comes 0.5 s later.
     EXPECT_EQ(Triggered(CardAnimator(Display(0)), "Play"), 1);
     EXPECT_EQ(Triggered(CardAnimator(Display(1)), "Play"), 1);
     EXPECT_EQ(Triggered(CardAnimator(extra), "Play"), 0);
-    ASSERT_GE(duplicateAt, 0.0f);
-    EXPECT_GE(extraIntroAt - duplicateAt, Controller::ExtraCardIntroSeconds - FrameTolerance);
-    EXPECT_GE(duplicateAt - lineupAt, 2 * Controller::LineupIntroSeconds - FrameTolerance);
+    ASSERT_GE(duplicateAt, 0) << "the duplicate turned";
+    ASSERT_GE(extraIntroAt, 0) << "the extra card played its intro";
+    EXPECT_EQ(extraIntroAt - duplicateAt, 25);
+    // The line-up's event at its time 0 fires in the state's first clock
+    // step, the frame after its entry; then two intros 0.3 s apart.
+    EXPECT_EQ(duplicateAt - lineupAt, 1 + 30);
     // The duplicate shows its refund: 250 coins.
     EXPECT_EQ(TextOf(Display(1)->amountText), "+250");
     EXPECT_EQ(TextOf(Display(1)->packNameText), "coin_plural");
@@ -171,15 +177,17 @@ TEST_F(OpeningWindow, QueuedPacksReopenInTheSameWindowAndAFailedOneEndsIt) {
 }
 
 TEST_F(OpeningWindow, TheCardIdleRoutineEndsWhenTheWindowIsGone) {
+    const std::size_t before = GetEngine().RunningCoroutineCount();
     ASSERT_NE(ShowWindow(BasicPack, {Card("character_ace", 1, "Rare", "Character", true, 250),
                                      Card("coin", 50, "Common", "Coins")}),
               nullptr);
     Tap();
     ASSERT_TRUE(UntilState("Gacha_CardIdle"));
     // The duplicate's 0.8 s wait runs on the shared runner; the window goes meanwhile.
+    ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the card idle routine is running";
     Platform::Object::Destroy(window->GetGameObject());
     Frames([] { return false; }, 100);
-    SUCCEED();
+    EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "a routine of the window outlived it";
 }
 
 }  // namespace

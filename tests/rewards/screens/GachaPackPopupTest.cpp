@@ -285,7 +285,7 @@ TEST_F(SlotPopup, TooFewGemsPublishTheCurrencyEventAndKeepThePopup) {
     const std::size_t before = rewards.GachaRequests().size();
     ASSERT_TRUE(ui.Click(popup->openButton->Button()));
     ASSERT_TRUE(Frames([&] { return !missing.empty(); }));
-    ui.PumpUntilIdle();
+    ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(missing, (std::vector<std::pair<std::string, std::int64_t>>{{"gem", 0}}));
     EXPECT_EQ(requestsWhenAnnounced, std::vector<std::size_t>{before});
     EXPECT_EQ(Open<Corvalis::UI::GenericPopup>(), nullptr);

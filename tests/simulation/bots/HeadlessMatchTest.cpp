@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "HeadlessMatch.h"
 
@@ -137,10 +140,12 @@ TEST(HeadlessMatchTest, TheResultFiltersKeepOnlyResultLinesAndMembers) {
               R"("points":[{"frame":1,"how":"p}"}],"winner":0)");
 }
 
-// The results of seeds 1 to 20 of one tier against the golden file, made
-// from corva-match's output: its text's result lines and its JSON's result
-// members, each match under a "== <tier> seed <n>" line. Each match on a
-// fresh host, as corva-match plays it.
+// Change detector: the results of seeds 1 to 20 of one tier against the
+// golden file, made from corva-match's own output: its text's result lines
+// and its JSON's result members, each match under a "== <tier> seed <n>"
+// line. Each match on a fresh host, as corva-match plays it. The independent
+// check is HeadlessMatchRulesTest below: the sets, the set score and the
+// winner that the points give by the tier's rules.
 class HeadlessMatchGoldenTest : public ::testing::TestWithParam<const char*> {};
 
 std::string GoldenSection(const std::string& tier) {
@@ -194,6 +199,155 @@ TEST(HeadlessMatchTest, SeedsPlayedInTurnOnOneHostPlayAsOnFreshHosts) {
             actual += GoldenEntry(tier, seed, host.Play(options));
         }
         EXPECT_TRUE(golden.starts_with(actual)) << "actual results:\n" << actual;
+    }
+}
+
+// A tier's rules as the bundled GameplayTierSettings table gives them, read
+// here without the game's table code.
+struct TierRules {
+    std::int32_t pointsToWinSet = 0;
+    std::int32_t pointLead = 0;
+    std::int32_t setsToWin = 0;
+    std::int32_t setLead = 0;
+};
+
+TierRules RulesOf(const std::string& tier) {
+    std::ifstream file(std::string(CORVA_CONTENT_DIR) + "/Configurations/table_GameplayTierSettings.json");
+    const nlohmann::json rows = nlohmann::json::parse(file);
+    for (const nlohmann::json& row : rows) {
+        if (row.at("id") != tier) continue;
+        const auto number = [&](const char* column) { return row.at(column).get<std::int32_t>(); };
+        return {number("points_to_win_set"), number("point_difference_to_win_set"), number("sets_to_win"),
+                number("set_difference_to_win_match")};
+    }
+    ADD_FAILURE() << "no rules row for " << tier;
+    return {};
+}
+
+// One point as a result states it: its scorer and both players' points in
+// the set afterwards.
+struct StatedPoint {
+    std::int32_t scorer = 0;
+    std::int32_t score0 = 0;
+    std::int32_t score1 = 0;
+};
+
+// What the points give by the rules: each point adds one to its scorer's
+// points in the set; a set is won with at least pointsToWinSet points and a
+// lead of pointLead, and the next set starts at 0-0; the match is won with
+// setsToWin sets and a lead of setLead sets, after which no point is played.
+struct ByTheRules {
+    std::vector<std::array<std::int32_t, 2>> sets;
+    std::array<std::int32_t, 2> setScore{0, 0};
+    std::int32_t winner = -1;
+};
+
+ByTheRules Replay(const std::vector<StatedPoint>& points, const TierRules& rules) {
+    ByTheRules result;
+    std::array<std::int32_t, 2> score{0, 0};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        SCOPED_TRACE("point " + std::to_string(i + 1));
+        EXPECT_EQ(result.winner, -1) << "a point after the match was won";
+        ++score[static_cast<std::size_t>(points[i].scorer)];
+        EXPECT_EQ(score[0], points[i].score0);
+        EXPECT_EQ(score[1], points[i].score1);
+        const std::int32_t lead = score[0] - score[1];
+        if (std::max(score[0], score[1]) >= rules.pointsToWinSet && std::abs(lead) >= rules.pointLead) {
+            result.sets.push_back(score);
+            ++result.setScore[lead > 0 ? 0 : 1];
+            score = {0, 0};
+            const std::int32_t setLead = result.setScore[0] - result.setScore[1];
+            if (std::max(result.setScore[0], result.setScore[1]) >= rules.setsToWin &&
+                std::abs(setLead) >= rules.setLead)
+                result.winner = setLead > 0 ? 0 : 1;
+        }
+    }
+    return result;
+}
+
+// Independent: seeds 1 to 5 of each tier, played as corva-match plays them;
+// the sets, the set score and the winner each match reports are those its
+// own points give by the tier's rules from the content.
+class HeadlessMatchRulesTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HeadlessMatchRulesTest, TheSetsAndTheWinnerFollowFromThePointsByTheTiersRules) {
+    const std::string tier = GetParam();
+    const TierRules rules = RulesOf(tier);
+    ASSERT_GT(rules.pointsToWinSet, 0);
+    for (std::int32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        MatchOptions options = Options(seed);
+        options.Tier = tier;
+        const auto result = PlayHeadlessMatch(options);
+        std::vector<StatedPoint> points;
+        for (const auto& point : result.Points) points.push_back({point.Scorer, point.Score0, point.Score1});
+        const ByTheRules expected = Replay(points, rules);
+        ASSERT_TRUE(result.Ended);
+        ASSERT_EQ(result.Sets.size(), expected.sets.size());
+        for (std::size_t i = 0; i < expected.sets.size(); ++i) {
+            EXPECT_EQ(result.Sets[i].Score0, expected.sets[i][0]) << "set " << i + 1;
+            EXPECT_EQ(result.Sets[i].Score1, expected.sets[i][1]) << "set " << i + 1;
+        }
+        EXPECT_EQ(result.SetScore0, expected.setScore[0]);
+        EXPECT_EQ(result.SetScore1, expected.setScore[1]);
+        EXPECT_EQ(result.Winner, expected.winner);
+        ASSERT_FALSE(result.Points.empty());
+        EXPECT_GT(result.Frames, result.Points.back().Frame);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tiers, HeadlessMatchRulesTest, ::testing::Values("tier1", "tier3", "tier5"));
+
+// Independent: every match of the golden file, its set, sets and winner
+// lines against what its point lines give by its tier's rules.
+TEST(HeadlessMatchTest, TheGoldenResultsFollowTheTiersRules) {
+    std::ifstream file(CORVA_SIMULATION_FIXTURES "/headless_match_results.txt");
+    struct Entry {
+        std::string name, tier;
+        std::vector<StatedPoint> points;
+        std::vector<std::array<std::int32_t, 2>> sets;
+        std::array<std::int32_t, 2> setScore{-1, -1};
+        std::int32_t winner = -2;
+    };
+    std::vector<Entry> entries;
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream words(line);
+        std::string kind;
+        words >> kind;
+        char dash = 0;
+        if (kind == "==") {
+            Entry entry;
+            entry.name = line;
+            words >> entry.tier;
+            entries.push_back(entry);
+        } else if (entries.empty()) {
+            continue;
+        } else if (kind == "point") {
+            StatedPoint point;
+            for (std::string field; words >> field;) {
+                if (field.starts_with("scorer=")) point.scorer = std::stoi(field.substr(7));
+                if (field.starts_with("score="))
+                    std::istringstream(field.substr(6)) >> point.score0 >> dash >> point.score1;
+            }
+            entries.back().points.push_back(point);
+        } else if (kind == "set") {
+            std::int32_t number = 0;
+            std::array<std::int32_t, 2> set{};
+            words >> number >> set[0] >> dash >> set[1];
+            entries.back().sets.push_back(set);
+        } else if (kind == "sets") {
+            words >> entries.back().setScore[0] >> dash >> entries.back().setScore[1];
+        } else if (kind == "winner") {
+            words >> entries.back().winner;
+        }
+    }
+    ASSERT_EQ(entries.size(), 60u) << "seeds 1 to 20 of three tiers";
+    for (const Entry& entry : entries) {
+        SCOPED_TRACE(entry.name);
+        const ByTheRules expected = Replay(entry.points, RulesOf(entry.tier));
+        EXPECT_EQ(entry.sets, expected.sets);
+        EXPECT_EQ(entry.setScore, expected.setScore);
+        EXPECT_EQ(entry.winner, expected.winner);
     }
 }
 

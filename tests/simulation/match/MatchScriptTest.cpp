@@ -110,6 +110,9 @@ TEST_F(MatchScriptTest, ARecordedSetMatchPlaysToItsWinner) {
               "R" "SPCR" "SPCR" "SPCR" "SPCR" "SPCR" "SPC" "EBLR"
               "SPCR" "SPCR" "SPCR" "SPC" "EMN");
     // Points then sets after every change; a set's end shows with its reset.
+    // These follow by hand from the script's narration and the rules (3
+    // points and a lead of 2 win a set, two sets the match): 3-2 is a lead of
+    // one and play goes on, 4-2 takes set 1, 3-1 takes set 2 and the match.
     const std::vector<std::string> expected = {"0-1/0-0", "1-1/0-0", "1-2/0-0", "2-2/0-0", "3-2/0-0", "4-2/0-0",
                                                "0-0/1-0", "0-1/1-0", "1-1/1-0", "2-1/1-0", "3-1/1-0", "3-1/2-0"};
     EXPECT_EQ(scores, expected);

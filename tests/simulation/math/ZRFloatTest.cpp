@@ -309,13 +309,46 @@ TEST(ZRFloat, ArcsineAndArctangentMatchTheirPolynomial) {
         {"Atan2(0, 0)", ZRFloat::Atan2(0, 0), 0},
         {"Atan2(One, raw 65)", ZRFloat::Atan2(one, Raw(65)), 25736},
         {"Atan2(-One, raw -65)", ZRFloat::Atan2(-one, Raw(-65)), -25736},
-        {"Atan2(One, raw 66) leaves the vertical shortcut", ZRFloat::Atan2(one, Raw(66)),
-         ZRFloat::Atan(ZRFloat::Abs(one / Raw(66))).RawValue},
+        // Past the vertical shortcut, by the rule step by step: y ÷ x = raw
+        // 268435456 ÷ 66 = 4067203 (truncated); f × f = raw 1009652114;
+        // Sqrt(One + f × f) = raw 4067235; f ÷ that = raw 16383; then the
+        // arcsine: 1 − x = raw 1, Sqrt(raw 1) = raw 132, p = raw 23169,
+        // p × 132 = raw 186, HalfPI − 186 = 25550. The true angle is raw
+        // 25669.9: this close to the vertical the result is coarse (below).
+        {"Atan2(One, raw 66) leaves the vertical shortcut", ZRFloat::Atan2(one, Raw(66)), 25550},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.value.RawValue, c.raw);
     }
+}
+
+// Against the true angle (std::atan2 in double, scaled by 16384) over a grid
+// of points in all four quadrants up to 4 from the origin. The polynomial's
+// own error is below 1e-5 rad (0.14 raw units); the fixed-point steps (the quotient, two
+// square roots, the arcsine's products) keep the result within 5 raw units
+// (3e-4 rad) of the true angle while the point lies within 80 degrees of the
+// horizontal. Steeper, the arcsine's Sqrt(One − x) works on a 1 − x of a few
+// raw units and the result coarsens to some hundred raw units, as the case of
+// raw 66 above shows; those points are left out here.
+TEST(ZRFloat, Atan2StaysWithinItsPrecisionOfTheTrueAngle) {
+    constexpr double MaxRawError = 5.0;
+    constexpr double SteepestDegrees = 80.0;
+    const double pi = 3.141592653589793;
+    int compared = 0;
+    for (std::int64_t y = -65536; y <= 65536; y += 757) {
+        for (std::int64_t x = -65536; x <= 65536; x += 811) {
+            const double yValue = static_cast<double>(y) / 16384.0;
+            const double xValue = static_cast<double>(x) / 16384.0;
+            const double fromHorizontal = std::atan2(std::fabs(yValue), std::fabs(xValue)) * 180.0 / pi;
+            if (y == 0 || fromHorizontal >= SteepestDegrees) continue;
+            const double expected = std::atan2(yValue, xValue) * 16384.0;
+            ASSERT_NEAR(static_cast<double>(ZRFloat::Atan2(Raw(y), Raw(x)).RawValue), expected, MaxRawError)
+                << "y raw " << y << ", x raw " << x;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20000) << "the grid covers the plane";
 }
 
 TEST(ZRFloat, HashAndTextFollowTheRawValue) {

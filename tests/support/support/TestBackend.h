@@ -109,8 +109,9 @@ using BackendHandler =
 // handshake, frames in and out, pings, and the scripted answers.
 //
 // Queries are safe from any thread. Actions are queued to the connection's
-// thread and carried out in order, after any handler running now; they do
-// nothing once the connection has closed (or its backend is gone).
+// thread and carried out in order, after any handler running now, and before
+// any request the client sent after the action was queued; they do nothing
+// once the connection has closed (or its backend is gone).
 class BackendConnection : public std::enable_shared_from_this<BackendConnection> {
 public:
     // Only the backend makes connections.

@@ -5,6 +5,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,10 +31,28 @@ namespace CorvaTest {
 //   awaiting_reset (depleted) or out_of_sync, with the state.
 // - Collection: the latest token issued for the current video collects it:
 //   success with the collected video's epoch and index, the new state, an
-//   analytics reference and, when the backend has a wallet and the
-//   connection a user, the wallet update of RewardAmount of RewardValue as
-//   qbx_opaque_data (else RewardBytes); a token already collected is failure
-//   already_collected (with the state), any other invalid_token.
+//   analytics reference and, when the connection has a user, the wallet
+//   update of the video's reward as qbx_opaque_data; a token already
+//   collected is failure already_collected (with the state), any other
+//   invalid_token.
+//
+// Rewards: with a wallet, the content's, read at construction from the
+// wallet's configurations folder as the client reads them: for the action id
+// and the video index, the first ProgressiveAdsProductRewards row whose
+// level range holds PlayerLevel pays its value of its product's property.
+// A video for which the content has no product row is not paid: its
+// collection is failure unspecified (with the state; the video stays the
+// current one) and the event log says why. That covers a video beyond the
+// content's rows, whose reward the client shows as nothing, and one whose
+// content reward is cards or a card pack (ProgressiveAdsCardsRewards,
+// ProgressiveAdsGachaRewards), which this backend does not deal. Without a
+// wallet, or for a connection without a user, every collected video pays
+// RewardBytes. A folder without the three tables is std::runtime_error at
+// construction.
+//
+// Event log lines, after the request's own:
+//   connection I: video reward paid action=<id> index=<n> <product>.<property>+<value>
+//   connection I: video reward refused action=<id> index=<n>: <no reward|cards|a card pack> in the content
 //
 // Requests are recorded as received, also those whose answer is withheld.
 // Handlers run on the backend's connection threads; every member is safe
@@ -45,8 +64,9 @@ public:
     struct Options {
         std::uint64_t CycleDuration = 3600;
         std::uint32_t VideosPerCycle = 3;
-        TestBackendWallet::Key RewardValue{"coin", "amount"};
-        std::int64_t RewardAmount = 25;
+        // The player level that picks the content's product rows: the game
+        // script's accounts are all level 1.
+        std::int32_t PlayerLevel = 1;
         // The wallet bytes of a success when no wallet serves the user.
         std::string RewardBytes = "ads-reward-wallet-bytes";
         double ServerClockOffsetSeconds = 0;
@@ -76,7 +96,8 @@ public:
     };
 
     TestBackendAds() : TestBackendAds(Options{}) {}
-    // `wallet` (borrowed, may be null) pays the rewards of the users it knows.
+    // `wallet` (borrowed, may be null; it outlives the backend) pays the
+    // content's rewards to the users it knows.
     explicit TestBackendAds(Options options, TestBackendWallet* wallet = nullptr);
 
     void Serve(TestBackend& backend);
@@ -103,6 +124,21 @@ public:
 
 private:
     using CycleKey = std::pair<std::int32_t, std::string>;
+    using VideoKey = std::pair<std::string, std::uint32_t>;  // action id, video index
+    // A product reward of the content: one value of a product's property.
+    struct ProductReward {
+        std::string ActionId;
+        std::uint32_t VideoIndex = 0;
+        std::int32_t LevelMin = 0;
+        std::int32_t LevelMax = 0;
+        TestBackendWallet::Key Value;
+        std::int64_t Amount = 0;
+    };
+
+    // The product reward of a video for PlayerLevel; none without a row.
+    [[nodiscard]] const ProductReward* RewardOf(const std::string& actionId, std::uint32_t videoIndex) const;
+    // Adds "connection I: <text>" to the backend's event log.
+    void Note(int connectionIndex, const std::string& text) const;
 
     [[nodiscard]] Cycle& CycleAt(const CycleKey& key);  // the caller holds mutex_
     [[nodiscard]] vorlink::user_proto::ThirdPartyVideoAdsState StateLocked(const CycleKey& key);
@@ -115,6 +151,11 @@ private:
 
     const Options options_;
     TestBackendWallet* const wallet_;
+    // The content's rewards (read at construction, none without a wallet).
+    std::vector<ProductReward> productRewards_;
+    std::set<VideoKey> cardsRewards_;
+    std::set<VideoKey> packRewards_;
+    TestBackend* backend_ = nullptr;  // set by Serve; outlives the handlers it registered
     mutable std::mutex mutex_;  // guards everything below
     std::map<CycleKey, Cycle> cycles_;
     std::uint64_t tokenSerial_ = 0;

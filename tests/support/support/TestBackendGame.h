@@ -8,17 +8,29 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendWallet.h"
 
+namespace duvessa::user_proto {
+class EnterLobbyRequest;
+}
+
 namespace CorvaTest {
 
 // The game's side of the loopback backend, over TestBackend and the
 // server-side wallet: one registration per request type, with consistent
-// answers per account (its wallet, experience and granted tokens).
+// answers per account (its wallet, experience and granted tokens). The
+// match economy is the content's, read at construction from the wallet's
+// configurations folder (table_TierInfo.json beside the wallet tables), as
+// the client reads it: a tier's entry fee is the cost of its `entryFee`
+// transaction (no transaction: free), its prize the whole part of its
+// `prizeDisplayAmount` in coins. A tier whose entry fee names no
+// transaction of the wallet tables, or a folder without the tier table, is
+// std::runtime_error at construction.
 //
 // - Session: an empty user_store makes a guest account ("guest-N", token
 //   "guest-token-N", issued in new_account_credentials) holding
@@ -31,29 +43,37 @@ namespace CorvaTest {
 //   a named content version.
 // - Profile: the account's profile (display name, level 1, its experience,
 //   its settings). Settings updates are stored and echoed.
-// - Lobby entry (relayed in field 102): with the fee affordable, the fee is
-//   taken and EnterLobbyResponse answered, then a PlayWithBot pushed with the
-//   fee's wallet change and a new random token; otherwise
-//   InsufficientFundsError with the wallet state.
+// - Lobby entry (relayed in field 102), for the tier its matchmaking group
+//   names (an encoded MatchmakingTier): with the tier's fee affordable, the
+//   fee is taken and EnterLobbyResponse answered, then a PlayWithBot pushed
+//   with the fee's wallet change and a new random token for that tier;
+//   otherwise InsufficientFundsError with the wallet state. An entry that
+//   names no tier of the content (another kind of entry, a group that does
+//   not decode, an unknown id) is the lobby's ConnectionError
+//   USER_HAS_NO_ACCESS_TO_LOBBY_GROUP, nothing taken.
 // - Claims: scripted answers first (retry, failure, no answer), then: a token
 //   never issued, or issued to another account, is INVALID, one claimed
-//   before ALREADY_COLLECTED, else success with the reward's wallet change
-//   (RewardForWin coins for a win, RewardOtherwise else), the account's new
-//   experience as a progression update (XpForWin or XpOtherwise) and, with a
-//   prize road set (SetPrizeRoad), its add-points answer for PrizeRoadForWin
-//   or PrizeRoadOtherwise points.
+//   before ALREADY_COLLECTED, else success: for a win, the token's tier's
+//   prize in coins as its wallet change (other outcomes win no coins and
+//   carry no wallet change, as the results screen shows none), the account's
+//   new experience as a progression update (XpForWin or XpOtherwise) and,
+//   with a prize road set (SetPrizeRoad), its add-points answer for
+//   PrizeRoadForWin or PrizeRoadOtherwise points.
 // - The card-pack slot request: an empty answer (TestBackendRewards serves
 //   the card packs when registered after this script).
 // - Account links: the scripted answers, in order (ScriptLinkAnswers); with
 //   none left, a failure UNSPECIFIED. Every request is kept (LinkRequests).
 //
 // Each answer adds a line to the backend's event log after the request's own
-// ("connection I: <request name>"):
+// ("connection I: <request name>"); coins are the CoinProduct's CoinProperty:
 //   connection I: session <user> [new ]coins=<n>      | session refused <REASON>
-//   connection I: lobby entry fee=<n> coins=<after> token granted | lobby entry refused coins=<n>
-//   connection I: claim paid outcome=<OUTCOME> coins=<after> xp=<total> prize-road=<added>
-//   connection I: claim failure <REASON>               | claim <retry|failure|without result|unanswered> (scripted)
+//   connection I: lobby entry tier=<id> fee=<n> coins=<after> token granted
+//   connection I: lobby entry refused tier=<id> fee=<n> coins=<n> | lobby entry refused tier=<id> unknown
+//   connection I: claim paid outcome=<OUTCOME> tier=<id> reward=<n> coins=<after> xp=<total>
+//                 prize-road=<added>
+//   connection I: claim failure <REASON>  | claim <retry|failure|without result|unanswered> (scripted)
 //   connection I: link <success|conflict|failure <REASON>|without result>[ forced]
+// (fee: the fee's coins; reward: the coins the claim added.)
 //
 // Handlers run on the backend's connection threads; every member is safe
 // from any thread. Tokens are never written to the event log.
@@ -62,11 +82,9 @@ public:
     struct Options {
         double ServerClockOffsetSeconds = 0;
         std::optional<std::int32_t> ContentVersion;
-        std::string FeeProduct = "coin";
-        std::string FeeProperty = "amount";
-        std::int64_t MatchFee = 10;
-        std::int64_t RewardForWin = 20;
-        std::int64_t RewardOtherwise = 5;
+        // The coins: a new account's starting value, the prizes, the log's counts.
+        std::string CoinProduct = "coin";
+        std::string CoinProperty = "amount";
         std::int64_t StartingCoins = 100;
         std::uint32_t XpForWin = 30;
         std::uint32_t XpOtherwise = 10;
@@ -78,6 +96,13 @@ public:
     using PrizeRoad = std::function<std::string(std::uint32_t points)>;
     enum class ClaimAnswer { Retry, Failure, NoCase, Silent };
 
+    // A tier of the content as this script prices it.
+    struct Tier {
+        std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> EntryFee;  // (value, amount) pairs
+        std::int64_t Prize = 0;                                                 // coins for a win
+    };
+
+    // `wallet` outlives the script; its configurations folder gives the tiers.
     TestBackendGame(TestBackendWallet& wallet, Options options);
     explicit TestBackendGame(TestBackendWallet& wallet) : TestBackendGame(wallet, Options{}) {}
 
@@ -92,6 +117,8 @@ public:
     void ScriptLinkAnswers(std::vector<vorlink::user_proto::LinkAccountResponse> answers);
     [[nodiscard]] std::vector<vorlink::user_proto::LinkAccountRequest> LinkRequests() const;
     [[nodiscard]] std::vector<std::string> IssuedTokens() const;
+    // The content's tiers by id, as read at construction.
+    [[nodiscard]] const std::map<std::string, Tier>& Tiers() const noexcept { return tiers_; }
     [[nodiscard]] std::vector<std::string> GuestUsers() const;
     // The account's experience gained from claims.
     [[nodiscard]] std::uint32_t XpOf(const std::string& userId) const;
@@ -101,18 +128,27 @@ public:
 private:
     [[nodiscard]] std::string UserOf(int connectionIndex) const;
     [[nodiscard]] std::int64_t CoinsOf(const std::string& userId) const;
+    // The coins among (value, amount) pairs.
+    [[nodiscard]] std::int64_t CoinsIn(
+        const std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>& values) const;
     // Adds "connection I: <text>" to the backend's event log.
     void Note(const BackendExchange& exchange, const std::string& text) const;
     // The account's profile as the profile answer and progression updates give it.
     [[nodiscard]] vorlink::user_proto::UserProfile ProfileOf(const std::string& userId) const;
     void OnSession(const vorlink::user_proto::CreateSessionRequest& request, BackendExchange& exchange);
-    void OnEnterLobby(BackendExchange& exchange);
+    void OnEnterLobby(const duvessa::user_proto::EnterLobbyRequest& request, BackendExchange& exchange);
     void OnClaim(const brelmont::vorlink::user_proto::CollectBotMatchRewardRequest& request,
                  BackendExchange& exchange);
     void OnLink(const vorlink::user_proto::LinkAccountRequest& request, BackendExchange& exchange);
 
+    struct Issued {
+        std::string UserId;
+        std::string TierId;
+    };
+
     TestBackendWallet& wallet_;
     const Options options_;
+    const std::map<std::string, Tier> tiers_;
     TestBackend* backend_ = nullptr;  // set by Serve; outlives the handlers it registered
 
     mutable std::mutex mutex_;                        // guards everything below
@@ -120,7 +156,7 @@ private:
     std::vector<std::string> guests_;
     std::map<int, std::string> connectionUsers_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // user -> key -> value
-    std::map<std::string, std::string> issued_;  // token -> user id
+    std::map<std::string, Issued> issued_;                                // by token
     std::map<std::string, std::uint32_t> xp_;    // user -> experience
     PrizeRoad prizeRoad_;
     std::set<std::string> claimed_;

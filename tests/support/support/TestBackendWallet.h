@@ -45,6 +45,14 @@ public:
     // Reads the tables "table_qbx.*.json" of `configurationsDirectory`.
     explicit TestBackendWallet(const std::string& configurationsDirectory);
 
+    // The folder the tables were read from: the game's scripts over this
+    // wallet price from the same content.
+    [[nodiscard]] const std::string& ConfigurationsDirectory() const noexcept { return directory_; }
+    // The cost of a transaction as (value, amount) pairs, in table order
+    // (empty for a free one); none when the tables have no such transaction.
+    [[nodiscard]] std::optional<std::vector<std::pair<Key, std::int64_t>>> CostOf(
+        const std::string& transactionId) const;
+
     // Installs the QBX and session handlers on `backend`; the session
     // response is `sessionResponse` with the user's State added.
     void Serve(TestBackend& backend,
@@ -105,6 +113,8 @@ private:
                qbx::proto::WalletUpdate& update);
     [[nodiscard]] static qbx::proto::FromServer StateOf(const User& user);
 
+    // The tables, read at construction and only read after (from any thread).
+    const std::string directory_;
     std::map<std::string, Transaction> transactions_;
     std::map<std::string, std::vector<std::pair<Key, std::int64_t>>> bundles_;
     std::map<std::string, std::vector<std::pair<Key, std::int64_t>>> costs_;

@@ -336,9 +336,11 @@ TEST_F(StandardSteps, TheAwaitedButtonIsTheWaitsActionButtonWhileItWaits) {
         pressedAt = n;
         awaited->Click();
     });
-    EXPECT_GT(awaitedFrom, 1) << "the wait comes after the step's preparation";
+    EXPECT_EQ(awaitedFrom, 28) << "the wait begins after the step's preparation, as the bubble opens";
     EXPECT_EQ(pressedAt, awaitedFrom + 1);
-    EXPECT_GE(end, pressedAt) << "the press ended the wait";
+    // The press ends the wait: the bubble closes two frames later, as in the
+    // serve's timeline above, and the step ends in the frame after.
+    EXPECT_EQ(end - pressedAt, 3);
     EXPECT_EQ(awaitedAfterPress, 0);
     EXPECT_EQ(T::OverlayStepRoutine::AwaitedButton(), nullptr);
 }
@@ -495,19 +497,44 @@ TEST_F(StandardSteps, DeemphasisReachesTheTutorialMatchWindowsActiveButtons) {
     EXPECT_FLOAT_EQ(inactive->GetColor().a, 1.0f);
 }
 
-// A tag no node carries: the step runs as one without an action button.
-TEST_F(StandardSteps, AnUnknownTagRunsTheStepWithoutAButton) {
-    CorvaTest::LogCapture logs;
-    auto step = GameplayStep([](auto& i) {
-        i.actionButtonTag = "NoSuchButton";
-        i.AnalyticsTag = "02_jump";
-    });
-    EXPECT_EQ(Run(*step), 26);
-    EXPECT_TRUE(logs.Contains(Platform::LogLevel::Warning,
-                              "[Tutorial] No button is found under a node tagged \"NoSuchButton\"; the step runs "
-                              "without an action button."));
-    ASSERT_EQ(ostrel.SentEvents().size(), 1u);
-    EXPECT_EQ(ostrel.SentEvents()[0].type, "tutorial_funnel");
+// A tag no node carries, or one on a node without a button: the step runs as
+// one without an action button. A node without a button is a highlight only
+// (a bar, the score board), said nothing of, unless the step points the hand
+// at it for a press.
+TEST_F(StandardSteps, ATagWithoutAButtonRunsTheStepWithoutOne) {
+    Platform::GameObject* bar = Platform::Prefab::CreateChild(*controls, "StaminaBar");
+    bar->SetTag("StaminaBar");
+    bar->AddComponent<Platform::CanvasRenderer>();
+    struct Case {
+        const char* name;
+        const char* tag;
+        bool hand;
+        bool warned;
+        int frames;  // the hand takes a frame of its own to appear
+    };
+    const Case cases[] = {
+        {"no node carries the tag", "NoSuchButton", false, true, 26},
+        {"a highlight only", "StaminaBar", false, false, 26},
+        {"a highlight the hand points at for a press", "StaminaBar", true, true, 27},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CorvaTest::LogCapture logs;
+        const std::size_t reportedBefore = ostrel.SentEvents().size();
+        auto step = GameplayStep([&c](auto& i) {
+            i.actionButtonTag = c.tag;
+            i.AnalyticsTag = "02_jump";
+            i.UseHighlightHand = c.hand;
+        });
+        EXPECT_EQ(Run(*step), c.frames);
+        EXPECT_EQ(logs.Contains(Platform::LogLevel::Warning,
+                                std::string("[Tutorial] No button is found under a node tagged \"") + c.tag +
+                                    "\"; the step runs without an action button."),
+                  c.warned);
+        EXPECT_EQ(logs.Count(Platform::LogLevel::Warning), c.warned ? 1u : 0u);
+        ASSERT_EQ(ostrel.SentEvents().size(), reportedBefore + 1);
+        EXPECT_EQ(ostrel.SentEvents().back().type, "tutorial_funnel");
+    }
 }
 
 // Buffered presses of the on-screen controls are dropped when asked, kept

@@ -60,6 +60,7 @@ protected:
 
 TEST_F(StandardTimerTest, TenSecondCountdown) {
     StandardTimer* timer = MakeTimer();
+    const std::int64_t startedAt = Platform::Time::FrameCount();
     Start(*timer, 10);
     EXPECT_EQ(text->GetText(), "10s") << "the first refresh runs at once";
     EXPECT_EQ(updates, 1);
@@ -69,7 +70,9 @@ TEST_F(StandardTimerTest, TenSecondCountdown) {
     EXPECT_EQ(updates, 5);
 
     ASSERT_TRUE(FramesUntil([&] { return ended > 0; }, 1000));
-    EXPECT_NEAR(Platform::Time::GameTimeAsDouble(), 9.75, 0.02)
+    // 9.75 s falls between the 487th frame (9.74 s) and the 488th (9.76 s):
+    // the countdown ends in the first frame at or past it.
+    EXPECT_EQ(Platform::Time::FrameCount() - startedAt, 488)
         << "ends 0.25 s before the ten seconds are over";
     EXPECT_EQ(updates, 40);
     EXPECT_EQ(ended, 1);

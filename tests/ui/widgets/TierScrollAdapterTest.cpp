@@ -194,8 +194,7 @@ TEST_F(TierScrollAdapterTest, TapsOnCards) {
         Frames(1);
         ++frames;
     }
-    EXPECT_GE(frames, 10);
-    EXPECT_LE(frames, 11) << "scrollToTierTime is 0.2 s";
+    EXPECT_EQ(frames, 10) << "scrollToTierTime is 0.2 s";
     EXPECT_FLOAT_EQ(carousel->ScrollPosition(), 200);
     EXPECT_EQ(carousel->SelectedIndex(), 1);
     EXPECT_TRUE(carousel->DragEnabled());

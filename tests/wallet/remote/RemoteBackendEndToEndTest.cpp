@@ -26,6 +26,7 @@
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendWallet.h"
+#include "support/WalletBackendLink.h"
 #include "vorlink_user.pb.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/DefaultQbxService.h"
@@ -46,11 +47,6 @@ using Orvex::Net::Object;
 using Orvex::Net::VorlinkComm;
 
 constexpr const char* User = "loopback-user-1";
-
-Text TextOf(const Orvex::Net::MessageContext& context) {
-    if (!context.has_value()) return std::nullopt;
-    return std::any_cast<std::string>(context);
-}
 
 class RemoteBackendEndToEndTest : public CorvaTest::CoreTest {
 protected:
@@ -107,34 +103,8 @@ protected:
         comm->SetupCommSettings(Orvex::Net::CommSettings{Orvex::Net::CallbackLifetimeBehaviour::Permanent});
         comm->Settings().TimeoutWhenCreatingSession = Orvex::Net::TimeSpan(2.0);
 
-        std::weak_ptr<VorlinkComm> weak = comm;
-        DefaultQbxServiceRemoteBackend* backendOfWallet = remote.get();
-        (void)comm
-            ->CreateMessageListener<user::QBX>([this, weak, backendOfWallet](const user::QBX& message, MessageId id) {
-                const Text context = TextOf(weak.lock()->GetContextForMessage(message));
-                contexts.push_back(context.value_or("none"));
-                (void)backendOfWallet->ReceiveMessage(id, message.qbx_opaque_data(), context);
-            })
-            .Register();
-        (void)comm
-            ->CreateMessageListener<user::CreateSessionResponse>(
-                [weak, backendOfWallet](const user::CreateSessionResponse& response, MessageId id) {
-                    if (response.qbx_opaque_data().empty()) return;
-                    (void)backendOfWallet->ReceiveMessage(id, response.qbx_opaque_data(),
-                                                          TextOf(weak.lock()->GetContextForMessage(response)));
-                })
-            .Register();
-        remote->SetSendMessageCallback([weak](const std::string& bytes, const Text& context) -> std::uint64_t {
-            std::shared_ptr<VorlinkComm> connection = weak.lock();
-            if (connection == nullptr) return 0;
-            user::QBX message;
-            message.set_qbx_opaque_data(bytes);
-            Orvex::Net::SendOperation operation = connection->CreateSendOperation(Object::Make(message));
-            Orvex::Net::MessageContext kept;
-            if (context.has_value()) kept = *context;
-            return Orvex::Net::NetworkExtension::Send(operation, std::move(kept))->AssignedId();
-        });
-
+        CorvaTest::LinkWalletBackend(
+            comm, *remote, [this](const Text& context) { contexts.push_back(context.value_or("none")); });
         Platform::Task<bool> opened = comm->OpenChannelAsync();
         ASSERT_TRUE(Pump([&] { return opened.IsCompleted(); }));
         ASSERT_TRUE(opened.IsCompletedSuccessfully() && opened.GetResult());

@@ -252,7 +252,7 @@ TEST_F(DefaultQbxServiceTest, NotProcessedLeavesThePurchaseUnfinished) {
     Frames(200);
     EXPECT_FALSE(request->IsAnswered());
     EXPECT_FALSE(task.IsCompleted());
-    EXPECT_EQ(backend.validationTimes.size(), 1u);
+    EXPECT_EQ(backend.validationFrames.size(), 1u);
     EXPECT_TRUE(raised.empty());
 }
 
@@ -300,14 +300,14 @@ TEST_F(DefaultQbxServiceTest, ValidationRetriesWaitDoublingDelaysUpTo64Seconds) 
         backend.validations.push_back(ProcessInAppPurchaseTransactionResult::RetryLaterAutomatically);
     Platform::Task<QbxUpdate> task = Start("gems_pack");
     auto request = store.Deliver("com.corva.gems");
-    const double expected[] = {1, 2, 4, 8, 16, 32, 64, 64, 64};
+    const int expected[] = {1, 2, 4, 8, 16, 32, 64, 64, 64};
     ASSERT_TRUE(FramesUntil([&] { return request->IsAnswered(); }, 20000));
-    ASSERT_EQ(backend.validationTimes.size(), 10u);
+    ASSERT_EQ(backend.validationFrames.size(), 10u);
     for (std::size_t i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
-        const double gap = backend.validationTimes[i + 1] - backend.validationTimes[i];
-        EXPECT_GE(gap, expected[i] - 1e-3);
-        EXPECT_LT(gap, expected[i] + 0.05);
+        // Whole seconds of 20 ms frames: a delay ends in the first frame
+        // within 1e-6 s of its end, and the retry asks in that frame.
+        EXPECT_EQ(backend.validationFrames[i + 1] - backend.validationFrames[i], 50 * expected[i]);
     }
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(DefaultQbxService::RetryDelaySeconds(1000), 64.0);
@@ -329,7 +329,7 @@ TEST_F(DefaultQbxServiceTest, ServiceGoneDuringARetryEndsTheHandlingAsAnUnobserv
     Frames(100);
     Platform::TaskScheduler::SetUnobservedTaskExceptionHandler(nullptr);
     EXPECT_FALSE(request->IsAnswered());
-    EXPECT_EQ(backend.validationTimes.size(), 1u);
+    EXPECT_EQ(backend.validationFrames.size(), 1u);
     EXPECT_EQ(reported,
               std::vector<std::string>{"The wallet service was destroyed while the operation was waiting."});
 }
@@ -358,7 +358,7 @@ TEST_F(DefaultQbxServiceTest, NoValidationWhenTheBackendDoesNotProcessReceipts) 
     EXPECT_EQ(store.ProcessingHandlerCount(), 0u);
     EXPECT_EQ(store.Deliver("com.corva.gems"), nullptr);
     EXPECT_TRUE(task.IsCompletedSuccessfully());
-    EXPECT_TRUE(backend.validationTimes.empty());
+    EXPECT_TRUE(backend.validationFrames.empty());
 }
 
 TEST_F(DefaultQbxServiceTest, RegisterInAppSkusKeepsItsFirstSuccess) {

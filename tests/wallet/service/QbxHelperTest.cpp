@@ -225,6 +225,34 @@ TEST_F(QbxHelperTest, PriceTexts) {
     EXPECT_EQ(QbxHelper::GetSinglePriceForTransaction("nope"), "");
 }
 
+// The capped list stops at the cap in the middle of a value, counts a
+// negative value as none and says whether anything was left out.
+TEST_F(QbxHelperTest, CappedProductIdsStopAtTheCap) {
+    struct Case {
+        std::vector<std::int64_t> amounts;  // of card_a, card_b, card_a, ...
+        std::size_t cap;
+        std::vector<std::string> ids;
+        bool cut;
+    };
+    const std::vector<Case> cases = {
+        {{2, 1}, 3, {"card_a", "card_a", "card_b"}, false},
+        {{2, 2}, 3, {"card_a", "card_a", "card_b"}, true},
+        {{-4, 0, 1}, 1, {"card_a"}, false},
+        {{5}, 0, {}, true},
+        {{0}, 0, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.amounts) + " cap " + std::to_string(c.cap));
+        ValueList values{catalogue.Value("coins", "amount", 9)};
+        for (std::size_t i = 0; i < c.amounts.size(); ++i)
+            values.push_back(catalogue.Value(i % 2 == 0 ? "card_a" : "card_b", "amount", c.amounts[i]));
+        const QbxHelper::CappedProductIds capped =
+            QbxHelper::GetCappedProductIdsForType(Values::Of(values), "card", c.cap);
+        EXPECT_EQ(capped.ids, c.ids);
+        EXPECT_EQ(capped.cut, c.cut);
+    }
+}
+
 TEST_F(QbxHelperTest, WalletQueries) {
     Hold({{"card_a", "amount", 3}, {"card_b", "amount", 0}, {"coins", "amount", 40}, {"card_a", "level", 2}});
     const std::vector<std::string> threeA{"card_a", "card_a", "card_a"};

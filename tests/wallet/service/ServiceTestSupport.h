@@ -216,7 +216,7 @@ public:
     Platform::Task<ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
         TransactionPtr transaction, Orvex::InAppPurchasing::Transaction purchase,
         std::optional<AssociatedData>) override {
-        validationTimes.push_back(Platform::Time::GameTime());
+        validationFrames.push_back(Platform::Time::FrameCount());
         validatedTransactions.push_back(transaction);
         validatedPurchases.push_back(std::move(purchase));
         ProcessInAppPurchaseTransactionResult answer = ProcessInAppPurchaseTransactionResult::Validated;
@@ -254,7 +254,8 @@ public:
     std::deque<ProcessInAppPurchaseTransactionResult> validations;
 
     int softCalls = 0;
-    std::vector<double> validationTimes;
+    // The frame of each validation asked for.
+    std::vector<std::int64_t> validationFrames;
     std::vector<TransactionPtr> validatedTransactions;
     std::vector<Orvex::InAppPurchasing::Transaction> validatedPurchases;
 };

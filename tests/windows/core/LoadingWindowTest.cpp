@@ -91,6 +91,27 @@ TEST_F(LoadingWindowTest, TheAutomaticHideRunsOnTheScaledClockAndAShowCancelsIt)
     EXPECT_FALSE(IsOpen());
 }
 
+// Start-up shows the window from one state and again from the next: a show
+// of the open window asks nothing of the manager (no warning of a window
+// already on its layer), while a show behind a queued hide still leaves it
+// shown.
+TEST_F(LoadingWindowTest, AShowOfTheOpenWindowKeepsItWithoutAWarningAndAShowAfterAQueuedHideReopensIt) {
+    ASSERT_TRUE(ui.Settle(LoadingWindow::ShowAsync()));
+    LoadingWindow* shown = Shown();
+    auto again = LoadingWindow::ShowAsync();
+    EXPECT_TRUE(again.IsCompletedSuccessfully()) << "nothing to wait for";
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    EXPECT_EQ(Shown(), shown);
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
+
+    auto hide = LoadingWindow::HideAsync();
+    auto reshow = LoadingWindow::ShowAsync();
+    ASSERT_TRUE(ui.Settle(hide));
+    ASSERT_TRUE(ui.Settle(reshow));
+    ASSERT_TRUE(ui.PumpUntilIdle());
+    EXPECT_TRUE(IsOpen()) << "the later show wins";
+}
+
 TEST_F(LoadingWindowTest, AZeroOrNegativeTimeOutOnlyCancels) {
     auto show = LoadingWindow::ShowAsync();
     ASSERT_TRUE(ui.Settle(show));

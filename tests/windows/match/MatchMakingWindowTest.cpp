@@ -24,6 +24,8 @@
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchMakingSeams.h"
 #include "support/GameWindowHarness.h"
+#include "ui/UICanvasBasedUIComponent.h"
+#include "ui/UIType.h"
 #include "ui/widgets/BindActionToButton.h"
 #include "windows/core/BackButtonHandler.h"
 #include "windows/core/Window.h"
@@ -57,6 +59,10 @@ public:
     float Range(float min, float max) override { return min + fraction * (max - min); }
     std::int32_t Range(std::int32_t min, std::int32_t) override { return min; }
 };
+
+// A window of the full-screen layer, under the matchmaking (as the tier
+// selector is).
+class BelowWindow final : public Orvex::UI::UIFoundationComponent {};
 
 // No character selected.
 class NoUserSettings final : public Corvalis::Characters::IUserSettings {
@@ -101,6 +107,7 @@ protected:
         states->Initialize(&statesInstantiator, &statesSetup);
         MatchWindowTemplates::Register();
         ui.RegisterEntries();
+        ui.Register<BelowWindow>(Corvalis::UI::GameUILayers::Window);
         ui.Initialize();
         Platform::GameObject::Create("BackButtonHandler")->AddComponent<Corvalis::UI::BackButtonHandler>()->Construct(states);
         FramesUntil([this] { return states->GetActiveState() != nullptr; });
@@ -282,8 +289,9 @@ TEST_F(MatchMakingTest, APrizeOfFortyCountsUpInAboutOneSecondAtSixtyFramesPerSec
     EXPECT_EQ(std::vector<std::string>(shown.begin(), shown.begin() + 5),
               (std::vector<std::string>{"0", "1", "2", "2", "3"}));
     const auto reached = std::find(shown.begin(), shown.end(), "40") - shown.begin();
-    EXPECT_GE(reached, 58);
-    EXPECT_LE(reached, 61);
+    // Each frame adds 40 × (1/60)f = 0.6666667 to the count, one step per
+    // shown text; the float sum reaches 40 in the 60th step.
+    EXPECT_EQ(reached, 60 - 1);
     EXPECT_EQ(shown.back(), "40") << ::testing::PrintToString(shown);
 
     std::string text;
@@ -350,3 +358,26 @@ TEST_F(MatchMakingTest, AClosingConnectionStopsTheSearchWithoutEndingTheMatch) {
 }
 
 }  // namespace
+
+// The search closes the window under it (the tier selector); coming from the
+// tutorial match there is none, and it asks nothing (no warning of an empty
+// layer).
+TEST_F(MatchMakingTest, TheSearchClosesTheWindowBelowItAndAsksNothingWhenThereIsNone) {
+    for (const bool below : {true, false}) {
+        SCOPED_TRACE(below ? "a window below" : "none below");
+        log.Clear();
+        if (below) {
+            ASSERT_TRUE(ui.Settle(ui.Manager().EnterAsync<BelowWindow>()));
+            ASSERT_TRUE(ui.Manager().IsUIOpen(Orvex::UI::UIType::Of<BelowWindow>()));
+        }
+        Open();
+        Seconds(2);
+        ASSERT_TRUE(ui.PumpUntilIdle());
+        EXPECT_FALSE(ui.Manager().IsUIOpen(Orvex::UI::UIType::Of<BelowWindow>()));
+        EXPECT_NE(ui.Manager().GetInstanceFromType<MatchMakingWindow>(), nullptr);
+        for (const std::string& warning : log.Texts(Platform::LogLevel::Warning)) {
+            EXPECT_EQ(warning.find("List is already empty."), std::string::npos) << warning;
+        }
+        ASSERT_TRUE(ui.Settle(Window::MatchMaking()->ExitTopAsync()));
+    }
+}

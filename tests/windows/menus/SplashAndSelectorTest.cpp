@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "MenusFixture.h"
+#include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
@@ -103,8 +105,8 @@ TEST_F(Splash, ClosesRightAfterItsMinimumWhenTheMainMenuOpenedEarlier) {
     art->SetTag(CorvaSplashArtWindow::staticSplashArtTag);
     Platform::Handle<Platform::GameObject> artHandle(art);
 
+    const std::int64_t asked = Platform::Time::FrameCount();
     ASSERT_TRUE(ui.Open(*Window::CorvaSplashWindow(), true));
-    const double opened = Platform::Engine::Current().Clock().time.load();
     auto* splash = Shown<CorvaSplashArtWindow>();
     ASSERT_NE(splash, nullptr);
     ASSERT_TRUE(ui.Open(*Window::MainMenu())) << "pushed above the splash";
@@ -123,9 +125,13 @@ TEST_F(Splash, ClosesRightAfterItsMinimumWhenTheMainMenuOpenedEarlier) {
             return !Window::CorvaSplashWindow()->IsOpen();
         },
         2000));
-    const double closedAfter = Platform::Engine::Current().Clock().time.load() - opened;
-    EXPECT_GE(closedAfter, minimum);
-    EXPECT_LE(closedAfter, minimum + chunkSeconds + 0.2);
+    // Entered in the first frame; the minimum's 75 frames of 20 ms; the
+    // wait for the first screen, already open, ends a frame later; the bar's
+    // last move of 0.25 s takes 13 frames (12 sum to 0.24); the exit takes a
+    // frame.
+    ASSERT_EQ(minimum, 1.5f);
+    ASSERT_EQ(chunkSeconds, 0.25f);
+    EXPECT_EQ(Platform::Time::FrameCount() - asked, 1 + 75 + 1 + 13 + 1);
     EXPECT_TRUE(Window::MainMenu()->IsOpen()) << "only the splash leaves";
     EXPECT_EQ(lastShown, 1.0f) << "the bar completes before the splash leaves";
     Platform::ApplicationShell::SetCurrent(nullptr);

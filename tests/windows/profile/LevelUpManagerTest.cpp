@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "core/events/EventDispatcher.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/animation/Animator.h"
+#include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "windows/core/Window.h"
@@ -41,7 +43,6 @@ protected:
         ProfileAndLevelUp::TearDown();
     }
 
-    static float Now() { return static_cast<float>(Platform::Engine::Current().Clock().time.load()); }
     static bool Pending() { return SaveData::LevelUpData().IsPendingLevelUpAnimation(); }
     static void SetPending(bool on) { SaveData::LevelUpData().SetPendingLevelUpAnimation(on); }
 
@@ -167,20 +168,23 @@ TEST_F(LevelUp, CardsPlayOneSecondApartAndTheButtonShowsAfterTheirDelays) {
     const std::vector<LevelUpRewardDisplay*> cards = Cards(window);
     ASSERT_EQ(cards.size(), 3u);
     EXPECT_EQ(window->levelUpDisplay->levelText->GetText(), "15");
-    const float start = Now();
-    std::vector<float> played(3, -1);
-    float shown = -1;
+    const std::int64_t start = Platform::Time::FrameCount();
+    std::vector<std::int64_t> played(3, -1);
+    std::int64_t shown = -1;
     ASSERT_TRUE(Frames(
         [&] {
-            const float now = Now() - start;
+            const std::int64_t now = Platform::Time::FrameCount() - start;
             for (std::size_t i = 0; i < cards.size(); ++i)
                 if (played[i] < 0 && Played(cards[i]) > 0) played[i] = now;
             if (shown < 0 && ShowButtons(window) > 0) shown = now;
             return shown >= 0;
         },
         1000));
-    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(played[i], 1.0f * static_cast<float>(i + 1), 0.05f) << i;
-    EXPECT_NEAR(shown, 6.0f, 0.05f);
+    // Waits started with the window, each ending in the first frame within
+    // 1e-6 s of its end: 1, 2 and 3 s, then the button's 3 s after the
+    // three cards' seconds, in frames of 20 ms.
+    EXPECT_EQ(played, (std::vector<std::int64_t>{50, 100, 150}));
+    EXPECT_EQ(shown, 300);
 }
 
 TEST_F(LevelUp, WithoutCardsTheButtonShowsAfterThreeSecondsAndALevelBeyondTheTableShowsTheLastRow) {
@@ -188,9 +192,9 @@ TEST_F(LevelUp, WithoutCardsTheButtonShowsAfterThreeSecondsAndALevelBeyondTheTab
     LevelUpWindow* window = OpenWindow(1);
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(Cards(window).empty());
-    const float start = Now();
+    const std::int64_t start = Platform::Time::FrameCount();
     ASSERT_TRUE(Frames([&] { return ShowButtons(window) > 0; }));
-    EXPECT_NEAR(Now() - start, 3.0f, 0.05f);
+    EXPECT_EQ(Platform::Time::FrameCount() - start, 150) << "3 s in frames of 20 ms";
     window->levelUpDisplay->HandleButtonClick();
     ASSERT_TRUE(Frames([this] { return Open<LevelUpWindow>() == nullptr; }));
 

@@ -81,8 +81,8 @@ struct MatchStatistics {
     std::vector<MatchBotDetail> BotMatchBotDetails;
     std::vector<MatchSetResult> MatchSetResults;
     std::int32_t StaminaBellowThresholdLevelCount = 0;
-    std::map<BreakConsumable, ConsumableUsages> ConsumableUsages;
-    std::map<BreakConsumable, Services::ConsumableUsages> OpponentConsumableUsages;
+    ConsumableLog ConsumableUsages;
+    ConsumableLog OpponentConsumableUsages;
     std::vector<JumpShotTracker> JumpShotTrackers;
     std::int32_t PlayerRating = -1;
     std::int32_t BotRatingPhysical = -1;

@@ -28,7 +28,7 @@ namespace Events = Orvex::Corvalis::Events;
     return RewardTokenClaimTiming{row->InitialValue(), row->IncreaseRate(), row->MaxAttempts()};
 }
 
-void AddConsumables(const std::map<BreakConsumable, ConsumableUsages>& usages,
+void AddConsumables(const ConsumableLog& usages,
                     google::protobuf::RepeatedPtrField<game::ConsumableDetails>& out) {
     for (const auto& [key, usage] : usages) {
         game::ConsumableDetails& details = *out.Add();

@@ -123,7 +123,7 @@ Platform::Task<void> AdsInitialisationState::RequestAdStates() {
 }
 
 void AdsInitialisationState::StartTutorialOrMainMenu() {
-    if (!tutorialManager_.TryStartTutorial()) statesManager.TransitionTo<MainMenuState>();
+    if (!tutorialManager_.TryStartTutorial()) TransitionTo<MainMenuState>();
 }
 
 }  // namespace Corvalis::States

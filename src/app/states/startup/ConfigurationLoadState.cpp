@@ -86,7 +86,7 @@ Platform::Task<void> ConfigurationLoadState::RunConfigProcess() {
 }
 
 Platform::Task<void> ConfigurationLoadState::SetupAndStartGame(
-    Orvex::StatesManager::ZQStatesManager& statesManager, Platform::DiContainer& container) {
+    Platform::Handle<Orvex::StatesManager::ZQStatesManager> statesManager, Platform::DiContainer& container) {
     Platform::Task<void> loading = LoadGameScene();
     co_await loading;
 
@@ -99,7 +99,13 @@ Platform::Task<void> ConfigurationLoadState::SetupAndStartGame(
     auto registering = Orvex::Qbx::QbxHelper::RegisterInAppPurchases();
     co_await registering;
 
-    statesManager.TransitionTo<PromoSystemLoadState>();
+    Orvex::StatesManager::ZQStatesManager* manager = statesManager.Get();
+    if (manager == nullptr) {
+        Platform::Log::Warning(std::string("[ConfigurationLoadState] ") +
+                               Orvex::StatesManager::ZQState::TransitionDroppedWarning + "PromoSystemLoadState");
+        co_return;
+    }
+    manager->TransitionTo<PromoSystemLoadState>();
 }
 
 Platform::Task<void> ConfigurationLoadState::LoadGameScene() {

@@ -55,9 +55,11 @@ public:
     // `container`, GameManager::Initialize on its game manager, the
     // registration of the configured in-app products (result not examined),
     // then the transition to PromoSystemLoadState. A scene without a game
-    // manager is InvalidOperationException.
+    // manager is InvalidOperationException. A states manager destroyed
+    // meanwhile gets no transition: "[ConfigurationLoadState] " and
+    // ZQState::TransitionDroppedWarning are logged instead.
     [[nodiscard]] static Platform::Task<void> SetupAndStartGame(
-        Orvex::StatesManager::ZQStatesManager& statesManager, Platform::DiContainer& container);
+        Platform::Handle<Orvex::StatesManager::ZQStatesManager> statesManager, Platform::DiContainer& container);
     // Loads the game scene of ConfigurationBucketLoader additively, even when
     // it is already loaded. An unload of that scene still pending (a
     // reconnect's clean-up) is waited for first, so that the new scene's game

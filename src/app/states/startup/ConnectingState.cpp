@@ -126,7 +126,7 @@ Platform::Task<void> ConnectingState::HandleSuccessfulLogin() {
     playerProfileManager_.TryFetchFacebookProfile();
 
     const auto& comm = gameNetworkServicesManager_.VorlinkComm();
-    if (comm != nullptr && comm->IsAuthenticated()) statesManager.TransitionTo<ConfigurationLoadState>();
+    if (comm != nullptr && comm->IsAuthenticated()) TransitionTo<ConfigurationLoadState>();
 }
 
 Platform::Task<void> ConnectingState::HandledFailedLogin(
@@ -164,7 +164,7 @@ void ConnectingState::RemoveCompletionHandler() {
 }
 
 Platform::Task<void> ReconnectingState::OnStateEnter() {
-    statesManager.TransitionTo<ConnectingState>();
+    TransitionTo<ConnectingState>();
     return Platform::Task<void>::CompletedTask();
 }
 

@@ -88,7 +88,7 @@ public:
     using FoundationInitializingStateBase::FoundationInitializingStateBase;
 
 protected:
-    void TransitionToNext() override { statesManager.TransitionTo<TNext>(); }
+    void TransitionToNext() override { TransitionTo<TNext>(); }
 };
 
 }  // namespace Corvalis::States

@@ -25,7 +25,7 @@ public:
 
 protected:
     Platform::Task<void> OnStateEnter() override {
-        statesManager.TransitionTo<TNext>();
+        TransitionTo<TNext>();
         return Platform::Task<void>::CompletedTask();
     }
 };
@@ -70,7 +70,7 @@ public:
     using GameInitialStateBase::GameInitialStateBase;
 
 protected:
-    void TransitionToNext() override { statesManager.TransitionTo<TNext>(); }
+    void TransitionToNext() override { TransitionTo<TNext>(); }
 };
 
 }  // namespace Corvalis::States

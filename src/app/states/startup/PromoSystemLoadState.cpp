@@ -132,7 +132,7 @@ Platform::Task<void> PromoSystemLoadState::OnStateEnter() {
     while (!(promoEngine_.AreConfigurationsLoaded() && promoEngine_.AreDisplayTypesLoaded())) {
         co_await Platform::Tasks::Yield();
     }
-    statesManager.TransitionTo<GdprState>();
+    TransitionTo<GdprState>();
 }
 
 Platform::Task<void> PromoSystemLoadState::OnStateExit() {

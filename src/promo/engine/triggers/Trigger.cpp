@@ -120,6 +120,17 @@ void Trigger::RestoreAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, Tri
     disableTriggerEvent.SetConfigAfterLoad([this](const std::string& evt) { DisabledEvent(evt); });
 }
 
+bool Trigger::RestoreAfterLoadThenCallback(std::shared_ptr<TriggerConfig> triggerConfig,
+                                           TriggerCallback delegateMethod) {
+    if (Config) {
+        Platform::Log::Warning("Trying to set state to a trigger that already has a valid Config");
+        return false;
+    }
+    RestoreAfterLoad(std::move(triggerConfig), nullptr);
+    if (delegateMethod) Callback = std::move(delegateMethod);
+    return true;
+}
+
 bool Trigger::Equals(const Trigger* other) const {
     return other != nullptr && other->Enabled == Enabled && other->currentTimestamp == currentTimestamp &&
            other->NumActivations == NumActivations &&

@@ -84,6 +84,12 @@ protected:
     // The base part of SetConfigAfterLoad, after the already-configured
     // check: config, callback (when given) and the three watchers.
     void RestoreAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig, TriggerCallback delegateMethod);
+    // SetConfigAfterLoad of the kinds that take the callback only once the
+    // watchers are subscribed: the already-configured check (false, logged,
+    // nothing changed), then RestoreAfterLoad without the callback, then the
+    // callback when given (true).
+    bool RestoreAfterLoadThenCallback(std::shared_ptr<TriggerConfig> triggerConfig,
+                                      TriggerCallback delegateMethod);
     [[nodiscard]] bool ResetOnDisable() const noexcept;
 
     void ResetEvent(const std::string& evt);

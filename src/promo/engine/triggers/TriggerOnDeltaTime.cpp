@@ -70,12 +70,7 @@ void TriggerOnDeltaTime::SoftResetTrigger() {
 
 void TriggerOnDeltaTime::SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
                                             TriggerCallback delegateMethod) {
-    if (Config) {
-        Platform::Log::Warning("Trying to set state to a trigger that already has a valid Config");
-        return;
-    }
-    RestoreAfterLoad(std::move(triggerConfig), nullptr);
-    if (delegateMethod) Callback = std::move(delegateMethod);
+    static_cast<void>(RestoreAfterLoadThenCallback(std::move(triggerConfig), std::move(delegateMethod)));
 }
 
 std::unique_ptr<Trigger> TriggerOnDeltaTimeConfig::InstantiateTrigger(TriggerCallback callback) {

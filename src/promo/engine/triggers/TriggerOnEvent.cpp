@@ -79,12 +79,7 @@ void TriggerOnEvent::SoftResetTrigger() {
 
 void TriggerOnEvent::SetConfigAfterLoad(std::shared_ptr<TriggerConfig> triggerConfig,
                                         TriggerCallback delegateMethod) {
-    if (Config) {
-        Platform::Log::Warning("Trying to set state to a trigger that already has a valid Config");
-        return;
-    }
-    RestoreAfterLoad(std::move(triggerConfig), nullptr);
-    if (delegateMethod) Callback = std::move(delegateMethod);
+    if (!RestoreAfterLoadThenCallback(std::move(triggerConfig), std::move(delegateMethod))) return;
     if (!activationEvent) activationEvent = std::make_unique<MultiTriggerEvent>();
     activationEvent->SetConfigAfterLoad([this](const std::string& evt) { OnActivationEvent(evt); });
 }

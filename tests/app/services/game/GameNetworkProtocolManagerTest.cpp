@@ -6,6 +6,7 @@
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "duvessa_user.pb.h"
 #include "qbx.proto/qbx.pb.h"
+#include "support/BundledEconomy.h"
 
 namespace GameServicesTest {
 namespace {
@@ -53,8 +54,10 @@ TEST_F(GameNetworkProtocolManagerTest, AnEnteredLobbyGrantsOnceTokenFirstThenThe
     qbx::proto::FromServer change;
     ASSERT_TRUE(change.ParseFromString(remoteWallet.received[0].Bytes));
     ASSERT_EQ(change.wallet_update().wallet_product_changes_size(), 1);
-    EXPECT_EQ(change.wallet_update().wallet_product_changes(0).changes(0).delta(), -10);
-    EXPECT_EQ(change.wallet_update().wallet_product_changes(0).changes(0).final_value(), 90u);
+    const std::int64_t fee = CorvaTest::ReadBundledTiers(CORVA_CONTENT_DIR).at("tier1").EntryFeeCoins;
+    EXPECT_EQ(change.wallet_update().wallet_product_changes(0).changes(0).delta(), -fee) << "the tier's fee";
+    EXPECT_EQ(change.wallet_update().wallet_product_changes(0).changes(0).final_value(),
+              static_cast<std::uint64_t>(100 - fee));
     EXPECT_FALSE(services->GetGameNetworkProtocolManager().PlayWithBotHandler()->IsRegistered());
 
     PushGrant();
@@ -101,7 +104,9 @@ TEST_P(FailedEntryTest, RemovesTheListenerAndAppliesNoWalletBytes) {
     const Orvex::Net::Object answer = Enter();
     EXPECT_EQ(answer.Type(), c.expected);
     EXPECT_FALSE(services->GetGameNetworkProtocolManager().PlayWithBotHandler()->IsRegistered());
-    if (!backend->LatestConnection()->IsClosed()) {
+    // The closed connection's entry ended with the close, which the client
+    // has seen by then: there is nothing left to push a grant on.
+    if (comm->Channel()->IsOpen()) {
         PushGrant();
         Settle();
     }

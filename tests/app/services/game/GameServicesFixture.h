@@ -17,6 +17,7 @@
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "net/game/PelloranVorlinkExtension.h"
+#include "support/BackendBarrier.h"
 #include "support/CoreFixture.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
@@ -106,6 +107,7 @@ protected:
         options.PingInterval = std::chrono::milliseconds(200);
         options.PingTimeout = std::chrono::seconds(10);
         backend = std::make_unique<CorvaTest::TestBackend>(options);
+        CorvaTest::ServeBarriers(*backend);
         subscriptions.push_back(
             Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Match::BotMatchTokenReceived>(
                 [this](const Events::Match::BotMatchTokenReceived& event) {
@@ -202,11 +204,11 @@ protected:
         wallet.SetValues(userId, {{{"coin", "amount"}, coins}});
     }
 
-    // Pumps zero-length frames for a while, for "nothing else happens" checks.
+    // For "nothing else happens" checks on an open connection: a barrier
+    // round trip (see BackendBarrier.h), so that everything the backend did
+    // and said for the requests and pushes before it has been seen.
     void Settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        (void)CorvaTest::PumpFramesUntil(GetEngine(),
-                                         [&] { return std::chrono::steady_clock::now() >= until; });
+        ASSERT_TRUE(CorvaTest::AwaitBarrier(GetEngine(), *comm)) << "the barrier request was not answered";
     }
 
     const std::thread::id mainThread = std::this_thread::get_id();

@@ -12,6 +12,7 @@
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "platform/engine/GameObject.h"
 #include "qbx.proto/qbx.pb.h"
+#include "support/BundledEconomy.h"
 
 namespace GameServicesTest {
 namespace {
@@ -129,14 +130,21 @@ TEST(RewardTokenClaimRequest, MissingListsGoOutAsErrorEntriesAndStoredOnesInOrde
     OutcomeData stored = missing;
     stored.UsedAbilities = {{Corvalis::Services::PerformerType::User, "smash", 3, 2, 1},
                             {Corvalis::Services::PerformerType::Bot, "dash", 1, 5, 4}};
+    // Added as a match adds them: set 1's stamina record when the set ends,
+    // then a drink in the break after it.
+    stored.ConsumableUsages[{1, "stamina"}] = {1, "stamina", "none", 0, 55, 55};
+    stored.ConsumableUsages[{1, "drink"}] = {1, "drink", "rare", 1, 55, 80};
     stored.ConsumableUsages[{2, "drink"}] = {2, "drink", "rare", 1, 40, 70};
     const auto full = RewardTokenClaimManager::CreateRequest(stored);
     ASSERT_EQ(full.used_abilities_size(), 2);
     EXPECT_EQ(full.used_abilities(1).performer(), game::MatchAbilityInfo::BOT);
     EXPECT_EQ(full.used_abilities(0).pressed_amount(), 2);
     EXPECT_EQ(full.used_abilities(0).used_amount(), 1);
-    ASSERT_EQ(full.consumable_details_size(), 1);
-    EXPECT_EQ(full.consumable_details(0).stats_after(), 70);
+    ASSERT_EQ(full.consumable_details_size(), 3);
+    EXPECT_EQ(full.consumable_details(0).consumable(), "stamina") << "in the order the records were added";
+    EXPECT_EQ(full.consumable_details(1).consumable(), "drink");
+    EXPECT_EQ(full.consumable_details(1).break_(), 1);
+    EXPECT_EQ(full.consumable_details(2).stats_after(), 70);
 }
 
 class RewardTokenClaimManagerTest : public GameServicesFixture {
@@ -201,6 +209,16 @@ protected:
     RewardTokenClaimManager* manager = nullptr;
 };
 
+// The frames of 20 ms a claim's countdown takes. The counter subtracts the
+// frame's float delta, 0.02f (a little under 0.02), from a float duration
+// until nothing is left, and the claim goes out in that frame's Update:
+// 5 s - 250 * 0.02f leaves 4e-6 s in float arithmetic, so the 5 s wait ends
+// in the 251st frame; 15 s and 25 s come out at 750 and 1250 frames (their
+// rounding falls the other way).
+constexpr int FiveSecondClaimFrames = 251;
+constexpr int FifteenSecondClaimFrames = 750;
+constexpr int TwentyFiveSecondClaimFrames = 1250;
+
 // The timer base with no settings row of its own.
 class BareClaimTimer final : public Corvalis::Services::RewardTokenClaimTimeCounterBase {
 protected:
@@ -229,7 +247,7 @@ TEST_F(RewardTokenClaimManagerTest, TheNewestTokenIsClaimedFirstAndTheOlderAfter
     const std::string older = PlayMatch("older");
     const std::string newer = PlayMatch("newer");
     manager->TryToClaimReward();
-    EXPECT_NEAR(FramesUntilClaim(), 250, 2);
+    EXPECT_EQ(FramesUntilClaim(), FiveSecondClaimFrames);
     AwaitAnswer();
     ASSERT_EQ(ClaimedTokens(), std::vector<std::string>{"newer"});
     EXPECT_FALSE(Stored(newer));
@@ -238,7 +256,7 @@ TEST_F(RewardTokenClaimManagerTest, TheNewestTokenIsClaimedFirstAndTheOlderAfter
     EXPECT_EQ(first.character_id(), "char_7");
     EXPECT_EQ(first.match_duration(), 90);
 
-    EXPECT_NEAR(FramesUntilClaim(), 250, 2) << "a fresh initialValue wait, not a grown one";
+    EXPECT_EQ(FramesUntilClaim(), FiveSecondClaimFrames) << "a fresh initialValue wait, not a grown one";
     AwaitAnswer();
     EXPECT_EQ(ClaimedTokens(), (std::vector<std::string>{"newer", "older"}));
     EXPECT_FALSE(Stored(older));
@@ -253,9 +271,10 @@ TEST_F(RewardTokenClaimManagerTest, ExponentialWaitsGrowToTheMaximumThenOneUnabl
     const std::string token = PlayMatch("token");
     script->Script({Retry(), Retry(), Retry()});
     manager->TryToClaimReward();
-    for (const int expected : {250, 750, 1250}) {
+    // Waits of 5, 5 + 10 and 5 + 2 * 10 seconds.
+    for (const int expected : {FiveSecondClaimFrames, FifteenSecondClaimFrames, TwentyFiveSecondClaimFrames}) {
         SCOPED_TRACE(expected);
-        EXPECT_NEAR(FramesUntilClaim(), expected, 2);
+        EXPECT_EQ(FramesUntilClaim(), expected);
         AwaitAnswer();
     }
     EXPECT_EQ(unableToCollect, 1);
@@ -271,7 +290,7 @@ TEST_F(RewardTokenClaimManagerTest, TheConstantTimerClaimsAgainOnTheNextFrameAft
     const std::string token = PlayMatch("token");
     script->Script({Retry()});
     manager->TryToClaimReward();
-    EXPECT_NEAR(FramesUntilClaim(), 250, 2);
+    EXPECT_EQ(FramesUntilClaim(), FiveSecondClaimFrames);
     // Only zero-length frames from here: no engine time passes.
     ASSERT_TRUE(Pump([&] { return script->Claims().size() == 2 && !manager->IsAwaitingResponse(); }));
     EXPECT_FALSE(Stored(token));
@@ -479,7 +498,9 @@ TEST_F(RewardTokenClaimGameTest, AGrantedTokenIsCollectedOnceAndASecondClaimIsAl
     EXPECT_FALSE(record.AlreadyContainsToken(token));
     qbx::proto::FromServer reward;
     ASSERT_TRUE(reward.ParseFromString(remoteWallet.received.back().Bytes));
-    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(), 20);
+    EXPECT_EQ(reward.wallet_update().wallet_product_changes(0).changes(0).delta(),
+              CorvaTest::ReadBundledTiers(CORVA_CONTENT_DIR).at("tier1").Prize)
+        << "the won tier's prize";
 
     // The same token again: the server has already paid it, so the claim
     // settles without an unable report once the profile was read again.

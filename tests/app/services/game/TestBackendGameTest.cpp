@@ -1,8 +1,9 @@
 // The loopback backend's game script as the whole client meets it: one
 // account's wallet, experience and prize road carried consistently from the
-// session through the lobby entry and the claim to the next profile; and the
-// corva-backend options, each one parsed and then acting on a backend the
-// game's services talk to.
+// session through the lobby entry and the claim to the next profile, priced
+// as the bundled content says (read here by a parser of the test's own); and
+// the corva-backend options, each one parsed and then acting on a backend
+// the game's services talk to.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,7 +14,9 @@
 #include "GameServicesFixture.h"
 #include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
 #include "app/services/UserProfileData.h"
+#include "duvessa_user.pb.h"
 #include "qbx.proto/qbx.pb.h"
+#include "support/BundledEconomy.h"
 #include "support/TestBackendRewards.h"
 
 namespace GameServicesTest {
@@ -34,6 +37,12 @@ std::int64_t CoinsIn(const std::string& walletBytes) {
         }
     }
     return -1;
+}
+
+// The bundled content's tiers.
+const std::map<std::string, CorvaTest::BundledTier>& Tiers() {
+    static const auto tiers = CorvaTest::ReadBundledTiers(CORVA_CONTENT_DIR);
+    return tiers;
 }
 
 class TestBackendGameTest : public GameServicesFixture {
@@ -58,10 +67,10 @@ protected:
         (void)Pump([&] { return LinesWith(text) >= expected; });
         return LinesWith(text);
     }
-    // Enters matchmaking and gives the granted token.
-    std::string PlayWithBot() {
+    // Enters matchmaking for `tierId` and gives the granted token.
+    std::string PlayWithBot(const std::string& tierId = "tier1") {
         const std::size_t before = tokens.size();
-        const auto entered = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
+        const auto entered = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking(tierId));
         EXPECT_EQ(entered.Type(), std::type_index(typeid(duvessa::user_proto::EnterLobbyResponse)));
         EXPECT_TRUE(Pump([&] { return tokens.size() > before; }));
         return tokens.size() > before ? tokens.back() : std::string();
@@ -89,6 +98,10 @@ protected:
 };
 
 TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistentFromSessionToProfile) {
+    const CorvaTest::BundledTier& tier = Tiers().at("tier1");
+    const std::int64_t fee = tier.EntryFeeCoins;
+    ASSERT_GT(fee, 0);
+    ASSERT_GE(100 - 2 * fee + tier.Prize, 0) << "the content lets a new guest play twice";
     CorvaTest::TestBackendRewards rewards;
     Start();
     RecordRequests();
@@ -100,11 +113,12 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     const std::string token = PlayWithBot();
     ASSERT_FALSE(token.empty());
     ASSERT_TRUE(Pump([&] { return !remoteWallet.received.empty(); }));
-    EXPECT_EQ(CoinsIn(remoteWallet.received.back().Bytes), 90) << "the fee taken at the grant";
+    EXPECT_EQ(CoinsIn(remoteWallet.received.back().Bytes), 100 - fee) << "the tier's fee taken at the grant";
 
     const auto answer = Claim(token, game::WIN);
     ASSERT_TRUE(answer && answer->has_success());
-    EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), 110) << "the reward added to what the fee left";
+    EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), 100 - fee + tier.Prize)
+        << "the tier's prize added to what the fee left";
     ASSERT_EQ(collected.size(), 1u);
     EXPECT_EQ(collected[0].DeltaXp, 30u);
     zr_prize_road::proto::FromServer road;
@@ -112,10 +126,10 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     EXPECT_EQ(road.add_points_response().success().points(), 20u) << "the road's 10 points and the win's 10";
     EXPECT_EQ(rewards.PrizeRoadPoints(), 20u);
 
-    // A loss of a second match: the other amounts, on top of the first.
+    // A loss of a second match: no coins, the other amounts, on top of the first.
     const auto second = Claim(PlayWithBot(), game::LOSS);
     ASSERT_TRUE(second && second->has_success());
-    EXPECT_EQ(CoinsIn(second->success().qbx_opaque_data()), 105);
+    EXPECT_TRUE(second->success().qbx_opaque_data().empty()) << "a loss wins no coins";
     EXPECT_EQ(collected.back().DeltaXp, 10u);
     EXPECT_EQ(game->XpOf("guest-1"), 40u);
 
@@ -124,7 +138,8 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
     const UserProfileData read(profile->success());
     ASSERT_TRUE(read.Progression);
     EXPECT_EQ(read.Progression->FinalXp, 40u);
-    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 105);
+    const std::int64_t left = 100 - 2 * fee + tier.Prize;
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), left);
     // What the backend's log tells of it, without a token.
     Settle();
     std::lock_guard lock(linesMutex);
@@ -135,27 +150,90 @@ TEST_F(TestBackendGameTest, OneAccountsCoinsExperienceAndPrizeRoadStayConsistent
             script.push_back(line);
         }
     }
+    const std::string f = std::to_string(fee);
+    const std::string p = std::to_string(tier.Prize);
     EXPECT_EQ(script, (std::vector<std::string>{
                           "connection 0: session guest-1 new coins=100",
-                          "connection 0: lobby entry fee=10 coins=90 token granted",
-                          "connection 0: claim paid outcome=WIN coins=110 xp=30 prize-road=10",
-                          "connection 0: lobby entry fee=10 coins=100 token granted",
-                          "connection 0: claim paid outcome=LOSS coins=105 xp=40 prize-road=3",
+                          "connection 0: lobby entry tier=tier1 fee=" + f +
+                              " coins=" + std::to_string(100 - fee) + " token granted",
+                          "connection 0: claim paid outcome=WIN tier=tier1 reward=" + p +
+                              " coins=" + std::to_string(100 - fee + tier.Prize) + " xp=30 prize-road=10",
+                          "connection 0: lobby entry tier=tier1 fee=" + f + " coins=" + std::to_string(left) +
+                              " token granted",
+                          "connection 0: claim paid outcome=LOSS tier=tier1 reward=0 coins=" +
+                              std::to_string(left) + " xp=40 prize-road=3",
                       }));
 }
 
-TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsItsCoins) {
+// Each of the content's tiers: an account one coin short of its fee is
+// refused and keeps its coins; with the fee exactly, the entry takes it all
+// and a win pays that tier's prize.
+TEST_F(TestBackendGameTest, EachTierChargesItsOwnEntryFeeAndAWinPaysItsOwnPrize) {
+    ASSERT_EQ(Tiers().size(), 6u);
     Start();
-    Fund("guest-1", 7);
     RecordRequests();
     ASSERT_TRUE(Connect().first);
-    EXPECT_EQ(LoggedLines("connection 0: session guest-1 new coins=7", 1), 1);
-    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 7) << "set before the account was made";
+    for (const auto& [id, tier] : Tiers()) {
+        SCOPED_TRACE(id);
+        ASSERT_GT(tier.EntryFeeCoins, 0);
+        Fund("guest-1", tier.EntryFeeCoins - 1);
+        const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking(id));
+        EXPECT_EQ(refused.Type(),
+                  std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
+        EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), tier.EntryFeeCoins - 1);
+
+        Fund("guest-1", tier.EntryFeeCoins);
+        const std::string token = PlayWithBot(id);
+        EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 0);
+        const auto answer = Claim(token, game::WIN);
+        ASSERT_TRUE(answer && answer->has_success());
+        EXPECT_EQ(CoinsIn(answer->success().qbx_opaque_data()), tier.Prize);
+        const std::string fee = std::to_string(tier.EntryFeeCoins);
+        EXPECT_EQ(LoggedLines(": lobby entry refused tier=" + id + " fee=" + fee +
+                                  " coins=" + std::to_string(tier.EntryFeeCoins - 1),
+                              1),
+                  1);
+        EXPECT_EQ(LoggedLines(": lobby entry tier=" + id + " fee=" + fee + " coins=0 token granted", 1), 1);
+        EXPECT_EQ(
+            LoggedLines(": claim paid outcome=WIN tier=" + id + " reward=" + std::to_string(tier.Prize), 1),
+            1);
+    }
+}
+
+// An entry naming no tier of the content is the lobby's refusal of the
+// group, with nothing taken and no token.
+TEST_F(TestBackendGameTest, AnEntryForATierTheContentLacksIsRefusedAndTakesNothing) {
+    ASSERT_EQ(Tiers().count("tier7"), 0u);
+    Start();
+    RecordRequests();
+    ASSERT_TRUE(Connect().first);
+    const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier7"));
+    ASSERT_EQ(refused.Type(), std::type_index(typeid(duvessa::user_proto::ConnectionError)));
+    EXPECT_EQ(refused.Get<duvessa::user_proto::ConnectionError>()->reason(),
+              duvessa::user_proto::ConnectionError::USER_HAS_NO_ACCESS_TO_LOBBY_GROUP);
+    EXPECT_EQ(LoggedLines("connection 0: lobby entry refused tier=tier7 unknown", 1), 1);
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), 100);
+    EXPECT_TRUE(game->IssuedTokens().empty());
+}
+
+TEST_F(TestBackendGameTest, AnotherAccountsTokenIsInvalidAndAFundedAccountKeepsItsCoins) {
+    const std::int64_t fee = Tiers().at("tier1").EntryFeeCoins;
+    const std::string shortOfFee = std::to_string(fee - 1);
+    Start();
+    Fund("guest-1", fee - 1);
+    RecordRequests();
+    ASSERT_TRUE(Connect().first);
+    EXPECT_EQ(LoggedLines("connection 0: session guest-1 new coins=" + shortOfFee, 1), 1);
+    EXPECT_EQ(wallet.GetValues("guest-1").at({"coin", "amount"}), fee - 1)
+        << "set before the account was made";
     const auto refused = Await(services->GetGameNetworkProtocolManager().EnterMatchmaking("tier1"));
     EXPECT_EQ(refused.Type(), std::type_index(typeid(brelmont::duvessa::user_proto::InsufficientFundsError)));
-    EXPECT_EQ(LoggedLines("connection 0: lobby entry refused coins=7", 1), 1);
+    EXPECT_EQ(LoggedLines("connection 0: lobby entry refused tier=tier1 fee=" + std::to_string(fee) +
+                              " coins=" + shortOfFee,
+                          1),
+              1);
 
-    Fund("guest-1", 100);
+    Fund("guest-1", fee);
     const std::string token = PlayWithBot();
     // A second device signs in as a new guest and claims the first one's token.
     services->CloseConnection();
@@ -253,7 +331,8 @@ TEST_F(TestBackendGameTest, TheFirstClaimsAreRetriedThenTheRewardIsPaid) {
     EXPECT_EQ(LoggedLines(": claim retry (scripted)", 2), 2);
     const auto paid = Claim(token, game::WIN);
     ASSERT_TRUE(paid && paid->has_success());
-    EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 110);
+    const CorvaTest::BundledTier& tier = Tiers().at("tier1");
+    EXPECT_EQ(CoinsIn(paid->success().qbx_opaque_data()), 100 - tier.EntryFeeCoins + tier.Prize);
     EXPECT_EQ(game->Claims().size(), 3u);
 }
 

@@ -114,7 +114,7 @@ TEST_F(ConfigurationLoadStateTest, AReconnectWhoseUnloadIsStillPendingGetsARegis
         Corvalis::Install::SceneLoader::UnloadSceneRoutine(
             Corvalis::Install::ConfigurationBucketLoader::Instance()->GameScene()));
     ASSERT_TRUE(GetEngine().IsSceneUnloadPending(Corvalis::Match::GameScene::SceneName));
-    Platform::Task<void> start = ConfigurationLoadState::SetupAndStartGame(*manager, container);
+    Platform::Task<void> start = ConfigurationLoadState::SetupAndStartGame(manager, container);
     ASSERT_TRUE(Pump([&] { return start.IsCompleted(); }));
     EXPECT_TRUE(start.IsCompletedSuccessfully());
     Frames(3);

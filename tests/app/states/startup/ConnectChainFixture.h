@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -47,6 +48,7 @@
 #include "support/FakeConnectSeams.h"
 #include "support/FakeLoadChainSeams.h"
 #include "support/FakeStartupSeams.h"
+#include "support/BackendBarrier.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
@@ -134,6 +136,7 @@ protected:
         options.PingInterval = std::chrono::milliseconds(200);
         options.PingTimeout = std::chrono::seconds(10);
         backend = std::make_unique<CorvaTest::TestBackend>(options);
+        CorvaTest::ServeBarriers(*backend);
         game = std::make_unique<CorvaTest::TestBackendGame>(serverWallet);
         game->Serve(*backend);
         comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(
@@ -141,6 +144,14 @@ protected:
             Orvex::Net::BackendReadStreamTimeoutInMilliseconds,
             Orvex::Net::VorlinkCommPlatform{backend->TrustingSocketFactory(), nullptr});
         comm->Settings().TimeoutWhenCreatingSession = Orvex::Net::TimeSpan(5.0);
+        // The channel reports Opening on the thread that opens it, at the
+        // call: every attempt the client starts is counted at once.
+        channelStates = comm->Channel()->SubscribeChannelStateChanged(
+            [this](Orvex::Net::IChannel&, Orvex::Net::ChannelState state) {
+                if (state == Orvex::Net::ChannelState::Opening) ++opens;
+            });
+        closing = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
+            [this](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) { ++closings; });
         Corvalis::Services::GameNetworkServices services;
         services.Credentials = &credentials;
         network = std::make_unique<Corvalis::Services::GameNetworkServicesManager>(comm, nullptr, services);
@@ -195,6 +206,8 @@ protected:
         S::ConfigurationLoadState::SetUseBundledConfiguration(false);
         S::AppleSignInService::SetImplementation(nullptr);
         logins.Reset();
+        closing.Reset();
+        channelStates.Reset();
         network.reset();
         gacha.reset();
         comm.reset();
@@ -268,12 +281,20 @@ protected:
     [[nodiscard]] bool Failed() const {
         return manager->InternalState() == ZQStatesManager::InternalStates::Failure;
     }
-    // Pumps zero-length frames for a while, for "nothing else happens" checks.
+    // For "nothing else happens" checks. With a session, a barrier round
+    // trip (see BackendBarrier.h) shows that whatever the backend did and
+    // said before it has been seen; without one the backend has nothing to
+    // say, and an attempt to open is counted at its call (`opens`). Then
+    // zero-length frames (no clock moves) for the client's own main-thread
+    // steps: continuations run within a frame's drain and routines step once
+    // a frame, and the chain here takes a few frames at most.
     void Settle() {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-        (void)CorvaTest::PumpFramesUntil(GetEngine(),
-                                         [&] { return std::chrono::steady_clock::now() >= until; });
+        if (comm->IsAuthenticated()) {
+            ASSERT_TRUE(CorvaTest::AwaitBarrier(GetEngine(), *comm)) << "the barrier request was not answered";
+        }
+        Frames(SettleFrames, 0.0);
     }
+    static constexpr int SettleFrames = 50;
     bool Pump(const std::function<bool()>& condition) {
         return CorvaTest::PumpFramesUntil(GetEngine(), condition);
     }
@@ -314,6 +335,12 @@ protected:
     CorvaTest::FakeSessionCredentials credentials{"1.4.0", user::ANDROID};
     std::vector<Corvalis::Content::LoginUpdateEvent> metrics;
     Platform::Subscription logins;
+    // The client's attempts to open its connection, counted as they start.
+    std::atomic<int> opens{0};
+    Platform::Subscription channelStates;
+    // Connection closes the game's services announced on the main thread.
+    int closings = 0;
+    Platform::Subscription closing;
 
     CorvaTest::TestBackendWallet serverWallet{CORVA_CONTENT_DIR "/Configurations"};
     std::unique_ptr<CorvaTest::TestBackend> backend;

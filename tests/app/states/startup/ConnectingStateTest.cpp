@@ -81,11 +81,12 @@ TEST_F(ConnectingStateTest, AForcedLoginScreenShowsTheWindowDespiteStoredCredent
     EXPECT_LT(calls.IndexOf("windows.ReplaceTop Login"), calls.IndexOf("windows.HideLoading"));
     EXPECT_FALSE(Corvalis::Services::SaveData::SessionData().ForceLoginScreen())
         << "cleared on the same entry";
-    EXPECT_EQ(backend->ConnectionCount(), 0) << "no session before the player logs in";
+    EXPECT_EQ(opens, 0) << "no connection before the player logs in";
 
     CompleteLogin(false);
     Settle();
-    EXPECT_EQ(backend->ConnectionCount(), 0) << "a failed login leaves the window for another try";
+    EXPECT_EQ(opens, 0) << "a failed login leaves the window for another try";
+    EXPECT_EQ(backend->ConnectionCount(), 0);
     EXPECT_TRUE(Active(typeid(ConnectingState)));
 
     CompleteLogin(true);
@@ -102,11 +103,13 @@ struct MetricCase {
     int refusedOpens;
     const char* realm;
     bool success;
+    int opens;  // the client's attempts to open, all told
 };
 const MetricCase metricCases[] = {
-    {"returning guest", [] { ConnectChainTest::StoreGuest(); }, 0, "guest", true},
-    {"no record, no channel", [] {}, 5, "guest", false},
-    {"social account refused", [] { ConnectingStateTest::StoreSocialAccount(); }, 0, "facebook", false},
+    {"returning guest", [] { ConnectChainTest::StoreGuest(); }, 0, "guest", true, 1},
+    // The connection manager's five tries, each refused.
+    {"no record, no channel", [] {}, 5, "guest", false, 5},
+    {"social account refused", [] { ConnectingStateTest::StoreSocialAccount(); }, 0, "facebook", false, 1},
 };
 
 class LoginMetricTest : public ConnectingStateTest, public ::testing::WithParamInterface<MetricCase> {};
@@ -123,6 +126,7 @@ TEST_P(LoginMetricTest, CarriesTheRealmOrGuestAndTheOutcome) {
     ASSERT_TRUE(Pump([&] { return !metrics.empty(); }));
     Settle();
     EXPECT_EQ(metrics.size(), 1u);
+    EXPECT_EQ(opens, c.opens) << "no attempt after the metric";
     EXPECT_EQ(metrics.front().Realm, c.realm);
     EXPECT_EQ(metrics.front().Success, c.success);
     EXPECT_GE(metrics.front().Time, 0.0f);
@@ -147,6 +151,7 @@ TEST_F(ConnectingStateTest, BadCredentialsWithStoredTokensLeaveTheStateWaitingFo
     Settle();
     EXPECT_TRUE(Active(typeid(ConnectingState)));
     EXPECT_FALSE(calls.Contains("state ConfigurationLoadState"));
+    EXPECT_EQ(opens, 1) << "no other attempt until the player logs in";
 
     // The resolver dropped the refused token; the player logs in as a guest
     // from the window it opened, and one session follows.
@@ -188,6 +193,9 @@ TEST_F(ConnectingStateTest, AConnectionLostBeforeTheProfileAnswerDoesNotReachThe
     StoreGuest();
     Start<ConnectingState>();
     ASSERT_TRUE(Pump([&] { return calls.Contains("profile.TryFetchFacebookProfile"); }));
+    // The client has seen the reset once its services announce the close
+    // on the main thread, after the profile request it settled.
+    ASSERT_TRUE(Pump([&] { return closings > 0; })) << "the reset was never seen";
     Settle();
     EXPECT_FALSE(calls.Contains("state ConfigurationLoadState"));
     EXPECT_TRUE(Active(typeid(ConnectingState)));

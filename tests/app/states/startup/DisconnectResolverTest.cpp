@@ -5,15 +5,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/install/GameWindows.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
+#include "app/services/CorvaLocalization.h"
 #include "app/services/SaveData.h"
 #include "support/FakeSessionCredentials.h"
 #include "app/services/game/GameNetworkServicesManager.h"
@@ -24,6 +30,7 @@
 #include "app/states/startup/DisconnectResolver.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "core/localization/LocalizationService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
@@ -498,28 +505,106 @@ TEST_F(HeadlessDisconnectTest, TheReconnectPopupsButtonRunsTheStartUpAgainBehind
     EXPECT_FALSE(Loaded(GameScenePath));
 }
 
-TEST(StandardPopupText, EachPopupHasItsKeysAndOnlyTheReconnectPopupIsCritical) {
-    const struct {
-        StandardPopup popup;
-        const char* title;
-        const char* body;
-        const char* button;
-        bool critical;
-    } cases[] = {
-        {StandardPopup::ConnectionError, "CONNECTION_FAILED", "PLEASE_TRY_AGAIN", "OK_BUTTON", false},
-        {StandardPopup::Reconnect, "RECONNECT_TITLE", "RECONNECT_INFO", "RECONNECT_BUTTON", true},
-        {StandardPopup::LoggedInElsewhere, "RECONNECT_TITLE", "LOGIN_ELSEWHERE", "OK_BUTTON", false},
-        {StandardPopup::ForceUpgrade, "SOFT_UPGRADE_TITTLE", "FORCE_UPGRADE_BODY",
-         "SOFT_FORCE_UPGRADE_BUTTON", false},
-        {StandardPopup::UserInDeletion, "LOGIN_ERROR", "ACCOUNT_IN_DELETION", "OK_BUTTON", false},
+// What a player reading English sees on each standard popup, written by hand
+// from content/Localization/en_text.json, and whether it is the critical
+// one.
+struct EnglishPopup {
+    StandardPopup popup;
+    const char* title;
+    const char* body;
+    const char* button;
+    bool critical;
+};
+constexpr EnglishPopup EnglishPopups[] = {
+    {StandardPopup::ConnectionError, "Connection failed", "Please check your connection and try again.", "OK",
+     false},
+    {StandardPopup::Reconnect, "Connection lost", "The connection to the server was lost.", "Reconnect", true},
+    {StandardPopup::LoggedInElsewhere, "Connection lost", "Your account was signed in on another device.", "OK",
+     false},
+    {StandardPopup::ForceUpgrade, "Update available", "Update the game to keep playing.", "Update", false},
+    {StandardPopup::UserInDeletion, "Sign-in error", "This account is being deleted.", "OK", false},
+};
+
+// The bundled English texts, each key answered from en_text.json (a key
+// without text answers with itself).
+class BundledEnglish final : public Orvex::Localization::ILocalizationService {
+public:
+    BundledEnglish() {
+        std::ifstream file(std::filesystem::path(CORVA_CONTENT_DIR) / "Localization" / "en_text.json");
+        std::stringstream text;
+        text << file.rdbuf();
+        language = Corvalis::Services::CorvaLanguageBuilder::ParseLanguage("en", text.str()).language;
+        Orvex::Localization::LocalizationService::SetBorrowedImplementation(this);
+    }
+    ~BundledEnglish() override { Orvex::Localization::LocalizationService::SetImplementation(nullptr); }
+    BundledEnglish(const BundledEnglish&) = delete;
+    BundledEnglish& operator=(const BundledEnglish&) = delete;
+
+    [[nodiscard]] bool Loaded() const { return language != nullptr; }
+    std::string CurrentLanguage() const override { return "en"; }
+    bool IsLanguageLocalized(const std::string& code) const override { return code == "en"; }
+    std::string GetLocalizedText(const std::string& key) const override {
+        const std::string* text = language != nullptr ? language->Find(key) : nullptr;
+        return text != nullptr ? *text : key;
+    }
+    Platform::Task<Orvex::Localization::LanguageChangeResult> ChangeLanguageAsync(std::string) override {
+        return Platform::Task<Orvex::Localization::LanguageChangeResult>::FromResult(
+            Orvex::Localization::LanguageChangeResult{});
+    }
+
+private:
+    std::shared_ptr<const Orvex::Localization::Language> language;
+};
+
+// The key table's names, read as the keys they name (OK_BUTTON names
+// ok_button), give the English texts above.
+TEST(StandardPopupText, EachPopupsKeysNameItsEnglishTextsAndOnlyTheReconnectPopupIsCritical) {
+    BundledEnglish english;
+    ASSERT_TRUE(english.Loaded());
+    const auto keyOf = [](std::string_view name) {
+        std::string key(name);
+        for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return key;
     };
-    for (const auto& c : cases) {
+    for (const EnglishPopup& c : EnglishPopups) {
         SCOPED_TRACE(c.title);
         const auto text = Corvalis::States::StandardPopupTextOf(c.popup);
-        EXPECT_EQ(text.Title, c.title);
-        EXPECT_EQ(text.Body, c.body);
-        EXPECT_EQ(text.Button, c.button);
+        EXPECT_EQ(english.GetLocalizedText(keyOf(text.Title)), c.title);
+        EXPECT_EQ(english.GetLocalizedText(keyOf(text.Body)), c.body);
+        EXPECT_EQ(english.GetLocalizedText(keyOf(text.Button)), c.button);
         EXPECT_EQ(text.Critical, c.critical);
+    }
+}
+
+// Each standard popup opened through the game's windows shows those English
+// texts, the reconnect popup on the critical layer, the others on the popup
+// layer.
+TEST_F(HeadlessDisconnectTest, EachStandardPopupShowsItsEnglishTexts) {
+    BundledEnglish english;
+    ASSERT_TRUE(english.Loaded());
+    const auto label = [](const Platform::Handle<Platform::Button>& button) -> std::string {
+        Platform::Button* shown = button.Get();
+        if (shown == nullptr) return "<no button>";
+        auto* text = shown->GetGameObject()->GetComponentInChildren<Platform::TextComponentBase>(true);
+        return text != nullptr ? text->GetText() : "<no label>";
+    };
+    for (const EnglishPopup& c : EnglishPopups) {
+        SCOPED_TRACE(c.title);
+        auto open = windows.EnterPopupAsync(c.popup, [] {});
+        ASSERT_TRUE(FramesUntil([&] { return open.IsCompleted(); }, 20));
+        Corvalis::UI::GenericPopup* popup = nullptr;
+        if (c.critical) {
+            popup = ui.GetInstanceFromType<Corvalis::UI::CriticalPopup>();
+        } else {
+            popup = ui.GetInstanceFromType<Corvalis::UI::GenericPopup>();
+        }
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(popup->title->GetText(), c.title);
+        EXPECT_EQ(popup->body->GetText(), c.body);
+        EXPECT_EQ(label(popup->confirmButton), c.button);
+        const auto layer = c.critical ? ui.GetLayerOfUI<Corvalis::UI::CriticalPopup>()
+                                      : ui.GetLayerOfUI<Corvalis::UI::GenericPopup>();
+        EXPECT_EQ(layer, c.critical ? Corvalis::UI::GameUILayers::Critical : Corvalis::UI::GameUILayers::Popup);
     }
 }
 

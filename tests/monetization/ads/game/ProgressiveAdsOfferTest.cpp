@@ -417,7 +417,8 @@ TEST_F(ProgressiveAdsScreens, TheCountdownRunsOnlyInAStartedCycle) {
     Frames(1);
     EXPECT_TRUE(countdownNode->ActiveSelf());
     EXPECT_TRUE(countdown->IsCounting());
-    EXPECT_NEAR(countdown->TimeLeftInSeconds(), 125, 0.5);
+    EXPECT_EQ(countdown->TimeLeftInSeconds(), 125 - Orvex::UI::StandardTimer::RefreshInterval)
+        << "the first refresh, at once, takes its 0.25 s off";
 
     ads.Publish(State(2, 0), false);
     EXPECT_TRUE(countdown->IsCounting());

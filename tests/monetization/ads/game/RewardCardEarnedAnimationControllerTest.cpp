@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -272,12 +273,14 @@ TEST_F(RewardCardAnimation, OnlyADuplicateShowsItsRefundAndItsFlyingCoins) {
 }
 
 TEST_F(RewardCardAnimation, TheIdleRoutineEndsWhenTheControllerIsGone) {
+    const std::size_t before = GetEngine().RunningCoroutineCount();
     Initialize({Card("racket_01", RewardCardRarity::Rare(), true, 10), Card("coin", RewardCardRarity::Common())});
     animator->Play(RevealState);
     animator->Play(IdleState);
+    ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the idle routine is running";
     Platform::Object::Destroy(root);
     Frames(60);
-    SUCCEED();
+    EXPECT_EQ(GetEngine().RunningCoroutineCount(), before) << "a routine of the controller outlived it";
 }
 
 TEST_F(RewardCardAnimation, TheWindowTemplatePlaysTheWholeSequenceAndLeavesOnATapOnceAllowed) {
@@ -298,7 +301,7 @@ TEST_F(RewardCardAnimation, TheWindowTemplatePlaysTheWholeSequenceAndLeavesOnATa
         card->AddComponent<RewardCardSpriteDisplay>()->Display(cards[i]);
         displays.emplace_back(card);
     }
-    const float start = Platform::Time::GameTime();
+    const std::int64_t start = Platform::Time::FrameCount();
     animated->Initialize(displays, cards);
     window->OnScreenTap();  // before the first reveal: nothing
     EXPECT_EQ(Count(*graph, Controller::TriggerSkip), 0);
@@ -309,8 +312,12 @@ TEST_F(RewardCardAnimation, TheWindowTemplatePlaysTheWholeSequenceAndLeavesOnATa
     EXPECT_EQ(Count(*graph, Controller::TriggerLineup), 1);
     EXPECT_EQ(animated->refundCoinsAmount->GetText(), "40");
     for (const auto& display : displays) EXPECT_TRUE(display->ActiveSelf());
-    // Open 0.5 s, three reveals of 0.5 s, the duplicate's 0.8 s, three intros 0.3 s apart.
-    EXPECT_NEAR(Platform::Time::GameTime() - start, 0.5 + 3 * 0.5 + 0.8 + 0.9, 0.1);
+    // Open 0.5 s, three reveals of 0.5 s, the duplicate's 0.8 s, three intros
+    // 0.3 s apart: 185 frames of 20 ms (a state's clock sums 0.02f, 25 of
+    // them 0.50000006, past its 0.5 s; a wait ends within 1e-6 s of its end),
+    // and the frame after the line-up's entry, in whose clock step its
+    // event at time 0 starts the intros.
+    EXPECT_EQ(Platform::Time::FrameCount() - start, 25 + 3 * 25 + 40 + 1 + 3 * 15);
 
     window->OnScreenTap();
     EXPECT_EQ(*graph->CurrentState(), Template::ExitState);

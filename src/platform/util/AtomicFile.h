@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace Orvex::Ostrel {
+namespace Platform {
 
 // Whole-file writes that never leave a half-written file behind: the text
 // goes to a temporary file in the same folder, is synced to the disk and then
@@ -36,4 +36,4 @@ public:
     [[nodiscard]] static ReadResult Read(const std::filesystem::path& path, std::size_t maxBytes);
 };
 
-}  // namespace Orvex::Ostrel
+}  // namespace Platform

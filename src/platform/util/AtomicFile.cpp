@@ -1,4 +1,4 @@
-#include "analytics/AtomicFile.h"
+#include "platform/util/AtomicFile.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <mutex>
 #include <system_error>
 
-namespace Orvex::Ostrel {
+namespace Platform {
 
 namespace {
 
@@ -125,4 +125,4 @@ AtomicFile::ReadResult AtomicFile::Read(const std::filesystem::path& path, std::
     return result;
 }
 
-}  // namespace Orvex::Ostrel
+}  // namespace Platform
