@@ -10,7 +10,8 @@ output and the backend's request log. Usage:
 
 Cases: new-user, returning-player, card-packs, refused-opens, claim-retries,
 reconnect, claim-drop, claim-answer-lost, deletion-warning, bad-options, tutorial,
-tutorial-sequence, tutorial-reconnect. The tutorial and tutorial-sequence cases
+tutorial-sequence, tutorial-reconnect, first-run-cut-short, and soak-seed-N for each
+seed of SOAK_SEEDS. The tutorial and tutorial-sequence cases
 also serve a loopback analytics intake (the backend's --intake-record) that the
 client's analytics and attribution post to.
 Exits 0 when the case holds; otherwise prints what
@@ -28,6 +29,8 @@ import signal
 import subprocess
 import sys
 import tempfile
+
+import soak
 
 CONTENT_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "content")
 TIME_SCALE = "8"
@@ -198,6 +201,19 @@ class Backend:
         TRANSCRIPT.append("--- corva-backend\n" + "\n".join(self.log_lines) + "\n" + errors)
         return self.log_lines
 
+    def store(self, user):
+        """The store's line for `user` (coins, experience, wallet) and the
+        prize road's points, printed at the backend's exit."""
+        account, road = None, None
+        for line in self.log_lines:
+            match = re.match(r"store user=(\S+) coins=(-?\d+) xp=(\d+) wallet=(\S*)$", line)
+            if match and match.group(1) == user:
+                account = (int(match.group(2)), int(match.group(3)), match.group(4))
+            match = re.match(r"store prize-road=(\d+)$", line)
+            if match:
+                road = int(match.group(1))
+        return account, road
+
     def settings(self, user):
         """The user settings the backend stored for `user`, printed at its exit."""
         stored = {}
@@ -321,6 +337,21 @@ def check_backend_paid(log, runs):
                                                                                 run["reward"], run["after"]))
 
 
+def check_records_match_store(lines, backend):
+    """The records the run ends with are the server's, and were read back."""
+    records = [re.match(r"records user=(\S+) coins=(-?\d+) xp=(\d+) prize-road=(\d+|-) wallet=(\S*)$", line)
+               for line in lines]
+    records = [match for match in records if match]
+    check(len(records) == 1, "not one records line")
+    check(any(line.startswith("records read back ") for line in lines), "the records were not read back")
+    account, road = backend.store(records[0].group(1))
+    check(account is not None, "the store has no account %s" % records[0].group(1))
+    client = (int(records[0].group(2)), int(records[0].group(3)), records[0].group(5))
+    check(client == account, "the client holds coins, xp, wallet %r, the server %r" % (client, account))
+    check(records[0].group(4) in ("-", str(road)), "the client holds prize-road=%s, the server %s" % (
+        records[0].group(4), road))
+
+
 def session_user(lines):
     users = [line.split("=", 1)[1] for line in lines if line.startswith("session user=")]
     check(users, "no session line")
@@ -348,6 +379,7 @@ def case_new_user(args, folder):
     check(requests.count(CLAIM) == 1, "not one claim")
     check(requests.index(SESSION) < requests.index(PROFILE) < requests.index(LOBBY) < requests.index(CLAIM),
           "requests out of order: %r" % requests)
+    check_records_match_store(lines, backend)
     return lines, backend
 
 
@@ -368,6 +400,7 @@ def case_returning_player(args, folder):
     check("login auto" in lines and "login window" not in lines, "the stored guest token was not used")
     check(session_user(lines) == session_user(first[1]), "the second run signed in as another user")
     check(backend.requests().count(SESSION) == 2, "not one session per run")
+    check_records_match_store(lines, backend)
 
 
 def content_with_tutorials(folder, tutorials):
@@ -703,6 +736,26 @@ def case_tutorial_reconnect(args, folder):
     check(backend.requests().count(SESSION) == 2, "not two sessions")
 
 
+def case_first_run_cut_short(args, folder):
+    # A new player's first run ends (its time limit) right after the session,
+    # while the login's profile answer is still held back by the backend: the
+    # second run on the same data folder signs in as the same player, not as
+    # a new one.
+    data = os.path.join(folder, "data")
+    backend = Backend(args.backend, folder, ["--drop-after", "profile", "--drop-answer", "--drop-delay-ms", "60000"])
+    try:
+        first = run_client(args.client, backend, data, ["--time-limit", "6"])
+        second = run_client(args.client, backend, data)
+    finally:
+        backend.stop()
+    code, lines, err = first
+    check(code == 1 and "corva: main menu not reached within 6 s" in err, "the first run was not cut short: %r" % (
+        err.strip().splitlines()[-1:]))
+    check_played_and_rewarded(*second)
+    check("login auto" in second[1], "the second run did not sign in with the stored guest token")
+    check(session_user(second[1]) == session_user(lines), "the second run signed in as another player")
+
+
 def case_bad_options(args, folder):
     for words in (["--time-scale", "0"], ["--seed"], ["--frames", "3"], ["--time-limit", "soon"],
                   ["--analytics-endpoint", "http://127.0.0.1:1/"], ["--analytics-endpoint", "https://a@b/"],
@@ -712,6 +765,38 @@ def case_bad_options(args, folder):
         check(done.returncode == 2, "%r exited with %d, not 2" % (words, done.returncode))
         check(done.stderr.startswith("corva: ") and "usage: corva" in done.stderr, "%r: no reason and usage" % words)
         check(done.stdout == "", "%r printed output" % words)
+    # The backend's own: one line naming the bad value, exit 2.
+    for words in (["--faults", "seven"], ["--faults", "4294967296"], ["--faults", "1", "--fault-rate", "1.5"],
+                  ["--fault-rate", "0.1"]):
+        done = subprocess.run([args.backend] + words, capture_output=True, text=True, timeout=30)
+        TRANSCRIPT.append("--- corva-backend %s (exit %d)\n%s" % (" ".join(words), done.returncode, done.stderr))
+        check(done.returncode == 2, "corva-backend %r exited with %d, not 2" % (words, done.returncode))
+        check(len(done.stderr.splitlines()) == 1 and done.stderr.startswith("corva-backend: "),
+              "corva-backend %r: not one line naming the reason: %r" % (words, done.stderr))
+        check(done.stdout == "", "corva-backend %r printed output" % words)
+
+
+# Seeds of the soak (soak.py) whose faults once broke an invariant, each
+# kept as a case of its own: the seed's whole run, checked as the soak checks
+# it. The backend's faults are the same on every run; the client's own
+# timing may take another road through them, so each seed's case is a
+# regression net, the focused tests of each mend its pin.
+SOAK_SEEDS = {
+    3: "a paid claim's answer never sent, the connection kept: the claim waited for good",
+    6: "a close while matchmaking was entering: the match scene loaded after the clean-up never started a match",
+    26: "a lobby entry never answered: matchmaking waited for good",
+    29: "a close just as the connecting state ended after the login: the reconnect popup closed with it",
+    135: "failed logins left a reconnect popup that ran a reconnect over the live connection, which failed for good",
+    152: "the login's profile never answered: the start-up waited for good, and the next start lost the account",
+}
+
+
+def case_soak_seed(seed):
+    def run(args, folder):
+        result, transcript = soak.run_seed(args.backend, args.client, seed, folder=folder)
+        TRANSCRIPT.append(transcript)
+        check(result.broken is None, "seed %d (%s): %s" % (seed, SOAK_SEEDS[seed], result.broken))
+    return run
 
 
 CASES = {
@@ -725,10 +810,13 @@ CASES = {
     "claim-answer-lost": case_claim_answer_lost,
     "deletion-warning": case_deletion_warning,
     "bad-options": case_bad_options,
+    "first-run-cut-short": case_first_run_cut_short,
     "tutorial": case_tutorial,
     "tutorial-sequence": case_tutorial_sequence,
     "tutorial-reconnect": case_tutorial_reconnect,
 }
+for _seed in SOAK_SEEDS:
+    CASES["soak-seed-%d" % _seed] = case_soak_seed(_seed)
 
 
 def main():

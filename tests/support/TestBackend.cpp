@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <optional>
 #include <stdexcept>
 
@@ -112,6 +113,21 @@ std::size_t VarintSize(std::size_t value) {
 
 }  // namespace
 
+const char* BackendFaultName(BackendFault::Kind kind) noexcept {
+    switch (kind) {
+        case BackendFault::Kind::None: return "none";
+        case BackendFault::Kind::CloseBefore: return "close-before";
+        case BackendFault::Kind::CloseAfter: return "close-after";
+        case BackendFault::Kind::ErrorBefore: return "error-before";
+        case BackendFault::Kind::ErrorAfter: return "error-after";
+        case BackendFault::Kind::Delay: return "delay";
+        case BackendFault::Kind::Twice: return "twice";
+        case BackendFault::Kind::Unanswered: return "unanswered";
+        case BackendFault::Kind::Restart: return "restart";
+    }
+    return "none";
+}
+
 // ---- BackendExchange ------------------------------------------------------------
 
 void BackendExchange::Reply(const google::protobuf::Message& answer) {
@@ -159,9 +175,11 @@ struct BackendConnection::State {
     // A scripted drop still to come (TestBackend::DropAfter with a delay).
     std::optional<Clock::time_point> dropAt;
     std::optional<user::ConnectionError::Reason> dropReason;
-    // Set while a request whose answer is to be lost is handled: what the
-    // handler writes is not sent.
-    bool withholding = false;
+    // Set while a request is handled: what the handler writes is kept here
+    // instead of being sent, for the request's fault to decide its fate.
+    std::vector<user::FromServer>* capture = nullptr;
+    // Answers held back by a Delay fault, by the time they go out.
+    std::multimap<Clock::time_point, user::FromServer> delayed;
 };
 
 BackendConnection::BackendConnection(ConstructionKey, TestBackend& backend, int index, int fd, SSL_CTX* tls)
@@ -391,7 +409,11 @@ struct BackendConnectionThread {
     }
 
     void Write(const user::FromServer& message) {
-        if (Closed() || state.stalled || state.closingCleanly || state.withholding) return;
+        if (state.capture != nullptr) {
+            state.capture->push_back(message);
+            return;
+        }
+        if (Closed() || state.stalled || state.closingCleanly) return;
         const std::string encoded = message.SerializeAsString();
         user::Envelope envelope;
         const std::size_t plainSize = 1 + VarintSize(encoded.size()) + encoded.size();
@@ -472,6 +494,8 @@ struct BackendConnectionThread {
     // sends turns the close into a reset.
     void CloseCleanly() {
         if (Closed() || state.closingCleanly) return;
+        // Logged before the FIN goes out: whoever sees the close finds it logged.
+        backend.LogEvent(Name() + ": closing");
         if (state.ssl) {
             SSL_shutdown(state.ssl);
             ERR_clear_error();
@@ -482,7 +506,6 @@ struct BackendConnectionThread {
         state.nextPing.reset();
         state.outstandingPings.clear();
         state.closeDeadline = Clock::now() + CloseLinger;
-        backend.LogEvent(Name() + ": closing");
     }
 
     void Reset() {
@@ -567,30 +590,92 @@ struct BackendConnectionThread {
         if (request == nullptr) return ProtocolError("a request without a message");
         const std::string& name = request->GetDescriptor()->full_name();
         backend.LogEvent(Name() + ": " + name);
+        const BackendFault fault = backend.NextRequestFault(name, connection.Index());
+        if (fault.kind != BackendFault::Kind::None) {
+            backend.LogEvent(Name() + ": fault " + BackendFaultName(fault.kind));
+        }
+        if (BeforeHandling(fault)) return;
         BackendHandler handler = backend.FindHandler(name);
         if (!handler) {
             backend.LogEvent(Name() + ": no handler for " + name);
-            std::lock_guard lock(state.mutex);
-            state.unhandled.push_back(name);
+            {
+                std::lock_guard lock(state.mutex);
+                state.unhandled.push_back(name);
+            }
+            AfterHandling(fault);
             return;
         }
         BackendExchange exchange(connection, fromClient, *request);
         const auto drop = backend.CountForDrop(name);
-        state.withholding = drop && drop->withholdAnswer;
+        std::vector<user::FromServer> written;
+        state.capture = &written;
         try {
             handler(*request, exchange);
         } catch (const std::exception& error) {
             backend.ReportProblem(Name() + ": the handler of " + name + " failed: " + error.what());
         }
-        if (state.withholding) {
-            state.withholding = false;
+        state.capture = nullptr;
+        if (drop && drop->withholdAnswer) {
             backend.LogEvent(Name() + ": answer to " + name + " withheld");
+        } else {
+            SendAnswers(fault, written);
         }
+        AfterHandling(fault);
         if (drop) {
             state.dropReason = drop->reason;
             state.dropAt = Clock::now() + drop->delay;
             if (drop->delay.count() == 0) RunDrop();
         }
+    }
+
+    // A fault that takes the request's place: true when the request is not
+    // to be handled.
+    bool BeforeHandling(const BackendFault& fault) {
+        using Kind = BackendFault::Kind;
+        switch (fault.kind) {
+            case Kind::CloseBefore:
+                CloseCleanly();
+                return true;
+            case Kind::ErrorBefore:
+                PushConnectionError(fault.reason);
+                return true;
+            case Kind::Restart:
+                // This connection at once, so that no frame after the
+                // request is taken; the others from their own threads.
+                Reset();
+                backend.Restart(fault.refuseOpens);
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    // What the handler wrote, as the request's fault lets it go out.
+    void SendAnswers(const BackendFault& fault, const std::vector<user::FromServer>& written) {
+        using Kind = BackendFault::Kind;
+        switch (fault.kind) {
+            case Kind::Unanswered:
+                return;
+            case Kind::Delay:
+                for (const user::FromServer& message : written) {
+                    state.delayed.emplace(Clock::now() + fault.delay, message);
+                }
+                return;
+            case Kind::Twice:
+                for (const user::FromServer& message : written) {
+                    Write(message);
+                    Write(message);
+                }
+                return;
+            default:
+                for (const user::FromServer& message : written) Write(message);
+                return;
+        }
+    }
+
+    void AfterHandling(const BackendFault& fault) {
+        if (fault.kind == BackendFault::Kind::CloseAfter) CloseCleanly();
+        if (fault.kind == BackendFault::Kind::ErrorAfter) PushConnectionError(fault.reason);
     }
 
     void RunDrop() {
@@ -631,6 +716,12 @@ struct BackendConnectionThread {
             RunDrop();
             return;
         }
+        while (!state.delayed.empty() && now >= state.delayed.begin()->first) {
+            const user::FromServer message = std::move(state.delayed.begin()->second);
+            state.delayed.erase(state.delayed.begin());
+            Write(message);
+            if (Closed()) return;
+        }
         if (state.stalled) return;
         if (state.nextPing && now >= *state.nextPing) {
             SendPing();
@@ -649,6 +740,7 @@ struct BackendConnectionThread {
             if (!next || at < *next) next = at;
         };
         if (state.dropAt) earliest(*state.dropAt);
+        if (!state.delayed.empty()) earliest(state.delayed.begin()->first);
         if (!state.stalled) {
             if (state.nextPing) earliest(*state.nextPing);
             if (options.PingTimeout.count() > 0 && !state.pingTimedOut && !state.outstandingPings.empty()) {
@@ -868,6 +960,28 @@ void TestBackend::DropAfter(const std::string& requestFullName, int nth,
     drops_[requestFullName] = Drop{nth, reason, delay, 0, withholdAnswer};
 }
 
+void TestBackend::SetFaultInjector(std::shared_ptr<IBackendFaultInjector> injector) {
+    std::lock_guard lock(faultsMutex_);
+    faults_ = std::move(injector);
+}
+
+BackendFault TestBackend::NextRequestFault(const std::string& requestFullName, int connectionIndex) {
+    std::lock_guard lock(faultsMutex_);
+    const int ordinal = requests_++;
+    return faults_ ? faults_->ForRequest(ordinal, requestFullName, connectionIndex) : BackendFault{};
+}
+
+void TestBackend::Restart(int refuseOpens) {
+    if (refuseOpens > 0) connectionsToRefuse_ += refuseOpens;
+    std::vector<std::shared_ptr<BackendConnection>> connections;
+    {
+        std::lock_guard lock(mutex_);
+        connections = connections_;
+    }
+    LogEvent("restart");
+    for (const auto& connection : connections) connection->Reset();
+}
+
 std::optional<TestBackend::Drop> TestBackend::CountForDrop(const std::string& requestFullName) {
     std::lock_guard lock(mutex_);
     const auto found = drops_.find(requestFullName);
@@ -934,7 +1048,13 @@ void TestBackend::AcceptLoop() {
         int refusals = connectionsToRefuse_.load();
         while (refusals > 0 && !connectionsToRefuse_.compare_exchange_weak(refusals, refusals - 1)) {
         }
-        if (refusals > 0) {
+        bool refusedByFault = false;
+        {
+            std::lock_guard lock(faultsMutex_);
+            const int ordinal = opens_++;
+            refusedByFault = faults_ && faults_->RefusesOpen(ordinal);
+        }
+        if (refusals > 0 || refusedByFault) {
             ::close(fd);
             LogEvent("connection refused");
             continue;

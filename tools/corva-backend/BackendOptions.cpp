@@ -23,6 +23,28 @@ std::optional<long> Number(std::string_view text, long max) {
     return value;
 }
 
+// A share from 0 to 1 written as digits with at most one decimal point.
+std::optional<double> Share(std::string_view text) {
+    if (text.empty() || text.size() > 12 || text.front() == '.' || text.back() == '.') return std::nullopt;
+    double value = 0;
+    double scale = 0;
+    for (char c : text) {
+        if (c == '.' && scale == 0) {
+            scale = 1;
+            continue;
+        }
+        if (c < '0' || c > '9') return std::nullopt;
+        if (scale == 0) {
+            value = value * 10 + (c - '0');
+        } else {
+            scale /= 10;
+            value += (c - '0') * scale;
+        }
+    }
+    if (value > 1) return std::nullopt;
+    return value;
+}
+
 std::optional<ConnectionErrorReason> Reason(std::string_view text) {
     ConnectionErrorReason reason{};
     if (!user::ConnectionError::Reason_Parse(std::string(text), &reason)) return std::nullopt;
@@ -41,6 +63,7 @@ const char* const Usage =
     "                           tiers' (entry fees, prizes) and the rewarded videos' (default: the\n"
     "                           bundled configurations)\n"
     "  --quiet                  print no line per connection, request and close\n"
+    "  --starting-coins N       the coins a new account starts with (default 100)\n"
     "  --intake-record PATH     also serve an analytics intake over HTTPS on 127.0.0.1 (any free port,\n"
     "                           its own authority, whose certificate follows the backend's in the CA\n"
     "                           file); \"/\" (the intake) and \"/attribution\" (for the client's\n"
@@ -61,6 +84,21 @@ const char* const Usage =
     "                           are served)\n"
     "  --drop-answer            with --drop-after: that request is handled but its answer is never\n"
     "                           sent (lost on the way), then the connection drops\n"
+    "seeded faults (for the soak):\n"
+    "  --faults SEED            a schedule of faults drawn from SEED (0-4294967295), the same on every\n"
+    "                           run: per request, a clean close or a pushed ConnectionError\n"
+    "                           (INTERNAL_ERROR or PING_TIMEOUT) before or after its answer, its\n"
+    "                           answer delayed 11-14 s or 31-34 s, sent twice or never sent, or a restart that\n"
+    "                           resets every connection (accounts, wallets, prize road and claims\n"
+    "                           stay) and refuses up to 2 opens; per open, a refusal. Each fault is\n"
+    "                           printed (also with --quiet) as \"fault <n>: <kind>[ <detail>] at request\n"
+    "                           <ordinal> <message's full name>\" or \"fault <n>: refuse at open <ordinal>\"\n"
+    "                           (ordinals from 0, over the backend's life)\n"
+    "  --fault-rate R           with --faults: the share of requests (and of opens) that meet a\n"
+    "                           fault, from 0 to 1 (default 0.1)\n"
+    "  --admin                  serve admin requests on a loopback TCP port (printed as \"admin N\"):\n"
+    "                           one line per connection, \"store\" (the store lines, then \"end\") or\n"
+    "                           \"faults off\" (no more faults; \"ok\")\n"
     "output, a line each: \"port N\", \"endpoint tls://127.0.0.1:N\", \"ca-certificate PATH\" (and with\n"
     "--intake-record \"intake https://127.0.0.1:N/\"), then\n"
     "\"connection refused\", and per connection I: \"connection I: opened\", \"connection I: <request\n"
@@ -76,7 +114,9 @@ const char* const Usage =
     "  connection I: claim failure <REASON>            | connection I: claim retry (scripted)\n"
     "  connection I: video reward paid action=<id> index=<n> <product>.<property>+<value>\n"
     "  connection I: video reward refused action=<id> index=<n>: <why>\n"
-    "at exit, one line per stored user setting: \"setting <user> <key>=<value>\";\n"
+    "at exit, one line per stored user setting: \"setting <user> <key>=<value>\", then the store: per\n"
+    "account \"store user=<user> coins=<n> xp=<n> wallet=<product>:<property>=<n>,...\", and\n"
+    "\"store prize-road=<points>\";\n"
     "problems go to the standard error at exit (exit status 1 when there were any).\n";
 
 std::string RequestOfKind(std::string_view kind) {
@@ -100,6 +140,7 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
     std::optional<ConnectionErrorReason> dropReason;
     std::optional<long> dropDelayMs;
     bool dropAnswer = false;
+    bool rateGiven = false;
     auto fail = [&error](std::string text) -> std::optional<BackendOptions> {
         error = std::move(text);
         return std::nullopt;
@@ -112,6 +153,10 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         }
         if (flag == "--drop-answer") {
             dropAnswer = true;
+            continue;
+        }
+        if (flag == "--admin") {
+            options.admin = true;
             continue;
         }
         if (i + 1 >= arguments.size()) return fail(std::string(flag) + " needs a value");
@@ -163,10 +208,24 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
         } else if (flag == "--drop-delay-ms") {
             dropDelayMs = Number(value, 86'400'000);
             if (!dropDelayMs) return fail(bad);
+        } else if (flag == "--starting-coins") {
+            const auto coins = Number(value, 1'000'000'000);
+            if (!coins) return fail(bad);
+            options.startingCoins = *coins;
+        } else if (flag == "--faults") {
+            const auto seed = Number(value, 4'294'967'295L);
+            if (!seed) return fail(bad + " (a seed from 0 to 4294967295)");
+            options.faultSeed = static_cast<std::uint64_t>(*seed);
+        } else if (flag == "--fault-rate") {
+            const auto rate = Share(value);
+            if (!rate) return fail(bad + " (a share from 0 to 1)");
+            options.faultRate = *rate;
+            rateGiven = true;
         } else {
             return fail("unknown option " + std::string(flag));
         }
     }
+    if (rateGiven && !options.faultSeed) return fail("--fault-rate needs --faults");
     if ((dropReason || dropDelayMs || dropAnswer) && !options.dropAfter) {
         return fail(std::string(dropReason ? "--drop-reason" : dropDelayMs ? "--drop-delay-ms" : "--drop-answer") +
                     " needs --drop-after");
@@ -188,6 +247,7 @@ CorvaTest::TestBackendOptions TransportOptionsOf(const BackendOptions& options) 
 CorvaTest::TestBackendGame::Options GameOptionsOf(const BackendOptions& options) {
     CorvaTest::TestBackendGame::Options game;
     game.RefuseSessions = options.refuseSessions;
+    if (options.startingCoins) game.StartingCoins = *options.startingCoins;
     return game;
 }
 
@@ -202,6 +262,18 @@ void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend
         backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth,
                           options.dropAfter->reason, options.dropAfter->delay, options.dropAfter->withholdAnswer);
     }
+}
+
+}  // namespace CorvaBackend
+
+namespace CorvaBackend {
+
+std::shared_ptr<FaultSchedule> ApplyFaults(const BackendOptions& options, CorvaTest::TestBackend& backend,
+                                           std::function<void(const std::string&)> report) {
+    if (!options.faultSeed) return nullptr;
+    auto schedule = std::make_shared<FaultSchedule>(*options.faultSeed, options.faultRate, std::move(report));
+    backend.SetFaultInjector(schedule);
+    return schedule;
 }
 
 }  // namespace CorvaBackend

@@ -1,12 +1,16 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "FaultSchedule.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendGame.h"
 
@@ -34,6 +38,8 @@ struct DropRule {
     bool withholdAnswer = false;
 };
 
+inline constexpr double DefaultFaultRate = 0.1;
+
 struct BackendOptions {
     int port = 0;
     std::optional<std::filesystem::path> caFile;
@@ -43,12 +49,20 @@ struct BackendOptions {
     // Channel opens closed before the TLS handshake (RefuseEveryOpen: all).
     int refuseOpens = 0;
     std::optional<ConnectionErrorReason> refuseSessions;
+    // The coins a new account starts with; none: the game script's default.
+    std::optional<std::int64_t> startingCoins;
     int claimRetries = 0;
     std::optional<DropRule> dropAfter;
     // Set: an analytics intake is served too (HTTPS on another loopback
     // port, under an authority of its own), and what it received is written
     // to this file at exit.
     std::optional<std::filesystem::path> intakeRecord;
+    // Set: the seeded faults of that seed (FaultSchedule), each request
+    // meeting one with probability faultRate.
+    std::optional<std::uint64_t> faultSeed;
+    double faultRate = DefaultFaultRate;
+    // The admin requests are served (AdminPort).
+    bool admin = false;
 };
 
 inline constexpr int RefuseEveryOpen = 1'000'000'000;
@@ -58,8 +72,10 @@ inline constexpr int RefuseEveryOpen = 1'000'000'000;
 [[nodiscard]] std::string RequestOfKind(std::string_view kind);
 
 // Parses the arguments after the program name. Gives none, with the reason in
-// `error`, for an unknown flag, a missing or bad value, or a --drop-reason or
-// --drop-delay-ms without --drop-after.
+// `error` (one line), for an unknown flag, a missing or bad value (a seed
+// outside 0 to 4294967295, a rate outside 0 to 1), a --drop-reason,
+// --drop-delay-ms or --drop-answer without --drop-after, or a --fault-rate
+// without --faults.
 [[nodiscard]] std::optional<BackendOptions> ParseBackendOptions(
     const std::vector<std::string_view>& arguments, std::string defaultContent, std::string& error);
 
@@ -69,5 +85,9 @@ inline constexpr int RefuseEveryOpen = 1'000'000'000;
 // script: refused opens, claim retries and the drop.
 void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend,
                   CorvaTest::TestBackendGame& game);
+// The fault schedule of --faults, reporting its lines to `report`, set as
+// the backend's fault injector; null (and nothing set) without --faults.
+std::shared_ptr<FaultSchedule> ApplyFaults(const BackendOptions& options, CorvaTest::TestBackend& backend,
+                                           std::function<void(const std::string& line)> report);
 
 }  // namespace CorvaBackend

@@ -30,6 +30,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "AdminPort.h"
 #include "BackendOptions.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestBackend.h"
@@ -56,6 +57,27 @@ void WriteIntakeRecord(const CorvaTest::LoopbackHttpServer& intake, const std::f
     if (!out) throw std::runtime_error("cannot write " + file.string());
 }
 
+// The store as a real server's would keep it across restarts: one line per
+// account, then the prize road (one for the backend).
+std::string StoreLines(const CorvaTest::TestBackendGame& game, const CorvaTest::TestBackendWallet& wallet,
+                       const CorvaTest::TestBackendRewards& rewards) {
+    std::string lines;
+    for (const std::string& user : game.GuestUsers()) {
+        const CorvaTest::TestBackendWallet::Values values = wallet.GetValues(user);
+        const auto coins = values.find({"coin", "amount"});
+        lines += "store user=" + user + " coins=" + std::to_string(coins == values.end() ? 0 : coins->second) +
+                 " xp=" + std::to_string(game.XpOf(user)) + " wallet=";
+        bool first = true;
+        for (const auto& [key, value] : values) {
+            lines += (first ? "" : ",") + key.first + ":" + key.second + "=" + std::to_string(value);
+            first = false;
+        }
+        lines += "\n";
+    }
+    lines += "store prize-road=" + std::to_string(rewards.PrizeRoadPoints()) + "\n";
+    return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,7 +90,7 @@ int main(int argc, char** argv) {
     const std::optional<CorvaBackend::BackendOptions> arguments =
         CorvaBackend::ParseBackendOptions(words, CORVA_BACKEND_CONTENT_DIR, error);
     if (!arguments) {
-        std::cerr << "corva-backend: " << error << "\n" << CorvaBackend::Usage;
+        std::cerr << "corva-backend: " << error << " (corva-backend --help lists the options)\n";
         return 2;
     }
 
@@ -112,6 +134,23 @@ int main(int argc, char** argv) {
         ads.Serve(backend);
         timedEvents.Serve(backend);
         CorvaBackend::ApplyScripts(*arguments, backend, game);
+        // Fault lines are printed also when quiet: a run is replayed from them.
+        const std::shared_ptr<CorvaBackend::FaultSchedule> faults =
+            CorvaBackend::ApplyFaults(*arguments, backend, [&printing](const std::string& line) {
+                std::lock_guard lock(printing);
+                std::cout << line << std::endl;
+            });
+        std::unique_ptr<CorvaBackend::AdminPort> admin;
+        if (arguments->admin) {
+            admin = std::make_unique<CorvaBackend::AdminPort>([&](const std::string& command) -> std::string {
+                if (command == "store") return StoreLines(game, wallet, rewards) + "end\n";
+                if (command == "faults off") {
+                    if (faults) faults->Stop();
+                    return "ok\n";
+                }
+                return "error: unknown command\n";
+            });
+        }
 
         // The intake's own authority, trusted by the client from the same file.
         std::unique_ptr<CorvaTest::TestPki> intakePki;
@@ -142,11 +181,14 @@ int main(int argc, char** argv) {
                       << "endpoint " << backend.Endpoint() << "\n"
                       << "ca-certificate " << caFile.string() << "\n";
             if (intake != nullptr) std::cout << "intake " << intake->BaseUrl() << "/\n";
+            if (admin != nullptr) std::cout << "admin " << admin->Port() << "\n";
             std::cout << std::flush;
         }
 
         int received = 0;
         sigwait(&stopSignals, &received);
+        admin.reset();
+        backend.SetFaultInjector(nullptr);
         backend.SetEventLog(nullptr);
         if (intake != nullptr) {
             intake->Stop();
@@ -155,6 +197,7 @@ int main(int argc, char** argv) {
         for (const auto& [user, settings] : game.Settings()) {
             for (const auto& [key, value] : settings) std::cout << "setting " << user << " " << key << "=" << value << "\n";
         }
+        std::cout << StoreLines(game, wallet, rewards);
         std::cout << std::flush;
         const auto problems = backend.Problems();
         if (temporaryCaFile) std::filesystem::remove(caFile);

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include <nlohmann/json.hpp>
+
 #include "AccountDeletionPlayer.h"
 #include "ClientBuild.h"
 #include "HeadlessMatch.h"
@@ -78,6 +80,7 @@
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "wallet/QbxHelper.h"
+#include "wallet/QbxHolders.h"
 #include "wallet/QbxTables.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "windows/core/GameUIManager.h"
@@ -153,6 +156,61 @@ private:
 };
 
 using Tools::OnExit;
+
+// The player's records as the client holds them at the end of a run, one
+// line: the wallet (every held value, by product and property), the
+// profile's experience and the held prize road's points ("-" when none is
+// held).
+std::string RecordsLine(const std::string& userId, Platform::DiContainer& container) {
+    std::ostringstream line;
+    line << "records user=" << (userId.empty() ? "-" : userId)
+         << " coins=" << Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct)
+         << " xp=" << container.Resolve<M::IPlayerProfileManager>().PlayerProfile().XP << " prize-road=";
+    auto* road = container.TryResolve<Orvex::PrizeRoad::PrizeRoadManager>();
+    if (road != nullptr && road->State() != nullptr) {
+        line << road->State()->CurrentPoints;
+    } else {
+        line << "-";
+    }
+    std::vector<std::string> values;
+    for (const auto& value : Orvex::Qbx::Wallet::Required().GetValues(nullptr, nullptr)) {
+        if (value == nullptr || value->Product() == nullptr || value->Property() == nullptr) continue;
+        values.push_back(value->Product()->Name() + ":" + value->Property()->Name() + "=" +
+                         std::to_string(value->Value()));
+    }
+    std::sort(values.begin(), values.end());
+    line << " wallet=";
+    for (std::size_t i = 0; i < values.size(); ++i) line << (i > 0 ? "," : "") << values[i];
+    return line.str();
+}
+
+// Reads back what the run left in the data folder: every saved record
+// (each domain file of the persistence root) and every JSON file at the
+// folder's top (the preferences, the analytics queue, the consent record).
+// Gives the number of files read, or throws naming the one that failed.
+std::size_t ReadBackRecords(const std::filesystem::path& dataDir) {
+    std::size_t files = 0;
+    for (const auto& [scope, domains] : Orvex::Persistence::LocalPersistenceService::ReadScopesDomainsNames()) {
+        for (const std::string& domain : domains) {
+            const std::string path = domain + "/" + scope;
+            try {
+                static_cast<void>(Orvex::Persistence::LocalPersistenceService::ReadDomain(path));
+            } catch (const std::exception& error) {
+                throw std::runtime_error("the record " + path + " does not read back: " + error.what());
+            }
+            ++files;
+        }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dataDir)) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".json" && extension != ".data")) continue;
+        if (!nlohmann::json::accept(ReadFile(entry.path()))) {
+            throw std::runtime_error("the file " + entry.path().filename().string() + " does not read back as JSON");
+        }
+        ++files;
+    }
+    return files;
+}
 
 // The road of one run, step by step, read once per frame.
 enum class Step { MainMenu, TierSelector, MatchEnd, Claim, BackToMainMenu, Quit, Done };
@@ -378,6 +436,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     Step step = Step::MainMenu;
     bool loginWindowSeen = false;
     bool sessionSeen = false;
+    std::string sessionUser;
     std::int64_t coinsBefore = 0;
     // The main menu's entry sequence reports "MAIN_MENU" to the promotion
     // engine at its end: the run counts those reports.
@@ -514,6 +573,7 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         [&](const Network::OnSessionCreated& event) {
             if (!loginWindowSeen && !sessionSeen) out << "login auto" << std::endl;
             sessionSeen = true;
+            sessionUser = event.userId;
             out << "session user=" << event.userId << std::endl;
         }));
     subscriptions.push_back(GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
@@ -710,6 +770,13 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         // What the saved record holds of the attribution's one-time event.
         const bool tutorialSent = Services::SaveData::AppsflyerData().TutorialCompletedEventData().IsSent();
         out << "attribution tutorial_completed " << (tutorialSent ? "sent" : "unsent") << std::endl;
+        out << RecordsLine(sessionUser, container) << std::endl;
+        try {
+            out << "records read back " << ReadBackRecords(options.DataDir) << std::endl;
+        } catch (const std::exception& error) {
+            err << "corva: " << StepName(step) << " failed: " << error.what() << "\n";
+            return 1;
+        }
         out << "done" << std::endl;
         return 0;
     }

@@ -88,10 +88,17 @@ inline constexpr const char* Usage =
 // "results coins=<text>" (the results window's coin text as the run leaves
 // the window by its home button),
 // "attribution tutorial_completed sent|unsent" (whether the saved record
-// holds the attribution's tutorial event as sent) and "done".
+// holds the attribution's tutorial event as sent), "records user=<id>
+// coins=<n> xp=<n> prize-road=<n|-> wallet=<product>:<property>=<n>,..."
+// (the player's records as the client holds them at the quit: the latest
+// session's user, the profile's experience, the held prize road's points or
+// "-" when none is held, every wallet value in name order), "records read
+// back <n>" (the saved records and the data folder's JSON files, each read
+// back from disk after the quit's writes) and "done".
 // Returns 0 when every step was reached; otherwise writes
-// "corva: <step> not reached within <N> s" (or the failure) to `err` and
-// returns 1. One run per process.
+// "corva: <step> not reached within <N> s" (or "corva: <step> failed:
+// <what>", also for a record that does not read back) to `err` and returns
+// 1. One run per process.
 [[nodiscard]] int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Corvalis::Client

@@ -46,16 +46,14 @@ Platform::Enumerator WaitWhileRoutine(std::function<bool()> condition) {
     co_yield Platform::WaitWhile(std::move(condition));
 }
 
-// The game manager's match scene, or the match scene by its own name when no
-// game manager lives.
+ZQStatesManager& ManagerOf(Platform::DiContainer& container) { return container.Resolve<ZQStatesManager>(); }
+
+}  // namespace
+
 Orvex::Core::SceneReference CurrentMatchScene() {
     if (const Match::GameManager* game = Match::GameManager::Instance()) return game->MatchScene();
     return Orvex::Core::SceneReference(Match::MatchScene::SceneName);
 }
-
-ZQStatesManager& ManagerOf(Platform::DiContainer& container) { return container.Resolve<ZQStatesManager>(); }
-
-}  // namespace
 
 // ---- MatchmakingState --------------------------------------------------------
 

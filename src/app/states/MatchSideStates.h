@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "app/states/MatchStateSeams.h"
+#include "core/util/SceneReference.h"
 #include "core/states/ZQState.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "platform/tasks/Task.h"
@@ -21,6 +22,10 @@ struct OnMatchRewardCollectedEvent;
 // Main thread: entries and exits are tasks the machine drives from its frame
 // callback; event handlers run on the publishing call.
 namespace Corvalis::States {
+
+// The game manager's match scene, or the match scene by its own name when no
+// game manager lives (the game scene that holds it was unloaded).
+[[nodiscard]] Orvex::Core::SceneReference CurrentMatchScene();
 
 // Replaces the top window with the matchmaking window, loads the match scene
 // additively when it is not loaded (the game manager's match scene) and puts

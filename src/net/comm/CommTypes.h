@@ -42,6 +42,14 @@ public:
     // The lifetime of listeners that do not override it (anonymous listeners
     // always follow it).
     CallbackLifetimeBehaviour DefaultCallbackLifetimeBehaviour = CallbackLifetimeBehaviour::RemoveOnCommClose;
+    // How long a request (NetworkComm::SendRequestAsync) waits for its answer
+    // on the engine's real-time clock; zero: without limit. A server that
+    // keeps the connection alive (it pings) but never answers would hold the
+    // request, and whatever awaits it, for good: when the time is up the
+    // request ends with nothing and the connection is closed, so that the
+    // owner's handling of a lost connection (a new connection, where the
+    // request can be made again) takes over.
+    TimeSpan RequestAnswerTimeout{0};
 };
 
 }  // namespace Orvex::Net

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "platform/util/TypeName.h"
 
 namespace Orvex::Net {
 
@@ -470,10 +471,20 @@ Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, boo
     auto result = request->source.GetTask();
     messageReplyId = NoId;
 
+    const std::string requestName = Platform::DemangledName(message.Type());
     SendOperation operation = CreateSendOperation(std::move(message));
     MessageCallback complete = [request](const Object& reply, MessageId) { request->Complete(reply); };
     SendOperationWithResponse withResponse = operation.WithResponse(responseTypes.front(), complete);
     for (std::size_t i = 1; i < responseTypes.size(); ++i) withResponse.Or(responseTypes[i], complete);
+    if (const TimeSpan timeout = GetCommSettings().RequestAnswerTimeout; timeout > TimeSpan::zero()) {
+        std::weak_ptr<NetworkComm> weak = WeakSelf();
+        withResponse.WithTimeout(timeout, [weak, request, requestName, timeout] {
+            Platform::Log::Warning(std::string(NoAnswerMessagePrefix) + requestName + " within " +
+                                   std::to_string(static_cast<int>(timeout.count())) + " s: the connection is closed");
+            request->Complete(Object());
+            if (auto comm = weak.lock()) comm->Close();
+        });
+    }
 
     // Subscribed before the send, so a close that comes at any point after it
     // still ends the request.

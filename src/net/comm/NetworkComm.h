@@ -67,6 +67,7 @@ public:
     using MessageDispatcher = Core::EventDispatcher<std::type_index, IChannel*, const Object&, MessageId>;
 
     static constexpr MessageId NoId = 0;
+    static constexpr const char* NoAnswerMessagePrefix = "[NetworkComm] No answer to ";
 
     // Only Create makes connections, so that every one is owned by a
     // shared_ptr before it listens to its channel.
@@ -116,8 +117,13 @@ public:
     [[nodiscard]] virtual MessageId GetMessageId(const Object& message);
     // Sends `message` as a request and completes with the first message of
     // any of `responseTypes`, whatever its id; with nothing (an empty Object)
-    // when the channel closes first or the send fails. There is no time-out.
-    // An empty type list is ArgumentException "responseTypes".
+    // when the channel closes first or the send fails. With a positive
+    // CommSettings::RequestAnswerTimeout, an answer that has not come in that
+    // time also ends it with nothing: the warning "<NoAnswerMessagePrefix>
+    // <request type> within <N> s: the connection is closed" is logged and
+    // the connection closed (Close), as a server that stopped answering is
+    // of no more use; otherwise there is no time-out. An empty type list is
+    // ArgumentException "responseTypes".
     [[nodiscard]] virtual Platform::Task<Object> SendRequestAsync(Object message,
                                                                   std::vector<std::type_index> responseTypes);
 

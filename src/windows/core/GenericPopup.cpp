@@ -104,7 +104,7 @@ void GenericPopup::RegisterStateToCloseOn(std::optional<Orvex::StatesManager::St
 void GenericPopup::OnStateToCloseOnExited() {
     auto* manager = GameUIManager::Instance();
     if (manager == nullptr) return;
-    const GameUILayers layer = manager->GetLayerOfUI(Orvex::UI::UIType::Of(*this));
+    const GameUILayers layer = manager->GetLayerOfUI(Orvex::UI::UIType::Of<GenericPopup>());
     (void)manager->ExitTopAsync({layer});
 }
 

@@ -109,7 +109,12 @@ private:
     void SetupButton(Platform::Button* button, const std::string* text,
                      const std::function<void()>& callback);
     void RegisterStateToCloseOn(std::optional<Orvex::StatesManager::StateType> state);
-    // Closes the top window of the layer this popup's class is registered on.
+    // Closes the top window of the generic popup's layer (GenericPopup's
+    // registry entry), whichever class this popup is: a critical popup (the
+    // reconnect popup) stays open on its own layer. So a reconnect popup
+    // opened for a close that comes just as the connecting state ends after
+    // a login (the connection lost between the login's check and the
+    // state's exit) is still there for the player to reconnect.
     void OnStateToCloseOnExited();
 
     Platform::Handle<Orvex::StatesManager::ZQStatesManager> statesManager;

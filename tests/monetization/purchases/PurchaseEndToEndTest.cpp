@@ -202,7 +202,10 @@ TEST_F(PurchaseEndToEndTest, AValidatedStorePurchaseIsFinishedAndPaysTheBundle) 
     EXPECT_EQ(validations[0].local_currency(), "EUR");
     EXPECT_FALSE(validations[0].local_price().empty());
 
-    // Registered, delivered, validated and then finished, once.
+    // Registered, delivered, validated and then finished, once. The store
+    // answers the finish from its own thread: its report may come frames
+    // after the transaction's result.
+    ASSERT_TRUE(Pump([&] { return module.CallbackNames().size() >= 3; })) << "the finish was never reported";
     EXPECT_THAT(module.CallbackNames(),
                 ElementsAre(Module::RegisterProductsComplete, Module::PurchaseComplete,
                             Module::FinishPurchaseComplete));

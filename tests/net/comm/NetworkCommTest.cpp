@@ -9,6 +9,7 @@
 
 #include "CommTestSupport.h"
 #include "platform/log/Log.h"
+#include "platform/util/TypeName.h"
 #include "support/FramePump.h"
 
 namespace {
@@ -462,6 +463,38 @@ TEST_F(NetworkCommTest, RequestCompletesWithNothingWhenItsChannelClosesOrItsSend
         ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return request.IsCompleted(); }));
         EXPECT_EQ(request.GetResult(), nullptr);
     }
+}
+
+// With an answer time-out, a server that never answers ends the request with
+// nothing and loses the connection at that time, not before; an answer in
+// time ends its own request and closes nothing. Without one, a request waits.
+TEST_F(NetworkCommTest, AnAnswerTimeOutEndsTheRequestWithNothingAndClosesTheConnection) {
+    CommSettings settings;
+    settings.RequestAnswerTimeout = Orvex::Net::TimeSpan(30);
+    comm->SetupCommSettings(settings);
+    auto answered = comm->SendRequestAsync<Reply>(Make<Request>(1));
+    Seconds(5);
+    ServerSends(Make<Reply>(10, 1));
+    Frames(1);
+    ASSERT_TRUE(answered.IsCompleted());
+    Seconds(10);
+    auto unanswered = comm->SendRequestAsync<Reply>(Make<Request>(2));
+    Seconds(29.9);
+    EXPECT_FALSE(unanswered.IsCompleted()) << "not before 30 s";
+    EXPECT_TRUE(client->IsOpen()) << "the answered request's time-out closed nothing";
+    Seconds(0.2);
+    ASSERT_TRUE(unanswered.IsCompleted());
+    EXPECT_EQ(unanswered.GetResult(), nullptr);
+    EXPECT_FALSE(client->IsOpen());
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             std::string(NetworkComm::NoAnswerMessagePrefix) + Platform::TypeName<Request>() +
+                                 " within 30 s: the connection is closed"));
+
+    Connect();
+    auto waiting = comm->SendRequestAsync<Reply>(Make<Request>(3));
+    Seconds(120);
+    EXPECT_FALSE(waiting.IsCompleted()) << "no time-out by default";
+    EXPECT_TRUE(client->IsOpen());
 }
 
 // The reply is handed to the main thread when the read thread takes it; a

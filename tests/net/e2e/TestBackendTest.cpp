@@ -1,6 +1,6 @@
 // The loopback backend's own handling of clients that break the protocol,
-// played with raw TCP sockets (the backend without TLS), so that the bytes on
-// the wire are exactly the test's.
+// and the faults an injector makes it meet, played with raw TCP sockets (the
+// backend without TLS), so that the bytes on the wire are exactly the test's.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -199,6 +201,163 @@ TEST_F(TestBackendTest, ARefusedFrameLengthIsAnsweredOnceThenTheConnectionCloses
     EXPECT_EQ(answer->client_context_id(), request.context_id());
     EXPECT_EQ(backend->ConnectionCount(), 2);
     EXPECT_EQ(backend->Problems().size(), 1u);
+}
+
+// A session request with a one-byte context id, framed.
+std::string SessionRequest(char contextId) {
+    user::FromClient request;
+    request.set_context_id(std::string(1, contextId));
+    request.mutable_create_session_request()->set_client_version("1.4.0");
+    user::Envelope envelope;
+    envelope.set_uncompressed(request.SerializeAsString());
+    return Frame(envelope.SerializeAsString());
+}
+
+// The faults of a script: by request ordinal, and the opens refused. Records
+// what it was asked.
+class ScriptedFaults final : public CorvaTest::IBackendFaultInjector {
+public:
+    std::map<int, CorvaTest::BackendFault> requests;
+    std::set<int> refusedOpens;
+
+    bool RefusesOpen(int openOrdinal) override {
+        std::lock_guard lock(mutex);
+        opensAsked.push_back(openOrdinal);
+        return refusedOpens.count(openOrdinal) > 0;
+    }
+    CorvaTest::BackendFault ForRequest(int requestOrdinal, const std::string& requestFullName,
+                                       int connectionIndex) override {
+        std::lock_guard lock(mutex);
+        asked.push_back({requestOrdinal, requestFullName, connectionIndex});
+        const auto found = requests.find(requestOrdinal);
+        return found == requests.end() ? CorvaTest::BackendFault{} : found->second;
+    }
+
+    struct Asked {
+        int ordinal;
+        std::string name;
+        int connection;
+        bool operator==(const Asked&) const = default;
+    };
+    std::mutex mutex;  // guards the two below
+    std::vector<Asked> asked;
+    std::vector<int> opensAsked;
+};
+
+class BackendFaultTest : public TestBackendTest {
+protected:
+    BackendFaultTest() { backend->SetFaultInjector(faults); }
+
+    // A new backend and script, for the next case of a table.
+    void Restart() {
+        const CorvaTest::TestBackendOptions options = backend->Options();
+        backend.reset();
+        {
+            std::lock_guard lock(mutex);
+            events.clear();
+        }
+        backend = std::make_unique<TestBackend>(options);
+        backend->SetEventLog([this](const std::string& line) {
+            std::lock_guard lock(mutex);
+            events.push_back(line);
+        });
+        faults = std::make_shared<ScriptedFaults>();
+        backend->SetFaultInjector(faults);
+    }
+
+    std::shared_ptr<ScriptedFaults> faults = std::make_shared<ScriptedFaults>();
+};
+
+// One client sends two session requests ('a', then 'b'); the first meets the
+// fault. What comes back, frame by frame, and whether the backend closed.
+TEST_F(BackendFaultTest, EachKindActsOnItsRequestAsARealServerOrNetworkWould) {
+    using Kind = CorvaTest::BackendFault::Kind;
+    struct Case {
+        Kind kind;
+        std::size_t frames;  // frames read (for a close, the last read sees it)
+        std::vector<std::string> answers;  // context ids, in arrival order
+        std::vector<user::ConnectionError::Reason> errors;
+        bool closes;
+    };
+    const Case cases[] = {
+        // Not handled, a clean close instead: nothing is answered, not even the next.
+        {Kind::CloseBefore, 1, {}, {}, true},
+        {Kind::CloseAfter, 2, {"a"}, {}, true},
+        {Kind::ErrorBefore, 1, {}, {user::ConnectionError::PING_TIMEOUT}, false},
+        {Kind::ErrorAfter, 2, {"a"}, {user::ConnectionError::PING_TIMEOUT}, false},
+        // Held back while the next request is answered.
+        {Kind::Delay, 2, {"b", "a"}, {}, false},
+        {Kind::Twice, 3, {"a", "a", "b"}, {}, false},
+        {Kind::Unanswered, 1, {"b"}, {}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(CorvaTest::BackendFaultName(c.kind));
+        Restart();
+        CorvaTest::BackendFault fault;
+        fault.kind = c.kind;
+        fault.reason = user::ConnectionError::PING_TIMEOUT;
+        fault.delay = std::chrono::milliseconds(200);
+        faults->requests[0] = fault;
+        RawClient client(backend->Port());
+        ASSERT_TRUE(client.Connected());
+        ASSERT_TRUE(client.Send(SessionRequest('a') + SessionRequest('b')));
+        std::vector<std::string> answers;
+        std::vector<user::ConnectionError::Reason> errors;
+        for (std::size_t i = 0; i < c.frames; ++i) {
+            const std::optional<std::string> body = client.ReadFrame();
+            if (!body) break;
+            const auto answer = ServerUnion(*body);
+            ASSERT_TRUE(answer);
+            if (answer->has_connection_error()) errors.push_back(answer->connection_error().reason());
+            if (answer->has_create_session_response()) answers.push_back(answer->client_context_id());
+        }
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(errors, c.errors);
+        // A clean close is logged before its FIN goes out, which the last read saw.
+        EXPECT_EQ(EventsContaining("connection 0: closing"), c.closes ? 1u : 0u);
+        EXPECT_EQ(EventsContaining("connection 0: fault " + std::string(CorvaTest::BackendFaultName(c.kind))), 1u);
+    }
+}
+
+// Opens and requests are counted over the backend's life, refused opens and
+// every connection included; a restart resets every open connection and
+// refuses the opens it asks for, and the next open is served again.
+TEST_F(BackendFaultTest, OrdinalsCountOverTheBackendsLifeAndARestartResetsEveryConnection) {
+    faults->refusedOpens = {1};
+    CorvaTest::BackendFault restart;
+    restart.kind = CorvaTest::BackendFault::Kind::Restart;
+    restart.refuseOpens = 1;
+    faults->requests[1] = restart;
+
+    RawClient first(backend->Port());
+    ASSERT_TRUE(first.Send(SessionRequest('a')));
+    ASSERT_TRUE(first.ReadFrame());
+    RawClient refused(backend->Port());
+    const std::optional<std::string> nothing = refused.ReadUntilClosed();
+    ASSERT_TRUE(nothing);
+    EXPECT_TRUE(nothing->empty());
+
+    RawClient restarting(backend->Port());
+    ASSERT_TRUE(restarting.Send(SessionRequest('c')));
+    EXPECT_FALSE(restarting.ReadFrame()) << "the request that met the restart was answered";
+    EXPECT_TRUE(first.ReadUntilClosed()) << "the other connection stayed open";
+    RawClient duringRestart(backend->Port());
+    const std::optional<std::string> refusedToo = duringRestart.ReadUntilClosed();
+    ASSERT_TRUE(refusedToo);
+    EXPECT_TRUE(refusedToo->empty());
+
+    RawClient after(backend->Port());
+    ASSERT_TRUE(after.Send(SessionRequest('e')));
+    const std::optional<std::string> answer = after.ReadFrame();
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(ServerUnion(*answer)->has_create_session_response());
+
+    std::lock_guard lock(faults->mutex);
+    const std::string session = user::CreateSessionRequest::descriptor()->full_name();
+    EXPECT_EQ(faults->asked, (std::vector<ScriptedFaults::Asked>{{0, session, 0}, {1, session, 1}, {2, session, 2}}));
+    EXPECT_EQ(faults->opensAsked, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(EventsContaining("connection refused"), 2u);
+    EXPECT_EQ(EventsContaining("restart"), 2u) << "the fault's line and the backend's";
 }
 
 }  // namespace

@@ -105,6 +105,65 @@ private:
 using BackendHandler =
     std::function<void(const google::protobuf::Message& request, BackendExchange& exchange)>;
 
+// How one request misbehaves, as a fault injector (TestBackend::SetFaultInjector)
+// decides it when the request arrives. The misbehaviours are those of a real
+// server and network, acting on that request's connection only, except a
+// restart.
+struct BackendFault {
+    enum class Kind {
+        None,
+        // The request is not handled: a clean close (close_notify and FIN) instead.
+        CloseBefore,
+        // The request is handled and answered, then a clean close.
+        CloseAfter,
+        // The request is not handled: a pushed ConnectionError of `reason` instead.
+        ErrorBefore,
+        // The request is handled and answered, then a pushed ConnectionError of `reason`.
+        ErrorAfter,
+        // The request is handled; what its handler writes goes out `delay`
+        // later (wall clock), while later requests are served as usual.
+        Delay,
+        // The request is handled; what its handler writes goes out twice.
+        Twice,
+        // The request is handled; what its handler writes is never sent, and
+        // the connection stays open.
+        Unanswered,
+        // The request is not handled: every connection is reset, as when the
+        // server restarts, and the next `refuseOpens` opens are refused
+        // while it comes back. What the services keep (accounts, wallets,
+        // the prize road, the claim ledger) stays.
+        Restart,
+    };
+    Kind kind = Kind::None;
+    vorlink::user_proto::ConnectionError::Reason reason = vorlink::user_proto::ConnectionError::INTERNAL_ERROR;
+    std::chrono::milliseconds delay{0};
+    int refuseOpens = 0;
+};
+
+// The kind's name in logs and fault lines: "close-before", "close-after",
+// "error-before", "error-after", "delay", "twice", "unanswered", "restart"
+// ("none" for None).
+[[nodiscard]] const char* BackendFaultName(BackendFault::Kind kind) noexcept;
+
+// Decides the faults a backend meets. Called by the backend's threads (the
+// accept thread for opens, a connection's thread for its requests), one call
+// at a time; the injector is shared by the backend and its owner, and may be
+// called until the backend is gone.
+class IBackendFaultInjector {
+public:
+    virtual ~IBackendFaultInjector() = default;
+    // For every accepted connection, refused ones included, with its ordinal
+    // (0 for the backend's first open, then 1, 2, ...); true: it is closed
+    // before the TLS handshake.
+    [[nodiscard]] virtual bool RefusesOpen(int openOrdinal) = 0;
+    // For every request, before its handler runs, with its ordinal (0 for
+    // the backend's first request over all connections, then 1, 2, ...; pings
+    // and pongs are not requests), the full name of its message and its
+    // connection's index.
+    [[nodiscard]] virtual BackendFault ForRequest(int requestOrdinal, const std::string& requestFullName,
+                                                  int connectionIndex) = 0;
+};
+
 // One accepted client connection, served by a thread of its own: TLS
 // handshake, frames in and out, pings, and the scripted answers.
 //
@@ -297,6 +356,14 @@ public:
     void DropAfter(const std::string& requestFullName, int nth,
                    std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt,
                    std::chrono::milliseconds delay = std::chrono::milliseconds(0), bool withholdAnswer = false);
+    // Every open and request from now on meets the faults `injector` decides
+    // (null: none), besides the scripted misbehaviours above. Each fault is
+    // carried out on the connection's thread and logged as "connection I:
+    // fault <what>" ("connection refused" for an open).
+    void SetFaultInjector(std::shared_ptr<IBackendFaultInjector> injector);
+    // Resets every open connection (TCP RST, no close_notify), as a server
+    // that restarts; the next `refuseOpens` opens are refused.
+    void Restart(int refuseOpens = 0);
 
     // Problems seen while serving: frames or unions that did not decode,
     // handlers that threw, answers with no place in the server union.
@@ -326,6 +393,8 @@ private:
     // Counts a handled request; the drop to carry out when it is the one.
     [[nodiscard]] std::optional<Drop> CountForDrop(const std::string& requestFullName);
     void ReportProblem(std::string problem);
+    // The injector's fault for the next request (none without an injector).
+    [[nodiscard]] BackendFault NextRequestFault(const std::string& requestFullName, int connectionIndex);
 
     TestBackendOptions options_;
     std::shared_ptr<const TestPki> pki_;
@@ -343,6 +412,13 @@ private:
     std::vector<std::shared_ptr<BackendConnection>> connections_;
     std::vector<std::string> problems_;
     std::function<void(const std::string&)> eventLog_;
+
+    // Guards the injector and its ordinals; the injector is called under it,
+    // so its calls come one at a time.
+    std::mutex faultsMutex_;
+    std::shared_ptr<IBackendFaultInjector> faults_;
+    int opens_ = 0;     // accepted connections, refused ones included
+    int requests_ = 0;  // requests dispatched over all connections
 };
 
 }  // namespace CorvaTest

@@ -183,8 +183,10 @@ TEST_F(GenericPopupTest, ASkinnedSetUpWithoutSkinLogsTheErrorAndStops) {
     EXPECT_TRUE(Shown(popup->confirmButton)) << "nothing was set up";
 }
 
-TEST_F(GenericPopupTest, TheClosingStateClosesThePopupsLayerAndASecondSetUpReplacesIt) {
-    // The reconnect popup: a critical popup that closes when its state ends.
+TEST_F(GenericPopupTest, TheClosingStateClosesTheGenericPopupsLayerAndASecondSetUpReplacesIt) {
+    // The reconnect popup: a critical popup whose state's end closes the top
+    // of the generic popup's layer, not its own (the connection may have
+    // been lost just as that state ended: the player still needs it).
     GenericPopupInfo reconnect;
     reconnect.ConfirmCallback = confirm;
     reconnect.StateToCloseOn = std::type_index(typeid(ConnectState));
@@ -197,8 +199,12 @@ TEST_F(GenericPopupTest, TheClosingStateClosesThePopupsLayerAndASecondSetUpRepla
     EnterState<ConnectState>();
     EnterState<MenuState>();
     ASSERT_TRUE(ui.PumpUntilIdle());
-    EXPECT_FALSE(manager().IsUIOpen(UIType::Of<CriticalPopup>())) << "the popup's own layer is closed";
-    EXPECT_TRUE(manager().IsUIOpen(UIType::Of<PopupWindow>())) << "the popup layer is left alone";
+    EXPECT_TRUE(manager().IsUIOpen(UIType::Of<CriticalPopup>())) << "the critical popup's own layer is left alone";
+    EXPECT_FALSE(manager().IsUIOpen(UIType::Of<PopupWindow>())) << "the generic popup's layer is closed";
+    auto closeCritical = manager().ExitTopAsync({GameUILayers::Critical});
+    ASSERT_TRUE(ui.Settle(closeCritical));
+    auto popupAgain = manager().EnterAsync<PopupWindow>();
+    ASSERT_TRUE(ui.Settle(popupAgain));
 
     // Set up again with another state: only the new registration counts.
     GenericPopupInfo first;

@@ -213,7 +213,11 @@ TEST_F(StandardPopups, EachOpensWithItsKeysButtonsAndClosingState) {
     }
 }
 
-TEST_F(StandardPopups, TheConnectingPopupsCloseWhenTheConnectingStateEnds) {
+// Both connecting popups close the generic popup's layer when the
+// connecting state ends: the connection-error popup goes; the reconnect
+// popup, on the critical layer, stays for the player to press (the
+// connection may have been lost just as the state ended).
+TEST_F(StandardPopups, TheConnectingStatesEndClosesTheConnectionErrorButNotTheReconnectPopup) {
     EnterState<ConnectState>();
     auto reconnect = GenericPopupUtils::EnterReconnectPopup([] {});
     ASSERT_TRUE(ui.Settle(reconnect));
@@ -223,8 +227,8 @@ TEST_F(StandardPopups, TheConnectingPopupsCloseWhenTheConnectingStateEnds) {
     ASSERT_TRUE(manager().IsUIOpen(UIType::Of<GenericPopup>()));
     EnterState<MenuState>();
     ASSERT_TRUE(ui.PumpUntilIdle());
-    EXPECT_FALSE(manager().IsUIOpen(UIType::Of<CriticalPopup>()));
-    EXPECT_FALSE(manager().IsUIOpen(UIType::Of<GenericPopup>()));
+    EXPECT_TRUE(manager().IsUIOpen(UIType::Of<CriticalPopup>()));
+    EXPECT_EQ(manager().GetTotalInstancesOfLayers({GameUILayers::Popup}), 0);
 }
 
 TEST_F(StandardPopups, SoftUpgradesExitClosesThenRunsTheCloseAction) {

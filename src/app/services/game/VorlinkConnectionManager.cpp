@@ -78,6 +78,16 @@ Platform::Task<ConnectResult> VorlinkConnectionManager::ConnectToVorlinkAndCreat
         std::make_shared<Orvex::Net::ConnectionErrorReason>(user::ConnectionError_Reason_INTERNAL_ERROR);
     bool channelOpen = false;
     Platform::TaskCompletionSource<bool> sessionResult;
+    // A connect starts from a closed channel. One still open is the
+    // connection of an earlier attempt that came up after this way back was
+    // asked for (a reconnect popup pressed just as a login succeeded): it is
+    // closed without a report, which would only ask for another reconnect;
+    // opening over it would fail every attempt for as long as it stays open.
+    if (const auto channel = vorlinkComm_->Channel(); channel != nullptr && channel->IsOpen()) {
+        isConnected_ = false;
+        vorlinkComm_->RegisterOnCommClosedCallback(nullptr);
+        vorlinkComm_->Close();
+    }
     for (int attempt = 0; attempt < MaxRetriesOnVorlinkCommOpenChannel; ++attempt) {
         Platform::Task<bool> open = vorlinkComm_->OpenChannelAsync();
         const bool opened = co_await open;
@@ -128,8 +138,10 @@ void VorlinkConnectionManager::LeaveLobby() {
 }
 
 void VorlinkConnectionManager::SetupCommSettings() {
-    vorlinkComm_->SetupCommSettings(
-        Orvex::Net::CommSettings{Orvex::Net::CallbackLifetimeBehaviour::Permanent});
+    Orvex::Net::CommSettings settings;
+    settings.DefaultCallbackLifetimeBehaviour = Orvex::Net::CallbackLifetimeBehaviour::Permanent;
+    settings.RequestAnswerTimeout = Orvex::Net::TimeSpan(RequestAnswerTimeoutSeconds);
+    vorlinkComm_->SetupCommSettings(settings);
 }
 
 void VorlinkConnectionManager::ExtendHeartbeatTimeout() {
@@ -141,8 +153,10 @@ void VorlinkConnectionManager::ResetHeartbeatTimeout() {
 }
 
 void VorlinkConnectionManager::OnVorlinkCommClosed(const CommCloseReason& closeReason) {
-    if (!closeReason.UnexpectedClose()) return;
+    // Every close ends the session, also one the client asked for (the comm
+    // closes itself when a request goes unanswered); only unexpected ones are logged.
     isConnected_ = false;
+    if (!closeReason.UnexpectedClose()) return;
     Platform::Log::Info("[GameNetworkServicesManager] Vorlink comm closed, " + closeReason.ErrorMsg +
                         ", cause:" + CauseName(closeReason.Cause) +
                         ", reason:" + Protocol::EnumText(closeReason.ServerErrorReason));

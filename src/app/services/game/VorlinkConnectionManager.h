@@ -51,6 +51,9 @@ public:
     static constexpr int MaxRetriesOnVorlinkCommOpenChannel = 5;
     static constexpr std::int32_t DefaultHeartbeatTimeout = 30'000;      // milliseconds
     static constexpr std::int32_t ExtendedHeartbeatTimeout = 6'000'000;  // milliseconds (100 minutes)
+    // Well above any answer of a working server, and above the session's
+    // own time-out (TimeoutWhenCreatingSession, 10 s).
+    static constexpr double RequestAnswerTimeoutSeconds = 30;
 
     // Switches the comm's lobby relay mode on with `gameSpecificMessageExtensionDeserializer`
     // and sets the default heartbeat time-out. `credentials` is borrowed and
@@ -64,13 +67,19 @@ public:
     VorlinkConnectionManager& operator=(const VorlinkConnectionManager&) = delete;
 
     // Up to five channel opens in a row with no pause, then the session on
-    // the first that opened. Errors raised on the way reach the caller.
+    // the first that opened. A channel found open is closed first, without
+    // calling OnVorlinkCommClosed (the connect is already the way back).
+    // Errors raised on the way reach the caller.
     [[nodiscard]] Platform::Task<ConnectResult> ConnectToVorlinkAndCreateSessionAsync();
     // Not connected, then closes the comm (reported as a requested close).
     void CloseConnection();
     // A LeaveLobbyIntent, no answer expected.
     void LeaveLobby();
-    // Listeners registered without their own lifetime become permanent.
+    // Listeners registered without their own lifetime become permanent, and
+    // a request unanswered for RequestAnswerTimeoutSeconds closes the
+    // connection (a server that pings but never answers would hold the
+    // claim, the matchmaking entry or the login's profile for good; the
+    // close takes the game to its reconnect, after which each is made again).
     void SetupCommSettings();
     void ExtendHeartbeatTimeout();
     void ResetHeartbeatTimeout();

@@ -6,9 +6,12 @@
 #include "app/services/SaveData.h"
 #include "app/services/game/CorvaSocialLoginErrorResolver.h"
 #include "app/services/game/GameNetworkServicesManager.h"
+#include "app/install/SceneLoader.h"
 #include "app/states/AppStateSeams.h"
+#include "app/states/MatchSideStates.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectSeams.h"
+#include "app/states/startup/RoutineTask.h"
 #include "app/states/startup/StartupSeams.h"
 #include "app/tables/Feature.h"
 #include "app/tables/KillSwitchChecker.h"
@@ -107,6 +110,13 @@ Platform::Task<void> ConnectingState::CreateSession() {
     SendMetric(realm, success, Platform::Time::GameTime() - startTime);
 
     if (success) {
+        // The saved game record reaches the store for the signed-in player at
+        // once. A new player's holds only the marks of its start (the build
+        // environment, the existing user), which would otherwise wait for the
+        // first save of a later step; without them the next start finds no
+        // compatible record and drops the account, so a first run that ends
+        // before that step (killed, or stopped in the start-up) would lose it.
+        Services::SaveData::Instance().Save();
         Platform::Task<void> handling = HandleSuccessfulLogin();
         co_await handling;
     } else {
@@ -164,8 +174,11 @@ void ConnectingState::RemoveCompletionHandler() {
 }
 
 Platform::Task<void> ReconnectingState::OnStateEnter() {
+    if (const Orvex::Core::SceneReference match = CurrentMatchScene(); Install::SceneLoader::IsSceneLoaded(match)) {
+        Platform::Task<void> unload = RunRoutineAsTask(Install::SceneLoader::UnloadSceneRoutine(match));
+        co_await unload;
+    }
     TransitionTo<ConnectingState>();
-    return Platform::Task<void>::CompletedTask();
 }
 
 }  // namespace Corvalis::States

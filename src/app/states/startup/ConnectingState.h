@@ -80,7 +80,8 @@ private:
     [[nodiscard]] Platform::Task<void> ShowLoginScreen();
     // Connects and creates the session, removes the completion handler,
     // publishes the login metric (the record's realm, "guest" without one),
-    // then HandleSuccessfulLogin or HandledFailedLogin.
+    // then, on success, saves the saved game record for the signed-in player
+    // and runs HandleSuccessfulLogin; otherwise HandledFailedLogin.
     [[nodiscard]] Platform::Task<void> CreateSession();
     // The profile request and the card-pack slots, the picture fetch, then
     // the transition to the configuration load state only while the
@@ -114,10 +115,15 @@ private:
     std::vector<Platform::Subscription> completionHandlers_;
 };
 
-// The re-entry point after a lost connection: queues the transition to
-// ConnectingState and completes at once. Going through it makes the
-// connecting state run again even while it is the active state (a
-// transition to the active state is ignored).
+// The re-entry point after a lost connection: unloads the match scene when it
+// is loaded, then queues the transition to ConnectingState and completes.
+// The lost connection's clean-up unloads the match scene it finds loaded,
+// but a state that was entering when the connection closed (matchmaking)
+// may finish loading it afterwards; the machine completes that entry before
+// this one, so here the scene is gone for good, and with it a match driver
+// that saw the close (such a driver never starts a match again). Going
+// through this state makes the connecting state run again even while it is
+// the active state (a transition to the active state is ignored).
 class ReconnectingState final : public Orvex::StatesManager::ZQState {
 public:
     explicit ReconnectingState(Platform::DiContainer& container)

@@ -1,13 +1,14 @@
 // The loopback backend's game script as the whole client meets it: one
 // account's wallet, experience and prize road carried consistently from the
 // session through the lobby entry and the claim to the next profile, priced
-// as the bundled content says (read here by a parser of the test's own); and
-// the corva-backend options, each one parsed and then acting on a backend
-// the game's services talk to.
+// as the bundled content says (read here by a parser of the test's own); the
+// corva-backend options, each one parsed and then acting on a backend the
+// game's services talk to; and the seeded fault schedule of --faults.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <map>
 #include <mutex>
 
 #include "BackendOptions.h"
@@ -277,6 +278,21 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
         {{"--port", "65536"}, false},
         {{"--quiet", "--port", "0"}, true},
         {{"--frobnicate", "1"}, false},
+        {{"--faults", "0"}, true},
+        {{"--faults", "4294967295", "--fault-rate", "0.25"}, true},
+        {{"--faults", "7", "--fault-rate", "1"}, true},
+        {{"--faults", "4294967296"}, false},
+        {{"--faults", "-1"}, false},
+        {{"--faults", "seven"}, false},
+        {{"--faults"}, false},
+        {{"--faults", "7", "--fault-rate", "1.5"}, false},
+        {{"--faults", "7", "--fault-rate", ".5"}, false},
+        {{"--faults", "7", "--fault-rate", "0.1.2"}, false},
+        {{"--faults", "7", "--fault-rate", "-0.1"}, false},
+        {{"--fault-rate", "0.1"}, false},
+        {{"--admin"}, true},
+        {{"--starting-coins", "1000"}, true},
+        {{"--starting-coins", "-5"}, false},
     };
     for (const ParseCase& c : cases) {
         std::string joined;
@@ -297,6 +313,96 @@ TEST(CorvaBackendOptions, EachOptionTakesOnlyItsValues) {
     EXPECT_EQ(all->dropAfter->requestFullName, "vorlink.user_proto.GetUserProfileRequest");
     EXPECT_EQ(all->dropAfter->nth, 2);
     EXPECT_EQ(all->dropAfter->reason, user::ConnectionError::PING_TIMEOUT);
+}
+
+// The seeded schedule: the same faults at the same ordinals for one seed,
+// whatever else happened; other seeds, other faults; the rate is the share
+// of requests and of opens that meet one, of every kind.
+TEST(CorvaBackendFaults, ASeedGivesTheSameScheduleEveryRunAndTheRateItsShare) {
+    using Kind = CorvaTest::BackendFault::Kind;
+    const CorvaBackend::FaultSchedule first(42, 0.1, {});
+    const CorvaBackend::FaultSchedule again(42, 0.1, {});
+    const CorvaBackend::FaultSchedule other(43, 0.1, {});
+    constexpr int Ordinals = 4000;
+    int faulted = 0;
+    int refused = 0;
+    int differing = 0;
+    int shortDelays = 0;
+    int longDelays = 0;
+    std::map<Kind, int> kinds;
+    for (int ordinal = Ordinals - 1; ordinal >= 0; --ordinal) {
+        const CorvaTest::BackendFault fault = first.RequestFaultAt(ordinal);
+        const CorvaTest::BackendFault replayed = again.RequestFaultAt(ordinal);
+        EXPECT_EQ(fault.kind, replayed.kind);
+        EXPECT_EQ(fault.reason, replayed.reason);
+        EXPECT_EQ(fault.delay, replayed.delay);
+        EXPECT_EQ(fault.refuseOpens, replayed.refuseOpens);
+        EXPECT_EQ(first.OpenRefusedAt(ordinal), again.OpenRefusedAt(ordinal));
+        differing += other.RequestFaultAt(ordinal).kind != fault.kind ? 1 : 0;
+        refused += first.OpenRefusedAt(ordinal) ? 1 : 0;
+        if (fault.kind == Kind::None) continue;
+        ++faulted;
+        ++kinds[fault.kind];
+        EXPECT_TRUE(fault.reason == user::ConnectionError::INTERNAL_ERROR ||
+                    fault.reason == user::ConnectionError::PING_TIMEOUT);
+        using Schedule = CorvaBackend::FaultSchedule;
+        const auto ms = fault.delay.count();
+        const bool shortBand = ms >= Schedule::ShortDelayMinMs && ms <= Schedule::ShortDelayMinMs + Schedule::DelaySpreadMs;
+        const bool longBand = ms >= Schedule::LongDelayMinMs && ms <= Schedule::LongDelayMinMs + Schedule::DelaySpreadMs;
+        EXPECT_TRUE(shortBand || longBand) << ms;
+        if (fault.kind == Kind::Delay) ++(longBand ? longDelays : shortDelays);
+        EXPECT_GE(fault.refuseOpens, 0);
+        EXPECT_LE(fault.refuseOpens, CorvaBackend::FaultSchedule::MaxRestartRefusals);
+    }
+    EXPECT_NEAR(faulted, Ordinals / 10, Ordinals / 40);
+    EXPECT_NEAR(refused, Ordinals / 10, Ordinals / 40);
+    EXPECT_GT(differing, Ordinals / 20) << "another seed gives another schedule";
+    EXPECT_GT(shortDelays, kinds[Kind::Delay] / 4) << "delays past the session's time-out";
+    EXPECT_GT(longDelays, kinds[Kind::Delay] / 4) << "delays past a request's time-out";
+    for (const Kind kind : CorvaBackend::FaultSchedule::Kinds) {
+        EXPECT_GT(kinds[kind], faulted / 16) << CorvaTest::BackendFaultName(kind);
+    }
+    const CorvaBackend::FaultSchedule never(42, 0, {});
+    const CorvaBackend::FaultSchedule always(42, 1, {});
+    for (int ordinal = 0; ordinal < 100; ++ordinal) {
+        EXPECT_EQ(never.RequestFaultAt(ordinal).kind, Kind::None);
+        EXPECT_FALSE(never.OpenRefusedAt(ordinal));
+        EXPECT_NE(always.RequestFaultAt(ordinal).kind, Kind::None);
+        EXPECT_TRUE(always.OpenRefusedAt(ordinal));
+    }
+}
+
+// Each fault carried out is one numbered line naming its ordinal, so that a
+// run can be replayed from the backend's output; after Stop, none.
+TEST(CorvaBackendFaults, EachFaultCarriedOutIsReportedAsAReplayableLine) {
+    std::vector<std::string> lines;
+    CorvaBackend::FaultSchedule schedule(9, 1, [&lines](const std::string& line) { lines.push_back(line); });
+    const std::string claim = game::CollectBotMatchRewardRequest::descriptor()->full_name();
+    const CorvaTest::BackendFault fault = schedule.ForRequest(5, claim, 0);
+    EXPECT_TRUE(schedule.RefusesOpen(3));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "fault 2: refuse at open 3");
+    std::string expected = std::string("fault 1: ") + CorvaTest::BackendFaultName(fault.kind);
+    switch (fault.kind) {
+        case CorvaTest::BackendFault::Kind::ErrorBefore:
+        case CorvaTest::BackendFault::Kind::ErrorAfter:
+            expected += " " + user::ConnectionError::Reason_Name(fault.reason);
+            break;
+        case CorvaTest::BackendFault::Kind::Delay:
+            expected += " " + std::to_string(fault.delay.count()) + " ms";
+            break;
+        case CorvaTest::BackendFault::Kind::Restart:
+            expected += " refusing " + std::to_string(fault.refuseOpens);
+            break;
+        default:
+            break;
+    }
+    EXPECT_EQ(lines[0], expected + " at request 5 " + claim);
+    schedule.Stop();
+    EXPECT_EQ(schedule.ForRequest(6, claim, 0).kind, CorvaTest::BackendFault::Kind::None);
+    EXPECT_FALSE(schedule.RefusesOpen(4));
+    EXPECT_EQ(lines.size(), 2u);
+    EXPECT_EQ(schedule.Injected(), 2);
 }
 
 TEST_F(TestBackendGameTest, RefusingEveryOpenSeesTheClientsFiveAttempts) {

@@ -106,6 +106,45 @@ TEST_F(VorlinkConnectionManagerTest, CloseConnectionLogsNothingAndStillPublishes
     EXPECT_EQ(log.Count(Platform::LogLevel::Info), 0u) << "a requested close is not logged";
 }
 
+// A connect asked for while the connection of an earlier attempt is up (a
+// reconnect popup pressed just as a login succeeded): that connection is
+// closed without a report, and a new one with its own session is made.
+TEST_F(VorlinkConnectionManagerTest, AConnectThatFindsTheChannelOpenClosesItUnreportedAndConnectsAgain) {
+    Start();
+    ASSERT_TRUE(Connect().first);
+    const auto [success, reason] = Connect();
+    EXPECT_TRUE(success);
+    EXPECT_TRUE(services->IsConnected());
+    EXPECT_TRUE(closings.empty()) << "the replaced connection's close is not reported";
+    EXPECT_EQ(backend->ConnectionCount(), 2);
+    EXPECT_TRUE(Pump([&] { return backend->Connection(0)->IsClosed(); }));
+    EXPECT_EQ(sessions.size(), 2u);
+}
+
+// A server that keeps the session (it pings) but never answers a request: at
+// the answer time-out the request ends with nothing and the connection is
+// closed, which the game meets as any lost connection (its reconnect).
+TEST_F(VorlinkConnectionManagerTest, ARequestLeftUnansweredClosesTheConnectionAtTheAnswerTimeOut) {
+    Start();
+    ASSERT_TRUE(Connect().first);
+    backend->Ignore<user::GetUserProfileRequest>();
+    auto profile = services->GetVorlinkProtocolManager().SendGetUserProfileRequest();
+    ASSERT_TRUE(Pump([&] { return backend->LatestConnection()->Received().size() >= 2; }));
+    constexpr double Timeout = VorlinkConnectionManager::RequestAnswerTimeoutSeconds;
+    Frames(static_cast<int>((Timeout - 0.1) / 0.02));
+    ASSERT_TRUE(Pump([] { return true; }));
+    EXPECT_FALSE(profile.IsCompleted()) << "not before the time-out";
+    EXPECT_TRUE(services->IsConnected());
+    Frames(10);
+    ASSERT_TRUE(Pump([&] { return profile.IsCompleted() && !closings.empty(); }));
+    EXPECT_EQ(profile.GetResult(), nullptr);
+    EXPECT_FALSE(services->IsConnected());
+    EXPECT_EQ(closings, std::vector<std::int32_t>{user::ConnectionError::INTERNAL_ERROR});
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             std::string(Orvex::Net::NetworkComm::NoAnswerMessagePrefix) +
+                                 "vorlink::user_proto::GetUserProfileRequest within 30 s: the connection is closed"));
+}
+
 TEST_F(VorlinkConnectionManagerTest, AResetFoundOnTheReadThreadIsHandledOnTheMainThread) {
     Start();
     ASSERT_TRUE(Connect().first);

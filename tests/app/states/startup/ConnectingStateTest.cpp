@@ -204,6 +204,20 @@ TEST_F(ConnectingStateTest, AConnectionLostBeforeTheProfileAnswerDoesNotReachThe
     EXPECT_TRUE(metrics.front().Success);
 }
 
+// The saved game record is stored for the player as soon as the session is
+// up, before anything else of the login is answered: a first run that ends
+// there still leaves the record whose marks keep the account at the next start.
+TEST_F(ConnectingStateTest, TheSavedRecordIsStoredForThePlayerAsSoonAsTheSessionIsUp) {
+    backend->Ignore<user::GetUserProfileRequest>();
+    StoreGuest();
+    ASSERT_FALSE(Corvalis::Services::SaveAndLoadUtility::StoredText()) << "nothing stored before";
+    Start<ConnectingState>();
+    ASSERT_TRUE(Pump([&] { return Received(user::FromClient::kGetUserProfileRequest) == 1; }));
+    EXPECT_TRUE(Corvalis::Services::SaveAndLoadUtility::StoredText());
+    EXPECT_NE(Corvalis::Services::SaveData::Peek(), nullptr) << "the stored record reads back";
+    EXPECT_FALSE(calls.Contains("state ConfigurationLoadState"));
+}
+
 class CardPackSwitchTest : public ConnectingStateTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CardPackSwitchTest, SendsTheSlotRequestOnlyWhenOn) {

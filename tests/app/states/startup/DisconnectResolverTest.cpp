@@ -317,6 +317,32 @@ TEST_F(DisconnectResolverTest,
     EXPECT_FALSE(timer->TimeCounterImplementation()->IsCounterActive());
 }
 
+// The connection closes while matchmaking is entering: the clean-up finds no
+// match scene yet, and the entry then loads it (its driver saw the close and
+// would never start a match). The reconnecting state, entered once that
+// entry has ended, unloads it before connecting again.
+TEST_F(DisconnectResolverTest, AMatchSceneLoadedAfterTheCleanUpIsUnloadedBeforeConnectingAgain) {
+    auto* flow = Corvalis::Match::GameManager::Instance();
+    ASSERT_NE(flow, nullptr);
+    flow->SetMatchScene(SceneReference(MatchScenePath));
+    // The flow outlives the clean-up here, so that its match scene is the test's.
+    Corvalis::Install::ConfigurationBucketLoader::Instance()->SetGameScene(SceneReference("Scenes/NotLoaded"));
+
+    Close(Reason::PING_TIMEOUT);
+    seams_.windows.holdAll = true;
+    popups.PressNewest();
+    ASSERT_TRUE(seams_.log.Contains("windows.ExitAll"));
+    EXPECT_FALSE(seams_.log.Contains("event MatchMakingCancelled")) << "no match scene at the clean-up";
+    GetEngine().LoadScene(MatchScenePath, Platform::LoadSceneMode::Additive);
+    Frames(2);
+    ASSERT_TRUE(Loaded(MatchScenePath));
+    seams_.windows.holdAll = false;
+    EXPECT_EQ(seams_.windows.Release(), 1);
+    ASSERT_TRUE(UntilConnecting());
+    EXPECT_FALSE(Loaded(MatchScenePath));
+    EXPECT_TRUE(Loaded(GameScenePath));
+}
+
 TEST_F(DisconnectResolverTest,
        RefusedCredentialsShowTheLoginWindowUnlessOpenThenHideTheLoadingThenTheErrorPopup) {
     for (const bool loginOpen : {false, true}) {
