@@ -296,6 +296,10 @@ void ResetMatchState() {
 }
 
 // Reads the score board of the match's background window, noting each change.
+// Read at every step: the board and its animator are looked up once and kept
+// while they live (the animator is the first on the board's node, which a
+// component added later cannot precede), and a reading equal to the last one
+// noted is compared in place, without copies.
 class ShownScoreReader {
 public:
     ShownScoreReader(Corvalis::UI::GameUIManager& manager, std::vector<RoadResult::ShownScore>& shown)
@@ -309,15 +313,29 @@ public:
             score = window->GetGameObject()->GetComponentInChildren<M::ScoreText>(true);
             if (score == nullptr) return;
             display = Platform::Handle<M::ScoreText>(score);
+            scoreAnimator = nullptr;
         }
         const Platform::TextComponentBase* local = score->localScore.Get();
         const Platform::TextComponentBase* opponent = score->opponentScore.Get();
-        const Platform::Animator* animator = score->GetComponent<Platform::Animator>();
+        const Platform::Animator* animator = scoreAnimator.Get();
+        if (animator == nullptr) {
+            animator = score->GetComponent<Platform::Animator>();
+            scoreAnimator = Platform::Handle<const Platform::Animator>(animator);
+        }
         if (local == nullptr || opponent == nullptr || animator == nullptr) return;
-        RoadResult::ShownScore now{local->GetText(), opponent->GetText(), score->ScoreToUpdate(),
-                                   animator->TriggerCount(LocalTrigger), animator->TriggerCount(OpponentTrigger)};
-        if (!shown.empty() && shown.back() == now) return;
-        shown.push_back(std::move(now));
+        const std::string& localText = local->GetText();
+        const std::string& opponentText = opponent->GetText();
+        const std::int32_t pending = score->ScoreToUpdate();
+        const int localAnimations = animator->TriggerCount(LocalTrigger);
+        const int opponentAnimations = animator->TriggerCount(OpponentTrigger);
+        if (!shown.empty()) {
+            const RoadResult::ShownScore& last = shown.back();
+            if (last.Local == localText && last.Opponent == opponentText && last.Pending == pending &&
+                last.LocalAnimations == localAnimations && last.OpponentAnimations == opponentAnimations) {
+                return;
+            }
+        }
+        shown.push_back({localText, opponentText, pending, localAnimations, opponentAnimations});
     }
 
 private:
@@ -327,6 +345,7 @@ private:
     Corvalis::UI::GameUIManager& manager;
     std::vector<RoadResult::ShownScore>& shown;
     Platform::Handle<M::ScoreText> display;
+    Platform::Handle<const Platform::Animator> scoreAnimator;
 };
 
 }  // namespace

@@ -30,6 +30,8 @@ namespace Internal {
 void LogSpecificSubscribeRefused();
 void LogSpecificUnsubscribeRefused();
 void LogCallbackFailure(std::exception_ptr failure);
+// The hash of a type's name for EventKeyHash<std::type_index>.
+[[nodiscard]] std::size_t TypeNameHash(const char* name) noexcept;
 }  // namespace Internal
 
 // The hash of an event key in the subscriber tables: std::hash, except for
@@ -39,20 +41,15 @@ struct EventKeyHash : std::hash<E> {};
 
 // A type key hashes its name's length and last 16 bytes: equal types have
 // equal names, so this agrees with type_index equality as std::hash does, at
-// a fraction of the cost of hashing the whole mangled name on every publish
-// (event types share their long namespace prefix and differ at the end).
+// a fraction of the cost of hashing the whole mangled name (event types share
+// their long namespace prefix and differ at the end). Each thread keeps the
+// hashes of the names it hashed last, by the name's address (a type's name
+// lives as long as the type, and never changes), so that publishing the same
+// few types over and over does not measure their names every time.
 template <>
 struct EventKeyHash<std::type_index> {
     [[nodiscard]] std::size_t operator()(const std::type_index& key) const noexcept {
-        const char* name = key.name();
-        const std::size_t length = std::strlen(name);
-        std::uint64_t last[2] = {0, 0};
-        const std::size_t tail = std::min<std::size_t>(length, sizeof last);
-        std::memcpy(last, name + length - tail, tail);
-        std::uint64_t hash = (length + 1) * 0x9E3779B97F4A7C15ULL;
-        hash = (hash ^ last[0]) * 0xFF51AFD7ED558CCDULL;
-        hash = (hash ^ last[1]) * 0xC4CEB9FE1A85EC53ULL;
-        return static_cast<std::size_t>(hash ^ (hash >> 33));
+        return Internal::TypeNameHash(key.name());
     }
 };
 
@@ -72,7 +69,11 @@ struct EventKeyHash<std::type_index> {
 //   publishing thread, in subscription order: the event's subscribers first,
 //   then the catch-all ones.
 // - A publish calls the subscribers present when it took its copy: one added
-//   during the publish is not called by it, one removed during it still is.
+//   during the publish is not called by it, one removed during it still is
+//   (its callback lives until the publish is done with it).
+// - The copy is a list shared by the publishes between two changes of the
+//   event's subscribers (or of the catch-all ones): a change makes the next
+//   publish take a new list, and a publish under way keeps the list it took.
 // - A callback that throws is logged through the engine's exception log and
 //   the remaining callbacks still run; the publisher sees no failure.
 // - The dispatcher must outlive every publish running on it. Tokens returned
@@ -176,26 +177,46 @@ private:
         std::unordered_map<Subscriber, typename Entries::iterator> positions_;
     };
 
+    // The callbacks one publish calls, in order; never changed once made.
+    using CallbackList = std::vector<CallbackPtr>;
+    using Snapshot = std::shared_ptr<const CallbackList>;
+    // Lists a change made stale, dropped once the change has let go of the
+    // lock: the last owner of a callback may run code that subscribes or
+    // publishes (a token's removal), which must not meet a table mid-change.
+    using Retired = std::vector<Snapshot>;
+
+    // One event's subscribers and the list its publishes call.
+    struct EventSubscribers {
+        SubscriberMap subscribers;
+        // The event's callbacks, then the catch-all ones; null when there are
+        // none. Valid while `current`.
+        Snapshot snapshot;
+        bool current = false;
+    };
+
     // Everything behind the lock, shared with the tokens of Subscribe.
     struct State {
-        ~State() { std::unique_ptr<std::vector<CallbackPtr>> scratch(publishAuxCallbacks.exchange(nullptr)); }
-
         void AddCatchAll(Fn callback, Subscriber subscriber) {
             auto shared = std::make_shared<const Fn>(std::move(callback));
             if (subscriber == nullptr) subscriber = shared.get();
+            Retired retired;
             std::lock_guard lock(mutex);
             if (globalSubscribers.Contains(subscriber)) return;
-            RemoveSpecificLocked(subscriber);
+            RemoveSpecificLocked(subscriber, retired);
             globalSubscribers.Set(subscriber, std::move(shared));
+            RetireAll(retired);
         }
 
         Subscriber AddSpecific(const E& event, Fn callback, Subscriber subscriber) {
             auto shared = std::make_shared<const Fn>(std::move(callback));
             if (subscriber == nullptr) subscriber = shared.get();
             {
+                Retired retired;
                 std::lock_guard lock(mutex);
                 if (!globalSubscribers.Contains(subscriber)) {
-                    GetEventSpecificSubscribers(event, true)->Set(subscriber, std::move(shared));
+                    EventSubscribers& entry = GetEventSpecificSubscribers(event);
+                    entry.subscribers.Set(subscriber, std::move(shared));
+                    Retire(entry, retired);
                     GetSubscriberEvents(subscriber, true)->insert(event);
                     return subscriber;
                 }
@@ -205,17 +226,23 @@ private:
         }
 
         void RemoveAll(Subscriber subscriber) {
+            Retired retired;
             std::lock_guard lock(mutex);
-            if (globalSubscribers.Remove(subscriber)) return;
-            RemoveSpecificLocked(subscriber);
+            if (globalSubscribers.Remove(subscriber)) {
+                RetireAll(retired);
+                return;
+            }
+            RemoveSpecificLocked(subscriber, retired);
         }
 
         void RemoveSpecific(const E& event, Subscriber subscriber) {
             {
+                Retired retired;
                 std::lock_guard lock(mutex);
                 if (!globalSubscribers.Contains(subscriber)) {
-                    if (SubscriberMap* map = GetEventSpecificSubscribers(event, false))
-                        map->Remove(subscriber);
+                    if (auto it = eventsToSubscribers.find(event); it != eventsToSubscribers.end()) {
+                        if (it->second.subscribers.Remove(subscriber)) Retire(it->second, retired);
+                    }
                     if (auto* events = GetSubscriberEvents(subscriber, false)) {
                         events->erase(event);
                         if (events->empty()) subscribersToEvents.erase(subscriber);
@@ -227,7 +254,9 @@ private:
         }
 
         void Clear() {
+            Retired retired;
             std::lock_guard lock(mutex);
+            RetireAll(retired);
             globalSubscribers.Clear();
             eventsToSubscribers.clear();
             subscribersToEvents.clear();
@@ -235,19 +264,12 @@ private:
 
         template <class Action>
         void Publish(const E& event, Action& action) {
-            std::unique_ptr<std::vector<CallbackPtr>> callbacks;
+            Snapshot callbacks;
             {
                 std::lock_guard lock(mutex);
-                const SubscriberMap* specific = GetEventSpecificSubscribers(event, false);
-                const std::size_t needed =
-                    globalSubscribers.Size() + (specific != nullptr ? specific->Size() : 0);
-                if (needed == 0) return;
-                callbacks.reset(publishAuxCallbacks.exchange(nullptr));
-                if (callbacks == nullptr) callbacks = std::make_unique<std::vector<CallbackPtr>>();
-                callbacks->reserve(needed);
-                if (specific != nullptr) specific->AppendCallbacks(*callbacks);
-                globalSubscribers.AppendCallbacks(*callbacks);
+                callbacks = CurrentSnapshot(event);
             }
+            if (callbacks == nullptr) return;
             for (const CallbackPtr& callback : *callbacks) {
                 try {
                     action(*callback);
@@ -255,28 +277,66 @@ private:
                     Internal::LogCallbackFailure(std::current_exception());
                 }
             }
-            callbacks->clear();
-            std::unique_ptr<std::vector<CallbackPtr>> previous(
-                publishAuxCallbacks.exchange(callbacks.release()));
         }
 
-        void RemoveSpecificLocked(Subscriber subscriber) {
+        // The list a publish of `event` calls now, made afresh after a change.
+        const Snapshot& CurrentSnapshot(const E& event) {
+            auto it = eventsToSubscribers.find(event);
+            if (it == eventsToSubscribers.end()) {
+                if (!globalCurrent) {
+                    globalSnapshot = MakeSnapshot(nullptr);
+                    globalCurrent = true;
+                }
+                return globalSnapshot;
+            }
+            EventSubscribers& entry = it->second;
+            if (!entry.current) {
+                entry.snapshot = MakeSnapshot(&entry.subscribers);
+                entry.current = true;
+            }
+            return entry.snapshot;
+        }
+
+        // The event's callbacks (none for null), then the catch-all ones; null when both are empty.
+        Snapshot MakeSnapshot(const SubscriberMap* specific) const {
+            const std::size_t size = globalSubscribers.Size() + (specific != nullptr ? specific->Size() : 0);
+            if (size == 0) return nullptr;
+            auto callbacks = std::make_shared<CallbackList>();
+            callbacks->reserve(size);
+            if (specific != nullptr) specific->AppendCallbacks(*callbacks);
+            globalSubscribers.AppendCallbacks(*callbacks);
+            return callbacks;
+        }
+
+        // The event's list goes stale.
+        static void Retire(EventSubscribers& entry, Retired& retired) {
+            if (entry.snapshot != nullptr) retired.push_back(std::move(entry.snapshot));
+            entry.snapshot = nullptr;
+            entry.current = false;
+        }
+
+        // Every list goes stale: the catch-all subscribers changed.
+        void RetireAll(Retired& retired) {
+            if (globalSnapshot != nullptr) retired.push_back(std::move(globalSnapshot));
+            globalSnapshot = nullptr;
+            globalCurrent = false;
+            for (auto& [event, entry] : eventsToSubscribers) Retire(entry, retired);
+        }
+
+        void RemoveSpecificLocked(Subscriber subscriber, Retired& retired) {
             auto it = subscribersToEvents.find(subscriber);
             if (it == subscribersToEvents.end()) return;
             for (const E& event : it->second) {
-                if (SubscriberMap* map = GetEventSpecificSubscribers(event, false)) map->Remove(subscriber);
+                if (auto entry = eventsToSubscribers.find(event); entry != eventsToSubscribers.end()) {
+                    if (entry->second.subscribers.Remove(subscriber)) Retire(entry->second, retired);
+                }
             }
             subscribersToEvents.erase(it);
         }
 
-        // The event's subscribers; created when missing and `create` is set.
-        // A created map stays, even when it becomes empty.
-        SubscriberMap* GetEventSpecificSubscribers(const E& event, bool create) {
-            auto it = eventsToSubscribers.find(event);
-            if (it != eventsToSubscribers.end()) return &it->second;
-            if (!create) return nullptr;
-            return &eventsToSubscribers[event];
-        }
+        // The event's subscribers, created when missing. A created entry
+        // stays, even when it becomes empty.
+        EventSubscribers& GetEventSpecificSubscribers(const E& event) { return eventsToSubscribers[event]; }
 
         std::unordered_set<E, EventKeyHash<E>>* GetSubscriberEvents(Subscriber subscriber, bool create) {
             auto it = subscribersToEvents.find(subscriber);
@@ -287,12 +347,11 @@ private:
 
         std::recursive_mutex mutex;
         SubscriberMap globalSubscribers;
-        std::unordered_map<E, SubscriberMap, EventKeyHash<E>> eventsToSubscribers;
+        // The list a publish of an event without subscribers of its own calls.
+        Snapshot globalSnapshot;
+        bool globalCurrent = false;
+        std::unordered_map<E, EventSubscribers, EventKeyHash<E>> eventsToSubscribers;
         std::unordered_map<Subscriber, std::unordered_set<E, EventKeyHash<E>>> subscribersToEvents;
-        // The reusable scratch list: owned here while no publish runs, detached
-        // (null) while one uses it. Exchanged with sequentially consistent
-        // (full-barrier) operations.
-        std::atomic<std::vector<CallbackPtr>*> publishAuxCallbacks{nullptr};
     };
 
     std::shared_ptr<State> state_;

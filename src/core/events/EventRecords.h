@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
+#include "platform/util/SpareBlockAllocator.h"
 
 // Types of later libraries that records carry without reading them. The core
 // only names them: each is defined by the library that owns it, under exactly
@@ -152,22 +153,26 @@ struct OnPlayerSideReceivedEvent {
 
 // A fixed simulation step is starting: a copy of the state at its start and
 // its frame number. The copy is taken at construction, so later changes to
-// the simulation's state do not reach subscribers.
+// the simulation's state do not reach subscribers. One record is made every
+// step, so the copy's memory is reused from step to step.
 struct FixedUpdateStarting {
     template <class State>
         requires std::same_as<State, ::GameState>
     FixedUpdateStarting(const State& gameState, std::int32_t keyFrame)
-        : GameState(std::make_shared<const State>(gameState)), KeyFrame(keyFrame) {}
+        : GameState(std::allocate_shared<const State>(Platform::SpareBlockAllocator<const State>(), gameState)),
+          KeyFrame(keyFrame) {}
     std::shared_ptr<const ::GameState> GameState;
     std::int32_t KeyFrame;
 };
 
-// The match time shown changed: elapsed match time.
+// The match time shown changed: elapsed match time. Published every step,
+// so the number's memory is reused from step to step.
 struct OnDurationUpdateEvent {
     template <class Number>
         requires std::same_as<Number, Orvex::Tornel::Physics::ZRFloat>
     explicit OnDurationUpdateEvent(const Number& matchDuration)
-        : MatchDuration(std::make_shared<const Number>(matchDuration)) {}
+        : MatchDuration(
+              std::allocate_shared<const Number>(Platform::SpareBlockAllocator<const Number>(), matchDuration)) {}
     std::shared_ptr<const Orvex::Tornel::Physics::ZRFloat> MatchDuration;
 };
 

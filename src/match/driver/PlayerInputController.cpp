@@ -1,10 +1,12 @@
 #include "match/driver/PlayerInputController.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchManager.h"
+#include "platform/util/SpareBlockAllocator.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/PlayerState.h"
@@ -61,11 +63,16 @@ void PlayerInputController::OnFixedUpdateStarting(const GameState& gameState, st
         return button == nullptr || button->BufferWindow().End < frame;
     });
     inputKey.keyFrame = keyFrame;
+    // A key every step, held by the history until it is older than the
+    // history: the memory of the key the history lets go of serves the next.
+    const auto stamped = [this] {
+        return std::allocate_shared<InputKey>(Platform::SpareBlockAllocator<InputKey>(), inputKey);
+    };
     if (KeySink) {
-        KeySink(std::make_shared<InputKey>(inputKey));
+        KeySink(stamped());
     } else if (MatchManager* driver = MatchManager::Instance();
                driver != nullptr && driver->StateManager() != nullptr) {
-        driver->AddInput(std::make_shared<InputKey>(inputKey));
+        driver->AddInput(stamped());
     }
     InputKey next;
     next.Left = inputKey.Left;

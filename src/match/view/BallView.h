@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -35,6 +36,17 @@ public:
 
     // The angle shown for a velocity (degrees); on the ground it snaps to 0 or 180.
     [[nodiscard]] static float ShownAngle(const Orvex::Tornel::Physics::FixedVector2& velocity, bool touchedGround);
+
+private:
+    // The last angle shown and what it was worked out from: a shuttle that
+    // keeps its velocity (resting, or waiting to be served) keeps its angle
+    // without working it out again.
+    struct LastAngle {
+        Orvex::Tornel::Physics::FixedVector2 velocity;
+        bool touchedGround = false;
+        float angle = 0;
+    };
+    std::optional<LastAngle> lastAngle;
 };
 
 }  // namespace Corvalis::Match

@@ -55,7 +55,10 @@ Platform::Animator* PlayerView::GetAnimator() const {
     if (auto* view = characterView.Get()) {
         if (Platform::Animator* animator = view->Animator()) return animator;
     }
-    return GetGameObject()->GetComponentInChildren<Platform::Animator>(true);
+    if (Platform::Animator* kept = ownAnimator.Get()) return kept;
+    Platform::Animator* found = GetGameObject()->GetComponentInChildren<Platform::Animator>(true);
+    ownAnimator = Platform::Handle<Platform::Animator>(found);
+    return found;
 }
 
 void PlayerView::OnUpdate(const GameState& state) {

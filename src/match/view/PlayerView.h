@@ -31,7 +31,9 @@ public:
     static constexpr const char* IsTiredParameter = "IsTired";
 
     // Set in the scene. The animator is the character view's model's; a view
-    // without a character view uses an animator on its own node or below.
+    // without a character view uses the first animator on its own node or
+    // below, found once and kept while it lives (as the character view keeps
+    // its model's).
     Platform::Handle<Characters::CharacterView> characterView;
     std::int32_t PlayerId = 0;
     float speedTransitionDuration = 0.1f;
@@ -55,6 +57,8 @@ private:
     void Subscribe();
     void Unsubscribe();
 
+    // The animator of the view's own nodes (see characterView).
+    mutable Platform::Handle<Platform::Animator> ownAnimator;
     Orvex::Tornel::Physics::ZRFloat lastSpeed;
     Orvex::Tornel::Physics::ZRFloat animatorSpeed;
     Platform::Coroutine speedRoutine;

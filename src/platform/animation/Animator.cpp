@@ -123,10 +123,18 @@ void Animator::ForceState(const std::string& name, float seconds) {
     TakeDueTransitions();
 }
 
-void Animator::Update() { Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()); }
+void Animator::Update() {
+    // Most animators have no state clock to run: the clock is not read for them.
+    if (!RunsStateClock()) return;
+    Advance(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+}
+
+bool Animator::RunsStateClock() const noexcept {
+    return currentHash_ != 0 && !(transitions_.empty() && events_.empty());
+}
 
 void Animator::Advance(float deltaSeconds) {
-    if (currentHash_ == 0 || (transitions_.empty() && events_.empty())) return;
+    if (!RunsStateClock()) return;
     stateSeconds_ += deltaSeconds;
     const std::uint64_t entry = entries_;
     // By index and state id: a method may play another state or add events.

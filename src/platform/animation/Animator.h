@@ -114,35 +114,36 @@ public:
 
     // Boolean parameters; an unset one reads false.
     void SetBool(const std::string& name, bool value) { SetBool(StringToHash(name), value); }
-    void SetBool(int id, bool value) { bools_[id] = value; }
+    void SetBool(int id, bool value) { Parameter(id).boolValue = value; }
     [[nodiscard]] bool GetBool(const std::string& name) const { return GetBool(StringToHash(name)); }
     [[nodiscard]] bool GetBool(int id) const {
-        auto it = bools_.find(id);
-        return it != bools_.end() && it->second;
+        const Param* param = FindParameter(id);
+        return param != nullptr && param->boolValue;
     }
 
     // Float and integer parameters; an unset one reads 0.
     void SetFloat(const std::string& name, float value) { SetFloat(StringToHash(name), value); }
     void SetFloat(int id, float value) {
-        floats_[id] = value;
-        ++floatWrites_[id];
+        Param& param = Parameter(id);
+        param.floatValue = value;
+        ++param.floatWrites;
     }
     [[nodiscard]] float GetFloat(const std::string& name) const { return GetFloat(StringToHash(name)); }
     [[nodiscard]] float GetFloat(int id) const {
-        auto it = floats_.find(id);
-        return it == floats_.end() ? 0.0f : it->second;
+        const Param* param = FindParameter(id);
+        return param == nullptr ? 0.0f : param->floatValue;
     }
     // How often the float was written since creation.
     [[nodiscard]] int FloatWriteCount(int id) const {
-        auto it = floatWrites_.find(id);
-        return it == floatWrites_.end() ? 0 : it->second;
+        const Param* param = FindParameter(id);
+        return param == nullptr ? 0 : param->floatWrites;
     }
     void SetInteger(const std::string& name, int value) { SetInteger(StringToHash(name), value); }
-    void SetInteger(int id, int value) { ints_[id] = value; }
+    void SetInteger(int id, int value) { Parameter(id).intValue = value; }
     [[nodiscard]] int GetInteger(const std::string& name) const { return GetInteger(StringToHash(name)); }
     [[nodiscard]] int GetInteger(int id) const {
-        auto it = ints_.find(id);
-        return it == ints_.end() ? 0 : it->second;
+        const Param* param = FindParameter(id);
+        return param == nullptr ? 0 : param->intValue;
     }
 
     // Layers. Layer 0 ("Base Layer", weight 1) always exists and is the state
@@ -174,16 +175,22 @@ public:
     // Trigger parameters: set until reset or consumed by a transition.
     void SetTrigger(const std::string& name) { SetTrigger(StringToHash(name)); }
     void SetTrigger(int id) {
-        triggers_.insert(id);
-        ++triggerCounts_[id];
+        Param& param = Parameter(id);
+        param.triggerSet = true;
+        ++param.triggerCount;
         TakeDueTransitions();
     }
-    void ResetTrigger(int id) { triggers_.erase(id); }
-    [[nodiscard]] bool IsTriggerSet(int id) const { return triggers_.count(id) != 0; }
+    void ResetTrigger(int id) {
+        if (Param* param = FindParameter(id)) param->triggerSet = false;
+    }
+    [[nodiscard]] bool IsTriggerSet(int id) const {
+        const Param* param = FindParameter(id);
+        return param != nullptr && param->triggerSet;
+    }
     // How often the trigger was set since creation or the last Rebind.
     [[nodiscard]] int TriggerCount(int id) const {
-        auto it = triggerCounts_.find(id);
-        return it == triggerCounts_.end() ? 0 : it->second;
+        const Param* param = FindParameter(id);
+        return param == nullptr ? 0 : param->triggerCount;
     }
 
     // Binds the animator again to the nodes now under it (after nodes were
@@ -226,6 +233,8 @@ private:
     void PlayState(const std::string& name);
     void PlayState(int stateHash);
     void Advance(float deltaSeconds);
+    // Whether a clock step can do anything: a current state, and transitions or events.
+    [[nodiscard]] bool RunsStateClock() const noexcept;
     void TakeDueTransitions();
 
     struct Transition {
@@ -263,16 +272,37 @@ private:
     };
     const Layer* FindLayer(int layerIndex) const;
 
-    std::map<int, bool> bools_;
-    std::map<int, float> floats_;
-    std::map<int, int> floatWrites_;
-    std::map<int, int> ints_;
+    // Every parameter id set so far, of any kind, in the order first set: an
+    // animator has a handful, read and written every frame, so a short list
+    // searched from the front beats a tree per kind.
+    struct Param {
+        int id = 0;
+        bool boolValue = false;
+        bool triggerSet = false;
+        float floatValue = 0;
+        int intValue = 0;
+        int floatWrites = 0;
+        int triggerCount = 0;
+    };
+    [[nodiscard]] const Param* FindParameter(int id) const noexcept {
+        for (const Param& param : params_) {
+            if (param.id == id) return &param;
+        }
+        return nullptr;
+    }
+    [[nodiscard]] Param* FindParameter(int id) noexcept {
+        return const_cast<Param*>(static_cast<const Animator*>(this)->FindParameter(id));
+    }
+    // The id's entry, added (every value unset) when missing.
+    Param& Parameter(int id) {
+        if (Param* param = FindParameter(id)) return *param;
+        return params_.emplace_back(Param{.id = id});
+    }
+    std::vector<Param> params_;
     std::vector<Layer> layers_;  // layers 1 and up
     float baseLayerWeight_ = 1;
     float baseNormalizedTime_ = 0;
     std::map<int, int> clipCounts_;
-    std::set<int> triggers_;
-    std::map<int, int> triggerCounts_;
     int rebindCount_ = 0;
     int updateCount_ = 0;
     float lastUpdateSeconds_ = 0;

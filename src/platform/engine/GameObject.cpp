@@ -1,12 +1,33 @@
 #include "platform/engine/GameObject.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 
 namespace Platform {
+
+namespace {
+
+// Whether a node's Euler angles are no turn at all: +0 on every axis, which
+// Quaternion::Euler makes the identity exactly.
+bool TurnsNone(const Vector3& degrees) noexcept {
+    const auto none = [](float angle) { return angle == 0.0f && !std::signbit(angle); };
+    return none(degrees.x) && none(degrees.y) && none(degrees.z);
+}
+
+// Whether rotating the point by the identity (or its inverse) gives the point
+// back bit for bit: the rotation adds products with zero to each component,
+// which leaves every finite component as it is except −0 (that can come out
+// as +0); infinities and NaN come out as NaN.
+bool IdentityKeepsExactly(const Vector3& point) noexcept {
+    const auto kept = [](float c) { return std::isfinite(c) && !(c == 0.0f && std::signbit(c)); };
+    return kept(point.x) && kept(point.y) && kept(point.z);
+}
+
+}  // namespace
 
 GameObject::~GameObject() = default;
 
@@ -64,14 +85,22 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
 }
 
+// Most nodes do not turn: their rotation is skipped where it would give the
+// point back exactly (TurnsNone, IdentityKeepsExactly).
 Vector3 GameObject::TransformPoint(const Vector3& local) const noexcept {
-    const Vector3 inParent = Add(localPosition_, LocalRotation().Rotate(Scale(local, localScale_)));
+    const Vector3 scaled = Scale(local, localScale_);
+    const Vector3 turned =
+        TurnsNone(localEulerAngles_) && IdentityKeepsExactly(scaled) ? scaled : LocalRotation().Rotate(scaled);
+    const Vector3 inParent = Add(localPosition_, turned);
     return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
 }
 
 Vector3 GameObject::InverseTransformPoint(const Vector3& world) const noexcept {
     const Vector3 inParent = parent_ != nullptr ? parent_->InverseTransformPoint(world) : world;
-    const Vector3 unrotated = LocalRotation().Inverse().Rotate(Subtract(inParent, localPosition_));
+    const Vector3 offset = Subtract(inParent, localPosition_);
+    const Vector3 unrotated = TurnsNone(localEulerAngles_) && IdentityKeepsExactly(offset)
+                                  ? offset
+                                  : LocalRotation().Inverse().Rotate(offset);
     auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
     return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};
 }

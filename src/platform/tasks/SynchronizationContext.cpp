@@ -26,11 +26,17 @@ void MainThreadSynchronizationContext::Post(MoveOnlyFunction<void()> work) {
 }
 
 void MainThreadSynchronizationContext::Drain() {
-    // Most frames find nothing posted: no batch (a deque allocates) for them.
-    std::deque<MoveOnlyFunction<void()>> batch;
+    // Most frames find nothing posted: no batch for them (even an empty deque
+    // allocates), so the batch is made only once something is there. Work
+    // posted in between joins the batch; a queue a close emptied in between
+    // leaves it empty.
     {
         std::lock_guard lock(mutex_);
         if (queue_.empty()) return;
+    }
+    std::deque<MoveOnlyFunction<void()>> batch;
+    {
+        std::lock_guard lock(mutex_);
         batch.swap(queue_);
     }
     for (auto& work : batch) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "platform/util/SpareBlockAllocator.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/GameState.h"
@@ -11,6 +12,14 @@
 namespace Corvalis::Simulation {
 
 using Orvex::Tornel::Physics::ZRFloat;
+
+namespace {
+
+// The ended-action records one thread keeps the memory of: more than a
+// frame's worth of steps makes.
+constexpr std::size_t EndedEventSpares = 16;
+
+}  // namespace
 
 ZRFloat AActionInput::Now() { return ZRFloat::FromNumber(MatchClock::Seconds()); }
 
@@ -66,8 +75,12 @@ float AActionInput::EffectDuration() const {
 
 void AActionInput::ForceExit(const PlayerState& playerState,
                              Events::Game::KRNGameEventDispatcher& gameEvents) const {
-    gameEvents.Enqueue(std::make_shared<Events::Game::GameEvents::ActionEnded>(
-        playerState.Id, playerState.CurrentActionInput));
+    // Several of these are made every step and held until the queue is
+    // delivered (a frame later on a driver that delivers once a frame): their
+    // memory is reused from delivery to delivery.
+    using Ended = Events::Game::GameEvents::ActionEnded;
+    gameEvents.Enqueue(std::allocate_shared<Ended>(Platform::SpareBlockAllocator<Ended, EndedEventSpares>(),
+                                                   playerState.Id, playerState.CurrentActionInput));
 }
 
 }  // namespace Corvalis::Simulation

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -90,6 +92,92 @@ TEST_F(BaseEventDispatcherTest, SubscriberRemovedDuringPublishStillReceivesThatE
     dispatcher.Publish("hit", 2);
 
     EXPECT_EQ(calls, (std::vector<std::string>{"a", "b:hit:1", "a"}));
+}
+
+// Each change, made by the event's first subscriber during a publish, leaves
+// that publish calling the subscribers it started with and reaches the next.
+TEST_F(BaseEventDispatcherTest, ChangeDuringAPublishReachesOnlyTheNextPublish) {
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::vector<std::string> next;
+    };
+    const std::vector<Case> cases = {
+        {"replace the second callback",
+         [this] { dispatcher.AddSubscriber("hit", Record("b2"), &b); },
+         {"a", "b2:hit:2"}},
+        {"add a catch-all subscriber",
+         [this] { dispatcher.AddSubscriber(Record("all"), &c); },
+         {"a", "b:hit:2", "all:hit:2"}},
+        {"make the second subscriber catch-all",
+         [this] { dispatcher.AddSubscriber(Record("all-b"), &b); },
+         {"a", "all-b:hit:2"}},
+        {"remove the second subscriber's event",
+         [this] { dispatcher.RemoveSubscriber("hit", &b); },
+         {"a"}},
+        {"remove everyone", [this] { dispatcher.RemoveAllSubscribers(); }, {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        dispatcher.RemoveAllSubscribers();
+        calls.clear();
+        bool changed = false;
+        dispatcher.AddSubscriber(
+            "hit",
+            [&](const std::string&, int) {
+                calls.push_back("a");
+                if (changed) return;
+                changed = true;
+                test.change();
+            },
+            &a);
+        dispatcher.AddSubscriber("hit", Record("b"), &b);
+
+        dispatcher.Publish("hit", 1);
+        EXPECT_EQ(calls, (std::vector<std::string>{"a", "b:hit:1"}));
+        calls.clear();
+        dispatcher.Publish("hit", 2);
+        EXPECT_EQ(calls, test.next);
+    }
+}
+
+TEST_F(BaseEventDispatcherTest, CallbackRemovedDuringItsOwnCallLivesUntilItReturns) {
+    auto owned = std::make_shared<int>(7);
+    std::weak_ptr<int> watch = owned;
+    bool aliveAfterRemoval = false;
+    dispatcher.AddSubscriber(
+        "hit",
+        [&, owned](const std::string&, int) {
+            dispatcher.RemoveSubscriber(&a);
+            aliveAfterRemoval = !watch.expired() && *owned == 7;
+        },
+        &a);
+    owned.reset();
+
+    dispatcher.Publish("hit", 1);
+
+    EXPECT_TRUE(aliveAfterRemoval);
+    EXPECT_TRUE(watch.expired());
+}
+
+// A publish inside a callback, after that callback changed the subscribers,
+// calls the new subscribers; the outer publish goes on with its own.
+TEST_F(BaseEventDispatcherTest, NestedPublishAfterAChangeCallsTheChangedSubscribers) {
+    dispatcher.AddSubscriber(
+        "hit",
+        [&](const std::string&, int value) {
+            calls.push_back("a:" + std::to_string(value));
+            if (value != 1) return;
+            dispatcher.AddSubscriber("hit", Record("c"), &c);
+            dispatcher.RemoveSubscriber(&b);
+            dispatcher.Publish("hit", 2);
+        },
+        &a);
+    dispatcher.AddSubscriber("hit", Record("b"), &b);
+
+    dispatcher.Publish("hit", 1);
+
+    EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "a:2", "c:hit:2", "b:hit:1"}));
 }
 
 TEST_F(BaseEventDispatcherTest, ThrowingSubscriberIsLoggedAndTheOthersStillRun) {

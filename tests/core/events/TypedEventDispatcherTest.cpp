@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/events/EventRecords.h"
@@ -107,6 +108,22 @@ TEST_F(TypedEventDispatcherTest, RemoveSubscriberOfATypeLeavesItsOtherTypes) {
     dispatcher.Publish(Metric{});
 
     EXPECT_EQ(calls, std::vector<std::string>{"metric"});
+}
+
+template <int N>
+struct Numbered {};
+
+// More record types than the type-key hashing remembers names for: each
+// still reaches its own subscriber, and only that one, round after round.
+TEST_F(TypedEventDispatcherTest, ManyRecordTypesEachReachTheirOwnSubscriber) {
+    constexpr int Types = 80;
+    std::vector<int> received(Types, 0);
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (dispatcher.AddSubscriber<Numbered<N>>([&](const Numbered<N>&) { ++received[N]; }, &subscriber), ...);
+        for (int round = 0; round < 3; ++round) (dispatcher.Publish(Numbered<N>{}), ...);
+    }(std::make_integer_sequence<int, Types>{});
+
+    EXPECT_EQ(received, std::vector<int>(Types, 3));
 }
 
 TEST(GlobalEventDispatcher, DeliversRecordFieldsToSubscribersOfTheRecordType) {

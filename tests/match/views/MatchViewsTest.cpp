@@ -76,6 +76,16 @@ TEST_F(MatchViews, ShuttleAngleFollowsFlightAndSnapsOnTheGround) {
     EXPECT_FLOAT_EQ(graphics->WorldPosition().x, 2.5f);
     EXPECT_FLOAT_EQ(graphics->WorldPosition().y, 3.0f);
     EXPECT_NEAR(graphics->LocalEulerAngles().z, -90.0f, 0.05f);
+    // The same flight on the ground lies flat; another flight turns again.
+    state.BallTouchedGround = true;
+    view->OnUpdate(state);
+    EXPECT_NEAR(graphics->LocalEulerAngles().z, 180.0f, 0.05f);
+    state.BallTouchedGround = false;
+    state.BallState.Velocity = V(1, 1);
+    view->OnUpdate(state);
+    EXPECT_NEAR(graphics->LocalEulerAngles().z, 45.0f, 0.05f);
+    view->OnUpdate(state);
+    EXPECT_NEAR(graphics->LocalEulerAngles().z, 45.0f, 0.05f);
 }
 
 TEST_F(MatchViews, ShuttleVisualsShowAndHideTogether) {
@@ -150,6 +160,29 @@ TEST_F(MatchViews, CelebratesOnlyItsOwnScoreReaction) {
     driver.GameEvents().Enqueue(std::make_shared<GameEvents::PhaseChanged>(nullptr));
     driver.GameEvents().OnUpdate(driver.LastKeyFrame());
     EXPECT_FALSE(winner->GetAnimator()->GetBool(PlayerView::IsCelebratingParameter));
+}
+
+// Without a character view the view animates the first animator under its
+// node, and once that animator is gone, the next one there.
+TEST_F(MatchViews, PlayerViewFollowsItsOwnAnimatorUntilItGoes) {
+    GameObject* node = GameObject::Create("Player0");
+    GameObject* first = GameObject::Create("First");
+    first->SetParent(node);
+    auto* firstAnimator = first->AddComponent<Animator>();
+    auto* view = node->AddComponent<PlayerView>();
+    state.PlayerOne.Velocity = V(2, 0);
+    view->OnUpdate(state);
+    EXPECT_EQ(view->GetAnimator(), firstAnimator);
+
+    GameObject* second = GameObject::Create("Second");
+    second->SetParent(node);
+    auto* secondAnimator = second->AddComponent<Animator>();
+    Platform::Object::Destroy(first);
+    Frames(1);
+    view->OnUpdate(state);
+
+    EXPECT_EQ(view->GetAnimator(), secondAnimator);
+    EXPECT_EQ(secondAnimator->FloatWriteCount(Animator::StringToHash(PlayerView::SpeedParameter)), 1);
 }
 
 TEST_F(MatchViews, NetBounceWeightsByImpactForce) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
+#include <limits>
 #include <vector>
 
 #include "platform/animation/Animator.h"
@@ -43,6 +46,40 @@ TEST_F(Presentation, WorldPlacementComposesParentsAndSurvivesReparenting) {
     EXPECT_NEAR(child->LocalEulerAngles().z, 90, 1e-3f);
     child->SetParent(parent);
     ExpectNear(child->LocalPosition(), {10, 4, 0});
+}
+
+// A node that does not turn places points exactly as the rotation formula
+// does, bit for bit, whatever the point: signed zeros, infinities and NaN
+// included (its shortcut past the rotation must not show).
+TEST_F(Presentation, UnturnedNodePlacesPointsBitForBitAsTheRotation) {
+    constexpr float Inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Vector3> points = {
+        {1.5f, -2.25f, 0.0f}, {0.0f, 0.0f, 0.0f}, {-0.0f, 3.0f, -0.0f}, {-0.0f, -0.0f, -0.0f},
+        {Inf, 1.0f, 0.0f},    {-Inf, 0.0f, 2.0f}, {nan, 1.0f, -0.0f},   {1e-40f, -1e-40f, 0.0f},
+    };
+    const std::vector<Vector3> scales = {{1, 1, 1}, {2, 0.5f, 1}, {-1, 1, 0}};
+    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const auto expectSame = [&](const Vector3& actual, const Vector3& expected) {
+        EXPECT_TRUE(same(actual.x, expected.x) && same(actual.y, expected.y) && same(actual.z, expected.z))
+            << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") against (" << expected.x << ", "
+            << expected.y << ", " << expected.z << ")";
+    };
+    GameObject* node = GameObject::Create("Unturned");
+    node->SetLocalPosition({0.25f, -0.0f, 0.0f});
+    for (const Vector3& scale : scales) {
+        node->SetLocalScale(scale);
+        for (const Vector3& point : points) {
+            SCOPED_TRACE(testing::Message() << "point (" << point.x << ", " << point.y << ", " << point.z
+                                            << ") scale (" << scale.x << ", " << scale.y << ", " << scale.z << ")");
+            const Quaternion turn = Quaternion::Euler(node->LocalEulerAngles());
+            expectSame(node->TransformPoint(point), Add(node->LocalPosition(), turn.Rotate(Scale(point, scale))));
+            const Vector3 unturned = turn.Inverse().Rotate(Subtract(point, node->LocalPosition()));
+            const auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
+            expectSame(node->InverseTransformPoint(point),
+                       {divide(unturned.x, scale.x), divide(unturned.y, scale.y), divide(unturned.z, scale.z)});
+        }
+    }
 }
 
 TEST_F(Presentation, EulerAnglesRoundTrip) {
