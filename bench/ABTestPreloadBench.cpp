@@ -11,7 +11,7 @@
 #include <string>
 
 #include "accounts/abtest/ABTestConfigurationPlugin.h"
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 
 namespace {

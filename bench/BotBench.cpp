@@ -21,7 +21,7 @@
 #include <memory>
 
 #include "HeadlessMatch.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/engine/Engine.h"
 #include "simulation/bots/APredictionStrategy.h"
 #include "simulation/math/RandomGenerator.h"

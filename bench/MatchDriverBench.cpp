@@ -14,9 +14,9 @@
 #include <string>
 
 #include "HeadlessMatch.h"
-#include "app/tables/DataAssets.h"
-#include "app/tables/GameContent.h"
-#include "app/tables/GameTables.h"
+#include "tables/DataAssets.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/config/ConfigurationExceptions.h"
 

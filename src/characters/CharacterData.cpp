@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "characters/RegistryMap.h"
 #include "characters/StatsCalculators.h"

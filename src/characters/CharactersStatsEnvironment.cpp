@@ -1,6 +1,6 @@
 #include "characters/CharactersStatsEnvironment.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CollectionCatalogues.h"
 
 namespace Corvalis::Characters {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/UpgradeManager.h"

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterServices.h"

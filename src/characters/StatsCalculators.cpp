@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/Equipment.h"
 
 namespace Corvalis::Characters {

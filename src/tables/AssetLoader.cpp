@@ -1,4 +1,4 @@
-#include "app/tables/AssetLoader.h"
+#include "tables/AssetLoader.h"
 
 #include <exception>
 #include <memory>

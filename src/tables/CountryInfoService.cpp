@@ -1,6 +1,6 @@
-#include "app/tables/CountryInfoService.h"
+#include "tables/CountryInfoService.h"
 
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 
 namespace Corvalis::Configuration {
 

@@ -1,4 +1,4 @@
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 
 #include <exception>
 #include <mutex>
@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/tables/Feature.h"
+#include "tables/Feature.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/DataAssetReading.h"

@@ -1,4 +1,4 @@
-#include "app/tables/Feature.h"
+#include "tables/Feature.h"
 
 #include <map>
 #include <nlohmann/json.hpp>

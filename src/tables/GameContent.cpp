@@ -1,9 +1,9 @@
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 
 #include <cstdlib>
 
-#include "app/tables/DataAssets.h"
-#include "app/tables/GameTables.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "core/config/TableRuntimeInfo.h"
@@ -25,8 +25,8 @@ void RegisterGameTables() {
 #define CORVA_OPTIONAL_COLUMN(Type, column, Property)
 #define CORVA_REFERENCE(column, Property, Target, field)
 #define CORVA_END()
-#include "app/tables/GameTableSchemas.inc"
-#include "app/tables/EndSchemaPass.inc"
+#include "tables/GameTableSchemas.inc"
+#include "tables/EndSchemaPass.inc"
     // clang-format on
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/tables/WalletTableNames.h"
+#include "tables/WalletTableNames.h"
 #include "core/config/ComposedPrimaryKey.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FieldInfo.h"
@@ -90,8 +90,8 @@ template <class T>
 #define CORVA_OPTIONAL_COLUMN(Type, column, Property)
 #define CORVA_REFERENCE(column, Property, Target, field)
 #define CORVA_END()
-#include "app/tables/GameTableSchemas.inc"
-#include "app/tables/EndSchemaPass.inc"
+#include "tables/GameTableSchemas.inc"
+#include "tables/EndSchemaPass.inc"
 
 // ---- pass 2: the table classes --------------------------------------------------
 // Table classes come before the row classes, whose reference fields name them.
@@ -124,8 +124,8 @@ template <class T>
 #define CORVA_END() \
     }               \
     ;
-#include "app/tables/GameTableSchemas.inc"
-#include "app/tables/EndSchemaPass.inc"
+#include "tables/GameTableSchemas.inc"
+#include "tables/EndSchemaPass.inc"
 
 // ---- pass 3: the row classes ------------------------------------------------------
 
@@ -159,8 +159,8 @@ public:
     [[nodiscard]] static const ::Orvex::Configuration::EntityFields& Fields(); \
     }                                                                          \
     ;
-#include "app/tables/GameTableSchemas.inc"
-#include "app/tables/EndSchemaPass.inc"
+#include "tables/GameTableSchemas.inc"
+#include "tables/EndSchemaPass.inc"
 
 // ---- the number of tables -------------------------------------------------------
 
@@ -173,9 +173,9 @@ public:
 #define CORVA_REFERENCE(column, Property, Target, field)
 #define CORVA_END()
 inline constexpr std::size_t GameTableCount = 0
-#include "app/tables/GameTableSchemas.inc"
+#include "tables/GameTableSchemas.inc"
     ;
-#include "app/tables/EndSchemaPass.inc"
+#include "tables/EndSchemaPass.inc"
 
 // clang-format on
 

@@ -1,5 +1,5 @@
 // Definitions of the tables in MatchTables.inc.
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 
-#define CORVA_TABLES_PART "app/tables/MatchTables.inc"
-#include "app/tables/GameTableDefinitions.inc"
+#define CORVA_TABLES_PART "tables/MatchTables.inc"
+#include "tables/GameTableDefinitions.inc"

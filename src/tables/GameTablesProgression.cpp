@@ -1,5 +1,5 @@
 // Definitions of the tables in ProgressionTables.inc.
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 
-#define CORVA_TABLES_PART "app/tables/ProgressionTables.inc"
-#include "app/tables/GameTableDefinitions.inc"
+#define CORVA_TABLES_PART "tables/ProgressionTables.inc"
+#include "tables/GameTableDefinitions.inc"

@@ -1,5 +1,5 @@
 // Definitions of the tables in RewardTables.inc.
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 
-#define CORVA_TABLES_PART "app/tables/RewardTables.inc"
-#include "app/tables/GameTableDefinitions.inc"
+#define CORVA_TABLES_PART "tables/RewardTables.inc"
+#include "tables/GameTableDefinitions.inc"

@@ -1,4 +1,4 @@
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 
 #include <mutex>
 #include <optional>

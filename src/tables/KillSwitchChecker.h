@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/tables/Feature.h"
-#include "app/tables/GameTables.h"
+#include "tables/Feature.h"
+#include "tables/GameTables.h"
 #include "platform/tasks/Task.h"
 
 namespace Corvalis::Configuration {

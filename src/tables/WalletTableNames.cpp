@@ -1,4 +1,4 @@
-#include "app/tables/WalletTableNames.h"
+#include "tables/WalletTableNames.h"
 
 #include <typeinfo>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
 #include "support/EngineFixture.h"

@@ -6,7 +6,7 @@
 
 #include "OstrelClientFixture.h"
 #include "app/install/GameAnalytics.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
 #include "promo/engine/OstrelAnalyticsDelegate.h"

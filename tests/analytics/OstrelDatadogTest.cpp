@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "analytics/OstrelDefaults.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/util/Json.h"
 #include "platform/engine/Application.h"
 #include "support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include "CharactersTestSupport.h"
 #include "characters/CharacterManager.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/QbxCollectionWallet.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CharacterManager.h"
 #include "characters/CollectionCatalogues.h"

@@ -5,7 +5,7 @@
 #include "app/services/SaveData.h"
 #include "app/services/game/RewardTokenClaimManager.h"
 #include "app/services/game/VorlinkProtocolManager.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -11,8 +11,8 @@
 
 #include "CharactersTestSupport.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/DataAssets.h"
-#include "app/tables/GameTables.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/config/ConfigurationService.h"

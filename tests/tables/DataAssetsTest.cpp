@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/tables/AssetLoader.h"
-#include "app/tables/CountryInfoService.h"
-#include "app/tables/DataAssets.h"
+#include "tables/AssetLoader.h"
+#include "tables/CountryInfoService.h"
+#include "tables/DataAssets.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/ResourceLocation.h"

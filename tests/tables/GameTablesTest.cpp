@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/config/TableRuntimeInfo.h"
 

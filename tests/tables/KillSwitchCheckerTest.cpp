@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/config/ConfigurationExceptions.h"
 
 using namespace Corvalis::Configuration;

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "core/config/JsonConfigurationLoader.h"

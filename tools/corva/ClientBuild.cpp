@@ -5,7 +5,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/environment/TextAssetProvider.h"
 #include "core/environment/ZQAddressedAssets.h"

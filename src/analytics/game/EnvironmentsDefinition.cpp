@@ -1,6 +1,6 @@
 #include "analytics/game/EnvironmentsDefinition.h"
 
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 
 namespace Orvex::Ostrel {
 

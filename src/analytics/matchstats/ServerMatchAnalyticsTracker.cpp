@@ -5,7 +5,7 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CollectionTypes.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/Equipment.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

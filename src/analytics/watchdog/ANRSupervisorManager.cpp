@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "analytics/game/OstrelBrelmontEventFactory.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/java/IJavaBridge.h"
 #include "platform/log/Log.h"
 

@@ -8,7 +8,7 @@
 #include "analytics/game/EnvironmentsDefinition.h"
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"

@@ -6,7 +6,7 @@
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/GameInitialState.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/states/ZQStatesManager.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "platform/attribution/DesktopAttributionSdk.h"

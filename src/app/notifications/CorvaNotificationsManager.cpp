@@ -14,7 +14,7 @@
 #include "accounts/notifications/NotificationsService.h"
 #include "app/notifications/GameNotificationDefinitions.h"
 #include "app/services/SaveData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

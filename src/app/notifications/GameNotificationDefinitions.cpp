@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/util/Exceptions.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/services/SaveData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/localization/LocalizationUtils.h"
 #include "core/runtime/TaskExtensions.h"

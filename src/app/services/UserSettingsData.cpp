@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "app/services/UserProfileData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/util/Exceptions.h"
 
 namespace Corvalis::Services {

@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/log/Log.h"

@@ -5,7 +5,7 @@
 
 #include "app/install/SceneLoader.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"

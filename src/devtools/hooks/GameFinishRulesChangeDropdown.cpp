@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/services/UserProfileData.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "devtools/options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/NetworkManager.h"

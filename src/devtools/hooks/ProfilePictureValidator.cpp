@@ -6,7 +6,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/runtime/RoutineRunner.h"
 #include "core/util/ImageFetcher.h"

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "app/tables/DataAssets.h"
-#include "app/tables/GameTables.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterManager.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/view/TierCardVisual.h"

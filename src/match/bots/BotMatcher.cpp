@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/services/WinStreakUpdater.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CharacterData.h"
 #include "characters/CorvaAvatar.h"

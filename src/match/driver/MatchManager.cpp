@@ -2,7 +2,7 @@
 
 #include "app/services/UserProfileData.h"
 #include "app/services/game/RewardTokenClaimManager.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CorvaAvatar.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"

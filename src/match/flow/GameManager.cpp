@@ -6,7 +6,7 @@
 #include "app/services/WalletHistoryManager.h"
 #include "app/services/game/GameNetworkServicesManager.h"
 #include "app/services/game/RewardTokenClaimManager.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"

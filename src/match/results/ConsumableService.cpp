@@ -1,6 +1,6 @@
 #include "match/results/ConsumableService.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/runtime/RoutineRunner.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"

@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"

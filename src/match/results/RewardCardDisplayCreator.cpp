@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"

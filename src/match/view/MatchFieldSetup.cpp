@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "match/view/AudienceMember.h"

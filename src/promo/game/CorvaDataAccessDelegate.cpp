@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "app/services/UserProfileData.h"
-#include "app/tables/Feature.h"
-#include "app/tables/GameTables.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/GameTables.h"
+#include "tables/KillSwitchChecker.h"
 #include "characters/BotStatsGenerator.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"

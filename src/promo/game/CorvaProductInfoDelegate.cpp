@@ -3,7 +3,7 @@
 #include <limits>
 #include <string_view>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "wallet/QbxHelper.h"
 
 namespace Corvalis::Promo {

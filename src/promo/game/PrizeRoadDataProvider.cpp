@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "promo/game/GachaPrizeRoadReward.h"
 #include "wallet/QbxHelper.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/services/UserProfileData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizationService.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/util/Exceptions.h"

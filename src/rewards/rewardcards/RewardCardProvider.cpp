@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

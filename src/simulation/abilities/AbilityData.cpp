@@ -3,7 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/util/Exceptions.h"
 
 namespace AbilitySystem {

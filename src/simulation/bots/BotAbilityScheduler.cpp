@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/engine/Random.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/bots/BotState.h"

@@ -1,6 +1,6 @@
 #include "simulation/bots/BotConfigurator.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "simulation/bots/BotAbilityScheduler.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <utility>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/engine/Random.h"
 #include "platform/util/Exceptions.h"

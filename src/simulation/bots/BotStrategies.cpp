@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/engine/Random.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/actions/Actions.h"

@@ -1,6 +1,6 @@
 #include "simulation/bots/MissChanceModifiers.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "simulation/state/InputKey.h"
 
 namespace Corvalis::Simulation {

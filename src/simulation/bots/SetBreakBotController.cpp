@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Random.h"

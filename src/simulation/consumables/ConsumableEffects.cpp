@@ -1,6 +1,6 @@
 #include "simulation/consumables/ConsumableEffects.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/rules/GameEvents.h"

@@ -1,4 +1,4 @@
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "simulation/consumables/ConsumableEffects.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "simulation/state/IMatchDriver.h"

@@ -1,6 +1,6 @@
 #include "simulation/state/InputKey.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 
 void InputKey::Merge(const InputKey& newInput) noexcept {
     JumpShot = JumpShot || newInput.JumpShot;

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"

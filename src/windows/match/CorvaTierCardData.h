@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/TierCard.h"
 
 namespace Corvalis::Characters {

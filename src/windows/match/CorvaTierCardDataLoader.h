@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/TierCard.h"
 #include "windows/match/CorvaTierCardData.h"
 

@@ -27,7 +27,7 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/BindActionToButton.h"
 #include "windows/core/GameUIManager.h"
 #include "windows/core/LoadingWindow.h"

@@ -6,7 +6,7 @@
 
 #include "app/services/UserProfileData.h"
 #include "app/services/WalletHistoryManager.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/view/CharacterView.h"
 #include "core/audio/AudioManager.h"
 #include "core/localization/LocalizationService.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "simulation/math/ZRFloat.h"
 #include "simulation/rules/AGamePhase.h"
 #include "simulation/rules/GameEvents.h"

@@ -5,7 +5,7 @@
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
 #include "app/states/AppStateSeams.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/HudSupport.h"

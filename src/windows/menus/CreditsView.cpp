@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/text/TextComponents.h"
 

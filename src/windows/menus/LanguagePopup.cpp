@@ -6,7 +6,7 @@
 
 #include "app/services/CorvaLocalization.h"
 #include "app/services/SaveData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/LocalizationUtils.h"

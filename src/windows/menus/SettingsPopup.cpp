@@ -5,9 +5,9 @@
 
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/DataAssets.h"
-#include "app/tables/GameTables.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/audio/AudioManager.h"
 #include "core/config/ConfigurationService.h"
 #include "core/environment/BuildEnvironmentRouter.h"

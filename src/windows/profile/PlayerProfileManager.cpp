@@ -5,7 +5,7 @@
 #include "app/services/SaveData.h"
 #include "app/services/game/VorlinkProtocolManager.h"
 #include "app/states/startup/ConnectSeams.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"

@@ -1,6 +1,6 @@
 #include "windows/profile/ProductRarityComponent.h"
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/ui/UiCommon.h"
 #include "core/config/ConfigurationService.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/tables/CountryInfoService.h"
+#include "tables/CountryInfoService.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/services/SaveData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/ui/UiCommon.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/animation/Tween.h"

@@ -11,7 +11,7 @@
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/install/GameAttribution.h"
 #include "app/services/SaveData.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"

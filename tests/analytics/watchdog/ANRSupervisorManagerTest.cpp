@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "analytics/watchdog/ANRSupervisorManager.h"
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/states/ZQStatesManagerSetup.h"

@@ -20,7 +20,7 @@
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameAnalytics.h"
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "app/install/GameAccounts.h"
 #include "app/install/GameEnvironmentSelection.h"
 #include "app/install/GameInstaller.h"

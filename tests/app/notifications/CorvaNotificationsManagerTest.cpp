@@ -16,7 +16,7 @@
 #include "app/notifications/CorvaNotificationsManager.h"
 #include "app/notifications/GameNotificationDefinitions.h"
 #include "app/services/SaveData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

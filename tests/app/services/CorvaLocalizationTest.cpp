@@ -8,7 +8,7 @@
 #include "TablesFixture.h"
 #include "app/services/CorvaLocalization.h"
 #include "app/services/SaveData.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/localization/LocalizationService.h"
 #include "core/runtime/RoutineRunner.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CharactersTestSupport.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/view/CharacterView.h"
 #include "characters/view/TierCardVisual.h"
 #include "simulation/abilities/AbilityData.h"

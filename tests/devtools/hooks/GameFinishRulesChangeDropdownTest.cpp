@@ -5,7 +5,7 @@
 
 #include "TablesFixture.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "characters/view/TierCardVisual.h"
 #include "devtools/hooks/GameFinishRulesChangeDropdown.h"
 #include "devtools/options/DebugMenuOptions.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/util/ImageFetcher.h"
 #include "devtools/hooks/ProfilePictureValidator.h"

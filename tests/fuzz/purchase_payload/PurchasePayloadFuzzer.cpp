@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "support/FuzzSupport.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/DefaultQbxService.h"

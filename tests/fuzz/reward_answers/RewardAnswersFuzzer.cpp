@@ -14,7 +14,7 @@
 #include <string>
 
 #include "app/services/game/VorlinkConnectionManager.h"
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "core/runtime/CoreRuntime.h"

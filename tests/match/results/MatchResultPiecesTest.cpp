@@ -7,7 +7,7 @@
 #include <string>
 
 #include "TablesFixture.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "match/flow/GameManager.h"
 #include "match/hud/SpeechBubble.h"
 #include "match/results/MatchResultsGachaPanel.h"

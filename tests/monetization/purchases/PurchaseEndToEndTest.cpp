@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"

@@ -12,7 +12,7 @@
 #include "PromoEngineFixture.h"
 #include "ServiceTestSupport.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "match/driver/MatchSeams.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "CardPacksFixture.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/gacha/GachaPack.h"

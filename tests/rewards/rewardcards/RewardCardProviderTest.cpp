@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CardPacksFixture.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/di/DiContainer.h"

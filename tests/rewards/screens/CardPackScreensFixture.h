@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "cardpacks/CardPackServiceFixture.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -4,8 +4,8 @@
 #include <deque>
 #include <memory>
 
-#include "app/tables/GameContent.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"

@@ -3,8 +3,8 @@
 #include <memory>
 #include <string>
 
-#include "app/tables/GameContent.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/GameContent.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"

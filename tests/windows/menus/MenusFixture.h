@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/JsonConfigurationLoader.h"
 #include "core/environment/BuildEnvironmentRouter.h"

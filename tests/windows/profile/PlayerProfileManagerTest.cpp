@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ProfileFixture.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Texture.h"
 #include "platform/text/TextComponents.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/services/game/GameNetworkServicesManager.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/GameObject.h"

@@ -7,8 +7,8 @@
 
 #include "app/services/UserProfileData.h"
 #include "app/services/game/WalletPayloads.h"
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"

@@ -1,7 +1,7 @@
 #include "app/states/menu/MainMenuState.h"
 
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/di/DiContainer.h"

@@ -7,7 +7,7 @@
 
 #include "app/services/SaveData.h"
 #include "app/states/AppStateSeams.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/engine/Application.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "app/states/AppStateSeams.h"
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/WallClock.h"
 #include "windows/menus/AccountDeletionPopup.h"

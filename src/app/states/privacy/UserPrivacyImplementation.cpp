@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "app/states/startup/AdsInitialisationState.h"
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
 #include "platform/log/Log.h"

@@ -9,7 +9,7 @@
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/states/startup/RoutineTask.h"
-#include "app/tables/AssetLoader.h"
+#include "tables/AssetLoader.h"
 #include "match/flow/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"

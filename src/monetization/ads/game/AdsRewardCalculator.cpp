@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "app/services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "monetization/ads/game/ProgressiveAdsIcons.h"

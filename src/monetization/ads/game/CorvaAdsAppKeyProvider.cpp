@@ -1,6 +1,6 @@
 #include "monetization/ads/game/CorvaAdsAppKeyProvider.h"
 
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Engine.h"
 

@@ -1,8 +1,8 @@
 #include "monetization/ads/game/ExtraCardConditionValidator.h"
 
 #include "core/events/EventRecords.h"
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "app/services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"

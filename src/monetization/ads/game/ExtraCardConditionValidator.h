@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "platform/util/EventSource.h"
 #include "rewards/screens/CardPackScreenSeams.h"
 

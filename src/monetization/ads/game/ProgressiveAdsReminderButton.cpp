@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/util/StringUtils.h"
 #include "platform/engine/GameObject.h"
 #include "windows/match/CorvaCurrencyUpdater.h"

@@ -6,8 +6,8 @@
 
 #include "app/services/SaveData.h"
 #include "core/events/EventRecords.h"
-#include "app/tables/Feature.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "app/services/UserProfileData.h"

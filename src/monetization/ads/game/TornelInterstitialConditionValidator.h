@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/IAdConditionValidator.h"
 #include "platform/util/EventSource.h"

@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/tables/GameTables.h"
+#include "tables/GameTables.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

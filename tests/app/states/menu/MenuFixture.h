@@ -14,7 +14,7 @@
 #include "app/services/IQbxViewContainer.h"
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"

@@ -6,7 +6,7 @@
 #include "ConnectChainFixture.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
-#include "app/tables/AssetLoader.h"
+#include "tables/AssetLoader.h"
 #include "core/runtime/RoutineRunner.h"
 #include "platform/input/Input.h"
 #include "simulation/tuning/ConfigReader.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "app/tables/DataAssets.h"
+#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"

@@ -9,7 +9,7 @@
 #include "TablesFixture.h"
 #include "app/services/SaveData.h"
 #include "app/services/UserProfileData.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"

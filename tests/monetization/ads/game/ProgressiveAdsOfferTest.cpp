@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/tables/KillSwitchChecker.h"
+#include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/results/FlyingReward.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tables/GameContent.h"
+#include "tables/GameContent.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
 #include "match/results/FlyingReward.h"
