@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "platform/util/Exceptions.h"
 
 namespace Corvalis::Tutorial {

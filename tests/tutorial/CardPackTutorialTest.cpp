@@ -10,7 +10,7 @@
 
 #include "screens/CardPackScreensFixture.h"
 #include "app/services/SaveData.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "match/hud/Overlay.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"

@@ -17,7 +17,7 @@
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
 #include "core/persistence/VolatilePersistenceService.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "platform/routines/Enumerator.h"
 #include "tutorial/ATutorialCondition.h"
 #include "tutorial/TutorialManager.h"

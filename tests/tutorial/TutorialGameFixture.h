@@ -7,7 +7,7 @@
 
 #include "MatchTestSupport.h"
 #include "app/services/SaveData.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchScene.h"

@@ -1,6 +1,6 @@
 #include "devtools/hooks/AUIToggleBehaviour.h"
 
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "platform/ui/Toggle.h"
 
 namespace Corvalis::DevTools {

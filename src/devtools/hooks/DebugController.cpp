@@ -1,6 +1,6 @@
 #include "devtools/hooks/DebugController.h"
 
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "match/view/BallView.h"
 #include "match/view/PlayerView.h"
 #include "platform/debug/DebugDraw.h"

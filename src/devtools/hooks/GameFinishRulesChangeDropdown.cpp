@@ -7,7 +7,7 @@
 
 #include "app/services/UserProfileData.h"
 #include "tables/DataAssets.h"
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/NetworkManager.h"
 #include "platform/ui/Dropdown.h"

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DebugMenuProperties.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DebugMenuProperties.h"
 #include "platform/debug/DebugConsole.h"
 
 namespace Corvalis::DevTools {

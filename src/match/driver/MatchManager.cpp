@@ -9,7 +9,7 @@
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "core/util/ImageFetcher.h"
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "match/bots/BotGeneration.h"
 #include "match/bots/BotMatcher.h"
 #include "match/driver/GameMode.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/graphics/Effects.h"
 #include "platform/text/TextComponents.h"

@@ -1,6 +1,6 @@
 #include "simulation/tuning/ConfigReader.h"
 
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "simulation/tuning/DebugCategory.h"
 #include "simulation/tuning/DebugParameter.h"
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "platform/util/EventSource.h"
 
 namespace Orvex::Corvalis::Debug {

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "simulation/tuning/TuningAssets.h"
 
 namespace Orvex::Corvalis::Debug {

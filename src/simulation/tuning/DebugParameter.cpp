@@ -6,8 +6,8 @@
 #include <string>
 
 #include "core/util/StringUtils.h"
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/OptionPrefs.h"
+#include "options/DebugMenuOptions.h"
+#include "options/OptionPrefs.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/tuning/ConfigReader.h"

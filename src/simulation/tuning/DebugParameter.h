@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "platform/util/EventSource.h"
 
 namespace Orvex::Corvalis::Debug {

@@ -1,7 +1,7 @@
 #include "simulation/tuning/TuningMatchConstantsSource.h"
 
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DeveloperSettings.h"
 #include "simulation/tuning/ConfigReader.h"
 #include "simulation/tuning/DebugCategory.h"
 #include "simulation/tuning/IGameplayConfiguration.h"

@@ -6,7 +6,7 @@
 
 #include "ads/CardAdsFixture.h"
 #include "analytics/attribution/TornelAppsflyerManager.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"

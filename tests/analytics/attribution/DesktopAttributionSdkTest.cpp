@@ -11,7 +11,7 @@
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/persistence/VolatilePersistenceService.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"

@@ -14,7 +14,7 @@
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/persistence/VolatilePersistenceService.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "monetization/ads/AdTypes.h"
 #include "platform/attribution/FakeAttributionSdk.h"
 #include "platform/engine/GameObject.h"

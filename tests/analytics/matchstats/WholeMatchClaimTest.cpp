@@ -15,7 +15,7 @@
 #include <string>
 
 #include "MatchStatsFixture.h"
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "platform/engine/Random.h"
 #include "simulation/bots/BotConfigurator.h"
 #include "simulation/bots/StrategySelector.h"

@@ -140,7 +140,7 @@
 #include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "app/install/GameDevTools.h"
 #include "devtools/menu/DebugMenuConsole.h"
-#include "devtools/options/DebugMenuProperties.h"
+#include "options/DebugMenuProperties.h"
 #include "platform/debug/DebugConsole.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"

@@ -2,7 +2,7 @@
 
 #include "HooksFixture.h"
 #include "devtools/hooks/AUIToggleBehaviour.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 #include "platform/ui/Toggle.h"
 
 namespace {

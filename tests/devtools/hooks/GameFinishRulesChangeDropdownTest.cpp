@@ -8,7 +8,7 @@
 #include "tables/DataAssets.h"
 #include "characters/view/TierCardVisual.h"
 #include "devtools/hooks/GameFinishRulesChangeDropdown.h"
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/NetworkManager.h"
 #include "platform/assets/DataAssetRegistry.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "devtools/menu/DebugMenuConsole.h"
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DebugMenuProperties.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DebugMenuProperties.h"
+#include "options/DeveloperSettings.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/util/Exceptions.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "devtools/replay/GameplayRecord.h"
 #include "devtools/replay/ReplayFile.h"
 #include "devtools/replay/ReplayWindow.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "ControlsTestSupport.h"
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DeveloperSettings.h"
 #include "match/hud/ShotButtons.h"
 #include "platform/text/TextComponents.h"
 #include "simulation/rules/GameEvents.h"

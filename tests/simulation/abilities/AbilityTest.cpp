@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/Actions.h"
 #include "simulation/rules/GameEvents.h"

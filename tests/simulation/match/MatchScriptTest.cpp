@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "simulation/phases/GamePhaseController.h"
 #include "simulation/phases/RallyPhases.h"
 #include "simulation/player/PlayerController.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/events/GlobalEventDispatcher.h"
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/phases/GamePhaseController.h"
 #include "simulation/phases/ISetBreakContext.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "platform/engine/Time.h"
 #include "simulation/physics/BallController.h"
 #include "simulation/physics/BrelmontBallPhysics.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "simulation/rules/GameEndConditionFactory.h"
 #include "simulation/rules/GameRulesController.h"
 #include "simulation/rules/PlayingPhaseHelper.h"

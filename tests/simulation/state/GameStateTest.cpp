@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "AllocationCounter.h"
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "simulation/math/RandomGenerator.h"
 #include "simulation/rules/GameEndConditions.h"
 #include "simulation/rules/GameEvents.h"

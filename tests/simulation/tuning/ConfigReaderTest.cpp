@@ -8,7 +8,7 @@
 #include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"

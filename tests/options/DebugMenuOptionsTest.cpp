@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DeveloperSettings.h"
-#include "devtools/options/OptionPrefs.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DeveloperSettings.h"
+#include "options/OptionPrefs.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/util/Exceptions.h"
 #include "support/EngineFixture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 
 namespace Corvalis::DevTools {
 

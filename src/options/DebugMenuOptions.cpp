@@ -1,7 +1,7 @@
-#include "devtools/options/DebugMenuOptions.h"
+#include "options/DebugMenuOptions.h"
 
-#include "devtools/options/DeveloperSettings.h"
-#include "devtools/options/OptionPrefs.h"
+#include "options/DeveloperSettings.h"
+#include "options/OptionPrefs.h"
 #include "platform/debug/DebugConsole.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/util/Exceptions.h"

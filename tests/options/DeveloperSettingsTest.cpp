@@ -3,7 +3,7 @@
 #include <set>
 #include <string>
 
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 
 using Corvalis::DevTools::DeveloperSetting;
 using Corvalis::DevTools::DeveloperSettings;

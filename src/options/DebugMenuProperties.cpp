@@ -1,11 +1,11 @@
-#include "devtools/options/DebugMenuProperties.h"
+#include "options/DebugMenuProperties.h"
 
 #include <map>
 #include <string>
 
-#include "devtools/options/DebugMenuOptions.h"
-#include "devtools/options/DeveloperSettings.h"
-#include "devtools/options/OptionValue.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DeveloperSettings.h"
+#include "options/OptionValue.h"
 #include "platform/util/Exceptions.h"
 
 namespace Corvalis::DevTools {

@@ -1,4 +1,4 @@
-#include "devtools/options/OptionPrefs.h"
+#include "options/OptionPrefs.h"
 
 #include <sstream>
 

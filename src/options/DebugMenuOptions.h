@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "devtools/options/OptionValue.h"
+#include "options/OptionValue.h"
 #include "platform/util/EventSource.h"
 
 namespace Corvalis::DevTools {

@@ -1,4 +1,4 @@
-#include "devtools/options/DeveloperSettings.h"
+#include "options/DeveloperSettings.h"
 
 namespace Corvalis::DevTools {
 
