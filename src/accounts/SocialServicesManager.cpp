@@ -4,7 +4,7 @@
 
 #include "accounts/AppleService.h"
 #include "accounts/FacebookService.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "core/persistence/UserService.h"
 #include "core/runtime/ApplicationEvents.h"
 #include "core/runtime/MainThreadDispatcher.h"

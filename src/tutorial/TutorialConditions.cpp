@@ -4,8 +4,8 @@
 #include <utility>
 #include <string>
 
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CollectionTypes.h"
 #include "characters/UpgradeManager.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <variant>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/log/Log.h"

@@ -10,7 +10,7 @@
 
 #include "SocialServicesFixture.h"
 #include "app/install/GameAccounts.h"
-#include "app/services/game/GameNetworkServicesManager.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 

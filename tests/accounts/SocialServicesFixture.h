@@ -15,7 +15,7 @@
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/FacebookService.h"
 #include "accounts/SocialServicesManager.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "core/persistence/DefaultUserService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserService.h"

@@ -2,9 +2,9 @@
 
 #include "HeadlessMatch.h"
 #include "MatchTestSupport.h"
-#include "app/services/SaveData.h"
-#include "app/services/game/RewardTokenClaimManager.h"
-#include "app/services/game/VorlinkProtocolManager.h"
+#include "services/SaveData.h"
+#include "services/game/RewardTokenClaimManager.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "tables/GameTables.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/events/EventRecords.h"

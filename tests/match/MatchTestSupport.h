@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CharactersTestSupport.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/DataAssets.h"
 #include "tables/GameTables.h"
 #include "characters/CorvaAvatar.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "net/backend/VorlinkComm.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screens/CardPackScreensFixture.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "options/DeveloperSettings.h"
 #include "match/hud/Overlay.h"
 #include "platform/engine/GameObject.h"

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "app/services/UserProfileData.h"
-#include "app/services/WalletHistoryManager.h"
+#include "services/UserProfileData.h"
+#include "services/WalletHistoryManager.h"
 #include "characters/BotStatsGenerator.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/engine/GameObject.h"

@@ -10,7 +10,7 @@
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/PersistenceService.h"

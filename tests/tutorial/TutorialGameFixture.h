@@ -6,7 +6,7 @@
 #include <string>
 
 #include "MatchTestSupport.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "options/DeveloperSettings.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchManager.h"

@@ -2,7 +2,7 @@
 
 #include <ostream>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/util/EngineExtensions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Orvex::ABTest {
 

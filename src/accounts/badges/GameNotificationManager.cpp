@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "app/services/SaveData.h"
-#include "app/services/UserSettingsData.h"
+#include "services/SaveData.h"
+#include "services/UserSettingsData.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterManager.h"
 #include "characters/Equipment.h"

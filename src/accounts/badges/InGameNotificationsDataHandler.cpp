@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "app/services/UserSettingsData.h"
+#include "services/UserSettingsData.h"
 #include "platform/log/Log.h"
 
 namespace Orvex::InGameNotifications {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "accounts/badges/ServerInGameNotificationData.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "platform/engine/Object.h"
 #include "ui/widgets/InGameNotificationManager.h"
 

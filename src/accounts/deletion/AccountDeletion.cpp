@@ -5,7 +5,7 @@
 
 #include "accounts/privacy/GDPR.h"
 #include "accounts/privacy/TaskUtils.h"
-#include "app/services/IUserAccountDeletionImplementation.h"
+#include "services/IUserAccountDeletionImplementation.h"
 #include "platform/log/Log.h"
 #include "platform/util/EventSource.h"
 #include "platform/util/Exceptions.h"

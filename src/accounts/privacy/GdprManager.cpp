@@ -1,6 +1,6 @@
 #include "accounts/privacy/GdprManager.h"
 
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 
 namespace Orvex::UserPrivacy {

@@ -8,7 +8,7 @@
 #include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/ConsentManager.h"
 #include "accounts/privacy/GDPR.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "platform/util/EventSource.h"
 
 namespace Corvalis::Services {

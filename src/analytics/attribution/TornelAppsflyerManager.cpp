@@ -6,7 +6,7 @@
 
 #include "analytics/IOstrel.h"
 #include "analytics/attribution/AppsFlyerLogger.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

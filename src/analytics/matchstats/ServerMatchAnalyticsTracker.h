@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/SaveData.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/SaveData.h"
+#include "services/game/GameServiceSeams.h"
 #include "core/runtime/SingletonComponent.h"
 #include "platform/engine/Object.h"
 #include "platform/routines/Coroutine.h"

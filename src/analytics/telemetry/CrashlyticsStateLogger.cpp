@@ -1,7 +1,7 @@
 #include "analytics/telemetry/CrashlyticsStateLogger.h"
 
-#include "app/services/SaveData.h"
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/SaveData.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/ApplicationEvents.h"

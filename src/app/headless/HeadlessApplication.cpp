@@ -7,9 +7,9 @@
 #include "app/install/GameInstaller.h"
 #include "app/install/GameMatchWindows.h"
 
-#include "app/services/game/VorlinkConnectionManager.h"
-#include "app/services/game/GameNetworkServicesManager.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/game/VorlinkConnectionManager.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"

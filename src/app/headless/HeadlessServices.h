@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/IQbxViewContainer.h"
+#include "services/IQbxViewContainer.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/GameNetworkServicesManager.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "net/transport/Object.h"
 #include "platform/http/HttpClient.h"
 #include "platform/net/ISocket.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "app/states/privacy/PrivacySeams.h"
 #include "app/states/startup/ConnectSeams.h"
 #include "windows/menus/AccountWindowSeams.h"

@@ -1,6 +1,6 @@
 #include "app/install/GameAds.h"
 
-#include "app/services/game/GameNetworkServicesManager.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "app/states/startup/CardPackAdsLocator.h"
 #include "app/states/startup/GameAdsServiceLocator.h"
 #include "match/driver/MatchSeams.h"

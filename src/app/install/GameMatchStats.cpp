@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/Exceptions.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "promo/game/PromoGameSeams.h"
 #include "windows/menus/AccountWindowSeams.h"

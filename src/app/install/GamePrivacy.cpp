@@ -2,8 +2,8 @@
 
 #include "accounts/privacy/GdprManager.h"
 #include "accounts/privacy/IDFA.h"
-#include "app/services/IUserAccountDeletionImplementation.h"
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserAccountDeletionImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "platform/di/DiContainer.h"
 
 namespace Corvalis::Install {

@@ -6,7 +6,7 @@
 #include "analytics/telemetry/FirebaseManager.h"
 #include "analytics/telemetry/LastButtonClickedFinder.h"
 #include "analytics/telemetry/PerformanceMonitorManager.h"
-#include "app/services/game/GameNetworkServicesManager.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/GameInitialState.h"
 #include "core/states/ZQStatesManager.h"

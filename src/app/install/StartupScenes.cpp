@@ -3,10 +3,10 @@
 #include "accounts/notifications/NotificationsService.h"
 #include "app/install/BootstrapSceneLoader.h"
 #include "app/install/LandscapeScreenOrientation.h"
-#include "app/services/CacheCleanerManager.h"
-#include "app/services/CorvaLocalization.h"
-#include "app/services/WinStreakUpdater.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/CacheCleanerManager.h"
+#include "services/CorvaLocalization.h"
+#include "services/WinStreakUpdater.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "platform/engine/Engine.h"
 
 namespace Corvalis::Install {

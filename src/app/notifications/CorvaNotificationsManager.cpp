@@ -13,7 +13,7 @@
 #include "accounts/SocialServicesManager.h"
 #include "accounts/notifications/NotificationsService.h"
 #include "app/notifications/GameNotificationDefinitions.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"

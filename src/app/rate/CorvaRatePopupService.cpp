@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

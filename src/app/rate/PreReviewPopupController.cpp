@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Task.h"
 #include "windows/core/GenericPopup.h"

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "app/install/SceneLoader.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -1,6 +1,6 @@
 #include "app/states/MatchStateSeams.h"
 
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/TutorialMatchState.h"
 #include "tables/Feature.h"

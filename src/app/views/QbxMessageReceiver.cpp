@@ -1,6 +1,6 @@
 #include "app/views/QbxMessageReceiver.h"
 
-#include "app/services/game/WalletPayloads.h"
+#include "services/game/WalletPayloads.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "wallet/IQbxServiceBackend.h"

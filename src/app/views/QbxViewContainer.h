@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/IQbxViewContainer.h"
+#include "services/IQbxViewContainer.h"
 #include "app/views/IQbxViewHandler.h"
 
 namespace Platform {

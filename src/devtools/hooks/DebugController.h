@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/services/SceneBoundSingletonBehaviour.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SystemLanguage.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/DataAssets.h"
 #include "options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/services/WinStreakUpdater.h"
+#include "services/WinStreakUpdater.h"
 #include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CharacterData.h"

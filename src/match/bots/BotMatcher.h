@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "characters/CharacterServices.h"
 #include "core/runtime/Singleton.h"
 #include "platform/engine/Object.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CorvaAvatar.h"
 #include "core/events/EventRecords.h"

@@ -1,7 +1,7 @@
 #include "match/driver/MatchManager.h"
 
-#include "app/services/UserProfileData.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/UserProfileData.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "tables/GameTables.h"
 #include "characters/CorvaAvatar.h"
 #include "core/config/ConfigurationService.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services/SceneBoundSingletonBehaviour.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "match/driver/MatchInfo.h"
 #include "match/results/ConsumableService.h"
 #include "platform/routines/Enumerator.h"

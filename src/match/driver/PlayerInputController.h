@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/SceneBoundSingletonBehaviour.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/util/EventSource.h"
 #include "simulation/math/ZRFloatRange.h"

@@ -3,9 +3,9 @@
 #include <typeinfo>
 #include <utility>
 
-#include "app/services/WalletHistoryManager.h"
-#include "app/services/game/GameNetworkServicesManager.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/WalletHistoryManager.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "tables/GameTables.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/services/SceneBoundSingletonBehaviour.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "core/util/SceneReference.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"

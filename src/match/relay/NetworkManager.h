@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/services/SceneBoundSingletonBehaviour.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/LatencyTracker.h"
 #include "match/relay/RelayMessages.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 
 namespace Orvex::ZQAdsImplementation {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "net/backend/VorlinkComm.h"
 
 namespace Orvex::ZQAdsImplementation {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/game/WalletPayloads.h"
+#include "services/game/WalletPayloads.h"
 #include "core/events/EventDispatcher.h"
 #include "monetization/ads/VideoAdsNetworkManager.h"
 #include "net/backend/VorlinkComm.h"

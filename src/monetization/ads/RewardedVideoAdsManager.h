@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsManager.h"
 #include "monetization/ads/BaseCustomVideoAdsData.h"
 #include "monetization/ads/BaseVideoAdsStateResolver.h"

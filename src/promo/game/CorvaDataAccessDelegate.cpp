@@ -3,7 +3,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/Feature.h"
 #include "tables/GameTables.h"
 #include "tables/KillSwitchChecker.h"

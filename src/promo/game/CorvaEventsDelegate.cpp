@@ -1,6 +1,6 @@
 #include "promo/game/CorvaEventsDelegate.h"
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "platform/util/WallClock.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "ui/widgets/InGameNotificationManager.h"

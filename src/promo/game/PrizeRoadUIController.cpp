@@ -3,7 +3,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "match/results/RewardsSeams.h"
 #include "platform/tasks/Task.h"
 #include "rewards/cardpacks/GachaService.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "platform/log/Log.h"
 
 namespace Orvex::Gacha {

@@ -1,6 +1,6 @@
 #include "rewards/cardpacks/GachaSlotInfo.h"
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 
 namespace Orvex::Gacha {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/services/IQbxViewContainer.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/IQbxViewContainer.h"
+#include "services/game/GameServiceSeams.h"
 #include "platform/tasks/Task.h"
 #include "rewards/prizeroad/PrizeRoadNetworkManager.h"
 #include "rewards/prizeroad/PrizeRoadState.h"

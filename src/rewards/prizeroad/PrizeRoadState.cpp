@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 
 namespace Orvex::PrizeRoad {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "analytics/game/OstrelBrelmontEventFactory.h"
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchManager.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/services/WalletHistoryManager.h"
+#include "services/WalletHistoryManager.h"
 #include "core/audio/AudioManager.h"
 #include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"

@@ -1,7 +1,7 @@
 #include "windows/match/CorvaTierCardData.h"
 
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"

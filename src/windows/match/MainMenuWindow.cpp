@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "characters/view/CharacterView.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "core/states/ZQStatesManager.h"

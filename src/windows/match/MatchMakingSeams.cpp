@@ -1,6 +1,6 @@
 #include "windows/match/MatchMakingSeams.h"
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "core/util/SceneReference.h"
 #include "match/bots/BotMatcher.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/ui/StatsCompareSlider.h"

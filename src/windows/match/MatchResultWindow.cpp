@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/services/UserProfileData.h"
-#include "app/services/WalletHistoryManager.h"
+#include "services/UserProfileData.h"
+#include "services/WalletHistoryManager.h"
 #include "tables/GameTables.h"
 #include "characters/view/CharacterView.h"
 #include "core/audio/AudioManager.h"

@@ -1,6 +1,6 @@
 #include "windows/match/MatchWindows.h"
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/bots/BotMatcher.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/ScoreDisplayDriver.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "app/states/AppStateSeams.h"
 #include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"

@@ -7,7 +7,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/services/IUserAccountDeletionImplementation.h"
+#include "services/IUserAccountDeletionImplementation.h"
 #include "app/states/privacy/PrivacySeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "windows/menus/AccountWindowSeams.h"
 
 namespace Corvalis::UI {

@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/CorvaLocalization.h"
-#include "app/services/SaveData.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
 #include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/localization/LocalizationService.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

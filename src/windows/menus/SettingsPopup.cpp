@@ -3,8 +3,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "tables/DataAssets.h"
 #include "tables/GameTables.h"
 #include "tables/KillSwitchChecker.h"

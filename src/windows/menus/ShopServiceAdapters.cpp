@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHelper.h"
 

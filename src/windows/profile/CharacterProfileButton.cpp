@@ -1,6 +1,6 @@
 #include "windows/profile/CharacterProfileButton.h"
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/text/TextComponents.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/services/UserProfileData.h"
-#include "app/services/game/WalletPayloads.h"
+#include "services/UserProfileData.h"
+#include "services/game/WalletPayloads.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/log/Log.h"
 

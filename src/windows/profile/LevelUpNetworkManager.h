@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/services/game/VorlinkProtocolManager.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "net/comm/Delegate.h"
 #include "net/comm/CommTypes.h"

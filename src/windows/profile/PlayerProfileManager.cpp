@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "app/services/SaveData.h"
-#include "app/services/game/VorlinkProtocolManager.h"
+#include "services/SaveData.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "app/states/startup/ConnectSeams.h"
 #include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "net/comm/Delegate.h"
 #include "platform/graphics/Texture.h"

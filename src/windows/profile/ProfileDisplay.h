@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/results/ResultWindowAvatarController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/services/game/VorlinkProtocolManager.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "characters/ui/UiCommon.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"

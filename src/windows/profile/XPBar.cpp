@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "tables/GameTables.h"
 #include "characters/ui/UiCommon.h"
 #include "core/config/ConfigurationService.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/IUserAccountDeletionImplementation.h"
+#include "services/IUserAccountDeletionImplementation.h"
 #include "platform/native/FakeZrGdpr.h"
 #include "platform/native/ScriptedNativeDevice.h"
 #include "platform/util/WallClock.h"

@@ -9,7 +9,7 @@
 #include "accounts/services/CompanyInfoManager.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameMenuServices.h"
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/native/ZrCompanyInfo.h"
 

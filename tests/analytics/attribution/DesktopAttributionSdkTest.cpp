@@ -7,7 +7,7 @@
 
 #include "analytics/IOstrel.h"
 #include "analytics/attribution/TornelAppsflyerManager.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserService.h"
 #include "core/persistence/VolatilePersistenceService.h"

@@ -10,7 +10,7 @@
 #include "analytics/attribution/TornelAppsflyerManager.h"
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/install/GameAttribution.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/persistence/PersistenceService.h"

@@ -8,7 +8,7 @@
 #include "analytics/IOstrel.h"
 #include "analytics/attribution/AppsFlyerLogger.h"
 #include "analytics/attribution/TornelAppsflyerManager.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/PersistenceService.h"

@@ -8,9 +8,9 @@
 
 #include "MatchTestSupport.h"
 #include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
-#include "app/services/SaveData.h"
-#include "app/services/game/GameNetworkServicesManager.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/SaveData.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"

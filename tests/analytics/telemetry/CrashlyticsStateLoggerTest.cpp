@@ -16,7 +16,7 @@
 #include "monetization/ads/AdTypes.h"
 #include "platform/log/Log.h"
 #include "support/FakeUserService.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "ui/UIComponent.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "net/backend/VorlinkComm.h"

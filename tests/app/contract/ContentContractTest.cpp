@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "app/notifications/CorvaNotificationsManager.h"
-#include "app/services/WinStreakUpdater.h"
-#include "app/services/game/CorvaSocialLoginErrorResolver.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/WinStreakUpdater.h"
+#include "services/game/CorvaSocialLoginErrorResolver.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/startup/StartupSeams.h"
 #include "tables/DataAssets.h"
 #include "tables/Feature.h"

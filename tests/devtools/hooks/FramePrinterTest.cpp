@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HooksFixture.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/DataAssets.h"
 #include "characters/view/TierCardVisual.h"
 #include "devtools/hooks/GameFinishRulesChangeDropdown.h"

@@ -13,7 +13,7 @@
 #include <optional>
 #include <string>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "tables/GameContent.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"

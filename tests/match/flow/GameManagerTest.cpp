@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
-#include "app/services/WalletHistoryManager.h"
+#include "services/WalletHistoryManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"

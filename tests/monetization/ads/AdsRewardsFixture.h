@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsProvider.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
 #include "monetization/ads/ProgressiveAdsRewardResolver.h"

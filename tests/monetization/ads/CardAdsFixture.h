@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ads/AdsFixture.h"
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsProvider.h"
 #include "monetization/ads/BaseRewardCallbackResolver.h"
 #include "monetization/ads/GachaAccelerationNetworkManager.h"

@@ -11,7 +11,7 @@
 
 #include "PromoEngineFixture.h"
 #include "ServiceTestSupport.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"

@@ -7,8 +7,8 @@
 
 #include "ServiceTestSupport.h"
 #include "TablesFixture.h"
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/animation/Tween.h"

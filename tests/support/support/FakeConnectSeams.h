@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "app/states/startup/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "support/FakeAppStateSeams.h"

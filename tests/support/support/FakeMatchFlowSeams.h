@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/game/GameNetworkServicesManager.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "duvessa_user.pb.h"
 #include "match/flow/MatchFlowSeams.h"

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"
 #include "windows/match/MatchMakingSeams.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "core/persistence/UserService.h"
 
 namespace CorvaTest {

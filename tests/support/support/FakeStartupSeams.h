@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/services/game/GameServiceSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
 #include "support/FakeAppStateSeams.h"

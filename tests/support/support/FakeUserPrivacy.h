@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/services/IUserAccountDeletionImplementation.h"
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserAccountDeletionImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 
 namespace CorvaTest {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "app/services/WalletHistoryManager.h"
+#include "services/WalletHistoryManager.h"
 #include "core/events/EventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"

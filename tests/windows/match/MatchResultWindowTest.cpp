@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "app/services/UserProfileData.h"
-#include "app/services/WalletHistoryManager.h"
+#include "services/UserProfileData.h"
+#include "services/WalletHistoryManager.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/view/CharacterView.h"
 #include "core/events/EventRecords.h"

@@ -5,7 +5,7 @@
 
 #include "ViewsFixture.h"
 #include "app/install/GameWindows.h"
-#include "app/services/WalletHistoryManager.h"
+#include "services/WalletHistoryManager.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "characters/CharacterServices.h"
 #include "characters/view/TierCardVisual.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "CharactersTestSupport.h"
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "app/states/AppStateSeams.h"
 #include "characters/view/TierCardVisual.h"
 #include "match/driver/MatchSeams.h"

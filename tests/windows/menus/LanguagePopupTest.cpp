@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MenusFixture.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/engine/Application.h"
 #include "platform/text/TextComponents.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "MenusFixture.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

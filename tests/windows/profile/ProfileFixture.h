@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "CardPackServiceFixture.h"
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
-#include "app/services/game/VorlinkProtocolManager.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/services/UserProfileData.h"
-#include "app/services/game/GameServiceSeams.h"
+#include "services/UserProfileData.h"
+#include "services/game/GameServiceSeams.h"
 #include "app/states/startup/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"

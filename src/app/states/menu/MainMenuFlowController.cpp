@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "app/services/IQbxViewContainer.h"
+#include "services/IQbxViewContainer.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "core/audio/AudioEvent.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventRecords.h"

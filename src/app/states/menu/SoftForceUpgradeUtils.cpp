@@ -5,7 +5,7 @@
 #include <string>
 #include <system_error>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "app/states/AppStateSeams.h"
 #include "tables/GameTables.h"
 #include "platform/engine/Application.h"

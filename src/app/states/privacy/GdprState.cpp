@@ -1,6 +1,6 @@
 #include "app/states/privacy/GdprState.h"
 
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "app/states/privacy/PrivacySeams.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/services/IUserAccountDeletionImplementation.h"
+#include "services/IUserAccountDeletionImplementation.h"
 #include "app/states/privacy/PrivacySeams.h"
 
 namespace Platform {

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "app/states/privacy/PrivacySeams.h"
 #include "platform/tasks/Task.h"
 

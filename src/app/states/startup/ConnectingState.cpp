@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "app/content/ContentMetricEvents.h"
-#include "app/services/SaveData.h"
-#include "app/services/game/CorvaSocialLoginErrorResolver.h"
-#include "app/services/game/GameNetworkServicesManager.h"
+#include "services/SaveData.h"
+#include "services/game/CorvaSocialLoginErrorResolver.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "app/install/SceneLoader.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/MatchSideStates.h"

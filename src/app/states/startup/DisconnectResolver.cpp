@@ -5,9 +5,9 @@
 
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
-#include "app/services/SaveData.h"
-#include "app/services/game/GameNetworkServicesManager.h"
-#include "app/services/game/RewardTokenClaimManager.h"
+#include "services/SaveData.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
 #include "app/states/startup/ConnectSeams.h"

@@ -2,8 +2,8 @@
 
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/IFoundationCustomizer.h"
-#include "app/services/game/GameServiceSeams.h"
-#include "app/services/game/WalletPayloads.h"
+#include "services/game/GameServiceSeams.h"
+#include "services/game/WalletPayloads.h"
 #include "app/states/startup/WalletBackendLink.h"
 #include "core/config/ConfigurationService.h"
 #include "core/environment/ZQAddressedAssets.h"

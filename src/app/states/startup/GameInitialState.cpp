@@ -1,7 +1,7 @@
 #include "app/states/startup/GameInitialState.h"
 
-#include "app/services/CorvaLocalization.h"
-#include "app/services/SaveData.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/startup/RoutineTask.h"
 #include "app/states/startup/StartupSeams.h"

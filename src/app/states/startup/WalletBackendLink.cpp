@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/services/game/WalletPayloads.h"
+#include "services/game/WalletPayloads.h"
 #include "net/backend/NetworkExtension.h"
 #include "net/backend/VorlinkComm.h"
 #include "vorlink_user.pb.h"

@@ -1,6 +1,6 @@
 #include "monetization/ads/game/AdsCallbackHandler.h"
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "core/audio/AudioManager.h"
 #include "windows/menus/SettingsPopupSeams.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "tables/GameTables.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "monetization/ads/game/ProgressiveAdsIcons.h"
 #include "platform/log/Log.h"

@@ -4,7 +4,7 @@
 #include "tables/Feature.h"
 #include "tables/KillSwitchChecker.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "monetization/ads/ProgressiveAdsState.h"
 #include "monetization/ads/game/GameAdsSeams.h"

@@ -4,7 +4,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/services/game/WalletPayloads.h"
+#include "services/game/WalletPayloads.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"

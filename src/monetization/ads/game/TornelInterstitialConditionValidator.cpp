@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstdio>
 
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "tables/Feature.h"
 #include "tables/KillSwitchChecker.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
-#include "app/services/UserProfileData.h"
+#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"

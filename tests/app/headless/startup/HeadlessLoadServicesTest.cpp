@@ -16,7 +16,7 @@
 #include "support/FakeLoadChainSeams.h"
 #include "support/FakeUserPrivacy.h"
 #include "support/FakePrivacySeams.h"
-#include "app/services/IUserPrivacyImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"

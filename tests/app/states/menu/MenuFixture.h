@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "app/services/IQbxViewContainer.h"
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/IQbxViewContainer.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "tables/KillSwitchChecker.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/util/Exceptions.h"

@@ -8,7 +8,7 @@
 #include <cctype>
 
 #include "ConnectChainFixture.h"
-#include "app/services/game/CorvaSocialLoginErrorResolver.h"
+#include "services/game/CorvaSocialLoginErrorResolver.h"
 
 namespace ConnectChainTest {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "TablesFixture.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
-#include "app/services/IUserPrivacyImplementation.h"
-#include "app/services/UserProfileData.h"
+#include "services/IUserPrivacyImplementation.h"
+#include "services/UserProfileData.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "AdsGameFixture.h"
-#include "app/services/SaveData.h"
+#include "services/SaveData.h"
 #include "monetization/ads/ProgressiveAdsState.h"
 #include "monetization/ads/game/AdsRewardCalculator.h"
 #include "monetization/ads/game/ExtraCardConditionValidator.h"

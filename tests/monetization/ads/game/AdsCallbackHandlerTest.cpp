@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/services/game/VorlinkConnectionManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/game/AdsCallbackHandler.h"
 #include "net/backend/VorlinkComm.h"
 #include "support/CoreFixture.h"

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "TablesFixture.h"
-#include "app/services/SaveData.h"
-#include "app/services/UserProfileData.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "tables/KillSwitchChecker.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
