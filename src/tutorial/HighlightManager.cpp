@@ -18,7 +18,7 @@
 #include "platform/ui/SoftMask.h"
 #include "platform/ui/WorldPosition.h"
 #include "tutorial/HighlightSoftMask.h"
-#include "windows/core/CopyRectTransform.h"
+#include "windowscore/CopyRectTransform.h"
 
 namespace Corvalis::Tutorial {
 

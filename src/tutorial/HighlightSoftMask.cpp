@@ -4,7 +4,7 @@
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/SoftMask.h"
-#include "windows/core/CopyRectTransform.h"
+#include "windowscore/CopyRectTransform.h"
 
 namespace Corvalis::Tutorial {
 

@@ -20,7 +20,7 @@
 #include "simulation/state/StatesManager.h"
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialServiceContainer.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/profile/LevelUpManager.h"
 
 namespace Corvalis::Tutorial {

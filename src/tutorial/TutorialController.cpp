@@ -13,8 +13,8 @@
 #include "simulation/state/StatesManager.h"
 #include "tutorial/StepCompletedTick.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/Fade.h"
-#include "windows/core/Window.h"
+#include "windowscore/Fade.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Tutorial {
 

@@ -9,7 +9,7 @@
 #include "platform/tasks/CancellationToken.h"
 #include "platform/util/EventSource.h"
 #include "tutorial/TutorialStepCollection.h"
-#include "windows/core/WindowSeams.h"
+#include "windowscore/WindowSeams.h"
 
 namespace Orvex::Corvalis::Events::Tutorials {
 struct OnTutorialFinishedEvent;

@@ -6,7 +6,7 @@
 #include "tutorial/TutorialController.h"
 #include "ui/UIManager.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Tutorial {
 

@@ -22,7 +22,7 @@
 #include "tutorial/TutorialManager.h"
 #include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "ui/UIType.h"
-#include "windows/core/GameWindowTemplates.h"
+#include "windowscore/GameWindowTemplates.h"
 
 // A card-pack tutorial played as a player would: the bundled tutorials on the
 // game's tutorial manager and triggers, over the card-pack screens on the

@@ -28,8 +28,8 @@
 #include "support/FakePresentationServices.h"
 #include "tutorial/TutorialContentLoader.h"
 #include "tutorial/TutorialStepCollection.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/match/MenuAndResultTemplates.h"
 

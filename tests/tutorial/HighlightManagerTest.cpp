@@ -18,7 +18,7 @@
 #include "support/CoreFixture.h"
 #include "tutorial/HighlightManager.h"
 #include "tutorial/HighlightSoftMask.h"
-#include "windows/core/CopyRectTransform.h"
+#include "windowscore/CopyRectTransform.h"
 
 namespace {
 

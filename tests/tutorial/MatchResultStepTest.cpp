@@ -14,8 +14,8 @@
 #include "support/FakeMatchResultSeams.h"
 #include "support/GameWindowHarness.h"
 #include "tutorial/special/SpecialSteps.h"
-#include "windows/core/BackButtonHandler.h"
-#include "windows/core/Window.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
 

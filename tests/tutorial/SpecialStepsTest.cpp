@@ -20,8 +20,8 @@
 #include "support/FakePresentationServices.h"
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/special/SpecialSteps.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 
 namespace TutorialTest {
 namespace {

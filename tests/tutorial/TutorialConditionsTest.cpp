@@ -19,7 +19,7 @@
 #include "tutorial/TutorialContentLoader.h"
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialStepCollection.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace TutorialTest {
 namespace {

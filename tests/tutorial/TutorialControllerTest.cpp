@@ -22,9 +22,9 @@
 #include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/Fade.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/Fade.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/match/MatchWindows.h"
 

@@ -13,7 +13,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialStep.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 using Corvalis::Tutorial::TutorialStep;
 using Corvalis::Tutorial::TutorialStepInfo;

@@ -13,9 +13,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "simulation/abilities/AbilityState.h"
-#include "windows/core/Fade.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/Fade.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchWindowTemplates.h"
 
 namespace TutorialTest {

@@ -84,7 +84,7 @@
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
-#include "windows/core/GameUIManager.h"
+#include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Tools {
 

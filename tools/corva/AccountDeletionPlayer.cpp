@@ -7,8 +7,8 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/Window.h"
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
 

@@ -4,8 +4,8 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/Window.h"
 #include "windows/menus/LoginWindow.h"
 
 namespace Corvalis::Client {

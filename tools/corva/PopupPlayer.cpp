@@ -4,8 +4,8 @@
 
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GenericPopup.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GenericPopup.h"
 
 namespace Corvalis::Client {
 

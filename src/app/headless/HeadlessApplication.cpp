@@ -31,7 +31,7 @@
 #include "platform/util/Exceptions.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHolders.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Headless {
 

@@ -11,8 +11,8 @@
 #include "match/view/CatalogueSounds.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "platform/di/DiContainer.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GameWindowServices.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GameWindowServices.h"
 
 namespace Corvalis::Characters {
 class IUserSettings;

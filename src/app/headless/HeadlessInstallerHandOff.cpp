@@ -12,11 +12,11 @@
 #include "promo/engine/AnalyticsDelegate.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
-#include "windows/core/GameUIManager.h"
+#include "windowscore/GameUIManager.h"
 #include "rewards/screens/CardPackScreenTemplates.h"
 #include "tutorial/HighlightManager.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Headless {
 

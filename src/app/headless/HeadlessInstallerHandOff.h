@@ -17,7 +17,7 @@
 #include "platform/native/NoServicesNativeDevice.h"
 #include "platform/store/FakeInAppPurchasesModule.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
-#include "windows/core/GameWindowServices.h"
+#include "windowscore/GameWindowServices.h"
 
 namespace Corvalis::Match {
 class UIManagerOverlayExit;

@@ -7,7 +7,7 @@
 #include "match/driver/MatchSeams.h"
 #include "simulation/rules/ISetBreakWindows.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/GameWindowServices.h"
+#include "windowscore/GameWindowServices.h"
 
 namespace Corvalis::Headless {
 

@@ -7,8 +7,8 @@
 
 #include "app/install/FoundationInstaller.h"
 #include "platform/di/DiContainer.h"
-#include "windows/core/GameUILayers.h"
-#include "windows/core/GameUIManager.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Install {
 

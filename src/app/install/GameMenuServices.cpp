@@ -7,8 +7,8 @@
 #include "accounts/privacy/GdprManager.h"
 #include "app/states/AppStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/Window.h"
 #include "windows/menus/LoginConflictPopup.h"
 
 namespace Corvalis::Install {

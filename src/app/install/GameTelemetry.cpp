@@ -15,7 +15,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"
-#include "windows/core/GameUIManager.h"
+#include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Install {
 

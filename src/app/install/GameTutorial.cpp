@@ -7,7 +7,7 @@
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialSequences.h"
 #include "tutorial/triggers/TutorialMatchEventsListener.h"
-#include "windows/core/WindowSeams.h"
+#include "windowscore/WindowSeams.h"
 #include "windows/match/MatchWindowTemplates.h"
 
 namespace Corvalis::Install {

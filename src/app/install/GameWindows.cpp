@@ -4,12 +4,12 @@
 #include <string_view>
 
 #include "platform/util/Exceptions.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GenericPopup.h"
-#include "windows/core/GenericPopupSkin.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/GenericPopupSkin.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchResultWindow.h"
 
 namespace Corvalis::Install {

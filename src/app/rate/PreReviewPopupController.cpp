@@ -8,10 +8,10 @@
 #include "services/SaveData.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Task.h"
-#include "windows/core/GenericPopup.h"
-#include "windows/core/GenericPopupSkin.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/GenericPopupSkin.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/Window.h"
 
 namespace Orvex::Corvalis::RatePopup {
 

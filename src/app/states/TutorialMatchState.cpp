@@ -16,8 +16,8 @@
 #include "platform/util/Exceptions.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialManager.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 
 namespace Corvalis::States {

@@ -16,7 +16,7 @@
 #include "platform/util/WallClock.h"
 #include "simulation/rules/AGamePhase.h"
 #include "simulation/state/StatesManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::DevTools {
 

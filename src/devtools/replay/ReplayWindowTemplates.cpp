@@ -8,8 +8,8 @@
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/WindowTemplateParts.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::DevTools {
 

@@ -13,8 +13,8 @@
 #include "platform/crypto/Base64.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
-#include "windows/core/GenericPopup.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/Window.h"
 #include "windows/menus/AuthenticationPopup.h"
 
 namespace Corvalis::DevTools {

@@ -9,7 +9,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "wallet/QbxHolders.h"
-#include "windows/core/PendingPurchaseEvents.h"
+#include "windowscore/PendingPurchaseEvents.h"
 
 namespace Orvex::PendingPurchases {
 

@@ -13,7 +13,7 @@ namespace Orvex::PendingPurchases {
 
 // Classifies every update of the wallet service as a success, a
 // cancellation or a failure, announces it on the application's text-keyed
-// bus (windows/core/PendingPurchaseEvents.h), and then hands it to the
+// bus (windowscore/PendingPurchaseEvents.h), and then hands it to the
 // game's actions delegate, unless the update's wallet transaction was marked
 // to skip that.
 //

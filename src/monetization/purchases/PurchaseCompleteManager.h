@@ -7,7 +7,7 @@
 #include "platform/engine/Object.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/EventSource.h"
-#include "windows/core/PurchaseCompleteSeams.h"
+#include "windowscore/PurchaseCompleteSeams.h"
 
 namespace Orvex::PurchaseComplete {
 

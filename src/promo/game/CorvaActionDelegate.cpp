@@ -19,9 +19,9 @@
 #include "wallet/IQbxService.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 #include "windows/menus/CorvaPendingPurchasePopup.h"
 
 namespace Corvalis::Promo {

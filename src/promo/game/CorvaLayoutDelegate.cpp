@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "promo/engine/IPromotionComponent.h"
-#include "windows/core/GameUILayers.h"
-#include "windows/core/GameUIManager.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Promo {
 

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "wallet/QbxHelper.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/menus/PurchaseCompletePopup.h"
 
 namespace Orvex::Corvalis::PurchaseComplete {

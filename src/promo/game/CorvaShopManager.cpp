@@ -11,9 +11,9 @@
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "promo/shop/ShopDisplayComponent.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 #include "windows/menus/ShopWindow.h"
 
 namespace Orvex::Corvalis::Shop {

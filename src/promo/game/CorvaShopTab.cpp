@@ -7,7 +7,7 @@
 #include "match/view/AudioEvents.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Toggle.h"
-#include "windows/core/ZQToggle.h"
+#include "windowscore/ZQToggle.h"
 
 namespace Orvex::Corvalis::Shop {
 

@@ -12,8 +12,8 @@
 #include "promo/game/CorvaShopManager.h"
 #include "promo/game/ProductSpriteComponent.h"
 #include "promo/shop/ShopDisplayComponent.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/WindowTemplateParts.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/ShopWindow.h"
 

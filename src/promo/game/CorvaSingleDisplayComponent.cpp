@@ -6,7 +6,7 @@
 #include "promo/engine/Offer.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/PromoManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/menus/PromoPopup.h"
 
 namespace Corvalis::Promo {

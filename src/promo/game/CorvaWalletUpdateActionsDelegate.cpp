@@ -12,7 +12,7 @@
 #include "wallet/QbxHelper.h"
 #include "wallet/IWallet.h"
 #include "wallet/QbxHelper.h"
-#include "windows/core/GenericPopupUtils.h"
+#include "windowscore/GenericPopupUtils.h"
 
 namespace Corvalis::Commerce {
 

@@ -28,7 +28,7 @@
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "rewards/screens/GachaPackPopup.h"
 #include "ui/widgets/StandardTimer.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Commerce {
 

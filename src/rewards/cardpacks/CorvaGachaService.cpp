@@ -23,8 +23,8 @@
 #include "wallet/QbxHelper.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/Window.h"
 
 namespace Orvex::Gacha {
 

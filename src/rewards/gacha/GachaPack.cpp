@@ -10,7 +10,7 @@
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/gacha/IdLookup.h"
 #include "wallet/QbxHelper.h"
-#include "windows/core/LocalizationKeys.h"
+#include "windowscore/LocalizationKeys.h"
 
 namespace Orvex::Gacha {
 

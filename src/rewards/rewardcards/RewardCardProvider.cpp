@@ -18,7 +18,7 @@
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxTables.h"
-#include "windows/core/ProductLocalizationUtils.h"
+#include "windowscore/ProductLocalizationUtils.h"
 
 namespace Orvex::Corvalis::RewardCard {
 

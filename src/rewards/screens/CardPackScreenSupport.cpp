@@ -5,9 +5,9 @@
 #include "characters/CollectionCatalogues.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/GachaService.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

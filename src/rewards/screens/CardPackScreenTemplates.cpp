@@ -28,7 +28,7 @@
 #include "rewards/screens/GachaVictoryPackPopup.h"
 #include "ui/UIType.h"
 #include "ui/widgets/StandardTimer.h"
-#include "windows/core/GameWindowTemplates.h"
+#include "windowscore/GameWindowTemplates.h"
 
 namespace Corvalis::UI {
 

@@ -22,8 +22,8 @@
 #include "rewards/rewardcards/RewardCardProvider.h"
 #include "rewards/screens/GachaExtraCardController.h"
 #include "ui/widgets/CurrencyUpdater.h"
-#include "windows/core/ProductLocalizationUtils.h"
-#include "windows/core/Window.h"
+#include "windowscore/ProductLocalizationUtils.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

@@ -17,7 +17,7 @@
 #include "rewards/screens/CardPackScreenSeams.h"
 #include "rewards/screens/CardPackScreenSupport.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windows/core/IOnWindowEnterTriggerEvent.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 
 namespace Platform {
 class Button;

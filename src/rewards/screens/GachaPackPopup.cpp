@@ -19,9 +19,9 @@
 #include "rewards/screens/CardPackScreenSupport.h"
 #include "ui/widgets/StandardTimer.h"
 #include "wallet/QbxHelper.h"
-#include "windows/core/LocalizationKeys.h"
-#include "windows/core/PendingPurchaseEvents.h"
-#include "windows/core/Window.h"
+#include "windowscore/LocalizationKeys.h"
+#include "windowscore/PendingPurchaseEvents.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

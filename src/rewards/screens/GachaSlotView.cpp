@@ -22,8 +22,8 @@
 #include "rewards/screens/GachaVictoryPackPopup.h"
 #include "ui/widgets/CurrencyUpdater.h"
 #include "ui/widgets/StandardTimer.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

@@ -8,7 +8,7 @@
 #include "rewards/cardpacks/GachaSlotInfo.h"
 #include "rewards/screens/CardPackScreenSeams.h"
 #include "rewards/screens/GachaPackPopup.h"
-#include "windows/core/IOnWindowEnterTriggerEvent.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 
 namespace Platform {
 class AnimationSequence;

@@ -14,7 +14,7 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialServiceContainer.h"
 #include "tutorial/steps/GameplayFTUEStandardRoutine.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/MatchWindows.h"
 

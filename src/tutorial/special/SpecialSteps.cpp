@@ -13,7 +13,7 @@
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialController.h"
 #include "ui/UIComponent.h"
-#include "windows/core/GameUIManager.h"
+#include "windowscore/GameUIManager.h"
 #include "windows/match/MatchResultWindow.h"
 
 namespace Corvalis::Tutorial {

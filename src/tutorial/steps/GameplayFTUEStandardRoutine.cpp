@@ -6,7 +6,7 @@
 #include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchWindows.h"
 
 namespace Corvalis::Tutorial {

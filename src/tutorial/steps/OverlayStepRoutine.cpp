@@ -10,7 +10,7 @@
 #include "platform/ui/Button.h"
 #include "tutorial/TutorialController.h"
 #include "ui/UIManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Tutorial {
 

@@ -11,7 +11,7 @@
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

@@ -17,7 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "windows/core/LocalizationKeys.h"
+#include "windowscore/LocalizationKeys.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"

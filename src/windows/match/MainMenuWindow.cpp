@@ -11,9 +11,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
 #include "ui/widgets/InGameNotificationManager.h"
-#include "windows/core/GenericPopup.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/LocalizationKeys.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/LocalizationKeys.h"
 
 namespace Corvalis::UI {
 

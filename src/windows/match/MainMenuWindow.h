@@ -10,7 +10,7 @@
 #include "platform/tasks/Task.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/IOnWindowEnterTriggerEvent.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 #include "windows/match/MainMenuSeams.h"
 
 namespace Platform {

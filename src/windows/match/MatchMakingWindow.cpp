@@ -29,9 +29,9 @@
 #include "platform/text/TextComponents.h"
 #include "tables/GameTables.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/LocalizationKeys.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/LocalizationKeys.h"
 #include "windows/match/CurrencyAnimator.h"
 #include "windows/profile/ProfileDisplay.h"
 

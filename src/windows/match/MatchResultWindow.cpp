@@ -25,8 +25,8 @@
 #include "platform/ui/Button.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/tuning/ParameterSets.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/LocalizationKeys.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/LocalizationKeys.h"
 #include "windows/profile/LevelUpManager.h"
 
 namespace Corvalis::UI {

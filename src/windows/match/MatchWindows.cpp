@@ -12,8 +12,8 @@
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/Window.h"
 #include "windows/profile/ProfileDisplay.h"
 
 namespace Corvalis::UI {

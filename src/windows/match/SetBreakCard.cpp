@@ -11,8 +11,8 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/LoadingWindow.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/LoadingWindow.h"
 
 namespace Corvalis::UI {
 

@@ -11,7 +11,7 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "simulation/rules/GlobalEvents.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/match/SetBreakCard.h"
 
 namespace Corvalis::UI {

@@ -8,7 +8,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windows/core/IOnWindowEnterTriggerEvent.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 #include "windows/match/SetBreakSeams.h"
 
 namespace Platform {

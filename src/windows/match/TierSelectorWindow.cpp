@@ -14,7 +14,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/TierScrollAdapter.h"
-#include "windows/core/ShinyButton.h"
+#include "windowscore/ShinyButton.h"
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardData.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "windows/core/GameUILayers.h"
-#include "windows/core/WindowSeams.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/WindowSeams.h"
 
 namespace Corvalis::UI {
 

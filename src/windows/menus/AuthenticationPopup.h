@@ -6,7 +6,7 @@
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/ui/InputField.h"
-#include "windows/core/GenericPopup.h"
+#include "windowscore/GenericPopup.h"
 
 namespace Corvalis::UI {
 

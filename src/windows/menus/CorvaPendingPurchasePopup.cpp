@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "windows/core/PopupPresentation.h"
-#include "windows/core/Window.h"
+#include "windowscore/PopupPresentation.h"
+#include "windowscore/Window.h"
 #include "windows/menus/ShopSeams.h"
 
 namespace Corvalis::UI {

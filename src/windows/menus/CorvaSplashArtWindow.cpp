@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/util/ApplicationShell.h"
 #include "ui/UIManager.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/menus/FakeFillBar.h"
 
 namespace Corvalis::UI {

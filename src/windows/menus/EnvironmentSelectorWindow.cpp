@@ -8,7 +8,7 @@
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Dropdown.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

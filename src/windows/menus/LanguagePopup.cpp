@@ -15,7 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/menus/LanguageNode.h"
 
 namespace Corvalis::UI {

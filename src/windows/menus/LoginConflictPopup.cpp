@@ -4,8 +4,8 @@
 
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "windows/core/GameUILayers.h"
-#include "windows/core/WindowSeams.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/WindowSeams.h"
 
 namespace Corvalis::UI {
 

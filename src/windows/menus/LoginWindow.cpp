@@ -4,7 +4,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
-#include "windows/core/GenericPopupUtils.h"
+#include "windowscore/GenericPopupUtils.h"
 
 namespace Corvalis::UI {
 

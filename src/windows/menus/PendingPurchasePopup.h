@@ -10,7 +10,7 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windows/core/PendingPurchaseEvents.h"
+#include "windowscore/PendingPurchaseEvents.h"
 
 namespace Platform {
 class Button;
@@ -43,7 +43,7 @@ struct PendingPurchaseSetupInfo {
 // without limit; the time-out only offers the way out.
 //
 // It listens, from Setup until it is destroyed, to the three pending
-// events (windows/core/PendingPurchaseEvents.h). They may be published on
+// events (windowscore/PendingPurchaseEvents.h). They may be published on
 // any thread; every reaction runs on the main thread (at once when already
 // there) and only while the popup is alive. Events of another transaction,
 // and fail events of an unknown fail type, change nothing. An event whose

@@ -5,7 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "windows/core/PopupPresentation.h"
+#include "windowscore/PopupPresentation.h"
 
 namespace Corvalis::UI {
 

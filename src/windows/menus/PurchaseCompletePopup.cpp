@@ -15,9 +15,9 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "ui/widgets/IProductTextComponent.h"
-#include "windows/core/LocalizationKeys.h"
-#include "windows/core/PopupPresentation.h"
-#include "windows/core/PurchaseCompleteSeams.h"
+#include "windowscore/LocalizationKeys.h"
+#include "windowscore/PopupPresentation.h"
+#include "windowscore/PurchaseCompleteSeams.h"
 
 namespace Corvalis::UI {
 

@@ -20,10 +20,10 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/OnOffSwitch.h"
-#include "windows/core/PopupPresentation.h"
-#include "windows/core/Window.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/OnOffSwitch.h"
+#include "windowscore/PopupPresentation.h"
+#include "windowscore/Window.h"
 #include "windows/menus/LanguagePopup.h"
 
 namespace Corvalis::UI {

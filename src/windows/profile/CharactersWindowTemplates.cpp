@@ -7,8 +7,8 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/WindowTemplateParts.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 #include "windows/profile/AbilityInfoPanel.h"
 #include "windows/profile/ItemInfoPanel.h"
 

@@ -10,7 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/routines/Enumerator.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/profile/LevelUpWindow.h"
 
 namespace Corvalis::UI {

@@ -14,8 +14,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "ui/widgets/CurrencyUpdater.h"
-#include "windows/core/LocalizationKeys.h"
-#include "windows/core/Window.h"
+#include "windowscore/LocalizationKeys.h"
+#include "windowscore/Window.h"
 #include "windows/profile/LevelUpManager.h"
 
 namespace Corvalis::UI {

@@ -14,7 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
-#include "windows/core/LocalizationKeys.h"
+#include "windowscore/LocalizationKeys.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/profile/ProfileDisplay.h"
 #include "windows/profile/XPBar.h"

@@ -28,9 +28,9 @@
 #include "platform/util/Browser.h"
 #include "support/GameWindowHarness.h"
 #include "support/LogCapture.h"
-#include "windows/core/GenericPopup.h"
-#include "windows/core/GenericPopupSkin.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/GenericPopupSkin.h"
+#include "windowscore/Window.h"
 
 namespace {
 

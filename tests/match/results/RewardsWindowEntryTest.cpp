@@ -16,9 +16,9 @@
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "support/FakeRewardsSeams.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GameWindowServices.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GameWindowServices.h"
+#include "windowscore/Window.h"
 
 namespace MatchResultsTest {
 namespace {

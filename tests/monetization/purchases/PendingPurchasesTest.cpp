@@ -23,7 +23,7 @@
 #include "support/FakeUserService.h"
 #include "wallet/DefaultQbxService.h"
 #include "wallet/QbxHolders.h"
-#include "windows/core/PendingPurchaseEvents.h"
+#include "windowscore/PendingPurchaseEvents.h"
 #include "windows/menus/PendingPurchasePopup.h"
 
 namespace {

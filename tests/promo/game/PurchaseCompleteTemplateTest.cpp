@@ -17,7 +17,7 @@
 #include "promo/game/CorvaShopTemplates.h"
 #include "promo/game/ProductSpriteComponent.h"
 #include "support/EngineFixture.h"
-#include "windows/core/PurchaseCompleteSeams.h"
+#include "windowscore/PurchaseCompleteSeams.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/PurchaseCompletePopup.h"
 

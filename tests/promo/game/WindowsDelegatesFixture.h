@@ -4,8 +4,8 @@
 #include "platform/engine/GameObject.h"
 #include "support/FakeShopSeams.h"
 #include "support/GameWindowHarness.h"
-#include "windows/core/BackButtonHandler.h"
-#include "windows/core/Window.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 #include "windows/menus/CorvaPendingPurchasePopup.h"
 #include "windows/menus/MenusShopTemplates.h"
 

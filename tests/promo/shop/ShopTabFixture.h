@@ -10,7 +10,7 @@
 #include "platform/ui/Toggle.h"
 #include "promo/shop/ShopManager.h"
 #include "promo/shop/ShopTab.h"
-#include "windows/core/ZQToggle.h"
+#include "windowscore/ZQToggle.h"
 
 namespace ShopTabTest {
 

@@ -11,8 +11,8 @@
 #include "ui/widgets/CurrencyUpdater.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
-#include "windows/core/GenericPopup.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/Window.h"
 
 namespace CardPacksTest {
 namespace {

@@ -33,9 +33,9 @@
 #include "support/FakeHudServices.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windows/core/BackButtonHandler.h"
-#include "windows/core/GameUILayers.h"
-#include "windows/core/Window.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/Window.h"
 
 namespace CardPackScreensTest {
 

@@ -16,7 +16,7 @@
 #include "ui/widgets/StandardTimer.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
-#include "windows/core/GenericPopup.h"
+#include "windowscore/GenericPopup.h"
 
 namespace CardPackScreensTest {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "rewards/cardpacks/GachaSlotsController.h"
-#include "windows/core/GenericPopup.h"
+#include "windowscore/GenericPopup.h"
 
 namespace CardPackScreensTest {
 namespace {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
-#include "windows/core/PurchaseCompleteSeams.h"
+#include "windowscore/PurchaseCompleteSeams.h"
 
 namespace CorvaTest {
 

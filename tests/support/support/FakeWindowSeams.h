@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/tasks/Task.h"
-#include "windows/core/WindowSeams.h"
+#include "windowscore/WindowSeams.h"
 
 namespace CorvaTest {
 

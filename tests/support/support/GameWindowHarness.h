@@ -11,11 +11,11 @@
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "support/UIHarness.h"
-#include "windows/core/GameUILayers.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/GenericPopupSkin.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/GenericPopupSkin.h"
+#include "windowscore/Window.h"
 
 namespace CorvaTest {
 

@@ -28,9 +28,9 @@
 #include "support/FakeMatchResultSeams.h"
 #include "support/GameWindowHarness.h"
 #include "support/LogCapture.h"
-#include "windows/core/BackButtonHandler.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
 

@@ -21,7 +21,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "ui/widgets/TierScrollAdapter.h"
-#include "windows/core/ShinyButton.h"
+#include "windowscore/ShinyButton.h"
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardDataLoader.h"

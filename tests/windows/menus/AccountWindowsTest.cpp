@@ -25,7 +25,7 @@
 #include "support/FakeHudServices.h"
 #include "support/FakeUserPrivacy.h"
 #include "support/FakeWindowSeams.h"
-#include "windows/core/GameUILayers.h"
+#include "windowscore/GameUILayers.h"
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/AuthenticationPopup.h"

@@ -23,9 +23,9 @@
 #include "support/CoreFixture.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windows/core/BackButtonHandler.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 #include "windows/menus/MenuWindowTemplates.h"
 
 namespace MenusTests {

@@ -20,7 +20,7 @@
 #include "platform/ui/Toggle.h"
 #include "support/FakeAccountWindowSeams.h"
 #include "support/FakeSettingsPopupSeams.h"
-#include "windows/core/OnOffSwitch.h"
+#include "windowscore/OnOffSwitch.h"
 #include "windows/menus/LanguageNode.h"
 #include "windows/menus/LanguagePopup.h"
 #include "windows/menus/SettingsPopup.h"

@@ -19,7 +19,7 @@
 #include "platform/ui/Image.h"
 #include "simulation/abilities/AbilityData.h"
 #include "support/FakeWindowSeams.h"
-#include "windows/core/OpenWindowOnClick.h"
+#include "windowscore/OpenWindowOnClick.h"
 #include "windows/profile/AbilityInfoPanel.h"
 #include "windows/profile/CharacterStatsBar.h"
 #include "windows/profile/CharacterStatsPanel.h"

@@ -12,7 +12,7 @@
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/profile/LevelUpWindow.h"
 
 namespace ProfileTest {

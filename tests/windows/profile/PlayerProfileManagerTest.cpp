@@ -11,7 +11,7 @@
 #include "platform/graphics/Texture.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
-#include "windows/core/Window.h"
+#include "windowscore/Window.h"
 #include "windows/profile/CharacterProfileButton.h"
 #include "windows/profile/ProfileDisplay.h"
 #include "windows/profile/ProfileWindow.h"

@@ -19,7 +19,7 @@
 #include "support/FakeConnectSeams.h"
 #include "support/FakeUserService.h"
 #include "support/GameWindowHarness.h"
-#include "windows/core/BackButtonHandler.h"
+#include "windowscore/BackButtonHandler.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/profile/ProfileWindowTemplates.h"

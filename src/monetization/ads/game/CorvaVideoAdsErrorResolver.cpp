@@ -1,6 +1,6 @@
 #include "monetization/ads/game/CorvaVideoAdsErrorResolver.h"
 
-#include "windows/core/GenericPopupUtils.h"
+#include "windowscore/GenericPopupUtils.h"
 
 namespace Corvalis::Ads {
 

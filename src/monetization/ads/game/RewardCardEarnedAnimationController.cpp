@@ -13,8 +13,8 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/LayoutGroup.h"
 #include "rewards/rewardcards/RewardCardDisplay.h"
-#include "windows/core/ProductLocalizationUtils.h"
-#include "windows/core/Window.h"
+#include "windowscore/ProductLocalizationUtils.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Ads {
 

@@ -14,8 +14,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/LayoutGroup.h"
 #include "ui/UIType.h"
-#include "windows/core/GameWindowTemplates.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Ads {
 

@@ -14,9 +14,9 @@
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
-#include "windows/core/GenericPopupUtils.h"
-#include "windows/core/LoadingWindow.h"
-#include "windows/core/Window.h"
+#include "windowscore/GenericPopupUtils.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Ads {
 

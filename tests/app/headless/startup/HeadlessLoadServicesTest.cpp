@@ -36,8 +36,8 @@
 #include "support/FakeLoadChainSeams.h"
 
 #include "support/FakeInAppPurchasesService.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GenericPopup.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GenericPopup.h"
 
 namespace {
 

@@ -51,8 +51,8 @@
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
-#include "windows/core/GameUIManager.h"
-#include "windows/core/GenericPopup.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GenericPopup.h"
 
 namespace {
 

@@ -23,9 +23,9 @@
 #include "rewards/rewardcards/RewardCardTags.h"
 #include "support/CoreFixture.h"
 #include "support/GameWindowHarness.h"
-#include "windows/core/GameWindowServices.h"
-#include "windows/core/ProductLocalizationUtils.h"
-#include "windows/core/Window.h"
+#include "windowscore/GameWindowServices.h"
+#include "windowscore/ProductLocalizationUtils.h"
+#include "windowscore/Window.h"
 
 namespace AdsGameTest {
 namespace {
