@@ -10,7 +10,7 @@
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
 #include "promo/engine/OstrelAnalyticsDelegate.h"
-#include "promo/game/PrizeRoadEventReporter.h"
+#include "commerce/promo/PrizeRoadEventReporter.h"
 
 namespace {
 

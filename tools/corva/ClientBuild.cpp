@@ -12,7 +12,7 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/Providers.h"
 #include "platform/engine/Resources.h"
-#include "promo/game/BundledCampaigns.h"
+#include "commerce/promo/BundledCampaigns.h"
 
 namespace Corvalis::Client {
 

@@ -13,7 +13,7 @@
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsInterfaces.h"
 #include "platform/ads/AdMediationSdk.h"
-#include "promo/game/PromoGameSeams.h"
+#include "commerce/promo/PromoGameSeams.h"
 #include "wallet/IWallet.h"
 
 // Stand-ins of the services that the application states and the main-menu

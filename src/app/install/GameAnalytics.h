@@ -6,7 +6,7 @@
 
 #include "analytics/OstrelClient.h"
 #include "promo/engine/OstrelAnalyticsDelegate.h"
-#include "promo/game/PrizeRoadEventReporter.h"
+#include "commerce/promo/PrizeRoadEventReporter.h"
 #include "windows/menus/AccountWindowSeams.h"
 
 namespace Platform {

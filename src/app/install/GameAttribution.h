@@ -6,7 +6,7 @@
 
 #include "analytics/attribution/TornelAppsflyerManager.h"
 #include "platform/engine/Object.h"
-#include "promo/game/PromoGameSeams.h"
+#include "commerce/promo/PromoGameSeams.h"
 #include "tutorial/match/TutorialMatchSteps.h"
 
 namespace Platform {

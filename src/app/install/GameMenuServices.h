@@ -6,7 +6,7 @@
 
 #include "services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
-#include "promo/game/PromoGameSeams.h"
+#include "commerce/promo/PromoGameSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
 #include "windows/menus/SettingsPopupSeams.h"
 

@@ -21,7 +21,7 @@
 #include "core/localization/LocalizationService.h"
 #include "core/persistence/UserService.h"
 #include "core/util/Json.h"
-#include "monetization/ads/game/TimedEventsManager.h"
+#include "commerce/ads/TimedEventsManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/log/Log.h"

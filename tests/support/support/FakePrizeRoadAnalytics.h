@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "promo/game/PrizeRoadEventReporter.h"
+#include "commerce/promo/PrizeRoadEventReporter.h"
 
 namespace CorvaTest {
 

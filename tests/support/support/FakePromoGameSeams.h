@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/tasks/Task.h"
-#include "promo/game/PromoGameSeams.h"
+#include "commerce/promo/PromoGameSeams.h"
 
 namespace CorvaTest {
 
