@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "core/runtime/SingletonComponent.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/util/EventSource.h"

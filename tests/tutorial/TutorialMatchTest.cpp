@@ -14,7 +14,7 @@
 
 #include "TutorialGameFixture.h"
 #include "app/install/SceneLoader.h"
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "app/states/TutorialMatchState.h"
 #include "app/states/startup/RoutineTask.h"
 #include "core/states/ZQStatesManager.h"

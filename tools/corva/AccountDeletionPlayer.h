@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/PrivacySeams.h"
 #include "platform/engine/Object.h"
 #include "platform/input/Pointer.h"
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"

@@ -11,7 +11,7 @@
 #include "services/game/GameNetworkServicesManager.h"
 #include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/IQbxViewContainer.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsInterfaces.h"

@@ -5,7 +5,7 @@
 #include <typeindex>
 
 #include "app/content/ZQContentProjectSettings.h"
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "app/install/UIManagerInitializationComponents.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "net/backend/VorlinkComm.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
 
 namespace Orvex::UserPrivacy {

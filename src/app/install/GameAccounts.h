@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "services/game/GameServiceSeams.h"
-#include "app/states/privacy/PrivacySeams.h"
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/PrivacySeams.h"
+#include "windows/states/ConnectSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
 
 namespace Orvex::AppleSignIn {

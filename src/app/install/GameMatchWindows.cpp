@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "app/states/MatchSideStates.h"
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "match/driver/MatchSeams.h"
 #include "windows/match/MatchMakingSeams.h"

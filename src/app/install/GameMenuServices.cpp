@@ -5,7 +5,7 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/GdprManager.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "windowscore/GenericPopupUtils.h"
 #include "windowscore/Window.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "app/install/GameInstaller.h"
-#include "app/states/privacy/PrivacySeams.h"
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/PrivacySeams.h"
+#include "windows/states/ConnectSeams.h"
 #include "monetization/ads/AdsInterfaces.h"
 
 namespace Orvex::UserPrivacy {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "analytics/telemetry/FirebaseAnalyticsCustomEvents.h"
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "platform/engine/Object.h"
 

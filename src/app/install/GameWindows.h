@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/states/AppStateSeams.h"
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/AppStateSeams.h"
+#include "windows/states/PrivacySeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/MatchFlowSeams.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/rate/PreReviewPopupController.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "platform/util/EventSource.h"
 #include "ui/widgets/RatePopupService.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "core/util/SceneReference.h"
 #include "core/states/ZQState.h"
 #include "core/states/ZQStatesManagerSetup.h"

@@ -1,4 +1,4 @@
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 
 #include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"

@@ -5,7 +5,7 @@
 #include <typeindex>
 #include <utility>
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/AdsInterfaces.h"
 
 namespace Orvex::ZQAdsImplementation {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/Configurator.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/comm/MessagesListenerHandle.h"

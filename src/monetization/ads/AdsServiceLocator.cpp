@@ -1,6 +1,6 @@
 #include "monetization/ads/AdsServiceLocator.h"
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/ExtraCardAdsListener.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
 #include "monetization/ads/GachaAccelerationAdsListener.h"

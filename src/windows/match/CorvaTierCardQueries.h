@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "match/driver/MatchSeams.h"
 
 namespace Corvalis::UI {

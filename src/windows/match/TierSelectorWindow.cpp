@@ -4,7 +4,7 @@
 
 #include "services/SaveData.h"
 #include "services/UserProfileData.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"

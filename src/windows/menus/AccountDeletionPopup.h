@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/IUserAccountDeletionImplementation.h"
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/PrivacySeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "platform/util/EventSource.h"
 #include "windows/profile/LevelUpNetworkManager.h"
 

@@ -4,7 +4,7 @@
 
 #include "services/SaveData.h"
 #include "services/game/VorlinkProtocolManager.h"
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/ConnectSeams.h"
 #include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

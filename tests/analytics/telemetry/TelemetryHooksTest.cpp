@@ -8,7 +8,7 @@
 #include "analytics/telemetry/LastButtonClickedFinder.h"
 #include "analytics/telemetry/PerformanceMonitorManager.h"
 #include "analytics/telemetry/SessionWithWrongEquipmentLevel.h"
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "characters/CharacterServices.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"

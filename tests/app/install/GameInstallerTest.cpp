@@ -71,7 +71,7 @@
 #include "services/IUserPrivacyImplementation.h"
 #include "services/game/GameNetworkServicesManager.h"
 #include "app/states/MatchSideStates.h"
-#include "app/states/MatchStateSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/AdsInterfaces.h"
 #include "monetization/ads/IAdConditionValidator.h"
 #include "platform/di/DiContainer.h"

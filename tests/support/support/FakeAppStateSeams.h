@@ -12,11 +12,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "core/events/EventRecords.h"
 #include "platform/tasks/Task.h"
 
-// Scriptable fakes of every seam in app/states/AppStateSeams.h. Each fake
+// Scriptable fakes of every seam in windows/states/AppStateSeams.h. Each fake
 // writes its calls into an optional shared AppCallLog ("windows.ReplaceTop
 // MatchMaking", "tutorial.TryStartTutorial", ...), so that a test can assert
 // the order of calls across seams; each also keeps its own counts and state.

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/game/GameServiceSeams.h"
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "support/FakeAppStateSeams.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/PrivacySeams.h"
 #include "platform/tasks/Task.h"
 #include "support/FakeAppStateSeams.h"
 

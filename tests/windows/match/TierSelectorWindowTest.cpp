@@ -10,7 +10,7 @@
 #include "CharactersTestSupport.h"
 #include "services/SaveData.h"
 #include "services/UserProfileData.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "characters/view/TierCardVisual.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/animation/Animator.h"

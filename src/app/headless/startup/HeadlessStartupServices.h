@@ -7,7 +7,7 @@
 
 #include "services/UserProfileData.h"
 #include "services/game/GameServiceSeams.h"
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
 

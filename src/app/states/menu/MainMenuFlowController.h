@@ -2,7 +2,7 @@
 
 #include <exception>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "core/runtime/SingletonComponent.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Object.h"

@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "services/SaveData.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "tables/GameTables.h"
 #include "platform/engine/Application.h"
 #include "platform/log/Log.h"

@@ -1,7 +1,7 @@
 #include "app/states/privacy/GdprState.h"
 
 #include "services/IUserPrivacyImplementation.h"
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/PrivacySeams.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "tables/GameTables.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/WallClock.h"

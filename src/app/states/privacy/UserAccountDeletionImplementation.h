@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "services/IUserAccountDeletionImplementation.h"
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Platform {
 class DiContainer;

@@ -3,7 +3,7 @@
 #include <functional>
 
 #include "services/IUserPrivacyImplementation.h"
-#include "app/states/privacy/PrivacySeams.h"
+#include "windows/states/PrivacySeams.h"
 #include "platform/tasks/Task.h"
 
 namespace Orvex::StatesManager {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "tables/Feature.h"

@@ -6,7 +6,7 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/states/startup/RoutineTask.h"
 #include "tables/AssetLoader.h"

@@ -1,4 +1,4 @@
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/ConnectSeams.h"
 
 #include "windows/menus/LoginWindow.h"
 

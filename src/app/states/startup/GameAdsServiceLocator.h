@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsServiceLocator.h"

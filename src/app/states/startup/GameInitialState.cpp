@@ -2,7 +2,7 @@
 
 #include "services/CorvaLocalization.h"
 #include "services/SaveData.h"
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "app/states/startup/RoutineTask.h"
 #include "app/states/startup/StartupSeams.h"
 #include "core/events/EventRecords.h"

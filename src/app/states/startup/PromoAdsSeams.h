@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "platform/tasks/Task.h"
 
 namespace Platform {

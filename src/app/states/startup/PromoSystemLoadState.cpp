@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "core/states/ZQStatesManager.h"

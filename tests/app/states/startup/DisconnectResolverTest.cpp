@@ -25,7 +25,7 @@
 #include "services/game/GameNetworkServicesManager.h"
 #include "services/game/RewardTokenClaimManager.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
-#include "app/states/startup/ConnectSeams.h"
+#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/DisconnectResolver.h"
 #include "core/events/EventRecords.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/install/IDependencyResolver.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "app/states/startup/GameAdsServiceLocator.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/ads/FakeAdMediationSdk.h"

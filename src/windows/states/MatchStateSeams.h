@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/states/AppStateSeams.h"
+#include "windows/states/AppStateSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 
 namespace Orvex::StatesManager {
