@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds and runs every test: the debug build (then its test binaries again,
-# each as one process with its tests shuffled and repeated), the release
+# First checks that the folders of src/ include each other only downwards
+# (scripts/check_layers.py), then builds and runs every test: the debug build
+# (then its test binaries again, each as one process with its tests shuffled
+# and repeated), the release
 # build, the same tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (then a short soak of the whole client on that
 # build: CORVA_SOAK_RUNS seeds, 24 by default), then with
@@ -11,6 +13,8 @@
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+scripts/check_layers.py
 
 for preset in debug release asan tsan; do
   CORVA_PRESET="$preset" scripts/setup.sh
