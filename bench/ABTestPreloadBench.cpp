@@ -11,8 +11,8 @@
 #include <string>
 
 #include "accounts/abtest/ABTestConfigurationPlugin.h"
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
+#include "tables/GameContent.h"
 
 namespace {
 

@@ -21,7 +21,6 @@
 #include <memory>
 
 #include "HeadlessMatch.h"
-#include "tables/GameTables.h"
 #include "platform/engine/Engine.h"
 #include "simulation/bots/APredictionStrategy.h"
 #include "simulation/math/RandomGenerator.h"
@@ -37,6 +36,7 @@
 #include "simulation/state/WorldBoundaries.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "tables/GameTables.h"
 
 namespace {
 

@@ -14,9 +14,6 @@
 #include <string>
 
 #include "HeadlessMatch.h"
-#include "tables/DataAssets.h"
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
@@ -45,6 +42,9 @@
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "tables/DataAssets.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 
 namespace {
 

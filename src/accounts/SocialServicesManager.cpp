@@ -4,13 +4,13 @@
 
 #include "accounts/AppleService.h"
 #include "accounts/FacebookService.h"
-#include "services/game/GameServiceSeams.h"
 #include "core/persistence/UserService.h"
 #include "core/runtime/ApplicationEvents.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/comm/MessagesListenerHandle.h"
 #include "platform/util/Exceptions.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Orvex::Social {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/config/ConfigurationExceptions.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Characters {
 

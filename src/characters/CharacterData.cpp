@@ -2,13 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "characters/RegistryMap.h"
 #include "characters/StatsCalculators.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "tables/GameTables.h"
 
 namespace Tables = Corvalis::Configuration;
 

@@ -1,7 +1,7 @@
 #include "characters/CharactersStatsEnvironment.h"
 
-#include "tables/GameTables.h"
 #include "characters/CollectionCatalogues.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Characters {
 

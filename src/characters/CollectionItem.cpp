@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/UpgradeManager.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Characters {
 

@@ -4,7 +4,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterServices.h"
@@ -16,6 +15,7 @@
 #include "platform/assets/DataAssetReading.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Characters {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "characters/Equipment.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Characters {
 

@@ -1,11 +1,11 @@
 #include "services/CacheCleanerManager.h"
 
-#include "services/SaveData.h"
 #include "characters/CharacterData.h"
 #include "characters/Equipment.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
+#include "services/SaveData.h"
 #include "ui/widgets/InGameNotificationManager.h"
 
 namespace Corvalis::Services {

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "services/SaveData.h"
-#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/localization/LocalizationUtils.h"
 #include "core/runtime/TaskExtensions.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/tasks/Tasks.h"
+#include "services/SaveData.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Services {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "core/localization/DefaultLocalizationService.h"
 #include "platform/routines/Enumerator.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 
 namespace Corvalis::Services {
 

@@ -11,8 +11,6 @@
 #include <utility>
 #include <nlohmann/json.hpp>
 
-#include "services/Base64.h"
-#include "services/CorvaLocalization.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizationService.h"
@@ -20,6 +18,8 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
+#include "services/Base64.h"
+#include "services/CorvaLocalization.h"
 
 namespace Corvalis::Services {
 

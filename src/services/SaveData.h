@@ -10,12 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "services/SaveDataBaseClass.h"
-#include "services/UserProfileData.h"
-#include "services/UserSettingsData.h"
 #include "characters/CollectionTypes.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/util/EventSource.h"
+#include "services/SaveDataBaseClass.h"
+#include "services/UserProfileData.h"
+#include "services/UserSettingsData.h"
 
 namespace Corvalis::Services {
 

@@ -2,9 +2,9 @@
 
 #include <charconv>
 
+#include "platform/util/Exceptions.h"
 #include "services/UserProfileData.h"
 #include "tables/GameTables.h"
-#include "platform/util/Exceptions.h"
 
 namespace Corvalis::Services {
 

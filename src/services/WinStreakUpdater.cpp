@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cstdio>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/log/Log.h"
 #include "platform/util/WallClock.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Services {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <utility>
 
-#include "tables/Feature.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Resources.h"
 #include "platform/log/Log.h"
+#include "tables/Feature.h"
 
 namespace Corvalis::Configuration {
 

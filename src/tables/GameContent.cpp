@@ -2,13 +2,13 @@
 
 #include <cstdlib>
 
-#include "tables/DataAssets.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "core/config/TableRuntimeInfo.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/Resources.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Configuration {
 

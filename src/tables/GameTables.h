@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "tables/WalletTableNames.h"
 #include "core/config/ComposedPrimaryKey.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FieldInfo.h"
@@ -17,6 +16,7 @@
 #include "core/config/ValueConvertor.h"
 #include "core/util/Json.h"
 #include "platform/util/Exceptions.h"
+#include "tables/WalletTableNames.h"
 
 // The game's sixty configuration tables, declared from the one schema list
 // in GameTableSchemas.inc. For each table there is a table class (a

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
+#include "platform/tasks/Task.h"
 #include "tables/Feature.h"
 #include "tables/GameTables.h"
-#include "platform/tasks/Task.h"
 
 namespace Corvalis::Configuration {
 

@@ -4,8 +4,6 @@
 #include <utility>
 #include <string>
 
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CollectionTypes.h"
 #include "characters/UpgradeManager.h"
@@ -13,6 +11,8 @@
 #include "match/driver/MatchSeams.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "rewards/screens/GachaVictoryPackPopup.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/phases/SetPhases.h"
 #include "simulation/stamina/StaminaState.h"
@@ -20,8 +20,8 @@
 #include "simulation/state/StatesManager.h"
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialServiceContainer.h"
-#include "windowscore/Window.h"
 #include "windows/profile/LevelUpManager.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Tutorial {
 

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "windows/states/AppStateSeams.h"
 #include "core/runtime/SingletonComponent.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/util/EventSource.h"
 #include "tutorial/TutorialStepCollection.h"
+#include "windows/states/AppStateSeams.h"
 #include "windowscore/WindowSeams.h"
 
 namespace Orvex::Corvalis::Events::Tutorials {

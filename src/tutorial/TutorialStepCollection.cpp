@@ -4,10 +4,10 @@
 #include <utility>
 #include <variant>
 
-#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/log/Log.h"
+#include "services/SaveData.h"
 
 namespace Corvalis::Tutorial {
 

@@ -10,9 +10,9 @@
 
 #include "SocialServicesFixture.h"
 #include "app/install/GameAccounts.h"
-#include "services/game/GameNetworkServicesManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "services/game/GameNetworkServicesManager.h"
 
 namespace AccountsTest {
 namespace {

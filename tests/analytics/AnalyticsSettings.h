@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
 #include "support/EngineFixture.h"
+#include "tables/DataAssets.h"
 
 namespace CorvaTest {
 

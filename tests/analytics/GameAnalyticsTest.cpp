@@ -6,11 +6,11 @@
 
 #include "OstrelClientFixture.h"
 #include "app/install/GameAnalytics.h"
-#include "tables/DataAssets.h"
+#include "commerce/promo/PrizeRoadEventReporter.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
 #include "promo/engine/OstrelAnalyticsDelegate.h"
-#include "commerce/promo/PrizeRoadEventReporter.h"
+#include "tables/DataAssets.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "analytics/OstrelDefaults.h"
-#include "tables/DataAssets.h"
 #include "core/util/Json.h"
 #include "platform/engine/Application.h"
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestPki.h"
+#include "tables/DataAssets.h"
 
 namespace {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameContent.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
@@ -20,6 +19,7 @@
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/tasks/Task.h"
 #include "support/CoreFixture.h"
+#include "tables/GameContent.h"
 
 namespace CharactersTest {
 

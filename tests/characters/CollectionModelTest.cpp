@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "CharactersTestSupport.h"
-#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharactersStatsEnvironment.h"
@@ -15,6 +14,7 @@
 #include "simulation/state/PlayerState.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "support/SimulationFakes.h"
+#include "tables/GameTables.h"
 
 namespace CharactersTest {
 namespace {

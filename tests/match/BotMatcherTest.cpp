@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
-#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CharacterManager.h"
 #include "characters/CollectionCatalogues.h"
@@ -9,6 +8,7 @@
 #include "match/bots/BotGeneration.h"
 #include "match/bots/BotMatcher.h"
 #include "simulation/bots/BotState.h"
+#include "tables/GameTables.h"
 
 namespace MatchTest {
 namespace {

@@ -10,9 +10,6 @@
 #include <vector>
 
 #include "CharactersTestSupport.h"
-#include "services/UserProfileData.h"
-#include "tables/DataAssets.h"
-#include "tables/GameTables.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/config/ConfigurationService.h"
@@ -24,12 +21,15 @@
 #include "platform/engine/Random.h"
 #include "platform/graphics/Texture.h"
 #include "platform/http/HttpClient.h"
+#include "services/UserProfileData.h"
 #include "simulation/state/MatchConstants.h"
 #include "simulation/stats/IStatsEnvironment.h"
 #include "simulation/tuning/ConfigReader.h"
 #include "simulation/tuning/GameplayConfigurationTables.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
 
 namespace MatchTest {
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "net/backend/VorlinkComm.h"
@@ -19,6 +18,7 @@
 #include "rewards/cardpacks/GachaService.h"
 #include "rewards/dailydeals/DailyDealsManager.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "TablesFixture.h"
-#include "services/CacheCleanerManager.h"
-#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/GameObject.h"
+#include "services/CacheCleanerManager.h"
+#include "services/SaveData.h"
 #include "ui/widgets/InGameNotificationManager.h"
 
 using namespace Corvalis::Services;

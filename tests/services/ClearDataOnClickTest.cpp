@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "services/ClearDataOnClick.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/PlayerPrefs.h"
+#include "services/ClearDataOnClick.h"
 #include "support/CoreFixture.h"
 
 namespace {

@@ -6,9 +6,6 @@
 #include <sstream>
 
 #include "TablesFixture.h"
-#include "services/CorvaLocalization.h"
-#include "services/SaveData.h"
-#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/localization/LocalizationService.h"
 #include "core/runtime/RoutineRunner.h"
@@ -16,6 +13,9 @@
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/ResourceLocation.h"
 #include "platform/assets/ResourceManager.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
+#include "tables/GameTables.h"
 
 using namespace Corvalis::Services;
 

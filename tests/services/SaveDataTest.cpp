@@ -4,7 +4,6 @@
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
-#include "services/SaveData.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizationService.h"
@@ -15,6 +14,7 @@
 #include "core/util/DeviceInfo.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
+#include "services/SaveData.h"
 
 using namespace Corvalis::Services;
 using Corvalis::Characters::TabID;

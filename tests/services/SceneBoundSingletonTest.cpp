@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Scene.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "support/CoreFixture.h"
 
 using namespace Platform;

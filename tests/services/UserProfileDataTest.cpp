@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "services/UserProfileData.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "services/UserProfileData.h"
 #include "support/CoreFixture.h"
 
 using namespace Corvalis::Services;

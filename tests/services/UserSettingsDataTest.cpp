@@ -2,8 +2,8 @@
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
-#include "services/UserSettingsData.h"
 #include "platform/util/Exceptions.h"
+#include "services/UserSettingsData.h"
 
 using namespace Corvalis::Services;
 using RecordsTest::FakeSettingsRequests;

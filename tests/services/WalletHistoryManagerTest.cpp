@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "services/WalletHistoryManager.h"
 #include "core/persistence/UserService.h"
 #include "platform/engine/GameObject.h"
+#include "services/WalletHistoryManager.h"
 
 namespace ViewsTest {
 namespace {

@@ -5,9 +5,9 @@
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
-#include "services/WinStreakUpdater.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/util/WallClock.h"
+#include "services/WinStreakUpdater.h"
 
 using namespace Corvalis::Services;
 using namespace std::chrono;

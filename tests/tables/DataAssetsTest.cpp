@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "tables/AssetLoader.h"
-#include "tables/CountryInfoService.h"
-#include "tables/DataAssets.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/ResourceLocation.h"
 #include "platform/assets/ResourceManager.h"
+#include "tables/AssetLoader.h"
+#include "tables/CountryInfoService.h"
+#include "tables/DataAssets.h"
 
 using namespace Corvalis::Configuration;
 using Platform::Assets::DataAssetRegistry;

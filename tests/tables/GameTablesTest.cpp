@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationExceptions.h"
 #include "core/config/TableRuntimeInfo.h"
+#include "tables/GameTables.h"
 
 using namespace Corvalis::Configuration;
 using Orvex::Configuration::ConfigurationService;

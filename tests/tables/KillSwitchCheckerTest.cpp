@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/config/ConfigurationExceptions.h"
+#include "tables/KillSwitchChecker.h"
 
 using namespace Corvalis::Configuration;
 

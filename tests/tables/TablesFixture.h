@@ -7,13 +7,13 @@
 #include <memory>
 #include <string>
 
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "core/config/JsonConfigurationLoader.h"
 #include "platform/tasks/Task.h"
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
+#include "tables/GameContent.h"
 
 namespace TablesTest {
 

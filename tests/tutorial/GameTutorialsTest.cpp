@@ -28,10 +28,10 @@
 #include "support/FakePresentationServices.h"
 #include "tutorial/TutorialContentLoader.h"
 #include "tutorial/TutorialStepCollection.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/Window.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/match/MenuAndResultTemplates.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/Window.h"
 
 // The game's authored tutorials as the bundled content holds them: they load
 // with the game's classes, their texts are in every language, the nodes they

@@ -4,20 +4,20 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "services/UserProfileData.h"
-#include "services/WalletHistoryManager.h"
 #include "characters/BotStatsGenerator.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/engine/GameObject.h"
 #include "platform/routines/Coroutine.h"
+#include "services/UserProfileData.h"
+#include "services/WalletHistoryManager.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchResultSeams.h"
 #include "support/GameWindowHarness.h"
 #include "tutorial/special/SpecialSteps.h"
-#include "windowscore/BackButtonHandler.h"
-#include "windowscore/Window.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MenuAndResultTemplates.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/BindActionToButton.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MatchWindows.h"
 #include "windowscore/Fade.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/Window.h"
-#include "windows/match/MatchWindowTemplates.h"
-#include "windows/match/MatchWindows.h"
 
 namespace TutorialTest {
 namespace {

@@ -10,7 +10,6 @@
 
 #include "RecordsFakes.h"
 #include "TablesFixture.h"
-#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/PersistenceService.h"
@@ -19,6 +18,7 @@
 #include "core/persistence/VolatilePersistenceService.h"
 #include "options/DeveloperSettings.h"
 #include "platform/routines/Enumerator.h"
+#include "services/SaveData.h"
 #include "tutorial/ATutorialCondition.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialStep.h"

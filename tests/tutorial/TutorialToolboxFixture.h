@@ -13,10 +13,10 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "simulation/abilities/AbilityState.h"
+#include "windows/match/MatchWindowTemplates.h"
 #include "windowscore/Fade.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/Window.h"
-#include "windows/match/MatchWindowTemplates.h"
 
 namespace TutorialTest {
 

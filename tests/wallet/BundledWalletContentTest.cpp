@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "support/CoreFixture.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/QbxTables.h"
 

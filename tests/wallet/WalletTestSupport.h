@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "support/CoreFixture.h"
+#include "tables/GameContent.h"
 #include "wallet/ConfigurationEntities.h"
 #include "wallet/ProductPropertyContainer.h"
 #include "wallet/QbxTables.h"

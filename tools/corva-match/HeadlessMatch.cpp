@@ -6,8 +6,6 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -47,6 +45,8 @@
 #include "simulation/tuning/GameplayConfigurationTables.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Tools {
 

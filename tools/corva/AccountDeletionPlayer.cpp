@@ -7,10 +7,10 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
-#include "windowscore/GameUIManager.h"
-#include "windowscore/Window.h"
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Client {
 

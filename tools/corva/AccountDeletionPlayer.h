@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "windows/states/PrivacySeams.h"
 #include "platform/engine/Object.h"
 #include "platform/input/Pointer.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Corvalis::UI {
 class AccountDeletionPopup;

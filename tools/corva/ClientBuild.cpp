@@ -5,14 +5,14 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "tables/DataAssets.h"
+#include "commerce/promo/BundledCampaigns.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/environment/TextAssetProvider.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/Providers.h"
 #include "platform/engine/Resources.h"
-#include "commerce/promo/BundledCampaigns.h"
+#include "tables/DataAssets.h"
 
 namespace Corvalis::Client {
 

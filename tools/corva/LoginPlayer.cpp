@@ -4,9 +4,9 @@
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "windows/menus/LoginWindow.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/Window.h"
-#include "windows/menus/LoginWindow.h"
 
 namespace Corvalis::Client {
 

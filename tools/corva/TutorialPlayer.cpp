@@ -2,12 +2,12 @@
 
 #include <ostream>
 
-#include "services/SaveData.h"
 #include "core/util/EngineExtensions.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "services/SaveData.h"
 #include "tutorial/TutorialManager.h"
 #include "tutorial/steps/OverlayStepRoutine.h"
 

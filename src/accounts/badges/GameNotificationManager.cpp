@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <exception>
 
-#include "services/SaveData.h"
-#include "services/UserSettingsData.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterManager.h"
 #include "characters/Equipment.h"
@@ -14,6 +12,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "services/SaveData.h"
+#include "services/UserSettingsData.h"
 #include "wallet/QbxHolders.h"
 
 namespace Orvex::InGameNotifications {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "services/UserSettingsData.h"
 #include "platform/log/Log.h"
+#include "services/UserSettingsData.h"
 
 namespace Orvex::InGameNotifications {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "accounts/badges/ServerInGameNotificationData.h"
-#include "services/SaveData.h"
 #include "platform/engine/Object.h"
+#include "services/SaveData.h"
 #include "ui/widgets/InGameNotificationManager.h"
 
 namespace Orvex::InGameNotifications {

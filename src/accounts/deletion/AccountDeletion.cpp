@@ -5,11 +5,11 @@
 
 #include "accounts/privacy/GDPR.h"
 #include "accounts/privacy/TaskUtils.h"
-#include "services/IUserAccountDeletionImplementation.h"
 #include "platform/log/Log.h"
 #include "platform/util/EventSource.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
+#include "services/IUserAccountDeletionImplementation.h"
 
 namespace Orvex::UserPrivacy {
 

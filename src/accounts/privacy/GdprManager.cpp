@@ -1,7 +1,7 @@
 #include "accounts/privacy/GdprManager.h"
 
-#include "services/IUserPrivacyImplementation.h"
 #include "core/environment/BuildEnvironmentRouter.h"
+#include "services/IUserPrivacyImplementation.h"
 
 namespace Orvex::UserPrivacy {
 

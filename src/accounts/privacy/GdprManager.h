@@ -8,8 +8,8 @@
 #include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/ConsentManager.h"
 #include "accounts/privacy/GDPR.h"
-#include "services/game/GameServiceSeams.h"
 #include "platform/util/EventSource.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Corvalis::Services {
 class IUserPrivacyImplementation;

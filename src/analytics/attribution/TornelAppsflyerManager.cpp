@@ -6,21 +6,21 @@
 
 #include "analytics/IOstrel.h"
 #include "analytics/attribution/AppsFlyerLogger.h"
-#include "services/SaveData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "core/states/ZQStatesManager.h"
-#include "options/DeveloperSettings.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
 #include "monetization/ads/InterstitialAdsManager.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
+#include "options/DeveloperSettings.h"
 #include "platform/attribution/AttributionSdk.h"
 #include "platform/engine/Object.h"
 #include "platform/log/Log.h"
+#include "services/SaveData.h"
 #include "wallet/IInAppPurchasesService.h"
 
 namespace Corvalis::Analytics {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "services/SaveData.h"
-#include "services/game/GameServiceSeams.h"
 #include "core/runtime/SingletonComponent.h"
 #include "platform/engine/Object.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/routines/Enumerator.h"
 #include "platform/util/EventSource.h"
+#include "services/SaveData.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Platform {
 class Scene;

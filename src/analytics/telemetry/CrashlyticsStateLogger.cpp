@@ -1,7 +1,5 @@
 #include "analytics/telemetry/CrashlyticsStateLogger.h"
 
-#include "services/SaveData.h"
-#include "services/game/VorlinkConnectionManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/ApplicationEvents.h"
@@ -15,6 +13,8 @@
 #include "platform/telemetry/CrashReporter.h"
 #include "platform/telemetry/PerfMonitor.h"
 #include "platform/util/TypeName.h"
+#include "services/SaveData.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "ui/UIComponent.h"
 
 namespace Orvex::ZQFirebase {

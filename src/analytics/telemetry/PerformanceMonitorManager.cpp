@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/ReflectionHelper.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/OnInterstitialShown.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/comm/MessagesListenerHandle.h"

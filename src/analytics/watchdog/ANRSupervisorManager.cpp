@@ -4,9 +4,9 @@
 #include <utility>
 
 #include "analytics/game/OstrelBrelmontEventFactory.h"
-#include "tables/GameTables.h"
 #include "platform/java/IJavaBridge.h"
 #include "platform/log/Log.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Analytics {
 

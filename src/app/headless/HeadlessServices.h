@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "services/IQbxViewContainer.h"
-#include "windows/states/AppStateSeams.h"
 #include "app/states/startup/PromoAdsSeams.h"
+#include "commerce/promo/PromoGameSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsInterfaces.h"
 #include "platform/ads/AdMediationSdk.h"
-#include "commerce/promo/PromoGameSeams.h"
+#include "services/IQbxViewContainer.h"
 #include "wallet/IWallet.h"
+#include "windows/states/AppStateSeams.h"
 
 // Stand-ins of the services that the application states and the main-menu
 // flow reach through their seams, for headless programs: each does the least

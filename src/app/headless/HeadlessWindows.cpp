@@ -22,13 +22,13 @@
 #include "platform/util/Exceptions.h"
 #include "ui/UIAddressedTemplateLoader.h"
 #include "ui/UIContainerInstantiator.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MenuAndResultTemplates.h"
+#include "windows/match/TierSelectorTemplates.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/GenericPopupSkin.h"
 #include "windowscore/Window.h"
-#include "windows/match/MatchWindowTemplates.h"
-#include "windows/match/MenuAndResultTemplates.h"
-#include "windows/match/TierSelectorTemplates.h"
 
 namespace Corvalis::Headless {
 

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "services/game/GameNetworkServicesManager.h"
 #include "net/transport/Object.h"
 #include "platform/http/HttpClient.h"
 #include "platform/net/ISocket.h"
 #include "platform/util/EventSource.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 
 // The network's side of a bot match for headless programs, without a

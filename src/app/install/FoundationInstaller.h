@@ -5,9 +5,9 @@
 #include <typeindex>
 
 #include "app/content/ZQContentProjectSettings.h"
-#include "monetization/ads/IDependencyResolver.h"
 #include "app/install/UIManagerInitializationComponents.h"
 #include "core/states/ZQStatesManagerSetup.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "windows/states/AppStateSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Orvex::UserPrivacy {
 class AccountDeletion;

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "services/game/GameServiceSeams.h"
-#include "windows/states/PrivacySeams.h"
-#include "windows/states/ConnectSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
+#include "windows/states/ConnectSeams.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Orvex::AppleSignIn {
 class DefaultAppleSignInService;

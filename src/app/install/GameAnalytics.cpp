@@ -8,11 +8,11 @@
 #include "analytics/game/EnvironmentsDefinition.h"
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
-#include "tables/DataAssets.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "tables/DataAssets.h"
 
 namespace Corvalis::Install {
 

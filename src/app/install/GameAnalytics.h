@@ -5,8 +5,8 @@
 #include <string>
 
 #include "analytics/OstrelClient.h"
-#include "promo/engine/OstrelAnalyticsDelegate.h"
 #include "commerce/promo/PrizeRoadEventReporter.h"
+#include "promo/engine/OstrelAnalyticsDelegate.h"
 #include "windows/menus/AccountWindowSeams.h"
 
 namespace Platform {

@@ -6,12 +6,12 @@
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/GameInitialState.h"
-#include "tables/DataAssets.h"
 #include "core/states/ZQStatesManager.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "platform/attribution/DesktopAttributionSdk.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
+#include "tables/DataAssets.h"
 #include "wallet/IInAppPurchasesService.h"
 
 namespace Corvalis::Install {

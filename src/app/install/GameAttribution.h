@@ -5,8 +5,8 @@
 #include <string>
 
 #include "analytics/attribution/TornelAppsflyerManager.h"
-#include "platform/engine/Object.h"
 #include "commerce/promo/PromoGameSeams.h"
+#include "platform/engine/Object.h"
 #include "tutorial/match/TutorialMatchSteps.h"
 
 namespace Platform {

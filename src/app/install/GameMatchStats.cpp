@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
-#include "services/game/GameServiceSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/Exceptions.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Corvalis::Install {
 

@@ -4,10 +4,10 @@
 #include <typeinfo>
 
 #include "app/states/MatchSideStates.h"
-#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "match/driver/MatchSeams.h"
 #include "windows/match/MatchMakingSeams.h"
+#include "windows/states/MatchStateSeams.h"
 
 namespace Corvalis::Install {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "commerce/promo/PromoGameSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "windows/menus/AccountWindowSeams.h"
 #include "windows/menus/SettingsPopupSeams.h"
 

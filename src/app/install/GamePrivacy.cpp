@@ -2,9 +2,9 @@
 
 #include "accounts/privacy/GdprManager.h"
 #include "accounts/privacy/IDFA.h"
+#include "platform/di/DiContainer.h"
 #include "services/IUserAccountDeletionImplementation.h"
 #include "services/IUserPrivacyImplementation.h"
-#include "platform/di/DiContainer.h"
 
 namespace Corvalis::Install {
 

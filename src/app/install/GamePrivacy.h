@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/install/GameInstaller.h"
-#include "windows/states/PrivacySeams.h"
-#include "windows/states/ConnectSeams.h"
 #include "monetization/ads/AdsInterfaces.h"
+#include "windows/states/ConnectSeams.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Orvex::UserPrivacy {
 class GdprManager;

@@ -6,7 +6,6 @@
 #include "analytics/telemetry/FirebaseManager.h"
 #include "analytics/telemetry/LastButtonClickedFinder.h"
 #include "analytics/telemetry/PerformanceMonitorManager.h"
-#include "services/game/GameNetworkServicesManager.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/GameInitialState.h"
 #include "core/states/ZQStatesManager.h"
@@ -15,6 +14,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/EventSystem.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Install {

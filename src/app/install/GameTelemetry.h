@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analytics/telemetry/FirebaseAnalyticsCustomEvents.h"
-#include "monetization/ads/IDependencyResolver.h"
 #include "app/states/startup/PromoAdsSeams.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "platform/engine/Object.h"
 
 namespace Platform {

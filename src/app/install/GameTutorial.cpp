@@ -7,8 +7,8 @@
 #include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialSequences.h"
 #include "tutorial/triggers/TutorialMatchEventsListener.h"
-#include "windowscore/WindowSeams.h"
 #include "windows/match/MatchWindowTemplates.h"
+#include "windowscore/WindowSeams.h"
 
 namespace Corvalis::Install {
 

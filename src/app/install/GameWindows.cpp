@@ -4,13 +4,13 @@
 #include <string_view>
 
 #include "platform/util/Exceptions.h"
+#include "windows/match/MatchResultWindow.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/GenericPopupSkin.h"
 #include "windowscore/GenericPopupUtils.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
-#include "windows/match/MatchResultWindow.h"
 
 namespace Corvalis::Install {
 

@@ -4,13 +4,13 @@
 #include <optional>
 #include <string>
 
-#include "windows/states/AppStateSeams.h"
-#include "windows/states/PrivacySeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "platform/tasks/Task.h"
 #include "simulation/rules/ISetBreakWindows.h"
+#include "windows/states/AppStateSeams.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Corvalis::UI {
 class Window;

@@ -3,11 +3,11 @@
 #include "accounts/notifications/NotificationsService.h"
 #include "app/install/BootstrapSceneLoader.h"
 #include "app/install/LandscapeScreenOrientation.h"
+#include "platform/engine/Engine.h"
 #include "services/CacheCleanerManager.h"
 #include "services/CorvaLocalization.h"
 #include "services/WinStreakUpdater.h"
 #include "services/game/RewardTokenClaimManager.h"
-#include "platform/engine/Engine.h"
 
 namespace Corvalis::Install {
 

@@ -13,15 +13,13 @@
 #include "accounts/SocialServicesManager.h"
 #include "accounts/notifications/NotificationsService.h"
 #include "app/notifications/GameNotificationDefinitions.h"
-#include "services/SaveData.h"
-#include "tables/GameTables.h"
+#include "commerce/ads/TimedEventsManager.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizationService.h"
 #include "core/persistence/UserService.h"
 #include "core/util/Json.h"
-#include "commerce/ads/TimedEventsManager.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/Random.h"
 #include "platform/log/Log.h"
@@ -29,6 +27,8 @@
 #include "platform/util/WallClock.h"
 #include "promo/engine/PromoManager.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
+#include "services/SaveData.h"
+#include "tables/GameTables.h"
 
 namespace Orvex::Notifications {
 

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <utility>
 
-#include "tables/GameTables.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/util/Exceptions.h"
+#include "tables/GameTables.h"
 
 namespace Orvex::Notifications {
 

@@ -7,9 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"
@@ -17,6 +14,9 @@
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/util/Browser.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "tables/GameTables.h"
 
 namespace Orvex::Corvalis::RatePopup {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "app/rate/PreReviewPopupController.h"
-#include "windows/states/AppStateSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "platform/util/EventSource.h"
 #include "ui/widgets/RatePopupService.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::Match {
 class IPlayerProfileManager;

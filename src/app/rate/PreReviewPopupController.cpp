@@ -5,9 +5,9 @@
 #include <string>
 #include <utility>
 
-#include "services/SaveData.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Task.h"
+#include "services/SaveData.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/GenericPopupSkin.h"
 #include "windowscore/GenericPopupUtils.h"

@@ -4,21 +4,21 @@
 #include <utility>
 
 #include "app/install/SceneLoader.h"
-#include "services/UserProfileData.h"
-#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "core/states/ZQStatesManager.h"
-#include "options/DebugMenuOptions.h"
-#include "options/DeveloperSettings.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchScene.h"
 #include "match/driver/MatchSeams.h"
 #include "match/flow/GameManager.h"
+#include "options/DebugMenuOptions.h"
+#include "options/DeveloperSettings.h"
 #include "platform/di/DiContainer.h"
 #include "platform/log/Log.h"
+#include "services/UserProfileData.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::States {
 

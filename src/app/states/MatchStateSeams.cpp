@@ -1,10 +1,7 @@
 #include "windows/states/MatchStateSeams.h"
 
-#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/TutorialMatchState.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/audio/AudioEvent.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchManager.h"
@@ -14,8 +11,11 @@
 #include "match/view/CameraZoom.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Engine.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "wallet/QbxHelper.h"
 
 namespace Corvalis::States {

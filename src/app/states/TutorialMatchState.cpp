@@ -16,9 +16,9 @@
 #include "platform/util/Exceptions.h"
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialManager.h"
+#include "windows/match/CorvaTierCardDataLoader.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
-#include "windows/match/CorvaTierCardDataLoader.h"
 
 namespace Corvalis::States {
 

@@ -1,8 +1,8 @@
 #include "app/views/QbxMessageReceiver.h"
 
-#include "services/game/WalletPayloads.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
+#include "services/game/WalletPayloads.h"
 #include "wallet/IQbxServiceBackend.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 

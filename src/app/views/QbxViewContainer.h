@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "services/IQbxViewContainer.h"
 #include "app/views/IQbxViewHandler.h"
+#include "services/IQbxViewContainer.h"
 
 namespace Platform {
 class DiContainer;

@@ -1,7 +1,7 @@
 #include "commerce/ads/AdsCallbackHandler.h"
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "core/audio/AudioManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "windows/menus/SettingsPopupSeams.h"
 
 namespace Corvalis::Ads {

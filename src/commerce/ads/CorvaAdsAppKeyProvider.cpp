@@ -1,8 +1,8 @@
 #include "commerce/ads/CorvaAdsAppKeyProvider.h"
 
-#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Engine.h"
+#include "tables/DataAssets.h"
 
 namespace Corvalis::Ads {
 

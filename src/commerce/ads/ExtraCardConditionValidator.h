@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "tables/GameTables.h"
 #include "platform/util/EventSource.h"
 #include "rewards/screens/CardPackScreenSeams.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Match {
 class IPlayerProfileManager;

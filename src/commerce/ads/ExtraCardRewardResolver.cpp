@@ -1,8 +1,8 @@
 #include "commerce/ads/ExtraCardRewardResolver.h"
 
+#include "commerce/ads/VideoProgressiveAdsRewardResolver.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "commerce/ads/VideoProgressiveAdsRewardResolver.h"
 #include "net/backend/VorlinkComm.h"
 
 namespace Corvalis::Ads {

@@ -5,10 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "commerce/ads/TimedEventsManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/results/RewardsWindow.h"
-#include "commerce/ads/TimedEventsManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/WallClock.h"

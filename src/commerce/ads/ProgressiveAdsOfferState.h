@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "monetization/ads/AdsRewardData.h"
 #include "commerce/ads/IProgressiveAdsSource.h"
+#include "monetization/ads/AdsRewardData.h"
 #include "platform/animation/Animator.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Object.h"

@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/util/StringUtils.h"
 #include "platform/engine/GameObject.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "windows/match/CorvaCurrencyUpdater.h"
 
 namespace Corvalis::Ads {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
+#include "commerce/ads/RewardCardEarnedAnimationController.h"
 #include "match/results/FlyingReward.h"
 #include "match/results/RewardsWindow.h"
-#include "commerce/ads/RewardCardEarnedAnimationController.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"

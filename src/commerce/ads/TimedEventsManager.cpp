@@ -4,7 +4,6 @@
 #include <exception>
 #include <utility>
 
-#include "services/game/WalletPayloads.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
@@ -13,6 +12,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
+#include "services/game/WalletPayloads.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windowscore/GenericPopupUtils.h"
 #include "windowscore/LoadingWindow.h"

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "commerce/ads/GameAdsSeams.h"
 #include "monetization/ads/AdsRewardRequestExponentialTimeCounter.h"
 #include "monetization/ads/GachaAccelerationRewardResolver.h"
 #include "monetization/ads/GachaRewardRequestData.h"
-#include "commerce/ads/GameAdsSeams.h"
 
 namespace Corvalis::Ads {
 

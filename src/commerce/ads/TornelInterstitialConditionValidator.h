@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "tables/GameTables.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/IAdConditionValidator.h"
 #include "platform/util/EventSource.h"
+#include "tables/GameTables.h"
 #include "windows/menus/ShopSeams.h"
 
 namespace Corvalis::Match {

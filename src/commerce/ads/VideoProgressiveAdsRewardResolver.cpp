@@ -2,13 +2,13 @@
 
 #include <exception>
 
-#include "tables/GameTables.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "monetization/ads/ProgressiveAdsState.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/log/Log.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Ads {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "commerce/ads/GameAdsSeams.h"
 #include "monetization/ads/IRewardResolver.h"
 #include "monetization/ads/ProgressiveAdsRewardResolver.h"
-#include "commerce/ads/GameAdsSeams.h"
 
 namespace Corvalis::Ads {
 

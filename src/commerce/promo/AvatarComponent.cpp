@@ -5,8 +5,8 @@
 #include "characters/Equipment.h"
 #include "characters/ui/InfoPanels.h"
 #include "characters/view/CharacterView.h"
-#include "platform/engine/GameObject.h"
 #include "commerce/promo/PromoComponentHelper.h"
+#include "platform/engine/GameObject.h"
 
 namespace Corvalis::Promo {
 

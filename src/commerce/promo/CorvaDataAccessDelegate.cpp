@@ -3,14 +3,14 @@
 #include <string_view>
 #include <vector>
 
-#include "services/UserProfileData.h"
-#include "tables/Feature.h"
-#include "tables/GameTables.h"
-#include "tables/KillSwitchChecker.h"
 #include "characters/BotStatsGenerator.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "match/driver/MatchSeams.h"
+#include "services/UserProfileData.h"
+#include "tables/Feature.h"
+#include "tables/GameTables.h"
+#include "tables/KillSwitchChecker.h"
 #include "wallet/IQbxService.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"

@@ -1,9 +1,9 @@
 #include "commerce/promo/CorvaEventsDelegate.h"
 
-#include "services/UserProfileData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchSeams.h"
+#include "services/UserProfileData.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHelper.h"
 

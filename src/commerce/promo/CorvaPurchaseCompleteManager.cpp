@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "wallet/QbxHelper.h"
-#include "windowscore/Window.h"
 #include "windows/menus/PurchaseCompletePopup.h"
+#include "windowscore/Window.h"
 
 namespace Orvex::Corvalis::PurchaseComplete {
 

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "characters/PresentationServices.h"
-#include "platform/tasks/Task.h"
 #include "commerce/promo/CorvaShopManager.h"
 #include "commerce/promo/CorvaWalletUpdateActionsDelegate.h"
 #include "commerce/promo/PromoGameSeams.h"
+#include "platform/tasks/Task.h"
 #include "windows/match/CorvaCurrencyUpdater.h"
 #include "windows/menus/ShopSeams.h"
 

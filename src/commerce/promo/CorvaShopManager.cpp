@@ -11,10 +11,10 @@
 #include "platform/graphics/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "promo/shop/ShopDisplayComponent.h"
+#include "windows/menus/ShopWindow.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
-#include "windows/menus/ShopWindow.h"
 
 namespace Orvex::Corvalis::Shop {
 

@@ -1,5 +1,8 @@
 #include "commerce/promo/CorvaShopTemplates.h"
 
+#include "commerce/promo/CorvaPurchaseCompleteManager.h"
+#include "commerce/promo/CorvaShopManager.h"
+#include "commerce/promo/ProductSpriteComponent.h"
 #include "monetization/purchases/PurchaseCompleteListView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -8,14 +11,11 @@
 #include "platform/ui/Image.h"
 #include "promo/displays/ProductTextComponent.h"
 #include "promo/displays/PromoSetComponent.h"
-#include "commerce/promo/CorvaPurchaseCompleteManager.h"
-#include "commerce/promo/CorvaShopManager.h"
-#include "commerce/promo/ProductSpriteComponent.h"
 #include "promo/shop/ShopDisplayComponent.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/ShopWindow.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Orvex::Corvalis::Shop {
 

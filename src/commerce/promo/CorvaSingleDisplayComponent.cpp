@@ -6,8 +6,8 @@
 #include "promo/engine/Offer.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/PromoManager.h"
-#include "windowscore/Window.h"
 #include "windows/menus/PromoPopup.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Promo {
 

@@ -2,9 +2,9 @@
 
 #include <limits>
 
-#include "tables/GameTables.h"
-#include "core/config/ConfigurationService.h"
 #include "commerce/promo/GachaPrizeRoadReward.h"
+#include "core/config/ConfigurationService.h"
+#include "tables/GameTables.h"
 #include "wallet/QbxHelper.h"
 
 namespace Corvalis::Commerce {

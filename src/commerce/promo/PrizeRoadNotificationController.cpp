@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "services/SaveData.h"
 #include "platform/util/WallClock.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
+#include "services/SaveData.h"
 #include "ui/widgets/InGameNotificationManager.h"
 
 namespace Corvalis::Commerce {

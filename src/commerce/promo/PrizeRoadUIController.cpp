@@ -3,8 +3,9 @@
 #include <exception>
 #include <utility>
 
-#include "services/UserProfileData.h"
-#include "tables/GameTables.h"
+#include "commerce/promo/GachaPrizeRoadReward.h"
+#include "commerce/promo/PrizeRoadEventReporter.h"
+#include "commerce/promo/PrizeRoadNotificationController.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/localization/LocalizationService.h"
@@ -19,14 +20,13 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/util/Exceptions.h"
-#include "commerce/promo/GachaPrizeRoadReward.h"
-#include "commerce/promo/PrizeRoadEventReporter.h"
-#include "commerce/promo/PrizeRoadNotificationController.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
 #include "rewards/screens/GachaPackPopup.h"
+#include "services/UserProfileData.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/StandardTimer.h"
 #include "windowscore/Window.h"
 

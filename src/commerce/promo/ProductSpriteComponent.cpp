@@ -2,9 +2,9 @@
 
 #include "characters/CharacterData.h"
 #include "characters/Equipment.h"
-#include "platform/engine/GameObject.h"
 #include "commerce/promo/CorvaProducts.h"
 #include "commerce/promo/PromoComponentHelper.h"
+#include "platform/engine/GameObject.h"
 #include "wallet/QbxHelper.h"
 
 namespace Corvalis::Promo {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "commerce/promo/CustomProductComponent.h"
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
-#include "commerce/promo/CustomProductComponent.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace Corvalis::Promo {

@@ -1,8 +1,8 @@
 #include "devtools/hooks/DebugController.h"
 
-#include "options/DebugMenuOptions.h"
 #include "match/view/BallView.h"
 #include "match/view/PlayerView.h"
+#include "options/DebugMenuOptions.h"
 #include "platform/debug/DebugDraw.h"
 #include "platform/engine/GameObject.h"
 #include "simulation/state/GameSettings.h"

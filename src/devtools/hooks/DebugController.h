@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/engine/SystemLanguage.h"
 #include "platform/util/EventSource.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 
 namespace TornelSettings {
 class PlayerSettings;

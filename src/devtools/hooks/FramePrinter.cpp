@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "services/UserProfileData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -13,6 +12,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "services/UserProfileData.h"
 #include "simulation/state/IMatchDriver.h"
 
 namespace Corvalis::DevTools {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "services/UserProfileData.h"
-#include "tables/DataAssets.h"
-#include "options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/NetworkManager.h"
+#include "options/DebugMenuOptions.h"
 #include "platform/ui/Dropdown.h"
+#include "services/UserProfileData.h"
 #include "simulation/rules/GameEndConditionFactory.h"
 #include "simulation/state/GameSettings.h"
+#include "tables/DataAssets.h"
 #include "ui/widgets/TierCard.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/profile/ProfileDisplay.h"

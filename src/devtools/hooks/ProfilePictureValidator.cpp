@@ -6,12 +6,12 @@
 #include <variant>
 #include <vector>
 
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/runtime/RoutineRunner.h"
 #include "core/util/ImageFetcher.h"
 #include "match/bots/BotGeneration.h"
 #include "platform/log/Log.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::DevTools {
 

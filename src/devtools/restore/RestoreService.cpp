@@ -13,9 +13,9 @@
 #include "platform/crypto/Base64.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "windows/menus/AuthenticationPopup.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/Window.h"
-#include "windows/menus/AuthenticationPopup.h"
 
 namespace Corvalis::DevTools {
 

@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "tables/DataAssets.h"
-#include "tables/GameTables.h"
 #include "characters/CharacterManager.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/engine/Random.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Match {
 

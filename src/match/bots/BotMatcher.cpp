@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "services/WinStreakUpdater.h"
-#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/CharacterData.h"
 #include "characters/CorvaAvatar.h"
@@ -12,7 +10,9 @@
 #include "match/bots/BotGeneration.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
+#include "services/WinStreakUpdater.h"
 #include "simulation/bots/BotState.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Match {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "services/UserProfileData.h"
 #include "characters/CharacterServices.h"
 #include "core/runtime/Singleton.h"
 #include "platform/engine/Object.h"
 #include "platform/graphics/Texture.h"
+#include "services/UserProfileData.h"
 
 class CharacterData;
 

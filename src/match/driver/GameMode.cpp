@@ -3,7 +3,6 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "services/UserProfileData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CorvaAvatar.h"
 #include "core/events/EventRecords.h"
@@ -13,6 +12,7 @@
 #include "match/driver/MatchSeams.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Random.h"
+#include "services/UserProfileData.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/math/RandomGenerator.h"
 #include "simulation/phases/GamePhaseController.h"

@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "match/driver/MatchInfo.h"
 #include "match/results/ConsumableService.h"
 #include "platform/routines/Enumerator.h"
 #include "platform/util/EventSource.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "simulation/phases/ISetBreakContext.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/IMatchDriver.h"

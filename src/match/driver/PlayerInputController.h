@@ -5,9 +5,9 @@
 #include <memory>
 #include <vector>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "platform/engine/Object.h"
 #include "platform/util/EventSource.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 #include "simulation/math/ZRFloatRange.h"
 #include "simulation/state/InputKey.h"
 #include "ui/widgets/BindActionToButton.h"

@@ -3,10 +3,6 @@
 #include <typeinfo>
 #include <utility>
 
-#include "services/WalletHistoryManager.h"
-#include "services/game/GameNetworkServicesManager.h"
-#include "services/game/RewardTokenClaimManager.h"
-#include "tables/GameTables.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
@@ -17,8 +13,12 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/input/Input.h"
+#include "services/WalletHistoryManager.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "simulation/state/GameSettings.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Match {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "core/util/SceneReference.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"
@@ -10,6 +9,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/routines/Enumerator.h"
 #include "platform/tasks/Task.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 
 namespace Orvex::Framework::Routines {
 class Routine;

@@ -4,13 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "services/SceneBoundSingletonBehaviour.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/LatencyTracker.h"
 #include "match/relay/RelayMessages.h"
 #include "match/relay/SceneMatchDriver.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/routines/Enumerator.h"
+#include "services/SceneBoundSingletonBehaviour.h"
 
 class InputKey;
 

@@ -1,6 +1,5 @@
 #include "match/results/ConsumableService.h"
 
-#include "tables/GameTables.h"
 #include "core/runtime/RoutineRunner.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
@@ -8,6 +7,7 @@
 #include "platform/util/Exceptions.h"
 #include "simulation/consumables/ConsumableEffects.h"
 #include "simulation/state/StatesManager.h"
+#include "tables/GameTables.h"
 #include "wallet/QbxHelper.h"
 
 namespace Corvalis::Match {

@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "match/hud/SpeechBubble.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 
 namespace Corvalis::Match {
 

@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "tables/DataAssets.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
+#include "tables/DataAssets.h"
 
 namespace Corvalis::Match {
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "match/view/AudienceMember.h"
@@ -12,6 +11,7 @@
 #include "platform/engine/Random.h"
 #include "platform/graphics/SkinnedMeshRenderer.h"
 #include "platform/log/Log.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Match {
 

@@ -5,8 +5,8 @@
 #include <typeindex>
 #include <utility>
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/IDependencyResolver.h"
 
 namespace Orvex::ZQAdsImplementation {
 

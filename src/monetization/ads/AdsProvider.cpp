@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/Configurator.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/comm/MessagesListenerHandle.h"
 

@@ -1,10 +1,10 @@
 #include "monetization/ads/AdsServiceLocator.h"
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/ExtraCardAdsListener.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
 #include "monetization/ads/GachaAccelerationAdsListener.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/InterstitialAdsListener.h"
 #include "monetization/ads/InterstitialAdsManager.h"
 #include "monetization/ads/ProgressiveAdsManager.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "net/backend/VorlinkComm.h"
+#include "services/game/VorlinkConnectionManager.h"
 
 namespace Orvex::ZQAdsImplementation {
 

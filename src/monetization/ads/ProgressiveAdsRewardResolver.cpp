@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
-#include "services/game/WalletPayloads.h"
 #include "core/events/EventDispatcher.h"
 #include "monetization/ads/VideoAdsNetworkManager.h"
 #include "net/backend/VorlinkComm.h"
 #include "net/comm/MessagesListenerHandle.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
+#include "services/game/WalletPayloads.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 

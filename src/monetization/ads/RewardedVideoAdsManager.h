@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsManager.h"
 #include "monetization/ads/BaseCustomVideoAdsData.h"
 #include "monetization/ads/BaseVideoAdsStateResolver.h"
@@ -16,6 +15,7 @@
 #include "monetization/ads/IRewardResolver.h"
 #include "monetization/ads/Placement.h"
 #include "platform/util/EventSource.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "vorlink_user.pb.h"
 
 namespace Orvex::ZQAdsImplementation {

@@ -6,7 +6,6 @@
 #include <string>
 #include <utility>
 
-#include "tables/GameTables.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -19,6 +18,7 @@
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/CurrencyUpdater.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"

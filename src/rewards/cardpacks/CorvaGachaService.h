@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "services/game/GameServiceSeams.h"
 #include "match/results/RewardsSeams.h"
 #include "platform/tasks/Task.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "rewards/cardpacks/GachaWindowSeams.h"
 #include "rewards/cardpacks/RefundService.h"
+#include "services/game/GameServiceSeams.h"
 #include "wallet/ProductPropertyContainer.h"
 #include "wallet/QbxResults.h"
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "platform/log/Log.h"
+#include "services/game/VorlinkConnectionManager.h"
 
 namespace Orvex::Gacha {
 

@@ -3,12 +3,12 @@
 #include <mutex>
 #include <string>
 
-#include "tables/GameTables.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/assets/DataAssetReading.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/gacha/IdLookup.h"
+#include "tables/GameTables.h"
 #include "wallet/QbxHelper.h"
 #include "windowscore/LocalizationKeys.h"
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 
 namespace Orvex::PrizeRoad {

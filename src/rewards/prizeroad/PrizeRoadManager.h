@@ -6,11 +6,11 @@
 #include <string>
 #include <utility>
 
-#include "services/IQbxViewContainer.h"
-#include "services/game/GameServiceSeams.h"
 #include "platform/tasks/Task.h"
 #include "rewards/prizeroad/PrizeRoadNetworkManager.h"
 #include "rewards/prizeroad/PrizeRoadState.h"
+#include "services/IQbxViewContainer.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Platform {
 class DiContainer;

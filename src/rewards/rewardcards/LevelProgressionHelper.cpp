@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/util/Exceptions.h"
+#include "tables/GameTables.h"
 
 namespace Orvex::Corvalis::RewardCard {
 

@@ -7,7 +7,6 @@
 #include <string>
 #include <utility>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterServices.h"
 #include "characters/CollectionCatalogues.h"
@@ -16,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
+#include "tables/GameTables.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxTables.h"
 #include "windowscore/ProductLocalizationUtils.h"

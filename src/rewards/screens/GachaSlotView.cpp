@@ -3,7 +3,6 @@
 #include <cmath>
 #include <utility>
 
-#include "tables/KillSwitchChecker.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -20,6 +19,7 @@
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/screens/CardPackScreenSupport.h"
 #include "rewards/screens/GachaVictoryPackPopup.h"
+#include "tables/KillSwitchChecker.h"
 #include "ui/widgets/CurrencyUpdater.h"
 #include "ui/widgets/StandardTimer.h"
 #include "windowscore/LoadingWindow.h"

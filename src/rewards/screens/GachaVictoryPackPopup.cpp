@@ -3,7 +3,6 @@
 #include <chrono>
 #include <utility>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -20,6 +19,7 @@
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
 #include "rewards/screens/CardPackScreenSupport.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/CurrencyUpdater.h"
 #include "wallet/QbxHelper.h"
 #include "windowscore/LoadingWindow.h"

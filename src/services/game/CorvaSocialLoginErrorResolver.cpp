@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "services/UserProfileData.h"
 #include "qbx.proto/qbx.pb.h"
+#include "services/UserProfileData.h"
 
 namespace Corvalis::Services {
 

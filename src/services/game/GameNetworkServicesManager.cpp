@@ -3,13 +3,13 @@
 #include <utility>
 #include <vector>
 
-#include "services/game/WalletPayloads.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "duvessa_user.pb.h"
 #include "net/game/PelloranDuvessaExtension.h"
 #include "platform/util/Exceptions.h"
+#include "services/game/WalletPayloads.h"
 
 namespace Corvalis::Services {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
+#include "net/transport/Object.h"
 #include "services/game/GameServiceSeams.h"
 #include "services/game/VorlinkConnectionManager.h"
 #include "services/game/VorlinkProtocolManager.h"
-#include "net/transport/Object.h"
 
 namespace Orvex::Qbx {
 class IQbxServiceBackend;

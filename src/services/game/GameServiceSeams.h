@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
-#include "services/SaveData.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "platform/tasks/Task.h"
+#include "services/SaveData.h"
 #include "vorlink_user.pb.h"
 
 namespace Orvex::Gacha {

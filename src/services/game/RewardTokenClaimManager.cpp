@@ -3,13 +3,13 @@
 #include <exception>
 #include <utility>
 
-#include "services/game/GameNetworkServicesManager.h"
-#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Services {
 

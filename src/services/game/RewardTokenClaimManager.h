@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "services/SaveData.h"
-#include "services/game/GameServiceSeams.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "characters/CharacterServices.h"
 #include "core/runtime/SingletonComponent.h"
@@ -17,6 +15,8 @@
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
+#include "services/SaveData.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Corvalis::Services {
 

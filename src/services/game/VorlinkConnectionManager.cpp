@@ -4,13 +4,13 @@
 #include <cmath>
 #include <exception>
 
-#include "services/game/GameServiceSeams.h"
 #include "core/runtime/MainThreadDispatcher.h"
 #include "duvessa_user.pb.h"
 #include "net/comm/CommTypes.h"
 #include "platform/log/Log.h"
 #include "platform/util/WallClock.h"
 #include "protocol/user/MessageSupport.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace Corvalis::Services {
 

@@ -5,14 +5,14 @@
 #include <stdexcept>
 #include <utility>
 
-#include "services/UserProfileData.h"
-#include "services/game/WalletPayloads.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "platform/log/Log.h"
+#include "services/UserProfileData.h"
+#include "services/game/WalletPayloads.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "wallet/IQbxServiceBackend.h"
 
 namespace Corvalis::Services {

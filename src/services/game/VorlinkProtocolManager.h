@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "services/Base64.h"
-#include "services/UserSettingsData.h"
-#include "services/game/GameServiceSeams.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
 #include "characters/CharacterServices.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/tasks/Task.h"
+#include "services/Base64.h"
+#include "services/UserSettingsData.h"
+#include "services/game/GameServiceSeams.h"
 #include "vorlink_user.pb.h"
 
 namespace Orvex::Qbx {

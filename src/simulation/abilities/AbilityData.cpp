@@ -3,8 +3,8 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 
-#include "tables/GameTables.h"
 #include "platform/util/Exceptions.h"
+#include "tables/GameTables.h"
 
 namespace AbilitySystem {
 

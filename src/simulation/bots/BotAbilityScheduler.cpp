@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "tables/GameTables.h"
 #include "platform/engine/Random.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/bots/BotState.h"
@@ -11,6 +10,7 @@
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/InputKey.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

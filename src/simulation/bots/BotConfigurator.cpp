@@ -1,6 +1,5 @@
 #include "simulation/bots/BotConfigurator.h"
 
-#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "simulation/bots/BotAbilityScheduler.h"
@@ -9,6 +8,7 @@
 #include "simulation/bots/PredictionBotController.h"
 #include "simulation/bots/StrategySelector.h"
 #include "simulation/state/IMatchDriver.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

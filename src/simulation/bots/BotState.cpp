@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <utility>
 
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/engine/Random.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "platform/engine/Random.h"
 #include "simulation/actions/ActionInputs.h"
 #include "simulation/actions/Actions.h"
@@ -12,6 +11,7 @@
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/state/WorldBoundaries.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

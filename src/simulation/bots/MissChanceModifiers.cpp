@@ -1,7 +1,7 @@
 #include "simulation/bots/MissChanceModifiers.h"
 
-#include "tables/GameTables.h"
 #include "simulation/state/InputKey.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

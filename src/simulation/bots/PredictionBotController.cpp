@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Random.h"
 #include "simulation/bots/APredictionStrategy.h"
@@ -12,6 +11,7 @@
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

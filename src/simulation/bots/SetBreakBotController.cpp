@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/engine/Random.h"
@@ -13,6 +12,7 @@
 #include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Simulation {
 

@@ -1,12 +1,12 @@
 #include "simulation/consumables/ConsumableEffects.h"
 
-#include "tables/GameTables.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
 #include "simulation/stamina/StaminaController.h"
 #include "simulation/state/GameState.h"
+#include "tables/GameTables.h"
 
 namespace Consumables {
 

@@ -1,8 +1,8 @@
-#include "tables/GameTables.h"
 #include "simulation/consumables/ConsumableEffects.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"
+#include "tables/GameTables.h"
 
 namespace Consumables {
 

@@ -3,10 +3,10 @@
 #include <memory>
 #include <string>
 
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "tables/GameTables.h"
 
 namespace Orvex::Corvalis::Debug {
 

@@ -14,9 +14,9 @@
 #include "tutorial/TutorialController.h"
 #include "tutorial/TutorialServiceContainer.h"
 #include "tutorial/steps/GameplayFTUEStandardRoutine.h"
-#include "windowscore/Window.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/MatchWindows.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Tutorial {
 

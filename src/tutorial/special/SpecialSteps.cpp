@@ -13,8 +13,8 @@
 #include "tutorial/TutorialContentRegistry.h"
 #include "tutorial/TutorialController.h"
 #include "ui/UIComponent.h"
-#include "windowscore/GameUIManager.h"
 #include "windows/match/MatchResultWindow.h"
+#include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Tutorial {
 

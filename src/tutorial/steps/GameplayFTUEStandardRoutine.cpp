@@ -6,8 +6,8 @@
 #include "tutorial/StepCompletedTick.h"
 #include "tutorial/TutorialController.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windowscore/Window.h"
 #include "windows/match/MatchWindows.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::Tutorial {
 

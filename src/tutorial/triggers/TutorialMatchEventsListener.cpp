@@ -4,8 +4,6 @@
 #include <string>
 
 #include "analytics/game/OstrelBrelmontEventFactory.h"
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "match/driver/MatchManager.h"
@@ -14,6 +12,8 @@
 #include "rewards/cardpacks/GachaSlotInfo.h"
 #include "rewards/screens/GachaOpenPackWindow.h"
 #include "rewards/screens/GachaVictoryPackPopup.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/stamina/StaminaState.h"

@@ -4,10 +4,10 @@
 #include <optional>
 #include <utility>
 
-#include "services/WalletHistoryManager.h"
 #include "core/audio/AudioManager.h"
 #include "match/hud/HudSupport.h"
 #include "match/view/AudioEvents.h"
+#include "services/WalletHistoryManager.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"

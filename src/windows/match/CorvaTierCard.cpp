@@ -17,11 +17,11 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
-#include "windowscore/LocalizationKeys.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"
 #include "windows/match/TierSelectorSeams.h"
+#include "windowscore/LocalizationKeys.h"
 
 namespace Corvalis::UI {
 

@@ -1,9 +1,9 @@
 #include "windows/match/CorvaTierCardData.h"
 
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 
 namespace Corvalis::UI {
 

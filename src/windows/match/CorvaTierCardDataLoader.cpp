@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "services/UserProfileData.h"
 #include "characters/view/TierCardVisual.h"
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"
+#include "services/UserProfileData.h"
 
 namespace Corvalis::UI {
 

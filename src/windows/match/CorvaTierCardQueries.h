@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "windows/states/MatchStateSeams.h"
 #include "match/driver/MatchSeams.h"
+#include "windows/states/MatchStateSeams.h"
 
 namespace Corvalis::UI {
 

@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "services/game/RewardTokenClaimManager.h"
 #include "characters/view/CharacterView.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "core/states/ZQStatesManager.h"
@@ -10,6 +9,7 @@
 #include "match/flow/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "ui/widgets/InGameNotificationManager.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/GenericPopupUtils.h"

@@ -10,8 +10,8 @@
 #include "platform/tasks/Task.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windowscore/IOnWindowEnterTriggerEvent.h"
 #include "windows/match/MainMenuSeams.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 
 namespace Platform {
 class GameObject;

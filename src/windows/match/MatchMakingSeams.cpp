@@ -1,6 +1,5 @@
 #include "windows/match/MatchMakingSeams.h"
 
-#include "services/UserProfileData.h"
 #include "core/runtime/SingletonEngineObjectHelper.h"
 #include "core/util/SceneReference.h"
 #include "match/bots/BotMatcher.h"
@@ -9,6 +8,7 @@
 #include "match/flow/GameManager.h"
 #include "match/view/CameraManager.h"
 #include "match/view/CameraZoom.h"
+#include "services/UserProfileData.h"
 #include "simulation/bots/BotState.h"
 
 namespace Corvalis::UI {

@@ -4,9 +4,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "services/UserProfileData.h"
-#include "services/WalletHistoryManager.h"
-#include "tables/GameTables.h"
 #include "characters/view/CharacterView.h"
 #include "core/audio/AudioManager.h"
 #include "core/localization/LocalizationService.h"
@@ -23,11 +20,14 @@
 #include "platform/graphics/Effects.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "services/UserProfileData.h"
+#include "services/WalletHistoryManager.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "tables/GameTables.h"
+#include "windows/profile/LevelUpManager.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/LocalizationKeys.h"
-#include "windows/profile/LevelUpManager.h"
 
 namespace Corvalis::UI {
 

@@ -12,8 +12,8 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windowscore/IOnWindowEnterTriggerEvent.h"
 #include "windows/match/MatchResultSeams.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 
 namespace Platform {
 class Button;

@@ -16,14 +16,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/match/CurrencyAnimator.h"
 #include "windows/match/MatchMakingWindow.h"
 #include "windows/match/MatchWindows.h"
 #include "windows/match/SetBreakCard.h"
 #include "windows/match/SetBreakWindow.h"
 #include "windows/profile/ProfileDisplay.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 

@@ -1,20 +1,20 @@
 #include "windows/match/MatchWindows.h"
 
-#include "services/UserProfileData.h"
 #include "match/bots/BotMatcher.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/ScoreDisplayDriver.h"
 #include "match/hud/ScoreText.h"
 #include "platform/engine/GameObject.h"
+#include "services/UserProfileData.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "ui/widgets/BindActionToButton.h"
+#include "windows/profile/ProfileDisplay.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/Window.h"
-#include "windows/profile/ProfileDisplay.h"
 
 namespace Corvalis::UI {
 

@@ -17,14 +17,14 @@
 #include "rewards/screens/CardPackScreenTemplates.h"
 #include "rewards/screens/GachaSlotView.h"
 #include "ui/UIType.h"
+#include "windows/match/MainMenuWindow.h"
+#include "windows/match/MatchResultWindow.h"
+#include "windows/profile/ProfileDisplay.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/OpenWindowOnClick.h"
 #include "windowscore/ShinyButton.h"
 #include "windowscore/Window.h"
 #include "windowscore/WindowTemplateParts.h"
-#include "windows/match/MainMenuWindow.h"
-#include "windows/match/MatchResultWindow.h"
-#include "windows/profile/ProfileDisplay.h"
 
 #include <vector>
 

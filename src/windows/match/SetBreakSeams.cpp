@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "tables/GameTables.h"
 #include "simulation/math/ZRFloat.h"
 #include "simulation/rules/AGamePhase.h"
 #include "simulation/rules/GameEvents.h"
@@ -11,6 +10,7 @@
 #include "simulation/state/GameState.h"
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::UI {
 

@@ -11,8 +11,8 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "simulation/rules/GlobalEvents.h"
-#include "windowscore/Window.h"
 #include "windows/match/SetBreakCard.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

@@ -8,8 +8,8 @@
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
 #include "ui/UICanvasBasedUIComponent.h"
-#include "windowscore/IOnWindowEnterTriggerEvent.h"
 #include "windows/match/SetBreakSeams.h"
+#include "windowscore/IOnWindowEnterTriggerEvent.h"
 
 namespace Platform {
 class Animator;

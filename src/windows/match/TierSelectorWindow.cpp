@@ -2,10 +2,6 @@
 
 #include <algorithm>
 
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "windows/states/AppStateSeams.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/HudSupport.h"
@@ -13,10 +9,14 @@
 #include "platform/animation/AnimationSequence.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "tables/GameTables.h"
 #include "ui/widgets/TierScrollAdapter.h"
-#include "windowscore/ShinyButton.h"
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardData.h"
+#include "windows/states/AppStateSeams.h"
+#include "windowscore/ShinyButton.h"
 
 namespace Corvalis::UI {
 

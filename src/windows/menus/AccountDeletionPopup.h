@@ -7,8 +7,6 @@
 #include <typeinfo>
 #include <vector>
 
-#include "services/IUserAccountDeletionImplementation.h"
-#include "windows/states/PrivacySeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -16,8 +14,10 @@
 #include "platform/tasks/Task.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "services/IUserAccountDeletionImplementation.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "ui/widgets/BindActionToButton.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Corvalis::UI {
 

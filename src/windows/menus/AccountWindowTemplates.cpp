@@ -8,14 +8,14 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "ui/UIType.h"
-#include "windowscore/GameUILayers.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/OpenWindowOnClick.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AuthenticationPopup.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/LoginWindow.h"
+#include "windowscore/GameUILayers.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/OpenWindowOnClick.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "windows/menus/ShopSeams.h"
 #include "windowscore/PopupPresentation.h"
 #include "windowscore/Window.h"
-#include "windows/menus/ShopSeams.h"
 
 namespace Corvalis::UI {
 

@@ -5,8 +5,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/util/ApplicationShell.h"
 #include "ui/UIManager.h"
-#include "windowscore/Window.h"
 #include "windows/menus/FakeFillBar.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/text/TextComponents.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::UI {
 

@@ -4,9 +4,6 @@
 #include <utility>
 #include <vector>
 
-#include "services/CorvaLocalization.h"
-#include "services/SaveData.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/localization/LocalizationService.h"
 #include "core/localization/LocalizationUtils.h"
@@ -15,8 +12,11 @@
 #include "platform/log/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
-#include "windowscore/Window.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
+#include "tables/GameTables.h"
 #include "windows/menus/LanguageNode.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

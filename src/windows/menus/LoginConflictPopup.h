@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/game/GameServiceSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
@@ -11,6 +10,7 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/util/EventSource.h"
+#include "services/game/GameServiceSeams.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "windows/menus/AccountWindowSeams.h"
 

@@ -14,11 +14,6 @@
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/Toggle.h"
 #include "ui/UIType.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/OnOffSwitch.h"
-#include "windowscore/OpenWindowOnClick.h"
-#include "windowscore/Window.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/menus/CorvaSplashArtWindow.h"
 #include "windows/menus/CreditsView.h"
 #include "windows/menus/EnvironmentSelectorWindow.h"
@@ -26,6 +21,11 @@
 #include "windows/menus/LanguageNode.h"
 #include "windows/menus/LanguagePopup.h"
 #include "windows/menus/SettingsPopup.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/OnOffSwitch.h"
+#include "windowscore/OpenWindowOnClick.h"
+#include "windowscore/Window.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 

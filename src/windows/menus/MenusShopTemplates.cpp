@@ -7,12 +7,12 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/menus/CorvaPendingPurchasePopup.h"
 #include "windows/menus/PromoPopup.h"
 #include "windows/menus/PurchaseCompletePopup.h"
 #include "windows/menus/ShopWindow.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 

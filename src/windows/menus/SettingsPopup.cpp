@@ -3,11 +3,6 @@
 #include <functional>
 #include <utility>
 
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "tables/DataAssets.h"
-#include "tables/GameTables.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/audio/AudioManager.h"
 #include "core/config/ConfigurationService.h"
 #include "core/environment/BuildEnvironmentRouter.h"
@@ -20,11 +15,16 @@
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "tables/DataAssets.h"
+#include "tables/GameTables.h"
+#include "tables/KillSwitchChecker.h"
+#include "windows/menus/LanguagePopup.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/OnOffSwitch.h"
 #include "windowscore/PopupPresentation.h"
 #include "windowscore/Window.h"
-#include "windows/menus/LanguagePopup.h"
 
 namespace Corvalis::UI {
 

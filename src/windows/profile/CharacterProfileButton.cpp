@@ -1,10 +1,10 @@
 #include "windows/profile/CharacterProfileButton.h"
 
-#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
+#include "services/SaveData.h"
 #include "windows/profile/XPBar.h"
 
 namespace Corvalis::UI {

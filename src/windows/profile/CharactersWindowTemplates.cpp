@@ -7,10 +7,10 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
 #include "ui/UIType.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/profile/AbilityInfoPanel.h"
 #include "windows/profile/ItemInfoPanel.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 

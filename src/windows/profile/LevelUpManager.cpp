@@ -3,15 +3,15 @@
 #include <stdexcept>
 #include <utility>
 
-#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
 #include "platform/log/Log.h"
 #include "platform/routines/Enumerator.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
-#include "windowscore/Window.h"
+#include "services/SaveData.h"
 #include "windows/profile/LevelUpWindow.h"
+#include "windowscore/Window.h"
 
 namespace Corvalis::UI {
 

@@ -4,9 +4,9 @@
 #include <functional>
 #include <memory>
 
-#include "windows/states/AppStateSeams.h"
 #include "platform/util/EventSource.h"
 #include "windows/profile/LevelUpNetworkManager.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Orvex::Corvalis::Events::Network {
 struct OnUserProfileUpdateEvent;

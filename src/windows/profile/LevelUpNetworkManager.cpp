@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "services/UserProfileData.h"
-#include "services/game/WalletPayloads.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/log/Log.h"
+#include "services/UserProfileData.h"
+#include "services/game/WalletPayloads.h"
 
 namespace Corvalis::UI {
 

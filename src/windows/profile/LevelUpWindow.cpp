@@ -14,9 +14,9 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/LayoutGroup.h"
 #include "ui/widgets/CurrencyUpdater.h"
+#include "windows/profile/LevelUpManager.h"
 #include "windowscore/LocalizationKeys.h"
 #include "windowscore/Window.h"
-#include "windows/profile/LevelUpManager.h"
 
 namespace Corvalis::UI {
 

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "services/SaveData.h"
-#include "services/game/VorlinkProtocolManager.h"
-#include "windows/states/ConnectSeams.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "net/backend/VorlinkComm.h"
+#include "services/SaveData.h"
+#include "services/game/VorlinkProtocolManager.h"
+#include "tables/KillSwitchChecker.h"
 #include "windows/profile/CharacterProfileButton.h"
 #include "windows/profile/SpriteResource.h"
+#include "windows/states/ConnectSeams.h"
 
 namespace Corvalis::UI {
 

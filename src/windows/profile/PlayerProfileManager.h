@@ -3,12 +3,12 @@
 #include <memory>
 #include <vector>
 
-#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "net/comm/Delegate.h"
 #include "platform/graphics/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/util/EventSource.h"
+#include "services/UserProfileData.h"
 #include "vorlink_user.pb.h"
 
 namespace Orvex::Net {

@@ -1,11 +1,11 @@
 #include "windows/profile/ProductRarityComponent.h"
 
-#include "tables/GameTables.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/ui/UiCommon.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/log/Log.h"
 #include "platform/ui/Image.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::UI {
 

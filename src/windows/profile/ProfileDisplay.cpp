@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "tables/CountryInfoService.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
+#include "tables/CountryInfoService.h"
 
 namespace Corvalis::UI {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "services/UserProfileData.h"
 #include "match/results/ResultWindowAvatarController.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/ui/Image.h"
+#include "services/UserProfileData.h"
 
 namespace Platform {
 class Image;

@@ -4,7 +4,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "services/game/VorlinkProtocolManager.h"
 #include "characters/ui/UiCommon.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -14,10 +13,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
-#include "windowscore/LocalizationKeys.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/profile/ProfileDisplay.h"
 #include "windows/profile/XPBar.h"
+#include "windowscore/LocalizationKeys.h"
 
 namespace Corvalis::UI {
 

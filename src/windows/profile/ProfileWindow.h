@@ -3,12 +3,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "services/UserProfileData.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
 #include "platform/util/EventSource.h"
 #include "rewards/rewardcards/RewardCardDisplay.h"
+#include "services/UserProfileData.h"
 #include "ui/UICanvasBasedUIComponent.h"
 
 namespace Platform {

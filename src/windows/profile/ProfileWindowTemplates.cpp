@@ -12,11 +12,11 @@
 #include "platform/ui/LayoutGroup.h"
 #include "rewards/rewardcards/RewardCardTags.h"
 #include "ui/UIType.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/profile/LevelUpWindow.h"
 #include "windows/profile/ProfileWindow.h"
 #include "windows/profile/XPBar.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 

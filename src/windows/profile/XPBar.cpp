@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
-#include "services/SaveData.h"
-#include "tables/GameTables.h"
 #include "characters/ui/UiCommon.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/animation/Tween.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
+#include "services/SaveData.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::UI {
 

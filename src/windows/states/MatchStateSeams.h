@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "windows/states/AppStateSeams.h"
 #include "match/flow/MatchFlowSeams.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Orvex::StatesManager {
 class ZQStatesManager;

@@ -8,8 +8,6 @@
 #include "WalletTestSupport.h"
 #include "accounts/badges/AnimationSequenceInGameNotificationComponent.h"
 #include "accounts/badges/GameNotificationManager.h"
-#include "services/SaveData.h"
-#include "services/UserSettingsData.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/PersistenceService.h"
@@ -18,6 +16,8 @@
 #include "core/persistence/VolatilePersistenceService.h"
 #include "platform/animation/AnimationSequence.h"
 #include "platform/util/Exceptions.h"
+#include "services/SaveData.h"
+#include "services/UserSettingsData.h"
 #include "wallet/QbxHolders.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "services/IUserAccountDeletionImplementation.h"
 #include "platform/native/FakeZrGdpr.h"
 #include "platform/native/ScriptedNativeDevice.h"
 #include "platform/util/WallClock.h"
+#include "services/IUserAccountDeletionImplementation.h"
 #include "support/EngineFixture.h"
 
 namespace CorvaTest {

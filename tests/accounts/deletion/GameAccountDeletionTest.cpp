@@ -9,9 +9,9 @@
 #include "accounts/services/CompanyInfoManager.h"
 #include "app/install/GameAccountDeletion.h"
 #include "app/install/GameMenuServices.h"
-#include "services/IUserPrivacyImplementation.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/native/ZrCompanyInfo.h"
+#include "services/IUserPrivacyImplementation.h"
 
 namespace {
 

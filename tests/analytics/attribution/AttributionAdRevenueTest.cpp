@@ -6,12 +6,12 @@
 
 #include "ads/CardAdsFixture.h"
 #include "analytics/attribution/TornelAppsflyerManager.h"
-#include "options/DeveloperSettings.h"
 #include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/ads/ExtraCardAdsManager.h"
 #include "monetization/ads/GachaAccelerationAdsManager.h"
 #include "monetization/ads/InterstitialAdsManager.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
+#include "options/DeveloperSettings.h"
 #include "platform/attribution/FakeAttributionSdk.h"
 #include "platform/engine/GameObject.h"
 

@@ -10,19 +10,19 @@
 #include "analytics/attribution/TornelAppsflyerManager.h"
 #include "analytics/game/OstrelBrelmontEventFactory.h"
 #include "app/install/GameAttribution.h"
-#include "services/SaveData.h"
-#include "tables/DataAssets.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "platform/attribution/FakeAttributionSdk.h"
 #include "platform/engine/Resources.h"
+#include "services/SaveData.h"
 #include "support/CoreFixture.h"
 #include "support/FakeInAppPurchasesService.h"
 #include "support/FakeOstrel.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestPki.h"
+#include "tables/DataAssets.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "net/backend/VorlinkComm.h"
@@ -12,6 +11,7 @@
 #include "net/transport/Object.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "support/CoreFixture.h"
 #include "support/FakeSessionCredentials.h"
 #include "support/FakeTelemetry.h"

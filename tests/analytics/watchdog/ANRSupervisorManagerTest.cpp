@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "analytics/watchdog/ANRSupervisorManager.h"
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/states/ZQStatesManagerSetup.h"
@@ -13,6 +12,7 @@
 #include "platform/java/FakeJavaBridge.h"
 #include "support/CoreFixture.h"
 #include "support/FakeOstrel.h"
+#include "tables/GameContent.h"
 
 namespace {
 

@@ -5,8 +5,6 @@
 #include "TablesFixture.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/LandscapeScreenOrientation.h"
-#include "services/CorvaLocalization.h"
-#include "services/SaveData.h"
 #include "app/states/startup/GameInitialState.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
@@ -22,6 +20,8 @@
 #include "platform/assets/ResourceManager.h"
 #include "platform/engine/Application.h"
 #include "platform/ui/Screen.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
 #include "support/FakeStartupSeams.h"
 #include "support/FramePump.h"
 

@@ -15,8 +15,6 @@
 #include "accounts/notifications/NotificationsService.h"
 #include "app/notifications/CorvaNotificationsManager.h"
 #include "app/notifications/GameNotificationDefinitions.h"
-#include "services/SaveData.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -29,10 +27,12 @@
 #include "platform/util/Exceptions.h"
 #include "platform/util/WallClock.h"
 #include "rewards/cardpacks/GachaSlotInfo.h"
+#include "services/SaveData.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeUserService.h"
 #include "support/LogCapture.h"
 #include "support/ScriptedIntegerRandom.h"
+#include "tables/GameTables.h"
 
 namespace {
 

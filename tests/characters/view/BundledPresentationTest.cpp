@@ -3,10 +3,10 @@
 #include <string>
 
 #include "CharactersTestSupport.h"
-#include "tables/GameTables.h"
 #include "characters/view/CharacterView.h"
 #include "characters/view/TierCardVisual.h"
 #include "simulation/abilities/AbilityData.h"
+#include "tables/GameTables.h"
 
 namespace CharactersTest {
 namespace {

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "AdsGameFixture.h"
-#include "services/SaveData.h"
-#include "monetization/ads/ProgressiveAdsState.h"
 #include "commerce/ads/AdsRewardCalculator.h"
 #include "commerce/ads/ExtraCardConditionValidator.h"
 #include "commerce/ads/GameAdsSeams.h"
 #include "commerce/ads/ProgressiveAdsIcons.h"
 #include "commerce/ads/TornelInterstitialConditionValidator.h"
+#include "monetization/ads/ProgressiveAdsState.h"
+#include "services/SaveData.h"
 #include "support/LogCapture.h"
 
 namespace AdsGameTest {

@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "services/game/VorlinkConnectionManager.h"
 #include "commerce/ads/AdsCallbackHandler.h"
 #include "net/backend/VorlinkComm.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "support/CoreFixture.h"
 #include "support/FakeSessionCredentials.h"
 #include "support/FakeSettingsPopupSeams.h"

@@ -7,9 +7,6 @@
 #include <string>
 
 #include "TablesFixture.h"
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
@@ -17,6 +14,9 @@
 #include "match/driver/MatchSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "platform/util/WallClock.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "tables/KillSwitchChecker.h"
 
 namespace AdsGameTest {
 

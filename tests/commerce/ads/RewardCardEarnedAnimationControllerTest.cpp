@@ -7,12 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameContent.h"
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
+#include "commerce/ads/RewardsWindowTemplate.h"
 #include "match/results/FlyingReward.h"
 #include "match/results/RewardsWindow.h"
-#include "commerce/ads/RewardsWindowTemplate.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -23,6 +22,7 @@
 #include "rewards/rewardcards/RewardCardTags.h"
 #include "support/CoreFixture.h"
 #include "support/GameWindowHarness.h"
+#include "tables/GameContent.h"
 #include "windowscore/GameWindowServices.h"
 #include "windowscore/ProductLocalizationUtils.h"
 #include "windowscore/Window.h"

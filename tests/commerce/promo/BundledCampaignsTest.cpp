@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "PromoEngineFixture.h"
+#include "commerce/promo/BundledCampaigns.h"
+#include "commerce/promo/CorvaLayoutDelegate.h"
 #include "core/environment/TextAssetProvider.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
@@ -13,8 +15,6 @@
 #include "platform/util/WallClock.h"
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
-#include "commerce/promo/BundledCampaigns.h"
-#include "commerce/promo/CorvaLayoutDelegate.h"
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"

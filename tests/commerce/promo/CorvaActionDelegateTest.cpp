@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "WindowsDelegatesFixture.h"
+#include "commerce/promo/CorvaActionDelegate.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "commerce/promo/CorvaActionDelegate.h"
 #include "wallet/QbxHelper.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "DelegatesFixture.h"
-#include "core/events/GlobalEventDispatcher.h"
 #include "commerce/promo/CorvaDataAccessDelegate.h"
+#include "core/events/GlobalEventDispatcher.h"
 #include "wallet/QbxHelper.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "DelegatesFixture.h"
+#include "commerce/promo/CorvaEventsDelegate.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "commerce/promo/CorvaEventsDelegate.h"
 #include "vorlink_user.pb.h"
 #include "wallet/QbxHelper.h"
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "commerce/promo/CorvaPurchaseCompleteManager.h"
+#include "commerce/promo/CorvaShopTemplates.h"
+#include "commerce/promo/ProductSpriteComponent.h"
 #include "monetization/purchases/PurchaseCompleteListView.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -13,13 +16,10 @@
 #include "promo/displays/ProductTextComponent.h"
 #include "promo/engine/PromoDelegates.h"
 #include "promo/engine/PromoManager.h"
-#include "commerce/promo/CorvaPurchaseCompleteManager.h"
-#include "commerce/promo/CorvaShopTemplates.h"
-#include "commerce/promo/ProductSpriteComponent.h"
 #include "support/EngineFixture.h"
-#include "windowscore/PurchaseCompleteSeams.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/PurchaseCompletePopup.h"
+#include "windowscore/PurchaseCompleteSeams.h"
 
 namespace {
 

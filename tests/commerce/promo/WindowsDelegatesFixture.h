@@ -4,10 +4,10 @@
 #include "platform/engine/GameObject.h"
 #include "support/FakeShopSeams.h"
 #include "support/GameWindowHarness.h"
-#include "windowscore/BackButtonHandler.h"
-#include "windowscore/Window.h"
 #include "windows/menus/CorvaPendingPurchasePopup.h"
 #include "windows/menus/MenusShopTemplates.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 
 namespace DelegatesTest {
 

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "HooksFixture.h"
-#include "services/UserProfileData.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -17,6 +16,7 @@
 #include "platform/engine/Resources.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "services/UserProfileData.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
 #include "support/SimulationFakes.h"

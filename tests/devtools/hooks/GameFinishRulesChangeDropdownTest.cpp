@@ -4,18 +4,18 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "services/UserProfileData.h"
-#include "tables/DataAssets.h"
 #include "characters/view/TierCardVisual.h"
 #include "devtools/hooks/GameFinishRulesChangeDropdown.h"
-#include "options/DebugMenuOptions.h"
 #include "match/driver/MatchSeams.h"
 #include "match/relay/NetworkManager.h"
+#include "options/DebugMenuOptions.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/ui/Dropdown.h"
+#include "services/UserProfileData.h"
 #include "simulation/rules/GameEndConditions.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
+#include "tables/DataAssets.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 
 namespace {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/util/ImageFetcher.h"
 #include "devtools/hooks/ProfilePictureValidator.h"
@@ -17,6 +16,7 @@
 #include "support/CoreFixture.h"
 #include "support/FramePump.h"
 #include "support/LoopbackHttpServer.h"
+#include "tables/GameContent.h"
 
 namespace {
 

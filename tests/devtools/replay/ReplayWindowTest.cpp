@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "options/OptionValue.h"
 #include "devtools/replay/GameplayRecord.h"
 #include "devtools/replay/ReplayFile.h"
 #include "devtools/replay/ReplayWindow.h"
 #include "devtools/replay/ReplayWindowTemplates.h"
+#include "options/OptionValue.h"
 #include "platform/engine/Application.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Dropdown.h"

@@ -18,12 +18,12 @@
 #include "support/GameWindowHarness.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestPki.h"
+#include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/AuthenticationPopup.h"
 #include "windowscore/GameUILayers.h"
 #include "windowscore/GameWindowCommands.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/Window.h"
-#include "windows/menus/AccountWindowTemplates.h"
-#include "windows/menus/AuthenticationPopup.h"
 
 namespace {
 

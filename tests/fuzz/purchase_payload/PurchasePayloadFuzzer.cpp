@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "tables/GameContent.h"
 #include "support/FuzzSupport.h"
+#include "tables/GameContent.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/DefaultQbxService.h"
 #include "wallet/QbxTables.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "tables/GameContent.h"
 #include "support/FuzzSupport.h"
+#include "tables/GameContent.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/QbxTables.h"
 #include "wallet/remote/DefaultExternalWallet.h"

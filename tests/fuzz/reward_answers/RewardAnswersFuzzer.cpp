@@ -13,8 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "services/game/VorlinkConnectionManager.h"
-#include "tables/GameContent.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "core/runtime/CoreRuntime.h"
@@ -25,7 +23,9 @@
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/dailydeals/DailyDealsManager.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "support/FuzzSupport.h"
+#include "tables/GameContent.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/QbxTables.h"

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "MatchTestSupport.h"
-#include "services/WalletHistoryManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/runtime/RoutineRunner.h"
@@ -14,6 +13,7 @@
 #include "match/flow/GameManager.h"
 #include "platform/engine/Application.h"
 #include "platform/input/Input.h"
+#include "services/WalletHistoryManager.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "support/FakeMatchFlowSeams.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"

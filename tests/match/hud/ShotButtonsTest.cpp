@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ControlsTestSupport.h"
+#include "match/hud/ShotButtons.h"
 #include "options/DebugMenuOptions.h"
 #include "options/DeveloperSettings.h"
-#include "match/hud/ShotButtons.h"
 #include "platform/text/TextComponents.h"
 #include "simulation/rules/GameEvents.h"
 #include "simulation/tuning/DebugCategory.h"

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "TablesFixture.h"
-#include "tables/KillSwitchChecker.h"
 #include "match/flow/GameManager.h"
 #include "match/hud/SpeechBubble.h"
 #include "match/results/MatchResultsGachaPanel.h"
@@ -18,6 +17,7 @@
 #include "support/CoreFixture.h"
 #include "support/FakeMatchFlowSeams.h"
 #include "support/FakeRewardsSeams.h"
+#include "tables/KillSwitchChecker.h"
 
 namespace MatchResultsTest {
 namespace {

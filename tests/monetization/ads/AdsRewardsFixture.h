@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsProvider.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
 #include "monetization/ads/ProgressiveAdsRewardResolver.h"
@@ -23,6 +22,7 @@
 #include "platform/ads/FakeAdMediationSdk.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/WallClock.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "support/FakeAdsSeams.h"
 #include "support/FramePump.h"
 #include "support/RecordingRemoteWallet.h"

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "ads/AdsFixture.h"
-#include "services/game/VorlinkConnectionManager.h"
 #include "monetization/ads/AdsProvider.h"
 #include "monetization/ads/BaseRewardCallbackResolver.h"
 #include "monetization/ads/GachaAccelerationNetworkManager.h"
@@ -20,6 +19,7 @@
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/tasks/Task.h"
+#include "services/game/VorlinkConnectionManager.h"
 #include "support/FakeAdsSeams.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"

@@ -23,8 +23,8 @@
 #include "support/FakeUserService.h"
 #include "wallet/DefaultQbxService.h"
 #include "wallet/QbxHolders.h"
-#include "windowscore/PendingPurchaseEvents.h"
 #include "windows/menus/PendingPurchasePopup.h"
+#include "windowscore/PendingPurchaseEvents.h"
 
 namespace {
 

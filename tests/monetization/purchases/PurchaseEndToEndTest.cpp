@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/persistence/LocalPersistenceService.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
@@ -30,6 +29,7 @@
 #include "support/TestBackend.h"
 #include "support/TestBackendWallet.h"
 #include "support/WalletBackendLink.h"
+#include "tables/GameContent.h"
 #include "vorlink_user.pb.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/DefaultQbxService.h"

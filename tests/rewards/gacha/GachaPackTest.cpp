@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "CardPacksFixture.h"
-#include "tables/GameTables.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/gacha/GachaPackVisual.h"
+#include "tables/GameTables.h"
 
 namespace CardPacksTest {
 namespace {

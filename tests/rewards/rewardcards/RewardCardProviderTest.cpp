@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "CardPacksFixture.h"
-#include "tables/GameTables.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
+#include "tables/GameTables.h"
 
 namespace CardPacksTest {
 namespace {

@@ -13,7 +13,6 @@
 #include <utility>
 #include <vector>
 
-#include "tables/KillSwitchChecker.h"
 #include "cardpacks/CardPackServiceFixture.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -32,6 +31,7 @@
 #include "support/FakeCardPackScreenSeams.h"
 #include "support/FakeHudServices.h"
 #include "support/GameWindowHarness.h"
+#include "tables/KillSwitchChecker.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GameUILayers.h"

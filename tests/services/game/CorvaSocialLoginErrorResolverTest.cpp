@@ -2,8 +2,8 @@
 // other account.
 #include <gtest/gtest.h>
 
-#include "services/game/CorvaSocialLoginErrorResolver.h"
 #include "qbx.proto/qbx.pb.h"
+#include "services/game/CorvaSocialLoginErrorResolver.h"
 
 namespace {
 

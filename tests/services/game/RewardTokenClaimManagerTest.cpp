@@ -9,9 +9,9 @@
 #include <mutex>
 
 #include "GameServicesFixture.h"
-#include "services/game/RewardTokenClaimManager.h"
 #include "platform/engine/GameObject.h"
 #include "qbx.proto/qbx.pb.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "support/BundledEconomy.h"
 
 namespace GameServicesTest {

@@ -14,9 +14,9 @@
 #include "BackendOptions.h"
 #include "GameServicesFixture.h"
 #include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
-#include "services/UserProfileData.h"
 #include "duvessa_user.pb.h"
 #include "qbx.proto/qbx.pb.h"
+#include "services/UserProfileData.h"
 #include "support/BundledEconomy.h"
 #include "support/TestBackendRewards.h"
 

@@ -4,8 +4,6 @@
 #include <deque>
 #include <memory>
 
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
@@ -16,6 +14,8 @@
 #include "simulation/state/IMatchDriver.h"
 #include "simulation/state/StatesManager.h"
 #include "support/SimulationFakes.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 
 namespace CorvaTest {
 

@@ -3,8 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/abilities/AbilityState.h"
@@ -16,6 +14,8 @@
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
 #include "support/SimulationFakes.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 
 using Consumables::ConsumableEffectFactory;
 using Orvex::Tornel::Physics::ZRFloat;

@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "options/DebugMenuOptions.h"
@@ -22,6 +20,8 @@
 #include "simulation/tuning/MissShotPresenter.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "support/SimulationFakes.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 
 using Corvalis::DevTools::DebugMenuOptions;
 using Corvalis::DevTools::OptionValue;

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "monetization/ads/AdsInterfaces.h"
 #include "monetization/ads/IAdConditionValidator.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "platform/di/DiContainer.h"
 
 namespace CorvaTest {

@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "windows/states/AppStateSeams.h"
 #include "core/events/EventRecords.h"
 #include "platform/tasks/Task.h"
+#include "windows/states/AppStateSeams.h"
 
 // Scriptable fakes of every seam in windows/states/AppStateSeams.h. Each fake
 // writes its calls into an optional shared AppCallLog ("windows.ReplaceTop

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "services/game/GameServiceSeams.h"
-#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/StartupSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "support/FakeAppStateSeams.h"
+#include "windows/states/ConnectSeams.h"
 
 // Fakes of the connecting state's seams, writing to an AppCallLog like the
 // other application-state fakes ("social.Initialize", "resolver.Resolve 3

@@ -7,12 +7,12 @@
 #include <utility>
 #include <vector>
 
-#include "services/game/GameNetworkServicesManager.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_duvessa_user.pb.h"
 #include "duvessa_user.pb.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "net/transport/Object.h"
 #include "platform/tasks/Task.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "support/FakeAppStateSeams.h"
 
 // Scriptable fakes of the match flow's seams (match/flow/MatchFlowSeams.h)

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
-#include "services/UserProfileData.h"
 #include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"
+#include "services/UserProfileData.h"
 #include "windows/match/MatchMakingSeams.h"
 
 namespace CorvaTest {

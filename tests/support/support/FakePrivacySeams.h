@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "windows/states/PrivacySeams.h"
 #include "platform/tasks/Task.h"
 #include "support/FakeAppStateSeams.h"
+#include "windows/states/PrivacySeams.h"
 
 // Scriptable fakes of the privacy implementations' seams, writing to an
 // AppCallLog ("privacy.ReplaceTop AccountDeletionPopup", "privacy.Enter

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/tasks/Task.h"
 #include "commerce/promo/PromoGameSeams.h"
+#include "platform/tasks/Task.h"
 
 namespace CorvaTest {
 

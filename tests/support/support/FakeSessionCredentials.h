@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "services/game/GameServiceSeams.h"
 #include "core/persistence/UserService.h"
+#include "services/game/GameServiceSeams.h"
 
 namespace CorvaTest {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "services/game/GameServiceSeams.h"
 #include "app/states/startup/StartupSeams.h"
 #include "match/driver/MatchSeams.h"
+#include "services/game/GameServiceSeams.h"
 #include "support/FakeAppStateSeams.h"
 #include "ui/widgets/InGameNotificationManager.h"
 

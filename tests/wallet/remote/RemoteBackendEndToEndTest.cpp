@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -27,6 +25,8 @@
 #include "support/TestBackend.h"
 #include "support/TestBackendWallet.h"
 #include "support/WalletBackendLink.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "vorlink_user.pb.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/DefaultQbxService.h"

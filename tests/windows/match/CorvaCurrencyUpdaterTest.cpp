@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "services/WalletHistoryManager.h"
 #include "core/events/EventDispatcher.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
+#include "services/WalletHistoryManager.h"
 #include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "support/SimulationFakes.h"

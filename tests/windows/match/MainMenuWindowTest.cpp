@@ -22,12 +22,12 @@
 #include "support/FakeMatchResultSeams.h"
 #include "support/FakeStartupSeams.h"
 #include "support/GameWindowHarness.h"
+#include "windows/match/MainMenuWindow.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/ShinyButton.h"
 #include "windowscore/Window.h"
-#include "windows/match/MainMenuWindow.h"
-#include "windows/match/MenuAndResultTemplates.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "tables/GameTables.h"
 #include "characters/CharacterServices.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
@@ -24,15 +23,16 @@
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchMakingSeams.h"
 #include "support/GameWindowHarness.h"
+#include "tables/GameTables.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "ui/UIType.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windowscore/BackButtonHandler.h"
-#include "windowscore/Window.h"
 #include "windows/match/CurrencyAnimator.h"
 #include "windows/match/MatchMakingWindow.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/profile/ProfileDisplay.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 
 namespace {
 

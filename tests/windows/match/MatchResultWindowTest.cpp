@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "services/UserProfileData.h"
-#include "services/WalletHistoryManager.h"
 #include "characters/BotStatsGenerator.h"
 #include "characters/view/CharacterView.h"
 #include "core/events/EventRecords.h"
@@ -21,6 +19,8 @@
 #include "platform/log/Log.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
+#include "services/UserProfileData.h"
+#include "services/WalletHistoryManager.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "support/FakeCharacterModels.h"
@@ -28,11 +28,11 @@
 #include "support/FakeMatchResultSeams.h"
 #include "support/GameWindowHarness.h"
 #include "support/LogCapture.h"
+#include "windows/match/MatchResultWindow.h"
+#include "windows/match/MenuAndResultTemplates.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
-#include "windows/match/MatchResultWindow.h"
-#include "windows/match/MenuAndResultTemplates.h"
 
 namespace {
 

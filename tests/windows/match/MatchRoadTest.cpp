@@ -5,7 +5,6 @@
 
 #include "ViewsFixture.h"
 #include "app/install/GameWindows.h"
-#include "services/WalletHistoryManager.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "characters/CharacterServices.h"
 #include "characters/view/TierCardVisual.h"
@@ -16,15 +15,13 @@
 #include "match/flow/GameManager.h"
 #include "platform/engine/GameObject.h"
 #include "platform/text/TextComponents.h"
+#include "services/WalletHistoryManager.h"
 #include "support/FakeHudServices.h"
 #include "support/FakeMatchMakingSeams.h"
 #include "support/FakeMatchResultSeams.h"
 #include "support/FakeSetBreakSeams.h"
 #include "support/FakeStartupSeams.h"
 #include "support/GameWindowHarness.h"
-#include "windowscore/BackButtonHandler.h"
-#include "windowscore/ShinyButton.h"
-#include "windowscore/Window.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/MainMenuWindow.h"
@@ -38,6 +35,9 @@
 #include "windows/match/TierSelectorTemplates.h"
 #include "windows/match/TierSelectorWindow.h"
 #include "windows/profile/ProfileDisplay.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/ShinyButton.h"
+#include "windowscore/Window.h"
 
 namespace {
 

@@ -19,11 +19,11 @@
 #include "support/GameWindowHarness.h"
 #include "support/SimulationFakes.h"
 #include "ui/widgets/BindActionToButton.h"
-#include "windowscore/BackButtonHandler.h"
-#include "windowscore/Window.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/match/MatchWindows.h"
 #include "windows/profile/ProfileDisplay.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 
 namespace {
 

@@ -17,12 +17,12 @@
 #include "support/FakeHudServices.h"
 #include "support/FakeSetBreakSeams.h"
 #include "support/GameWindowHarness.h"
-#include "windowscore/GenericPopup.h"
-#include "windowscore/LoadingWindow.h"
-#include "windowscore/Window.h"
 #include "windows/match/MatchWindowTemplates.h"
 #include "windows/match/SetBreakCard.h"
 #include "windows/match/SetBreakWindow.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 
 namespace {
 

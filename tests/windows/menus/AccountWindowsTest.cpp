@@ -25,13 +25,13 @@
 #include "support/FakeHudServices.h"
 #include "support/FakeUserPrivacy.h"
 #include "support/FakeWindowSeams.h"
-#include "windowscore/GameUILayers.h"
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/AuthenticationPopup.h"
 #include "windows/menus/ConnectionHeartbeat.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/LoginWindow.h"
+#include "windowscore/GameUILayers.h"
 
 using namespace Corvalis::UI;
 using Platform::GameObject;

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "MenusFixture.h"
-#include "services/SaveData.h"
 #include "core/localization/LocalizationService.h"
 #include "platform/engine/Application.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "services/SaveData.h"
 #include "windows/menus/LanguageNode.h"
 #include "windows/menus/LanguagePopup.h"
 

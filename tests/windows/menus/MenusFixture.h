@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/JsonConfigurationLoader.h"
 #include "core/environment/BuildEnvironmentRouter.h"
@@ -22,11 +21,12 @@
 #include "platform/ui/Canvas.h"
 #include "support/CoreFixture.h"
 #include "support/GameWindowHarness.h"
+#include "tables/GameContent.h"
 #include "ui/UICanvasBasedUIComponent.h"
+#include "windows/menus/MenuWindowTemplates.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/Window.h"
-#include "windows/menus/MenuWindowTemplates.h"
 
 namespace MenusTests {
 

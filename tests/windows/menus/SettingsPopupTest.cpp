@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "MenusFixture.h"
-#include "services/SaveData.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -18,13 +17,14 @@
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Toggle.h"
+#include "services/SaveData.h"
 #include "support/FakeAccountWindowSeams.h"
 #include "support/FakeSettingsPopupSeams.h"
-#include "windowscore/OnOffSwitch.h"
 #include "windows/menus/LanguageNode.h"
 #include "windows/menus/LanguagePopup.h"
 #include "windows/menus/SettingsPopup.h"
 #include "windows/profile/PlayerProfileManager.h"
+#include "windowscore/OnOffSwitch.h"
 
 namespace MenusTests {
 namespace {

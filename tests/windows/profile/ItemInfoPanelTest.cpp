@@ -19,7 +19,6 @@
 #include "platform/ui/Image.h"
 #include "simulation/abilities/AbilityData.h"
 #include "support/FakeWindowSeams.h"
-#include "windowscore/OpenWindowOnClick.h"
 #include "windows/profile/AbilityInfoPanel.h"
 #include "windows/profile/CharacterStatsBar.h"
 #include "windows/profile/CharacterStatsPanel.h"
@@ -27,6 +26,7 @@
 #include "windows/profile/ItemInfoPanel.h"
 #include "windows/profile/ProductRarityComponent.h"
 #include "windows/profile/StatsIncrementController.h"
+#include "windowscore/OpenWindowOnClick.h"
 
 namespace {
 

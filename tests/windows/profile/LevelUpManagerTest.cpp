@@ -12,8 +12,8 @@
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
-#include "windowscore/Window.h"
 #include "windows/profile/LevelUpWindow.h"
+#include "windowscore/Window.h"
 
 namespace ProfileTest {
 namespace {

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "ProfileFixture.h"
-#include "tables/KillSwitchChecker.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Texture.h"
 #include "platform/text/TextComponents.h"
 #include "platform/ui/Image.h"
-#include "windowscore/Window.h"
+#include "tables/KillSwitchChecker.h"
 #include "windows/profile/CharacterProfileButton.h"
 #include "windows/profile/ProfileDisplay.h"
 #include "windows/profile/ProfileWindow.h"
 #include "windows/profile/SpriteResource.h"
 #include "windows/profile/XPBar.h"
+#include "windowscore/Window.h"
 
 namespace ProfileTest {
 namespace {

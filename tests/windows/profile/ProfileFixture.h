@@ -7,22 +7,22 @@
 #include <vector>
 
 #include "CardPackServiceFixture.h"
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "services/game/VorlinkProtocolManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "platform/engine/GameObject.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "support/FakeConnectSeams.h"
 #include "support/FakeUserService.h"
 #include "support/GameWindowHarness.h"
-#include "windowscore/BackButtonHandler.h"
 #include "windows/profile/LevelUpManager.h"
 #include "windows/profile/PlayerProfileManager.h"
 #include "windows/profile/ProfileWindowTemplates.h"
+#include "windowscore/BackButtonHandler.h"
 
 namespace ProfileTest {
 

@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/states/startup/StartupSeams.h"
+#include "match/driver/MatchSeams.h"
 #include "services/UserProfileData.h"
 #include "services/game/GameServiceSeams.h"
 #include "windows/states/ConnectSeams.h"
-#include "app/states/startup/StartupSeams.h"
-#include "match/driver/MatchSeams.h"
 
 namespace Orvex::Gacha {
 class GachaNetworkManager;

@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "windows/states/AppStateSeams.h"
 #include "core/runtime/SingletonComponent.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Object.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::Match {
 class IPlayerProfileManager;

@@ -1,11 +1,11 @@
 #include "app/states/menu/MainMenuState.h"
 
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/Exceptions.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "wallet/IInAppPurchasesService.h"
 
 namespace Corvalis::States {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "windows/states/AppStateSeams.h"
 #include "core/states/ZQState.h"
 #include "platform/tasks/Task.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::Match {
 class IPlayerProfileManager;

@@ -5,14 +5,14 @@
 #include <string>
 #include <system_error>
 
-#include "services/SaveData.h"
-#include "windows/states/AppStateSeams.h"
-#include "tables/GameTables.h"
 #include "platform/engine/Application.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/util/Browser.h"
 #include "platform/util/Exceptions.h"
+#include "services/SaveData.h"
+#include "tables/GameTables.h"
+#include "windows/states/AppStateSeams.h"
 
 #ifndef CORVA_STORE_PAGE_URL
 #error "CORVA_STORE_PAGE_URL is set by the build"

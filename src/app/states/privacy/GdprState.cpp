@@ -1,9 +1,9 @@
 #include "app/states/privacy/GdprState.h"
 
-#include "services/IUserPrivacyImplementation.h"
-#include "windows/states/PrivacySeams.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
+#include "services/IUserPrivacyImplementation.h"
+#include "windows/states/PrivacySeams.h"
 
 namespace Corvalis::States {
 

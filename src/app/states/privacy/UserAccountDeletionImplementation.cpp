@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "windows/states/AppStateSeams.h"
-#include "tables/GameTables.h"
 #include "platform/di/DiContainer.h"
 #include "platform/util/WallClock.h"
+#include "tables/GameTables.h"
 #include "windows/menus/AccountDeletionPopup.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::States {
 

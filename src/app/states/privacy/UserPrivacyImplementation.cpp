@@ -5,11 +5,11 @@
 #include <utility>
 
 #include "app/states/startup/AdsInitialisationState.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
 #include "platform/log/Log.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 
 namespace Corvalis::States {
 

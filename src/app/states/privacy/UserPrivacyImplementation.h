@@ -2,9 +2,9 @@
 
 #include <functional>
 
+#include "platform/tasks/Task.h"
 #include "services/IUserPrivacyImplementation.h"
 #include "windows/states/PrivacySeams.h"
-#include "platform/tasks/Task.h"
 
 namespace Orvex::StatesManager {
 class ZQStatesManager;

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "windows/states/AppStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/startup/PromoAdsSeams.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/util/Exceptions.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::States {
 

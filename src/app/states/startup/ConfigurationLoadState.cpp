@@ -6,16 +6,16 @@
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
-#include "windows/states/AppStateSeams.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/states/startup/RoutineTask.h"
-#include "tables/AssetLoader.h"
 #include "match/flow/GameManager.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "simulation/tuning/ConfigReader.h"
+#include "tables/AssetLoader.h"
 #include "wallet/QbxHelper.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::States {
 

@@ -5,12 +5,7 @@
 
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
-#include "services/SaveData.h"
-#include "services/game/GameNetworkServicesManager.h"
-#include "services/game/RewardTokenClaimManager.h"
-#include "windows/states/AppStateSeams.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
-#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "core/events/EventRecords.h"
@@ -20,6 +15,11 @@
 #include "match/flow/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
+#include "services/SaveData.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
+#include "windows/states/AppStateSeams.h"
+#include "windows/states/ConnectSeams.h"
 
 namespace Corvalis::States {
 

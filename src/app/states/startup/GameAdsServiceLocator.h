@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "match/flow/MatchFlowSeams.h"
 #include "monetization/ads/AdsServiceLocator.h"
+#include "monetization/ads/IDependencyResolver.h"
 
 namespace Corvalis::States {
 

@@ -1,8 +1,5 @@
 #include "app/states/startup/GameInitialState.h"
 
-#include "services/CorvaLocalization.h"
-#include "services/SaveData.h"
-#include "windows/states/AppStateSeams.h"
 #include "app/states/startup/RoutineTask.h"
 #include "app/states/startup/StartupSeams.h"
 #include "core/events/EventRecords.h"
@@ -11,7 +8,10 @@
 #include "platform/engine/Application.h"
 #include "platform/ui/Screen.h"
 #include "platform/util/Exceptions.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
 #include "ui/widgets/InGameNotificationManager.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::States {
 

@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "windows/states/AppStateSeams.h"
 #include "platform/tasks/Task.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Platform {
 class DiContainer;

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "windows/states/AppStateSeams.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "core/states/ZQStatesManager.h"
@@ -14,6 +13,7 @@
 #include "promo/engine/AnalyticsDelegate.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
+#include "windows/states/AppStateSeams.h"
 
 namespace Corvalis::States {
 

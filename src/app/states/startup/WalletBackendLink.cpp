@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "services/game/WalletPayloads.h"
 #include "net/backend/NetworkExtension.h"
 #include "net/backend/VorlinkComm.h"
+#include "services/game/WalletPayloads.h"
 #include "vorlink_user.pb.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
 

@@ -6,12 +6,12 @@
 #include "MenuFixture.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "support/FakeInAppPurchasesService.h"
+#include "tables/KillSwitchChecker.h"
 
 using Corvalis::States::GameWindow;
 using Corvalis::States::MainMenuState;

@@ -11,10 +11,6 @@
 #include <vector>
 
 #include "TablesFixture.h"
-#include "services/IQbxViewContainer.h"
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/UserData.h"
 #include "core/persistence/UserService.h"
@@ -23,7 +19,11 @@
 #include "platform/engine/Application.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/Browser.h"
+#include "services/IQbxViewContainer.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "support/FakeAppStateSeams.h"
+#include "tables/KillSwitchChecker.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/QbxTables.h"

@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "MenuFixture.h"
-#include "services/SaveData.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
 #include "platform/engine/Application.h"
 #include "platform/util/Exceptions.h"
+#include "services/SaveData.h"
 
 using Corvalis::Services::SaveData;
 using Corvalis::Services::SoftForceUpgradeUtils;

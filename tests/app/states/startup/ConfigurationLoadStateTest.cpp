@@ -6,10 +6,10 @@
 #include "ConnectChainFixture.h"
 #include "app/install/ConfigurationBucketLoader.h"
 #include "app/install/SceneLoader.h"
-#include "tables/AssetLoader.h"
 #include "core/runtime/RoutineRunner.h"
 #include "platform/input/Input.h"
 #include "simulation/tuning/ConfigReader.h"
+#include "tables/AssetLoader.h"
 
 namespace ConnectChainTest {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "monetization/ads/IDependencyResolver.h"
 #include "app/states/startup/GameAdsServiceLocator.h"
+#include "monetization/ads/IDependencyResolver.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/ads/FakeAdMediationSdk.h"
 #include "platform/di/DiContainer.h"

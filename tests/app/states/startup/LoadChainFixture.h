@@ -7,8 +7,6 @@
 
 #include "TablesFixture.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
-#include "services/IUserPrivacyImplementation.h"
-#include "services/UserProfileData.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"
@@ -20,6 +18,8 @@
 #include "match/driver/MatchSeams.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
+#include "services/IUserPrivacyImplementation.h"
+#include "services/UserProfileData.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakeInAppPurchasesService.h"
 #include "support/FakeLoadChainSeams.h"
