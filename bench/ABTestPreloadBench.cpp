@@ -22,7 +22,8 @@ class Preloads {
 public:
     Preloads()
         : plugin_(std::make_shared<Orvex::ABTest::ABTestConfigurationPlugin>(
-              [](const std::string&) { return std::string("Control"); }, [] { return std::string("default"); })) {
+              [](const std::string&) { return std::string("Control"); },
+              [] { return std::string("default"); })) {
         Corvalis::Configuration::GameContent::RegisterTypes();
         loader_ = Corvalis::Configuration::GameContent::InstallConfiguration(CORVA_CONTENT_DIR);
     }

@@ -111,7 +111,8 @@ private:
 // A strategy that never finds a plan: every evaluation runs the whole look-ahead.
 class LookAheadOnly final : public Corvalis::Simulation::APredictionStrategy {
 protected:
-    PredictionResult Predict(Corvalis::Simulation::PredictInfo& info, const Corvalis::Configuration::BotsSetting&) override {
+    PredictionResult Predict(Corvalis::Simulation::PredictInfo& info,
+                             const Corvalis::Configuration::BotsSetting&) override {
         benchmark::DoNotOptimize(info.BallState().Position);
         return PredictionResult::Inconclusive;
     }
@@ -138,8 +139,8 @@ void BM_PlannerLookAhead150(benchmark::State& benchState) {
     LookAheadOnly strategy;
     const Corvalis::Configuration::BotsSetting row;
     for (auto _ : benchState) benchmark::DoNotOptimize(strategy.Evaluate(1, row));
-    benchState.counters["frames"] = benchmark::Counter(150.0 * static_cast<double>(benchState.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    benchState.counters["frames"] =
+        benchmark::Counter(150.0 * static_cast<double>(benchState.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlannerLookAhead150);
 
@@ -149,8 +150,8 @@ BENCHMARK(BM_PlannerLookAhead150);
 void BM_RawShuttleLoop150(benchmark::State& benchState) {
     Platform::Engine engine;
     ConstantsInstalled constants;
-    using Orvex::Corvalis::Debug::BallParameters;
     using Corvalis::Simulation::GameSettings;
+    using Orvex::Corvalis::Debug::BallParameters;
     using Net = Corvalis::Simulation::WorldBoundaries::Net;
     const GameState start = FlightState();
     const auto raw = [](ZRFloat value) { return value.RawValue; };
@@ -159,7 +160,8 @@ void BM_RawShuttleLoop150(benchmark::State& benchState) {
     const std::int64_t minimum = raw(ZRFloat::FromNumber(BallParameters::MinimumVelocity().Value()));
     const std::int64_t minimumSquared = mul(minimum, minimum);
     const std::int64_t drag = mul(raw(ZRFloat::FromNumber(BallParameters::BallDrag().Value())), dt);
-    const std::int64_t gravity = mul(mul(raw(GameSettings::Gravity()), raw(start.BallState.Mass.Value())), dt);
+    const std::int64_t gravity =
+        mul(mul(raw(GameSettings::Gravity()), raw(start.BallState.Mass.Value())), dt);
     const std::int64_t radius = raw(start.BallState.Radius());
     const std::int64_t netLeft = raw(Net::LeftEdge), netRight = raw(Net::RightEdge);
     const std::int64_t netTopY = raw(Net::GetTopCenterPosition(start.NetWallHeight).Y());
@@ -200,7 +202,8 @@ void BM_RawShuttleLoop150(benchmark::State& benchState) {
                 vy = mul(vy, damping);
             }
         }
-        if (mul(x, x) + mul(y - netTopY, y - netTopY) < touchSquared && mul(vx, vx) + mul(vy, vy) >= topSquared) {
+        if (mul(x, x) + mul(y - netTopY, y - netTopY) < touchSquared &&
+            mul(vx, vx) + mul(vy, vy) >= topSquared) {
             vx = mul(vx, topDampening);
             vy = mul(vy, topDampening);
         }
@@ -224,7 +227,8 @@ void BM_RawShuttleLoop150(benchmark::State& benchState) {
             step(check);
             const Flight expected{raw(match.BallState.Position.X()), raw(match.BallState.Position.Y()),
                                   raw(match.BallState.Velocity.X()), raw(match.BallState.Velocity.Y())};
-            if (check.x != expected.x || check.y != expected.y || check.vx != expected.vx || check.vy != expected.vy) {
+            if (check.x != expected.x || check.y != expected.y || check.vx != expected.vx ||
+                check.vy != expected.vy) {
                 benchState.SkipWithError("the raw loop leaves the match's flight");
                 return;
             }
@@ -239,8 +243,8 @@ void BM_RawShuttleLoop150(benchmark::State& benchState) {
         }
         benchmark::DoNotOptimize(flight);
     }
-    benchState.counters["frames"] = benchmark::Counter(150.0 * static_cast<double>(benchState.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    benchState.counters["frames"] =
+        benchmark::Counter(150.0 * static_cast<double>(benchState.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RawShuttleLoop150);
 
@@ -264,8 +268,8 @@ void BM_ZRFloatParticle150(benchmark::State& benchState) {
             benchmark::DoNotOptimize(position);
         }
     }
-    benchState.counters["frames"] = benchmark::Counter(150.0 * static_cast<double>(benchState.iterations()),
-                                                       benchmark::Counter::kIsRate);
+    benchState.counters["frames"] =
+        benchmark::Counter(150.0 * static_cast<double>(benchState.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_ZRFloatParticle150);
 

@@ -7,7 +7,6 @@
 // "AlternatingSequential" the same on one thread; the goal is ratio <= 1.3.
 
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <chrono>
@@ -80,10 +79,13 @@ template <int N>
 class BenchTable : public Table<std::string, BenchRow> {
 public:
     static TableSchemaAttribute Schema() {
-        return TableSchemaAttribute("Bench" + std::to_string(N), typeid(BenchRow), "table_Bench" + std::to_string(N),
-                                    "1.0.2", TableSchemaAttribute::DataSourceType::Legacy);
+        return TableSchemaAttribute("Bench" + std::to_string(N), typeid(BenchRow),
+                                    "table_Bench" + std::to_string(N), "1.0.2",
+                                    TableSchemaAttribute::DataSourceType::Legacy);
     }
-    [[nodiscard]] std::string GetPrimaryKey(const BenchRow& row) const override { return RequireKey(row.id()); }
+    [[nodiscard]] std::string GetPrimaryKey(const BenchRow& row) const override {
+        return RequireKey(row.id());
+    }
 };
 
 template <int... N>
@@ -108,7 +110,8 @@ std::string MakeTable(int table, std::uint32_t seed) {
         text += ", \"force\": " + std::to_string(fraction(random));
         text += ", \"chance\": 0." + std::to_string(small(random));
         text += ", \"enabled\": " + std::string(small(random) % 2 ? "true" : "false");
-        text += small(random) % 3 == 0 ? ", \"unlockTier\": null" : ", \"unlockTier\": " + std::to_string(small(random) % 20);
+        text += small(random) % 3 == 0 ? ", \"unlockTier\": null"
+                                       : ", \"unlockTier\": " + std::to_string(small(random) % 20);
         text += ", \"display_name_key\": \"loc.item.name_" + std::to_string(row) + "\"";
         text += ", \"category\": \"category_" + std::to_string(small(random) % 12) + "\"";
         text += ", \"weight\": " + std::to_string(small(random)) + ".25";
@@ -122,12 +125,14 @@ std::string MakeTable(int table, std::uint32_t seed) {
 class BenchContent {
 public:
     BenchContent()
-        : root_(std::filesystem::temp_directory_path() / ("corva-config-bench-" + std::to_string(::getpid()))) {
+        : root_(std::filesystem::temp_directory_path() /
+                ("corva-config-bench-" + std::to_string(::getpid()))) {
         const auto folder = root_ / FolderFileReader::ConfigurationsFolder;
         std::filesystem::create_directories(folder);
         for (int table = 0; table < TableCount; ++table) {
             const std::string name = "table_Bench" + std::to_string(table) + ".json";
-            std::ofstream(folder / name, std::ios::binary) << MakeTable(table, static_cast<std::uint32_t>(table + 1));
+            std::ofstream(folder / name, std::ios::binary)
+                << MakeTable(table, static_cast<std::uint32_t>(table + 1));
             fileNames_.push_back(name);
         }
         RegisterBenchTables(std::make_integer_sequence<int, TableCount>());
@@ -160,7 +165,8 @@ public:
         std::vector<Platform::Task<std::size_t>> tasks;
         tasks.reserve(fileNames_.size());
         for (const auto& name : fileNames_) {
-            tasks.push_back(Platform::Tasks::Run([reader = reader_, name] { return ReadAndParse(*reader, name); }));
+            tasks.push_back(
+                Platform::Tasks::Run([reader = reader_, name] { return ReadAndParse(*reader, name); }));
         }
         auto all = Platform::Tasks::WhenAll(std::move(tasks));
         all.Wait();

@@ -75,7 +75,8 @@ bool SameMatch(const Corvalis::Tools::MatchResult& host, const Corvalis::Tools::
     };
     return host.Ended && road.Ended && host.Winner == road.Winner && host.Frames == road.Frames + 1 &&
            host.SetScore0 == road.SetScore0 && host.SetScore1 == road.SetScore1 &&
-           std::equal(host.Points.begin(), host.Points.end(), road.Points.begin(), road.Points.end(), samePoint) &&
+           std::equal(host.Points.begin(), host.Points.end(), road.Points.begin(), road.Points.end(),
+                      samePoint) &&
            std::equal(host.Sets.begin(), host.Sets.end(), road.Sets.begin(), road.Sets.end(), sameSet);
 }
 

@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/util/AtomicFile.h"
 #include "analytics/OstrelAtomicCounter.h"
 #include "analytics/OstrelDatadog.h"
 #include "analytics/OstrelEventText.h"
@@ -25,6 +24,7 @@
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/http/HttpClient.h"
 #include "platform/tasks/Tasks.h"
+#include "platform/util/AtomicFile.h"
 #include "platform/util/WallClock.h"
 
 namespace Orvex::Ostrel {
@@ -245,8 +245,9 @@ void OstrelClient::Setup(EnvironmentProperties environmentProperties, std::strin
             return SendMaybeAnnounced(publish->load(), client, std::move(request));
         });
     logger_.Info("Registered for Ad Analytics Events");
-    logger_.Info(services_.IntakeEndpoint.empty() ? "Server URI is (https://***" + services_.IntakeDomainSuffix + "/)"
-                                                  : "Server URI is (" + services_.IntakeEndpoint + ")");
+    logger_.Info(services_.IntakeEndpoint.empty()
+                     ? "Server URI is (https://***" + services_.IntakeDomainSuffix + "/)"
+                     : "Server URI is (" + services_.IntakeEndpoint + ")");
     std::lock_guard lock(stateMutex_);
     isSetup_ = true;
 }
@@ -514,7 +515,8 @@ void OstrelClient::ReadQueueFile() {
     // Still read since the last Start (the last Stop could not write it):
     // what the file holds is in the queue already.
     if (!fileRead_) {
-        const Platform::AtomicFile::ReadResult read = Platform::AtomicFile::Read(path, OstrelQueueFile::MaxFileBytes);
+        const Platform::AtomicFile::ReadResult read =
+            Platform::AtomicFile::Read(path, OstrelQueueFile::MaxFileBytes);
         switch (read.status) {
             case Platform::AtomicFile::ReadStatus::Missing:
                 if (!firstRun) logger_.Warning("Failed to deserialize: File not found at " + path);

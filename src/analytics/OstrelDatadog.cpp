@@ -76,7 +76,9 @@ OstrelDatadog::Tag::Tag(std::optional<std::string> name, std::optional<std::stri
 }
 
 OstrelDatadog::OstrelDatadog(Configuration config, std::shared_ptr<Platform::Http::IHttpClient> httpClient)
-    : appId_(std::move(config.appId)), endpoint_(std::move(config.endpoint)), httpClient_(std::move(httpClient)) {
+    : appId_(std::move(config.appId)),
+      endpoint_(std::move(config.endpoint)),
+      httpClient_(std::move(httpClient)) {
     payloadHeader_.Set("appId", appId_);
     payloadHeader_.Set("appVersion", std::move(config.appVersion));
     payloadHeader_.Set("environment", std::move(config.environment));
@@ -90,9 +92,10 @@ void OstrelDatadog::SendEvent(std::string eventName, MetricType metricType, std:
     std::shared_ptr<OstrelDatadog> self = weak_from_this().lock();
     try {
         (void)Platform::Tasks::Run([self = std::move(self), sender = this, eventName = std::move(eventName),
-                                    metricType, eventTags = std::move(eventTags), sampleRate, value]() mutable {
-            Platform::Task<void> post =
-                sender->SendEventAsync(std::move(eventName), metricType, std::move(eventTags), sampleRate, value);
+                                    metricType, eventTags = std::move(eventTags), sampleRate,
+                                    value]() mutable {
+            Platform::Task<void> post = sender->SendEventAsync(std::move(eventName), metricType,
+                                                               std::move(eventTags), sampleRate, value);
             // The post holds the sender from here on. This closure may be let
             // go on the HTTP client's own thread: it keeps none.
             ReleaseOffThread(std::move(self));
@@ -110,7 +113,8 @@ Platform::Task<void> OstrelDatadog::SendEventAsync(std::string eventName, Metric
     std::shared_ptr<OstrelDatadog> self = weak_from_this().lock();
     try {
         if (!ShouldSkipEvent(sampleRate)) {
-            Map event = CreateEventPayload(eventName, metricType, CreateInstance(eventTags, sampleRate, value));
+            Map event =
+                CreateEventPayload(eventName, metricType, CreateInstance(eventTags, sampleRate, value));
             Value::List events;
             events.emplace_back(std::move(event));
             std::string payload = Core::Json::Serialize(PackPayload(std::move(events)));
@@ -122,7 +126,8 @@ Platform::Task<void> OstrelDatadog::SendEventAsync(std::string eventName, Metric
     ReleaseOffThread(std::move(self));
 }
 
-Map OstrelDatadog::CreateEventPayload(const std::string& eventName, MetricType eventType, Map instance) const {
+Map OstrelDatadog::CreateEventPayload(const std::string& eventName, MetricType eventType,
+                                      Map instance) const {
     Map event;
     event.Set("name", appId_ + "." + eventName);
     event.Set("type", eventType == MetricType::Counter ? "counter" : "sample");
@@ -139,7 +144,8 @@ Map OstrelDatadog::PackPayload(Value::List eventVector) const {
     return payload;
 }
 
-Map OstrelDatadog::CreateInstance(const std::vector<Tag>& eventTags, SampleRate sampleRate, std::int32_t value) {
+Map OstrelDatadog::CreateInstance(const std::vector<Tag>& eventTags, SampleRate sampleRate,
+                                  std::int32_t value) {
     const auto rate = static_cast<std::int64_t>(sampleRate);
     Map instance;
     // Scaled up so that the sampled counts add up to the real total.
@@ -194,10 +200,11 @@ OstrelDatadogReporter& OstrelDatadogReporter::Instance() {
     return reporter;
 }
 
-void OstrelDatadogReporter::Configure(std::string endpoint, std::shared_ptr<Platform::Http::IHttpClient> httpClient) {
+void OstrelDatadogReporter::Configure(std::string endpoint,
+                                      std::shared_ptr<Platform::Http::IHttpClient> httpClient) {
     auto sender = std::make_shared<OstrelDatadog>(
-        ConfigurationFor(std::move(endpoint), OstrelDefaults::ClientModuleVersion(), OstrelDefaults::Platform(),
-                         OstrelDefaults::BundleId()),
+        ConfigurationFor(std::move(endpoint), OstrelDefaults::ClientModuleVersion(),
+                         OstrelDefaults::Platform(), OstrelDefaults::BundleId()),
         std::move(httpClient));
     OstrelDatadogReporter& reporter = Instance();
     std::shared_ptr<OstrelDatadog> replaced;
@@ -218,7 +225,8 @@ void OstrelDatadogReporter::SendCounterMetric(std::string eventName, OstrelDatad
     }
     if (sender == nullptr) return;  // not configured yet: nowhere to post
     sender->SendEvent(std::move(eventName), OstrelDatadog::MetricType::Counter,
-                      eventTags ? std::move(*eventTags) : std::vector<OstrelDatadog::Tag>{}, sampleRate, value);
+                      eventTags ? std::move(*eventTags) : std::vector<OstrelDatadog::Tag>{}, sampleRate,
+                      value);
     ReleaseOffThread(std::move(sender));
 }
 

@@ -68,16 +68,18 @@ public:
         Platform::Http::IHttpClient& client, Platform::Http::HttpRequest request)>;
 
     // `httpClient` null: a client of the sender's own.
-    explicit OstrelDatadog(Configuration config, std::shared_ptr<Platform::Http::IHttpClient> httpClient = nullptr);
+    explicit OstrelDatadog(Configuration config,
+                           std::shared_ptr<Platform::Http::IHttpClient> httpClient = nullptr);
 
     // Returns at once; sampling, building and posting run on a worker task.
     // Any thread.
-    void SendEvent(std::string eventName, MetricType metricType, std::vector<Tag> eventTags, SampleRate sampleRate,
-                   std::int32_t value);
+    void SendEvent(std::string eventName, MetricType metricType, std::vector<Tag> eventTags,
+                   SampleRate sampleRate, std::int32_t value);
     // The work of SendEvent; completes when the post is answered or failed,
     // or at once for a skipped metric. Never faults.
-    Platform::Task<void> SendEventAsync(std::string eventName, MetricType metricType, std::vector<Tag> eventTags,
-                                        SampleRate sampleRate, std::int32_t value);
+    Platform::Task<void> SendEventAsync(std::string eventName, MetricType metricType,
+                                        std::vector<Tag> eventTags, SampleRate sampleRate,
+                                        std::int32_t value);
 
     // {"name": appId + "." + eventName, "type": "counter" | "sample", "instances": [instance]}.
     [[nodiscard]] Core::Json::Map CreateEventPayload(const std::string& eventName, MetricType eventType,
@@ -86,8 +88,8 @@ public:
     [[nodiscard]] Core::Json::Map PackPayload(Core::Json::Value::List eventVector) const;
     // The instance object: "value" = value × 100 / rate (integer division) and
     // "tags" when there is at least one.
-    [[nodiscard]] static Core::Json::Map CreateInstance(const std::vector<Tag>& eventTags, SampleRate sampleRate,
-                                                        std::int32_t value);
+    [[nodiscard]] static Core::Json::Map CreateInstance(const std::vector<Tag>& eventTags,
+                                                        SampleRate sampleRate, std::int32_t value);
     // Posts the payload text unless it is empty.
     Platform::Task<void> SendPayload(std::string payload);
     Platform::Task<void> Transmit(std::string payload);
@@ -126,7 +128,8 @@ public:
     // Where metrics go (the build environment's client-metrics intake, whose
     // path is "/client_metrics") and over which client (null: one of the
     // sender's own). Until it is called nothing is posted. Main thread, at set-up.
-    static void Configure(std::string endpoint, std::shared_ptr<Platform::Http::IHttpClient> httpClient = nullptr);
+    static void Configure(std::string endpoint,
+                          std::shared_ptr<Platform::Http::IHttpClient> httpClient = nullptr);
 
     // Sends a counter metric; a missing tag list counts as empty. Any thread.
     void SendCounterMetric(std::string eventName, OstrelDatadog::SampleRate sampleRate,
@@ -135,9 +138,9 @@ public:
     // The configuration the reporter gives its sender for `endpoint`, from
     // the library's version text and platform name.
     [[nodiscard]] static OstrelDatadog::Configuration ConfigurationFor(std::string endpoint,
-                                                                      const std::string& clientModuleVersion,
-                                                                      const std::string& platform,
-                                                                      const std::string& bundleId);
+                                                                       const std::string& clientModuleVersion,
+                                                                       const std::string& platform,
+                                                                       const std::string& bundleId);
 
 private:
     OstrelDatadogReporter() = default;

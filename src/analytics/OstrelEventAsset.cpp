@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/util/AtomicFile.h"
 #include "analytics/OstrelLogger.h"
+#include "platform/util/AtomicFile.h"
 
 namespace Orvex::OstrelEvents {
 

@@ -5,12 +5,12 @@
 #include <exception>
 #include <utility>
 
-#include "platform/util/AtomicFile.h"
 #include "analytics/IOstrel.h"
 #include "analytics/OstrelLogger.h"
 #include "analytics/ServerContent.h"
 #include "analytics/ServerContentFactory.h"
 #include "core/events/EventDispatcher.h"
+#include "platform/util/AtomicFile.h"
 
 namespace Orvex::Ostrel {
 
@@ -132,7 +132,8 @@ void ServerContentPersistence::SaveContentsToPersistentStorage() {
     }
     std::optional<std::string> failure;
     try {
-        failure = Platform::AtomicFile::Write(savePath_, Core::Json::Serialize(Core::Json::Value(std::move(file))));
+        failure =
+            Platform::AtomicFile::Write(savePath_, Core::Json::Serialize(Core::Json::Value(std::move(file))));
     } catch (const std::exception& error) {
         failure = error.what();
     }
@@ -165,7 +166,7 @@ Core::Json::Map ServerContentPersistence::ReadContentsFromPersistentStorage() {
             case Platform::AtomicFile::ReadStatus::Missing:
                 // Expected on a first run: said, but not as a warning.
                 logger_->Info(savePath_.string() +
-                                 " not found! ignore this message if it's the first time running Ostrel");
+                              " not found! ignore this message if it's the first time running Ostrel");
                 return {};
             case Platform::AtomicFile::ReadStatus::TooLarge:
                 logger_->Error("Error deserializing Ostrel server contents: the file is larger than " +

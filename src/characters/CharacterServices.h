@@ -169,13 +169,14 @@ public:
     // Paints the pieces onto a copy of the character texture for that gender
     // into `mergedTexture` (made when absent, reused otherwise); a null
     // character texture paints nothing.
-    virtual void MergeEquipmentsToTexture(const std::vector<Equipment*>& equipments, CharacterGender gender,
-                                          const std::shared_ptr<const Platform::Graphics::Texture>& characterTexture,
-                                          std::shared_ptr<Platform::Graphics::Texture>& mergedTexture) = 0;
+    virtual void MergeEquipmentsToTexture(
+        const std::vector<Equipment*>& equipments, CharacterGender gender,
+        const std::shared_ptr<const Platform::Graphics::Texture>& characterTexture,
+        std::shared_ptr<Platform::Graphics::Texture>& mergedTexture) = 0;
     // The unisex texture of a piece of that tab, held by the loader until its
     // next merge or load of the tab; null when there is none.
-    [[nodiscard]] virtual std::shared_ptr<const Platform::Graphics::Texture> GetUnisexTexture(Equipment* equipment,
-                                                                                             TabID tabID) = 0;
+    [[nodiscard]] virtual std::shared_ptr<const Platform::Graphics::Texture> GetUnisexTexture(
+        Equipment* equipment, TabID tabID) = 0;
 };
 
 // Where the collection finds its services. Every member is borrowed: whoever

@@ -1,7 +1,8 @@
 #include "characters/CollectionCatalogues.h"
-#include "platform/assets/DataAssetReading.h"
 
 #include <nlohmann/json.hpp>
+
+#include "platform/assets/DataAssetReading.h"
 
 namespace Corvalis::Characters {
 

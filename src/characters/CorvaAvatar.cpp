@@ -109,7 +109,7 @@ std::unique_ptr<Record> AddPieces(std::unique_ptr<Record> record, const std::vec
 // Each kind's record of the character: null without a character.
 #define CORVA_CHARACTER_RECORD(Kind)                                                                 \
     std::unique_ptr<CorvaStats::Kind##Stats> Character##Kind(CharacterStatsCalculator* calculator) { \
-        return calculator != nullptr ? calculator->Kind##Stats() : nullptr;                         \
+        return calculator != nullptr ? calculator->Kind##Stats() : nullptr;                          \
     }
 CORVA_CHARACTER_RECORD(Force)
 CORVA_CHARACTER_RECORD(Skill)
@@ -123,16 +123,17 @@ CORVA_CHARACTER_RECORD(Stamina)
 // A fresh read asks each piece for its record as it adds it; a read over
 // PieceStats takes the records computed before, when they are there for every
 // piece worn (otherwise it reads afresh).
-#define CORVA_STAT_READS(Kind)                                                                          \
-    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {              \
-        return AddPieces(Character##Kind(CharacterStatsCalculator()), equipments,                       \
-                         [this](std::size_t i) { return equipments[i]->Kind##Stats(); });               \
-    }                                                                                                   \
+#define CORVA_STAT_READS(Kind)                                                                             \
+    std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats() const {                 \
+        return AddPieces(Character##Kind(CharacterStatsCalculator()), equipments,                          \
+                         [this](std::size_t i) { return equipments[i]->Kind##Stats(); });                  \
+    }                                                                                                      \
     std::unique_ptr<CorvaStats::Kind##Stats> CorvaAvatar::Calculate##Kind##Stats(const PieceStats& pieces) \
-        const {                                                                                         \
-        if (pieces.Kind.size() != equipments.size()) return Calculate##Kind##Stats();                   \
-        return AddPieces(Character##Kind(CharacterStatsCalculator()), equipments,                       \
-                         [&pieces](std::size_t i) -> const auto& { return pieces.Kind[i]; });           \
+        const {                                                                                            \
+        if (pieces.Kind.size() != equipments.size()) return Calculate##Kind##Stats();                      \
+        return AddPieces(                                                                                  \
+            Character##Kind(CharacterStatsCalculator()),                                                   \
+            equipments, [&pieces](std::size_t i) -> const auto& { return pieces.Kind[i]; });               \
     }
 CORVA_STAT_READS(Force)
 CORVA_STAT_READS(Skill)
@@ -207,13 +208,14 @@ float BotCorvaAvatar::ComputedStats::TotalPower() const {
 }
 
 BotCorvaAvatar::ComputedStats BotCorvaAvatar::CalculateStats() const {
-    return ComputedStats{CalculateForceStats(), CalculateSpeedStats(), CalculateStaminaStats(), CalculateSkillStats(),
-                         CalculateJumpStats()};
+    return ComputedStats{CalculateForceStats(), CalculateSpeedStats(), CalculateStaminaStats(),
+                         CalculateSkillStats(), CalculateJumpStats()};
 }
 
 BotCorvaAvatar::ComputedStats BotCorvaAvatar::CalculateStats(const PieceStats& pieces) const {
-    return ComputedStats{CalculateForceStats(pieces), CalculateSpeedStats(pieces), CalculateStaminaStats(pieces),
-                         CalculateSkillStats(pieces), CalculateJumpStats(pieces)};
+    return ComputedStats{CalculateForceStats(pieces), CalculateSpeedStats(pieces),
+                         CalculateStaminaStats(pieces), CalculateSkillStats(pieces),
+                         CalculateJumpStats(pieces)};
 }
 
 void BotCorvaAvatar::RecalculateVisualStats() { SetVisualStats(CalculateStats()); }
@@ -295,8 +297,8 @@ bool AvatarProvider::TryInstantiateCharacter(Platform::GameObject* parent, bool 
     model = nullptr;
     ::CharacterData* character = CharacterData();
     if (CharacterModelLoader == nullptr || character == nullptr) return false;
-    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer), parent,
-                                                         worldPositionStays, model);
+    return CharacterModelLoader->TryInstantiateCharacter(*character, static_cast<std::int32_t>(ModelLayer),
+                                                         parent, worldPositionStays, model);
 }
 
 void AvatarProvider::MergeEquipmentsToTexture(

@@ -85,7 +85,8 @@ public:
     // The records of the reads above, the pieces' part taken from `pieces`;
     // read afresh when `pieces` does not have a record for every piece worn.
     [[nodiscard]] std::unique_ptr<CorvaStats::ForceStats> CalculateForceStats(const PieceStats& pieces) const;
-    [[nodiscard]] std::unique_ptr<CorvaStats::StaminaStats> CalculateStaminaStats(const PieceStats& pieces) const;
+    [[nodiscard]] std::unique_ptr<CorvaStats::StaminaStats> CalculateStaminaStats(
+        const PieceStats& pieces) const;
     [[nodiscard]] std::unique_ptr<CorvaStats::SpeedStats> CalculateSpeedStats(const PieceStats& pieces) const;
     [[nodiscard]] std::unique_ptr<CorvaStats::JumpStats> CalculateJumpStats(const PieceStats& pieces) const;
     [[nodiscard]] std::unique_ptr<CorvaStats::SkillStats> CalculateSkillStats(const PieceStats& pieces) const;

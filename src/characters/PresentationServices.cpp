@@ -19,8 +19,12 @@ const PresentationServices& PresentationServices::Current() noexcept { return In
 INotificationValidation& PresentationServices::GetNotifications() {
     return RequiredService(Installed().Notifications, "notifications");
 }
-ISoundEvents& PresentationServices::GetSounds() { return RequiredService(Installed().Sounds, "sound events"); }
-IWindowNavigation& PresentationServices::GetWindows() { return RequiredService(Installed().Windows, "windows"); }
+ISoundEvents& PresentationServices::GetSounds() {
+    return RequiredService(Installed().Sounds, "sound events");
+}
+IWindowNavigation& PresentationServices::GetWindows() {
+    return RequiredService(Installed().Windows, "windows");
+}
 IShopEntry& PresentationServices::GetShop() { return RequiredService(Installed().Shop, "shop"); }
 
 }  // namespace Corvalis::Characters

@@ -57,13 +57,17 @@ Shared& State() {
 
 Platform::LogLevel LevelOf(google::protobuf::LogLevel level) {
     switch (level) {
-        case google::protobuf::LOGLEVEL_INFO: return Platform::LogLevel::Info;
-        case google::protobuf::LOGLEVEL_WARNING: return Platform::LogLevel::Warning;
-        default: return Platform::LogLevel::Error;
+        case google::protobuf::LOGLEVEL_INFO:
+            return Platform::LogLevel::Info;
+        case google::protobuf::LOGLEVEL_WARNING:
+            return Platform::LogLevel::Warning;
+        default:
+            return Platform::LogLevel::Error;
     }
 }
 
-void Handle(google::protobuf::LogLevel level, const char* /*filename*/, int /*line*/, const std::string& message) {
+void Handle(google::protobuf::LogLevel level, const char* /*filename*/, int /*line*/,
+            const std::string& message) {
     const std::string text = "[Protobuf] " + message;
     if (level == google::protobuf::LOGLEVEL_FATAL) {
         Platform::Log::Error(text);
@@ -77,7 +81,8 @@ void Handle(google::protobuf::LogLevel level, const char* /*filename*/, int /*li
     }
     const LogLineLimiter::Verdict verdict = shared.limiter.Admit(clock());
     if (verdict.leftOut > 0) {
-        Platform::Log::Warning("[Protobuf] " + std::to_string(verdict.leftOut) + " more lines were left out.");
+        Platform::Log::Warning("[Protobuf] " + std::to_string(verdict.leftOut) +
+                               " more lines were left out.");
     }
     if (verdict.write) Platform::Log::Write(LevelOf(level), text);
 }

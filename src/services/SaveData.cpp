@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <initializer_list>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <type_traits>
 #include <utility>
-#include <nlohmann/json.hpp>
 
 #include "core/audio/AudioManager.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -30,7 +30,7 @@ ConsumableUsages& ConsumableLog::operator[](const BreakConsumable& key) {
 }
 
 std::pair<ConsumableLog::iterator, bool> ConsumableLog::emplace(const BreakConsumable& key,
-                                                                 ConsumableUsages value) {
+                                                                ConsumableUsages value) {
     const auto [slot, added] = index_.emplace(key, entries_.size());
     if (!added) return {entries_.begin() + static_cast<std::ptrdiff_t>(slot->second), false};
     entries_.emplace_back(key, std::move(value));
@@ -65,7 +65,8 @@ constexpr NameTable<BotMatchOutcome> OutcomeNames = {{BotMatchOutcome::Win, "Win
                                                      {BotMatchOutcome::Loss, "Loss"},
                                                      {BotMatchOutcome::PlayerLeft, "PlayerLeft"},
                                                      {BotMatchOutcome::Draw, "Draw"}};
-constexpr NameTable<PerformerType> PerformerNames = {{PerformerType::User, "User"}, {PerformerType::Bot, "Bot"}};
+constexpr NameTable<PerformerType> PerformerNames = {{PerformerType::User, "User"},
+                                                     {PerformerType::Bot, "Bot"}};
 
 template <class E>
 const char* NameOf(NameTable<E> names, E value) {
@@ -146,8 +147,8 @@ void ReadValue(const json& stored, const std::string&, bool& value) { stored.get
 void ReadValue(const json& stored, const std::string&, std::string& value) { stored.get_to(value); }
 
 template <class T>
-    requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-void ReadValue(const json& stored, const std::string& path, T& value) {
+requires(std::is_integral_v<T> &&
+         !std::is_same_v<T, bool>) void ReadValue(const json& stored, const std::string& path, T& value) {
     if (!stored.is_number()) {
         stored.get_to(value);  // throws: not a number
         return;
@@ -296,7 +297,10 @@ void to_json(json& j, const MatchEquipmentInfo& v) {
     j = {{"EquipmentId", v.EquipmentId}, {"EquipmentSlot", v.EquipmentSlot}};
 }
 void to_json(json& j, const MatchBotDetail& v) {
-    j = {{"BotId", v.BotId}, {"BotDifficulty", v.BotDifficulty}, {"BotLevel", v.BotLevel}, {"MaxStamina", v.MaxStamina}};
+    j = {{"BotId", v.BotId},
+         {"BotDifficulty", v.BotDifficulty},
+         {"BotLevel", v.BotLevel},
+         {"MaxStamina", v.MaxStamina}};
 }
 void to_json(json& j, const MatchSetResult& v) {
     j = {{"PlayerScore", v.PlayerScore}, {"OpponentScore", v.OpponentScore}};
@@ -366,7 +370,8 @@ OutcomeData OutcomeFromJson(const json& stored, const std::string& path) {
             o.Outcome = *read;
         } else {
             o.Outcome = BotMatchOutcome::PlayerLeft;
-            Platform::Log::Error("[SaveData] The stored member " + j.PathOf("Outcome") + " " + outcome->dump() +
+            Platform::Log::Error("[SaveData] The stored member " + j.PathOf("Outcome") + " " +
+                                 outcome->dump() +
                                  " is not a BotMatchOutcome: the token is held without a recorded outcome.");
         }
     }
@@ -538,7 +543,8 @@ void SaveData::FromJsonText(const std::string& text) {
     member("powersWindowLevelData")
         .Read("lastLevelUnlockSeenOnPowersWindow", powersWindowLevelData.lastLevelUnlockSeenOnPowersWindow);
     const StoredObject tokens = member("rewardTokenClaimAttemptData");
-    if (const json* outcomes = tokens.Find("rewardTokenOutcomes"); outcomes != nullptr && outcomes->is_array()) {
+    if (const json* outcomes = tokens.Find("rewardTokenOutcomes");
+        outcomes != nullptr && outcomes->is_array()) {
         rewardTokenOutcomes.clear();
         const std::string path = tokens.PathOf("rewardTokenOutcomes");
         for (std::size_t index = 0; index < outcomes->size(); ++index)
@@ -602,7 +608,8 @@ void SaveData::FromJsonText(const std::string& text) {
     app.ReadNullable("previousAppVersion", appData.previousAppVersion);
     app.ReadNullable("lastAppVersion", appData.lastAppVersion);
     const StoredObject appsflyer = member("appsflyerData");
-    appsflyer.Child("tutorialCompletedEventData").Read("isSent", appsflyerData.tutorialCompletedEventData.isSent);
+    appsflyer.Child("tutorialCompletedEventData")
+        .Read("isSent", appsflyerData.tutorialCompletedEventData.isSent);
     appsflyer.Child("loginEventData").Read("isSent", appsflyerData.loginEventData.isSent);
     appsflyer.Child("sessionDuration4500EventData")
         .Read("isSent", appsflyerData.sessionDuration4500EventData.isSent);

@@ -35,11 +35,13 @@ const WalletHistoryManager::ChangeHistory& WalletHistoryManager::ProductIdToAmou
 void WalletHistoryManager::OnEnable() {
     Orvex::Qbx::IWallet* wallet = Orvex::Qbx::Wallet::Implementation();
     if (wallet == nullptr) {
-        Platform::Log::Warning("[WalletHistoryManager] No wallet is installed; wallet changes are not recorded.");
+        Platform::Log::Warning(
+            "[WalletHistoryManager] No wallet is installed; wallet changes are not recorded.");
         return;
     }
-    subscription_ = wallet->OnChanged(
-        [](Orvex::Qbx::IWallet&, const std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges>& changes) {
+    subscription_ =
+        wallet->OnChanged([](Orvex::Qbx::IWallet&,
+                             const std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges>& changes) {
             if (changes != nullptr) OnWalletChanged(*changes);
         });
 }

@@ -140,8 +140,8 @@ std::shared_ptr<Platform::Assets::LoadedAsset> CountryInfo::Flag() const {
             }
             return nullptr;
         }
-        Platform::Log::Warning("[CountryInfo] The flag " + flag + " of " + code + " did not load: " +
-                               Platform::Log::DescribeException(failure));
+        Platform::Log::Warning("[CountryInfo] The flag " + flag + " of " + code +
+                               " did not load: " + Platform::Log::DescribeException(failure));
         return nullptr;
     }
     return load.Result();

@@ -85,18 +85,28 @@ public:
 
     void ReadData(const nlohmann::json& data);
 
-    [[nodiscard]] const std::string& IronSourceAppKeyAndroid() const noexcept { return ironSourceAppKeyAndroid; }
+    [[nodiscard]] const std::string& IronSourceAppKeyAndroid() const noexcept {
+        return ironSourceAppKeyAndroid;
+    }
     [[nodiscard]] const std::string& IronSourceAppKeyIos() const noexcept { return ironSourceAppKeyIos; }
     [[nodiscard]] const std::string& AdMobAppIdAndroid() const noexcept { return adMobAppIdAndroid; }
     [[nodiscard]] const std::string& AdMobAppIdIos() const noexcept { return adMobAppIdIos; }
     [[nodiscard]] const std::string& OstrelStagingApiKey() const noexcept { return ostrelStagingApiKey; }
     [[nodiscard]] const std::string& OstrelStagingHmacKey() const noexcept { return ostrelStagingHmacKey; }
-    [[nodiscard]] const std::string& OstrelProductionApiKey() const noexcept { return ostrelProductionApiKey; }
-    [[nodiscard]] const std::string& OstrelProductionHmacKey() const noexcept { return ostrelProductionHmacKey; }
-    [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept { return ostrelIntakeDomainSuffix; }
+    [[nodiscard]] const std::string& OstrelProductionApiKey() const noexcept {
+        return ostrelProductionApiKey;
+    }
+    [[nodiscard]] const std::string& OstrelProductionHmacKey() const noexcept {
+        return ostrelProductionHmacKey;
+    }
+    [[nodiscard]] const std::string& OstrelIntakeDomainSuffix() const noexcept {
+        return ostrelIntakeDomainSuffix;
+    }
     [[nodiscard]] const std::string& OstrelIntakeEndpoint() const noexcept { return ostrelIntakeEndpoint; }
     [[nodiscard]] const std::string& AppsflyerDevKey() const noexcept { return appsflyerDevKey; }
-    [[nodiscard]] const std::string& AppsflyerAndroidPublicKey() const noexcept { return appsflyerAndroidPublicKey; }
+    [[nodiscard]] const std::string& AppsflyerAndroidPublicKey() const noexcept {
+        return appsflyerAndroidPublicKey;
+    }
     [[nodiscard]] const std::string& AppsflyerIosAppId() const noexcept { return appsflyerIosAppId; }
     [[nodiscard]] const std::string& AttributionEndpoint() const noexcept { return attributionEndpoint; }
 

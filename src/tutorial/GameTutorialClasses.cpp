@@ -1,7 +1,7 @@
 #include "tutorial/TutorialConditions.h"
 #include "tutorial/TutorialContentRegistry.h"
-#include "tutorial/special/SpecialSteps.h"
 #include "tutorial/match/TutorialMatchSteps.h"
+#include "tutorial/special/SpecialSteps.h"
 #include "tutorial/steps/StandardSteps.h"
 
 namespace Corvalis::Tutorial {

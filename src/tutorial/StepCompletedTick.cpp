@@ -7,7 +7,8 @@
 namespace Corvalis::Tutorial {
 
 void StepCompletedTick::Awake() {
-    if (!animator) animator = Platform::Handle<Platform::Animator>(GetGameObject()->GetComponent<Platform::Animator>());
+    if (!animator)
+        animator = Platform::Handle<Platform::Animator>(GetGameObject()->GetComponent<Platform::Animator>());
 }
 
 void StepCompletedTick::Show() {
@@ -16,7 +17,8 @@ void StepCompletedTick::Show() {
 }
 
 void StepCompletedTick::PlayTickSound() {
-    if (Orvex::Audio::AudioEvent* tick = Match::AudioEvents::TutorialTickEvent()) static_cast<void>(tick->Trigger(1, 0));
+    if (Orvex::Audio::AudioEvent* tick = Match::AudioEvents::TutorialTickEvent())
+        static_cast<void>(tick->Trigger(1, 0));
 }
 
 void StepCompletedTick::OnEnterAnimationEnd() { GetGameObject()->SetActive(false); }

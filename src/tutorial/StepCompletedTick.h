@@ -1,10 +1,10 @@
 #pragma once
 
+#include <string_view>
+
 #include "platform/animation/Animator.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-
-#include <string_view>
 
 namespace Corvalis::Tutorial {
 

@@ -1,8 +1,8 @@
 #include "tutorial/TutorialConditions.h"
 
 #include <charconv>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "characters/CharacterManager.h"
 #include "characters/CollectionTypes.h"
@@ -150,7 +150,8 @@ bool IsANewUserForFTUESCondition::IsValid() {
 
 bool IsInGamePhaseSetBreakCondition::IsValid() {
     const GameState* state = CurrentMatchState();
-    return state != nullptr && dynamic_cast<const Gameplay::Phases::SetBreak*>(state->GamePhase.get()) != nullptr;
+    return state != nullptr &&
+           dynamic_cast<const Gameplay::Phases::SetBreak*>(state->GamePhase.get()) != nullptr;
 }
 
 bool IsMatchManagerInstanceActiveCondition::IsValid() { return Match::MatchManager::Instance() != nullptr; }
@@ -197,7 +198,8 @@ bool MatchComparisonCondition::IsValid() {
     return Compare(totalMatches, numberOfMatches, mode);
 }
 
-bool MatchComparisonCondition::Compare(std::uint32_t totalMatches, std::uint32_t numberOfMatches, Comparison mode) {
+bool MatchComparisonCondition::Compare(std::uint32_t totalMatches, std::uint32_t numberOfMatches,
+                                       Comparison mode) {
     switch (mode) {
         case Comparison::LessThan:
             return totalMatches < numberOfMatches;
@@ -215,10 +217,8 @@ bool MatchComparisonCondition::Compare(std::uint32_t totalMatches, std::uint32_t
 
 bool MatchComparisonCondition::TryParse(const std::string& name, Comparison& mode) {
     static constexpr std::pair<const char*, Comparison> Names[] = {
-        {"LessThan", Comparison::LessThan},
-        {"LessOrEqualThan", Comparison::LessOrEqualThan},
-        {"EqualTo", Comparison::EqualTo},
-        {"MoreOrEqualThan", Comparison::MoreOrEqualThan},
+        {"LessThan", Comparison::LessThan}, {"LessOrEqualThan", Comparison::LessOrEqualThan},
+        {"EqualTo", Comparison::EqualTo},   {"MoreOrEqualThan", Comparison::MoreOrEqualThan},
         {"MoreThan", Comparison::MoreThan},
     };
     for (const auto& [text, value] : Names) {
@@ -239,7 +239,8 @@ std::unique_ptr<ATutorialCondition> ReadWindowCondition(TutorialContentFields& f
     if (condition->windowName.empty()) fields.Fail("Window", "expected the name of a window registry entry");
     if (UI::Window::Values() != nullptr) {
         condition->Window = FindWindow(condition->windowName);
-        if (!condition->Window) fields.Fail("Window", "no window registry entry is named \"" + condition->windowName + "\"");
+        if (!condition->Window)
+            fields.Fail("Window", "no window registry entry is named \"" + condition->windowName + "\"");
     }
     return condition;
 }
@@ -254,13 +255,17 @@ std::unique_ptr<ATutorialCondition> ReadFTUECondition(TutorialContentFields& fie
 }  // namespace
 
 void RegisterTutorialConditions(TutorialContentRegistry& registry) {
-    registry.RegisterCondition<HasALockedGachaPackInFirstSlotCondition>("HasALockedGachaPackInFirstSlotCondition");
+    registry.RegisterCondition<HasALockedGachaPackInFirstSlotCondition>(
+        "HasALockedGachaPackInFirstSlotCondition");
     registry.RegisterCondition<HasEnoughFundsToEquipAnyCharacter>("HasEnoughFundsToEquipAnyCharacter");
     registry.RegisterCondition<HasEnoughFundsToUpgradeAnyCharacter>("HasEnoughFundsToUpgradeAnyCharacter");
     registry.RegisterCondition("HasFinishedFTUECondition", &ReadFTUECondition<HasFinishedFTUECondition>);
-    registry.RegisterCondition<HasNoPendingLevelUpAnimationCondition>("HasNoPendingLevelUpAnimationCondition");
-    registry.RegisterCondition<HasNotDoneAnyCharacterUpgradeCondition>("HasNotDoneAnyCharacterUpgradeCondition");
-    registry.RegisterCondition("HasNotFinishedFTUECondition", &ReadFTUECondition<HasNotFinishedFTUECondition>);
+    registry.RegisterCondition<HasNoPendingLevelUpAnimationCondition>(
+        "HasNoPendingLevelUpAnimationCondition");
+    registry.RegisterCondition<HasNotDoneAnyCharacterUpgradeCondition>(
+        "HasNotDoneAnyCharacterUpgradeCondition");
+    registry.RegisterCondition("HasNotFinishedFTUECondition",
+                               &ReadFTUECondition<HasNotFinishedFTUECondition>);
     registry.RegisterCondition<HasNotUsedAConsumableBeforeCondition>("HasNotUsedAConsumableBeforeCondition");
     registry.RegisterCondition<HasNotUsedAnAbilityCondition>("HasNotUsedAnAbilityCondition");
     registry.RegisterCondition<HasReadyToOpenPackInGachaVictoryWindowCondition>(
@@ -273,7 +278,8 @@ void RegisterTutorialConditions(TutorialContentRegistry& registry) {
     registry.RegisterCondition<IsAbilityBarFullCondition>("IsAbilityBarFullCondition");
     registry.RegisterCondition<IsANewUserForFTUESCondition>("IsANewUserForFTUESCondition");
     registry.RegisterCondition<IsInGamePhaseSetBreakCondition>("IsInGamePhaseSetBreakCondition");
-    registry.RegisterCondition<IsMatchManagerInstanceActiveCondition>("IsMatchManagerInstanceActiveCondition");
+    registry.RegisterCondition<IsMatchManagerInstanceActiveCondition>(
+        "IsMatchManagerInstanceActiveCondition");
     registry.RegisterCondition<IsRepositioningCondition>("IsRepositioningCondition");
     registry.RegisterCondition<IsScoreDifferentCondition>("IsScoreDifferentCondition");
     registry.RegisterCondition("IsStaminaBelowOrEqualThresholdCondition", [](TutorialContentFields& fields) {

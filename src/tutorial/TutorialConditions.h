@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/engine/Object.h"
-
 #include "tutorial/ATutorialCondition.h"
 #include "tutorial/TutorialConstants.h"
 
@@ -50,8 +49,8 @@ public:
     // Whether `items` holds an item whose product id differs (ordinal) from
     // `current`'s; false for an empty list. Every item counts when there is
     // no current item.
-    [[nodiscard]] static bool HasOtherElementsThatAreNotThis(const std::vector<Characters::IAvatarItem*>& items,
-                                                             const Characters::IAvatarItem* current);
+    [[nodiscard]] static bool HasOtherElementsThatAreNotThis(
+        const std::vector<Characters::IAvatarItem*>& items, const Characters::IAvatarItem* current);
 };
 
 class HasEnoughFundsToUpgradeAnyCharacter final : public ATutorialCondition {
@@ -200,7 +199,8 @@ public:
     [[nodiscard]] bool IsValid() override;
     // `totalMatches` compared with `numberOfMatches` as `mode` says; false
     // for a mode outside the five.
-    [[nodiscard]] static bool Compare(std::uint32_t totalMatches, std::uint32_t numberOfMatches, Comparison mode);
+    [[nodiscard]] static bool Compare(std::uint32_t totalMatches, std::uint32_t numberOfMatches,
+                                      Comparison mode);
     // The member named `name` ("LessThan", ..., "MoreThan"); false for none.
     [[nodiscard]] static bool TryParse(const std::string& name, Comparison& mode);
 };

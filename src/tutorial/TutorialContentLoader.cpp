@@ -39,14 +39,15 @@ TutorialContent TutorialContentLoader::Parse(std::string_view text, const Tutori
     };
     nlohmann::json document = nlohmann::json::parse(text.begin(), text.end(), depthLimit, false);
     if (tooDeep) {
-        throw TutorialContentException("The tutorial content is nested deeper than " + std::to_string(MaxDepth) +
-                                       " levels");
+        throw TutorialContentException("The tutorial content is nested deeper than " +
+                                       std::to_string(MaxDepth) + " levels");
     }
     if (document.is_discarded()) throw TutorialContentException("The tutorial content is not valid JSON");
     return Read(document, registry);
 }
 
-TutorialContent TutorialContentLoader::Read(const nlohmann::json& document, const TutorialContentRegistry& registry) {
+TutorialContent TutorialContentLoader::Read(const nlohmann::json& document,
+                                            const TutorialContentRegistry& registry) {
     TutorialContent content;
     TutorialContentFields fields(document, "", registry);
     content.tutorialMatchScene = fields.String("tutorialMatchScene");
@@ -63,7 +64,8 @@ TutorialContent TutorialContentLoader::Load(const std::filesystem::path& file,
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) throw TutorialContentException(file.string() + ": cannot be read (" + error.message() + ")");
     if (size > MaxFileBytes) {
-        throw TutorialContentException(file.string() + ": larger than " + std::to_string(MaxFileBytes) + " bytes");
+        throw TutorialContentException(file.string() + ": larger than " + std::to_string(MaxFileBytes) +
+                                       " bytes");
     }
     std::ifstream stream(file, std::ios::binary);
     std::ostringstream text;

@@ -38,15 +38,17 @@ public:
     // TutorialContentException naming the place of the first fault
     // (malformed or too deep JSON, unknown class, field of the wrong type,
     // unknown field).
-    [[nodiscard]] static TutorialContent Parse(std::string_view text,
-                                               const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
+    [[nodiscard]] static TutorialContent Parse(
+        std::string_view text, const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
     // The same from a read document.
-    [[nodiscard]] static TutorialContent Read(const nlohmann::json& document,
-                                              const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
+    [[nodiscard]] static TutorialContent Read(
+        const nlohmann::json& document,
+        const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
     // The content of the file; TutorialContentException also when it cannot
     // be read or exceeds MaxFileBytes.
-    [[nodiscard]] static TutorialContent Load(const std::filesystem::path& file,
-                                              const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
+    [[nodiscard]] static TutorialContent Load(
+        const std::filesystem::path& file,
+        const TutorialContentRegistry& registry = TutorialContentRegistry::Game());
 };
 
 }  // namespace Corvalis::Tutorial

@@ -10,21 +10,30 @@ namespace {
 
 std::string Describe(const nlohmann::json& value) {
     switch (value.type()) {
-        case nlohmann::json::value_t::null: return "null";
-        case nlohmann::json::value_t::boolean: return "a boolean";
+        case nlohmann::json::value_t::null:
+            return "null";
+        case nlohmann::json::value_t::boolean:
+            return "a boolean";
         case nlohmann::json::value_t::number_integer:
-        case nlohmann::json::value_t::number_unsigned: return "an integer (" + value.dump() + ")";
-        case nlohmann::json::value_t::number_float: return "a number (" + value.dump() + ")";
-        case nlohmann::json::value_t::string: return "a text";
-        case nlohmann::json::value_t::array: return "an array";
-        case nlohmann::json::value_t::object: return "an object";
-        default: return "a value of another kind";
+        case nlohmann::json::value_t::number_unsigned:
+            return "an integer (" + value.dump() + ")";
+        case nlohmann::json::value_t::number_float:
+            return "a number (" + value.dump() + ")";
+        case nlohmann::json::value_t::string:
+            return "a text";
+        case nlohmann::json::value_t::array:
+            return "an array";
+        case nlohmann::json::value_t::object:
+            return "an object";
+        default:
+            return "a value of another kind";
     }
 }
 
 // The class an object names; a fault when `value` is no object or names none.
 std::string ClassName(const nlohmann::json& value, const std::string& path) {
-    if (!value.is_object()) throw TutorialContentException(path + ": expected an object, found " + Describe(value));
+    if (!value.is_object())
+        throw TutorialContentException(path + ": expected an object, found " + Describe(value));
     auto member = value.find(TutorialContentRegistry::ClassField);
     if (member == value.end() || !member->is_string() || member->get_ref<const std::string&>().empty()) {
         throw TutorialContentException(path + ": the object names no class (a text field \"" +
@@ -77,12 +86,14 @@ std::int32_t TutorialContentFields::Int32(const std::string& name, std::int32_t 
     const nlohmann::json* value = Find(name);
     if (value == nullptr) return fallback;
     if (value->is_number_unsigned()) {
-        if (value->get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        if (value->get<std::uint64_t>() <=
+            static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
             return static_cast<std::int32_t>(value->get<std::uint64_t>());
         }
     } else if (value->is_number_integer()) {
         std::int64_t number = value->get<std::int64_t>();
-        if (number >= std::numeric_limits<std::int32_t>::min() && number <= std::numeric_limits<std::int32_t>::max()) {
+        if (number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
             return static_cast<std::int32_t>(number);
         }
     }
@@ -92,7 +103,8 @@ std::int32_t TutorialContentFields::Int32(const std::string& name, std::int32_t 
 std::uint32_t TutorialContentFields::UInt32(const std::string& name, std::uint32_t fallback) {
     const nlohmann::json* value = Find(name);
     if (value == nullptr) return fallback;
-    if (value->is_number_unsigned() && value->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
+    if (value->is_number_unsigned() &&
+        value->get<std::uint64_t>() <= std::numeric_limits<std::uint32_t>::max()) {
         return static_cast<std::uint32_t>(value->get<std::uint64_t>());
     }
     Fail(name, "expected an unsigned 32-bit integer, found " + Describe(*value));
@@ -138,7 +150,8 @@ std::vector<std::unique_ptr<ATutorialCondition>> TutorialContentFields::Conditio
     return conditions;
 }
 
-bool TutorialContentFields::Object(const std::string& name, const std::function<void(TutorialContentFields&)>& read) {
+bool TutorialContentFields::Object(const std::string& name,
+                                   const std::function<void(TutorialContentFields&)>& read) {
     const nlohmann::json* value = Find(name);
     if (value == nullptr) return false;
     if (!value->is_object()) Fail(name, "expected an object, found " + Describe(*value));
@@ -148,8 +161,8 @@ bool TutorialContentFields::Object(const std::string& name, const std::function<
     return true;
 }
 
-void TutorialContentFields::Array(const std::string& name,
-                                  const std::function<void(const nlohmann::json&, const std::string&)>& read) {
+void TutorialContentFields::Array(
+    const std::string& name, const std::function<void(const nlohmann::json&, const std::string&)>& read) {
     const nlohmann::json* value = Find(name);
     if (value == nullptr) return;
     if (!value->is_array()) Fail(name, "expected an array, found " + Describe(*value));
@@ -196,7 +209,8 @@ std::unique_ptr<ATutorialCondition> TutorialContentRegistry::CreateCondition(con
     (void)fields.String(ClassField);
     std::unique_ptr<ATutorialCondition> condition = factory->second(fields);
     fields.CheckAllRead();
-    if (condition == nullptr) throw TutorialContentException(path + ": the class " + className + " made nothing");
+    if (condition == nullptr)
+        throw TutorialContentException(path + ": the class " + className + " made nothing");
     return condition;
 }
 
@@ -204,7 +218,8 @@ std::unique_ptr<TutorialStep> TutorialContentRegistry::CreateStep(const nlohmann
                                                                   const std::string& path) const {
     std::string className = ClassName(value, path);
     auto factory = steps_.find(className);
-    if (factory == steps_.end()) throw TutorialContentException(path + ": unknown step class \"" + className + "\"");
+    if (factory == steps_.end())
+        throw TutorialContentException(path + ": unknown step class \"" + className + "\"");
     TutorialContentFields fields(value, path, *this);
     (void)fields.String(ClassField);
     std::unique_ptr<TutorialStep> step = factory->second(fields);

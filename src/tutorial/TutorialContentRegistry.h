@@ -37,7 +37,8 @@ public:
 class TutorialContentFields {
 public:
     // `object` must be a JSON object (checked); `path` names it in errors.
-    TutorialContentFields(const nlohmann::json& object, std::string path, const TutorialContentRegistry& registry);
+    TutorialContentFields(const nlohmann::json& object, std::string path,
+                          const TutorialContentRegistry& registry);
 
     [[nodiscard]] const std::string& Path() const noexcept { return path_; }
     [[nodiscard]] bool Has(const std::string& name) const;
@@ -49,7 +50,8 @@ public:
     [[nodiscard]] std::string String(const std::string& name, std::string fallback = {});
     // A tutorial by its id's name ("Control", ..., "CharacterEquip").
     [[nodiscard]] TutorialConstants::TutorialId TutorialId(
-        const std::string& name, TutorialConstants::TutorialId fallback = TutorialConstants::TutorialId::Control);
+        const std::string& name,
+        TutorialConstants::TutorialId fallback = TutorialConstants::TutorialId::Control);
     // A condition object made through the registry; null when absent.
     [[nodiscard]] std::unique_ptr<ATutorialCondition> Condition(const std::string& name);
     // An array of condition objects; empty when absent.
@@ -58,7 +60,8 @@ public:
     // then its unread fields are reported. False (nothing read) when absent.
     bool Object(const std::string& name, const std::function<void(TutorialContentFields&)>& read);
     // The elements of an array, each with its path ("<field>[i]"); nothing when absent.
-    void Array(const std::string& name, const std::function<void(const nlohmann::json&, const std::string&)>& read);
+    void Array(const std::string& name,
+               const std::function<void(const nlohmann::json&, const std::string&)>& read);
 
     // A load error at the field `name` of this object.
     [[noreturn]] void Fail(const std::string& name, const std::string& what) const;
@@ -99,12 +102,14 @@ public:
     void RegisterStep(const std::string& className, StepFactory factory);
     // A condition class without fields.
     template <class T>
-        requires std::derived_from<T, ATutorialCondition> && std::default_initializable<T>
+    requires std::derived_from<T, ATutorialCondition> && std::default_initializable<T>
     void RegisterCondition(const std::string& className) {
         RegisterCondition(className, [](TutorialContentFields&) { return std::make_unique<T>(); });
     }
 
-    [[nodiscard]] bool HasCondition(const std::string& className) const { return conditions_.contains(className); }
+    [[nodiscard]] bool HasCondition(const std::string& className) const {
+        return conditions_.contains(className);
+    }
     [[nodiscard]] bool HasStep(const std::string& className) const { return steps_.contains(className); }
 
     // Makes the object `value` (a JSON object naming its class) describes;
@@ -112,7 +117,8 @@ public:
     // "Condition" field is read here, after the step's own fields.
     [[nodiscard]] std::unique_ptr<ATutorialCondition> CreateCondition(const nlohmann::json& value,
                                                                       const std::string& path) const;
-    [[nodiscard]] std::unique_ptr<TutorialStep> CreateStep(const nlohmann::json& value, const std::string& path) const;
+    [[nodiscard]] std::unique_ptr<TutorialStep> CreateStep(const nlohmann::json& value,
+                                                           const std::string& path) const;
 
     // The game's registry: every class the game's tutorial content may name
     // (RegisterGameTutorialClasses), built on first use. Main thread.

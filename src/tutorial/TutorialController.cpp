@@ -40,7 +40,8 @@ Orvex::UI::BindActionToButton* AsActionButton(Platform::Button* button) {
 
 Window& Entry(Window* entry, const char* name) {
     if (entry == nullptr) {
-        throw Platform::InvalidOperationException(std::string("The window registry has no entry ") + name + ".");
+        throw Platform::InvalidOperationException(std::string("The window registry has no entry ") + name +
+                                                  ".");
     }
     return *entry;
 }
@@ -146,7 +147,8 @@ void TutorialController::SetInteractableAllButtons(bool interactable, Platform::
                                                    const std::vector<Platform::Button*>& excludedButtons) {
     if (root == nullptr) return;
     for (Platform::Button* button : root->GetComponentsInChildren<Platform::Button>(true)) {
-        if (std::find(excludedButtons.begin(), excludedButtons.end(), button) != excludedButtons.end()) continue;
+        if (std::find(excludedButtons.begin(), excludedButtons.end(), button) != excludedButtons.end())
+            continue;
         button->SetInteractable(interactable);
     }
 }
@@ -212,7 +214,8 @@ bool TutorialController::IsOverlayOpen() {
 }
 
 void TutorialController::ShowHighlight(HighlightManager::HighlightInfo highlightInfo) {
-    if (HighlightManager* highlight = HighlightManager::Instance()) highlight->ActivateHighlight(std::move(highlightInfo));
+    if (HighlightManager* highlight = HighlightManager::Instance())
+        highlight->ActivateHighlight(std::move(highlightInfo));
 }
 
 void TutorialController::HideHighlight() {

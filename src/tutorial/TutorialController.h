@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "match/hud/Overlay.h"
-#include "tutorial/HighlightManager.h"
 #include "platform/engine/Vector.h"
 #include "platform/routines/Enumerator.h"
+#include "tutorial/HighlightManager.h"
 
 class GameState;
 namespace Platform {
@@ -98,7 +98,8 @@ public:
     // its appear transition has ended.
     static void ShowHighlight(HighlightManager::HighlightInfo highlightInfo);
     static void HideHighlight();
-    [[nodiscard]] static Platform::Enumerator TriggerCheckMarkRoutine(Platform::Handle<StepCompletedTick> tick);
+    [[nodiscard]] static Platform::Enumerator TriggerCheckMarkRoutine(
+        Platform::Handle<StepCompletedTick> tick);
     [[nodiscard]] static Platform::Enumerator HaltRoutine(float duration);
     // A quick fade to black, then the tutorial match window and then the
     // match background window, each in place of the top of its layer.

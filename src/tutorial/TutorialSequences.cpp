@@ -28,6 +28,8 @@ void TutorialSequences::RegisterResourceType() {
     });
 }
 
-TutorialSequences* TutorialSequences::Bundled() { return Platform::Resources::Load<TutorialSequences>(ResourceName); }
+TutorialSequences* TutorialSequences::Bundled() {
+    return Platform::Resources::Load<TutorialSequences>(ResourceName);
+}
 
 }  // namespace Corvalis::Tutorial

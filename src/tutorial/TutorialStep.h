@@ -85,7 +85,7 @@ private:
 
 // A step whose description is a T (a step-info class).
 template <class T>
-    requires std::derived_from<T, ITutorialStepInfo>
+requires std::derived_from<T, ITutorialStepInfo>
 class TutorialStepOf : public TutorialInfoStep {
 public:
     // Authored; may be absent.

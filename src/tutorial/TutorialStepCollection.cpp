@@ -46,8 +46,8 @@ private:
     std::vector<Platform::Enumerator> stack_;
 };
 
-Platform::Enumerator PlaySequence(std::shared_ptr<TutorialStepCollection> self, Platform::CancellationToken token,
-                                  std::function<void()> onFailure) {
+Platform::Enumerator PlaySequence(std::shared_ptr<TutorialStepCollection> self,
+                                  Platform::CancellationToken token, std::function<void()> onFailure) {
     bool failed = false;
     try {
         self->Setup();

@@ -66,9 +66,8 @@ struct EnumTraits {
 template <class E>
 [[nodiscard]] std::vector<E> EnumMembersAscending() {
     std::vector<E> members(std::begin(EnumTraits<E>::Values), std::end(EnumTraits<E>::Values));
-    std::sort(members.begin(), members.end(), [](E a, E b) {
-        return static_cast<std::int64_t>(a) < static_cast<std::int64_t>(b);
-    });
+    std::sort(members.begin(), members.end(),
+              [](E a, E b) { return static_cast<std::int64_t>(a) < static_cast<std::int64_t>(b); });
     return members;
 }
 

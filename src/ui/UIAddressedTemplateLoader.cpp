@@ -22,12 +22,13 @@ Platform::Task<Platform::Handle<UIComponent>> UIAddressedTemplateLoader::LoadTem
     return Load(handles_, uiType, templateGuid.value_or(uiType.ShortName()));
 }
 
-Platform::Task<Platform::Handle<UIComponent>> UIAddressedTemplateLoader::Load(std::shared_ptr<Handles> handles,
-                                                                             UIType uiType, std::string key) {
+Platform::Task<Platform::Handle<UIComponent>> UIAddressedTemplateLoader::Load(
+    std::shared_ptr<Handles> handles, UIType uiType, std::string key) {
     auto held = handles->find(uiType);
     if (held != handles->end()) {
         Platform::GameObject* object = held->second.templateObject.Get();
-        co_return Platform::Handle<UIComponent>(object != nullptr ? object->GetComponent<UIComponent>() : nullptr);
+        co_return Platform::Handle<UIComponent>(object != nullptr ? object->GetComponent<UIComponent>()
+                                                                  : nullptr);
     }
     std::exception_ptr error;
     try {
@@ -37,13 +38,14 @@ Platform::Task<Platform::Handle<UIComponent>> UIAddressedTemplateLoader::Load(st
         std::shared_ptr<NodeTemplate> loaded =
             handle.Status() == AsyncOperationStatus::Succeeded ? handle.Result() : nullptr;
         if (loaded == nullptr) {
-            error = handle.OperationException() ? handle.OperationException()
-                                                : std::make_exception_ptr(std::runtime_error("Failed to load asset!"));
+            error = handle.OperationException()
+                        ? handle.OperationException()
+                        : std::make_exception_ptr(std::runtime_error("Failed to load asset!"));
             // A failed load holds nothing worth keeping.
             ZQAddressedAssets::Release(handle);
         } else {
-            Platform::GameObject* object =
-                Platform::Prefab::MakeTemplate(key, [loaded](Platform::GameObject* parent) { return loaded->Build(parent); });
+            Platform::GameObject* object = Platform::Prefab::MakeTemplate(
+                key, [loaded](Platform::GameObject* parent) { return loaded->Build(parent); });
             (*handles)[uiType] = Loaded{handle, Platform::Handle<Platform::GameObject>(object)};
             co_return Platform::Handle<UIComponent>(object->GetComponent<UIComponent>());
         }

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/assets/AsyncOperation.h"
 #include "platform/assets/AssetTypes.h"
+#include "platform/assets/AsyncOperation.h"
 #include "platform/engine/Object.h"
 #include "ui/UIComponentFactory.h"
 
@@ -44,7 +44,7 @@ private:
     using Handles = std::map<UIType, Loaded>;
 
     static Platform::Task<Platform::Handle<UIComponent>> Load(std::shared_ptr<Handles> handles, UIType uiType,
-                                                             std::string key);
+                                                              std::string key);
 
     // Shared with loads under way, which may end after the loader has gone.
     std::shared_ptr<Handles> handles_;

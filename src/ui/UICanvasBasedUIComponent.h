@@ -52,7 +52,9 @@ public:
     // manager was injected and has one; otherwise empty.
     [[nodiscard]] std::any GetState() override;
 
-    [[nodiscard]] StatesManager::ZQStatesManager* zqStatesManager() const noexcept { return zqStatesManager_.Get(); }
+    [[nodiscard]] StatesManager::ZQStatesManager* zqStatesManager() const noexcept {
+        return zqStatesManager_.Get();
+    }
 
 private:
     Platform::Handle<StatesManager::ZQStatesManager> zqStatesManager_;

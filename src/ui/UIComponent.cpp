@@ -17,7 +17,8 @@ Platform::Task<void> RunTransitions(std::vector<Platform::Handle<IUITransition>>
     for (const auto& handle : transitions) {
         IUITransition* transition = handle.Get();
         if (transition == nullptr) continue;
-        if (std::find(directions.begin(), directions.end(), transition->Direction()) == directions.end()) continue;
+        if (std::find(directions.begin(), directions.end(), transition->Direction()) == directions.end())
+            continue;
         Platform::Task<void> run = transition->Run(invert);
         co_await run;
     }

@@ -62,7 +62,8 @@ protected:
     // components of the window's own node (children are not searched) whose
     // direction is in `directions`, each played backwards when `invert` is
     // true. Completes when the last has stopped; a failure ends it there.
-    [[nodiscard]] Platform::Task<void> StartTransitions(std::vector<TransitionDirection> directions, bool invert);
+    [[nodiscard]] Platform::Task<void> StartTransitions(std::vector<TransitionDirection> directions,
+                                                        bool invert);
 };
 
 }  // namespace Orvex::UI

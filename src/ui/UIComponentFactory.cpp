@@ -26,36 +26,36 @@ bool UIComponentFactory::HasCachedInstance(UIType type) const {
     return it != caches_->cachedInstances.end() && it->second;
 }
 
-Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::GetTemplate(UIType type, bool cache,
-                                                                             std::optional<std::string> templateGuid) {
+Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::GetTemplate(
+    UIType type, bool cache, std::optional<std::string> templateGuid) {
     return LoadTemplate(caches_, type, cache, std::move(templateGuid));
 }
 
-Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::LoadTemplate(std::shared_ptr<Caches> caches,
-                                                                              UIType type, bool cache,
-                                                                              std::optional<std::string> guid) {
+Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::LoadTemplate(
+    std::shared_ptr<Caches> caches, UIType type, bool cache, std::optional<std::string> guid) {
     auto cached = caches->cachedTemplates.find(type);
     if (cached != caches->cachedTemplates.end()) {
         if (cached->second) co_return cached->second;
         // The template object was destroyed behind the cache's back.
         caches->cachedTemplates.erase(cached);
     }
-    Platform::Task<Platform::Handle<UIComponent>> load = caches->templateLoader->LoadTemplate(type, std::move(guid));
+    Platform::Task<Platform::Handle<UIComponent>> load =
+        caches->templateLoader->LoadTemplate(type, std::move(guid));
     Platform::Handle<UIComponent> loaded = co_await load;
     if (cache && loaded) caches->cachedTemplates[type] = loaded;
     co_return loaded;
 }
 
-Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::GetInstance(UIType type, Platform::GameObject* parent,
-                                                                             bool cacheInstance, bool cacheTemplate,
-                                                                             std::optional<std::string> templateGuid) {
-    return MakeInstance(caches_, type, Platform::Handle<Platform::GameObject>(parent), cacheInstance, cacheTemplate,
-                        std::move(templateGuid));
+Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::GetInstance(
+    UIType type, Platform::GameObject* parent, bool cacheInstance, bool cacheTemplate,
+    std::optional<std::string> templateGuid) {
+    return MakeInstance(caches_, type, Platform::Handle<Platform::GameObject>(parent), cacheInstance,
+                        cacheTemplate, std::move(templateGuid));
 }
 
 Platform::Task<Platform::Handle<UIComponent>> UIComponentFactory::MakeInstance(
-    std::shared_ptr<Caches> caches, UIType type, Platform::Handle<Platform::GameObject> parent, bool cacheInstance,
-    bool cacheTemplate, std::optional<std::string> guid) {
+    std::shared_ptr<Caches> caches, UIType type, Platform::Handle<Platform::GameObject> parent,
+    bool cacheInstance, bool cacheTemplate, std::optional<std::string> guid) {
     auto cached = caches->cachedInstances.find(type);
     if (cached != caches->cachedInstances.end()) {
         if (cached->second) co_return cached->second;
@@ -100,7 +100,8 @@ void UIComponentFactory::ReleaseTemplate(const UIComponent& uiComponent) {
 void UIComponentFactory::RemoveTemplate(UIType type) {
     auto it = caches_->cachedTemplates.find(type);
     if (it == caches_->cachedTemplates.end()) {
-        Platform::Log::Info("[UIComponentFactory] No cached template of type " + type.ShortName() + " to remove.");
+        Platform::Log::Info("[UIComponentFactory] No cached template of type " + type.ShortName() +
+                            " to remove.");
         return;
     }
     Platform::Handle<UIComponent> windowTemplate = it->second;

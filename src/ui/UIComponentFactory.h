@@ -59,7 +59,8 @@ public:
     // The window component of a new copy of `windowTemplate` attached under
     // `parent`. Throws the engine's error for copying nothing when
     // `windowTemplate` is null.
-    [[nodiscard]] virtual UIComponent* Instantiate(UIComponent* windowTemplate, Platform::GameObject* parent) = 0;
+    [[nodiscard]] virtual UIComponent* Instantiate(UIComponent* windowTemplate,
+                                                   Platform::GameObject* parent) = 0;
 };
 
 // Creates window instances from templates and keeps templates or instances
@@ -69,7 +70,8 @@ public:
 // nothing that has gone with it.
 class UIComponentFactory {
 public:
-    UIComponentFactory(std::shared_ptr<IUITemplateLoader> templateLoader, std::shared_ptr<IUIInstantiator> instantiator);
+    UIComponentFactory(std::shared_ptr<IUITemplateLoader> templateLoader,
+                       std::shared_ptr<IUIInstantiator> instantiator);
     UIComponentFactory(const UIComponentFactory&) = delete;
     UIComponentFactory& operator=(const UIComponentFactory&) = delete;
 
@@ -78,16 +80,16 @@ public:
 
     // The cached template of `type`, or the loader's; a loaded template is
     // cached when `cache` is true (never an empty answer).
-    [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> GetTemplate(UIType type, bool cache,
-                                                                           std::optional<std::string> templateGuid);
+    [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> GetTemplate(
+        UIType type, bool cache, std::optional<std::string> templateGuid);
     // The cached instance of `type` unchanged; otherwise a copy of its
     // template under `parent`, cached when `cacheInstance` is true. A window
     // whose instance is cached never puts its template into the template
     // cache. Fails with the loader's or the instantiator's error (nothing is
     // cached then); a template that did not load fails in the instantiator.
-    [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> GetInstance(UIType type, Platform::GameObject* parent,
-                                                                           bool cacheInstance, bool cacheTemplate,
-                                                                           std::optional<std::string> templateGuid);
+    [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> GetInstance(
+        UIType type, Platform::GameObject* parent, bool cacheInstance, bool cacheTemplate,
+        std::optional<std::string> templateGuid);
 
     // Keeps the cached instances of `typesToKeep` and forgets every other
     // one, giving those back in the cache's order. Destroys nothing.
@@ -108,12 +110,12 @@ private:
         std::map<UIType, Platform::Handle<UIComponent>> cachedInstances;
     };
 
-    static Platform::Task<Platform::Handle<UIComponent>> LoadTemplate(std::shared_ptr<Caches> caches, UIType type,
-                                                                     bool cache, std::optional<std::string> guid);
-    static Platform::Task<Platform::Handle<UIComponent>> MakeInstance(std::shared_ptr<Caches> caches, UIType type,
-                                                                     Platform::Handle<Platform::GameObject> parent,
-                                                                     bool cacheInstance, bool cacheTemplate,
-                                                                     std::optional<std::string> guid);
+    static Platform::Task<Platform::Handle<UIComponent>> LoadTemplate(std::shared_ptr<Caches> caches,
+                                                                      UIType type, bool cache,
+                                                                      std::optional<std::string> guid);
+    static Platform::Task<Platform::Handle<UIComponent>> MakeInstance(
+        std::shared_ptr<Caches> caches, UIType type, Platform::Handle<Platform::GameObject> parent,
+        bool cacheInstance, bool cacheTemplate, std::optional<std::string> guid);
 
     std::shared_ptr<Caches> caches_;
 };

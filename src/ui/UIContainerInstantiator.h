@@ -19,7 +19,8 @@ public:
     // The copy is attached under `parent`; the engine has no world placement,
     // so there is nothing to reset. Throws "The Object you want to
     // instantiate is null." for a null template.
-    [[nodiscard]] UIComponent* Instantiate(UIComponent* windowTemplate, Platform::GameObject* parent) override;
+    [[nodiscard]] UIComponent* Instantiate(UIComponent* windowTemplate,
+                                           Platform::GameObject* parent) override;
 
 private:
     Platform::DiContainer& container_;

@@ -63,7 +63,8 @@ public:
         CheckInitializeArguments(loader.get(), instantiator.get(), setup.get());
         auto& used = Statics().usedSetups;
         if (std::find(used.begin(), used.end(), setup) != used.end()) {
-            throw Platform::ArgumentException("Can't initialize: setup was used to initialize another manager.");
+            throw Platform::ArgumentException(
+                "Can't initialize: setup was used to initialize another manager.");
         }
         used.push_back(setup);
         typedSetup_ = setup;
@@ -86,7 +87,9 @@ public:
         return dynamic_cast<T*>(InstanceFromTypeOnLayer(Value(layer), UIType::Of<T>()));
     }
     // A copy of the layer's open windows, bottom to top.
-    [[nodiscard]] UIComponentList GetInstancesOnLayer(TLayerEnum layer) const { return InstancesOnLayer(Value(layer)); }
+    [[nodiscard]] UIComponentList GetInstancesOnLayer(TLayerEnum layer) const {
+        return InstancesOnLayer(Value(layer));
+    }
     [[nodiscard]] UIComponent* GetInstanceFromType(UIType uiType) const { return InstanceFromType(uiType); }
     template <class T>
     [[nodiscard]] T* GetInstanceFromType() const {
@@ -152,7 +155,9 @@ public:
     }
     void ReleaseCachedTemplates(TUIGroupEnum group) { UIManagerBase::ReleaseCachedTemplates(Value(group)); }
     // Destroys every cached instance that is not open (its group does not matter).
-    void DestroyCachedUIInstances(TUIGroupEnum group) { UIManagerBase::DestroyCachedUIInstances(Value(group)); }
+    void DestroyCachedUIInstances(TUIGroupEnum group) {
+        UIManagerBase::DestroyCachedUIInstances(Value(group));
+    }
     using UIManagerBase::DestroyAllCachedUIInstances;
     using UIManagerBase::ReleaseAllCachedTemplates;
 
@@ -175,10 +180,11 @@ public:
     // time. A late or failing set-up fails the request, unless `ignoreErrors`.
     template <class T>
     [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> EnterAsync(ClientDelegate clientDelegateAsync,
-                                                                          int timeoutInSeconds, bool ignoreErrors,
-                                                                          bool addToQueue) {
-        return FirstOf(
-            Enter(std::move(clientDelegateAsync), timeoutInSeconds, ignoreErrors, addToQueue, {UIType::Of<T>()}));
+                                                                           int timeoutInSeconds,
+                                                                           bool ignoreErrors,
+                                                                           bool addToQueue) {
+        return FirstOf(Enter(std::move(clientDelegateAsync), timeoutInSeconds, ignoreErrors, addToQueue,
+                             {UIType::Of<T>()}));
     }
     template <class T1, class T2, class... Rest>
     [[nodiscard]] Platform::Task<UIComponentList> EnterAsync() {
@@ -195,10 +201,10 @@ public:
         return FirstOf(ReplaceTopAsync({UIType::Of<T>()}));
     }
     template <class T>
-    [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> ReplaceTopAsync(ClientDelegate clientDelegateAsync,
-                                                                               int timeoutInSeconds,
-                                                                               bool ignoreErrors) {
-        return FirstOf(ReplaceTop(std::move(clientDelegateAsync), timeoutInSeconds, ignoreErrors, {UIType::Of<T>()}));
+    [[nodiscard]] Platform::Task<Platform::Handle<UIComponent>> ReplaceTopAsync(
+        ClientDelegate clientDelegateAsync, int timeoutInSeconds, bool ignoreErrors) {
+        return FirstOf(
+            ReplaceTop(std::move(clientDelegateAsync), timeoutInSeconds, ignoreErrors, {UIType::Of<T>()}));
     }
     template <class T1, class T2, class... Rest>
     [[nodiscard]] Platform::Task<UIComponentList> ReplaceTopAsync() {
@@ -234,7 +240,9 @@ public:
         return UIManagerBase::ReplaceWithPrevious(Value(layer));
     }
 
-    Platform::Task<void> UpdateFocus(const Layers& layers) { return UIManagerBase::UpdateFocus(Values(layers)); }
+    Platform::Task<void> UpdateFocus(const Layers& layers) {
+        return UIManagerBase::UpdateFocus(Values(layers));
+    }
 
 protected:
     void Awake() override { Statics().instance = Platform::Handle<UIManager>(this); }
@@ -244,11 +252,12 @@ protected:
 
     [[nodiscard]] static constexpr int Value(TLayerEnum layer) noexcept { return static_cast<int>(layer); }
     [[nodiscard]] static constexpr int Value(TUIGroupEnum group) noexcept
-        requires(!std::is_same_v<TLayerEnum, TUIGroupEnum>)
-    {
+        requires(!std::is_same_v<TLayerEnum, TUIGroupEnum>) {
         return static_cast<int>(group);
     }
-    [[nodiscard]] static constexpr TLayerEnum Layer(int value) noexcept { return static_cast<TLayerEnum>(value); }
+    [[nodiscard]] static constexpr TLayerEnum Layer(int value) noexcept {
+        return static_cast<TLayerEnum>(value);
+    }
     [[nodiscard]] static std::vector<int> Values(const Layers& layers) {
         std::vector<int> values;
         for (TLayerEnum layer : layers) values.push_back(Value(layer));

@@ -36,7 +36,8 @@ Task<void> CallTransition(F&& call) {
 Task<bool> FirstToComplete(const Task<void>& task, const Task<void>& delay) {
     Platform::TaskCompletionSource<bool> winner;
     Task<bool> result = winner.GetTask();
-    task.State()->AddContinuation(Platform::Detail::Continuation::ForCallback([winner]() { winner.TrySetResult(true); }));
+    task.State()->AddContinuation(
+        Platform::Detail::Continuation::ForCallback([winner]() { winner.TrySetResult(true); }));
     delay.State()->AddContinuation(
         Platform::Detail::Continuation::ForCallback([winner]() { winner.TrySetResult(false); }));
     return result;
@@ -116,7 +117,8 @@ bool UIManagerBase::BeginInitialize() {
     return true;
 }
 
-void UIManagerBase::CheckInitializeArguments(const IUITemplateLoader* loader, const IUIInstantiator* instantiator,
+void UIManagerBase::CheckInitializeArguments(const IUITemplateLoader* loader,
+                                             const IUIInstantiator* instantiator,
                                              const UIManagerSetupBase* setup) {
     if (loader == nullptr) throw Platform::ArgumentException("Can't initialize: loader is null.");
     if (instantiator == nullptr) throw Platform::ArgumentException("Can't initialize: instantiator is null.");
@@ -125,7 +127,8 @@ void UIManagerBase::CheckInitializeArguments(const IUITemplateLoader* loader, co
 
 void UIManagerBase::CompleteInitialize(std::shared_ptr<IUITemplateLoader> loader,
                                        std::shared_ptr<IUIInstantiator> instantiator,
-                                       std::shared_ptr<const UIManagerSetupBase> setup, std::vector<int> layers) {
+                                       std::shared_ptr<const UIManagerSetupBase> setup,
+                                       std::vector<int> layers) {
     setup_ = std::move(setup);
     componentFactory_ = std::make_unique<UIComponentFactory>(std::move(loader), std::move(instantiator));
     commandsQueue_.clear();
@@ -165,7 +168,8 @@ void UIManagerBase::CheckUIsOnIndividualLayers(const std::vector<UIType>& uiType
 }
 
 void UIManagerBase::LogWarning(const std::string& message) const {
-    Platform::Log::Warning(logPrefix_ + "(Frame: " + std::to_string(Platform::Time::FrameCount()) + ")] " + message);
+    Platform::Log::Warning(logPrefix_ + "(Frame: " + std::to_string(Platform::Time::FrameCount()) + ")] " +
+                           message);
 }
 
 void UIManagerBase::UpdateState(State nextState, const UIComponentList* uiComponents) {
@@ -296,7 +300,8 @@ std::vector<UIType> UIManagerBase::TypesFromOtherGroups(int group) const {
             UIType type = UIType::Of(*window.Get());
             const UIEntryRecord* entry = setup_->FindEntry(type);
             if (entry == nullptr) continue;
-            if (std::any_of(entry->Groups.begin(), entry->Groups.end(), [group](int g) { return g != group; })) {
+            if (std::any_of(entry->Groups.begin(), entry->Groups.end(),
+                            [group](int g) { return g != group; })) {
                 types.push_back(type);
             }
         }
@@ -360,7 +365,8 @@ Task<void> UIManagerBase::PreloadAndInstantiate(int group) {
         loads.push_back(componentFactory_->GetInstance(type, GetGameObject(), true, false, std::nullopt));
     }
     Task<std::vector<Handle<UIComponent>>> all = Platform::Tasks::WhenAll(std::move(loads));
-    return all.ContinueWith([](const Task<std::vector<Handle<UIComponent>>>& done) { (void)done.GetResult(); });
+    return all.ContinueWith(
+        [](const Task<std::vector<Handle<UIComponent>>>& done) { (void)done.GetResult(); });
 }
 
 void UIManagerBase::ReleaseAllCachedTemplates() {
@@ -431,8 +437,8 @@ void UIManagerBase::ResolveCommandResult(Command& command, std::exception_ptr er
     promise.TrySetException(std::move(error));
 }
 
-Task<UIComponentList> UIManagerBase::Enter(ClientDelegate clientDelegateAsync, int timeoutInSeconds, bool ignoreErrors,
-                                           bool addToQueue, std::vector<UIType> uiTypes) {
+Task<UIComponentList> UIManagerBase::Enter(ClientDelegate clientDelegateAsync, int timeoutInSeconds,
+                                           bool ignoreErrors, bool addToQueue, std::vector<UIType> uiTypes) {
     CheckInitialized();
     CheckRegisteredTypes(uiTypes);
     CheckUIsOnIndividualLayers(uiTypes);
@@ -514,8 +520,9 @@ Task<Handle<UIComponent>> UIManagerBase::ReplaceWithPrevious(int layer) {
     co_return Handle<UIComponent>();
 }
 
-Task<UIComponentList> UIManagerBase::AddTypesToUIQueueByLayer(std::vector<UIType> uiTypes, ClientDelegate callback,
-                                                              int timeoutInSeconds, bool ignoreErrors) {
+Task<UIComponentList> UIManagerBase::AddTypesToUIQueueByLayer(std::vector<UIType> uiTypes,
+                                                              ClientDelegate callback, int timeoutInSeconds,
+                                                              bool ignoreErrors) {
     std::vector<Task<UIComponentList>> results;
     for (UIType type : uiTypes) {
         CommandPtr command = NewCommand(CommandType::Enter);
@@ -701,7 +708,8 @@ Task<void> UIManagerBase::ProcessReplaceTopCommandAsync(CommandPtr command) {
     UpdateState(State::Idle, nullptr);
 }
 
-Task<UIManagerBase::LoadResult> UIManagerBase::ProcessNextUILoadingAsync(CommandPtr command, bool skipLoadedTypes) {
+Task<UIManagerBase::LoadResult> UIManagerBase::ProcessNextUILoadingAsync(CommandPtr command,
+                                                                         bool skipLoadedTypes) {
     const Handle<UIManagerBase> self(this);
     UpdateState(State::LoadingTemplates, nullptr);
     std::vector<UIType> types = skipLoadedTypes ? TrimUIsAlreadyOnLayers(command->UITypes) : command->UITypes;
@@ -719,8 +727,9 @@ std::vector<UIType> UIManagerBase::TrimUIsAlreadyOnLayers(const std::vector<UITy
     for (UIType type : uiTypes) {
         const int layer = EntryOf(type).Layer;
         const auto& windows = LiveInstances(layer);
-        bool open = std::any_of(windows.begin(), windows.end(),
-                                [type](const Handle<UIComponent>& window) { return type.IsExactClassOf(window.Get()); });
+        bool open = std::any_of(windows.begin(), windows.end(), [type](const Handle<UIComponent>& window) {
+            return type.IsExactClassOf(window.Get());
+        });
         if (open) {
             LogWarning("UI " + type.ShortName() + " is already on layer " + LayerName(layer) + ".");
         } else {
@@ -739,10 +748,12 @@ Task<UIComponentList> UIManagerBase::LoadInstancesAsync(std::vector<UIType> uiTy
             // The windows of the loads already started are disposed of as they arrive.
             for (const auto& started : loads) {
                 static_cast<void>(started.ContinueWith([self](const Task<Handle<UIComponent>>& done) {
-                    if (self && done.IsCompletedSuccessfully()) self->UnloadComponents({done.GetResult()}, false);
+                    if (self && done.IsCompletedSuccessfully())
+                        self->UnloadComponents({done.GetResult()}, false);
                 }));
             }
-            throw TaskCanceledOrFaultedException("Error loading asset of type: " + type.FullName(), load.Exception());
+            throw TaskCanceledOrFaultedException("Error loading asset of type: " + type.FullName(),
+                                                 load.Exception());
         }
         loads.push_back(std::move(load));
     }
@@ -767,9 +778,9 @@ Task<UIComponentList> UIManagerBase::LoadInstancesAsync(std::vector<UIType> uiTy
 
 Task<Handle<UIComponent>> UIManagerBase::LoadInstanceAsync(UIType uiType) {
     const UIEntryRecord& entry = EntryOf(uiType);
-    Task<Handle<UIComponent>> instance =
-        componentFactory_->GetInstance(uiType, GetGameObject(), entry.CachingMode == UICachingMode::CacheInstance,
-                                       entry.CachingMode == UICachingMode::CacheTemplate, entry.TemplateGuid);
+    Task<Handle<UIComponent>> instance = componentFactory_->GetInstance(
+        uiType, GetGameObject(), entry.CachingMode == UICachingMode::CacheInstance,
+        entry.CachingMode == UICachingMode::CacheTemplate, entry.TemplateGuid);
     Handle<UIComponent> window = co_await instance;
     if (!window) throw Platform::InvalidOperationException("Instance must not be null at this point.");
     co_return window;
@@ -830,7 +841,8 @@ Task<void> UIManagerBase::ProcessEnteringAsync(CommandPtr command, LoadResult lo
     for (const auto& enter : enters) {
         if (enter.IsFaulted()) NoteTransitionFailure(enter.Exception(), command->TransitionError);
         if (enter.IsCanceled()) {
-            NoteTransitionFailure(std::make_exception_ptr(Platform::TaskCanceledException()), command->TransitionError);
+            NoteTransitionFailure(std::make_exception_ptr(Platform::TaskCanceledException()),
+                                  command->TransitionError);
         }
     }
 }
@@ -850,7 +862,8 @@ Task<void> UIManagerBase::ProcessExitCommandAsync(CommandPtr command, std::vecto
     for (const auto& item : leaving) {
         UIComponent* window = item.window.Get();
         if (window == nullptr) continue;
-        std::erase_if(LiveInstances(item.layer), [window](const Handle<UIComponent>& w) { return w.Get() == window; });
+        std::erase_if(LiveInstances(item.layer),
+                      [window](const Handle<UIComponent>& w) { return w.Get() == window; });
         AddToHistoryPerLayer(item.layer, *window);
         windows.push_back(item.window);
     }
@@ -872,7 +885,8 @@ Task<void> UIManagerBase::ProcessExitCommandAsync(CommandPtr command, std::vecto
     for (const auto& exit : exits) {
         if (exit.IsFaulted()) NoteTransitionFailure(exit.Exception(), command->TransitionError);
         if (exit.IsCanceled()) {
-            NoteTransitionFailure(std::make_exception_ptr(Platform::TaskCanceledException()), command->TransitionError);
+            NoteTransitionFailure(std::make_exception_ptr(Platform::TaskCanceledException()),
+                                  command->TransitionError);
         }
     }
     UpdateState(State::UnloadingTemplates, &windows);
@@ -887,7 +901,8 @@ Task<void> UIManagerBase::ProcessExitCommandAsync(CommandPtr command, std::vecto
 
 std::vector<UIManagerBase::Leaving> UIManagerBase::GetExitingUIComponents(const Command& command,
                                                                           const std::vector<int>& layers,
-                                                                          bool topLayerOnly, bool& notOpen) const {
+                                                                          bool topLayerOnly,
+                                                                          bool& notOpen) const {
     notOpen = false;
     if (command.HasInstance) {
         // Only that very window, where it is open: a window of the same class
@@ -922,7 +937,8 @@ std::vector<UIManagerBase::Leaving> UIManagerBase::GetExitingUIComponents(const 
         if (topLayerOnly) {
             leaving.push_back(Leaving{layer, windows.back()});
         } else {
-            for (auto it = windows.rbegin(); it != windows.rend(); ++it) leaving.push_back(Leaving{layer, *it});
+            for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+                leaving.push_back(Leaving{layer, *it});
         }
     }
     return leaving;

@@ -63,8 +63,8 @@ public:
 
     // One window that left a layer.
     struct HistoryEntry {
-        UIType Type;           // the exact class of the window
-        std::any State;        // what its GetState() gave when it left
+        UIType Type;              // the exact class of the window
+        std::any State;           // what its GetState() gave when it left
         std::uint32_t Index = 0;  // creation number (1 for the first ever, 0 for a default entry)
     };
 
@@ -78,10 +78,10 @@ public:
     // One request.
     struct Command {
         CommandType Type = CommandType::Enter;
-        std::vector<UIType> UITypes;           // classes to open, or the class to close
-        std::vector<int> Layers;               // layers concerned (replace-top: those of UITypes)
+        std::vector<UIType> UITypes;               // classes to open, or the class to close
+        std::vector<int> Layers;                   // layers concerned (replace-top: those of UITypes)
         Platform::Handle<UIComponent> UIInstance;  // exit by instance
-        bool HasInstance = false;               // the request named an instance (even one now destroyed)
+        bool HasInstance = false;                  // the request named an instance (even one now destroyed)
         ClientDelegate ClientDelegateAsync;
         int ClientDelegateExecutionTimeout = 5;  // seconds of scaled game time
         bool ClientDelegateIgnoreError = false;
@@ -144,9 +144,9 @@ public:
     void DestroyCachedUIInstances(int group);
 
     // ---- requests (each returns at once; see UIManager for their forms) -
-    [[nodiscard]] Platform::Task<UIComponentList> Enter(ClientDelegate clientDelegateAsync, int timeoutInSeconds,
-                                                        bool ignoreErrors, bool addToQueue,
-                                                        std::vector<UIType> uiTypes);
+    [[nodiscard]] Platform::Task<UIComponentList> Enter(ClientDelegate clientDelegateAsync,
+                                                        int timeoutInSeconds, bool ignoreErrors,
+                                                        bool addToQueue, std::vector<UIType> uiTypes);
     [[nodiscard]] Platform::Task<UIComponentList> ReplaceTop(ClientDelegate clientDelegateAsync,
                                                              int timeoutInSeconds, bool ignoreErrors,
                                                              std::vector<UIType> uiTypes);
@@ -173,7 +173,8 @@ protected:
     bool BeginInitialize();
     static void CheckInitializeArguments(const IUITemplateLoader* loader, const IUIInstantiator* instantiator,
                                          const UIManagerSetupBase* setup);
-    void CompleteInitialize(std::shared_ptr<IUITemplateLoader> loader, std::shared_ptr<IUIInstantiator> instantiator,
+    void CompleteInitialize(std::shared_ptr<IUITemplateLoader> loader,
+                            std::shared_ptr<IUIInstantiator> instantiator,
                             std::shared_ptr<const UIManagerSetupBase> setup, std::vector<int> layers);
 
     // The next history index of this manager's enumeration pair.
@@ -234,13 +235,15 @@ private:
     Platform::Task<bool> ProcessNotificationsAsync(CommandPtr command, std::vector<UIType> uiTypes,
                                                    UIComponentList uiInstances);
     Platform::Task<void> ProcessEnteringAsync(CommandPtr command, LoadResult loaded);
-    Platform::Task<UIComponentList> AddTypesToUIQueueByLayer(std::vector<UIType> uiTypes, ClientDelegate callback,
-                                                             int timeoutInSeconds, bool ignoreErrors);
+    Platform::Task<UIComponentList> AddTypesToUIQueueByLayer(std::vector<UIType> uiTypes,
+                                                             ClientDelegate callback, int timeoutInSeconds,
+                                                             bool ignoreErrors);
 
     [[nodiscard]] std::vector<UIType> TrimUIsAlreadyOnLayers(const std::vector<UIType>& uiTypes) const;
     // The windows an exit command takes off; `notOpen` is set when the
     // command names a window (an instance, or a class) that is not open.
-    [[nodiscard]] std::vector<Leaving> GetExitingUIComponents(const Command& command, const std::vector<int>& layers,
+    [[nodiscard]] std::vector<Leaving> GetExitingUIComponents(const Command& command,
+                                                              const std::vector<int>& layers,
                                                               bool topLayerOnly, bool& notOpen) const;
     void AddToHistoryPerLayer(int layer, UIComponent& uiComponent);
     void UnloadComponents(const UIComponentList& uiComponents, bool forceDestroy);
@@ -253,7 +256,7 @@ private:
     std::shared_ptr<const UIManagerSetupBase> setup_;
     std::unique_ptr<UIComponentFactory> componentFactory_;
     std::deque<CommandPtr> commandsQueue_;
-    std::vector<int> layerOrder_;           // every layer value, ascending
+    std::vector<int> layerOrder_;             // every layer value, ascending
     mutable std::map<int, LayerSlot> slots_;  // mutable: queries drop destroyed windows
     bool movingInHistory_ = false;
     State internalState_ = State::NotInitialized;

@@ -28,9 +28,12 @@ void UIManagerSetupBase::Register(UIType type, int layer, int priority, UICachin
                                   std::optional<std::string> templateGuid, std::vector<int> groups,
                                   const std::string& layerName, const std::vector<std::string>& groupNames) {
     if (!type) throw Platform::ArgumentNullException("type");
-    if (!type.IsWindowType()) throw Platform::ArgumentException(type.FullName() + " Must be a derived class of UIComponent.");
-    if (std::find(allRegisteredTypes_.begin(), allRegisteredTypes_.end(), type) != allRegisteredTypes_.end()) {
-        throw Platform::ArgumentException(type.FullName() + " was already registered for this or other UIManager.");
+    if (!type.IsWindowType())
+        throw Platform::ArgumentException(type.FullName() + " Must be a derived class of UIComponent.");
+    if (std::find(allRegisteredTypes_.begin(), allRegisteredTypes_.end(), type) !=
+        allRegisteredTypes_.end()) {
+        throw Platform::ArgumentException(type.FullName() +
+                                          " was already registered for this or other UIManager.");
     }
     allRegisteredTypes_.push_back(type);
     auto layerList = uisPerLayer_.find(layer);

@@ -36,7 +36,9 @@ public:
     // The types registered with `group` in registration order (empty for a
     // group nobody registered with, or a value that is not a group).
     [[nodiscard]] std::vector<UIType> TypesOfGroup(int group) const;
-    [[nodiscard]] const std::vector<UIType>& AllRegisteredTypes() const noexcept { return allRegisteredTypes_; }
+    [[nodiscard]] const std::vector<UIType>& AllRegisteredTypes() const noexcept {
+        return allRegisteredTypes_;
+    }
 
 protected:
     // One empty list for each layer and each group value.
@@ -44,8 +46,9 @@ protected:
 
     // Records `type`: see UIManagerSetup::RegisterUI. `layerName` and
     // `groupName` name a value in the key-not-found error.
-    void Register(UIType type, int layer, int priority, UICachingMode mode, std::optional<std::string> templateGuid,
-                  std::vector<int> groups, const std::string& layerName, const std::vector<std::string>& groupNames);
+    void Register(UIType type, int layer, int priority, UICachingMode mode,
+                  std::optional<std::string> templateGuid, std::vector<int> groups,
+                  const std::string& layerName, const std::vector<std::string>& groupNames);
 
 private:
     std::vector<UIType> allRegisteredTypes_;
@@ -66,8 +69,8 @@ public:
     struct UIEntry {
         UICachingMode CachingMode = UICachingMode::NoCaching;
         TLayerEnum Layer{};
-        std::vector<TUIGroupEnum> Groups;  // as given to RegisterUI
-        int Priority = 0;                  // deferred enters of a layer: larger first
+        std::vector<TUIGroupEnum> Groups;         // as given to RegisterUI
+        int Priority = 0;                         // deferred enters of a layer: larger first
         std::optional<std::string> TemplateGuid;  // absent: the loader uses the type's short name
     };
 
@@ -89,12 +92,13 @@ public:
             groupValues.push_back(static_cast<int>(group));
             groupNames.push_back(EnumMemberName(group));
         }
-        Register(type, static_cast<int>(layer), priority, mode, std::move(templateGuid), std::move(groupValues),
-                 EnumMemberName(layer), groupNames);
+        Register(type, static_cast<int>(layer), priority, mode, std::move(templateGuid),
+                 std::move(groupValues), EnumMemberName(layer), groupNames);
     }
     template <class T>
     void RegisterUI(TLayerEnum layer, int priority = 0, UICachingMode mode = UICachingMode::NoCaching,
-                    std::optional<std::string> templateGuid = std::nullopt, std::vector<TUIGroupEnum> groups = {}) {
+                    std::optional<std::string> templateGuid = std::nullopt,
+                    std::vector<TUIGroupEnum> groups = {}) {
         RegisterUI(UIType::Of<T>(), layer, priority, mode, std::move(templateGuid), std::move(groups));
     }
 
@@ -102,14 +106,19 @@ public:
     [[nodiscard]] std::optional<UIEntry> GetUIEntry(UIType type) const {
         const UIEntryRecord* record = FindEntry(type);
         if (record == nullptr) return std::nullopt;
-        UIEntry entry{record->CachingMode, static_cast<TLayerEnum>(record->Layer), {}, record->Priority,
+        UIEntry entry{record->CachingMode,
+                      static_cast<TLayerEnum>(record->Layer),
+                      {},
+                      record->Priority,
                       record->TemplateGuid};
         for (int group : record->Groups) entry.Groups.push_back(static_cast<TUIGroupEnum>(group));
         return entry;
     }
 
     // The types of `group`, in registration order (a copy).
-    [[nodiscard]] std::vector<UIType> GetTypes(TUIGroupEnum group) const { return TypesOfGroup(static_cast<int>(group)); }
+    [[nodiscard]] std::vector<UIType> GetTypes(TUIGroupEnum group) const {
+        return TypesOfGroup(static_cast<int>(group));
+    }
 
 private:
     template <class E>

@@ -37,7 +37,9 @@ void UIBaseTransition::OnDestroy() {
     promise.TrySetResult();
 }
 
-void UICanvasTransition::Awake() { canvasGroup_ = Platform::Handle<Platform::CanvasGroup>(GetComponent<Platform::CanvasGroup>()); }
+void UICanvasTransition::Awake() {
+    canvasGroup_ = Platform::Handle<Platform::CanvasGroup>(GetComponent<Platform::CanvasGroup>());
+}
 
 void UIFadeTransition::Awake() {
     UICanvasTransition::Awake();

@@ -52,8 +52,8 @@ protected:
     // window and the manager awaiting it go on.
     void OnDestroy() override;
 
-    bool inverted = false;   // the `invert` of the current run
-    float startTime = 0;     // scaled game time at which the current run started, in seconds
+    bool inverted = false;  // the `invert` of the current run
+    float startTime = 0;    // scaled game time at which the current run started, in seconds
     std::optional<Platform::TaskCompletionSource<void>> promiseCompleted;  // pending while running
 };
 
@@ -77,9 +77,9 @@ private:
 class UIFadeTransition : public UICanvasTransition {
 public:
     // Set in the object template.
-    float duration = 1;     // seconds; 0 or less reaches the end in the first frame
-    float startValue = 0;   // alpha
-    float endValue = 1;     // alpha
+    float duration = 1;    // seconds; 0 or less reaches the end in the first frame
+    float startValue = 0;  // alpha
+    float endValue = 1;    // alpha
 
     [[nodiscard]] float StartValue() const noexcept { return inverted ? 1 - startValue : startValue; }
     [[nodiscard]] float EndValue() const noexcept { return inverted ? 1 - endValue : endValue; }

@@ -58,9 +58,13 @@ UIType UIType::Find(std::string_view fullName) {
     return found == registry.byName.end() ? UIType() : UIType(found->second);
 }
 
-const std::string& UIType::FullName() const noexcept { return info_ == nullptr ? emptyName : info_->fullName; }
+const std::string& UIType::FullName() const noexcept {
+    return info_ == nullptr ? emptyName : info_->fullName;
+}
 
-const std::string& UIType::ShortName() const noexcept { return info_ == nullptr ? emptyName : info_->shortName; }
+const std::string& UIType::ShortName() const noexcept {
+    return info_ == nullptr ? emptyName : info_->shortName;
+}
 
 bool UIType::IsInstance(const UIComponent* window) const {
     if (window == nullptr || info_ == nullptr || !info_->isWindow) return false;

@@ -81,7 +81,9 @@ private:
         UITypeInfo info{std::type_index(typeid(T)), Platform::TypeName<T>(), Platform::ShortTypeName<T>()};
         if constexpr (std::is_base_of_v<UIComponent, T>) {
             info.isWindow = true;
-            info.isInstance = [](const UIComponent& window) { return dynamic_cast<const T*>(&window) != nullptr; };
+            info.isInstance = [](const UIComponent& window) {
+                return dynamic_cast<const T*>(&window) != nullptr;
+            };
         }
         return info;
     }

@@ -97,7 +97,8 @@ public:
     template <class T>
     [[nodiscard]] Platform::Task<void> ReplaceTopWithSetUpAsync(SetUp<T> callback) const {
         if (!callback) throw Platform::ArgumentNullException("callback");
-        return Drop(GetManager().ReplaceTop(Adapt<T>(std::move(callback)), SetUpTimeoutSeconds, false, {Type()}));
+        return Drop(
+            GetManager().ReplaceTop(Adapt<T>(std::move(callback)), SetUpTimeoutSeconds, false, {Type()}));
     }
     // Closes whichever window is on top of the entry's layer, this entry's or not.
     [[nodiscard]] Platform::Task<UIComponentList> ExitTopAsync() const {

@@ -61,7 +61,8 @@ public:
 struct Transaction {
     Transaction() = default;
     Transaction(std::string productId, std::string transactionId, bool isRestore,
-                std::optional<Core::DateTime> purchaseDate, std::optional<Core::DateTime> subscriptionExpirationDate,
+                std::optional<Core::DateTime> purchaseDate,
+                std::optional<Core::DateTime> subscriptionExpirationDate,
                 std::shared_ptr<const InAppPurchasing::Receipt> receipt, std::optional<std::string> userData)
         : ProductId(std::move(productId)),
           TransactionId(std::move(transactionId)),
@@ -94,8 +95,8 @@ struct Transaction {
 // the dates: a purchase whose payment is pending takes the usual path.
 struct GooglePlayTransaction final : Transaction {
     GooglePlayTransaction() = default;
-    GooglePlayTransaction(std::string productId, std::string transactionId, std::string orderId, bool isRestore,
-                          bool isPendingPayment, std::optional<Core::DateTime> purchaseDate,
+    GooglePlayTransaction(std::string productId, std::string transactionId, std::string orderId,
+                          bool isRestore, bool isPendingPayment, std::optional<Core::DateTime> purchaseDate,
                           std::optional<Core::DateTime> subscriptionExpirationDate,
                           std::shared_ptr<const InAppPurchasing::Receipt> receipt)
         : Transaction(std::move(productId), std::move(transactionId), isRestore, purchaseDate,

@@ -9,8 +9,8 @@
 #include "platform/assets/ResourceLocation.h"
 #include "platform/engine/Prefab.h"
 #include "platform/ui/Canvas.h"
-#include "platform/util/Exceptions.h"
 #include "platform/ui/Image.h"
+#include "platform/util/Exceptions.h"
 #include "ui/UIType.h"
 #include "windowscore/Fade.h"
 #include "windowscore/GenericPopup.h"
@@ -43,7 +43,8 @@ using WindowTemplateParts::AddText;
 using WindowTemplateParts::AddWindow;
 
 // A popup's button with its picture and, when `labelled`, a label under it.
-Platform::Button* AddPopupButton(GameObject& parent, const char* name, bool labelled, Platform::Image** image) {
+Platform::Button* AddPopupButton(GameObject& parent, const char* name, bool labelled,
+                                 Platform::Image** image) {
     Platform::Button* button = AddButton(parent, name);
     if (image != nullptr) *image = button->GetGameObject()->GetComponent<Platform::Image>();
     if (labelled) AddText(*button->GetGameObject(), "Label");
@@ -64,7 +65,8 @@ T* BuildPopup(GameObject& root) {
         Platform::Handle<Platform::Button>(AddPopupButton(root, "ConfirmButton", true, &confirmImage));
     popup->cancelButton =
         Platform::Handle<Platform::Button>(AddPopupButton(root, "CancelButton", true, &cancelImage));
-    popup->exitButton = Platform::Handle<Platform::Button>(AddPopupButton(root, "ExitButton", false, nullptr));
+    popup->exitButton =
+        Platform::Handle<Platform::Button>(AddPopupButton(root, "ExitButton", false, nullptr));
     popup->confirmButtonImage = Platform::Handle<Platform::Image>(confirmImage);
     popup->cancelButtonImage = Platform::Handle<Platform::Image>(cancelImage);
     return popup;

@@ -17,8 +17,8 @@ namespace Corvalis::UI {
 // popups overlap, title, body, confirm and cancel buttons with a label and a
 // picture, an exit button), the loading window (text, opaque background,
 // splash background), the tutorial's fade (a canvas, a canvas group and the
-// image it fades) and the two windows whose templates hold all they show; programs add the templates of the windows that stand in for classes
-// not built yet (RegisterTemplate).
+// image it fades) and the two windows whose templates hold all they show; programs add the templates of the
+// windows that stand in for classes not built yet (RegisterTemplate).
 //
 // A template is registered twice over: as a Platform::Prefab builder (what
 // the tests' template loader reads) and as an object template of the

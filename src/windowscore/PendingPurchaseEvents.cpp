@@ -14,13 +14,15 @@ EventArgumentsWrapper EventArgumentsWrapper::From(const Orvex::Core::ObjectArray
     if (args.size() >= 2 && args[1].has_value()) {
         const auto* changes = std::any_cast<ValueChanges>(&args[1]);
         if (changes == nullptr)
-            throw Platform::ArgumentException("The pending-purchase event's value changes are of another type.");
+            throw Platform::ArgumentException(
+                "The pending-purchase event's value changes are of another type.");
         wrapper.ChangedValues = *changes;
     }
     if (args.size() >= 3 && args[2].has_value()) {
         const auto* context = std::any_cast<Orvex::Qbx::ContextData>(&args[2]);
         if (context == nullptr)
-            throw Platform::ArgumentException("The pending-purchase event's context data are of another type.");
+            throw Platform::ArgumentException(
+                "The pending-purchase event's context data are of another type.");
         wrapper.ContextData = *context;
     }
     if (args.size() >= 4) {

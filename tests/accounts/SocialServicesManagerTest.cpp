@@ -274,10 +274,11 @@ TEST_F(SocialServicesManagerTest, RejectedLoginWipesPerRealm) {
         // the main thread the manager's ran before it (one publish queues
         // both, in subscription order).
         int errorsSeen = 0;
-        auto seen = comm->CreateMessageListener<user::ConnectionError>(
-                            [&errorsSeen](const user::ConnectionError&) { ++errorsSeen; })
-                        .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
-                        .Register();
+        auto seen =
+            comm->CreateMessageListener<user::ConnectionError>(
+                    [&errorsSeen](const user::ConnectionError&) { ++errorsSeen; })
+                .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
+                .Register();
         user::ConnectionError error;
         error.set_reason(c.reason);
         backend->LatestConnection()->Push(error);

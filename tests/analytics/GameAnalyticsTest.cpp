@@ -36,13 +36,12 @@ protected:
     // Settings of every environment with the intake's keys (or none), and
     // the members in `extra` (",\"name\":value...").
     void WriteSettings(bool withKeys, const std::string& extra = {}) {
-        const std::string keys =
-            (withKeys
-                 ? std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey + R"(","ostrelStagingHmacKey":")" +
-                       TestHmacKey + R"(","ostrelIntakeDomainSuffix":".intake.test:)" +
-                       std::to_string(server.Port()) + "\""
-                 : std::string()) +
-            extra;
+        const std::string keys = (withKeys ? std::string(R"(,"ostrelStagingApiKey":")") + TestApiKey +
+                                                 R"(","ostrelStagingHmacKey":")" + TestHmacKey +
+                                                 R"(","ostrelIntakeDomainSuffix":".intake.test:)" +
+                                                 std::to_string(server.Port()) + "\""
+                                           : std::string()) +
+                                 extra;
         Write("DevelopmentAnalyticsSettings",
               R"({"type":"CorvaEnvironmentSettings","data":{"displayName":"Development")" + keys + "}}");
         Write("BuildEnvironmentRouter",
@@ -106,8 +105,8 @@ TEST_F(GameAnalyticsTest, PromotionAndPrizeRoadEventsReachTheIntakeThroughTheCli
 // there, with the keys' headers and signature as ever, and the address is
 // logged as it is (it carries no key).
 TEST_F(GameAnalyticsTest, TheSettingsIntakeEndpointReplacesTheAddressMadeFromTheKey) {
-    const std::string endpoint = "https://" + std::string(TestApiKey) + ".intake.test:" +
-                                 std::to_string(server.Port()) + "/test-intake";
+    const std::string endpoint = "https://" + std::string(TestApiKey) +
+                                 ".intake.test:" + std::to_string(server.Port()) + "/test-intake";
     WriteSettings(true, R"(,"ostrelIntakeEndpoint":")" + endpoint + "\"");
     analytics = std::make_unique<GameAnalytics>(TestServices());
     Orvex::Ostrel::OstrelClient& ostrel = analytics->Client();

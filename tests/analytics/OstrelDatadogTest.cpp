@@ -1,5 +1,3 @@
-#include "analytics/OstrelDatadog.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "analytics/OstrelDatadog.h"
 #include "analytics/OstrelDefaults.h"
 #include "core/util/Json.h"
 #include "platform/engine/Application.h"
@@ -180,8 +179,8 @@ TEST_F(OstrelDatadogPost, FailuresNeverReachTheCaller) {
 
 TEST(OstrelDatadogEndpoint, EveryBuildEnvironmentNamesTheClientMetricsIntake) {
     int environments = 0;
-    for (const auto& file : std::filesystem::directory_iterator(std::filesystem::path(CORVA_CONTENT_DIR) /
-                                                                "Environments")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(CORVA_CONTENT_DIR) / "Environments")) {
         SCOPED_TRACE(file.path().filename().string());
         std::ifstream in(file.path());
         Corvalis::Configuration::CorvaEnvironmentSettings settings;

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "CharactersTestSupport.h"
-#include "characters/CharacterManager.h"
-#include "tables/GameTables.h"
 #include "characters/BotStatsGenerator.h"
+#include "characters/CharacterManager.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/QbxCollectionWallet.h"
+#include "tables/GameTables.h"
 #include "wallet/ConfigurationQbxDataModelEntityProvider.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/QbxTables.h"

@@ -114,7 +114,9 @@ public:
     }
     bool HasProductAsset(const std::string&) override { return false; }
     bool IsStackProduct(const std::string&) override { return false; }
-    std::shared_ptr<const Platform::Sprite> StackProductSprite(const std::string&) override { return nullptr; }
+    std::shared_ptr<const Platform::Sprite> StackProductSprite(const std::string&) override {
+        return nullptr;
+    }
 };
 
 // An engine with the collection's services installed as fakes and a content

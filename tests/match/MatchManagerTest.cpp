@@ -272,7 +272,8 @@ TEST_F(MatchConsumables, LateOrRefusedUseLeavesTheStateUnchanged) {
     Frames(2);
     ASSERT_TRUE(refused.IsCompleted());
     EXPECT_FALSE(refused.GetResult());
-    EXPECT_EQ(History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges, charges);
+    EXPECT_EQ(History().GetState(History().CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges,
+              charges);
     EXPECT_EQ(Stamina(), tired);
 }
 

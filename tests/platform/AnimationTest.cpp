@@ -175,7 +175,8 @@ TEST_F(AnimatorStateMachine, AnyStateTransitionsAndForcingAStateInTests) {
     EXPECT_EQ(State(), "Outro");
     EXPECT_EQ(animator->StateSeconds(), 0.3f);
     Frames(10);
-    EXPECT_EQ(receiver->calls, std::vector<std::string>{"Late"}) << "events before the forced time are skipped";
+    EXPECT_EQ(receiver->calls, std::vector<std::string>{"Late"})
+        << "events before the forced time are skipped";
     animator->SetTrigger("kill");
     EXPECT_EQ(State(), "Closed");
     animator->SetTrigger("kill");
@@ -185,8 +186,9 @@ TEST_F(AnimatorStateMachine, AnyStateTransitionsAndForcingAStateInTests) {
     animator->AddTransition("Intro", "Idle", "");
     animator->AddTransition("Idle", "Intro", "");
     animator->Play("Intro");
-    EXPECT_EQ(log.Texts(Platform::LogLevel::Error),
-              std::vector<std::string>{"Animator: more than 16 transitions due at once; the controller loops"});
+    EXPECT_EQ(
+        log.Texts(Platform::LogLevel::Error),
+        std::vector<std::string>{"Animator: more than 16 transitions due at once; the controller loops"});
 }
 
 // A layout's exit state, as display managers expect it: leaving it sets a flag.
@@ -233,13 +235,16 @@ TEST_F(AnimationTest, KillTweensOfEndsOnlyTheTweensOfItsTarget) {
     float value = 0;
     float other = 0;
     int completed = 0;
-    Platform::Tween::To(*node, 0.0f, 10.0f, 1, [&](float v) { value = v; })
-        ->SetTarget(node)
-        .OnComplete([&] { ++completed; });
+    Platform::Tween::To(*node, 0.0f, 10.0f, 1, [&](float v) { value = v; })->SetTarget(node).OnComplete([&] {
+        ++completed;
+    });
     Platform::Tween::To(*node, 0.0f, 1.0f, 1, [&](float v) { other = v; });  // another target's
     auto* inner = Platform::Tween::To(*node, 0.0f, 1.0f, 1, [](float) {});
-    Platform::TweenSequence::Create(*node)->SetTarget(node).AppendInterval(0.5f).Append(*inner).AppendCallback(
-        [&] { ++completed; });
+    Platform::TweenSequence::Create(*node)
+        ->SetTarget(node)
+        .AppendInterval(0.5f)
+        .Append(*inner)
+        .AppendCallback([&] { ++completed; });
     Platform::Engine::Current().RunFrames(5, 0.02);
     EXPECT_EQ(Platform::Tween::KillTweensOf(*node, true), 2) << "the sequence, and the tween outside it";
     EXPECT_EQ(value, 10.0f);

@@ -1,10 +1,9 @@
-#include "platform/di/DiContainer.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "platform/di/DiContainer.h"
 #include "support/EngineFixture.h"
 
 using namespace Platform;
@@ -134,7 +133,9 @@ TEST_F(Containers, ErrorsAreClear) {
 TEST_F(Containers, ComponentBindingAndTreeInjection) {
     DiContainer container;
     container.Bind<IClock>().To<FakeClock>().AsSingle();
-    container.Bind<InjectedComponent>().FromNewComponentOnNewGameObject<InjectedComponent>("Injected", true).AsSingle();
+    container.Bind<InjectedComponent>()
+        .FromNewComponentOnNewGameObject<InjectedComponent>("Injected", true)
+        .AsSingle();
     InjectedComponent& bound = container.Resolve<InjectedComponent>();
     EXPECT_EQ(bound.GetGameObject()->Name(), "Injected");
     EXPECT_EQ(bound.GetGameObject()->GetScene(), GetEngine().PersistentScene());
@@ -167,8 +168,9 @@ TEST_F(Containers, ADestroyedComponentBoundAsAnInstanceIsRefused) {
             (void)container.TryResolve<InjectedComponent>();
             FAIL() << "a destroyed component must be refused";
         } catch (const DiException& e) {
-            EXPECT_EQ(std::string(e.what()), "The component bound for " +
-                                                 DemangledName(typeid(InjectedComponent)) + " was destroyed.");
+            EXPECT_EQ(
+                std::string(e.what()),
+                "The component bound for " + DemangledName(typeid(InjectedComponent)) + " was destroyed.");
         }
     }
 }

@@ -1,5 +1,3 @@
-#include "platform/engine/Engine.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "platform/engine/Application.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/PlayerPrefs.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
@@ -174,7 +173,8 @@ TEST_F(EngineLifecycle, ComponentInChildrenIsTheFirstOfTheDepthFirstList) {
             EXPECT_EQ(from->GetComponentInChildren<Probe>(inactive), all.empty() ? nullptr : all.front());
         }
     }
-    EXPECT_EQ(root->GetComponentInChildren<Probe>()->GetGameObject(), b) << "the node's own before its children";
+    EXPECT_EQ(root->GetComponentInChildren<Probe>()->GetGameObject(), b)
+        << "the node's own before its children";
     EXPECT_EQ(root->GetComponentInChildren<Probe>(true)->GetGameObject(), a);
     EXPECT_EQ(a->GetComponentInChildren<Probe>(), nullptr);
 }
@@ -225,8 +225,8 @@ TEST_F(EngineLifecycle, HookOrderHoldsAcrossDestroysAndComponentsWithoutHooks) {
         Object::DestroyImmediate(c);
     };
     Frames(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "c.OnDisable", "c.OnDestroy", "d.Update", "a.Update",
-                                               "d.Update"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"a.Update", "c.OnDisable", "c.OnDestroy", "d.Update",
+                                               "a.Update", "d.Update"}));
 }
 
 // A component waiting to start (its object inactive) takes its place in

@@ -1,5 +1,3 @@
-#include "platform/engine/Prefab.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Prefab.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/util/Exceptions.h"
@@ -81,7 +80,8 @@ TEST_F(PrefabTest, AddressedTemplatesBuildUnderAParentKeepingTheirLocalPlacement
     EXPECT_EQ(copy->LocalPosition().x, 5) << "local placement, not the world position, is kept";
     EXPECT_EQ(copy->LocalScale().x, 2);
     EXPECT_EQ(awakened, (std::vector<std::string>{"Layout", "Label"}));
-    EXPECT_EQ(copy->FindChild("Label")->GetComponent<Marked>()->valueAtAwake, 4) << "hooks run once all is built";
+    EXPECT_EQ(copy->FindChild("Label")->GetComponent<Marked>()->valueAtAwake, 4)
+        << "hooks run once all is built";
     Platform::GameObject* copyOfCopy = Platform::Prefab::Instantiate(copy, parent);
     EXPECT_EQ(copyOfCopy->GetComponent<Marked>()->value, 3);
     EXPECT_EQ(copyOfCopy->LocalPosition().y, 6);
@@ -121,7 +121,8 @@ TEST(CanvasGroup, AlphaStaysBetweenZeroAndOne) {
 TEST(Input, KeyIsDownInTheFrameOfItsPress) {
     Platform::Engine engine;
     Platform::Input::PressKey(Platform::KeyCode::Escape);
-    EXPECT_FALSE(Platform::Input::GetKeyDown(Platform::KeyCode::Escape)) << "a press between frames counts for the next";
+    EXPECT_FALSE(Platform::Input::GetKeyDown(Platform::KeyCode::Escape))
+        << "a press between frames counts for the next";
     engine.RunFrame();
     EXPECT_TRUE(Platform::Input::GetKeyDown(Platform::KeyCode::Escape));
     engine.RunFrame();

@@ -76,8 +76,8 @@ TEST_F(Routines, WaitObjectsResumeInTheirFrames) {
     EXPECT_EQ(trace.steps, (std::vector<std::string>{"start@1"})) << "the first step runs at once";
     Frames(11, 0.02);
     // next frame: 2; 0.1 s after frame 2 (t=0.04) is t=0.14: frame 7; end of that frame; frame 12.
-    EXPECT_EQ(trace.steps,
-              (std::vector<std::string>{"start@1", "next-frame@2", "seconds@7", "end-of-frame@7", "until@12"}));
+    EXPECT_EQ(trace.steps, (std::vector<std::string>{"start@1", "next-frame@2", "seconds@7", "end-of-frame@7",
+                                                     "until@12"}));
 }
 
 TEST_F(Routines, YieldedEnumeratorRunsAsChildAndParentWaits) {

@@ -1,5 +1,3 @@
-#include "platform/tasks/Task.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/tasks/CancellationToken.h"
+#include "platform/tasks/Task.h"
 #include "platform/tasks/Tasks.h"
 #include "support/EngineFixture.h"
 

@@ -1,11 +1,10 @@
-#include "protocol/ProtobufLog.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "protocol/ProtobufLog.h"
 #include "protocol/user/MessageSupport.h"
 #include "support/LogCapture.h"
 #include "vorlink_common.pb.h"
@@ -23,12 +22,18 @@ TEST(LogLineLimiter, WritesTheFirstLinesOfEachWindowAndCountsTheRest) {
         std::uint64_t leftOut;
     };
     const Step steps[] = {
-        {0.0, true, 0},   {1.0, true, 0},  {2.0, false, 0},  {9.9, false, 0},
+        {0.0, true, 0},
+        {1.0, true, 0},
+        {2.0, false, 0},
+        {9.9, false, 0},
         // The next window opens with the first line at or after its end and
         // reports what the previous one left out.
-        {25.0, true, 2},  {26.0, true, 0}, {27.0, false, 0},
+        {25.0, true, 2},
+        {26.0, true, 0},
+        {27.0, false, 0},
         // A clock that went back opens a window too.
-        {3.0, true, 1},   {4.0, true, 0},
+        {3.0, true, 1},
+        {4.0, true, 0},
         {100.0, true, 0},
     };
     LogLineLimiter limiter(2, 10.0);
@@ -65,8 +70,9 @@ TEST_F(ProtobufLogTest, RuntimeLinesReachTheLogFacadeLimitedPerWindow) {
     ASSERT_FALSE(DecodeInvalidUtf8());
     std::vector<std::string> errors = log.Texts(LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_TRUE(errors[0].starts_with("[Protobuf] String field 'vorlink.common_proto.NetworkEndpoint.url' "
-                                      "contains invalid UTF-8 data"))
+    EXPECT_TRUE(
+        errors[0].starts_with("[Protobuf] String field 'vorlink.common_proto.NetworkEndpoint.url' "
+                              "contains invalid UTF-8 data"))
         << errors[0];
 
     for (int i = 0; i < 30; ++i) ASSERT_FALSE(DecodeInvalidUtf8());
@@ -75,7 +81,8 @@ TEST_F(ProtobufLogTest, RuntimeLinesReachTheLogFacadeLimitedPerWindow) {
 
     now += ProtobufLog::WindowSeconds;
     ASSERT_FALSE(DecodeInvalidUtf8());
-    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{"[Protobuf] 21 more lines were left out."});
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{"[Protobuf] 21 more lines were left out."});
     EXPECT_EQ(log.Count(LogLevel::Error), ProtobufLog::LinesPerWindow + 1);
 }
 

@@ -64,8 +64,9 @@ TEST_F(RewardClientsEndToEnd, SlotsUnlockTimerAndOpen) {
     EXPECT_TRUE(slot.IsFree());
 
     using Case = user::FromClient::ContentCase;
-    EXPECT_EQ(ReceivedCases(), (std::vector<Case>{user::FromClient::kCreateSessionRequest, user::FromClient::kGacha,
-                                                  user::FromClient::kGacha, user::FromClient::kGacha}));
+    EXPECT_EQ(ReceivedCases(),
+              (std::vector<Case>{user::FromClient::kCreateSessionRequest, user::FromClient::kGacha,
+                                 user::FromClient::kGacha, user::FromClient::kGacha}));
     const auto requests = rewards.GachaRequests();
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].get_slots_request_data().group(), "victory");
@@ -87,9 +88,9 @@ TEST_F(RewardClientsEndToEnd, PrizeRoadGetAndClaim) {
     EXPECT_TRUE(state->PrizeRoadTiers[0].IsClaimed);
     ASSERT_EQ(wallet.received.size(), 1u);
     EXPECT_EQ(wallet.received[0].Bytes, "prize-wallet-bytes");
-    EXPECT_EQ(ReceivedCases(),
-              (std::vector<user::FromClient::ContentCase>{user::FromClient::kCreateSessionRequest,
-                                                          user::FromClient::kPrizeRoad, user::FromClient::kPrizeRoad}));
+    EXPECT_EQ(ReceivedCases(), (std::vector<user::FromClient::ContentCase>{
+                                   user::FromClient::kCreateSessionRequest, user::FromClient::kPrizeRoad,
+                                   user::FromClient::kPrizeRoad}));
     const auto requests = rewards.PrizeRoadRequests();
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(requests[0].get_prize_road_request().prize_road_id(), "daily_wins");

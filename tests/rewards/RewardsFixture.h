@@ -40,7 +40,9 @@ class RecordingGachaService final : public Orvex::Gacha::GachaService {
 public:
     std::vector<std::uint32_t> expired;
     std::vector<std::uint64_t> openIds;
-    std::optional<std::string> Receive(const gacha::chest_slot& slot) { return ReceiveGachaSlotMessage(slot); }
+    std::optional<std::string> Receive(const gacha::chest_slot& slot) {
+        return ReceiveGachaSlotMessage(slot);
+    }
 
 protected:
     void OnSlotTimerExpired(std::uint32_t slotIndex) override {
@@ -112,7 +114,8 @@ public:
 // by the tests that use them. Time moves through the engine's frames only.
 class RewardClients : public CorvaTest::CoreTest {
 protected:
-    explicit RewardClients(CorvaTest::TestBackendRewards::Options options = {}) : rewards(std::move(options)) {}
+    explicit RewardClients(CorvaTest::TestBackendRewards::Options options = {})
+        : rewards(std::move(options)) {}
 
     void SetUp() override {
         Orvex::Persistence::PersistenceService::SetImplementation(&storage);
@@ -138,7 +141,9 @@ protected:
         CoreTest::TearDown();
     }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     template <class T>
     T Await(Platform::Task<T> task) {
@@ -206,7 +211,8 @@ inline gacha::chest_slot Locked(std::uint32_t index, const std::string& chest) {
     slot.mutable_state()->mutable_locked()->set_chest_id(chest);
     return slot;
 }
-inline gacha::chest_slot Unlocking(std::uint32_t index, const std::string& chest, std::uint64_t serverTimestamp) {
+inline gacha::chest_slot Unlocking(std::uint32_t index, const std::string& chest,
+                                   std::uint64_t serverTimestamp) {
     gacha::chest_slot slot = Slot(index);
     slot.mutable_state()->mutable_unlocking()->set_chest_id(chest);
     slot.mutable_state()->mutable_unlocking()->set_unlock_timestamp(serverTimestamp);
@@ -217,8 +223,9 @@ inline gacha::chest_slot Unlocked(std::uint32_t index, const std::string& chest)
     slot.mutable_state()->mutable_unlocked()->set_chest_id(chest);
     return slot;
 }
-inline gacha::server_response SlotList(const std::vector<gacha::chest_slot>& slots,
-                                       gacha::get_slots_response::result_type result = gacha::get_slots_response::success) {
+inline gacha::server_response SlotList(
+    const std::vector<gacha::chest_slot>& slots,
+    gacha::get_slots_response::result_type result = gacha::get_slots_response::success) {
     gacha::server_response response;
     auto* list = response.mutable_get_slots_response_data();
     list->set_result(result);

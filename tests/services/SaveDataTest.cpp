@@ -173,8 +173,10 @@ TEST_F(SavedRecord, ANullTextMemberReadsAsAbsentAndTheRestOfTheRecordLoads) {
     const std::vector<Case> cases = {
         {"/languageData/selectedLanguage",
          [](const SaveData& r) { EXPECT_EQ(r.languageData.selectedLanguage, "en") << "the default"; }},
-        {"/ratePopupData/currentVersion", [](const SaveData& r) { EXPECT_EQ(r.ratePopupData.currentVersion, ""); }},
-        {"/interstitialData/dateTime", [](const SaveData& r) { EXPECT_EQ(r.interstitialData.dateTime, MinDateTime); }},
+        {"/ratePopupData/currentVersion",
+         [](const SaveData& r) { EXPECT_EQ(r.ratePopupData.currentVersion, ""); }},
+        {"/interstitialData/dateTime",
+         [](const SaveData& r) { EXPECT_EQ(r.interstitialData.dateTime, MinDateTime); }},
         {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/UsedAbilities/0/ProductID",
          [](const SaveData& r) {
              ASSERT_EQ(r.rewardTokenOutcomes.at(0).UsedAbilities.size(), 1u);
@@ -230,20 +232,25 @@ TEST_F(SavedRecord, AnIntegerOutsideItsTypeIsRefusedWithAnErrorAndKeepsTheDefaul
     };
     const std::vector<Case> cases = {
         {"/playerProfileDisplayData/lastDisplayedLevel", -1,
-         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedLevel: -1 is out of range.",
+         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedLevel: -1 is out of "
+         "range.",
          [](const SaveData& r) { EXPECT_EQ(r.playerProfileDisplayData.lastDisplayedLevel, 1u); }},
         {"/playerProfileDisplayData/lastDisplayedXP", 4294967296LL,
-         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedXP: 4294967296 is out of "
+         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedXP: 4294967296 is out "
+         "of "
          "range.",
          [](const SaveData& r) { EXPECT_EQ(r.playerProfileDisplayData.lastDisplayedXP, 0u); }},
         {"/playerProfileDisplayData/lastDisplayedXP", 2.5,
-         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedXP: 2.5 is out of range.",
+         "[SaveData] Refused the stored member playerProfileDisplayData.lastDisplayedXP: 2.5 is out of "
+         "range.",
          [](const SaveData& r) { EXPECT_EQ(r.playerProfileDisplayData.lastDisplayedXP, 0u); }},
         {"/sessionData/totalSessionInSeconds", 2147483648LL,
-         "[SaveData] Refused the stored member sessionData.totalSessionInSeconds: 2147483648 is out of range.",
+         "[SaveData] Refused the stored member sessionData.totalSessionInSeconds: 2147483648 is out of "
+         "range.",
          [](const SaveData& r) { EXPECT_EQ(r.sessionData.totalSessionInSeconds, 0); }},
         {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/PlayerRating", -3000000000LL,
-         "[SaveData] Refused the stored member rewardTokenClaimAttemptData.rewardTokenOutcomes[0].PlayerRating: "
+         "[SaveData] Refused the stored member "
+         "rewardTokenClaimAttemptData.rewardTokenOutcomes[0].PlayerRating: "
          "-3000000000 is out of range.",
          [](const SaveData& r) { EXPECT_EQ(r.rewardTokenOutcomes.at(0).PlayerRating, -1); }},
         {"/rewardTokenClaimAttemptData/rewardTokenOutcomes/0/UsedAbilities/0/Performer", "Alien",
@@ -293,11 +300,11 @@ TEST_F(SavedRecord, AnUnknownStoredOutcomeIsNoOutcomeAndLogged) {
         EXPECT_NE(record.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win);
         EXPECT_EQ(record.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::PlayerLeft)
             << "what a token holds before its match's outcome is recorded";
-        EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                                 "[SaveData] The stored member rewardTokenClaimAttemptData.rewardTokenOutcomes[0]."
-                                 "Outcome " +
-                                     name.dump() +
-                                     " is not a BotMatchOutcome: the token is held without a recorded outcome."));
+        EXPECT_TRUE(log.Contains(
+            Platform::LogLevel::Error,
+            "[SaveData] The stored member rewardTokenClaimAttemptData.rewardTokenOutcomes[0]."
+            "Outcome " +
+                name.dump() + " is not a BotMatchOutcome: the token is held without a recorded outcome."));
         EXPECT_EQ(record.rewardTokenOutcomes[0].CharacterID, "c9") << "the rest of the entry is read";
     }
 }
@@ -316,13 +323,14 @@ TEST_F(SavedRecord, AFilledRecordReadsBackToTheSameText) {
     SaveData reloaded;
     reloaded.Load();
     EXPECT_EQ(reloaded.ToJsonText(), text);
-    EXPECT_EQ(json::parse(text)["rewardTokenClaimAttemptData"]["rewardTokenOutcomes"][0]["JumpShotTrackers"][0],
-              json({{"playerType", "Bot"},
-                    {"JumpShotCount", 1},
-                    {"JumpSmashCount", 2},
-                    {"SuccessfulJumpSmash", 3},
-                    {"UnsuccessfulJumpSmash", 4},
-                    {"ReturnedJumpSmashes", 5}}));
+    EXPECT_EQ(
+        json::parse(text)["rewardTokenClaimAttemptData"]["rewardTokenOutcomes"][0]["JumpShotTrackers"][0],
+        json({{"playerType", "Bot"},
+              {"JumpShotCount", 1},
+              {"JumpSmashCount", 2},
+              {"SuccessfulJumpSmash", 3},
+              {"UnsuccessfulJumpSmash", 4},
+              {"ReturnedJumpSmashes", 5}}));
 }
 
 TEST_F(SavedRecord, AppVersionOverRuns) {
@@ -373,7 +381,8 @@ TEST_F(SavedRecord, TokensArriveOnceAndIncompleteOnesAreDropped) {
     reloaded.Load();
     ASSERT_EQ(reloaded.rewardTokenOutcomes.size(), 1u);
     EXPECT_EQ(reloaded.rewardTokenOutcomes[0].ConsumableUsages.size(), 2u) << "both pairs stay distinct";
-    EXPECT_EQ(reloaded.rewardTokenOutcomes[0].ConsumableUsages.begin()->first.Break, 2) << "in the order added";
+    EXPECT_EQ(reloaded.rewardTokenOutcomes[0].ConsumableUsages.begin()->first.Break, 2)
+        << "in the order added";
     EXPECT_EQ(reloaded.rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win);
 
     record.DeleteToken("dG9rAQ==");

@@ -1,18 +1,19 @@
 #include "support/EngineFixture.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <random>
 #include <string>
-#include <unistd.h>
 
 namespace CorvaTest {
 
 TempDir::TempDir() {
     static std::atomic<int> counter{0};
     std::random_device device;
-    path_ = std::filesystem::temp_directory_path() /
-            ("corva-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter) + "-" +
-             std::to_string(device()));
+    path_ =
+        std::filesystem::temp_directory_path() / ("corva-test-" + std::to_string(::getpid()) + "-" +
+                                                  std::to_string(++counter) + "-" + std::to_string(device()));
     std::filesystem::create_directories(path_);
 }
 
@@ -21,7 +22,8 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
-EngineTest::EngineTest(const std::function<void()>& beforeBoot) : engine_(std::make_unique<Platform::Engine>()) {
+EngineTest::EngineTest(const std::function<void()>& beforeBoot)
+    : engine_(std::make_unique<Platform::Engine>()) {
     engine_->App().persistentDataPath = dataDir.Path().string();
     if (beforeBoot) beforeBoot();
     engine_->Boot();

@@ -38,15 +38,31 @@ InputScript InputScript::Read(const std::filesystem::path& path) {
             InputKey key(player, frame);
             for (const char button : buttons) {
                 switch (button) {
-                    case 'L': key.Left = true; break;
-                    case 'R': key.Right = true; break;
-                    case 'C': key.ClearShot = true; break;
-                    case 'D': key.DropShot = true; break;
-                    case 'S': key.SmartShot = true; break;
-                    case 'J': key.JumpShot = true; break;
-                    case 'A': key.Ability = true; break;
-                    case '+': break;
-                    default: fail(std::string("unknown key ") + button);
+                    case 'L':
+                        key.Left = true;
+                        break;
+                    case 'R':
+                        key.Right = true;
+                        break;
+                    case 'C':
+                        key.ClearShot = true;
+                        break;
+                    case 'D':
+                        key.DropShot = true;
+                        break;
+                    case 'S':
+                        key.SmartShot = true;
+                        break;
+                    case 'J':
+                        key.JumpShot = true;
+                        break;
+                    case 'A':
+                        key.Ability = true;
+                        break;
+                    case '+':
+                        break;
+                    default:
+                        fail(std::string("unknown key ") + button);
                 }
             }
             script.Keys[frame].push_back(key);

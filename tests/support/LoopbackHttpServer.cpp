@@ -1,7 +1,5 @@
 #include "support/LoopbackHttpServer.h"
 
-#include "support/TestPki.h"
-
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <openssl/err.h>
@@ -13,14 +11,15 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
-#include <mutex>
 #include <chrono>
+#include <csignal>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/net/PosixSocket.h"
+#include "support/TestPki.h"
 
 namespace CorvaTest {
 
@@ -36,16 +35,26 @@ std::string StripQuery(const std::string& target) {
 
 std::string ReasonOf(int status) {
     switch (status) {
-        case 200: return "OK";
-        case 204: return "No Content";
-        case 301: return "Moved Permanently";
-        case 302: return "Found";
-        case 400: return "Bad Request";
-        case 404: return "Not Found";
-        case 405: return "Method Not Allowed";
-        case 500: return "Internal Server Error";
-        case 503: return "Service Unavailable";
-        default: return "Status";
+        case 200:
+            return "OK";
+        case 204:
+            return "No Content";
+        case 301:
+            return "Moved Permanently";
+        case 302:
+            return "Found";
+        case 400:
+            return "Bad Request";
+        case 404:
+            return "Not Found";
+        case 405:
+            return "Method Not Allowed";
+        case 500:
+            return "Internal Server Error";
+        case 503:
+            return "Service Unavailable";
+        default:
+            return "Status";
     }
 }
 
@@ -111,9 +120,10 @@ public:
         if (failed_) return;
         std::size_t sent = 0;
         while (sent < data.size()) {
-            const int n = ssl_ != nullptr
-                              ? SSL_write(ssl_, data.data() + sent, static_cast<int>(data.size() - sent))
-                              : static_cast<int>(::send(socket_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL));
+            const int n =
+                ssl_ != nullptr
+                    ? SSL_write(ssl_, data.data() + sent, static_cast<int>(data.size() - sent))
+                    : static_cast<int>(::send(socket_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL));
             if (n <= 0) return;
             sent += static_cast<std::size_t>(n);
         }
@@ -184,7 +194,8 @@ std::string LoopbackHttpServer::BaseUrl() const {
 }
 std::string LoopbackHttpServer::Url(const std::string& path) const { return BaseUrl() + path; }
 std::string LoopbackHttpServer::UrlFor(const std::string& host, const std::string& path) const {
-    return std::string(tls_ != nullptr ? "https" : "http") + "://" + host + ":" + std::to_string(port_) + path;
+    return std::string(tls_ != nullptr ? "https" : "http") + "://" + host + ":" + std::to_string(port_) +
+           path;
 }
 
 void LoopbackHttpServer::Script(const std::string& path, std::vector<Answer> answers) {
@@ -193,7 +204,8 @@ void LoopbackHttpServer::Script(const std::string& path, std::vector<Answer> ans
     for (auto& answer : answers) queue.push_back(std::move(answer));
 }
 
-void LoopbackHttpServer::SetFile(const std::string& path, std::string body, int status, std::string contentType) {
+void LoopbackHttpServer::SetFile(const std::string& path, std::string body, int status,
+                                 std::string contentType) {
     std::lock_guard lock(mutex_);
     files_[path] = File{std::move(body), status, std::move(contentType), {}};
 }
@@ -317,8 +329,10 @@ void LoopbackHttpServer::AcceptLoop() {
 
 std::optional<LoopbackHttpServer::File> LoopbackHttpServer::FromFolder(const std::string& path) const {
     if (!folder_) return std::nullopt;
-    auto candidate = std::filesystem::weakly_canonical(*folder_ / std::filesystem::path(path).relative_path());
-    auto [rootEnd, unused] = std::mismatch(folder_->begin(), folder_->end(), candidate.begin(), candidate.end());
+    auto candidate =
+        std::filesystem::weakly_canonical(*folder_ / std::filesystem::path(path).relative_path());
+    auto [rootEnd, unused] =
+        std::mismatch(folder_->begin(), folder_->end(), candidate.begin(), candidate.end());
     (void)unused;
     if (rootEnd != folder_->end() || !std::filesystem::is_regular_file(candidate)) return std::nullopt;
     std::ifstream in(candidate, std::ios::binary);
@@ -360,7 +374,8 @@ void LoopbackHttpServer::Serve(Connection& connection) {
         }
         if (bodyLength > MaxRequestBodyBytes) return;
     }
-    if (Lower(request.Header("Expect")) == "100-continue") connection.SendAll("HTTP/1.1 100 Continue\r\n\r\n");
+    if (Lower(request.Header("Expect")) == "100-continue")
+        connection.SendAll("HTTP/1.1 100 Continue\r\n\r\n");
     request.body = received.substr(headEnd + 4);
     while (request.body.size() < bodyLength) {
         if (connection.Receive(request.body, stopping_) < 0) return;
@@ -391,7 +406,8 @@ void LoopbackHttpServer::Serve(Connection& connection) {
         } else if (auto script = scripts_.find(path); script != scripts_.end() && !script->second.empty()) {
             Answer next = std::move(script->second.front());
             script->second.pop_front();
-            answer = File{std::move(next.body), next.status, std::move(next.contentType), std::move(next.headers)};
+            answer =
+                File{std::move(next.body), next.status, std::move(next.contentType), std::move(next.headers)};
         } else if (auto file = files_.find(path); file != files_.end()) {
             answer = file->second;
         } else if (auto fromFolder = FromFolder(path)) {

@@ -60,7 +60,8 @@ void ServerConnection::SendInPieces(std::span<const std::uint8_t> bytes, std::si
     }
 }
 
-std::optional<std::size_t> ServerConnection::ReadSome(std::span<std::uint8_t> buffer, Clock::time_point deadline) {
+std::optional<std::size_t> ServerConnection::ReadSome(std::span<std::uint8_t> buffer,
+                                                      Clock::time_point deadline) {
     for (;;) {
         if (!ssl_ || SSL_pending(ssl_) == 0) {
             pollfd entry{fd_, POLLIN, 0};
@@ -99,7 +100,7 @@ std::optional<std::string> ServerConnection::ReceiveFrame() {
 }
 
 std::optional<std::vector<std::uint8_t>> ServerConnection::Receive(std::size_t count,
-                                                                    std::chrono::milliseconds timeout) {
+                                                                   std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     std::vector<std::uint8_t> bytes(count);
     std::size_t filled = 0;

@@ -111,7 +111,9 @@ void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection, Life
         Object message;
         {
             std::unique_lock lock(mutex_);
-            changed_.wait(lock, [&] { return connection->stop || connection->peerClosed || !connection->inbox.empty(); });
+            changed_.wait(lock, [&] {
+                return connection->stop || connection->peerClosed || !connection->inbox.empty();
+            });
             if (connection->stop || connection_ != connection) return;
             if (connection->inbox.empty()) break;  // the peer closed and everything sent before was read
             message = std::move(connection->inbox.front());
@@ -125,7 +127,8 @@ void MemoryChannel::ReadLoop(const std::shared_ptr<Connection>& connection, Life
     }
     // The answer to the peer's close: the peer's side has ended already, and
     // telling it would end a connection it may have opened since.
-    CloseInternal(connection, std::make_shared<const ChannelCloseReason>(Orvex::Net::ServerDisconnectSocketMessage),
+    CloseInternal(connection,
+                  std::make_shared<const ChannelCloseReason>(Orvex::Net::ServerDisconnectSocketMessage),
                   false);
 }
 

@@ -115,15 +115,24 @@ std::size_t VarintSize(std::size_t value) {
 
 const char* BackendFaultName(BackendFault::Kind kind) noexcept {
     switch (kind) {
-        case BackendFault::Kind::None: return "none";
-        case BackendFault::Kind::CloseBefore: return "close-before";
-        case BackendFault::Kind::CloseAfter: return "close-after";
-        case BackendFault::Kind::ErrorBefore: return "error-before";
-        case BackendFault::Kind::ErrorAfter: return "error-after";
-        case BackendFault::Kind::Delay: return "delay";
-        case BackendFault::Kind::Twice: return "twice";
-        case BackendFault::Kind::Unanswered: return "unanswered";
-        case BackendFault::Kind::Restart: return "restart";
+        case BackendFault::Kind::None:
+            return "none";
+        case BackendFault::Kind::CloseBefore:
+            return "close-before";
+        case BackendFault::Kind::CloseAfter:
+            return "close-after";
+        case BackendFault::Kind::ErrorBefore:
+            return "error-before";
+        case BackendFault::Kind::ErrorAfter:
+            return "error-after";
+        case BackendFault::Kind::Delay:
+            return "delay";
+        case BackendFault::Kind::Twice:
+            return "twice";
+        case BackendFault::Kind::Unanswered:
+            return "unanswered";
+        case BackendFault::Kind::Restart:
+            return "restart";
     }
     return "none";
 }
@@ -440,8 +449,8 @@ struct BackendConnectionThread {
             // Recorded before the bytes go out: a test that saw the client
             // handle the frame finds it here, however this thread was scheduled.
             std::lock_guard lock(state.mutex);
-            state.sent.push_back(BackendSentFrame{message.content_case(), message.client_context_id(), compressed,
-                                                  encoded.size(), body.size()});
+            state.sent.push_back(BackendSentFrame{message.content_case(), message.client_context_id(),
+                                                  compressed, encoded.size(), body.size()});
             if (message.content_case() == user::FromServer::kCreateSessionResponse && !state.hasSession) {
                 state.hasSession = true;
                 if (options.PingInterval.count() > 0) state.nextPing = Clock::now() + options.PingInterval;
@@ -765,8 +774,7 @@ struct BackendConnectionThread {
             // The bytes are read before the queued actions are taken and
             // handled after them: an action queued before the client sent a
             // request then always runs before that request is handled.
-            const bool readable =
-                !state.stalled && (entries[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
+            const bool readable = !state.stalled && (entries[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0;
             const ReadResult result = readable ? ReadAvailable(!state.closingCleanly) : ReadResult::Open;
             std::deque<std::function<void()>> actions;
             bool stopping = false;

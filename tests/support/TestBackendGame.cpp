@@ -195,8 +195,8 @@ void TestBackendGame::Serve(TestBackend& backend) {
         [this](const game::CollectBotMatchRewardRequest& request, BackendExchange& exchange) {
             OnClaim(request, exchange);
         });
-    backend.On<user::LinkAccountRequest>(
-        [this](const user::LinkAccountRequest& request, BackendExchange& exchange) { OnLink(request, exchange); });
+    backend.On<user::LinkAccountRequest>([this](const user::LinkAccountRequest& request,
+                                                BackendExchange& exchange) { OnLink(request, exchange); });
     backend.On<user::Gacha>(
         [](const user::Gacha&, BackendExchange& exchange) { exchange.Reply(user::Gacha{}); });
 }
@@ -260,7 +260,8 @@ void TestBackendGame::OnSession(const user::CreateSessionRequest& request, Backe
         named->set_version(*options_.ContentVersion);
     }
     exchange.Reply(response);
-    Note(exchange, "session " + userId + (newAccount ? " new" : "") + " coins=" + std::to_string(CoinsOf(userId)));
+    Note(exchange,
+         "session " + userId + (newAccount ? " new" : "") + " coins=" + std::to_string(CoinsOf(userId)));
 }
 
 void TestBackendGame::OnEnterLobby(const lobby::EnterLobbyRequest& request, BackendExchange& exchange) {
@@ -349,7 +350,7 @@ void TestBackendGame::OnClaim(const game::CollectBotMatchRewardRequest& request,
                   : game::CollectBotMatchRewardResponse::Failure::INVALID);
         exchange.Reply(response);
         Note(exchange, "claim failure " + game::CollectBotMatchRewardResponse::Failure::Reason_Name(
-                                               response.failure().reason()));
+                                              response.failure().reason()));
         return;
     }
     const bool won = request.outcome() == game::WIN;
@@ -400,12 +401,18 @@ void TestBackendGame::OnLink(const user::LinkAccountRequest& request, BackendExc
     exchange.Reply(answer);
     std::string text;
     switch (answer.result_case()) {
-        case user::LinkAccountResponse::kSuccess: text = "success"; break;
-        case user::LinkAccountResponse::kConflict: text = "conflict"; break;
+        case user::LinkAccountResponse::kSuccess:
+            text = "success";
+            break;
+        case user::LinkAccountResponse::kConflict:
+            text = "conflict";
+            break;
         case user::LinkAccountResponse::kFailure:
             text = "failure " + user::LinkAccountResponse::FailureReason_Name(answer.failure());
             break;
-        case user::LinkAccountResponse::RESULT_NOT_SET: text = "without result"; break;
+        case user::LinkAccountResponse::RESULT_NOT_SET:
+            text = "without result";
+            break;
     }
     Note(exchange, "link " + text + (request.force_if_domain_account_already_linked() ? " forced" : ""));
 }

@@ -53,14 +53,16 @@ std::uint32_t TestBackendRewards::PrizeRoadPoints() const {
 
 std::uint64_t TestBackendRewards::ServerNow() const {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count() +
-                                      static_cast<std::int64_t>(std::llround(options_.ServerClockOffsetSeconds)));
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(now).count() +
+        static_cast<std::int64_t>(std::llround(options_.ServerClockOffsetSeconds)));
 }
 
 void TestBackendRewards::Serve(TestBackend& backend) {
     backend.On<user::Gacha>([this](const user::Gacha& carrier, BackendExchange& exchange) {
         gacha::client_request request;
-        if (!request.ParseFromString(carrier.gacha_opaque_data())) throw std::runtime_error("bad client_request");
+        if (!request.ParseFromString(carrier.gacha_opaque_data()))
+            throw std::runtime_error("bad client_request");
         if (WithholdsAnswer(request)) return;
         user::Gacha answer;
         answer.set_gacha_opaque_data(AnswerGacha(request, exchange.Connection().Index()).SerializeAsString());
@@ -68,7 +70,8 @@ void TestBackendRewards::Serve(TestBackend& backend) {
     });
     backend.On<user::PrizeRoad>([this](const user::PrizeRoad& carrier, BackendExchange& exchange) {
         road::FromClient request;
-        if (!request.ParseFromString(carrier.prize_road_opaque_data())) throw std::runtime_error("bad FromClient");
+        if (!request.ParseFromString(carrier.prize_road_opaque_data()))
+            throw std::runtime_error("bad FromClient");
         user::PrizeRoad answer;
         answer.set_prize_road_opaque_data(AnswerPrizeRoad(request).SerializeAsString());
         exchange.Reply(answer);
@@ -110,7 +113,8 @@ bool TestBackendRewards::WithholdsAnswer(const gacha::client_request& request) {
     return true;
 }
 
-void TestBackendRewards::ServeProductOpens(TestBackendWallet& wallet, std::map<std::string, PackOpening> openings) {
+void TestBackendRewards::ServeProductOpens(TestBackendWallet& wallet,
+                                           std::map<std::string, PackOpening> openings) {
     std::lock_guard lock(mutex_);
     wallet_ = &wallet;
     openings_ = std::move(openings);
@@ -139,7 +143,8 @@ void TestBackendRewards::AnswerProductOpen(const std::string& productId, int con
     // One change per value, in the order each value first changes.
     std::vector<std::pair<TestBackendWallet::Key, std::int64_t>> merged;
     for (const auto& [key, delta] : deltas) {
-        auto same = std::find_if(merged.begin(), merged.end(), [&](const auto& entry) { return entry.first == key; });
+        auto same =
+            std::find_if(merged.begin(), merged.end(), [&](const auto& entry) { return entry.first == key; });
         if (same != merged.end()) {
             same->second += delta;
         } else {
@@ -157,7 +162,8 @@ void TestBackendRewards::AnswerProductOpen(const std::string& productId, int con
     answer.mutable_success_data()->set_details(details.SerializeAsString());
 }
 
-gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_request& request, int connectionIndex) {
+gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_request& request,
+                                                       int connectionIndex) {
     const std::uint64_t now = ServerNow();
     std::lock_guard lock(mutex_);
     gachaRequests_.push_back(request);
@@ -200,9 +206,10 @@ gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_reque
         case gacha::client_request::kSlotChestOpenRequestData: {
             auto* open = response.mutable_slot_chest_open_response_data()->mutable_open_response();
             gacha::chest_slot* slot = slotAt(request.slot_chest_open_request_data().index());
-            const bool ready = slot != nullptr && (slot->state().has_unlocked() ||
-                                                   (slot->state().has_unlocking() &&
-                                                    slot->state().unlocking().unlock_timestamp() <= now));
+            const bool ready =
+                slot != nullptr &&
+                (slot->state().has_unlocked() ||
+                 (slot->state().has_unlocking() && slot->state().unlocking().unlock_timestamp() <= now));
             if (!ready) {
                 open->set_result(gacha::chest_open_response::slot_is_locked);
                 break;
@@ -224,7 +231,8 @@ gacha::server_response TestBackendRewards::AnswerGacha(const gacha::client_reque
             AnswerProductOpen(request.product_chest_open_request_data().product_id(), connectionIndex, *open);
             break;
         }
-        case gacha::client_request::REQUEST_NOT_SET: break;
+        case gacha::client_request::REQUEST_NOT_SET:
+            break;
     }
     return response;
 }
@@ -288,7 +296,8 @@ void TestBackendRewards::PushGacha(BackendConnection& connection, const gacha::s
     connection.Push(carrier);
 }
 
-void TestBackendRewards::PushDailyDeals(BackendConnection& connection, const zr_daily_deals::proto::FromServer& message) {
+void TestBackendRewards::PushDailyDeals(BackendConnection& connection,
+                                        const zr_daily_deals::proto::FromServer& message) {
     user::DailyDeals carrier;
     carrier.set_daily_deals_opaque_data(message.SerializeAsString());
     connection.Push(carrier);

@@ -15,14 +15,16 @@ TestBackendTimedEvents::TestBackendTimedEvents(std::map<std::string, Event> even
 }
 
 std::int64_t TestBackendTimedEvents::ServerNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
         .count();
 }
 
 void TestBackendTimedEvents::Serve(TestBackend& backend) {
-    backend.On<user::GetTimedEventsRequest>([this](const user::GetTimedEventsRequest&, BackendExchange& exchange) {
-        exchange.Reply(AnswerList(exchange.Connection().Index()));
-    });
+    backend.On<user::GetTimedEventsRequest>(
+        [this](const user::GetTimedEventsRequest&, BackendExchange& exchange) {
+            exchange.Reply(AnswerList(exchange.Connection().Index()));
+        });
     backend.On<user::ActivateTimedEventRequest>(
         [this](const user::ActivateTimedEventRequest& request, BackendExchange& exchange) {
             exchange.Reply(AnswerActivate(request, exchange.Connection().Index()));
@@ -75,8 +77,8 @@ user::GetTimedEventsResponse TestBackendTimedEvents::AnswerList(int connectionIn
     return answer;
 }
 
-user::ActivateTimedEventResponse TestBackendTimedEvents::AnswerActivate(const user::ActivateTimedEventRequest& request,
-                                                                        int connectionIndex) {
+user::ActivateTimedEventResponse TestBackendTimedEvents::AnswerActivate(
+    const user::ActivateTimedEventRequest& request, int connectionIndex) {
     std::lock_guard lock(mutex_);
     activateRequests_.push_back(request);
     user::ActivateTimedEventResponse answer;

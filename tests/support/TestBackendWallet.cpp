@@ -46,10 +46,12 @@ TestBackendWallet::TestBackendWallet(const std::string& configurationsDirectory)
     }
     for (const auto& row : ReadTable(configurationsDirectory, "bundle_products"))
         bundles_[TextOf(row, "bundle_name")].push_back(
-            {{TextOf(row, "product_name"), TextOf(row, "property_name")}, row.value("value", std::int64_t{0})});
+            {{TextOf(row, "product_name"), TextOf(row, "property_name")},
+             row.value("value", std::int64_t{0})});
     for (const auto& row : ReadTable(configurationsDirectory, "products_costs"))
         costs_[TextOf(row, "cost_name")].push_back(
-            {{TextOf(row, "product_name"), TextOf(row, "property_name")}, row.value("value", std::int64_t{0})});
+            {{TextOf(row, "product_name"), TextOf(row, "property_name")},
+             row.value("value", std::int64_t{0})});
 }
 
 std::optional<std::vector<std::pair<TestBackendWallet::Key, std::int64_t>>> TestBackendWallet::CostOf(
@@ -162,8 +164,8 @@ pb::FromServer TestBackendWallet::SoftPurchase(User& user, const pb::SoftPurchas
         return answer;
     }
     const Transaction& transaction = found->second;
-    if (transaction.claimsLimit && static_cast<std::int64_t>(user.claims[request.soft_purchase_id()]) >=
-                                       *transaction.claimsLimit) {
+    if (transaction.claimsLimit &&
+        static_cast<std::int64_t>(user.claims[request.soft_purchase_id()]) >= *transaction.claimsLimit) {
         response->set_result(pb::SoftPurchaseResponse::UNKNOWN_FAILURE_DONT_RETRY);
         return answer;
     }
@@ -187,7 +189,8 @@ pb::FromServer TestBackendWallet::Validate(User& user, const pb::InappPurchaseRe
     pb::FromServer answer;
     auto* response = answer.mutable_inapp_purchase_res();
     response->set_inapp_purchase_id(request.inapp_purchase_id());
-    const std::string receipt = request.has_apple() ? request.apple().receipt_data() : request.google().data();
+    const std::string receipt =
+        request.has_apple() ? request.apple().receipt_data() : request.google().data();
     const auto scripted = validations_.find(receipt);
     const auto found = transactions_.find(request.inapp_purchase_id());
     pb::InappPurchaseResponse::result_enum result =
@@ -252,7 +255,8 @@ std::map<std::string, std::uint32_t> TestBackendWallet::GetClaims(const std::str
     return found != users_.end() ? found->second.claims : std::map<std::string, std::uint32_t>{};
 }
 
-void TestBackendWallet::ScriptValidation(const std::string& receipt, pb::InappPurchaseResponse::result_enum result) {
+void TestBackendWallet::ScriptValidation(const std::string& receipt,
+                                         pb::InappPurchaseResponse::result_enum result) {
     std::lock_guard lock(mutex_);
     validations_[receipt] = result;
 }

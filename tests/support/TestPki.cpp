@@ -41,7 +41,8 @@ struct CertificateSpec {
 };
 
 // Signs a certificate for `subjectKey`; `issuer` null makes it self-signed.
-CertificatePtr MakeCertificate(const CertificateSpec& spec, EVP_PKEY* subjectKey, X509* issuer, EVP_PKEY* issuerKey) {
+CertificatePtr MakeCertificate(const CertificateSpec& spec, EVP_PKEY* subjectKey, X509* issuer,
+                               EVP_PKEY* issuerKey) {
     CertificatePtr certificate(X509_new(), X509_free);
     X509* cert = certificate.get();
     Check(X509_set_version(cert, 2) == 1, "version");
@@ -103,8 +104,8 @@ TestPki::TestPki() {
     KeyPtr strangerKey = NewKey();
     KeyPtr serverKey = NewKey();
 
-    CertificatePtr trusted = MakeCertificate({"Corva Test Authority", "", true, -Day, 30 * Day, 1}, trustedKey.get(),
-                                             nullptr, trustedKey.get());
+    CertificatePtr trusted = MakeCertificate({"Corva Test Authority", "", true, -Day, 30 * Day, 1},
+                                             trustedKey.get(), nullptr, trustedKey.get());
     CertificatePtr stranger = MakeCertificate({"Unknown Test Authority", "", true, -Day, 30 * Day, 2},
                                               strangerKey.get(), nullptr, strangerKey.get());
     trustedCaPem_ = ToPem(trusted.get());
@@ -116,18 +117,22 @@ TestPki::TestPki() {
         return TlsIdentity{ToPem(certificate.get()), keyPem};
     };
     valid_ = leaf({"localhost", localhost, false, -Day, 30 * Day, 10}, trusted.get(), trustedKey.get());
-    wrongHostName_ = leaf({"wrong-host.test", "DNS:wrong-host.test", false, -Day, 30 * Day, 11}, trusted.get(),
-                          trustedKey.get());
+    wrongHostName_ = leaf({"wrong-host.test", "DNS:wrong-host.test", false, -Day, 30 * Day, 11},
+                          trusted.get(), trustedKey.get());
     expired_ = leaf({"localhost", localhost, false, -2 * Day, -Day, 12}, trusted.get(), trustedKey.get());
     untrusted_ = leaf({"localhost", localhost, false, -Day, 30 * Day, 13}, stranger.get(), strangerKey.get());
 }
 
 const TlsIdentity& TestPki::Server(ServerCertificate kind) const {
     switch (kind) {
-        case ServerCertificate::Valid: return valid_;
-        case ServerCertificate::WrongHostName: return wrongHostName_;
-        case ServerCertificate::Expired: return expired_;
-        case ServerCertificate::Untrusted: return untrusted_;
+        case ServerCertificate::Valid:
+            return valid_;
+        case ServerCertificate::WrongHostName:
+            return wrongHostName_;
+        case ServerCertificate::Expired:
+            return expired_;
+        case ServerCertificate::Untrusted:
+            return untrusted_;
     }
     return valid_;
 }
@@ -146,8 +151,9 @@ TlsIdentity TestPki::IssueServer(const std::vector<std::string>& dnsNames) const
     for (const std::string& name : dnsNames) altNames += (altNames.empty() ? "DNS:" : ",DNS:") + name;
     static std::atomic<long> serial{100};
     KeyPtr key = NewKey();
-    CertificatePtr certificate = MakeCertificate({dnsNames.front(), altNames, false, -Day, 30 * Day, ++serial},
-                                                 key.get(), authority.get(), authorityKey.get());
+    CertificatePtr certificate =
+        MakeCertificate({dnsNames.front(), altNames, false, -Day, 30 * Day, ++serial}, key.get(),
+                        authority.get(), authorityKey.get());
     return TlsIdentity{ToPem(certificate.get()), ToPem(key.get())};
 }
 
@@ -156,7 +162,8 @@ bool UseServerIdentity(SSL_CTX* context, const TlsIdentity& identity) {
         BIO_new_mem_buf(identity.certificatePem.data(), static_cast<int>(identity.certificatePem.size()));
     X509* certificate = PEM_read_bio_X509(certificateBio, nullptr, nullptr, nullptr);
     BIO_free(certificateBio);
-    BIO* keyBio = BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
+    BIO* keyBio =
+        BIO_new_mem_buf(identity.privateKeyPem.data(), static_cast<int>(identity.privateKeyPem.size()));
     EVP_PKEY* key = PEM_read_bio_PrivateKey(keyBio, nullptr, nullptr, nullptr);
     BIO_free(keyBio);
     const bool ok = certificate && key && SSL_CTX_use_certificate(context, certificate) == 1 &&

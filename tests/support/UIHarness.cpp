@@ -9,8 +9,8 @@ namespace CorvaTest {
 using Orvex::UI::UIComponent;
 using Orvex::UI::UIType;
 
-Platform::Task<Platform::Handle<UIComponent>> FakeTemplateLoader::LoadTemplate(UIType uiType,
-                                                                              std::optional<std::string> templateGuid) {
+Platform::Task<Platform::Handle<UIComponent>> FakeTemplateLoader::LoadTemplate(
+    UIType uiType, std::optional<std::string> templateGuid) {
     auto loaded = handles_.find(uiType);
     if (loaded != handles_.end() && loaded->second.root) {
         return Platform::Task<Platform::Handle<UIComponent>>::FromResult(
@@ -25,9 +25,10 @@ Platform::Task<Platform::Handle<UIComponent>> FakeTemplateLoader::LoadTemplate(U
 }
 
 Platform::Handle<UIComponent> FakeTemplateLoader::Build(UIType type, const std::string& key) {
-    if (std::find(failing_.begin(), failing_.end(), key) != failing_.end() || !Platform::Prefab::IsRegistered(key)) {
-        Platform::Log::Error("[FakeTemplateLoader] Failed to load the template of " + type.ShortName() + " ('" + key +
-                             "')");
+    if (std::find(failing_.begin(), failing_.end(), key) != failing_.end() ||
+        !Platform::Prefab::IsRegistered(key)) {
+        Platform::Log::Error("[FakeTemplateLoader] Failed to load the template of " + type.ShortName() +
+                             " ('" + key + "')");
         return {};
     }
     Platform::GameObject* root = Platform::Prefab::LoadTemplate(key);

@@ -152,7 +152,8 @@ TEST_F(DataAssetsTest, AFlagIsGivenOnlyWhenItsLoadCompletesAtOnce) {
 // Content without pictures (the bundled content has none): no flag, no
 // warning, one debug line however often the flag is asked for.
 TEST_F(DataAssetsTest, AFlagTheContentHasNoPictureForIsNoneSaidOnceAtDebugLevel) {
-    for (int ask = 0; ask < 3; ++ask) EXPECT_EQ(CountryInfoService::Instance().GetCountryFlagByCode("de"), nullptr);
+    for (int ask = 0; ask < 3; ++ask)
+        EXPECT_EQ(CountryInfoService::Instance().GetCountryFlagByCode("de"), nullptr);
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u);
     std::size_t said = 0;
     for (const std::string& text : log.Texts(Platform::LogLevel::Debug)) {

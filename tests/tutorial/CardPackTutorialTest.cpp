@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "screens/CardPackScreensFixture.h"
-#include "services/SaveData.h"
-#include "options/DeveloperSettings.h"
 #include "match/hud/Overlay.h"
+#include "options/DeveloperSettings.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "platform/ui/Button.h"
+#include "screens/CardPackScreensFixture.h"
+#include "services/SaveData.h"
 #include "support/FakeOstrel.h"
 #include "tutorial/HighlightManager.h"
 #include "tutorial/TutorialConstants.h"
@@ -40,10 +40,11 @@ using Corvalis::Services::SaveData;
 struct OverlayWindow {
     OverlayWindow() {
         (void)Orvex::UI::UIType::Of<Corvalis::Match::Overlay>();
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Overlay", [this](Platform::GameObject& root) {
-            Corvalis::Match::Overlay::BuildTemplate(root);
-            root.GetComponent<Corvalis::Match::Overlay>()->windowExit = exit.get();
-        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            "Windows/Overlay", [this](Platform::GameObject& root) {
+                Corvalis::Match::Overlay::BuildTemplate(root);
+                root.GetComponent<Corvalis::Match::Overlay>()->windowExit = exit.get();
+            });
     }
     std::unique_ptr<Corvalis::Match::UIManagerOverlayExit> exit;
 };
@@ -52,13 +53,14 @@ class CardPackTutorial : protected OverlayWindow, public CardPackScreens {
 protected:
     void SetUp() override {
         CardPackScreens::SetUp();
-        exit = std::make_unique<Corvalis::Match::UIManagerOverlayExit>(ui.Manager(),
-                                                                       static_cast<int>(Window::Overlay()->layer));
+        exit = std::make_unique<Corvalis::Match::UIManagerOverlayExit>(
+            ui.Manager(), static_cast<int>(Window::Overlay()->layer));
         Corvalis::UI::GameWindowTemplates::InstallCatalog();
         Platform::Resources::AddDataFolder(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources");
         T::HighlightManager::InstallCatalog();
         Corvalis::DevTools::DeveloperSettings::Reset();
-        for (const T::TutorialConstantInfo& row : T::TutorialConstants::tutorials()) Setting(row.GetTutorialId(), "0");
+        for (const T::TutorialConstantInfo& row : T::TutorialConstants::tutorials())
+            Setting(row.GetTutorialId(), "0");
         std::ifstream file(std::filesystem::path(CORVA_CONTENT_DIR) / "Resources" / "TutorialSequences.json");
         const nlohmann::json document = nlohmann::json::parse(file, nullptr, false);
         ASSERT_TRUE(document.contains("data"));
@@ -131,18 +133,20 @@ TEST_F(CardPackTutorial, TheLockedPackIsUnlockedThenOpenedAtOnceAndTheOpeningIsR
     Complete(TutorialId::Gacha01FirstPackWon);
     Complete(TutorialId::Gacha02StartUnlockPack);
     player.level = 1;  // the gem layout once unlocking
-    rewards.ScriptGacha([this](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+    rewards.ScriptGacha([this](
+                            const gacha::client_request& request) -> std::optional<gacha::server_response> {
         gacha::server_response response;
         if (request.has_slot_chest_unlock_request_data()) {
-            response.mutable_slot_chest_unlock_response_data()->set_result(gacha::slot_chest_unlock_response::success);
+            response.mutable_slot_chest_unlock_response_data()->set_result(
+                gacha::slot_chest_unlock_response::success);
             *response.mutable_slot_chest_unlock_response_data()->mutable_slot() =
                 RewardsTest::Unlocking(1, BasicPack, ServerIn(900));
             return response;
         }
         if (request.has_slot_chest_break_lock_request_data()) {
-            *response.mutable_slot_chest_break_lock_response_data()->mutable_open_response() =
-                OpenAnswer(1, gacha::chest_open_response::success,
-                           ::CardPacksTest::WalletUpdateBytes({{"gem", "amount", -10, 90}, {"coin", "amount", 40, 40}}));
+            *response.mutable_slot_chest_break_lock_response_data()->mutable_open_response() = OpenAnswer(
+                1, gacha::chest_open_response::success,
+                ::CardPacksTest::WalletUpdateBytes({{"gem", "amount", -10, 90}, {"coin", "amount", 40, 40}}));
             return response;
         }
         return std::nullopt;

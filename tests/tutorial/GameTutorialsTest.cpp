@@ -53,7 +53,9 @@ nlohmann::json ReadJson(const std::filesystem::path& file) {
 }
 
 // The tutorial content document of the bundled resource.
-nlohmann::json BundledDocument() { return ReadJson(Content / "Resources" / "TutorialSequences.json")["data"]; }
+nlohmann::json BundledDocument() {
+    return ReadJson(Content / "Resources" / "TutorialSequences.json")["data"];
+}
 
 // Every step of the bundled content with its sequence's id.
 struct AuthoredStep {
@@ -66,7 +68,8 @@ std::vector<AuthoredStep> AuthoredSteps() {
     const nlohmann::json document = BundledDocument();
     for (const nlohmann::json& sequence : document["tutorials"]) {
         for (const nlohmann::json& step : sequence.value("Steps", nlohmann::json::array())) {
-            steps.push_back({sequence["tutorialId"], step["class"], step.value("info", nlohmann::json::object())});
+            steps.push_back(
+                {sequence["tutorialId"], step["class"], step.value("info", nlohmann::json::object())});
         }
     }
     return steps;
@@ -88,13 +91,19 @@ gacha::chest_slot Slot(std::uint32_t index, SlotState state) {
     gacha::chest_slot slot;
     slot.set_index(index);
     switch (state) {
-        case SlotState::Free: slot.mutable_state()->mutable_free(); break;
-        case SlotState::Locked: slot.mutable_state()->mutable_locked()->set_chest_id("pack_tier1_basic"); break;
+        case SlotState::Free:
+            slot.mutable_state()->mutable_free();
+            break;
+        case SlotState::Locked:
+            slot.mutable_state()->mutable_locked()->set_chest_id("pack_tier1_basic");
+            break;
         case SlotState::Unlocking:
             slot.mutable_state()->mutable_unlocking()->set_chest_id("pack_tier1_basic");
             slot.mutable_state()->mutable_unlocking()->set_unlock_timestamp(4102444800u);
             break;
-        case SlotState::Open: slot.mutable_state()->mutable_unlocked()->set_chest_id("pack_tier1_basic"); break;
+        case SlotState::Open:
+            slot.mutable_state()->mutable_unlocked()->set_chest_id("pack_tier1_basic");
+            break;
     }
     return slot;
 }
@@ -116,17 +125,19 @@ protected:
         (void)Orvex::UI::UIType::Of<CUI::CharactersWindow>();
         Platform::Prefab::Register(CharactersUiTest::WindowSlotKey,
                                    [](Platform::GameObject& root) { CharactersUiTest::BuildSlot(root); });
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Characters", [](Platform::GameObject& root) {
-            root.AddComponent<Platform::Canvas>();
-            root.AddComponent<Platform::CanvasGroup>();
-            CharactersUiTest::BuildWindow(root, *root.AddComponent<CUI::CharactersWindow>());
-        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            "Windows/Characters", [](Platform::GameObject& root) {
+                root.AddComponent<Platform::Canvas>();
+                root.AddComponent<Platform::CanvasGroup>();
+                CharactersUiTest::BuildWindow(root, *root.AddComponent<CUI::CharactersWindow>());
+            });
         Corvalis::UI::MatchWindowTemplates::Register();
         Corvalis::UI::MenuAndResultTemplates::Register();
         settings.settings = {{"character_id", "character_ace"}, {"jersey_id", "jersey_001"},
                              {"wrists_id", "wrists_001"},       {"shoes_id", "shoes_001"},
                              {"shorts_id", "shorts_001"},       {"racket_frame_id", "racket_frame_001"}};
-        for (const char* owned : {"jersey_001", "wrists_001", "shoes_001", "shorts_001", "racket_frame_001"}) {
+        for (const char* owned :
+             {"jersey_001", "wrists_001", "shoes_001", "shorts_001", "racket_frame_001"}) {
             wallet.Set(owned, "level", 1);
         }
         Own("character_ace", 1);
@@ -162,10 +173,13 @@ public:
     }
 
     // The situations the start tests are checked in.
-    void Open(Window* (*entry)()) { ASSERT_NE(entry(), nullptr);
-        ASSERT_TRUE(ui.Open(*entry())); }
+    void Open(Window* (*entry)()) {
+        ASSERT_NE(entry(), nullptr);
+        ASSERT_TRUE(ui.Open(*entry()));
+    }
     void OpenPackPopup(std::uint32_t slot) {
-        const Orvex::Gacha::GachaSlotInfo info = Orvex::Gacha::GachaService::GachaSlotsController()->GetGachaSlotInfo(slot);
+        const Orvex::Gacha::GachaSlotInfo info =
+            Orvex::Gacha::GachaService::GachaSlotsController()->GetGachaSlotInfo(slot);
         ASSERT_TRUE(ui.Settle(Window::EnterAsyncWithParameters<Corvalis::UI::GachaVictoryPackPopup>(
             [info](Corvalis::UI::GachaVictoryPackPopup* popup) { return popup->SetupAsync(0, info); })));
     }
@@ -224,7 +238,8 @@ TEST_F(GameTutorials, TheBundledSequencesLoadWithTheGamesClassesAndEveryTextIsIn
 // The tags on the nodes of `root`'s tree, inactive ones included; each with
 // whether its node (or a child) holds a button.
 void CollectTags(const Platform::GameObject& root, std::map<std::string, bool>& tags) {
-    if (!root.Tag().empty()) tags[root.Tag()] = root.GetComponentInChildren<Platform::Button>(true) != nullptr;
+    if (!root.Tag().empty())
+        tags[root.Tag()] = root.GetComponentInChildren<Platform::Button>(true) != nullptr;
     for (Platform::GameObject* child : root.Children()) CollectTags(*child, tags);
 }
 
@@ -255,8 +270,8 @@ TEST_F(GameTutorials, EveryTagAStepNamesIsOnTheWindowItActsOn) {
     // The tags of each window's template; the characters window tags its
     // parts itself when it wakes, so it is opened.
     std::map<std::string, std::map<std::string, bool>> tagsOf;
-    for (const char* name : {"Match", "MatchBackground", "TutorialMatch", "SetBreak", "MatchResult", "MainMenu",
-                             "GachaVictoryPackPopup", "GachaOpenPack"}) {
+    for (const char* name : {"Match", "MatchBackground", "TutorialMatch", "SetBreak", "MatchResult",
+                             "MainMenu", "GachaVictoryPackPopup", "GachaOpenPack"}) {
         Platform::GameObject* root = Platform::Prefab::LoadTemplate("Windows/" + std::string(name));
         ASSERT_NE(root, nullptr) << name;
         CollectTags(*root, tagsOf[name]);
@@ -289,7 +304,8 @@ TEST_F(GameTutorials, EveryTagAStepNamesIsOnTheWindowItActsOn) {
             if (!tags.contains(tag)) continue;
             carriers.push_back(window);
             // A step that waits for a press points at a button.
-            if (step.info.value("UseHighlightHand", false)) EXPECT_TRUE(tags.at(tag)) << window << " has no button";
+            if (step.info.value("UseHighlightHand", false))
+                EXPECT_TRUE(tags.at(tag)) << window << " has no button";
         }
         ASSERT_FALSE(carriers.empty()) << "no window carries the tag";
         if (auto expected = windowOf.find(tag); expected != windowOf.end()) {
@@ -471,14 +487,16 @@ const StartCase StartCases[] = {
     {"open_now_in_the_popup_of_an_unlocking_pack", Id::Gacha04PressOpenNowPack,
      [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Unlocking); }, true},
     {"open_now_completed", Id::Gacha04PressOpenNowPack,
-     Completed(Id::Gacha04PressOpenNowPack, [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Unlocking); }),
+     Completed(Id::Gacha04PressOpenNowPack,
+               [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Unlocking); }),
      false},
     {"open_now_in_the_popup_of_a_ready_pack", Id::Gacha04PressOpenNowPack,
      [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Open); }, false},
     {"open_pack_in_the_popup_of_a_ready_pack", Id::Gacha05PressOpenPack,
      [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Open); }, true},
     {"open_pack_completed", Id::Gacha05PressOpenPack,
-     Completed(Id::Gacha05PressOpenPack, [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Open); }),
+     Completed(Id::Gacha05PressOpenPack,
+               [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Open); }),
      false},
     {"open_pack_in_the_popup_of_an_unlocking_pack", Id::Gacha05PressOpenPack,
      [](GameTutorials& game) { Moments::PopupOf(game, SlotState::Unlocking); }, false},
@@ -488,7 +506,8 @@ const StartCase StartCases[] = {
     {"report_opening_at_the_main_menu", Id::Gacha06ReportOpenPack,
      Completed(Id::Gacha01FirstPackWon, &Moments::MainMenuWithALockedPack), false},
     {"upgrade_at_the_main_menu_with_the_cards", Id::CharacterUpgrade, &Moments::UpgradeAffordable, true},
-    {"upgrade_completed", Id::CharacterUpgrade, Completed(Id::CharacterUpgrade, &Moments::UpgradeAffordable), false},
+    {"upgrade_completed", Id::CharacterUpgrade, Completed(Id::CharacterUpgrade, &Moments::UpgradeAffordable),
+     false},
     {"upgrade_without_the_cards", Id::CharacterUpgrade, &Moments::MainMenuAfterThePacks, false},
     {"upgrade_after_an_upgrade", Id::CharacterUpgrade,
      [](GameTutorials& game) {
@@ -504,13 +523,16 @@ const StartCase StartCases[] = {
      },
      false},
     {"equip_with_a_second_character", Id::CharacterEquip, &Moments::SecondCharacterOwned, true},
-    {"equip_completed", Id::CharacterEquip, Completed(Id::CharacterEquip, &Moments::SecondCharacterOwned), false},
+    {"equip_completed", Id::CharacterEquip, Completed(Id::CharacterEquip, &Moments::SecondCharacterOwned),
+     false},
     {"equip_with_the_selected_character_only", Id::CharacterEquip,
      Completed(Id::CharacterUpgrade, &Moments::MainMenuAfterThePacks), false},
 };
 
 INSTANTIATE_TEST_SUITE_P(GameTutorials, StartConditions, ::testing::ValuesIn(StartCases),
-                         [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<StartCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace TutorialTest

@@ -57,10 +57,11 @@ protected:
     }
 
     MatchResultWindow* Open() {
-        auto request = Window::ReplaceTopAsyncWithParameters<MatchResultWindow>([](MatchResultWindow* window) {
-            if (window != nullptr) window->Setup({});
-            return Platform::Task<void>::CompletedTask();
-        });
+        auto request =
+            Window::ReplaceTopAsyncWithParameters<MatchResultWindow>([](MatchResultWindow* window) {
+                if (window != nullptr) window->Setup({});
+                return Platform::Task<void>::CompletedTask();
+            });
         EXPECT_TRUE(ui.Settle(request));
         return ui.Manager().GetInstanceFromType<MatchResultWindow>();
     }

@@ -45,15 +45,17 @@ protected:
         (void)Orvex::UI::UIType::Of<CUI::CharactersWindow>();
         Platform::Prefab::Register(CharactersUiTest::WindowSlotKey,
                                    [](Platform::GameObject& root) { CharactersUiTest::BuildSlot(root); });
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Characters", [](Platform::GameObject& root) {
-            root.AddComponent<Platform::Canvas>();
-            root.AddComponent<Platform::CanvasGroup>();
-            CharactersUiTest::BuildWindow(root, *root.AddComponent<CUI::CharactersWindow>());
-        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            "Windows/Characters", [](Platform::GameObject& root) {
+                root.AddComponent<Platform::Canvas>();
+                root.AddComponent<Platform::CanvasGroup>();
+                CharactersUiTest::BuildWindow(root, *root.AddComponent<CUI::CharactersWindow>());
+            });
         settings.settings = {{"character_id", "character_ace"}, {"jersey_id", "jersey_001"},
                              {"wrists_id", "wrists_001"},       {"shoes_id", "shoes_001"},
                              {"shorts_id", "shorts_001"},       {"racket_frame_id", "racket_frame_001"}};
-        for (const char* owned : {"jersey_001", "wrists_001", "shoes_001", "shorts_001", "racket_frame_001"}) {
+        for (const char* owned :
+             {"jersey_001", "wrists_001", "shoes_001", "shorts_001", "racket_frame_001"}) {
             wallet.Set(owned, "level", 1);
         }
         profile.level = 20;
@@ -108,7 +110,8 @@ protected:
     }
     static std::vector<std::string> EquipableIds() {
         std::vector<std::string> ids;
-        for (auto* item : Corvalis::Characters::CharacterManager::Instance().GetAllEquipableItems(TabID::Characters)) {
+        for (auto* item :
+             Corvalis::Characters::CharacterManager::Instance().GetAllEquipableItems(TabID::Characters)) {
             ids.push_back(item->ProductId());
         }
         return ids;
@@ -119,7 +122,8 @@ protected:
     // Whether each button of the window reacts.
     static std::vector<bool> Reacting(const CUI::CharactersWindow& window) {
         std::vector<bool> states;
-        for (Platform::Button* button : window.GetGameObject()->GetComponentsInChildren<Platform::Button>(true)) {
+        for (Platform::Button* button :
+             window.GetGameObject()->GetComponentsInChildren<Platform::Button>(true)) {
             states.push_back(button->Interactable());
         }
         return states;
@@ -166,7 +170,8 @@ TEST_F(SpecialSteps, TheUpgradeStepMarksTheFirstUpgradeReadyCharacter) {
     Own("character_ace", 1);
     Own("character_blaze", 1);
     Own("character_luna", 1, 100000);
-    const auto ready = Corvalis::Characters::UpgradeManager::Instance().GetAllUpgradeReadyItems(TabID::Characters);
+    const auto ready =
+        Corvalis::Characters::UpgradeManager::Instance().GetAllUpgradeReadyItems(TabID::Characters);
     ASSERT_EQ(ready.size(), 1u);
     CUI::CharactersWindow* window = OpenCharactersTab();
     ASSERT_NE(window, nullptr);
@@ -211,8 +216,9 @@ TEST_F(SpecialSteps, AStepWithoutTheWindowItExpectsWarnsAndEndsAfterOneFrame) {
                      "CharacterEquipFTUEInitializeStep: the menu window is not the characters window."});
     cases.push_back({"upgrade", MenuStep<T::CharacterUpgradeFTUEInitializeStep>(),
                      "CharacterUpgradeFTUEInitializeStep: the menu window is not the characters window."});
-    cases.push_back({"wait", MenuStep<T::CharacterUpgradeFTUEWaitForUpgradeAnimation>(),
-                     "CharacterUpgradeFTUEWaitForUpgradeAnimation: the menu window is not the characters window."});
+    cases.push_back(
+        {"wait", MenuStep<T::CharacterUpgradeFTUEWaitForUpgradeAnimation>(),
+         "CharacterUpgradeFTUEWaitForUpgradeAnimation: the menu window is not the characters window."});
     cases.push_back({"finalize", MenuStep<T::CharacterUpgradeFTUEFinalizeStep>(),
                      "CharacterUpgradeFTUEFinalizeStep: the menu window is not the characters window."});
     cases.push_back({"block", MenuStep<T::BlockAutoGoToMainMenuFTUEStep>(),
@@ -262,9 +268,10 @@ TEST_F(SpecialSteps, TheFillStepFillsTheBarUnlessTheAbilityIsActiveThenRunsTheGa
 }
 
 TEST_F(SpecialSteps, TheContentNamesTheSixClasses) {
-    for (const char* name : {"CharacterEquipFTUEInitializeStep", "CharacterUpgradeFTUEInitializeStep",
-                             "CharacterUpgradeFTUEWaitForUpgradeAnimation", "CharacterUpgradeFTUEFinalizeStep",
-                             "BlockAutoGoToMainMenuFTUEStep", "FillSkillFTUEStep"}) {
+    for (const char* name :
+         {"CharacterEquipFTUEInitializeStep", "CharacterUpgradeFTUEInitializeStep",
+          "CharacterUpgradeFTUEWaitForUpgradeAnimation", "CharacterUpgradeFTUEFinalizeStep",
+          "BlockAutoGoToMainMenuFTUEStep", "FillSkillFTUEStep"}) {
         SCOPED_TRACE(name);
         const nlohmann::json value = {{"class", name}, {"info", {{"ActionButtonTag", CardTag}}}};
         std::unique_ptr<T::TutorialStep> step = T::TutorialContentRegistry::Game().CreateStep(value, "step");

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "TutorialGameFixture.h"
+#include "characters/UpgradeManager.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/GachaService.h"
 #include "rewards/screens/CardPackScreenTemplates.h"
@@ -14,7 +15,6 @@
 #include "simulation/phases/RallyPhases.h"
 #include "simulation/phases/SetPhases.h"
 #include "simulation/stamina/StaminaState.h"
-#include "characters/UpgradeManager.h"
 #include "tutorial/TutorialConditions.h"
 #include "tutorial/TutorialContentLoader.h"
 #include "tutorial/TutorialContentRegistry.h"
@@ -43,19 +43,25 @@ TEST(TutorialConstants, RowsInIdOrderWithTheirTagsAndTheSharedSwitchObjects) {
         {TutorialId::Serve, "serve_ftue", &DeveloperSettings::SkipServeTutorial},
         {TutorialId::Rules, "rules_ftue", &DeveloperSettings::SkipRulesAndBarTutorial},
         {TutorialId::SkillActivation, "skill_activation_ftue", &DeveloperSettings::SkipSkillTutorial},
-        {TutorialId::SkillActivationWithFill, "skill_activation_fill_ftue", &DeveloperSettings::SkipSkillTutorial},
+        {TutorialId::SkillActivationWithFill, "skill_activation_fill_ftue",
+         &DeveloperSettings::SkipSkillTutorial},
         {TutorialId::SetBreak, "set_break_ftue", &DeveloperSettings::SkipSetBreakTutorial},
         {TutorialId::Stamina, "stamina_ftue", &DeveloperSettings::SkipStaminaTutorial},
         {TutorialId::Consumables, "consumable_usage_ftue", &DeveloperSettings::SkipConsumableTutorial},
         {TutorialId::Consumables2ndAttempt, "consumable_usage_2nd_attempt_ftue",
          &DeveloperSettings::SkipConsumable2ndAttemptTutorial},
-        {TutorialId::CharacterUpgrade, "upgrade_character_ftue", &DeveloperSettings::SkipCharacterUpgradeTutorial},
+        {TutorialId::CharacterUpgrade, "upgrade_character_ftue",
+         &DeveloperSettings::SkipCharacterUpgradeTutorial},
         {TutorialId::Gacha01FirstPackWon, "gacha_ftue", &DeveloperSettings::SkipGachaTutorial},
         {TutorialId::Gacha02StartUnlockPack, "gacha_unlock_pack_ftue", &DeveloperSettings::SkipGachaTutorial},
-        {TutorialId::Gacha03PressUnlockPack, "gacha_press_unlock_pack_ftue", &DeveloperSettings::SkipGachaTutorial},
-        {TutorialId::Gacha04PressOpenNowPack, "gacha_press_open_now_pack_ftue", &DeveloperSettings::SkipGachaTutorial},
-        {TutorialId::Gacha05PressOpenPack, "gacha_press_open_pack_ftue", &DeveloperSettings::SkipGachaTutorial},
-        {TutorialId::Gacha06ReportOpenPack, "gacha_report_open_pack_ftue", &DeveloperSettings::SkipGachaTutorial},
+        {TutorialId::Gacha03PressUnlockPack, "gacha_press_unlock_pack_ftue",
+         &DeveloperSettings::SkipGachaTutorial},
+        {TutorialId::Gacha04PressOpenNowPack, "gacha_press_open_now_pack_ftue",
+         &DeveloperSettings::SkipGachaTutorial},
+        {TutorialId::Gacha05PressOpenPack, "gacha_press_open_pack_ftue",
+         &DeveloperSettings::SkipGachaTutorial},
+        {TutorialId::Gacha06ReportOpenPack, "gacha_report_open_pack_ftue",
+         &DeveloperSettings::SkipGachaTutorial},
         {TutorialId::CharacterEquip, "equip_character_ftue", &DeveloperSettings::SkipCharacterEquipTutorial},
     };
     const auto& rows = T::TutorialConstants::tutorials();
@@ -110,14 +116,16 @@ TEST(MatchComparisonCondition, ComparesUnsignedTotalsByMode) {
         bool expected;
     };
     const Case cases[] = {
-        {0, 0, 3, true},   {7, 0, 3, true},    {0, 0, 0, false},  {9, 0, 0, false},  {2, 3, 0, true},
-        {3, 3, 0, false},  {3, 3, 1, true},    {4, 3, 1, false},  {3, 3, 2, true},   {2, 3, 2, false},
-        {3, 3, 4, false},  {4, 3, 4, true},    {3, 4, 3, false},  {4294967295u, 0, 4, true},
-        {3, 3, 5, false},  {3, 3, -1, false},
+        {0, 0, 3, true},  {7, 0, 3, true},           {0, 0, 0, false}, {9, 0, 0, false},
+        {2, 3, 0, true},  {3, 3, 0, false},          {3, 3, 1, true},  {4, 3, 1, false},
+        {3, 3, 2, true},  {2, 3, 2, false},          {3, 3, 4, false}, {4, 3, 4, true},
+        {3, 4, 3, false}, {4294967295u, 0, 4, true}, {3, 3, 5, false}, {3, 3, -1, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.total) + " vs " + std::to_string(c.number) + " mode " + std::to_string(c.mode));
-        EXPECT_EQ(T::MatchComparisonCondition::Compare(c.total, c.number, static_cast<Comparison>(c.mode)), c.expected);
+        SCOPED_TRACE(std::to_string(c.total) + " vs " + std::to_string(c.number) + " mode " +
+                     std::to_string(c.mode));
+        EXPECT_EQ(T::MatchComparisonCondition::Compare(c.total, c.number, static_cast<Comparison>(c.mode)),
+                  c.expected);
     }
 }
 
@@ -129,7 +137,9 @@ TEST(HasEnoughFundsToEquipAnyCharacter, OtherElementsCompareProductIds) {
         const std::string& ProductId() const override { return id; }
         bool IsAtMaxLevel() override { return false; }
         std::int32_t Level() const override { return 1; }
-        Corvalis::Characters::TabID GetTabID() const override { return Corvalis::Characters::TabID::Characters; }
+        Corvalis::Characters::TabID GetTabID() const override {
+            return Corvalis::Characters::TabID::Characters;
+        }
         bool IsLocked() const override { return false; }
         bool CanUnlock() const override { return false; }
         Corvalis::Characters::SlotInfo GetSlotInfo() override { return {}; }
@@ -159,13 +169,19 @@ gacha::chest_slot Slot(std::uint32_t index, int state) {
     gacha::chest_slot slot;
     slot.set_index(index);
     switch (state) {
-        case 0: slot.mutable_state()->mutable_free(); break;
-        case 1: slot.mutable_state()->mutable_locked()->set_chest_id("pack_basic"); break;
+        case 0:
+            slot.mutable_state()->mutable_free();
+            break;
+        case 1:
+            slot.mutable_state()->mutable_locked()->set_chest_id("pack_basic");
+            break;
         case 2:
             slot.mutable_state()->mutable_unlocking()->set_chest_id("pack_basic");
             slot.mutable_state()->mutable_unlocking()->set_unlock_timestamp(4102444800u);
             break;
-        default: slot.mutable_state()->mutable_unlocked()->set_chest_id("pack_basic"); break;
+        default:
+            slot.mutable_state()->mutable_unlocked()->set_chest_id("pack_basic");
+            break;
     }
     return slot;
 }
@@ -195,7 +211,8 @@ public:
         });
     }
     static Factory Stamina(float threshold) {
-        return Make<T::IsStaminaBelowOrEqualThresholdCondition>([threshold](auto& c) { c.StaminaThreshold = threshold; });
+        return Make<T::IsStaminaBelowOrEqualThresholdCondition>(
+            [threshold](auto& c) { c.StaminaThreshold = threshold; });
     }
     template <class C>
     static Factory OnWindow(Window* (*entry)()) {
@@ -273,7 +290,8 @@ TEST_F(Conditions, ProgressCompletionAndSkipSwitches) {
                          [] { DeveloperSettings::SkipGachaTutorial.SetValue(true); }, Finished(id), true});
         cases.push_back({"gacha skipped is still unfinished", nullptr, NotFinished(id), true});
     }
-    cases.push_back({"the gacha switch skips no other tutorial", nullptr, Finished(TutorialId::CharacterEquip), false});
+    cases.push_back(
+        {"the gacha switch skips no other tutorial", nullptr, Finished(TutorialId::CharacterEquip), false});
     Check(cases);
 }
 
@@ -312,10 +330,12 @@ TEST_F(Conditions, ConsumablesLevelUpsAndMatchesPlayed) {
         {"no level-up service bound", [] { T::TutorialServiceContainer::Install(nullptr); },
          Make<T::HasNoPendingLevelUpAnimationCondition>(), true},
         {"no profile manager: 0 matches", nullptr, Matches(1, Comparison::LessThan), true},
-        {"3 matches, at least 3", [this] {
+        {"3 matches, at least 3",
+         [this] {
              T::TutorialServiceContainer::Install(&services);
              profiles.profile.SetTotalMatches(3);
-         }, Matches(3, Comparison::MoreOrEqualThan), true},
+         },
+         Matches(3, Comparison::MoreOrEqualThan), true},
         {"3 matches, more than 3", nullptr, Matches(3, Comparison::MoreThan), false},
         {"3 matches, at least 0", nullptr, Matches(0, Comparison::MoreOrEqualThan), true},
         {"3 matches, fewer than 0", nullptr, Matches(0, Comparison::LessThan), false},
@@ -331,14 +351,14 @@ TEST_F(Conditions, CharactersTab) {
          },
          Make<T::HasEnoughFundsToEquipAnyCharacter>(), false},
         {"no upgrade ready", nullptr, Make<T::HasEnoughFundsToUpgradeAnyCharacter>(), false},
-        {"owned at its first level: no upgrade done", nullptr, Make<T::HasNotDoneAnyCharacterUpgradeCondition>(),
-         true},
+        {"owned at its first level: no upgrade done", nullptr,
+         Make<T::HasNotDoneAnyCharacterUpgradeCondition>(), true},
         {"a second character owned", [this] { Own("character_luna", 1); },
          Make<T::HasEnoughFundsToEquipAnyCharacter>(), true},
         {"cards for an upgrade", [this] { Own("character_luna", 1, 100000); },
          Make<T::HasEnoughFundsToUpgradeAnyCharacter>(), true},
-        {"a character upgraded", [this] { Own("character_luna", 2); }, Make<T::HasNotDoneAnyCharacterUpgradeCondition>(),
-         false},
+        {"a character upgraded", [this] { Own("character_luna", 2); },
+         Make<T::HasNotDoneAnyCharacterUpgradeCondition>(), false},
         {"again only the selected one owned", [this] { Own("character_luna", 0); },
          Make<T::HasEnoughFundsToEquipAnyCharacter>(), false},
         {"a character that can be unlocked now", [this] { Own("character_blaze", 0, 100000); },
@@ -349,7 +369,10 @@ TEST_F(Conditions, CharactersTab) {
 TEST_F(Conditions, WindowsSlotsAndThePackPopupClosed) {
     std::vector<Case> cases = {
         {"no slot table", nullptr, Make<T::HasALockedGachaPackInFirstSlotCondition>(), false},
-        {"first slot locked", [this] { Slots().List({Slot(1, 1), Slot(2, 2), Slot(3, 3)}); },
+        {"first slot locked",
+         [this] {
+             Slots().List({Slot(1, 1), Slot(2, 2), Slot(3, 3)});
+         },
          Make<T::HasALockedGachaPackInFirstSlotCondition>(), true},
         {"window closed", nullptr, OnWindow<T::IsWindowOpenCondition>(&Window::GenericPopup), false},
         {"window closed", nullptr, OnWindow<T::IsWindowClosedCondition>(&Window::GenericPopup), true},
@@ -358,16 +381,22 @@ TEST_F(Conditions, WindowsSlotsAndThePackPopupClosed) {
     // Whatever the slots hold, the popup conditions ask the popup, which is closed.
     for (int state = 0; state < 4; ++state) {
         auto list = [this, state] { Slots().List({Slot(1, state), Slot(2, state), Slot(3, state)}); };
-        cases.push_back({"popup closed", list, Make<T::HasReadyToOpenPackInGachaVictoryWindowCondition>(), false});
         cases.push_back(
-            {"popup closed", nullptr, Make<T::HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition>(), false});
-        cases.push_back({"popup closed", nullptr, Make<T::HasUnlockingPackInGachaVictoryWindowCondition>(), false});
+            {"popup closed", list, Make<T::HasReadyToOpenPackInGachaVictoryWindowCondition>(), false});
+        cases.push_back({"popup closed", nullptr,
+                         Make<T::HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition>(), false});
+        cases.push_back(
+            {"popup closed", nullptr, Make<T::HasUnlockingPackInGachaVictoryWindowCondition>(), false});
     }
-    cases.push_back({"first slot free", [this] { Slots().List({Slot(1, 0), Slot(2, 1), Slot(3, 1)}); },
+    cases.push_back({"first slot free",
+                     [this] {
+                         Slots().List({Slot(1, 0), Slot(2, 1), Slot(3, 1)});
+                     },
                      Make<T::HasALockedGachaPackInFirstSlotCondition>(), false});
     cases.push_back({"window open", [this] { EXPECT_TRUE(ui.Open(*Window::GenericPopup())); },
                      OnWindow<T::IsWindowOpenCondition>(&Window::GenericPopup), true});
-    cases.push_back({"window open", nullptr, OnWindow<T::IsWindowClosedCondition>(&Window::GenericPopup), false});
+    cases.push_back(
+        {"window open", nullptr, OnWindow<T::IsWindowClosedCondition>(&Window::GenericPopup), false});
     Check(cases);
 }
 
@@ -432,8 +461,8 @@ TEST_F(Conditions, MatchReadersOnTheCurrentKeyFrame) {
         {"a bar short of full", nullptr, Make<T::IsAbilityBarFullCondition>(), false},
         {"tied", nullptr, Make<T::IsScoreDifferentCondition>(), false},
         {"not in the set break", nullptr, Make<T::IsInGamePhaseSetBreakCondition>(), false},
-        {"a charge spent", [&] { ability().NumberOfCharges -= 1; },
-         Make<T::HasUsedAnAbilityCondition>(), true},
+        {"a charge spent", [&] { ability().NumberOfCharges -= 1; }, Make<T::HasUsedAnAbilityCondition>(),
+         true},
         {"a charge spent", nullptr, Make<T::HasNotUsedAnAbilityCondition>(), false},
         {"bar at its maximum", [&] { ability().BarState.Current = ability().BarState.Maximum(); },
          Make<T::IsAbilityBarFullCondition>(), true},
@@ -446,8 +475,7 @@ TEST_F(Conditions, MatchReadersOnTheCurrentKeyFrame) {
         {"set break", [this] { State().GamePhase = std::make_shared<Gameplay::Phases::SetBreak>(); },
          Make<T::IsInGamePhaseSetBreakCondition>(), true},
         {"not repositioning", nullptr, Make<T::IsRepositioningCondition>(), false},
-        {"repositioning",
-         [this] { State().GamePhase = std::make_shared<Gameplay::Phases::Repositioning>(); },
+        {"repositioning", [this] { State().GamePhase = std::make_shared<Gameplay::Phases::Repositioning>(); },
          Make<T::IsRepositioningCondition>(), true},
     };
     cases.insert(cases.end(), more.begin(), more.end());
@@ -458,15 +486,29 @@ TEST_F(Conditions, MatchReadersOnTheCurrentKeyFrame) {
 
 TEST(TutorialConditionClasses, EveryConditionIsRegisteredByItsName) {
     const char* names[] = {
-        "HasALockedGachaPackInFirstSlotCondition", "HasEnoughFundsToEquipAnyCharacter",
-        "HasEnoughFundsToUpgradeAnyCharacter", "HasFinishedFTUECondition", "HasNoPendingLevelUpAnimationCondition",
-        "HasNotDoneAnyCharacterUpgradeCondition", "HasNotFinishedFTUECondition",
-        "HasNotUsedAConsumableBeforeCondition", "HasNotUsedAnAbilityCondition",
-        "HasReadyToOpenPackInGachaVictoryWindowCondition", "HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition",
-        "HasUnlockingPackInGachaVictoryWindowCondition", "HasUsedAnAbilityCondition", "IsAbilityBarFullCondition",
-        "IsANewUserForFTUESCondition", "IsInGamePhaseSetBreakCondition", "IsMatchManagerInstanceActiveCondition",
-        "IsRepositioningCondition", "IsScoreDifferentCondition", "IsStaminaBelowOrEqualThresholdCondition",
-        "IsWindowClosedCondition", "IsWindowOpenCondition", "MatchComparisonCondition",
+        "HasALockedGachaPackInFirstSlotCondition",
+        "HasEnoughFundsToEquipAnyCharacter",
+        "HasEnoughFundsToUpgradeAnyCharacter",
+        "HasFinishedFTUECondition",
+        "HasNoPendingLevelUpAnimationCondition",
+        "HasNotDoneAnyCharacterUpgradeCondition",
+        "HasNotFinishedFTUECondition",
+        "HasNotUsedAConsumableBeforeCondition",
+        "HasNotUsedAnAbilityCondition",
+        "HasReadyToOpenPackInGachaVictoryWindowCondition",
+        "HasReadyToOpenPackInSlotFromGachaVictoryWindowCondition",
+        "HasUnlockingPackInGachaVictoryWindowCondition",
+        "HasUsedAnAbilityCondition",
+        "IsAbilityBarFullCondition",
+        "IsANewUserForFTUESCondition",
+        "IsInGamePhaseSetBreakCondition",
+        "IsMatchManagerInstanceActiveCondition",
+        "IsRepositioningCondition",
+        "IsScoreDifferentCondition",
+        "IsStaminaBelowOrEqualThresholdCondition",
+        "IsWindowClosedCondition",
+        "IsWindowOpenCondition",
+        "MatchComparisonCondition",
     };
     ASSERT_EQ(std::size(names), 23u);
     for (const char* name : names) EXPECT_TRUE(T::TutorialContentRegistry::Game().HasCondition(name)) << name;
@@ -474,7 +516,8 @@ TEST(TutorialConditionClasses, EveryConditionIsRegisteredByItsName) {
 
 // A sequence whose start conditions are `conditions` (a JSON array text).
 std::string Sequence(const std::string& conditions) {
-    return R"({"tutorials": [{"tutorialId": "Stamina", "TutorialConditions": )" + conditions + R"(, "Steps": []}]})";
+    return R"({"tutorials": [{"tutorialId": "Stamina", "TutorialConditions": )" + conditions +
+           R"(, "Steps": []}]})";
 }
 
 TEST_F(Conditions, AuthoredFieldsAreRead) {
@@ -522,7 +565,8 @@ TEST_F(Conditions, BadAuthoredFieldsFailTheLoadNamingThem) {
         {R"({"class": "IsWindowClosedCondition", "Window": 3})", "Window"},
         {R"({"class": "MatchComparisonCondition", "numberOfMatches": 1, "mode": "AtLeast"})", "AtLeast"},
         {R"({"class": "MatchComparisonCondition", "numberOfMatches": -1})", "numberOfMatches"},
-        {R"({"class": "IsStaminaBelowOrEqualThresholdCondition", "StaminaThreshold": "half"})", "StaminaThreshold"},
+        {R"({"class": "IsStaminaBelowOrEqualThresholdCondition", "StaminaThreshold": "half"})",
+         "StaminaThreshold"},
         {R"({"class": "HasFinishedFTUECondition", "tutorialId": "Tutorial17"})", "tutorialId"},
         {R"({"class": "IsScoreDifferentCondition", "mode": "EqualTo"})", "mode"},
     };
@@ -533,7 +577,8 @@ TEST_F(Conditions, BadAuthoredFieldsFailTheLoadNamingThem) {
             ADD_FAILURE() << "loaded";
         } catch (const T::TutorialContentException& error) {
             EXPECT_NE(std::string(error.what()).find(c.mentions), std::string::npos) << error.what();
-            EXPECT_NE(std::string(error.what()).find("TutorialConditions[0]"), std::string::npos) << error.what();
+            EXPECT_NE(std::string(error.what()).find("TutorialConditions[0]"), std::string::npos)
+                << error.what();
         }
     }
 }

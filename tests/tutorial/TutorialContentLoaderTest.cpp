@@ -8,8 +8,8 @@
 #include "platform/engine/Resources.h"
 #include "support/EngineFixture.h"
 #include "tutorial/TutorialContentLoader.h"
-#include "tutorial/TutorialSequences.h"
 #include "tutorial/TutorialContentRegistry.h"
+#include "tutorial/TutorialSequences.h"
 
 using Corvalis::Tutorial::ATutorialCondition;
 using Corvalis::Tutorial::TutorialConstants;
@@ -131,9 +131,10 @@ TEST_F(TutorialContentTest, AFieldOfTheWrongTypeIsALoadErrorNamingIt) {
         (void)TutorialContentLoader::Load(Fixtures / "WrongFieldType.json", registry);
         ADD_FAILURE() << "loaded";
     } catch (const TutorialContentException& error) {
-        EXPECT_STREQ(error.what(),
-                     "WrongFieldType.json: tutorials[0].TutorialConditions[0].matches: expected an unsigned 32-bit "
-                     "integer, found a text");
+        EXPECT_STREQ(
+            error.what(),
+            "WrongFieldType.json: tutorials[0].TutorialConditions[0].matches: expected an unsigned 32-bit "
+            "integer, found a text");
     }
 }
 
@@ -152,7 +153,8 @@ TEST_F(TutorialContentTest, OtherFaultsAreLoadErrorsNamingTheirPlace) {
         {R"({"tutorials": [{"tutorialId": "Control", "Steps": [{"class": "PointingStep",
              "info": {"actionButtonTag": 7}}]}]})",
          "tutorials[0].Steps[0].info.actionButtonTag: expected a text, found an integer (7)"},
-        {R"({"tutorials": [{"tutorialId": "Tutorial17"}]})", "tutorials[0].tutorialId: unknown tutorial id \"Tutorial17\""},
+        {R"({"tutorials": [{"tutorialId": "Tutorial17"}]})",
+         "tutorials[0].tutorialId: unknown tutorial id \"Tutorial17\""},
         {R"({"tutorials": [{"Steps": []}]})", "tutorials[0].tutorialId: missing"},
         {R"({"tutorials": [{"tutorialId": "Control", "triggerCompletionEvent": 1}]})",
          "tutorials[0].triggerCompletionEvent: expected a boolean, found an integer (1)"},
@@ -160,7 +162,8 @@ TEST_F(TutorialContentTest, OtherFaultsAreLoadErrorsNamingTheirPlace) {
          "tutorials[0].TutorialConditions: expected an array, found an object"},
         {R"({"tutorials": [{"tutorialId": "Control", "TutorialConditions": [{"class": "ProgressCondition",
              "matches": -1}]}]})",
-         "tutorials[0].TutorialConditions[0].matches: expected an unsigned 32-bit integer, found an integer (-1)"},
+         "tutorials[0].TutorialConditions[0].matches: expected an unsigned 32-bit integer, found an integer "
+         "(-1)"},
         {R"({"tutorials": [], "sequences": []})", "sequences: unknown field"},
         {R"([])", "The tutorial content: expected an object, found an array"},
         {R"({"tutorials": [)", "The tutorial content is not valid JSON"},
@@ -192,12 +195,14 @@ TEST_F(TutorialBundledContent, TheGamesContentIsAResourceLoadingWithTheGamesClas
 TEST_F(TutorialBundledContent, AResourceThatDoesNotLoadIsLoggedAndYieldsNothing) {
     TutorialSequences::RegisterResourceType();
     const std::filesystem::path file = dataDir.Path() / "BrokenSequences.json";
-    std::ofstream(file) << R"({"type": "TutorialSequences", "data": {"tutorials": [{"tutorialId": "Nope"}]}})";
+    std::ofstream(file)
+        << R"({"type": "TutorialSequences", "data": {"tutorials": [{"tutorialId": "Nope"}]}})";
     Platform::Resources::AddDataFolder(dataDir.Path());
     EXPECT_EQ(Platform::Resources::Load<TutorialSequences>("BrokenSequences"), nullptr);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[TutorialSequences] The tutorial content does not load: tutorials[0].tutorialId: "
-                             "unknown tutorial id \"Nope\""));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[TutorialSequences] The tutorial content does not load: tutorials[0].tutorialId: "
+                     "unknown tutorial id \"Nope\""));
     Platform::Resources::Unregister("BrokenSequences");
 }
 

@@ -40,21 +40,24 @@ using Controller = T::TutorialController;
 TEST_F(Toolbox, FadeFromBlackWithItsWindowClosedTakesExactlyItsDuration) {
     ASSERT_FALSE(Window::Fade()->IsOpen());
     // A plain halt of the same length started in the same frame ends with it.
-    const auto [fade, halt] = FramesOfBoth(Controller::FadeFromBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
+    const auto [fade, halt] =
+        FramesOfBoth(Controller::FadeFromBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
     EXPECT_EQ(fade, halt);
     EXPECT_EQ(fade, 25) << "0.5 s of 20 ms frames";
     ASSERT_NE(OpenFade(), nullptr) << "the fade window opened meanwhile";
     EXPECT_LT(OpenFade()->image->GetColor().a, 0.05f) << "faded from black";
 
     // With the window open, the fade starts at once on the open window.
-    const auto [again, halt2] = FramesOfBoth(Controller::FadeToBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
+    const auto [again, halt2] =
+        FramesOfBoth(Controller::FadeToBlackRoutine(0.5f), Controller::HaltRoutine(0.5f));
     EXPECT_EQ(again, halt2);
     Frames(1);
     EXPECT_EQ(OpenFade()->image->GetColor(), Corvalis::UI::Fade::Black);
 }
 
 TEST_F(Toolbox, FadeToBlackWithItsWindowClosedGoesOnInTheNextFrame) {
-    const auto [fade, halt] = FramesOfBoth(Controller::FadeToBlackRoutine(0.2f), Controller::HaltRoutine(0.2f));
+    const auto [fade, halt] =
+        FramesOfBoth(Controller::FadeToBlackRoutine(0.2f), Controller::HaltRoutine(0.2f));
     EXPECT_EQ(fade, halt + 1);
     ASSERT_NE(OpenFade(), nullptr);
     EXPECT_EQ(OpenFade()->image->GetColor(), Corvalis::UI::Fade::Black);
@@ -261,7 +264,6 @@ TEST_F(Toolbox, MatchOperationsNeedAMatch) {
     EXPECT_THROW(Controller::FillAbility(0, 1), Platform::InvalidOperationException);
 }
 
-
 TEST_F(MatchToolbox, WritesGoToTheCurrentKeyFrameState) {
     EXPECT_EQ(&Controller::GameState(), &State());
     Controller::TeleportPlayer({-3.5f, 0.25f});
@@ -320,14 +322,16 @@ TEST_F(MatchToolbox, FillAbilitySetsTheBarToTheFractionUnlessActiveOrSpent) {
     ability.NumberOfCharges = ability.TotalNumberOfCharges;
     Ability(1).BarState.Current = ZRFloat::Zero;
     Controller::FillAbility(1, 0.5f);
-    EXPECT_EQ(Ability(1).BarState.Current, Ability(1).BarState.Maximum() * ZRFloat(0.5f)) << "the opponent's bar";
+    EXPECT_EQ(Ability(1).BarState.Current, Ability(1).BarState.Maximum() * ZRFloat(0.5f))
+        << "the opponent's bar";
 }
 
 TEST_F(MatchToolbox, PauseAndResumeTakeEffectAtTheEndOfTheirFramesInCallOrder) {
     driver->Play();
     // Both started at once: the pause lands first, the resume after it, both
     // at the end of the same frame.
-    const auto [pause, resume] = FramesOfBoth(Controller::PauseMatchRoutine(), Controller::ResumeMatchRoutine());
+    const auto [pause, resume] =
+        FramesOfBoth(Controller::PauseMatchRoutine(), Controller::ResumeMatchRoutine());
     EXPECT_EQ(pause, 1);
     EXPECT_EQ(resume, 1);
     EXPECT_TRUE(driver->IsPlaying);

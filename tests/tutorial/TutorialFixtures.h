@@ -40,7 +40,9 @@ public:
         : name_(std::move(name)), journal_(&journal), frames_(frames), failAfter_(failAfterFrames) {}
 
     void Setup() override { journal_->push_back(name_ + " setup"); }
-    Platform::Enumerator CustomExecuteRoutine() override { return Body(name_, journal_, frames_, failAfter_); }
+    Platform::Enumerator CustomExecuteRoutine() override {
+        return Body(name_, journal_, frames_, failAfter_);
+    }
 
 private:
     static Platform::Enumerator Body(std::string name, Journal* journal, int frames, int failAfter) {
@@ -99,11 +101,14 @@ std::vector<std::unique_ptr<Corvalis::Tutorial::TutorialStep>> Steps(std::unique
     return list;
 }
 
-inline std::unique_ptr<ScriptedStep> Step(std::string name, Journal& journal, int frames, int failAfter = -1) {
+inline std::unique_ptr<ScriptedStep> Step(std::string name, Journal& journal, int frames,
+                                          int failAfter = -1) {
     return std::make_unique<ScriptedStep>(std::move(name), journal, frames, failAfter);
 }
 
-inline bool Completed(Id id) { return Corvalis::Services::TutorialData::IsFTUEComplete(TutorialConstants::GetId(id)); }
+inline bool Completed(Id id) {
+    return Corvalis::Services::TutorialData::IsFTUEComplete(TutorialConstants::GetId(id));
+}
 inline void MarkCompleted(Id id) {
     Corvalis::Services::SaveData::UserSettingsData().SetUserSetting(TutorialConstants::GetId(id), "1", false);
 }
@@ -137,7 +142,9 @@ protected:
         TablesTest::TearDown();
     }
 
-    static Corvalis::Tutorial::TutorialManager& Manager() { return *Corvalis::Tutorial::TutorialManager::Instance(); }
+    static Corvalis::Tutorial::TutorialManager& Manager() {
+        return *Corvalis::Tutorial::TutorialManager::Instance();
+    }
 
     Orvex::Persistence::VolatilePersistenceService storage;
     RecordsTest::FakeSettingsRequests requests;

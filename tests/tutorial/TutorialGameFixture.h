@@ -6,13 +6,13 @@
 #include <string>
 
 #include "MatchTestSupport.h"
-#include "services/SaveData.h"
-#include "options/DeveloperSettings.h"
+#include "core/runtime/RoutineRunner.h"
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchScene.h"
-#include "core/runtime/RoutineRunner.h"
+#include "options/DeveloperSettings.h"
 #include "platform/di/DiContainer.h"
+#include "services/SaveData.h"
 #include "simulation/state/GameState.h"
 #include "simulation/state/StatesManager.h"
 #include "support/GameWindowHarness.h"
@@ -37,7 +37,8 @@ class TutorialGame : public MatchTest::MatchContentTest {
 protected:
     TutorialGame() {
         Corvalis::DevTools::DeveloperSettings::Reset();
-        for (const T::TutorialConstantInfo& row : T::TutorialConstants::tutorials()) Setting(row.GetTutorialId(), "0");
+        for (const T::TutorialConstantInfo& row : T::TutorialConstants::tutorials())
+            Setting(row.GetTutorialId(), "0");
         services.Bind<Corvalis::UI::LevelUpManager>().FromInstance(&levelUps);
         services.Bind<M::IPlayerProfileManager>().FromInstance(&profiles);
         T::TutorialServiceContainer::Install(&services);

@@ -34,7 +34,8 @@ struct EligibilityCase {
     const char* started;  // empty: none
 };
 
-class TutorialEligibility : public TutorialManagerTest, public ::testing::WithParamInterface<EligibilityCase> {};
+class TutorialEligibility : public TutorialManagerTest,
+                            public ::testing::WithParamInterface<EligibilityCase> {};
 
 TEST_P(TutorialEligibility, FirstSequencePassingItsStartTestStarts) {
     const EligibilityCase& c = GetParam();
@@ -54,14 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
     Sequences, TutorialEligibility,
     ::testing::Values(
         EligibilityCase{"EmptyConditionsPass", nullptr, false, "controls_ftue"},
-        EligibilityCase{"CompletedIsPassedOver", [] { MarkCompleted(Id::Control); },
-                        true, "serve_ftue"},
+        EligibilityCase{"CompletedIsPassedOver", [] { MarkCompleted(Id::Control); }, true, "serve_ftue"},
         EligibilityCase{"SkipSwitchPassesOverToTheNext",
-                        [] { Corvalis::DevTools::DeveloperSettings::SkipControlsTutorial.SetValue(true); }, true,
-                        "serve_ftue"},
+                        [] { Corvalis::DevTools::DeveloperSettings::SkipControlsTutorial.SetValue(true); },
+                        true, "serve_ftue"},
         EligibilityCase{"FailingConditionPassesOverToTheNext",
-                        [] { Corvalis::DevTools::DeveloperSettings::SkipControlsTutorial.SetValue(true); }, false,
-                        "rules_ftue"},
+                        [] { Corvalis::DevTools::DeveloperSettings::SkipControlsTutorial.SetValue(true); },
+                        false, "rules_ftue"},
         EligibilityCase{"NoneEligible",
                         [] {
                             MarkCompleted(Id::Control);
@@ -73,12 +73,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TutorialManagerTest, StepsWithoutConditionsRunBackToBackThenCompletionAndTheFinishedEvent) {
     Journal journal;
-    Manager().SetTutorials({Sequence(Id::Control, Steps(Step("a", journal, 1), Step("b", journal, 0),
-                                                        Step("c", journal, 1)),
-                                     {}, false)});
+    Manager().SetTutorials({Sequence(
+        Id::Control, Steps(Step("a", journal, 1), Step("b", journal, 0), Step("c", journal, 1)), {}, false)});
     ASSERT_TRUE(Manager().TryStartTutorial());
     Frames(1);
-    EXPECT_EQ(journal, (Journal{"a setup", "a start", "a end", "b setup", "b start", "b end", "c setup", "c start"}))
+    EXPECT_EQ(journal,
+              (Journal{"a setup", "a start", "a end", "b setup", "b start", "b end", "c setup", "c start"}))
         << "the next step starts in the frame the previous one ends";
     EXPECT_TRUE(Manager().IsAnyTutorialPlaying());
     EXPECT_TRUE(finishedEvents.empty());
@@ -139,8 +139,8 @@ TEST_F(TutorialManagerTest, CancelDuringAConditionWaitEndsTheSequenceAtItsNextTe
     EXPECT_TRUE(requests.sent.empty());
 
     EXPECT_TRUE(Manager().TryStartTutorial()) << "the interrupted sequence starts again from its first step";
-    EXPECT_EQ(journal, (Journal{"a setup", "a start", "a end", "a setup", "a start", "a end", "b setup", "b start",
-                                "b end"}))
+    EXPECT_EQ(journal, (Journal{"a setup", "a start", "a end", "a setup", "a start", "a end", "b setup",
+                                "b start", "b end"}))
         << "its condition holds now: it runs through within the call";
     EXPECT_TRUE(Completed(Id::Control)) << "the fresh token is not cancelled";
 }
@@ -153,15 +153,16 @@ TEST_F(TutorialManagerTest, CancelDuringAStepLetsTheStepFinishAndANewTutorialSta
     Frames(1);
     Manager().CancelTutorial();
     EXPECT_TRUE(Manager().TryStartTutorial()) << "a tutorial may start while the cancelled step still runs";
-    EXPECT_EQ(Manager().RunningTutorialId(), "controls_ftue") << "the interrupted one, again from its first step";
+    EXPECT_EQ(Manager().RunningTutorialId(), "controls_ftue")
+        << "the interrupted one, again from its first step";
     Frames(2);
     EXPECT_EQ(journal, (Journal{"a setup", "a start", "a setup", "a start", "a end"}))
         << "the cancelled run finished its step and went no further";
     EXPECT_TRUE(finishedEvents.empty());
 
     Frames(1);
-    EXPECT_EQ(journal, (Journal{"a setup", "a start", "a setup", "a start", "a end", "a end", "b setup", "b start",
-                                "b end", "s setup", "s start"}))
+    EXPECT_EQ(journal, (Journal{"a setup", "a start", "a setup", "a start", "a end", "a end", "b setup",
+                                "b start", "b end", "s setup", "s start"}))
         << "the fresh run completed and chained to the next";
     EXPECT_TRUE(Completed(Id::Control));
     EXPECT_EQ(finishedEvents, (std::vector<bool>{true}));
@@ -192,8 +193,9 @@ TEST_F(TutorialManagerTest, AFailingStepOrConditionEndsTheSequenceWithoutComplet
     Frames(1);
     EXPECT_EQ(journal, (Journal{"a setup", "a start"}));
     EXPECT_FALSE(Manager().IsAnyTutorialPlaying());
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[TutorialStepCollection] The tutorial controls_ftue failed and ends without completion."));
+    EXPECT_TRUE(log.Contains(
+        Platform::LogLevel::Error,
+        "[TutorialStepCollection] The tutorial controls_ftue failed and ends without completion."));
     EXPECT_FALSE(Completed(Id::Control));
     EXPECT_TRUE(finishedEvents.empty());
 

@@ -14,7 +14,6 @@
 
 #include "TutorialGameFixture.h"
 #include "app/install/SceneLoader.h"
-#include "windows/states/MatchStateSeams.h"
 #include "app/states/TutorialMatchState.h"
 #include "app/states/startup/RoutineTask.h"
 #include "core/states/ZQStatesManager.h"
@@ -25,10 +24,10 @@
 #include "match/hud/Overlay.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Resources.h"
 #include "platform/engine/Scene.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Pointer.h"
-#include "platform/engine/Resources.h"
 #include "platform/routines/Coroutine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -45,14 +44,15 @@
 #include "tutorial/match/TutorialMatchSteps.h"
 #include "tutorial/steps/OverlayStepInfo.h"
 #include "ui/widgets/BindActionToButton.h"
+#include "windows/match/CorvaTierCardDataLoader.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MatchWindows.h"
+#include "windows/states/MatchStateSeams.h"
 #include "windowscore/Fade.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
 #include "windowscore/WindowTemplateParts.h"
-#include "windows/match/CorvaTierCardDataLoader.h"
-#include "windows/match/MatchWindowTemplates.h"
-#include "windows/match/MatchWindows.h"
 
 namespace TutorialTest {
 namespace {
@@ -110,7 +110,8 @@ public:
         }
     }
     [[nodiscard]] bool IsActive(M::MatchFlowState state) const override {
-        if (state == M::MatchFlowState::Matchmaking) return dynamic_cast<NextState*>(manager_.GetActiveState());
+        if (state == M::MatchFlowState::Matchmaking)
+            return dynamic_cast<NextState*>(manager_.GetActiveState());
         return real_.IsActive(state);
     }
     [[nodiscard]] int Count(M::MatchFlowState state) const {
@@ -163,7 +164,8 @@ protected:
         states = Platform::GameObject::Create("MainStatesManager")->AddComponent<ZQStatesManager>();
         container.Bind<ZQStatesManager>().FromInstance(states);
         setup.RegisterState<MenuState>(true);
-        setup.RegisterState<S::TutorialMatchState>(false, Orvex::StatesManager::ZQStatesCachingMode::KeepInstanceAfterExit);
+        setup.RegisterState<S::TutorialMatchState>(
+            false, Orvex::StatesManager::ZQStatesCachingMode::KeepInstanceAfterExit);
         setup.RegisterState<NextState>();
         flowStates = std::make_unique<FlowStates>(*states);
     }
@@ -195,7 +197,9 @@ protected:
     [[nodiscard]] bool InTutorialMatch() const {
         return dynamic_cast<S::TutorialMatchState*>(states->GetActiveState()) != nullptr;
     }
-    Platform::Coroutine Start(Platform::Enumerator routine) { return host->StartCoroutine(std::move(routine)); }
+    Platform::Coroutine Start(Platform::Enumerator routine) {
+        return host->StartCoroutine(std::move(routine));
+    }
     // Runs until `run` ended; the frames it took (-1: not within `maxFrames`).
     int FramesUntilDone(const Platform::Coroutine& run, int maxFrames = 800) {
         for (int frame = 1; frame <= maxFrames; ++frame) {
@@ -204,7 +208,8 @@ protected:
         }
         return -1;
     }
-    static std::unique_ptr<T::GameplayFTUEStandardInfo> Positions(Platform::Vector2 player, Platform::Vector2 ball) {
+    static std::unique_ptr<T::GameplayFTUEStandardInfo> Positions(Platform::Vector2 player,
+                                                                  Platform::Vector2 ball) {
         auto info = std::make_unique<T::GameplayFTUEStandardInfo>();
         info->PlayerPosition = player;
         info->BallPosition = ball;
@@ -245,7 +250,8 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
     for (int frame = 0; frame < 800 && !run.IsDone(); ++frame) {
         Frames(1);
         M::MatchManager* playing = M::MatchManager::Instance();
-        if (playingFrame < 0 && playing != nullptr && playing->IsPlaying) playingFrame = Platform::Time::FrameCount();
+        if (playingFrame < 0 && playing != nullptr && playing->IsPlaying)
+            playingFrame = Platform::Time::FrameCount();
         driver = playing;
         if (!lesson && playing != nullptr && playing->StateManager() != nullptr &&
             State().PlayerTwo.IsActionInputLocked) {
@@ -296,7 +302,8 @@ TEST_F(TutorialMatch, TheFirstStepEntersThePlayingTutorialMatchAndSetsTheFirstLe
     EXPECT_TRUE(driver->IsPlaying) << "the match keeps playing after the step";
     auto* window = Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>();
     ASSERT_NE(window, nullptr);
-    const auto buttons = window->GetGameObject()->GetComponentsInChildren<Orvex::UI::BindActionToButton>(true);
+    const auto buttons =
+        window->GetGameObject()->GetComponentsInChildren<Orvex::UI::BindActionToButton>(true);
     EXPECT_EQ(buttons.size(), 2u);
     for (const Orvex::UI::BindActionToButton* button : buttons) {
         EXPECT_FALSE(button->IsEnabled());
@@ -364,7 +371,8 @@ TEST_F(TutorialMatch, TheExitRoutineHidesOnlyAnOpenLoadingWindowAndUnloadsOnlyAL
             Frames(2);
             ASSERT_FALSE(SceneLoaded());
         }
-        Platform::Task<void> exit = S::RunRoutineAsTask(S::TutorialMatchState::ExitTutorialMatchStateRoutine());
+        Platform::Task<void> exit =
+            S::RunRoutineAsTask(S::TutorialMatchState::ExitTutorialMatchStateRoutine());
         ASSERT_TRUE(FramesUntil([&] { return exit.IsCompleted(); }, 200));
         EXPECT_TRUE(exit.IsCompletedSuccessfully());
         EXPECT_FALSE(Window::LoadingWindow()->IsOpen());
@@ -424,11 +432,11 @@ TEST_F(TutorialMatch, TheServeStepWhoseStandardRoutineEndsDuringAServePausesHalf
 TEST_F(TutorialMatch, TheStepClassesAreKnownToTheContent) {
     T::TutorialContentRegistry registry;
     T::RegisterGameTutorialClasses(registry);
-    for (const char* name : {"ControlsFTUEInitializeStep", "ControlsFTUEFinishStep", "ServeFTUEInitializeStep"}) {
+    for (const char* name :
+         {"ControlsFTUEInitializeStep", "ControlsFTUEFinishStep", "ServeFTUEInitializeStep"}) {
         EXPECT_TRUE(registry.HasStep(name)) << name;
     }
 }
-
 
 // ---- the bundled in-match tutorials -------------------------------------------
 
@@ -439,10 +447,11 @@ TEST_F(TutorialMatch, TheStepClassesAreKnownToTheContent) {
 class BundledTutorials : public TutorialMatch {
 protected:
     BundledTutorials() {
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Overlay", [this](Platform::GameObject& root) {
-            M::Overlay::BuildTemplate(root);
-            root.GetComponent<M::Overlay>()->windowExit = overlayExit.get();
-        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            "Windows/Overlay", [this](Platform::GameObject& root) {
+                M::Overlay::BuildTemplate(root);
+                root.GetComponent<M::Overlay>()->windowExit = overlayExit.get();
+            });
         Corvalis::UI::MatchWindowTemplates::Register();
         Corvalis::UI::MatchWindowTemplates::SetStepCompletedTickPart(&T::StepCompletedTick::AddTo);
         Platform::Resources::AddDataFolder(std::string(CORVA_CONTENT_DIR) + "/Resources");
@@ -451,7 +460,8 @@ protected:
     }
     void SetUp() override {
         TutorialMatch::SetUp();
-        overlayExit = std::make_unique<M::UIManagerOverlayExit>(ui.Manager(), static_cast<int>(Window::Overlay()->layer));
+        overlayExit = std::make_unique<M::UIManagerOverlayExit>(ui.Manager(),
+                                                                static_cast<int>(Window::Overlay()->layer));
         const T::TutorialSequences* bundled = T::TutorialSequences::Bundled();
         ASSERT_NE(bundled, nullptr) << "the bundled tutorial content does not load";
         content = bundled->Content;
@@ -477,7 +487,8 @@ protected:
             for (const auto& step : sequence->Steps) {
                 const auto* described = dynamic_cast<const T::TutorialInfoStep*>(step.get());
                 const T::ITutorialStepInfo* info = described != nullptr ? described->StepInfo() : nullptr;
-                if (info != nullptr && !info->ActionButtonTag().empty()) tags.push_back(info->ActionButtonTag());
+                if (info != nullptr && !info->ActionButtonTag().empty())
+                    tags.push_back(info->ActionButtonTag());
             }
         }
         return tags;
@@ -510,7 +521,8 @@ TEST_F(BundledTutorials, TheContentLoadsWithTheGameRegistryAndNamesTheRegistered
 
 TEST_F(BundledTutorials, EveryTextKeyTheStepsNameIsInEveryBundledLanguage) {
     std::vector<std::pair<std::string, nlohmann::json>> languages;
-    for (const auto& file : std::filesystem::directory_iterator(std::string(CORVA_CONTENT_DIR) + "/Localization")) {
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::string(CORVA_CONTENT_DIR) + "/Localization")) {
         std::ifstream in(file.path());
         languages.emplace_back(file.path().filename().string(), nlohmann::json::parse(in));
     }
@@ -519,13 +531,15 @@ TEST_F(BundledTutorials, EveryTextKeyTheStepsNameIsInEveryBundledLanguage) {
     for (const auto& sequence : content.tutorials) {
         for (const auto& step : sequence->Steps) {
             const auto* described = dynamic_cast<const T::TutorialInfoStep*>(step.get());
-            const auto* info = dynamic_cast<const T::OverlayStepInfo*>(described != nullptr ? described->StepInfo() : nullptr);
+            const auto* info = dynamic_cast<const T::OverlayStepInfo*>(
+                described != nullptr ? described->StepInfo() : nullptr);
             if (info == nullptr) continue;
             for (const std::string& key : {info->SpeechBubbleText, info->CloseText}) {
                 if (key.empty()) continue;
                 ++keys;
                 for (const auto& [name, texts] : languages) {
-                    EXPECT_TRUE(texts.contains(key) && !texts[key].get<std::string>().empty()) << key << " in " << name;
+                    EXPECT_TRUE(texts.contains(key) && !texts[key].get<std::string>().empty())
+                        << key << " in " << name;
                 }
             }
         }
@@ -543,11 +557,18 @@ TEST_F(BundledTutorials, EveryControlTheMatchTutorialsPointAtIsAButtonOfTheirWin
         std::vector<TutorialId> tutorials;
     };
     const Case cases[] = {
-        {"tutorial match window", &Window::TutorialMatch,
-         [] { return static_cast<Platform::Component*>(Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>()); },
+        {"tutorial match window",
+         &Window::TutorialMatch,
+         [] {
+             return static_cast<Platform::Component*>(
+                 Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>());
+         },
          {TutorialId::Control, TutorialId::Serve}},
-        {"match window", &Window::Match,
-         [] { return static_cast<Platform::Component*>(Window::GetOpenInstance<Corvalis::UI::MatchWindow>()); },
+        {"match window",
+         &Window::Match,
+         [] {
+             return static_cast<Platform::Component*>(Window::GetOpenInstance<Corvalis::UI::MatchWindow>());
+         },
          {TutorialId::Serve}},
     };
     for (const Case& c : cases) {
@@ -626,14 +647,16 @@ TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEnd
         Frames(1);
         // A tap before the step waits is lost (the step only listens once it
         // waits): tap again every few frames while the bubble shows.
-        const Platform::GameObject* target = T::HighlightManager::Instance()->CurrentInfo().TargetTransform.Get();
+        const Platform::GameObject* target =
+            T::HighlightManager::Instance()->CurrentInfo().TargetTransform.Get();
         bubbleFrames = T::TutorialController::IsOverlayOpen() ? bubbleFrames + 1 : 0;
         if (target != nullptr && bubbleFrames > 0 && bubbleFrames % 10 == 0) {
             if (tapped.empty() || tapped.back() != target->Tag()) tapped.push_back(target->Tag());
             finger.Tap(*const_cast<Platform::GameObject*>(target));
         }
-        auto* window = Window::TutorialMatch()->IsOpen() ? Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>()
-                                                         : nullptr;
+        auto* window = Window::TutorialMatch()->IsOpen()
+                           ? Window::GetOpenInstance<Corvalis::UI::TutorialMatchWindow>()
+                           : nullptr;
         const Platform::Component* tick = window != nullptr ? window->StepCompletedTick() : nullptr;
         const bool shown = tick != nullptr && tick->GetGameObject()->ActiveSelf();
         if (shown && !markShown) ++checkMarks;
@@ -662,12 +685,13 @@ TEST_F(BundledTutorials, TheControlsTutorialPlayedByTappingEachPointedControlEnd
     // The lessons' funnel steps, in order.
     std::vector<std::string> funnel;
     for (const auto& sent : ostrel.SentEvents()) {
-        if (sent.type == "tutorial_funnel") funnel.push_back(nlohmann::json::parse(sent.json).value("step", ""));
+        if (sent.type == "tutorial_funnel")
+            funnel.push_back(nlohmann::json::parse(sent.json).value("step", ""));
     }
-    EXPECT_EQ(funnel, (std::vector<std::string>{"01_controls_ftue_started", "02_controls_ftue_shots_done",
-                                                "03_controls_ftue_super_smash_done", "04_controls_ftue_completed"}));
+    EXPECT_EQ(funnel,
+              (std::vector<std::string>{"01_controls_ftue_started", "02_controls_ftue_shots_done",
+                                        "03_controls_ftue_super_smash_done", "04_controls_ftue_completed"}));
 }
-
 
 // The serve lesson in the first normal match: it starts while the match
 // repositions before play, stops the match at the serve with its bubble on
@@ -685,7 +709,8 @@ TEST_F(BundledTutorials, TheServeTutorialHoldsTheFirstMatchAtTheServeUntilThePla
     ASSERT_NE(driver, nullptr);
     auto card = std::make_shared<M::CorvaTierCardData>();
     card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
-    card->GameplayTierSetting = Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>("tier1");
+    card->GameplayTierSetting =
+        Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>("tier1");
     Platform::Coroutine start = Start(driver->StartMatchRoutine({M::GameMode::NormalMode(), card, false}));
     ASSERT_GT(FramesUntilDone(start, 400), 0);
     ASSERT_NE(driver->StateManager(), nullptr);
@@ -704,7 +729,8 @@ TEST_F(BundledTutorials, TheServeTutorialHoldsTheFirstMatchAtTheServeUntilThePla
     int bubbleFrames = 0;
     for (int frame = 0; frame < 3000 && manager->IsAnyTutorialPlaying(); ++frame) {
         Frames(1);
-        const Platform::GameObject* target = T::HighlightManager::Instance()->CurrentInfo().TargetTransform.Get();
+        const Platform::GameObject* target =
+            T::HighlightManager::Instance()->CurrentInfo().TargetTransform.Get();
         bubbleFrames = T::TutorialController::IsOverlayOpen() ? bubbleFrames + 1 : 0;
         if (bubbleFrames > 0 && !driver->IsPlaying && State().IsServing()) heldAtTheServe = true;
         if (target != nullptr && bubbleFrames > 0 && bubbleFrames % 10 == 0) {
@@ -721,7 +747,8 @@ TEST_F(BundledTutorials, TheServeTutorialHoldsTheFirstMatchAtTheServeUntilThePla
     ASSERT_TRUE(FramesUntil([&] { return !State().IsServing(); }, 100));
     std::vector<std::string> funnel;
     for (const auto& sent : ostrel.SentEvents()) {
-        if (sent.type == "tutorial_funnel") funnel.push_back(nlohmann::json::parse(sent.json).value("step", ""));
+        if (sent.type == "tutorial_funnel")
+            funnel.push_back(nlohmann::json::parse(sent.json).value("step", ""));
     }
     EXPECT_EQ(funnel, (std::vector<std::string>{"06_serve_ftue_started", "07_serve_ftue_served"}));
 }

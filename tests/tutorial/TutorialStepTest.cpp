@@ -129,7 +129,8 @@ TEST_F(TutorialStepTest, TheFirstClickHidesTheTutorialHighlight) {
     EXPECT_FALSE(Corvalis::Tutorial::HighlightManager::Instance()->IsHighlightActive());
     ASSERT_TRUE(show());
     button->Click();
-    EXPECT_TRUE(Corvalis::Tutorial::HighlightManager::Instance()->IsHighlightActive()) << "only the first click";
+    EXPECT_TRUE(Corvalis::Tutorial::HighlightManager::Instance()->IsHighlightActive())
+        << "only the first click";
 }
 
 TEST_F(TutorialStepTest, LockingTheHomeButtonClosesAnOpenGenericPopup) {

@@ -40,17 +40,18 @@ protected:
             auto* fade = root.AddComponent<Corvalis::UI::Fade>();
             fade->image = root.AddComponent<Platform::Image>();
         });
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/Overlay", [this](Platform::GameObject& root) {
-            M::Overlay::BuildTemplate(root);
-            root.GetComponent<M::Overlay>()->windowExit = overlayExit.get();
-        });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            "Windows/Overlay", [this](Platform::GameObject& root) {
+                M::Overlay::BuildTemplate(root);
+                root.GetComponent<M::Overlay>()->windowExit = overlayExit.get();
+            });
         Corvalis::UI::MatchWindowTemplates::Register();
         host = Platform::GameObject::Create("Host")->AddComponent<RoutineHost>();
     }
     void SetUp() override {
         TutorialGame::SetUp();
-        overlayExit = std::make_unique<M::UIManagerOverlayExit>(
-            ui.Manager(), static_cast<int>(Window::Overlay()->layer));
+        overlayExit = std::make_unique<M::UIManagerOverlayExit>(ui.Manager(),
+                                                                static_cast<int>(Window::Overlay()->layer));
         Corvalis::UI::GameWindowTemplates::InstallCatalog();
     }
     void TearDown() override {
@@ -58,7 +59,9 @@ protected:
         TutorialGame::TearDown();
     }
 
-    Platform::Coroutine Start(Platform::Enumerator routine) { return host->StartCoroutine(std::move(routine)); }
+    Platform::Coroutine Start(Platform::Enumerator routine) {
+        return host->StartCoroutine(std::move(routine));
+    }
     // Runs the routine to its end; the frames it took (-1: not within `maxFrames`).
     int FramesOf(Platform::Enumerator routine, int maxFrames = 500) {
         Platform::Coroutine run = Start(std::move(routine));

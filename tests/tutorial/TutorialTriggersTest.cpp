@@ -45,7 +45,8 @@ protected:
         auto gate = std::make_unique<SwitchCondition>(mayStart);
         attempts = gate.get();
         conditions.push_back(std::move(gate));
-        Manager().SetTutorials({Sequence(Id::Stamina, Steps(Step("long", journal, 1000)), std::move(conditions))});
+        Manager().SetTutorials(
+            {Sequence(Id::Stamina, Steps(Step("long", journal, 1000)), std::move(conditions))});
         listener = Platform::GameObject::Create("Triggers")->AddComponent<Listener>();
     }
     void TearDown() override {
@@ -80,8 +81,8 @@ protected:
         card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>("tier1");
         card->GameplayTierSetting =
             Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>("tier1");
-        Orvex::Framework::Routines::RoutineRunner::StartRoutine(driver->StartMatchRoutine({mode, card, false}),
-                                                                driver);
+        Orvex::Framework::Routines::RoutineRunner::StartRoutine(
+            driver->StartMatchRoutine({mode, card, false}), driver);
         Frames(3);
         GlobalEventDispatcher::Publish(Events::Match::Started{});
     }
@@ -93,7 +94,8 @@ protected:
         driver->GameEvents().Publish(event);
     }
     void ChangeAbility(int player) {
-        Raise(GameEvents::AbilityChanged(std::make_shared<AbilitySystem::AbilityState>(player, 1, 1), ZRFloat()));
+        Raise(GameEvents::AbilityChanged(std::make_shared<AbilitySystem::AbilityState>(player, 1, 1),
+                                         ZRFloat()));
     }
     void ChangeStamina(int player) {
         Raise(GameEvents::StaminaChanged(std::make_shared<StaminaSystem::StaminaState>(player), ZRFloat()));
@@ -127,7 +129,11 @@ TEST_F(Triggers, FunnelStepsOverTheFirstMatches) {
     };
     const std::vector<Match> matches = {
         {"tutorial match", true, 0, 0, {Funnel(Listener::FirstMatchEndsStep)}},
-        {"first match", false, 0, 0, {Funnel(Listener::FirstMatchStartStep), Funnel(Listener::FirstMatchEndsStep)}},
+        {"first match",
+         false,
+         0,
+         0,
+         {Funnel(Listener::FirstMatchStartStep), Funnel(Listener::FirstMatchEndsStep)}},
         {"second match", false, 1, 1, {Funnel(Listener::SecondMatchStartsStep)}},
         {"third match", false, 2, 2, {}},
     };
@@ -184,10 +190,12 @@ TEST_F(Triggers, TheTutorialWindowsAndAnOpenSlotTryToStartATutorial) {
         std::function<IOnWindowEnterTriggerEvent*(Platform::GameObject&)> make;
     };
     const std::vector<Case> windows = {
-        {"main menu", [](Platform::GameObject& node) { return node.AddComponent<Corvalis::UI::MainMenuWindow>(); }},
+        {"main menu",
+         [](Platform::GameObject& node) { return node.AddComponent<Corvalis::UI::MainMenuWindow>(); }},
         {"match result",
          [](Platform::GameObject& node) { return node.AddComponent<Corvalis::UI::MatchResultWindow>(); }},
-        {"set break", [](Platform::GameObject& node) { return node.AddComponent<Corvalis::UI::SetBreakWindow>(); }},
+        {"set break",
+         [](Platform::GameObject& node) { return node.AddComponent<Corvalis::UI::SetBreakWindow>(); }},
         {"slot popup",
          [](Platform::GameObject& node) { return node.AddComponent<Corvalis::UI::GachaVictoryPackPopup>(); }},
         {"pack opening",
@@ -205,7 +213,8 @@ TEST_F(Triggers, TheTutorialWindowsAndAnOpenSlotTryToStartATutorial) {
     }
     // An entry of no window tries nothing.
     int before = attempts->calls;
-    GlobalEventDispatcher::Publish(Events::Windows::OnWindowEnter(Platform::Handle<IOnWindowEnterTriggerEvent>()));
+    GlobalEventDispatcher::Publish(
+        Events::Windows::OnWindowEnter(Platform::Handle<IOnWindowEnterTriggerEvent>()));
     EXPECT_EQ(attempts->calls, before);
 
     using State = Orvex::Gacha::GachaSlotState;

@@ -64,7 +64,9 @@ protected:
         lostFocus_ = OnLostFocus.Subscribe([this](UIComponent&) { Note("LostFocus"); });
     }
 
-    void Note(const std::string& call) { Journal().push_back(Platform::ShortName(typeid(*this)) + "." + call); }
+    void Note(const std::string& call) {
+        Journal().push_back(Platform::ShortName(typeid(*this)) + "." + call);
+    }
 
 private:
     Platform::Subscription focus_;

@@ -1,10 +1,9 @@
-#include "ui/UIAddressedTemplateLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
+#include "TestWindows.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "platform/assets/AssetSystem.h"
 #include "platform/assets/Providers.h"
@@ -12,7 +11,7 @@
 #include "platform/di/DiContainer.h"
 #include "platform/ui/Canvas.h"
 #include "support/CoreFixture.h"
-#include "TestWindows.h"
+#include "ui/UIAddressedTemplateLoader.h"
 #include "ui/UIContainerInstantiator.h"
 #include "ui/UIExceptions.h"
 
@@ -48,11 +47,12 @@ protected:
         auto init = system.InitializeAsync();
         system.Release(init);
         auto catalog = std::make_shared<ContentCatalogData>();
-        catalog->AddEntry({"popup-guid"}, std::make_shared<ResourceLocation>("popup-guid", "PopupNode",
-                                                                             NodeTemplateProvider::Id,
-                                                                             NodeTemplate::TypeName));
-        catalog->AddEntry({"Toast"}, std::make_shared<ResourceLocation>("Toast", "ToastNode", NodeTemplateProvider::Id,
-                                                                        NodeTemplate::TypeName));
+        catalog->AddEntry({"popup-guid"},
+                          std::make_shared<ResourceLocation>(
+                              "popup-guid", "PopupNode", NodeTemplateProvider::Id, NodeTemplate::TypeName));
+        catalog->AddEntry({"Toast"},
+                          std::make_shared<ResourceLocation>("Toast", "ToastNode", NodeTemplateProvider::Id,
+                                                             NodeTemplate::TypeName));
         auto added = system.InitializeCatalog(catalog);
         EXPECT_EQ(added.Status(), AsyncOperationStatus::Succeeded);
         system.Release(added);
@@ -71,7 +71,8 @@ protected:
     }
 
     Platform::DiContainer container;
-    std::shared_ptr<Orvex::UI::UIAddressedTemplateLoader> loader = std::make_shared<Orvex::UI::UIAddressedTemplateLoader>();
+    std::shared_ptr<Orvex::UI::UIAddressedTemplateLoader> loader =
+        std::make_shared<Orvex::UI::UIAddressedTemplateLoader>();
     std::shared_ptr<Manager::Setup> setup = std::make_shared<Manager::Setup>();
     Manager* manager = nullptr;
 };
@@ -89,7 +90,8 @@ TEST_F(UIAddressedTemplateLoaderTest, WindowsOpenFromAddressedTemplates) {
 
     auto closed = Await(manager->ExitAsync<Popup>());
     EXPECT_TRUE(closed);
-    EXPECT_FALSE(loader->HoldsTemplate(UIType::Of<Popup>())) << "a window without caching releases its template";
+    EXPECT_FALSE(loader->HoldsTemplate(UIType::Of<Popup>()))
+        << "a window without caching releases its template";
     EXPECT_TRUE(loader->HoldsTemplate(UIType::Of<Toast>()));
     manager->ReleaseAllCachedTemplates();
     EXPECT_FALSE(loader->HoldsTemplate(UIType::Of<Toast>()));
@@ -101,9 +103,12 @@ TEST_F(UIAddressedTemplateLoaderTest, TemplateThatCannotLoadIsLoggedAndFailsTheR
     auto request = manager->EnterAsync<Settings>();
     ASSERT_TRUE(FramesUntil([&] { return request.IsCompleted(); }, 100));
     EXPECT_THROW(request.GetResult(), Orvex::UI::TaskCanceledOrFaultedException);
-    const std::string prefix = "[UIAddressedTemplateLoader] Failed to load the template of UITest::Settings (template id 'Settings'): ";
+    const std::string prefix =
+        "[UIAddressedTemplateLoader] Failed to load the template of UITest::Settings (template id "
+        "'Settings'): ";
     bool logged = false;
-    for (const auto& text : log.Texts(Platform::LogLevel::Error)) logged = logged || text.rfind(prefix, 0) == 0;
+    for (const auto& text : log.Texts(Platform::LogLevel::Error))
+        logged = logged || text.rfind(prefix, 0) == 0;
     EXPECT_TRUE(logged);
     EXPECT_FALSE(loader->HoldsTemplate(UIType::Of<Settings>()));
     EXPECT_EQ(manager->InternalState(), State::Idle);

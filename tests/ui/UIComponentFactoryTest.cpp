@@ -1,13 +1,12 @@
-#include "ui/UIComponentFactory.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "TestWindows.h"
 #include "platform/engine/Prefab.h"
 #include "support/CoreFixture.h"
-#include "TestWindows.h"
+#include "ui/UIComponentFactory.h"
 #include "ui/UIContainerInstantiator.h"
 
 using namespace UITest;
@@ -99,5 +98,6 @@ TEST_F(UIComponentFactoryTest, FactoryCachesOnlyWhatLoadedAndForgetsOnRequest) {
     EXPECT_TRUE(dropped[0]) << "the factory destroys nothing";
 
     factory.RemoveTemplate(popup);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info, "[UIComponentFactory] No cached template of type Popup to remove."));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Info,
+                             "[UIComponentFactory] No cached template of type Popup to remove."));
 }

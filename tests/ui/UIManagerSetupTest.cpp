@@ -1,13 +1,12 @@
-#include "ui/UIManagerSetup.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "platform/util/Exceptions.h"
 #include "TestWindows.h"
+#include "platform/util/Exceptions.h"
 #include "ui/EnumTraits.h"
 #include "ui/UIExceptions.h"
+#include "ui/UIManagerSetup.h"
 
 using namespace UITest;
 using TestSetup = Orvex::UI::UIManagerSetup<Layer, Group>;
@@ -46,7 +45,8 @@ TEST(UIManagerSetup, RegistersWindowTypesOnce) {
         setup.RegisterUI<Popup>(Layer::Window, 0, UICachingMode::NoCaching, std::nullopt, {});
         ADD_FAILURE() << "a second registration fails";
     } catch (const Platform::ArgumentException& error) {
-        EXPECT_EQ(std::string(error.what()), "UITest::Popup was already registered for this or other UIManager.");
+        EXPECT_EQ(std::string(error.what()),
+                  "UITest::Popup was already registered for this or other UIManager.");
     }
     EXPECT_EQ(setup.GetUIEntry(UIType::Of<Popup>())->Layer, Layer::Popup) << "the first registration stays";
 
@@ -69,16 +69,19 @@ TEST(UIManagerSetup, GroupsListTheirTypesInRegistrationOrder) {
     setup.RegisterUI<Toast>(Layer::Overlay, 0, UICachingMode::NoCaching, std::nullopt, {});
     EXPECT_TRUE(setup.GetTypes(Group::Shop).empty()) << "no groups, no group lists";
     setup.RegisterUI<Shop>(Layer::Window, 0, UICachingMode::NoCaching, std::nullopt, {Group::Shop});
-    setup.RegisterUI<Popup>(Layer::Popup, 0, UICachingMode::NoCaching, std::nullopt, {Group::Shop, Group::Shop});
+    setup.RegisterUI<Popup>(Layer::Popup, 0, UICachingMode::NoCaching, std::nullopt,
+                            {Group::Shop, Group::Shop});
     EXPECT_EQ(setup.GetTypes(Group::Shop),
               (std::vector<UIType>{UIType::Of<Shop>(), UIType::Of<Popup>(), UIType::Of<Popup>()}));
-    EXPECT_FALSE(setup.GetUIEntry(UIType::Of<Toast>())->TemplateGuid.has_value()) << "an absent id stays absent";
+    EXPECT_FALSE(setup.GetUIEntry(UIType::Of<Toast>())->TemplateGuid.has_value())
+        << "an absent id stays absent";
 }
 
 TEST(UIManagerSetup, ValueOutsideTheEnumerationHasNoList) {
     TestSetup setup;
-    EXPECT_THROW(setup.RegisterUI<Popup>(static_cast<Layer>(9), 0, UICachingMode::NoCaching, std::nullopt, {}),
-                 Orvex::UI::KeyNotFoundException);
+    EXPECT_THROW(
+        setup.RegisterUI<Popup>(static_cast<Layer>(9), 0, UICachingMode::NoCaching, std::nullopt, {}),
+        Orvex::UI::KeyNotFoundException);
     EXPECT_FALSE(setup.HasUIEntry(UIType::Of<Popup>())) << "counted as registered, but without an entry";
     EXPECT_THROW(setup.RegisterUI<Popup>(Layer::Popup, 0, UICachingMode::NoCaching, std::nullopt, {}),
                  Platform::ArgumentException);

@@ -1,18 +1,17 @@
-#include "ui/UIManager.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "TestWindows.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
-#include "TestWindows.h"
 #include "ui/UIExceptions.h"
+#include "ui/UIManager.h"
 #include "ui/UITransitions.h"
 
 using namespace UITest;
@@ -111,11 +110,13 @@ TEST_F(UIManagerTest, InitializeRefusesMissingArgumentsAndReusedSetups) {
     EXPECT_FALSE(ui.States()[0].hasComponents);
 
     ui.Initialize();
-    EXPECT_EQ(log.Texts(LogLevel::Warning), std::vector<std::string>{Warning(0, "Already initialized. Ignored.")});
+    EXPECT_EQ(log.Texts(LogLevel::Warning),
+              std::vector<std::string>{Warning(0, "Already initialized. Ignored.")});
     EXPECT_EQ(ui.States().size(), 1u);
 
     auto* second = Platform::GameObject::Create("SecondUIManager")->AddComponent<Manager>();
-    EXPECT_EQ(MessageOf<Platform::ArgumentException>([&] { second->Initialize(loader, instantiator, ui.SharedSetup()); }),
+    EXPECT_EQ(MessageOf<Platform::ArgumentException>(
+                  [&] { second->Initialize(loader, instantiator, ui.SharedSetup()); }),
               "Can't initialize: setup was used to initialize another manager.");
     EXPECT_EQ(Manager::Instance(), second) << "the newest manager of the pair is the instance";
 }
@@ -125,18 +126,23 @@ TEST_F(UIManagerTest, RequestsCheckTheirArgumentsAtTheCall) {
     EXPECT_EQ(MessageOf<Orvex::UI::NotInitializedException>([&] { (void)manager().EnterAsync<MainMenu>(); }),
               "UIManager MainUIManager not initialized.");
     auto exit = manager().ExitAsync<MainMenu>();
-    EXPECT_EQ(FailureOf<Orvex::UI::NotInitializedException>(exit), "UIManager MainUIManager not initialized.");
+    EXPECT_EQ(FailureOf<Orvex::UI::NotInitializedException>(exit),
+              "UIManager MainUIManager not initialized.");
     auto previous = manager().ReplaceWithPrevious(Layer::Window);
-    EXPECT_EQ(FailureOf<Orvex::UI::NotInitializedException>(previous), "UIManager MainUIManager not initialized.");
+    EXPECT_EQ(FailureOf<Orvex::UI::NotInitializedException>(previous),
+              "UIManager MainUIManager not initialized.");
 
     ui.Initialize();
-    EXPECT_EQ(MessageOf<Orvex::UI::NotRegisteredException>([&] { (void)manager().EnterAsync<Unregistered>(); }),
-              "UI Unregistered is not registered in UIManager MainUIManager.");
-    EXPECT_EQ(MessageOf<Orvex::UI::NotRegisteredException>([&] { (void)manager().GetLayerOfUI<Unregistered>(); }),
-              "Type Unregistered not registered in UIManager MainUIManager.");
+    EXPECT_EQ(
+        MessageOf<Orvex::UI::NotRegisteredException>([&] { (void)manager().EnterAsync<Unregistered>(); }),
+        "UI Unregistered is not registered in UIManager MainUIManager.");
+    EXPECT_EQ(
+        MessageOf<Orvex::UI::NotRegisteredException>([&] { (void)manager().GetLayerOfUI<Unregistered>(); }),
+        "Type Unregistered not registered in UIManager MainUIManager.");
     EXPECT_EQ(MessageOf<Platform::ArgumentException>([&] { (void)manager().EnterAsync<MainMenu, Shop>(); }),
               "UIs must be on individual layers.");
-    EXPECT_EQ(MessageOf<Platform::ArgumentException>([&] { (void)manager().ReplaceTopAsync<Popup, RewardPopup>(); }),
+    EXPECT_EQ(MessageOf<Platform::ArgumentException>(
+                  [&] { (void)manager().ReplaceTopAsync<Popup, RewardPopup>(); }),
               "UIs must be on individual layers.");
     EXPECT_EQ(MessageOf<Platform::ArgumentException>([&] { (void)manager().ExitTopAsync({}); }),
               "No layers informed.");
@@ -162,8 +168,9 @@ TEST_F(UIManagerTest, EnterGivesItsResultBeforeTheWindowsAreOnTheirLayers) {
     EXPECT_EQ(dynamic_cast<RecordingWindow*>(windows[0].Get())->drawOrder, 0);
     EXPECT_EQ(dynamic_cast<RecordingWindow*>(windows[1].Get())->drawOrder, 100);
     EXPECT_EQ(windows[0]->GetGameObject()->Parent(), manager().GetGameObject());
-    EXPECT_EQ(StatesOf(ui.States()), (std::vector<State>{State::Idle, State::LoadingTemplates, State::BlurringUIs,
-                                                          State::EnteringUIs, State::Idle}));
+    EXPECT_EQ(StatesOf(ui.States()),
+              (std::vector<State>{State::Idle, State::LoadingTemplates, State::BlurringUIs,
+                                  State::EnteringUIs, State::Idle}));
 }
 
 TEST_F(UIManagerTest, EnteringAnOpenWindowWarnsAndEntersOnlyTheOthers) {
@@ -203,14 +210,16 @@ TEST_F(UIManagerTest, FocusMovesWithTheTopOfTheLayer) {
     ui.Open<Popup>();
     Journal().clear();
     ui.Open<Settings>();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Settings.SetDrawOrder(2)", "Shop.LostFocus", "Settings.OnUIEnter"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Settings.SetDrawOrder(2)", "Shop.LostFocus", "Settings.OnUIEnter"}));
     EXPECT_EQ(TypesOn(Layer::Window),
               (std::vector<UIType>{UIType::Of<MainMenu>(), UIType::Of<Shop>(), UIType::Of<Settings>()}));
 
     Journal().clear();
     auto left = manager().ExitTopAsync({Layer::Window});
     ASSERT_TRUE(ui.PumpUntilIdle());
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Settings.GetState", "Settings.OnUIExit(true)", "Shop.Focus"}));
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Settings.GetState", "Settings.OnUIExit(true)", "Shop.Focus"}));
     EXPECT_EQ(manager().GetHistoryPerLayer(Layer::Window).back().Type, UIType::Of<Settings>());
     EXPECT_EQ(JournalOf("Popup."), std::vector<std::string>{});
 }
@@ -228,8 +237,8 @@ TEST_F(UIManagerTest, ExitByInstanceClosesOnlyThatVeryWindow) {
 
     Platform::Handle<UIComponent> second(ui.Open<MainMenu>());
     // Another window of the class, alive but never opened.
-    Platform::GameObject* loose = Platform::Prefab::Instantiate(
-        Platform::Prefab::LoadTemplate("MainMenu"), nullptr);
+    Platform::GameObject* loose =
+        Platform::Prefab::Instantiate(Platform::Prefab::LoadTemplate("MainMenu"), nullptr);
     Platform::Handle<UIComponent> notOpen(loose->GetComponent<UIComponent>());
     const auto historyBefore = manager().GetHistoryPerLayer(Layer::Window).size();
     const auto releasesBefore = ui.Loader().ReleaseCount("MainMenu");
@@ -265,11 +274,13 @@ TEST_F(UIManagerTest, ExitAllClosesEveryLayerFromTheTopDown) {
     const auto& history = manager().GetHistoryPerLayer(Layer::Window);
     ASSERT_EQ(history.size(), 2u);
     EXPECT_EQ(history.back().Type, UIType::Of<MainMenu>()) << "the bottom window left last";
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, Warning(Platform::Time::FrameCount() - 1, "List is already empty.")))
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning, Warning(Platform::Time::FrameCount() - 1, "List is already empty.")))
         << "the empty overlay layer";
 
     auto* again = ui.Open<Shop>();
-    EXPECT_EQ(dynamic_cast<RecordingWindow*>(again)->drawOrder, 0) << "an emptied layer draws from its band's bottom";
+    EXPECT_EQ(dynamic_cast<RecordingWindow*>(again)->drawOrder, 0)
+        << "an emptied layer draws from its band's bottom";
 }
 
 TEST_F(UIManagerTest, ExitTopOfAnEmptyLayerWarnsAndCompletesEmpty) {
@@ -307,9 +318,9 @@ TEST_F(UIManagerTest, ReplaceTopRaisesItsStatesInOrder) {
         std::vector<UIType> components;
     };
     const std::vector<Expected> expected{
-        {State::LoadingTemplates, false, none}, {State::ExitingUIs, true, shop},
+        {State::LoadingTemplates, false, none},  {State::ExitingUIs, true, shop},
         {State::UnloadingTemplates, true, shop}, {State::BlurringUIs, true, settings},
-        {State::EnteringUIs, true, settings},   {State::Idle, false, none},
+        {State::EnteringUIs, true, settings},    {State::Idle, false, none},
     };
     ASSERT_EQ(ui.States().size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -321,7 +332,8 @@ TEST_F(UIManagerTest, ReplaceTopRaisesItsStatesInOrder) {
     EXPECT_EQ(TypesOn(Layer::Window), (std::vector<UIType>{UIType::Of<MainMenu>(), UIType::Of<Settings>()}));
     EXPECT_EQ(manager().GetHistoryPerLayer(Layer::Window).back().Type, UIType::Of<Shop>());
     EXPECT_EQ(UIType::Of(*replaced.GetResult().Get()), UIType::Of<Settings>());
-    EXPECT_EQ(JournalOf("MainMenu."), std::vector<std::string>{"MainMenu.LostFocus"}) << "a replace-top gives no Focus";
+    EXPECT_EQ(JournalOf("MainMenu."), std::vector<std::string>{"MainMenu.LostFocus"})
+        << "a replace-top gives no Focus";
 }
 
 TEST_F(UIManagerTest, ReplaceTopWhoseLoadFailsStillRemovesTheTop) {
@@ -392,7 +404,8 @@ TEST_F(UIManagerTest, DeferredEntersWaitForAnEmptyLayerAndGoByPriority) {
         const UIType secondType = c.rewardFirst ? UIType::Of<Popup>() : UIType::Of<RewardPopup>();
 
         Frames(1);
-        EXPECT_EQ(m.GetActiveTypesOnLayer(Layer::Popup), std::vector<UIType>{firstType}) << "entered on the next frame";
+        EXPECT_EQ(m.GetActiveTypesOnLayer(Layer::Popup), std::vector<UIType>{firstType})
+            << "entered on the next frame";
         Frames(10);
         EXPECT_EQ(m.GetActiveTypesOnLayer(Layer::Popup), std::vector<UIType>{firstType}) << "the other waits";
 
@@ -418,7 +431,8 @@ TEST_F(UIManagerTest, DeferredEnterOfAnOpenClassFailsWithIndexOutOfRange) {
     // The exit releases the deferred enter behind the direct one, which opens the class first.
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_TRUE(direct.GetResult());
-    EXPECT_EQ(FailureOf<Orvex::UI::IndexOutOfRangeException>(deferred), "Index was outside the bounds of the array.");
+    EXPECT_EQ(FailureOf<Orvex::UI::IndexOutOfRangeException>(deferred),
+              "Index was outside the bounds of the array.");
 }
 
 // ---- set-up callbacks -------------------------------------------------------
@@ -468,8 +482,9 @@ TEST_F(UIManagerTest, SetUpCallbackThatNeverCompletesFailsAfterItsTimeOut) {
         ADD_FAILURE() << "the timed-out request gave a result";
     } catch (const Orvex::UI::UIManagerException& error) {
         EXPECT_EQ(std::string(error.what()), message);
-        EXPECT_EQ(MessageOf<Platform::TimeoutException>([&] { std::rethrow_exception(error.InnerException()); }),
-                  "The operation has timed out.");
+        EXPECT_EQ(
+            MessageOf<Platform::TimeoutException>([&] { std::rethrow_exception(error.InnerException()); }),
+            "The operation has timed out.");
     }
     EXPECT_TRUE(log.Contains(LogLevel::Warning, Warning(Platform::Time::FrameCount(), message)));
     ASSERT_TRUE(ui.PumpUntilIdle());
@@ -502,8 +517,9 @@ TEST_F(UIManagerTest, SetUpFailuresEnterTheWindowWhenErrorsAreIgnored) {
 
 TEST_F(UIManagerTest, BackButtonIsReportedOnlyWhileIdle) {
     GetEngine().App().platform = Platform::RuntimePlatform::Android;
-    ui.Register<Popup>(Layer::Popup, UICachingMode::NoCaching, 0, std::nullopt, {},
-                       [](Platform::GameObject& root, Popup&) { root.AddComponent<Orvex::UI::UIFadeTransition>(); });
+    ui.Register<Popup>(
+        Layer::Popup, UICachingMode::NoCaching, 0, std::nullopt, {},
+        [](Platform::GameObject& root, Popup&) { root.AddComponent<Orvex::UI::UIFadeTransition>(); });
     ui.Initialize();
     int pressed = 0;
     auto subscription = manager().BackButtonSelected.Subscribe([&](Orvex::UI::UIManagerBase&) { ++pressed; });
@@ -537,9 +553,8 @@ TEST_F(UIManagerTest, BackButtonIsReportedOnlyWhileIdle) {
 TEST_F(UIManagerTest, FailingTransitionsAreLoggedAndTheCommandStillFinishes) {
     ExpectLoggedExceptions();
     Start();
-    CorvaTest::RegisterWindowTemplate<Toast>("Toast", [](Platform::GameObject& root, Toast&) {
-        root.AddComponent<ThrowingTransition>();
-    });
+    CorvaTest::RegisterWindowTemplate<Toast>(
+        "Toast", [](Platform::GameObject& root, Toast&) { root.AddComponent<ThrowingTransition>(); });
     auto entered = manager().EnterAsync<Toast>();
     ASSERT_TRUE(ui.PumpUntilIdle()) << "the manager is not left busy";
     EXPECT_TRUE(entered.GetResult());
@@ -601,7 +616,8 @@ TEST_F(UIManagerTest, HistoryKeepsTheLeavingWindowsAndTheirStates) {
     auto shopLeaves = manager().ExitTopAsync({Layer::Window});
     ASSERT_TRUE(ui.PumpUntilIdle());
 
-    EXPECT_EQ(std::any_cast<std::string>(manager().GetTopHistoryEntryStateByLayer(Layer::Popup)), "popup state");
+    EXPECT_EQ(std::any_cast<std::string>(manager().GetTopHistoryEntryStateByLayer(Layer::Popup)),
+              "popup state");
     EXPECT_EQ(std::any_cast<std::string>(manager().GetTopHistoryEntryState(layer)), "menu state");
     EXPECT_EQ(layer, Layer::Window);
     EXPECT_EQ(manager().HistoryIndexOf<MainMenu>(Layer::Window), 0);
@@ -666,7 +682,8 @@ TEST_F(UIManagerTest, ReleasingCachedTemplatesOfAGroup) {
     EXPECT_EQ(ui.Loader().ReleaseCount("MainMenu"), 0);
     manager().ReleaseCachedTemplates(Group::Menus);
     EXPECT_EQ(ui.Loader().ReleaseCount("MainMenu"), 1);
-    EXPECT_TRUE(log.Contains(LogLevel::Info, "[UIComponentFactory] No cached template of type Settings to remove."));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Info, "[UIComponentFactory] No cached template of type Settings to remove."));
     manager().ReleaseAllCachedTemplates();
     EXPECT_EQ(ui.Loader().ReleaseCount("Toast"), 1);
     EXPECT_FALSE(ui.Loader().IsLoaded(UIType::Of<Toast>()));

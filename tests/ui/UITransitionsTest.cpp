@@ -1,19 +1,18 @@
-#include "ui/UITransitions.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "TestWindows.h"
 #include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/Canvas.h"
 #include "support/CoreFixture.h"
-#include "TestWindows.h"
 #include "ui/UICanvasBasedUIComponent.h"
 #include "ui/UIContainerInstantiator.h"
+#include "ui/UITransitions.h"
 
 using namespace UITest;
 using Orvex::UI::TransitionDirection;
@@ -26,7 +25,8 @@ class BareWindow : public Orvex::UI::UICanvasBasedUIComponent {};
 
 class AppState final : public Orvex::StatesManager::ZQState {
 public:
-    explicit AppState(Platform::DiContainer& c) : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    explicit AppState(Platform::DiContainer& c)
+        : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 };
 
 }  // namespace UITest
@@ -186,8 +186,8 @@ TEST_F(UITransitionsTest, CanvasWindowsNeedACanvasAndACanvasGroup) {
 
 TEST_F(UITransitionsTest, FoundationWindowKeepsTheActiveApplicationState) {
     CorvaTest::RegisterWindowTemplate<FoundationWindow>("Foundation");
-    auto* withoutContainer =
-        Platform::Prefab::Instantiate(Platform::Prefab::LoadTemplate("Foundation"))->GetComponent<FoundationWindow>();
+    auto* withoutContainer = Platform::Prefab::Instantiate(Platform::Prefab::LoadTemplate("Foundation"))
+                                 ->GetComponent<FoundationWindow>();
     EXPECT_FALSE(withoutContainer->GetState().has_value());
 
     Platform::DiContainer container;
@@ -195,8 +195,8 @@ TEST_F(UITransitionsTest, FoundationWindowKeepsTheActiveApplicationState) {
                        ->AddComponent<Orvex::StatesManager::ZQStatesManager>();
     container.Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(states);
     Orvex::UI::UIContainerInstantiator instantiator(container);
-    auto* injected = dynamic_cast<FoundationWindow*>(
-        instantiator.Instantiate(Platform::Prefab::LoadTemplate("Foundation")->GetComponent<UIComponent>(), nullptr));
+    auto* injected = dynamic_cast<FoundationWindow*>(instantiator.Instantiate(
+        Platform::Prefab::LoadTemplate("Foundation")->GetComponent<UIComponent>(), nullptr));
     ASSERT_NE(injected, nullptr);
     EXPECT_EQ(injected->zqStatesManager(), states);
     EXPECT_FALSE(injected->GetState().has_value()) << "no state is active yet";

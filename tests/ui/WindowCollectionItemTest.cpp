@@ -1,13 +1,12 @@
-#include "ui/WindowCollectionItem.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "TestWindows.h"
 #include "platform/engine/Engine.h"
 #include "platform/util/Exceptions.h"
 #include "support/CoreFixture.h"
-#include "TestWindows.h"
+#include "ui/WindowCollectionItem.h"
 
 using namespace UITest;
 using Window = Orvex::UI::WindowCollectionItem<Layer, Group>;
@@ -49,7 +48,8 @@ TEST_F(WindowCollectionItemTest, EntryFindsItsClassByNameAmongKnownWindows) {
     EXPECT_EQ(static_cast<UIType>(Entry("UITest::Countdown", Layer::Popup)), UIType::Of<Countdown>());
     Window& unknown = Entry("UITest::NoSuchWindow", Layer::Popup);
     EXPECT_FALSE(unknown.Type());
-    EXPECT_THROW((void)unknown.EnterAsync(), Platform::ArgumentNullException) << "the manager refuses no type";
+    EXPECT_THROW((void)unknown.EnterAsync(), Platform::ArgumentNullException)
+        << "the manager refuses no type";
 }
 
 TEST_F(WindowCollectionItemTest, ShortcutsSendTheCommandsOfTheEntry) {
@@ -112,10 +112,11 @@ class RoutineHost : public Platform::Component {};
 
 TEST_F(WindowCollectionItemTest, RoutineFormStartsOnItsFirstStepAndWaits) {
     int setUps = 0;
-    Platform::Enumerator routine = Window::ReplaceTopAsyncWithParametersEnumerator<Countdown>([&](Countdown*) {
-        ++setUps;
-        return Platform::Task<void>::CompletedTask();
-    });
+    Platform::Enumerator routine =
+        Window::ReplaceTopAsyncWithParametersEnumerator<Countdown>([&](Countdown*) {
+            ++setUps;
+            return Platform::Task<void>::CompletedTask();
+        });
     Frames(2);
     EXPECT_EQ(ui.Manager().QueuedCommandCount(), 0u) << "nothing starts before the runner's first step";
 
@@ -131,8 +132,8 @@ TEST_F(WindowCollectionItemTest, RoutineFormStartsOnItsFirstStepAndWaits) {
 TEST_F(WindowCollectionItemTest, RoutineFormRaisesTheRequestsFailure) {
     ExpectLoggedExceptions();
     auto* host = Platform::GameObject::Create("Runner")->AddComponent<RoutineHost>();
-    Platform::Coroutine running = host->StartCoroutine(
-        Window::ReplaceTopAsyncWithParametersEnumerator<Toast>([](Toast*) { return Platform::Task<void>::CompletedTask(); }));
+    Platform::Coroutine running = host->StartCoroutine(Window::ReplaceTopAsyncWithParametersEnumerator<Toast>(
+        [](Toast*) { return Platform::Task<void>::CompletedTask(); }));
     EXPECT_TRUE(running.IsDone());
     EXPECT_EQ(log.Texts(Platform::LogLevel::Exception),
               std::vector<std::string>{"UI Toast is not registered in UIManager MainUIManager."});

@@ -199,7 +199,8 @@ TEST_F(GenericPopupTest, TheClosingStateClosesTheGenericPopupsLayerAndASecondSet
     EnterState<ConnectState>();
     EnterState<MenuState>();
     ASSERT_TRUE(ui.PumpUntilIdle());
-    EXPECT_TRUE(manager().IsUIOpen(UIType::Of<CriticalPopup>())) << "the critical popup's own layer is left alone";
+    EXPECT_TRUE(manager().IsUIOpen(UIType::Of<CriticalPopup>()))
+        << "the critical popup's own layer is left alone";
     EXPECT_FALSE(manager().IsUIOpen(UIType::Of<PopupWindow>())) << "the generic popup's layer is closed";
     auto closeCritical = manager().ExitTopAsync({GameUILayers::Critical});
     ASSERT_TRUE(ui.Settle(closeCritical));

@@ -228,7 +228,9 @@ std::optional<BackendOptions> ParseBackendOptions(const std::vector<std::string_
     }
     if (rateGiven && !options.faultSeed) return fail("--fault-rate needs --faults");
     if ((dropReason || dropDelayMs || dropAnswer) && !options.dropAfter) {
-        return fail(std::string(dropReason ? "--drop-reason" : dropDelayMs ? "--drop-delay-ms" : "--drop-answer") +
+        return fail(std::string(dropReason    ? "--drop-reason"
+                                : dropDelayMs ? "--drop-delay-ms"
+                                              : "--drop-answer") +
                     " needs --drop-after");
     }
     if (dropAnswer) options.dropAfter->withholdAnswer = true;
@@ -261,7 +263,8 @@ void ApplyScripts(const BackendOptions& options, CorvaTest::TestBackend& backend
     }
     if (options.dropAfter) {
         backend.DropAfter(options.dropAfter->requestFullName, options.dropAfter->nth,
-                          options.dropAfter->reason, options.dropAfter->delay, options.dropAfter->withholdAnswer);
+                          options.dropAfter->reason, options.dropAfter->delay,
+                          options.dropAfter->withholdAnswer);
     }
 }
 

@@ -41,7 +41,7 @@ BackendFault FaultSchedule::RequestFaultAt(int ordinal) const {
     if (Draw('r', ordinal, 0) >= rate_) return fault;
     fault.kind = Kinds[static_cast<std::size_t>(Pick(Draw('r', ordinal, 1), static_cast<int>(Kinds.size())))];
     fault.reason = Pick(Draw('r', ordinal, 2), 2) == 0 ? user::ConnectionError::INTERNAL_ERROR
-                                                        : user::ConnectionError::PING_TIMEOUT;
+                                                       : user::ConnectionError::PING_TIMEOUT;
     const int band = Pick(Draw('r', ordinal, 5), 2) == 0 ? ShortDelayMinMs : LongDelayMinMs;
     fault.delay = std::chrono::milliseconds(band + Pick(Draw('r', ordinal, 3), DelaySpreadMs + 1));
     fault.refuseOpens = Pick(Draw('r', ordinal, 4), MaxRestartRefusals + 1);

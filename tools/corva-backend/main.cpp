@@ -23,21 +23,20 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "AdminPort.h"
 #include "BackendOptions.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/TestBackend.h"
 #include "support/TestBackendAds.h"
-#include "support/TestBackendTimedEvents.h"
 #include "support/TestBackendGame.h"
 #include "support/TestBackendRewards.h"
+#include "support/TestBackendTimedEvents.h"
 #include "support/TestBackendWallet.h"
 #include "support/TestPki.h"
 
@@ -65,7 +64,8 @@ std::string StoreLines(const CorvaTest::TestBackendGame& game, const CorvaTest::
     for (const std::string& user : game.GuestUsers()) {
         const CorvaTest::TestBackendWallet::Values values = wallet.GetValues(user);
         const auto coins = values.find({"coin", "amount"});
-        lines += "store user=" + user + " coins=" + std::to_string(coins == values.end() ? 0 : coins->second) +
+        lines += "store user=" + user +
+                 " coins=" + std::to_string(coins == values.end() ? 0 : coins->second) +
                  " xp=" + std::to_string(game.XpOf(user)) + " wallet=";
         bool first = true;
         for (const auto& [key, value] : values) {
@@ -195,7 +195,8 @@ int main(int argc, char** argv) {
             WriteIntakeRecord(*intake, *arguments->intakeRecord);
         }
         for (const auto& [user, settings] : game.Settings()) {
-            for (const auto& [key, value] : settings) std::cout << "setting " << user << " " << key << "=" << value << "\n";
+            for (const auto& [key, value] : settings)
+                std::cout << "setting " << user << " " << key << "=" << value << "\n";
         }
         std::cout << StoreLines(game, wallet, rewards);
         std::cout << std::flush;

@@ -71,12 +71,18 @@ public:
                                                              static_cast<float>(row.Stamina()))),
           jump(std::make_unique<CorvaStats::JumpStats>(1, row.Jump(), row.Jump())),
           force(std::make_unique<CorvaStats::ForceStats>(
-              1, std::make_shared<CorvaStats::ClearSmashForceStats>(static_cast<float>(row.ClearSmashForce())),
-              std::make_shared<CorvaStats::DropSmashForceStats>(static_cast<float>(row.DropSmashForce())), 1)),
-          skill(std::make_unique<CorvaStats::SkillStats>(
-              1, std::make_shared<CorvaStats::ClearSmashSkillStats>(static_cast<float>(row.ClearSmashSkillPoints())),
-              std::make_shared<CorvaStats::DropSmashSkillStats>(static_cast<float>(row.DropSmashSkillPoints())),
-              std::make_shared<CorvaStats::JumpSmashSkillStats>(static_cast<float>(row.JumpSmashSkillPoints())), 1)) {}
+              1,
+              std::make_shared<CorvaStats::ClearSmashForceStats>(static_cast<float>(row.ClearSmashForce())),
+              std::make_shared<CorvaStats::DropSmashForceStats>(static_cast<float>(row.DropSmashForce())),
+              1)),
+          skill(std::make_unique<CorvaStats::SkillStats>(1,
+                                                         std::make_shared<CorvaStats::ClearSmashSkillStats>(
+                                                             static_cast<float>(row.ClearSmashSkillPoints())),
+                                                         std::make_shared<CorvaStats::DropSmashSkillStats>(
+                                                             static_cast<float>(row.DropSmashSkillPoints())),
+                                                         std::make_shared<CorvaStats::JumpSmashSkillStats>(
+                                                             static_cast<float>(row.JumpSmashSkillPoints())),
+                                                         1)) {}
 
     [[nodiscard]] const CorvaStats::SpeedStats& SpeedStats() const override { return *speed; }
     [[nodiscard]] const CorvaStats::StaminaStats& StaminaStats() const override { return *stamina; }
@@ -118,7 +124,8 @@ public:
         Simulation::GameControllerHooks hooks;
         hooks.CreatePlayerController = &Simulation::PlayerController::Create;
         hooks.RulesStep = &Gameplay::Rules::GameRulesController::StepFrame;
-        auto controller = std::make_unique<Simulation::GameController>(initialState, events, std::move(hooks));
+        auto controller =
+            std::make_unique<Simulation::GameController>(initialState, events, std::move(hooks));
         states = std::make_unique<StatesManager>(initialState, std::move(controller), 600, events, ring);
     }
 
@@ -162,8 +169,8 @@ public:
         if (Done()) return;
         StatesManager& states = *driver->StateManager();
         if (recording == nullptr) scripted.AddInput(states);
-        Orvex::Core::GlobalEventDispatcher::Publish(
-            Orvex::Corvalis::Events::Match::FixedUpdateStarting(states.GetLastGameStateReadonly(), states.LastKeyFrame));
+        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::FixedUpdateStarting(
+            states.GetLastGameStateReadonly(), states.LastKeyFrame));
         if (recording != nullptr) ReplayKeys(states);
         states.UpdateNextFrame();
         driver->GameEvents().OnUpdate(states.LastKeyFrame);
@@ -193,7 +200,8 @@ std::string DifficultyOfTier(const std::string& tier) {
     if (table != nullptr) {
         for (const auto& entry : *table) {
             const auto& row = *entry.Row;
-            if (row.TierId() != tier || !row.Difficulty().has_value() || row.WinStreakUpperLimit() < 0) continue;
+            if (row.TierId() != tier || !row.Difficulty().has_value() || row.WinStreakUpperLimit() < 0)
+                continue;
             if (best.empty() || row.WinStreakUpperLimit() < bestLimit) {
                 best = *row.Difficulty();
                 bestLimit = row.WinStreakUpperLimit();
@@ -222,14 +230,14 @@ GameState MakeInitialState(const std::shared_ptr<const CorvaStats::ICorvaAvatar>
     GameState state;
     state.GamePhase = std::make_shared<::Gameplay::Phases::NoPhase>();
     state.RandomGenerator = std::make_shared<Orvex::Tornel::Physics::RandomGenerator>();
-    state.NetWallHeight = Orvex::Corvalis::Stats::Attribute(Simulation::WorldBoundaries::Net::BaseWallHeight());
+    state.NetWallHeight =
+        Orvex::Corvalis::Stats::Attribute(Simulation::WorldBoundaries::Net::BaseWallHeight());
     state.WinnerID = -1;
     state.BallState.Initialize();
     state.PlayerOne.Initialize(0, avatar);
     state.PlayerTwo.Initialize(1, avatar);
     return state;
 }
-
 
 // The tuning values a match sets besides the bot's mirrored row (which every
 // bot state writes anew): the tier's rules and the game mode, as the content
@@ -308,8 +316,9 @@ ScriptedPlayer::Keys ScriptedPlayer::Decide(const StatesManager& states) {
         }
     } else {
         serveWait = 0;
-        const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
-                                                                    : -Simulation::WorldBoundaries::HalfCourtX();
+        const ZRFloat target = shuttle.Position.X() < ZRFloat::Zero
+                                   ? shuttle.Position.X() - ZRFloat::FromNumber(0.3f)
+                                   : -Simulation::WorldBoundaries::HalfCourtX();
         const ZRFloat gap = target - player.Position.X();
         if (gap > ZRFloat::FromNumber(0.1f)) {
             keys.Right = true;
@@ -336,16 +345,19 @@ void ScriptedPlayer::AddInput(StatesManager& states) {
     states.InputMixer.AddInput(std::make_shared<InputKey>(key));
 }
 
-
 std::string HeadlessStatsEnvironment::DisplayNameKey(CorvaStats::StatKind) const { return {}; }
 
-Platform::Handle<Platform::Asset> HeadlessStatsEnvironment::Icon(CorvaStats::StatKind) const { return nullptr; }
+Platform::Handle<Platform::Asset> HeadlessStatsEnvironment::Icon(CorvaStats::StatKind) const {
+    return nullptr;
+}
 
-std::optional<CorvaStats::CharacterStatsDisplayValue> HeadlessStatsEnvironment::LastCharacterStatsDisplayValue() const {
+std::optional<CorvaStats::CharacterStatsDisplayValue>
+HeadlessStatsEnvironment::LastCharacterStatsDisplayValue() const {
     return std::nullopt;
 }
 
-std::optional<CorvaStats::EquipmentVisualStatsValue> HeadlessStatsEnvironment::LastEquipmentVisualStatsValue() const {
+std::optional<CorvaStats::EquipmentVisualStatsValue> HeadlessStatsEnvironment::LastEquipmentVisualStatsValue()
+    const {
     return std::nullopt;
 }
 
@@ -355,7 +367,8 @@ float HeadlessStatsEnvironment::BackwardsMoveSpeedModifier() const {
 
 std::shared_ptr<const CorvaStats::ICorvaAvatar> MakeContentAvatar() {
     const auto statsTable = ConfigurationService::Get<Configuration::CharacterStatsBaseValues>();
-    if (statsTable == nullptr || statsTable->Count() == 0) throw std::runtime_error("No character base stats.");
+    if (statsTable == nullptr || statsTable->Count() == 0)
+        throw std::runtime_error("No character base stats.");
     return std::make_shared<ContentAvatar>(*statsTable->Entries().front().Row);
 }
 
@@ -365,8 +378,8 @@ struct HeadlessMatchHost::Environment {
         engine.SetRandomSource(&random);
         CorvaStats::IStatsEnvironment::Install(&stats);
         Configuration::GameContent::RegisterTypes();
-        Configuration::GameContent::InstallConfiguration(contentRoot.empty() ? Configuration::GameContent::DefaultRoot()
-                                                                             : contentRoot);
+        Configuration::GameContent::InstallConfiguration(
+            contentRoot.empty() ? Configuration::GameContent::DefaultRoot() : contentRoot);
         Orvex::Corvalis::Debug::InstallGameTuningSources();
         Orvex::Corvalis::Debug::ConfigReader::ParseDataFromConfig();
         tuning.Take();
@@ -425,7 +438,7 @@ MatchResult HeadlessMatchHost::PlayMatch(const MatchOptions& options, const Matc
     if (!options.Mode.empty()) GeneralParameters::GameMode().SetValue(OptionValue(options.Mode));
     result.Mode = GeneralParameters::GameMode().Value();
     ::MatchRuleController::SetRules({false, true, options.Tier});
-    result.BotDifficulty = recording != nullptr        ? recording->BotDifficulty
+    result.BotDifficulty = recording != nullptr            ? recording->BotDifficulty
                            : options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier)
                                                            : options.BotDifficulty;
 
@@ -433,7 +446,8 @@ MatchResult HeadlessMatchHost::PlayMatch(const MatchOptions& options, const Matc
     if (recording != nullptr) {
         RowChoice row(RowIndexOf(recording->BotDifficulty, recording->BotRowId));
         environment->engine.SetRandomSource(&row);
-        driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, recording->BotProfile});
+        driver.botState =
+            std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, recording->BotProfile});
         environment->engine.SetRandomSource(&environment->random);
     } else {
         driver.botState = std::make_unique<BotState>(Simulation::BotData{result.BotDifficulty, nullptr});
@@ -466,7 +480,9 @@ MatchResult HeadlessMatchHost::PlayMatch(const MatchOptions& options, const Matc
         },
         &subscriber);
     events.AddSubscriber<GameEvents::SetEnded>(
-        [&](const GameEvents::SetEnded& event) { result.Sets.push_back({event.PlayerScore, event.OpponentScore}); },
+        [&](const GameEvents::SetEnded& event) {
+            result.Sets.push_back({event.PlayerScore, event.OpponentScore});
+        },
         &subscriber);
     events.AddSubscriber<GameEvents::GameEnded>(
         [&](const GameEvents::GameEnded& event) {
@@ -483,8 +499,9 @@ MatchResult HeadlessMatchHost::PlayMatch(const MatchOptions& options, const Matc
     stepper->frameLimit = options.FrameLimit;
     {
         StatesManager& states = *driver.StateManager();
-        ::Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<::Gameplay::Phases::Repositioning>(),
-                                                        states.GetState(states.LastKeyFrame), events);
+        ::Gameplay::Phases::GamePhaseController::SetPhase(
+            std::make_shared<::Gameplay::Phases::Repositioning>(), states.GetState(states.LastKeyFrame),
+            events);
     }
     stepper->recording = recording;
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::Started{});
@@ -544,15 +561,16 @@ std::string FormatJson(const MatchResult& result, const std::string& extraMember
     for (std::size_t i = 0; i < result.Points.size(); ++i) {
         const PointRecord& point = result.Points[i];
         out << (i == 0 ? "" : ",") << "{\"frame\":" << point.Frame << ",\"scorer\":" << point.Scorer
-            << ",\"how\":" << JsonQuoted(point.How) << ",\"score\":[" << point.Score0 << "," << point.Score1 << "]}";
+            << ",\"how\":" << JsonQuoted(point.How) << ",\"score\":[" << point.Score0 << "," << point.Score1
+            << "]}";
     }
     out << "],\"sets\":[";
     for (std::size_t i = 0; i < result.Sets.size(); ++i) {
         out << (i == 0 ? "" : ",") << "[" << result.Sets[i].Score0 << "," << result.Sets[i].Score1 << "]";
     }
-    out << "],\"setScore\":[" << result.SetScore0 << "," << result.SetScore1 << "],\"ended\":"
-        << (result.Ended ? "true" : "false") << ",\"winner\":" << result.Winner << ",\"frames\":" << result.Frames
-        << (extraMembers.empty() ? "" : ",") << extraMembers << "}\n";
+    out << "],\"setScore\":[" << result.SetScore0 << "," << result.SetScore1
+        << "],\"ended\":" << (result.Ended ? "true" : "false") << ",\"winner\":" << result.Winner
+        << ",\"frames\":" << result.Frames << (extraMembers.empty() ? "" : ",") << extraMembers << "}\n";
     return out.str();
 }
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +16,7 @@ class InputKey;
 namespace Corvalis::Simulation {
 class BotProfileData;
 class StatesManager;
-}
+}  // namespace Corvalis::Simulation
 namespace Orvex::Corvalis::CorvaStats {
 class ICorvaAvatar;
 }
@@ -144,11 +144,12 @@ private:
 class HeadlessStatsEnvironment final : public Orvex::Corvalis::CorvaStats::IStatsEnvironment {
 public:
     [[nodiscard]] std::string DisplayNameKey(Orvex::Corvalis::CorvaStats::StatKind kind) const override;
-    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(Orvex::Corvalis::CorvaStats::StatKind kind) const override;
+    [[nodiscard]] Platform::Handle<Platform::Asset> Icon(
+        Orvex::Corvalis::CorvaStats::StatKind kind) const override;
     [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::CharacterStatsDisplayValue>
     LastCharacterStatsDisplayValue() const override;
-    [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::EquipmentVisualStatsValue> LastEquipmentVisualStatsValue()
-        const override;
+    [[nodiscard]] std::optional<Orvex::Corvalis::CorvaStats::EquipmentVisualStatsValue>
+    LastEquipmentVisualStatsValue() const override;
     [[nodiscard]] float BackwardsMoveSpeedModifier() const override;
 };
 

@@ -20,16 +20,9 @@
 #include "app/headless/HeadlessApplication.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/HeadlessWindows.h"
-#include "windows/match/MatchWindows.h"
 #include "app/headless/OfflineServices.h"
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuFlowController.h"
-#include "tables/DataAssets.h"
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterServices.h"
@@ -67,6 +60,9 @@
 #include "platform/engine/Resources.h"
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/bots/StrategySelector.h"
@@ -84,6 +80,10 @@
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "tables/DataAssets.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
+#include "windows/match/MatchWindows.h"
 #include "windowscore/GameUIManager.h"
 
 namespace Corvalis::Tools {
@@ -133,7 +133,8 @@ public:
 private:
     struct Folder {
         // What an earlier process of the same id left there goes first.
-        Folder() : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
+        Folder()
+            : path(std::filesystem::temp_directory_path() / ("corva-match-" + std::to_string(::getpid()))) {
             std::error_code ignored;
             std::filesystem::remove_all(path, ignored);
         }
@@ -178,19 +179,27 @@ public:
         profile.SetTotalMatches(TotalMatchesPlayed);
     }
 
-    std::int64_t GetProductPropertyValueInWallet(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetProductPropertyValueInWallet(const std::string&, const std::string&) const override {
+        return 0;
+    }
     std::int64_t GetTransactionProperty(const std::string&, const std::string&) const override { return 0; }
-    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override {
+        return 0;
+    }
     bool HasEnoughCurrency(const std::string&) const override { return true; }
     void SendNotEnoughCurrencyEvent(const std::string&, std::int64_t) override {}
     std::string GetUserSetting(const std::string& id) override {
         auto it = settings.find(id);
         return it == settings.end() ? std::string() : it->second;
     }
-    void SetUserSetting(const std::string& id, const std::string& value, bool) override { settings[id] = value; }
+    void SetUserSetting(const std::string& id, const std::string& value, bool) override {
+        settings[id] = value;
+    }
     void StoreSettingsOnServer() override {}
     std::uint32_t LastUnlockedItemTierLevel(C::TabID) override { return 0; }
-    bool HasTierBeenPlayed(const std::string& tierId) override { return GetUserSetting(tierId + "_played") == "1"; }
+    bool HasTierBeenPlayed(const std::string& tierId) override {
+        return GetUserSetting(tierId + "_played") == "1";
+    }
     std::uint32_t Level() override { return profile.Level; }
     Services::LocalPlayerProfileData& PlayerProfile() override { return profile; }
 
@@ -206,7 +215,9 @@ class PlayedTierCards final : public M::ITierCardLoader {
 public:
     explicit PlayedTierCards(std::string tier)
         : tier(std::move(tier)), row(Configuration::ReadRow<Configuration::TierInfo>(this->tier)) {}
-    std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier() const override { return row; }
+    std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier() const override {
+        return row;
+    }
     bool OnlyHasTier1Unlocked() const override { return tier == "tier1"; }
 
     std::string tier;
@@ -237,10 +248,14 @@ void CheckGameMode(const std::string& mode) {
 
 const char* OutcomeName(Services::BotMatchOutcome outcome) {
     switch (outcome) {
-        case Services::BotMatchOutcome::Win: return "Win";
-        case Services::BotMatchOutcome::Loss: return "Loss";
-        case Services::BotMatchOutcome::PlayerLeft: return "PlayerLeft";
-        case Services::BotMatchOutcome::Draw: return "Draw";
+        case Services::BotMatchOutcome::Win:
+            return "Win";
+        case Services::BotMatchOutcome::Loss:
+            return "Loss";
+        case Services::BotMatchOutcome::PlayerLeft:
+            return "PlayerLeft";
+        case Services::BotMatchOutcome::Draw:
+            return "Draw";
     }
     return "";
 }
@@ -365,7 +380,9 @@ void MatchRecorder::Attach(M::MatchManager& matchDriver) {
         },
         this);
     events.AddSubscriber<GameEvents::SetEnded>(
-        [this](const GameEvents::SetEnded& event) { result.Sets.push_back({event.PlayerScore, event.OpponentScore}); },
+        [this](const GameEvents::SetEnded& event) {
+            result.Sets.push_back({event.PlayerScore, event.OpponentScore});
+        },
         this);
     events.AddSubscriber<GameEvents::GameEnded>(
         [this](const GameEvents::GameEnded& event) {
@@ -426,7 +443,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         // The records live as long as the run and no longer: in memory.
         Orvex::Persistence::VolatilePersistenceService records;
         Orvex::Persistence::PersistenceService::SetImplementation(&records);
-        const OnExit removeRecords([] { Orvex::Persistence::PersistenceService::SetImplementation(nullptr); });
+        const OnExit removeRecords(
+            [] { Orvex::Persistence::PersistenceService::SetImplementation(nullptr); });
 
         // The bundled content: tables, registries, data assets, the tuning.
         C::Characters::ResetForTests();
@@ -440,7 +458,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         InstallContentConfiguration(content);
         Platform::Assets::DataAssetRegistry::AddDataFolder(content / "DataAssets");
         Platform::Resources::AddDataFolder((content / "Resources").string());
-        if (!C::Characters::Load() || !C::Equipments::Load()) throw std::runtime_error("The collection did not load.");
+        if (!C::Characters::Load() || !C::Equipments::Load())
+            throw std::runtime_error("The collection did not load.");
         HeadlessStatsEnvironment stats;
         CorvaStats::IStatsEnvironment::Install(&stats);
         const OnExit removeSeams([&engine] {
@@ -456,7 +475,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
             ConfigurationService::Get<Configuration::GameplayTierSettings>()->Find(options.Tier) == nullptr) {
             throw std::runtime_error("Unknown tier '" + options.Tier + "'.");
         }
-        result.BotDifficulty = options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier) : options.BotDifficulty;
+        result.BotDifficulty =
+            options.BotDifficulty.empty() ? DifficultyOfTier(options.Tier) : options.BotDifficulty;
 
         // The player, signed in, and no network.
         HeadlessPlayer player;
@@ -490,7 +510,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         application.Start();
         // After the start: initialising the machine drops its listeners.
         application.States().AddEnterEventListener(
-            &road, [&road](const Orvex::StatesManager::StateEventArgs& args, Orvex::StatesManager::ZQStatesManager&) {
+            &road, [&road](const Orvex::StatesManager::StateEventArgs& args,
+                           Orvex::StatesManager::ZQStatesManager&) {
                 if (args.State != nullptr) {
                     road.States.push_back(Orvex::StatesManager::StateTypes::NameOf(typeid(*args.State)));
                 }
@@ -509,10 +530,11 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         // The match: the play request, then the match driver's events.
         MatchRecorder recorder(result);
         ScriptedPlayer scripted;
-        Platform::Subscription created = GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
-            [&](const Events::Global::GlobalEvents::MatchStateCreated&) {
-                if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
-            });
+        Platform::Subscription created =
+            GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::MatchStateCreated>(
+                [&](const Events::Global::GlobalEvents::MatchStateCreated&) {
+                    if (M::MatchManager* driver = M::MatchManager::Instance()) recorder.Attach(*driver);
+                });
         // The recording starts with the match's play, before its first step:
         // the first state, the bot, then at every step the keys it takes
         // (noted after every other listener of the step's start, the bot's
@@ -521,31 +543,37 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         Platform::Subscription recordedSteps;
         if (recording != nullptr) {
             *recording = MatchRecording{};
-            started = GlobalEventDispatcher::Subscribe<MatchEvents::Started>([&](const MatchEvents::Started&) {
-                M::MatchManager* driver = M::MatchManager::Instance();
-                if (driver == nullptr || driver->StateManager() == nullptr || recording->FirstState != nullptr) return;
-                auto first = std::make_shared<GameState>();
-                driver->StateManager()->GetCurrentGameStateReadonly().DeepCopyTo(*first);
-                recording->FirstState = std::move(first);
-                if (const Simulation::BotState* bot = driver->CurrentBotState()) {
-                    recording->BotDifficulty = bot->Data().Difficulty;
-                    recording->BotProfile = bot->Data().Profile;
-                    recording->BotRowId = bot->Settings().Id();
-                }
-                recordedSteps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
-                    [&](const MatchEvents::FixedUpdateStarting& step) {
-                        M::MatchManager* playing = M::MatchManager::Instance();
-                        if (result.Ended || playing == nullptr || playing->StateManager() == nullptr) return;
-                        const auto frame = static_cast<std::size_t>(step.KeyFrame);
-                        if (recording->Inputs.size() <= frame) recording->Inputs.resize(frame + 1);
-                        const auto keys = playing->StateManager()->InputMixer.GetPlayersInput(step.KeyFrame);
-                        for (std::size_t player = 0; player < keys.size(); ++player) {
-                            if (keys[player] != nullptr) {
-                                recording->Inputs[frame][player] = std::make_shared<const InputKey>(*keys[player]);
+            started =
+                GlobalEventDispatcher::Subscribe<MatchEvents::Started>([&](const MatchEvents::Started&) {
+                    M::MatchManager* driver = M::MatchManager::Instance();
+                    if (driver == nullptr || driver->StateManager() == nullptr ||
+                        recording->FirstState != nullptr)
+                        return;
+                    auto first = std::make_shared<GameState>();
+                    driver->StateManager()->GetCurrentGameStateReadonly().DeepCopyTo(*first);
+                    recording->FirstState = std::move(first);
+                    if (const Simulation::BotState* bot = driver->CurrentBotState()) {
+                        recording->BotDifficulty = bot->Data().Difficulty;
+                        recording->BotProfile = bot->Data().Profile;
+                        recording->BotRowId = bot->Settings().Id();
+                    }
+                    recordedSteps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
+                        [&](const MatchEvents::FixedUpdateStarting& step) {
+                            M::MatchManager* playing = M::MatchManager::Instance();
+                            if (result.Ended || playing == nullptr || playing->StateManager() == nullptr)
+                                return;
+                            const auto frame = static_cast<std::size_t>(step.KeyFrame);
+                            if (recording->Inputs.size() <= frame) recording->Inputs.resize(frame + 1);
+                            const auto keys =
+                                playing->StateManager()->InputMixer.GetPlayersInput(step.KeyFrame);
+                            for (std::size_t player = 0; player < keys.size(); ++player) {
+                                if (keys[player] != nullptr) {
+                                    recording->Inputs[frame][player] =
+                                        std::make_shared<const InputKey>(*keys[player]);
+                                }
                             }
-                        }
-                    });
-            });
+                        });
+                });
         }
         ShownScoreReader shownScores(application.UIManager(), road.ShownScores);
         Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
@@ -567,14 +595,16 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         engine.RunFramesUntil(
             [&] {
                 const M::MatchManager* driver = M::MatchManager::Instance();
-                const bool overLimit = !result.Ended && driver != nullptr && driver->StateManager() != nullptr &&
+                const bool overLimit = !result.Ended && driver != nullptr &&
+                                       driver->StateManager() != nullptr &&
                                        driver->LastKeyFrame() >= options.FrameLimit;
                 return overLimit || resultRecorded();
             },
             frameBudget, FrameSeconds);
         if (!result.Ended) {
             const M::MatchManager* driver = M::MatchManager::Instance();
-            result.Frames = driver != nullptr && driver->StateManager() != nullptr ? driver->LastKeyFrame() : 0;
+            result.Frames =
+                driver != nullptr && driver->StateManager() != nullptr ? driver->LastKeyFrame() : 0;
         }
         result.Mode = GeneralParameters::GameMode().Value();
         if (M::MatchManager* driver = M::MatchManager::Instance(); driver && driver->CurrentBotState()) {
@@ -583,7 +613,8 @@ RoadResult PlayThroughRoad(const MatchOptions& options, MatchRecording* recordin
         }
         if (resultRecorded()) {
             for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
-                if (stored.RewardToken == application.Claims().CurrentToken()) road.Outcome = OutcomeName(stored.Outcome);
+                if (stored.RewardToken == application.Claims().CurrentToken())
+                    road.Outcome = OutcomeName(stored.Outcome);
             }
         }
 
@@ -607,7 +638,8 @@ std::string FormatText(const RoadResult& road) {
 std::string FormatJson(const RoadResult& road) {
     std::ostringstream members;
     members << "\"states\":[";
-    for (std::size_t i = 0; i < road.States.size(); ++i) members << (i == 0 ? "" : ",") << JsonQuoted(road.States[i]);
+    for (std::size_t i = 0; i < road.States.size(); ++i)
+        members << (i == 0 ? "" : ",") << JsonQuoted(road.States[i]);
     members << "],\"outcome\":" << (road.Outcome.empty() ? std::string("null") : JsonQuoted(road.Outcome));
     return FormatJson(road.Match, members.str());
 }

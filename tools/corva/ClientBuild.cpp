@@ -75,7 +75,8 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
         locations.push_back(TextEntry({entry.path().stem().string()}, entry.path()));
     }
     // The bundled promotion campaigns, read from their files as delivered content.
-    for (const Corvalis::Promo::BundledCampaigns::Asset& asset : Corvalis::Promo::BundledCampaigns::Assets(contentRoot))
+    for (const Corvalis::Promo::BundledCampaigns::Asset& asset :
+         Corvalis::Promo::BundledCampaigns::Assets(contentRoot))
         locations.push_back(TextEntry(asset.keys, asset.file));
     Write(build / "catalog.json",
           json{{"format", 1}, {"locatorId", "build"}, {"locations", locations}}.dump());
@@ -99,7 +100,9 @@ void InstallClientBuild(const fs::path& folder, const fs::path& contentRoot,
                   {"dataStorageEndPoint", "http://127.0.0.1:9/content"},
                   {"networkSettings", {{"vorlinkEndpoint", endpoints.Vorlink}}},
                   {"contentProfile",
-                   {{"identifier", "corva"}, {"generationVersion", "g1"}, {"contentVersion", BundledContentVersion}}}};
+                   {{"identifier", "corva"},
+                    {"generationVersion", "g1"},
+                    {"contentVersion", BundledContentVersion}}}};
         // The ad services' ids of the environment, as the content ships them.
         if (std::ifstream ids(contentRoot / "Environments" / (std::string(name) + ".json")); ids) {
             const json bundled = json::parse(ids, nullptr, false);

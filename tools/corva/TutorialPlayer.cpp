@@ -59,8 +59,8 @@ void TutorialPlayer::Step() {
     if (!TakesTaps(*button)) return;
     tappedAt = frame;
     ++presses;
-    out << "tutorial " << running << " press " << Orvex::Core::TransformExtensions::GetPath(button->GetGameObject())
-        << std::endl;
+    out << "tutorial " << running << " press "
+        << Orvex::Core::TransformExtensions::GetPath(button->GetGameObject()) << std::endl;
     finger.Tap(*button->GetGameObject());
 }
 

@@ -6,10 +6,9 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <stdexcept>
-
-#include <nlohmann/json.hpp>
 
 #include "AccountDeletionPlayer.h"
 #include "ClientBuild.h"
@@ -25,15 +24,10 @@
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/StartupScenes.h"
-#include "services/SaveData.h"
-#include "services/game/GameNetworkServicesManager.h"
-#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/menu/MainMenuState.h"
+#include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/ConfigurationLoadState.h"
-#include "tables/DataAssets.h"
-#include "tables/GameContent.h"
-#include "tables/GameTables.h"
 #include "characters/CharacterData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CharacterServices.h"
@@ -41,6 +35,9 @@
 #include "characters/Equipment.h"
 #include "characters/QbxCollectionWallet.h"
 #include "characters/view/TierCardVisual.h"
+#include "commerce/promo/BundledCampaigns.h"
+#include "commerce/promo/CorvaLayoutDelegate.h"
+#include "commerce/promo/CorvaProducts.h"
 #include "core/config/ConfigurationService.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -66,11 +63,11 @@
 #include "platform/text/TextComponents.h"
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/delivery/AddressedDeliveryDelegate.h"
-#include "commerce/promo/BundledCampaigns.h"
-#include "commerce/promo/CorvaLayoutDelegate.h"
-#include "commerce/promo/CorvaProducts.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
+#include "services/SaveData.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "simulation/abilities/AbilityData.h"
 #include "simulation/bots/BotState.h"
 #include "simulation/rules/GlobalEvents.h"
@@ -79,17 +76,19 @@
 #include "simulation/tuning/GameplayConfigurationTables.h"
 #include "simulation/tuning/IGameplayConfiguration.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "tables/DataAssets.h"
+#include "tables/GameContent.h"
+#include "tables/GameTables.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/QbxTables.h"
-#include "app/states/menu/TierSelectorState.h"
-#include "windowscore/GameUIManager.h"
-#include "windowscore/ShinyButton.h"
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MatchResultWindow.h"
 #include "windows/match/MatchWindows.h"
 #include "windows/match/TierSelectorSeams.h"
 #include "windows/match/TierSelectorWindow.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/ShinyButton.h"
 
 namespace Corvalis::Client {
 
@@ -190,7 +189,8 @@ std::string RecordsLine(const std::string& userId, Platform::DiContainer& contai
 // Gives the number of files read, or throws naming the one that failed.
 std::size_t ReadBackRecords(const std::filesystem::path& dataDir) {
     std::size_t files = 0;
-    for (const auto& [scope, domains] : Orvex::Persistence::LocalPersistenceService::ReadScopesDomainsNames()) {
+    for (const auto& [scope, domains] :
+         Orvex::Persistence::LocalPersistenceService::ReadScopesDomainsNames()) {
         for (const std::string& domain : domains) {
             const std::string path = domain + "/" + scope;
             try {
@@ -205,7 +205,8 @@ std::size_t ReadBackRecords(const std::filesystem::path& dataDir) {
         const std::string extension = entry.path().extension().string();
         if (!entry.is_regular_file() || (extension != ".json" && extension != ".data")) continue;
         if (!nlohmann::json::accept(ReadFile(entry.path()))) {
-            throw std::runtime_error("the file " + entry.path().filename().string() + " does not read back as JSON");
+            throw std::runtime_error("the file " + entry.path().filename().string() +
+                                     " does not read back as JSON");
         }
         ++files;
     }
@@ -217,7 +218,8 @@ std::size_t ReadBackRecords(const std::filesystem::path& dataDir) {
 // being read again, and no claimable token is stored (an older match's, say,
 // whose claim a lost connection cut off).
 bool RewardsSettled() {
-    if (const auto* claims = Services::RewardTokenClaimManager::Instance(); claims != nullptr && claims->IsSettling())
+    if (const auto* claims = Services::RewardTokenClaimManager::Instance();
+        claims != nullptr && claims->IsSettling())
         return false;
     for (const Services::OutcomeData& stored : Services::SaveData::Instance().rewardTokenOutcomes) {
         if (Services::SaveData::IsTokenValid(stored)) return false;
@@ -262,7 +264,8 @@ std::optional<std::string> ParseHttpsAddress(std::string_view text, std::string&
     const std::string_view rest = text.substr(Scheme.size());
     const std::size_t slash = rest.find('/');
     const std::string_view authority = rest.substr(0, slash);
-    const std::string_view path = slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
+    const std::string_view path =
+        slash == std::string_view::npos ? std::string_view("/") : rest.substr(slash);
     if (authority.find('@') != std::string_view::npos) return refuse("user credentials are not taken");
     std::string_view host = authority;
     std::string_view port;
@@ -304,10 +307,10 @@ std::optional<std::string> ParseHttpsAddress(std::string_view text, std::string&
 
 std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_view>& words,
                                                 std::string& error) {
-    static constexpr std::string_view Known[] = {"--endpoint",   "--data-dir",   "--ca-file",
-                                                 "--seed",       "--time-scale", "--time-limit",
-                                                 "--content",    "--analytics-endpoint",
-                                                 "--attribution-endpoint"};
+    static constexpr std::string_view Known[] = {
+        "--endpoint", "--data-dir",           "--ca-file",
+        "--seed",     "--time-scale",         "--time-limit",
+        "--content",  "--analytics-endpoint", "--attribution-endpoint"};
     ClientOptions options;
     for (std::size_t i = 0; i < words.size(); ++i) {
         const std::string_view word = words[i];
@@ -335,7 +338,8 @@ std::optional<ClientOptions> ParseClientOptions(const std::vector<std::string_vi
                 error = "bad value for " + std::string(word) + ": " + why;
                 return std::nullopt;
             }
-            (word == "--analytics-endpoint" ? options.AnalyticsEndpoint : options.AttributionEndpoint) = *address;
+            (word == "--analytics-endpoint" ? options.AnalyticsEndpoint : options.AttributionEndpoint) =
+                *address;
         } else if (word == "--seed") {
             if (!ParseNumber(value, number) || number != static_cast<std::int32_t>(number)) {
                 error = "bad seed " + std::string(value);
@@ -401,8 +405,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
     // The build: the content layer over the bundled content, the build
     // environments naming the backend.
     InstallClientBuild(std::filesystem::absolute(options.DataDir) / "build", content,
-                       {options.Endpoint.empty() ? DefaultEndpoint : options.Endpoint, options.AnalyticsEndpoint,
-                        options.AttributionEndpoint});
+                       {options.Endpoint.empty() ? DefaultEndpoint : options.Endpoint,
+                        options.AnalyticsEndpoint, options.AttributionEndpoint});
     Configuration::GameContent::RegisterTypes();
     Orvex::Qbx::RegisterQbxTables();
     C::RegisterCharacterDataAssetTypes();
@@ -513,8 +517,10 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         // The start-up scene's claim manager, over the game's backend services.
         if (auto* claims = Services::RewardTokenClaimManager::Instance()) {
             claims->Construct(container.Resolve<Services::GameNetworkServicesManager>(),
-                              {nullptr, &container.Resolve<Services::IMatchStatisticsTracker>(),
-                               &Services::SaveData::UserSettingsData(), {}});
+                              {nullptr,
+                               &container.Resolve<Services::IMatchStatisticsTracker>(),
+                               &Services::SaveData::UserSettingsData(),
+                               {}});
         }
         gameReady = true;
     };
@@ -525,8 +531,8 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
         if (characterChosen) return;
         auto& settings = Services::SaveData::UserSettingsData();
         if (C::CharacterData* character = C::CharacterHandler::GetSelectedCharacter()) {
-            settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting, character->ProductId(),
-                                    true);
+            settings.SetUserSetting(Services::RewardTokenClaimManager::CharacterIdSetting,
+                                    character->ProductId(), true);
             settings.StoreSettingsOnServer();
         }
         characterChosen = true;
@@ -719,8 +725,10 @@ int RunWholeClient(const ClientOptions& options, std::ostream& out, std::ostream
                 if (roadRead && roadRead->IsCompletedSuccessfully() && roadRead->GetResult().second)
                     roadPoints = roadRead->GetResult().second->CurrentPoints;
                 const std::int64_t coinsAfter = Orvex::Qbx::QbxHelper::GetProductAmountInWallet(CoinProduct);
-                out << "reward collected-before xp=" << container.Resolve<M::IPlayerProfileManager>().PlayerProfile().XP
-                    << " prize-road=" << roadPoints << " coins=" << coinsBefore << "->" << coinsAfter << std::endl;
+                out << "reward collected-before xp="
+                    << container.Resolve<M::IPlayerProfileManager>().PlayerProfile().XP
+                    << " prize-road=" << roadPoints << " coins=" << coinsBefore << "->" << coinsAfter
+                    << std::endl;
                 step = Step::BackToMainMenu;
                 return;
             }

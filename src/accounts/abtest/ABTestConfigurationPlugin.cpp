@@ -15,24 +15,26 @@ using Configuration::ConfigurationService;
 using Configuration::IConfigurationInternalProvider;
 namespace Json = Core::Json;
 
-IConfigurationInternalProvider* InternalProvider(const std::shared_ptr<Configuration::IConfigurationLoader>& loader) {
+IConfigurationInternalProvider* InternalProvider(
+    const std::shared_ptr<Configuration::IConfigurationLoader>& loader) {
     return dynamic_cast<IConfigurationInternalProvider*>(loader.get());
 }
 
-[[noreturn]] void Malformed(const Configuration::TableRuntimeInfo& info, std::size_t index, const std::string& what) {
+[[noreturn]] void Malformed(const Configuration::TableRuntimeInfo& info, std::size_t index,
+                            const std::string& what) {
     throw Platform::InvalidOperationException("A/B overlay of " + info.Schema.TableName + ": entry " +
                                               std::to_string(index) + " " + what);
 }
 
-const Json::Value& Required(const Json::Map& entry, const char* key, const Configuration::TableRuntimeInfo& info,
-                            std::size_t index) {
+const Json::Value& Required(const Json::Map& entry, const char* key,
+                            const Configuration::TableRuntimeInfo& info, std::size_t index) {
     const Json::Value* value = entry.Find(key);
     if (value == nullptr) Malformed(info, index, std::string("lacks \"") + key + "\"");
     return *value;
 }
 
-const std::string& RequiredText(const Json::Map& entry, const char* key, const Configuration::TableRuntimeInfo& info,
-                                std::size_t index) {
+const std::string& RequiredText(const Json::Map& entry, const char* key,
+                                const Configuration::TableRuntimeInfo& info, std::size_t index) {
     const std::string* text = Required(entry, key, info, index).TryGet<std::string>();
     if (text == nullptr) Malformed(info, index, std::string("has a \"") + key + "\" that is not a text");
     return *text;
@@ -40,15 +42,15 @@ const std::string& RequiredText(const Json::Map& entry, const char* key, const C
 
 bool IsAbTestData(const Json::Map& entry) { return entry.Contains("test") && entry.Contains("group_values"); }
 
-std::shared_ptr<const TestData> ParseABTest(const Json::Map& entry, const Configuration::TableRuntimeInfo& info,
-                                            std::size_t index) {
-    return std::make_shared<const TestData>(RequiredText(entry, "test", info, index),
-                                            RequiredText(entry, "column", info, index),
-                                            Required(entry, "pk", info, index),
-                                            Required(entry, "group_values", info, index));
+std::shared_ptr<const TestData> ParseABTest(const Json::Map& entry,
+                                            const Configuration::TableRuntimeInfo& info, std::size_t index) {
+    return std::make_shared<const TestData>(
+        RequiredText(entry, "test", info, index), RequiredText(entry, "column", info, index),
+        Required(entry, "pk", info, index), Required(entry, "group_values", info, index));
 }
 
-std::shared_ptr<const SegmentData> ParseSegment(const Json::Map& entry, const Configuration::TableRuntimeInfo& info,
+std::shared_ptr<const SegmentData> ParseSegment(const Json::Map& entry,
+                                                const Configuration::TableRuntimeInfo& info,
                                                 std::size_t index) {
     const Json::Map* segmentValues = Required(entry, "segment_values", info, index).TryGet<Json::Map>();
     if (segmentValues == nullptr) Malformed(info, index, "has a \"segment_values\" that is not an object");
@@ -68,17 +70,18 @@ std::shared_ptr<const SegmentData> ParseSegment(const Json::Map& entry, const Co
 
 }  // namespace
 
-ABTestConfigurationPlugin::ABTestConfigurationPlugin(std::function<std::string(const std::string&)> activeGroup,
-                                                     std::function<std::string()> activeSegment)
+ABTestConfigurationPlugin::ABTestConfigurationPlugin(
+    std::function<std::string(const std::string&)> activeGroup, std::function<std::string()> activeSegment)
     : activeGroup_(std::move(activeGroup)), activeSegment_(std::move(activeSegment)) {}
 
 std::string ABTestConfigurationPlugin::OverlayFileName(const Configuration::TableRuntimeInfo& info) {
     return OverlayFilePrefix + info.Schema.TableName + ".json";
 }
 
-void ABTestConfigurationPlugin::OnProcessedTable(const std::shared_ptr<Configuration::ITable>& table,
-                                                 const std::optional<Configuration::TableRuntimeInfo>& info,
-                                                 const std::shared_ptr<Configuration::IFileReader>& fileReader) {
+void ABTestConfigurationPlugin::OnProcessedTable(
+    const std::shared_ptr<Configuration::ITable>& table,
+    const std::optional<Configuration::TableRuntimeInfo>& info,
+    const std::shared_ptr<Configuration::IFileReader>& fileReader) {
     if (table == nullptr || !info) return;
     const std::shared_ptr<Configuration::IConfigurationLoader> loader = ConfigurationService::Loader();
     TableEntries entries{info->TableType, table, loader, {}, {}};

@@ -84,7 +84,8 @@ private:
     void ApplyTest(const TestData& test, const std::string& group, const TableEntries& table) const;
     void ApplySegment(const SegmentData& segment, const std::string& activeSegment,
                       const TableEntries& table) const;
-    static void WriteCell(const IUserSegmentation& entry, const Core::Json::Value& value, const TableEntries& table);
+    static void WriteCell(const IUserSegmentation& entry, const Core::Json::Value& value,
+                          const TableEntries& table);
 
     std::function<std::string(const std::string&)> activeGroup_;
     std::function<std::string()> activeSegment_;

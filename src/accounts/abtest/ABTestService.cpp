@@ -10,11 +10,17 @@ using Provider = Core::ServiceProvider<IABTestService, DefaultABTestServiceImple
 
 IABTestService& ABTestService::Implementation() { return *Provider::Implementation(); }
 
-void ABTestService::SetImplementation(IABTestService* implementation) { Provider::SetImplementation(implementation); }
+void ABTestService::SetImplementation(IABTestService* implementation) {
+    Provider::SetImplementation(implementation);
+}
 
-void ABTestService::RegisterConfigurationABTestPlugin() { Implementation().RegisterConfigurationABTestPlugin(); }
+void ABTestService::RegisterConfigurationABTestPlugin() {
+    Implementation().RegisterConfigurationABTestPlugin();
+}
 
-void ABTestService::SetUserGroups(const std::vector<UserGroup>& tests) { Implementation().SetUserGroups(tests); }
+void ABTestService::SetUserGroups(const std::vector<UserGroup>& tests) {
+    Implementation().SetUserGroups(tests);
+}
 
 std::string ABTestService::GetActiveUserGroup(const std::string& testName) {
     return Implementation().GetActiveUserGroup(testName);

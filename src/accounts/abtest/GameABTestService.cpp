@@ -11,6 +11,8 @@ void GameABTestService::SetUserGroups(const std::vector<std::pair<std::string, s
     ABTestService::SetUserGroups(tests);
 }
 
-void GameABTestService::RegisterConfigurationABTestPlugin() { ABTestService::RegisterConfigurationABTestPlugin(); }
+void GameABTestService::RegisterConfigurationABTestPlugin() {
+    ABTestService::RegisterConfigurationABTestPlugin();
+}
 
 }  // namespace Orvex::ABTest

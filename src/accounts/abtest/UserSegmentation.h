@@ -39,7 +39,9 @@ public:
     // "group_values" as read: an object of group id to value.
     [[nodiscard]] const Core::Json::Value& Values() const noexcept { return values_; }
 
-    friend bool operator==(const TestData& a, const TestData& b) noexcept { return a.testName_ == b.testName_; }
+    friend bool operator==(const TestData& a, const TestData& b) noexcept {
+        return a.testName_ == b.testName_;
+    }
 
 private:
     std::string testName_;
@@ -54,13 +56,16 @@ class SegmentData final : public IUserSegmentation {
 public:
     using SegmentValue = std::variant<Core::Json::Value, std::shared_ptr<const TestData>>;
 
-    SegmentData(std::string columnName, Core::Json::Value pk, std::vector<std::pair<std::string, SegmentValue>> values)
+    SegmentData(std::string columnName, Core::Json::Value pk,
+                std::vector<std::pair<std::string, SegmentValue>> values)
         : columnName_(std::move(columnName)), pk_(std::move(pk)), values_(std::move(values)) {}
 
     [[nodiscard]] const std::string& ColumnName() const override { return columnName_; }
     [[nodiscard]] const Core::Json::Value& PK() const override { return pk_; }
     // Segment id to value, in file order; ids are distinct.
-    [[nodiscard]] const std::vector<std::pair<std::string, SegmentValue>>& Values() const noexcept { return values_; }
+    [[nodiscard]] const std::vector<std::pair<std::string, SegmentValue>>& Values() const noexcept {
+        return values_;
+    }
     // The value of `segment`, or null when there is none.
     [[nodiscard]] const SegmentValue* Find(const std::string& segment) const {
         for (const auto& [id, value] : values_) {
@@ -72,7 +77,8 @@ public:
     [[nodiscard]] std::vector<std::shared_ptr<const TestData>> GetABTestData() const {
         std::vector<std::shared_ptr<const TestData>> tests;
         for (const auto& [id, value] : values_) {
-            if (const auto* test = std::get_if<std::shared_ptr<const TestData>>(&value)) tests.push_back(*test);
+            if (const auto* test = std::get_if<std::shared_ptr<const TestData>>(&value))
+                tests.push_back(*test);
         }
         return tests;
     }

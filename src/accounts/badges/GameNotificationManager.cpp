@@ -22,12 +22,12 @@ namespace {
 
 namespace C = ::Corvalis::Characters;
 using C::TabID;
-using UI::InGameNotificationType;
 using Orvex::Corvalis::Events::Network::OnUserProfileUpdateEvent;
 using Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent;
+using UI::InGameNotificationType;
 
 constexpr const char* ManagerTag = "[GameNotificationManager] ";
-constexpr TabID AllTabs[] = {TabID::Characters, TabID::Jersey,  TabID::Wrists,
+constexpr TabID AllTabs[] = {TabID::Characters, TabID::Jersey, TabID::Wrists,
                              TabID::Shoes,      TabID::Shorts, TabID::RacketFrame};
 
 bool Contains(const std::vector<C::Equipment*>& list, const C::Equipment* item) {
@@ -47,7 +47,8 @@ std::unique_ptr<InGameNotificationsDataHandler>& GameNotificationManager::Handle
     return handler;
 }
 
-Orvex::InGameNotifications::InGameNotificationsDataHandler* GameNotificationManager::InGameNotificationsDataHandler() {
+Orvex::InGameNotifications::InGameNotificationsDataHandler*
+GameNotificationManager::InGameNotificationsDataHandler() {
     return Handler().get();
 }
 
@@ -95,16 +96,16 @@ void GameNotificationManager::UpdateNotifications() {
     if (Handler() != nullptr) Handler()->SaveServerNotificationsState();
 }
 
-void GameNotificationManager::OnWalletChanged(Qbx::IWallet&,
-                                              const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) {
+void GameNotificationManager::OnWalletChanged(
+    Qbx::IWallet&, const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) {
     // The change event runs inside the wallet's write: a badge that cannot
     // be worked out must not fail the write.
     try {
         CheckUpgrades(changes);
         ValidateNotifications();
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string(ManagerTag) + "The badges were not updated after a wallet change: " +
-                             error.what());
+        Platform::Log::Error(std::string(ManagerTag) +
+                             "The badges were not updated after a wallet change: " + error.what());
     }
 }
 
@@ -163,13 +164,15 @@ void GameNotificationManager::CheckCharacterUnlocked() {
 
 void GameNotificationManager::NotifyItemsUnlock() {
     for (TabID tab : AllTabs) {
-        if (Handler()->IsThereAnyGroupTagNotificationNotSeen(C::ToName(tab))) SetCharacterTabNotification(tab, true);
+        if (Handler()->IsThereAnyGroupTagNotificationNotSeen(C::ToName(tab)))
+            SetCharacterTabNotification(tab, true);
     }
 }
 
 void GameNotificationManager::CheckTierUnlocked() {
     std::vector<TabID> tabs;
-    const std::vector<C::Equipment*> selectedEquipment = C::CharacterManager::Instance().GetSelectedEquipments();
+    const std::vector<C::Equipment*> selectedEquipment =
+        C::CharacterManager::Instance().GetSelectedEquipments();
     for (C::Equipment* item : C::Equipments::Values()) {
         if (item == nullptr || item->IsTierLocked() || item->IsFirstTimeUnlockSeen() ||
             Contains(selectedEquipment, item))
@@ -178,14 +181,16 @@ void GameNotificationManager::CheckTierUnlocked() {
     }
     const C::CharacterData* selectedCharacter = C::CharacterManager::Instance().GetSelectedCharacter();
     for (C::CharacterData* item : C::Characters::Values()) {
-        if (item == nullptr || item->IsTierLocked() || item->IsFirstTimeUnlockSeen() || item == selectedCharacter)
+        if (item == nullptr || item->IsTierLocked() || item->IsFirstTimeUnlockSeen() ||
+            item == selectedCharacter)
             continue;
         AddTab(tabs, item->GetTabID());
     }
     for (TabID tab : tabs) SetCharacterTabNotification(tab, true);
 }
 
-void GameNotificationManager::CheckUpgrades(const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) {
+void GameNotificationManager::CheckUpgrades(
+    const std::shared_ptr<const Qbx::ProductPropertyValueChanges>& changes) {
     if (changes == nullptr || Handler() == nullptr) return;
     auto& handler = *Handler();
     std::vector<std::string> visited;
@@ -227,9 +232,8 @@ InGameNotificationType GameNotificationManager::TabNotificationType(TabID tabId)
         case TabID::RacketFrame:
             return InGameNotificationType::RacketFrameTabNotification;
     }
-    throw Platform::ArgumentOutOfRangeException("tabId: the tab " +
-                                                std::to_string(static_cast<std::int32_t>(tabId)) +
-                                                " has no badge.");
+    throw Platform::ArgumentOutOfRangeException(
+        "tabId: the tab " + std::to_string(static_cast<std::int32_t>(tabId)) + " has no badge.");
 }
 
 void GameNotificationManager::SetCharacterTabNotification(TabID tabId, bool notify) {
@@ -259,9 +263,9 @@ void ApplyGameBadgeTree(UI::InGameNotificationManager& manager) {
              {T::CharactersTabNotification, T::JerseyTabNotification, T::ShortsTabNotification,
               T::ShoesTabNotification, T::WristsTabNotification, T::RacketFrameTabNotification,
               T::CharacterUpgradeNotification}),
-        node(T::EquipmentsNotification, {T::JerseyTabNotification, T::ShortsTabNotification,
-                                         T::ShoesTabNotification, T::WristsTabNotification,
-                                         T::RacketFrameTabNotification}),
+        node(T::EquipmentsNotification,
+             {T::JerseyTabNotification, T::ShortsTabNotification, T::ShoesTabNotification,
+              T::WristsTabNotification, T::RacketFrameTabNotification}),
         node(T::FreeCoinsNotification),
         node(T::PowersNotification),
         node(T::CharactersTabNotification),

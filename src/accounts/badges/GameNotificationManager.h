@@ -39,7 +39,8 @@ public:
     Core::SceneReference gameScene{"Game"};
 
     // The data handler Initialize made; null before.
-    [[nodiscard]] static Orvex::InGameNotifications::InGameNotificationsDataHandler* InGameNotificationsDataHandler();
+    [[nodiscard]] static Orvex::InGameNotifications::InGameNotificationsDataHandler*
+    InGameNotificationsDataHandler();
 
     // Makes the data handler and subscribes to the profile updates, the
     // level-ups and the scene loads. A second call does nothing.
@@ -74,7 +75,8 @@ public:
     // six tabs.
     static void SetCharacterTabNotification(::Corvalis::Characters::TabID tabId, bool notify);
     // The tab of a tab badge kind; Characters for any other kind.
-    [[nodiscard]] static ::Corvalis::Characters::TabID GetTabIdFromNotificationType(UI::InGameNotificationType type);
+    [[nodiscard]] static ::Corvalis::Characters::TabID GetTabIdFromNotificationType(
+        UI::InGameNotificationType type);
     // The badge kind of a tab; Platform::ArgumentOutOfRangeException outside the six.
     [[nodiscard]] static UI::InGameNotificationType TabNotificationType(::Corvalis::Characters::TabID tabId);
 
@@ -111,7 +113,8 @@ void ApplyGameBadgeTree(UI::InGameNotificationManager& manager);
 // handler. Main thread.
 class CharacterScreenNotifications final : public ::Corvalis::Characters::IGameNotificationManager {
 public:
-    [[nodiscard]] std::vector<::Corvalis::Characters::CustomInGameNotification> CustomNotifications() const override;
+    [[nodiscard]] std::vector<::Corvalis::Characters::CustomInGameNotification> CustomNotifications()
+        const override;
     void MarkNotificationAsSeen(const std::string& productId, const std::string& groupTagIfNew) override;
     void SetCharacterTabNotification(::Corvalis::Characters::TabID tab, bool notify) override;
 };

@@ -64,7 +64,8 @@ void InGameNotificationsDataHandler::SaveServerNotifications() {
                                                 serverInGameNotificationData.ToJsonText(), false);
 }
 
-std::vector<InGameNotificationsDataHandler::CustomInGameNotification>& InGameNotificationsDataHandler::List() {
+std::vector<InGameNotificationsDataHandler::CustomInGameNotification>&
+InGameNotificationsDataHandler::List() {
     SaveData& record = SaveData::Instance();
     if (!record.inGameLocalNotifications) record.inGameLocalNotifications.emplace();
     return *record.inGameLocalNotifications;
@@ -85,7 +86,8 @@ bool InGameNotificationsDataHandler::IsLocalNotificationAlreadyAdded(const std::
     return GetCustomInGameNotificationByIdOrNull(id) != nullptr;
 }
 
-void InGameNotificationsDataHandler::AddNotificationToNotify(const std::string& id, const std::string& groupTag) {
+void InGameNotificationsDataHandler::AddNotificationToNotify(const std::string& id,
+                                                             const std::string& groupTag) {
     auto& list = List();
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& n) { return n.Id == id; });
     if (it != list.end()) {
@@ -115,7 +117,8 @@ void InGameNotificationsDataHandler::MarkGroupAsAlreadySeen(const std::string& g
     }
 }
 
-bool InGameNotificationsDataHandler::IsThereAnyGroupTagNotificationNotSeen(const std::string& groupTag) const {
+bool InGameNotificationsDataHandler::IsThereAnyGroupTagNotificationNotSeen(
+    const std::string& groupTag) const {
     const auto& list = List();
     return std::any_of(list.begin(), list.end(),
                        [&](const auto& n) { return n.GroupTag == groupTag && !n.IsAlreadySeen; });

@@ -40,7 +40,8 @@ std::string ServerInGameNotificationData::ToJsonText() const {
     return Json::Serialize(Json::Value(Json::Map{{"Ids", Json::Value(std::move(names))}}));
 }
 
-std::optional<ServerInGameNotificationData> ServerInGameNotificationData::FromStoredText(std::string_view text) {
+std::optional<ServerInGameNotificationData> ServerInGameNotificationData::FromStoredText(
+    std::string_view text) {
     ServerInGameNotificationData data;
     if (text == EmptyServerNotifications) return data;
     if (text.size() > MaxServerNotificationsTextBytes) return std::nullopt;

@@ -16,9 +16,11 @@ class AndroidNotificationsSetup {
 public:
     static constexpr const char* NotificationsSetupBindingsClass =
         "com.orvex.zq_notifications.bindings.NotificationsSetupBindings";
-    static constexpr const char* ChannelDefinitionClass = "com.orvex.zq_notifications.channels.ChannelDefinition";
+    static constexpr const char* ChannelDefinitionClass =
+        "com.orvex.zq_notifications.channels.ChannelDefinition";
     static constexpr const char* GroupDefinitionClass = "com.orvex.zq_notifications.groups.GroupDefinition";
-    static constexpr const char* ActionDefinitionClass = "com.orvex.zq_notifications.actions.ActionDefinition";
+    static constexpr const char* ActionDefinitionClass =
+        "com.orvex.zq_notifications.actions.ActionDefinition";
 
     AndroidNotificationsSetup() = delete;
 
@@ -28,9 +30,12 @@ public:
     static void SetupGroups(const std::vector<GroupDefinition>& list);
     static void SetupActions(const std::vector<ActionDefinition>& list);
 
-    [[nodiscard]] static Platform::Java::JavaObjectPtr ConvertToJavaChannels(const std::vector<ChannelDefinition>& list);
-    [[nodiscard]] static Platform::Java::JavaObjectPtr ConvertToJavaGroups(const std::vector<GroupDefinition>& list);
-    [[nodiscard]] static Platform::Java::JavaObjectPtr ConvertToJavaActions(const std::vector<ActionDefinition>& list);
+    [[nodiscard]] static Platform::Java::JavaObjectPtr ConvertToJavaChannels(
+        const std::vector<ChannelDefinition>& list);
+    [[nodiscard]] static Platform::Java::JavaObjectPtr ConvertToJavaGroups(
+        const std::vector<GroupDefinition>& list);
+    [[nodiscard]] static Platform::Java::JavaObjectPtr ConvertToJavaActions(
+        const std::vector<ActionDefinition>& list);
 
     // The group's action ids joined with "|" ("a|b"); empty without ids.
     [[nodiscard]] static std::string ActionIdsFlatList(const std::vector<std::string>& actionIds);

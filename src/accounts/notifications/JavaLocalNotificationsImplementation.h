@@ -11,7 +11,8 @@ namespace ZQNotifications::LocalNotifications {
 // as Platform::Java::JavaException. Main thread.
 class JavaLocalNotificationsImplementation final : public LocalNotificationsImplementation {
 public:
-    static constexpr const char* NotificationsBindingsClass = "com.orvex.zq_notifications.bindings.NotificationsBindings";
+    static constexpr const char* NotificationsBindingsClass =
+        "com.orvex.zq_notifications.bindings.NotificationsBindings";
     static constexpr const char* NotificationDataClass = "com.orvex.zq_notifications.NotificationData";
 
     JavaLocalNotificationsImplementation();

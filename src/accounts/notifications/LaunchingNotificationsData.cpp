@@ -55,7 +55,8 @@ void LaunchingNotificationsData::SetListener(LaunchingDataListener* listener) {
     if (!data.shouldNotifyAsSoonAsLaunchingDataListenerIsSet || listener == nullptr) return;
     data.shouldNotifyAsSoonAsLaunchingDataListenerIsSet = false;
     if (!data.receivedLocalNotifications.empty()) listener->OnLocalNotificationReceived();
-    if (!data.receivedRemoteNotifications.empty() && data.listener == listener) listener->OnRemoteNotificationReceived();
+    if (!data.receivedRemoteNotifications.empty() && data.listener == listener)
+        listener->OnRemoteNotificationReceived();
 }
 
 void LaunchingNotificationsData::Invalidate() {
@@ -63,7 +64,8 @@ void LaunchingNotificationsData::Invalidate() {
     State().receivedRemoteNotifications.clear();
 }
 
-std::shared_ptr<AndroidNotificationsDataListener> LaunchingNotificationsData::SetUp(NotificationsDataReceiver* receiver) {
+std::shared_ptr<AndroidNotificationsDataListener> LaunchingNotificationsData::SetUp(
+    NotificationsDataReceiver* receiver) {
     return AndroidNotificationsDataListener::SetListener(receiver);
 }
 

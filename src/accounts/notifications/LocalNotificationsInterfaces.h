@@ -21,7 +21,8 @@ public:
 class JSONDelegate {
 public:
     virtual ~JSONDelegate() = default;
-    [[nodiscard]] virtual std::string ConvertUserDataToJsonString(const Orvex::Core::Json::Map& userDataDict) = 0;
+    [[nodiscard]] virtual std::string ConvertUserDataToJsonString(
+        const Orvex::Core::Json::Map& userDataDict) = 0;
 };
 
 // Keeps the record of scheduled notifications across runs.
@@ -32,7 +33,8 @@ public:
     [[nodiscard]] virtual std::vector<Notification> LoadTriggeredNotifications() = 0;
     [[nodiscard]] virtual LocalDateTime LoadScheduleDate() = 0;
     virtual void ClearData() = 0;
-    virtual void Save(const std::string& currentUserId, const std::vector<Notification>& triggeredNotifications,
+    virtual void Save(const std::string& currentUserId,
+                      const std::vector<Notification>& triggeredNotifications,
                       LocalDateTime scheduleDate) = 0;
 };
 

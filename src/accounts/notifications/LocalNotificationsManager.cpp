@@ -33,7 +33,8 @@ void LocalNotificationsManager::Awake() {
     Platform::Object::DontDestroyOnLoad(node->Parent() != nullptr ? node->Parent() : node);
     implementation = CreateImplementation();
     safeTimeSpanCalculator = std::make_unique<SafeTimeSpanCalculator>(GetSafeTimeSpan());
-    triggeredNotifications = std::make_unique<TriggeredLocalNotifications>(GetLocalNotificationsPersistenceDelegate());
+    triggeredNotifications =
+        std::make_unique<TriggeredLocalNotifications>(GetLocalNotificationsPersistenceDelegate());
 }
 
 void LocalNotificationsManager::OnDestroy() {
@@ -67,8 +68,8 @@ void LocalNotificationsManager::SetSafeTimeSpan(SafeTimeSpanCalculator::SafeTime
 }
 
 LocalNotificationsManager::TrackingData LocalNotificationsManager::GetTrackingData() const {
-    return TrackingData{triggeredNotifications->TriggererUserId(), triggeredNotifications->NotificationsList(),
-                        triggeredNotifications->ScheduleDate()};
+    return TrackingData{triggeredNotifications->TriggererUserId(),
+                        triggeredNotifications->NotificationsList(), triggeredNotifications->ScheduleDate()};
 }
 
 void LocalNotificationsManager::OnDataTracked() { triggeredNotifications->Clear(); }
@@ -159,7 +160,8 @@ NotificationList LocalNotificationsManager::SimulateSchedule() {
 void LocalNotificationsManager::BuildPayloadString(Notification& notification) const {
     const std::string id = std::to_string(notification.notificationId);
     if (jsonDelegate != nullptr && notification.userData && !notification.userData->Empty()) {
-        if (!notification.userData->Contains("notificationId")) notification.userData->Set("notificationId", id);
+        if (!notification.userData->Contains("notificationId"))
+            notification.userData->Set("notificationId", id);
         notification.payload = jsonDelegate->ConvertUserDataToJsonString(*notification.userData);
         return;
     }
@@ -173,7 +175,8 @@ void LocalNotificationsManager::ScheduleNotificationAtExactTime(const Notificati
     triggeredNotifications->Add(notification);
 }
 
-bool LocalNotificationsManager::ApplySafeTimeSpan(Notification& notification, SafeTimeSpanCalculator& calculator) {
+bool LocalNotificationsManager::ApplySafeTimeSpan(Notification& notification,
+                                                  SafeTimeSpanCalculator& calculator) {
     if (notification.text.empty() || notification.secondsDelay < 0) return false;
     const LocalDateTime fireTime = LocalNow() + std::chrono::seconds{notification.secondsDelay};
     const LocalDateTime safeTime = calculator.CalculateSafeTime(fireTime);

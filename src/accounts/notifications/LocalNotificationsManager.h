@@ -72,16 +72,23 @@ public:
     // call is thrown (after "endScheduling" once "startScheduling" returned).
     void ClearScheduledNotifications();
 
-    [[nodiscard]] LocalNotificationsImplementation* Implementation() const noexcept { return implementation.get(); }
-    [[nodiscard]] const SafeTimeSpanCalculator* Calculator() const noexcept { return safeTimeSpanCalculator.get(); }
-    [[nodiscard]] const TriggeredLocalNotifications* Triggered() const noexcept { return triggeredNotifications.get(); }
+    [[nodiscard]] LocalNotificationsImplementation* Implementation() const noexcept {
+        return implementation.get();
+    }
+    [[nodiscard]] const SafeTimeSpanCalculator* Calculator() const noexcept {
+        return safeTimeSpanCalculator.get();
+    }
+    [[nodiscard]] const TriggeredLocalNotifications* Triggered() const noexcept {
+        return triggeredNotifications.get();
+    }
 
 protected:
     LocalNotificationsManager() = default;
 
     [[nodiscard]] virtual SafeTimeSpanCalculator::SafeTimeSpan GetSafeTimeSpan() = 0;
     // Alive as long as the manager.
-    [[nodiscard]] virtual LocalNotificationsPersistenceDelegate& GetLocalNotificationsPersistenceDelegate() = 0;
+    [[nodiscard]] virtual LocalNotificationsPersistenceDelegate&
+    GetLocalNotificationsPersistenceDelegate() = 0;
     [[nodiscard]] virtual std::string GetUserId() = 0;
     [[nodiscard]] virtual bool CanScheduleLocalNotifications() = 0;
     // The native module's implementation: a JavaLocalNotificationsImplementation.
@@ -105,7 +112,8 @@ private:
     void ScheduleNotificationWithSafeTimeSpan(Notification& notification);
     // Moves `notification` out of the quiet hours with `calculator`; false
     // when it has no text or a negative delay (then it is left alone).
-    [[nodiscard]] static bool ApplySafeTimeSpan(Notification& notification, SafeTimeSpanCalculator& calculator);
+    [[nodiscard]] static bool ApplySafeTimeSpan(Notification& notification,
+                                                SafeTimeSpanCalculator& calculator);
 
     std::unique_ptr<LocalNotificationsImplementation> implementation;
     std::unique_ptr<SafeTimeSpanCalculator> safeTimeSpanCalculator;

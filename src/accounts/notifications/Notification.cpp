@@ -87,7 +87,8 @@ Notification Notification::FromJson(const Json::Value& value) {
     ReadBool(*map, "androidIsStackable", notification.androidIsStackable);
     std::int32_t priority = 0;
     ReadInteger(*map, "androidPriority", priority);
-    if (priority >= -2 && priority <= 2) notification.androidPriority = static_cast<NotificationPriorityAndroid>(priority);
+    if (priority >= -2 && priority <= 2)
+        notification.androidPriority = static_cast<NotificationPriorityAndroid>(priority);
     ReadBool(*map, "applySafeTimespan", notification.applySafeTimespan);
     return notification;
 }

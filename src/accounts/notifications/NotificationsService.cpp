@@ -26,11 +26,13 @@ std::string TextArg(const JavaArgs& args) {
 
 JavaValue AndroidRemoteTokenUpdateListener::Invoke(const std::string& methodName, const JavaArgs& args) {
     (void)args;
-    if (methodName != "onTokenUpdated") throw JavaException("No method " + methodName + " in " + JavaInterface());
+    if (methodName != "onTokenUpdated")
+        throw JavaException("No method " + methodName + " in " + JavaInterface());
     return {};
 }
 
-AndroidRemoteTokenGetter::AndroidRemoteTokenGetter() : listener_(std::make_shared<AndroidRemoteTokenUpdateListener>()) {}
+AndroidRemoteTokenGetter::AndroidRemoteTokenGetter()
+    : listener_(std::make_shared<AndroidRemoteTokenUpdateListener>()) {}
 
 // ---- data listener ---------------------------------------------------------------
 
@@ -82,7 +84,8 @@ std::uint64_t AndroidNotificationPermissionsListener::AddReceiver(Handler handle
     for (;;) {
         auto next = std::make_shared<Entries>(*current);
         next->push_back(Entry{id, handler});
-        if (receivers_.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)))) return id;
+        if (receivers_.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next))))
+            return id;
     }
 }
 
@@ -93,11 +96,13 @@ void AndroidNotificationPermissionsListener::RemoveReceiver(std::uint64_t id) {
         for (const Entry& entry : *current)
             if (entry.id != id) next->push_back(entry);
         if (next->size() == current->size()) return;
-        if (receivers_.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next)))) return;
+        if (receivers_.compare_exchange_weak(current, std::shared_ptr<const Entries>(std::move(next))))
+            return;
     }
 }
 
-JavaValue AndroidNotificationPermissionsListener::Invoke(const std::string& methodName, const JavaArgs& args) {
+JavaValue AndroidNotificationPermissionsListener::Invoke(const std::string& methodName,
+                                                         const JavaArgs& args) {
     if (methodName != "onRequestPermissionResult")
         throw JavaException("No method " + methodName + " in " + JavaInterface());
     if (args.empty()) throw JavaException("Missing argument of a listener method");
@@ -127,13 +132,15 @@ void NotificationsService::InvalidateReceivedNotificationsData() {
 }
 
 void NotificationsService::OnReceivedLocalNotification(const std::string& jsonString) {
-    callbackEvents.AddEvent(
-        [json = jsonString] { LaunchingNotifications::LaunchingNotificationsData::OnLocalNotificationReceived(json); });
+    callbackEvents.AddEvent([json = jsonString] {
+        LaunchingNotifications::LaunchingNotificationsData::OnLocalNotificationReceived(json);
+    });
 }
 
 void NotificationsService::OnReceivedRemoteNotification(const std::string& jsonString) {
-    callbackEvents.AddEvent(
-        [json = jsonString] { LaunchingNotifications::LaunchingNotificationsData::OnRemoteNotificationReceived(json); });
+    callbackEvents.AddEvent([json = jsonString] {
+        LaunchingNotifications::LaunchingNotificationsData::OnRemoteNotificationReceived(json);
+    });
 }
 
 void NotificationsService::Awake() {

@@ -49,7 +49,8 @@ public:
         "com.orvex.zq_notifications.remote_notifications.RemoteTokenUpdateListener";
     AndroidRemoteTokenUpdateListener() : JavaProxy(JavaInterfaceName) {}
     // "onTokenUpdated"(token): ignored.
-    Platform::Java::JavaValue Invoke(const std::string& methodName, const Platform::Java::JavaArgs& args) override;
+    Platform::Java::JavaValue Invoke(const std::string& methodName,
+                                     const Platform::Java::JavaArgs& args) override;
 };
 
 class AndroidRemoteTokenGetter final : public RemoteTokenGetter {
@@ -66,8 +67,10 @@ private:
 // receiver it holds. Registered once through SetListener.
 class AndroidNotificationsDataListener final : public Platform::Java::JavaProxy {
 public:
-    static constexpr const char* JavaInterfaceName = "com.orvex.zq_notifications.service.NotificationsDataListener";
-    static constexpr const char* NotificationsServiceClass = "com.orvex.zq_notifications.service.NotificationsService";
+    static constexpr const char* JavaInterfaceName =
+        "com.orvex.zq_notifications.service.NotificationsDataListener";
+    static constexpr const char* NotificationsServiceClass =
+        "com.orvex.zq_notifications.service.NotificationsService";
 
     explicit AndroidNotificationsDataListener(NotificationsDataReceiver* receiver)
         : JavaProxy(JavaInterfaceName), receiver_(receiver) {}
@@ -78,7 +81,8 @@ public:
     static std::shared_ptr<AndroidNotificationsDataListener> SetListener(NotificationsDataReceiver* receiver);
 
     // "onReceivedLocalNotification" / "onReceivedRemoteNotification"(json).
-    Platform::Java::JavaValue Invoke(const std::string& methodName, const Platform::Java::JavaArgs& args) override;
+    Platform::Java::JavaValue Invoke(const std::string& methodName,
+                                     const Platform::Java::JavaArgs& args) override;
     // Drops the receiver: once this returns, no report reaches it (a report
     // being forwarded meanwhile is waited for). Later reports are ignored.
     void Detach();
@@ -111,7 +115,8 @@ public:
     void RemoveReceiver(std::uint64_t id);
 
     // "onRequestPermissionResult"(int).
-    Platform::Java::JavaValue Invoke(const std::string& methodName, const Platform::Java::JavaArgs& args) override;
+    Platform::Java::JavaValue Invoke(const std::string& methodName,
+                                     const Platform::Java::JavaArgs& args) override;
 
 private:
     struct Entry {

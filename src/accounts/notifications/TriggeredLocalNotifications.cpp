@@ -2,7 +2,8 @@
 
 namespace ZQNotifications::LocalNotifications {
 
-TriggeredLocalNotifications::TriggeredLocalNotifications(LocalNotificationsPersistenceDelegate& persistenceDelegate)
+TriggeredLocalNotifications::TriggeredLocalNotifications(
+    LocalNotificationsPersistenceDelegate& persistenceDelegate)
     : persistenceDelegate(&persistenceDelegate),
       triggererUserId(persistenceDelegate.LoadUserId()),
       triggeredNotifications(persistenceDelegate.LoadTriggeredNotifications()),
@@ -24,11 +25,14 @@ void TriggeredLocalNotifications::Clear() {
     persistenceDelegate->ClearData();
 }
 
-void TriggeredLocalNotifications::Add(const Notification& notification) { triggeredNotifications.push_back(notification); }
+void TriggeredLocalNotifications::Add(const Notification& notification) {
+    triggeredNotifications.push_back(notification);
+}
 
 void TriggeredLocalNotifications::OnSchedulingEnd() {
     if (triggeredNotifications.size() > MaxRecordedNotifications) {
-        const auto drop = static_cast<std::ptrdiff_t>(triggeredNotifications.size() - MaxRecordedNotifications);
+        const auto drop =
+            static_cast<std::ptrdiff_t>(triggeredNotifications.size() - MaxRecordedNotifications);
         triggeredNotifications.erase(triggeredNotifications.begin(), triggeredNotifications.begin() + drop);
     }
     scheduleDate = LocalNow();

@@ -22,7 +22,9 @@ public:
     explicit TriggeredLocalNotifications(LocalNotificationsPersistenceDelegate& persistenceDelegate);
 
     [[nodiscard]] const std::string& TriggererUserId() const noexcept { return triggererUserId; }
-    [[nodiscard]] const std::vector<Notification>& NotificationsList() const noexcept { return triggeredNotifications; }
+    [[nodiscard]] const std::vector<Notification>& NotificationsList() const noexcept {
+        return triggeredNotifications;
+    }
     [[nodiscard]] LocalDateTime ScheduleDate() const noexcept { return scheduleDate; }
 
     void OnSchedulingBeginForUser(const std::string& userId);

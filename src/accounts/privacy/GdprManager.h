@@ -86,7 +86,9 @@ private:
     // the native thread while the manager goes finds its cache.
     std::shared_ptr<ConsentManager> consent_ = std::make_shared<ConsentManager>();
     Platform::Subscription consentsSubscription_;
-    class AccountDeletion accountDeletion_{userAccountDeletionImplementation_};
+    class AccountDeletion accountDeletion_ {
+        userAccountDeletionImplementation_
+    };
 };
 
 }  // namespace Orvex::UserPrivacy

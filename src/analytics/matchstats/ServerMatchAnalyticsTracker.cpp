@@ -5,7 +5,6 @@
 
 #include "characters/CharacterManager.h"
 #include "characters/CollectionTypes.h"
-#include "tables/GameTables.h"
 #include "characters/Equipment.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
@@ -24,6 +23,7 @@
 #include "simulation/state/PlayerState.h"
 #include "simulation/state/StatesManager.h"
 #include "simulation/tuning/ParameterSets.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Analytics {
 
@@ -54,7 +54,8 @@ std::string AbilityNameOf(std::int32_t abilityId) {
     return abilities != nullptr ? abilities->GetAbilityData(abilityId).DisplayNameTag : std::string();
 }
 
-Services::MatchUsedAbilityInfo NewAbilityInfo(Services::PerformerType performer, const ::PlayerState& player) {
+Services::MatchUsedAbilityInfo NewAbilityInfo(Services::PerformerType performer,
+                                              const ::PlayerState& player) {
     Services::MatchUsedAbilityInfo info;
     info.Performer = performer;
     if (player.AbilityState() != nullptr) info.ProductID = AbilityNameOf(player.AbilityState()->AbilityId);
@@ -145,14 +146,16 @@ std::vector<Services::MatchUsedAbilityInfo> ServerMatchAnalyticsTracker::MatchAb
 
 std::vector<Services::MatchEquipmentInfo> ServerMatchAnalyticsTracker::GetLocalPlayerMatchEquipmentInfo() {
     std::vector<Services::MatchEquipmentInfo> equipment;
-    for (const Characters::Equipment* item : Characters::CharacterManager::Instance().GetSelectedEquipments()) {
+    for (const Characters::Equipment* item :
+         Characters::CharacterManager::Instance().GetSelectedEquipments()) {
         if (item == nullptr) continue;
         equipment.push_back({item->ProductId(), Characters::ToName(item->GetTabID())});
     }
     return equipment;
 }
 
-void ServerMatchAnalyticsTracker::OnRatingsDefined(std::int32_t playerRatingValue, std::int32_t botRatingVisualValue,
+void ServerMatchAnalyticsTracker::OnRatingsDefined(std::int32_t playerRatingValue,
+                                                   std::int32_t botRatingVisualValue,
                                                    std::int32_t botRatingPhysicalValue) {
     playerRating = playerRatingValue;
     botRatingVisual = botRatingVisualValue;
@@ -171,7 +174,8 @@ void ServerMatchAnalyticsTracker::UpdateBotDetails() {
     detail.BotId = bot->Settings().Id();
     detail.BotDifficulty = bot->Settings().Difficulty().value_or(std::string());
     detail.BotLevel = bot->Profile() != nullptr ? static_cast<std::int32_t>(bot->Profile()->Level) : 0;
-    if (const ::GameState* state = CurrentStateOf(driver)) detail.MaxStamina = state->PlayerTwo.Stamina.Value().IntValue();
+    if (const ::GameState* state = CurrentStateOf(driver))
+        detail.MaxStamina = state->PlayerTwo.Stamina.Value().IntValue();
     botMatchBotDetails.push_back(std::move(detail));
 }
 
@@ -212,7 +216,8 @@ void ServerMatchAnalyticsTracker::OnMatchStarted() {
     CancelDrawLimitUpdate();
     Match::MatchManager* driver = Match::MatchManager::Instance();
     if (driver == nullptr || !IsActiveAndEnabled()) return;
-    const float drawLimit = Orvex::Corvalis::Debug::GeneralParameters::MaximumDurationOfMatchForDraw().Value();
+    const float drawLimit =
+        Orvex::Corvalis::Debug::GeneralParameters::MaximumDurationOfMatchForDraw().Value();
     ScheduledUpdate scheduled;
     scheduled.driver = Platform::Handle<Match::MatchManager>(driver);
     scheduled.scene = driver->GetGameObject()->GetScene();
@@ -249,11 +254,12 @@ void ServerMatchAnalyticsTracker::OnMatchEnded() {
 
 void ServerMatchAnalyticsTracker::SubscribeToGameEvents(Match::MatchManager& driver) {
     Events::Game::KRNGameEventDispatcher& events = driver.GameEvents();
-    events.AddSubscriber<GameEvents::ScoreChanged>([this](const GameEvents::ScoreChanged& e) { OnPlayerScored(e); },
-                                                   this);
+    events.AddSubscriber<GameEvents::ScoreChanged>(
+        [this](const GameEvents::ScoreChanged& e) { OnPlayerScored(e); }, this);
     events.AddSubscriber<GameEvents::StaminaChanged>(
         [this](const GameEvents::StaminaChanged& e) { OnStaminaChanged(e); }, this);
-    events.AddSubscriber<GameEvents::SetEnded>([this](const GameEvents::SetEnded& e) { OnSetEnded(e); }, this);
+    events.AddSubscriber<GameEvents::SetEnded>([this](const GameEvents::SetEnded& e) { OnSetEnded(e); },
+                                               this);
     events.AddSubscriber<GameEvents::AbilityCharged>(
         [this](const GameEvents::AbilityCharged& e) { OnAbilityChargeCompleted(e); }, this);
     events.AddSubscriber<GameEvents::AbilityEnabled>(
@@ -335,7 +341,8 @@ void ServerMatchAnalyticsTracker::ActionTriggeredHandler(const GameEvents::Actio
 
 void ServerMatchAnalyticsTracker::AbilityEnabledHandler(const GameEvents::AbilityEnabled& event) {
     if (event.AbilityState == nullptr) return;
-    if (Services::MatchUsedAbilityInfo* info = AbilityInfoOf(event.AbilityState->PlayerId)) ++info->TimesPressed;
+    if (Services::MatchUsedAbilityInfo* info = AbilityInfoOf(event.AbilityState->PlayerId))
+        ++info->TimesPressed;
 }
 
 void ServerMatchAnalyticsTracker::AbilityDeactivatedHandler(const GameEvents::AbilityDisabled& event) {
@@ -370,20 +377,24 @@ void ServerMatchAnalyticsTracker::OnSetEnded(const GameEvents::SetEnded& event) 
     if (state == nullptr) return;
     const std::int32_t breakNumber = state->GetSetNumber() - 1;
     const auto staminaRecord = [breakNumber](std::int32_t stamina) {
-        return Services::ConsumableUsages{breakNumber, StaminaRecordId, StaminaRecordRarity, 0, stamina, stamina};
+        return Services::ConsumableUsages{breakNumber, StaminaRecordId, StaminaRecordRarity,
+                                          0,           stamina,         stamina};
     };
     consumableUsages[{breakNumber, StaminaRecordId}] = staminaRecord(event.PlayerStamina);
     opponentConsumableUsages[{breakNumber, StaminaRecordId}] = staminaRecord(event.OpponentStamina);
 }
 
 void ServerMatchAnalyticsTracker::OnConsumableDrinkUsed(const GameEvents::ConsumableDrinkUsed& event) {
-    const std::int32_t after = event.State != nullptr ? event.State->BarState.Current.IntValue() : event.BaseValue;
-    AddConsumableUse(event.PlayerId, event.SetNumber, event.ConsumableId, event.Rarity, event.BaseValue, after);
+    const std::int32_t after =
+        event.State != nullptr ? event.State->BarState.Current.IntValue() : event.BaseValue;
+    AddConsumableUse(event.PlayerId, event.SetNumber, event.ConsumableId, event.Rarity, event.BaseValue,
+                     after);
 }
 
 void ServerMatchAnalyticsTracker::OnConsumableSnackUsed(const GameEvents::ConsumableSnackUsed& event) {
     const std::int32_t after = event.State != nullptr ? event.State->NumberOfCharges : event.BaseValue;
-    AddConsumableUse(event.PlayerId, event.SetNumber, event.ConsumableId, event.Rarity, event.BaseValue, after);
+    AddConsumableUse(event.PlayerId, event.SetNumber, event.ConsumableId, event.Rarity, event.BaseValue,
+                     after);
 }
 
 void ServerMatchAnalyticsTracker::AddConsumableUse(std::int32_t playerId, std::int32_t breakNumber,
@@ -393,7 +404,8 @@ void ServerMatchAnalyticsTracker::AddConsumableUse(std::int32_t playerId, std::i
     const Services::BreakConsumable key{breakNumber, consumableId};
     auto found = usages.find(key);
     if (found == usages.end()) {
-        usages.emplace(key, Services::ConsumableUsages{breakNumber, consumableId, rarity, 1, valueBefore, valueAfter});
+        usages.emplace(
+            key, Services::ConsumableUsages{breakNumber, consumableId, rarity, 1, valueBefore, valueAfter});
         return;
     }
     ++found->second.UsedAmount;

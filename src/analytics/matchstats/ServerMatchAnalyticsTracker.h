@@ -68,9 +68,8 @@ namespace Corvalis::Analytics {
 // match delivers them, the duration every frame. The duration is wall-clock
 // time (Platform::WallClock, whole Unix seconds): time paused or in the
 // background counts.
-class ServerMatchAnalyticsTracker final
-    : public Orvex::Core::SingletonComponent<ServerMatchAnalyticsTracker>,
-      public Services::IMatchStatisticsTracker {
+class ServerMatchAnalyticsTracker final : public Orvex::Core::SingletonComponent<ServerMatchAnalyticsTracker>,
+                                          public Services::IMatchStatisticsTracker {
 public:
     ServerMatchAnalyticsTracker();
     ~ServerMatchAnalyticsTracker() override;
@@ -101,12 +100,10 @@ public:
     [[nodiscard]] const std::vector<Services::MatchSetResult>& MatchSetResults() const noexcept {
         return matchSetResults;
     }
-    [[nodiscard]] const Services::ConsumableLog& ConsumableUsages()
-        const noexcept {
+    [[nodiscard]] const Services::ConsumableLog& ConsumableUsages() const noexcept {
         return consumableUsages;
     }
-    [[nodiscard]] const Services::ConsumableLog& OpponentConsumableUsages()
-        const noexcept {
+    [[nodiscard]] const Services::ConsumableLog& OpponentConsumableUsages() const noexcept {
         return opponentConsumableUsages;
     }
     // The player's record, then the opponent's.

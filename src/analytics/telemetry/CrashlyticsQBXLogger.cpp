@@ -16,7 +16,8 @@ void CrashlyticsQBXLogger::Unsubscribe() { qbxError_.Reset(); }
 
 void CrashlyticsQBXLogger::OnQBXDebugLogEvent(const Qbx::OnQbxErrorEvent& event) {
     Platform::Telemetry::CrashReporter::Current().Log(event.message);
-    Platform::Telemetry::PerfMonitor::Current().Log(Platform::Telemetry::PerfLogSeverity::Error, event.message);
+    Platform::Telemetry::PerfMonitor::Current().Log(Platform::Telemetry::PerfLogSeverity::Error,
+                                                    event.message);
 }
 
 }  // namespace Orvex::ZQFirebase

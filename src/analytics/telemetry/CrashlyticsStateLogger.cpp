@@ -31,9 +31,9 @@ void SetKey(const char* key, const std::string& value) { CrashReporter::Current(
 
 }  // namespace
 
-CrashlyticsStateLogger::CrashlyticsStateLogger(StatesManager::ZQStatesManager& statesManager,
-                                               ::Corvalis::Services::VorlinkConnectionManager& networkServices,
-                                               UI::UIManagerBase& uiManager)
+CrashlyticsStateLogger::CrashlyticsStateLogger(
+    StatesManager::ZQStatesManager& statesManager,
+    ::Corvalis::Services::VorlinkConnectionManager& networkServices, UI::UIManagerBase& uiManager)
     : statesManager_(&statesManager), networkServices_(networkServices), uiManager_(&uiManager) {}
 
 CrashlyticsStateLogger::~CrashlyticsStateLogger() { UnsubscribeToEvents(); }
@@ -48,13 +48,17 @@ void CrashlyticsStateLogger::Initialize() {
 void CrashlyticsStateLogger::SubscribeToEvents() {
     UnsubscribeToEvents();
     if (StatesManager::ZQStatesManager* states = statesManager_.Get()) {
-        states->AddEnterEventListener(this, [this](const StatesManager::StateEventArgs& args,
-                                                   StatesManager::ZQStatesManager&) { OnAnyStateEnter(args); });
+        states->AddEnterEventListener(
+            this, [this](const StatesManager::StateEventArgs& args, StatesManager::ZQStatesManager&) {
+                OnAnyStateEnter(args);
+            });
         stateListenerAdded_ = true;
     }
     if (UI::UIManagerBase* ui = uiManager_.Get()) {
         uiStateUpdated_ = ui->StateUpdated.Subscribe(
-            [this](UI::UIManagerBase&, const UI::UIManagerBase::StateUpdatedEventArgs& args) { OnUIStateUpdated(args); });
+            [this](UI::UIManagerBase&, const UI::UIManagerBase::StateUpdatedEventArgs& args) {
+                OnUIStateUpdated(args);
+            });
     }
     if (Platform::Engine* engine = Platform::Engine::TryCurrent()) {
         sceneLoaded_ = engine->OnSceneLoaded([](Platform::Scene* scene, Platform::LoadSceneMode) {
@@ -65,16 +69,18 @@ void CrashlyticsStateLogger::SubscribeToEvents() {
         });
     }
     if (Core::ApplicationEvents* application = Core::ApplicationEvents::Instance()) {
-        focused_ = application->SubscribeFocused([](bool focused) { SetKey(APPLICATION_FOCUS_KEY, BoolText(focused)); });
-        paused_ = application->SubscribePaused([](bool paused) { SetKey(APPLICATION_PAUSED_KEY, BoolText(paused)); });
+        focused_ = application->SubscribeFocused(
+            [](bool focused) { SetKey(APPLICATION_FOCUS_KEY, BoolText(focused)); });
+        paused_ = application->SubscribePaused(
+            [](bool paused) { SetKey(APPLICATION_PAUSED_KEY, BoolText(paused)); });
     }
-    gameInitialized_ =
-        GlobalEventDispatcher::Subscribe<Events::Game::OnGameInitializedEvent>([](const Events::Game::OnGameInitializedEvent&) {
+    gameInitialized_ = GlobalEventDispatcher::Subscribe<Events::Game::OnGameInitializedEvent>(
+        [](const Events::Game::OnGameInitializedEvent&) {
             SetKey(PREVIOUS_APP_VERSION_STATE_KEY,
                    ::Corvalis::Services::SaveData::AppData().PreviousAppVersion().value_or(std::string()));
         });
-    lastButtonClicked_ =
-        GlobalEventDispatcher::Subscribe<Events::LastButtonClickedUpdate>([](const Events::LastButtonClickedUpdate& e) {
+    lastButtonClicked_ = GlobalEventDispatcher::Subscribe<Events::LastButtonClickedUpdate>(
+        [](const Events::LastButtonClickedUpdate& e) {
             SetKey(LAST_BUTTON_CLICKED_KEY, e.LastButtonClickedPath);
         });
     sessionWithWrongEquipmentLevel_.SubscribeToEvents();
@@ -82,7 +88,8 @@ void CrashlyticsStateLogger::SubscribeToEvents() {
 
 void CrashlyticsStateLogger::UnsubscribeToEvents() {
     if (stateListenerAdded_) {
-        if (StatesManager::ZQStatesManager* states = statesManager_.Get()) states->RemoveEnterEventListener(this);
+        if (StatesManager::ZQStatesManager* states = statesManager_.Get())
+            states->RemoveEnterEventListener(this);
         stateListenerAdded_ = false;
     }
     uiStateUpdated_.Reset();

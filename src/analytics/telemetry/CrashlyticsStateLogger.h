@@ -10,7 +10,7 @@
 namespace Orvex::StatesManager {
 class ZQStatesManager;
 struct StateEventArgs;
-}
+}  // namespace Orvex::StatesManager
 namespace Corvalis::Services {
 class VorlinkConnectionManager;
 }

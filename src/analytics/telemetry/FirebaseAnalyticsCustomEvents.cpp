@@ -15,7 +15,8 @@ namespace ZA = ZQAdsImplementation;
 namespace {
 
 template <class Manager, class Handler>
-void SubscribeTo(const ZA::AdsServiceLocator& locator, Handler handler, std::vector<Platform::Subscription>& into) {
+void SubscribeTo(const ZA::AdsServiceLocator& locator, Handler handler,
+                 std::vector<Platform::Subscription>& into) {
     Manager* manager = locator.GetAdManagerOrNull<Manager>();
     if (manager == nullptr) return;
     into.push_back(manager->AdListener().OnImpressionRegisteredCallback().Subscribe(handler));
@@ -50,8 +51,8 @@ void FirebaseAnalyticsCustomEvents::OnImpressionRegistered(const Zq::Ads::Impres
                        AnalyticsParameter{"ad_platform", std::string(AdPlatform)},
                        AnalyticsParameter{"ad_source", impressionData->Placement},
                        AnalyticsParameter{"ad_unit_name", impressionData->AdUnit},
-                       AnalyticsParameter{"ad_format",
-                                          std::string(isRewardedVideo ? RewardedVideoFormat : InterstitialFormat)},
+                       AnalyticsParameter{"ad_format", std::string(isRewardedVideo ? RewardedVideoFormat
+                                                                                   : InterstitialFormat)},
                        AnalyticsParameter{"currency", impressionData->RevenueCurrency},
                        AnalyticsParameter{"value", impressionData->RevenueAmount.value_or(0.0)},
                    });

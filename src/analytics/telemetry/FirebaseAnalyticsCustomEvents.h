@@ -8,7 +8,7 @@
 namespace Zq::Ads {
 class Placement;
 struct ImpressionData;
-}
+}  // namespace Zq::Ads
 namespace Orvex::ZQAdsImplementation {
 class AdsServiceLocator;
 }

@@ -17,14 +17,17 @@ FirebaseAnalyticsUserIdManager::~FirebaseAnalyticsUserIdManager() {
 
 void FirebaseAnalyticsUserIdManager::Initialize() {
     if (sessionListener_) sessionListener_->Unregister();
-    sessionListener_ = comm_.CreateMessageListener<vorlink::user_proto::CreateSessionResponse>(
-                                [](const vorlink::user_proto::CreateSessionResponse& response) {
-                                    SetFirebaseUserId(response.user_id());
-                                })
-                           .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                           .Register();
+    sessionListener_ =
+        comm_
+            .CreateMessageListener<vorlink::user_proto::CreateSessionResponse>(
+                [](const vorlink::user_proto::CreateSessionResponse& response) {
+                    SetFirebaseUserId(response.user_id());
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
     const User::UserRecord user = User::UserService::GetUserData();
-    if (user != nullptr && user->UserId.has_value() && !user->UserId->empty()) SetFirebaseUserId(*user->UserId);
+    if (user != nullptr && user->UserId.has_value() && !user->UserId->empty())
+        SetFirebaseUserId(*user->UserId);
 }
 
 void FirebaseAnalyticsUserIdManager::SetFirebaseUserId(const std::string& userId) {

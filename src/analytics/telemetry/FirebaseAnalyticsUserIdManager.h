@@ -6,7 +6,7 @@
 namespace Orvex::Net {
 class VorlinkComm;
 class MessagesListenerHandle;
-}
+}  // namespace Orvex::Net
 
 namespace Orvex::ZQFirebase {
 

@@ -32,7 +32,9 @@ void FirebaseManager::Construct(StatesManager::ZQStatesManager& statesManager,
     qbxLogger_ = std::make_unique<CrashlyticsQBXLogger>();
 }
 
-void FirebaseManager::Start() { dependencyCheck_ = CheckDependencies(Platform::Handle<FirebaseManager>(this)); }
+void FirebaseManager::Start() {
+    dependencyCheck_ = CheckDependencies(Platform::Handle<FirebaseManager>(this));
+}
 
 Platform::Task<void> FirebaseManager::CheckDependencies(Platform::Handle<FirebaseManager> self) {
     Platform::Task<Platform::Telemetry::DependencyStatus> check =

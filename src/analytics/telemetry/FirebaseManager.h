@@ -36,8 +36,8 @@ public:
 
     // The collaborators outlive the component.
     void Construct(StatesManager::ZQStatesManager& statesManager,
-                   ::Corvalis::Services::VorlinkConnectionManager& networkServices, UI::UIManagerBase& uiManager,
-                   Net::VorlinkComm& comm);
+                   ::Corvalis::Services::VorlinkConnectionManager& networkServices,
+                   UI::UIManagerBase& uiManager, Net::VorlinkComm& comm);
 
     void InitializeComponents();
 

@@ -36,7 +36,8 @@ void LastButtonClickedFinder::Update() {
     std::string path = Orvex::Core::TransformExtensions::GetPath(selected, nullptr, "");
     if (path == LastPath()) return;
     LastPath() = path;
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate(std::move(path)));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::LastButtonClickedUpdate(std::move(path)));
 }
 
 }  // namespace Corvalis::Telemetry

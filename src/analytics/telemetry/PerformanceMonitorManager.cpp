@@ -40,26 +40,29 @@ PerformanceMonitorManager::~PerformanceMonitorManager() {
 
 void PerformanceMonitorManager::Awake() { PerfMonitor::Current().Start(false); }
 
-void PerformanceMonitorManager::Construct(Orvex::Net::VorlinkComm& comm, Install::IDependencyResolver& resolver,
+void PerformanceMonitorManager::Construct(Orvex::Net::VorlinkComm& comm,
+                                          Install::IDependencyResolver& resolver,
                                           std::type_index startupEndState) {
     resolver_ = &resolver;
     startupEndState_ = startupEndState;
     if (sessionListener_) sessionListener_->Unregister();
-    sessionListener_ = comm.CreateMessageListener<vorlink::user_proto::CreateSessionResponse>(
-                               [](const vorlink::user_proto::CreateSessionResponse& response) {
-                                   auto& monitor = PerfMonitor::Current();
-                                   monitor.SetUserIdentifier(response.user_id());
-                                   monitor.LeaveBreadcrumb("Session Created");
-                               })
-                           .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
-                           .Register();
+    sessionListener_ =
+        comm.CreateMessageListener<vorlink::user_proto::CreateSessionResponse>(
+                [](const vorlink::user_proto::CreateSessionResponse& response) {
+                    auto& monitor = PerfMonitor::Current();
+                    monitor.SetUserIdentifier(response.user_id());
+                    monitor.LeaveBreadcrumb("Session Created");
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
 }
 
 void PerformanceMonitorManager::Update() {
     // Looked up until found once: a machine destroyed later stays gone (the
     // handle reads null), and the container would only hand it out again.
     if (statesFound_ || resolver_ == nullptr) return;
-    auto* states = static_cast<ZQStatesManager*>(resolver_->ResolveUntyped(std::type_index(typeid(ZQStatesManager))));
+    auto* states =
+        static_cast<ZQStatesManager*>(resolver_->ResolveUntyped(std::type_index(typeid(ZQStatesManager))));
     if (states != nullptr) SubscribeToStates(*states);
 }
 
@@ -74,8 +77,8 @@ void PerformanceMonitorManager::SubscribeToStates(ZQStatesManager& states) {
     states.AddEnterEventListener(this, [](const StateEventArgs& args, ZQStatesManager&) {
         PerfMonitor::Current().LeaveBreadcrumb("State Enter: " + StateText(args));
     });
-    buttonClicked_ =
-        GlobalEventDispatcher::Subscribe<Events::LastButtonClickedUpdate>([](const Events::LastButtonClickedUpdate& e) {
+    buttonClicked_ = GlobalEventDispatcher::Subscribe<Events::LastButtonClickedUpdate>(
+        [](const Events::LastButtonClickedUpdate& e) {
             PerfMonitor::Current().LeaveBreadcrumb("Button Click: " + e.LastButtonClickedPath);
         });
     interstitialShown_ =

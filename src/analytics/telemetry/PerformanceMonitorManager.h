@@ -10,7 +10,7 @@
 namespace Orvex::Net {
 class VorlinkComm;
 class MessagesListenerHandle;
-}
+}  // namespace Orvex::Net
 namespace Orvex::StatesManager {
 class ZQStatesManager;
 }

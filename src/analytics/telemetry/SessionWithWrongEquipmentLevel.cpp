@@ -26,8 +26,10 @@ void SessionWithWrongEquipmentLevel::UnsubscribeToEvents() {
     sessionCreated_.Reset();
 }
 
-void SessionWithWrongEquipmentLevel::OnEquipmentOverMaxLevel(const Characters::EquipmentOverMaxLevelEvent& event) {
-    if (std::ranges::find(alreadySentEquipmentProductId_, event.ProductId) != alreadySentEquipmentProductId_.end())
+void SessionWithWrongEquipmentLevel::OnEquipmentOverMaxLevel(
+    const Characters::EquipmentOverMaxLevelEvent& event) {
+    if (std::ranges::find(alreadySentEquipmentProductId_, event.ProductId) !=
+        alreadySentEquipmentProductId_.end())
         return;
     alreadySentEquipmentProductId_.push_back(event.ProductId);
     auto& reporter = Platform::Telemetry::CrashReporter::Current();
@@ -38,7 +40,8 @@ void SessionWithWrongEquipmentLevel::OnEquipmentOverMaxLevel(const Characters::E
     try {
         throw EquipmentOverMaxLevelException();
     } catch (const EquipmentOverMaxLevelException& error) {
-        reporter.RecordNonFatal(Orvex::Core::ReflectionHelper::DottedName(Platform::DemangledName(typeid(error))));
+        reporter.RecordNonFatal(
+            Orvex::Core::ReflectionHelper::DottedName(Platform::DemangledName(typeid(error))));
     }
 }
 

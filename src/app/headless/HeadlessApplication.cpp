@@ -6,18 +6,11 @@
 #include "app/install/GameAds.h"
 #include "app/install/GameInstaller.h"
 #include "app/install/GameMatchWindows.h"
-
-#include "services/game/VorlinkConnectionManager.h"
-#include "services/game/GameNetworkServicesManager.h"
-#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/MatchSideStates.h"
-#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuFlowController.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/PromoAdsSeams.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/util/SceneReference.h"
 #include "match/driver/MatchScene.h"
@@ -25,12 +18,18 @@
 #include "match/flow/GameManager.h"
 #include "match/hud/Overlay.h"
 #include "net/backend/VorlinkComm.h"
-#include "platform/engine/Engine.h"
 #include "platform/ads/AdMediationSdk.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
+#include "services/game/VorlinkConnectionManager.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/QbxHolders.h"
+#include "windows/states/MatchStateSeams.h"
 #include "windowscore/Window.h"
 
 namespace Corvalis::Headless {
@@ -51,8 +50,10 @@ Platform::GameObject* PersistentNode(const char* name) {
 
 }  // namespace
 
-HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles, Characters::IUserSettings* userSettings) {
-    states = Platform::Handle<ZQStatesManager>(PersistentNode("ZQStatesManager")->AddComponent<ZQStatesManager>());
+HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
+                                         Characters::IUserSettings* userSettings) {
+    states =
+        Platform::Handle<ZQStatesManager>(PersistentNode("ZQStatesManager")->AddComponent<ZQStatesManager>());
     flowStates = std::make_unique<States::MatchFlowStates>(*states.Get());
 
     container.Bind<ZQStatesManager>().FromInstance(states.Get()).AsSingle();
@@ -71,8 +72,8 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     container.Bind<Match::IPlayerProfileManager>().FromInstance(&profiles).AsSingle();
 
     uiManager = Platform::Handle<UI::GameUIManager>(&CreateGameUIManager(container));
-    overlayExit = std::make_unique<Match::UIManagerOverlayExit>(*uiManager.Get(),
-                                                                static_cast<int>(UI::Window::Overlay()->layer));
+    overlayExit = std::make_unique<Match::UIManagerOverlayExit>(
+        *uiManager.Get(), static_cast<int>(UI::Window::Overlay()->layer));
     container.Bind<Match::IOverlayWindowExit>().FromInstance(overlayExit.get()).AsSingle();
 
     // The game's session credentials, for a session that is never asked for.
@@ -81,8 +82,8 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     // its trust store for a connection that is never opened.
     Orvex::Net::VorlinkCommPlatform offline;
     offline.SocketFactory = std::make_shared<OfflineSocketFactory>();
-    comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(ClosedEndpoint, nullptr,
-                                                      Orvex::Net::BackendReadStreamTimeoutInMilliseconds, offline);
+    comm = Orvex::Net::VorlinkComm::CreateVorlinkComm(
+        ClosedEndpoint, nullptr, Orvex::Net::BackendReadStreamTimeoutInMilliseconds, offline);
     Services::GameNetworkServices networkServices;
     networkServices.Credentials = credentials.get();
     backend = std::make_unique<Services::GameNetworkServicesManager>(comm, nullptr, networkServices);
@@ -113,7 +114,8 @@ HeadlessApplication::HeadlessApplication(Match::IPlayerProfileManager& profiles,
     UI::MainMenuServices::Install(menu);
 
     // The process-wide seams last, once nothing here can fail any more.
-    HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, &profiles, &Http, &ButtonSounds}.Install();
+    HeadlessProcessSeams{&Windows, &WindowServices, &SetBreakWindows, &profiles, &Http, &ButtonSounds}
+        .Install();
     Orvex::InAppPurchasing::InAppPurchasesService::SetImplementation(&Store);
     Orvex::Qbx::Wallet::SetImplementation(&Wallet);
 }

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "app/install/GameWindows.h"
-#include "app/install/GameMatchWindows.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/OfflineServices.h"
+#include "app/install/GameMatchWindows.h"
+#include "app/install/GameWindows.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "match/view/CatalogueSounds.h"

@@ -12,9 +12,9 @@
 #include "promo/engine/AnalyticsDelegate.h"
 #include "promo/engine/DataAccessDelegate.h"
 #include "promo/engine/PromoDelegates.h"
-#include "windowscore/GameUIManager.h"
 #include "rewards/screens/CardPackScreenTemplates.h"
 #include "tutorial/HighlightManager.h"
+#include "windowscore/GameUIManager.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/Window.h"
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <vector>
 
-#include "app/install/GameWindows.h"
 #include "app/headless/HeadlessProcessSeams.h"
 #include "app/headless/HeadlessRewards.h"
 #include "app/headless/HeadlessServices.h"
@@ -11,6 +10,7 @@
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameInstaller.h"
+#include "app/install/GameWindows.h"
 #include "match/results/RewardsSeams.h"
 #include "match/view/CatalogueSounds.h"
 #include "platform/java/FakeJavaBridge.h"

@@ -7,7 +7,7 @@ class GameWindows;
 namespace Corvalis::Match {
 class IPendingPurchaseSkipList;
 class IPlayerProfileManager;
-}
+}  // namespace Corvalis::Match
 namespace Corvalis::UI {
 class GameWindowServices;
 }

@@ -18,7 +18,6 @@ void HeadlessAdMediationSdk::Init(const std::string&, const std::vector<Platform
     });
 }
 
-
 Platform::Task<bool> HeadlessAccountDeletion::ShowAccountDeletionWarningPopupIfScheduled() {
     ++checks;
     return Platform::Task<bool>::FromResult(false);
@@ -34,7 +33,8 @@ Platform::Task<void> HeadlessQbxViewContainer::Open(Orvex::Qbx::QbxUpdate) {
     return Platform::Task<void>::CompletedTask();
 }
 
-Platform::Task<void> HeadlessQbxViewContainer::Open(Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>) {
+Platform::Task<void> HeadlessQbxViewContainer::Open(
+    Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>) {
     ++opened;
     return Platform::Task<void>::CompletedTask();
 }
@@ -49,7 +49,7 @@ Qbx::ValuePtr<Qbx::IProductPropertyValue> HeadlessWallet::GetValue(const Qbx::Pr
 }
 
 Qbx::ValueCollection<Qbx::IProductPropertyValue> HeadlessWallet::GetValues(const Qbx::ProductPtr&,
-                                                                          const Qbx::PropertyPtr&) const {
+                                                                           const Qbx::PropertyPtr&) const {
     return {};
 }
 

@@ -116,7 +116,8 @@ private:
 };
 
 // The wallet's view container with no views, for corva-match's road (the
-// game installer binds the real one, src/app/views/): every call opens nothing and its task completes at once.
+// game installer binds the real one, src/app/views/): every call opens nothing and its task completes at
+// once.
 class HeadlessQbxViewContainer final : public Orvex::Qbx::IQbxViewContainer {
 public:
     [[nodiscard]] Platform::Task<void> Open(std::string qbxOpaqueData,
@@ -139,10 +140,12 @@ public:
     [[nodiscard]] Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetValue(
         const Orvex::Qbx::ProductPtr& product, const Orvex::Qbx::PropertyPtr& property) const override;
     [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetValues(
-        const Orvex::Qbx::ProductPtr& productFilter, const Orvex::Qbx::PropertyPtr& propertyFilter) const override;
+        const Orvex::Qbx::ProductPtr& productFilter,
+        const Orvex::Qbx::PropertyPtr& propertyFilter) const override;
     [[nodiscard]] Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetAmountValue(
         const Orvex::Qbx::ProductPtr& product) const override;
-    [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetAmountValues() const override;
+    [[nodiscard]] Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetAmountValues()
+        const override;
     [[nodiscard]] bool CanAfford(
         const Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue>* costValues) const override;
 };

@@ -69,13 +69,14 @@ void InstallStandInWindows() {
     };
     for (const StandIn& standIn : standIns) {
         Window* entry = standIn.entry();
-        if (entry == nullptr) throw Platform::InvalidOperationException("The window registry has no such entry.");
+        if (entry == nullptr)
+            throw Platform::InvalidOperationException("The window registry has no such entry.");
         // An entry whose own class has landed keeps its class and its template.
         if (!entry->StandIn(standIn.type)) continue;
         if (standIn.keepTemplate && UI::GameWindowTemplates::IsRegistered(entry->templateGuid)) continue;
         auto addWindow = standIn.addWindow;
-        UI::GameWindowTemplates::RegisterTemplate(entry->templateGuid,
-                                                  [addWindow](Platform::GameObject& root) { addWindow(root); });
+        UI::GameWindowTemplates::RegisterTemplate(
+            entry->templateGuid, [addWindow](Platform::GameObject& root) { addWindow(root); });
     }
 }
 

@@ -28,7 +28,8 @@ Platform::Enumerator PublishGrantNextFrame(std::weak_ptr<OfflineMatchmakingEntry
 
 bool OfflineQbxRemoteBackend::CanPerformTransaction(const Orvex::Qbx::TransactionPtr&,
                                                     Orvex::Qbx::TransactionErrorPtr& error) {
-    error = std::make_shared<Orvex::Qbx::GeneralTransactionError>(Orvex::Qbx::GeneralTransactionErrorType::InvalidSetup);
+    error = std::make_shared<Orvex::Qbx::GeneralTransactionError>(
+        Orvex::Qbx::GeneralTransactionErrorType::InvalidSetup);
     return false;
 }
 
@@ -72,7 +73,8 @@ Services::MatchStatistics HeadlessMatchStatisticsTracker::Current() const {
     return statistics;
 }
 
-Platform::Task<Platform::Http::HttpResponse> OfflineHttpClient::SendAsync(Platform::Http::HttpRequest request) {
+Platform::Task<Platform::Http::HttpResponse> OfflineHttpClient::SendAsync(
+    Platform::Http::HttpRequest request) {
     requested.push_back(request.url);
     Platform::Http::HttpResponse response;
     response.error = Platform::Http::HttpError::Unreachable;

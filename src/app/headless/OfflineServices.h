@@ -57,12 +57,16 @@ public:
 
     [[nodiscard]] bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr& transaction,
                                              Orvex::Qbx::TransactionErrorPtr& error) override;
-    [[nodiscard]] bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override { return false; }
+    [[nodiscard]] bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override {
+        return false;
+    }
     [[nodiscard]] Platform::Task<Orvex::Qbx::QbxUpdate> ProcessSoftPurchaseTransaction(
-        Orvex::Qbx::TransactionPtr transaction, std::optional<Orvex::Qbx::AssociatedData> associatedData) override;
-    [[nodiscard]] Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
-        Orvex::Qbx::TransactionPtr transaction, Orvex::InAppPurchasing::Transaction purchaseTransaction,
+        Orvex::Qbx::TransactionPtr transaction,
         std::optional<Orvex::Qbx::AssociatedData> associatedData) override;
+    [[nodiscard]] Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult>
+    ProcessInAppPurchaseTransaction(Orvex::Qbx::TransactionPtr transaction,
+                                    Orvex::InAppPurchasing::Transaction purchaseTransaction,
+                                    std::optional<Orvex::Qbx::AssociatedData> associatedData) override;
     [[nodiscard]] std::optional<Orvex::Qbx::QbxUpdate> ProcessInAppPurchaseSuccess(
         const Orvex::Qbx::TransactionPtr&, const Orvex::InAppPurchasing::Transaction&,
         const std::optional<Orvex::Qbx::AssociatedData>&) override {
@@ -104,7 +108,8 @@ private:
 // refused connection (HttpError::Unreachable), and its address is kept.
 class OfflineHttpClient final : public Platform::Http::IHttpClient {
 public:
-    [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendAsync(Platform::Http::HttpRequest request) override;
+    [[nodiscard]] Platform::Task<Platform::Http::HttpResponse> SendAsync(
+        Platform::Http::HttpRequest request) override;
     [[nodiscard]] const std::vector<std::string>& Requested() const noexcept { return requested; }
 
 private:

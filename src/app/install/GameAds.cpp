@@ -54,30 +54,33 @@ bool BindGameAdsRow(DiContainer& c, int number, BindingLifetime lifetime) {
             return true;
         }
         case 23: {
-            auto binding =
-                c.Bind<Orvex::ZQAdsImplementation::IVideoAdsErrorResolver>().To<Ads::CorvaVideoAdsErrorResolver>();
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::IVideoAdsErrorResolver>()
+                               .To<Ads::CorvaVideoAdsErrorResolver>();
             ApplyLifetime(binding, lifetime);
             return true;
         }
         case 24: {
-            auto binding = c.Bind<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>().FromMethod([](DiContainer& d) {
-                return std::make_shared<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(
-                    d.Resolve<Orvex::Net::VorlinkComm>());
-            });
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>().FromMethod([](DiContainer& d) {
+                    return std::make_shared<Orvex::ZQAdsImplementation::VideoAdsNetworkManager>(
+                        d.Resolve<Orvex::Net::VorlinkComm>());
+                });
             ApplyLifetime(binding, lifetime);
             return true;
         }
         case 25: {
             // The calculator, and the offer screens' icons through it.
-            auto binding = c.Bind<Orvex::ZQAdsImplementation::IAdsRewardCalculator, Ads::AdsRewardCalculator>()
-                               .FromMethod([](DiContainer& d) {
-                                   return std::make_shared<Ads::AdsRewardCalculator>(
-                                       d.Resolve<Match::IPlayerProfileManager>());
-                               });
+            auto binding =
+                c.Bind<Orvex::ZQAdsImplementation::IAdsRewardCalculator, Ads::AdsRewardCalculator>()
+                    .FromMethod([](DiContainer& d) {
+                        return std::make_shared<Ads::AdsRewardCalculator>(
+                            d.Resolve<Match::IPlayerProfileManager>());
+                    });
             ApplyLifetime(binding, lifetime);
             c.Bind<Ads::IAdsRewardIconProvider>()
                 .FromMethod([](DiContainer& d) {
-                    return std::make_shared<Ads::CalculatorRewardIcons>(d.Resolve<Ads::AdsRewardCalculator>());
+                    return std::make_shared<Ads::CalculatorRewardIcons>(
+                        d.Resolve<Ads::AdsRewardCalculator>());
                 })
                 .AsSingle();
             return true;
@@ -96,8 +99,8 @@ bool BindGameAdsRow(DiContainer& c, int number, BindingLifetime lifetime) {
             return true;
         }
         case 29: {
-            auto binding =
-                c.Bind<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>().FromMethod([](DiContainer& d) {
+            auto binding = c.Bind<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>().FromMethod(
+                [](DiContainer& d) {
                     return std::make_shared<Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager>(
                         SharedConnection(d));
                 });
@@ -222,6 +225,5 @@ bool BindGameAdsRow(DiContainer& c, int number, BindingLifetime lifetime) {
             return false;
     }
 }
-
 
 }  // namespace Corvalis::Install

@@ -18,7 +18,8 @@ namespace Corvalis::Install {
 
 std::optional<Orvex::Ostrel::EnvironmentProperties> GameAnalytics::EnvironmentFromSettings() {
     using Orvex::Ostrel::EnvironmentsDefinition;
-    return EnvironmentsDefinition::GetEnvironmentProperties(EnvironmentsDefinition::CurrentAnalyticsEnvironment());
+    return EnvironmentsDefinition::GetEnvironmentProperties(
+        EnvironmentsDefinition::CurrentAnalyticsEnvironment());
 }
 
 std::string GameAnalytics::IntakeDomainSuffixFromSettings() {
@@ -65,7 +66,8 @@ void GameAnalyticsInitializer::AddOnInitializeEvent(std::function<void()> action
     Orvex::Ostrel::BrelmontOstrelInitializer::AddOnInitializeEvent(std::move(action));
 }
 
-void GamePrivacyConsentReporter::ReportPrivacyPolicyConsent(const std::string& step, const std::string& clickResult,
+void GamePrivacyConsentReporter::ReportPrivacyPolicyConsent(const std::string& step,
+                                                            const std::string& clickResult,
                                                             const std::string& context) {
     Orvex::Ostrel::OstrelBrelmontEventFactory::ReportPrivacyPolicyConsent(step, clickResult, context);
 }

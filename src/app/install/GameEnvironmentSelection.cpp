@@ -18,9 +18,10 @@ bool IsConfiguredEndPoint(std::string_view endpoint) {
     const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();
     if (router == nullptr || endpoint.empty()) return false;
     const std::vector<Orvex::Core::BuildEnvironmentSettings*> settings = router->SettingsArray();
-    return std::ranges::any_of(settings, [endpoint](const Orvex::Core::BuildEnvironmentSettings* environment) {
-        return environment != nullptr && environment->NetworkSettings().VorlinkEndpoint() == endpoint;
-    });
+    return std::ranges::any_of(
+        settings, [endpoint](const Orvex::Core::BuildEnvironmentSettings* environment) {
+            return environment != nullptr && environment->NetworkSettings().VorlinkEndpoint() == endpoint;
+        });
 }
 
 }  // namespace

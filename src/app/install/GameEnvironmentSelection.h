@@ -28,7 +28,8 @@ public:
         "The selected environment's backend endpoint is not a valid address; "
         "the backend connection is left as it is.";
 
-    explicit GameEnvironmentSelection(Orvex::Net::VorlinkComm& connection) noexcept : connection_(connection) {}
+    explicit GameEnvironmentSelection(Orvex::Net::VorlinkComm& connection) noexcept
+        : connection_(connection) {}
 
     void SetUseBundledConfiguration(bool useBundled) override;
     void SetBackendEndPoint(std::string_view endpoint) override;

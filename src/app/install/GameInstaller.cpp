@@ -1,5 +1,4 @@
 #include "app/install/GameInstaller.h"
-#include "app/install/GamePendingPurchases.h"
 
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
@@ -9,113 +8,111 @@
 #include "accounts/privacy/GdprManager.h"
 #include "app/content/ZQContentVersionManager.h"
 #include "app/install/GameAccountDeletion.h"
+#include "app/install/GameAccounts.h"
+#include "app/install/GameAds.h"
+#include "app/install/GameAnalytics.h"
 #include "app/install/GameAnrSupervisor.h"
+#include "app/install/GameAttribution.h"
 #include "app/install/GameBadges.h"
 #include "app/install/GameDevTools.h"
-#include "app/install/GameAccounts.h"
-#include "app/install/GameAnalytics.h"
-#include "app/install/GameMatchStats.h"
-#include "app/install/GameAttribution.h"
-#include "app/install/GameTelemetry.h"
 #include "app/install/GameEnvironmentSelection.h"
+#include "app/install/GameMatchStats.h"
+#include "app/install/GameMatchWindows.h"
 #include "app/install/GameMenuServices.h"
+#include "app/install/GamePendingPurchases.h"
 #include "app/install/GamePrivacy.h"
-
-#include "app/install/GameAds.h"
-#include "app/rate/CorvaRatePopupService.h"
-
+#include "app/install/GameTelemetry.h"
+#include "app/install/GameTutorial.h"
 #include "app/notifications/CorvaNotificationsManager.h"
-#include "services/IQbxViewContainer.h"
-#include "services/IUserAccountDeletionImplementation.h"
-#include "services/IUserPrivacyImplementation.h"
-#include "services/game/GameNetworkServicesManager.h"
+#include "app/rate/CorvaRatePopupService.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/TutorialMatchState.h"
-#include "windows/states/AppStateSeams.h"
-#include "app/install/GameMatchWindows.h"
-#include "app/install/GameTutorial.h"
-#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/privacy/UserAccountDeletionImplementation.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"
 #include "app/states/startup/AdsInitialisationState.h"
-#include "app/states/startup/GameAdsServiceLocator.h"
-#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/DisconnectResolver.h"
 #include "app/states/startup/FoundationInitializingState.h"
+#include "app/states/startup/GameAdsServiceLocator.h"
 #include "app/states/startup/GameInitialState.h"
 #include "app/states/startup/PromoAdsSeams.h"
 #include "app/states/startup/PromoSystemLoadState.h"
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
+#include "app/views/QbxViewHandlers.h"
 #include "characters/CharacterServices.h"
 #include "characters/PresentationServices.h"
-#include "app/views/QbxViewHandlers.h"
+#include "commerce/ads/AdsMenuTemplates.h"
+#include "commerce/ads/AdsRewardIconComponent.h"
+#include "commerce/ads/RewardsWindowTemplate.h"
+#include "commerce/ads/TimedEventsManager.h"
+#include "commerce/promo/CorvaActionDelegate.h"
+#include "commerce/promo/CorvaDataAccessDelegate.h"
+#include "commerce/promo/CorvaEventsDelegate.h"
+#include "commerce/promo/CorvaPremiumPackOffer.h"
+#include "commerce/promo/CorvaProductCatalogue.h"
+#include "commerce/promo/CorvaProductInfoDelegate.h"
+#include "commerce/promo/CorvaShopEntry.h"
+#include "commerce/promo/CorvaShopManager.h"
+#include "commerce/promo/CorvaShopTemplates.h"
+#include "commerce/promo/CorvaWalletUpdateActionsDelegate.h"
+#include "commerce/promo/PrizeRoadDataProvider.h"
+#include "commerce/promo/PrizeRoadUIController.h"
+#include "commerce/promo/PromoGameSeams.h"
 #include "core/persistence/IPersistenceService.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/states/ZQStatesManager.h"
 #include "devtools/replay/ReplayWindowTemplates.h"
 #include "match/results/ConsumableService.h"
 #include "match/results/RewardsSeams.h"
-#include "commerce/ads/AdsMenuTemplates.h"
-#include "commerce/ads/AdsRewardIconComponent.h"
-#include "commerce/ads/RewardsWindowTemplate.h"
-#include "commerce/ads/TimedEventsManager.h"
+#include "monetization/ads/AdsServiceLocator.h"
 #include "monetization/purchases/DefaultInAppPurchasesService.h"
 #include "net/game/PelloranVorlinkExtension.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
-#include "monetization/ads/AdsServiceLocator.h"
-#include "commerce/promo/CorvaActionDelegate.h"
-#include "commerce/promo/CorvaDataAccessDelegate.h"
-#include "commerce/promo/CorvaEventsDelegate.h"
-#include "commerce/promo/CorvaPremiumPackOffer.h"
-#include "commerce/promo/CorvaProductCatalogue.h"
-#include "commerce/promo/CorvaWalletUpdateActionsDelegate.h"
-#include "commerce/promo/PromoGameSeams.h"
-#include "commerce/promo/CorvaProductInfoDelegate.h"
-#include "commerce/promo/CorvaShopEntry.h"
-#include "commerce/promo/CorvaShopManager.h"
-#include "commerce/promo/CorvaShopTemplates.h"
-#include "commerce/promo/PrizeRoadDataProvider.h"
-#include "commerce/promo/PrizeRoadUIController.h"
 #include "promo/engine/startup/IPromoEngineStartup.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
-#include "rewards/screens/CardPackScreenTemplates.h"
 #include "rewards/rewardcards/LevelProgressionHelper.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
+#include "rewards/screens/CardPackScreenTemplates.h"
+#include "services/IQbxViewContainer.h"
+#include "services/IUserAccountDeletionImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialServiceContainer.h"
 #include "wallet/IQbxService.h"
 #include "wallet/IQbxServiceBackend.h"
+#include "wallet/remote/IQbxServiceRemoteBackend.h"
+#include "windows/match/MatchWindowTemplates.h"
+#include "windows/match/MenuAndResultTemplates.h"
+#include "windows/match/TierSelectorTemplates.h"
+#include "windows/menus/AccountWindowTemplates.h"
+#include "windows/menus/ConnectionHeartbeat.h"
+#include "windows/menus/MenuWindowTemplates.h"
+#include "windows/menus/MenusShopTemplates.h"
+#include "windows/menus/SettingsPopupSeams.h"
+#include "windows/profile/CharactersWindowTemplates.h"
+#include "windows/profile/LevelUpManager.h"
+#include "windows/profile/PlayerProfileManager.h"
+#include "windows/profile/ProfileWindowTemplates.h"
+#include "windows/states/AppStateSeams.h"
+#include "windows/states/ConnectSeams.h"
+#include "windows/states/MatchStateSeams.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GameWindowCommands.h"
 #include "windowscore/GameWindowTemplates.h"
 #include "windowscore/GenericPopupSkin.h"
 #include "windowscore/GenericPopupUtils.h"
-#include "wallet/remote/IQbxServiceRemoteBackend.h"
 #include "windowscore/Window.h"
-#include "windows/match/MenuAndResultTemplates.h"
-#include "windows/menus/AccountWindowTemplates.h"
-#include "windows/menus/ConnectionHeartbeat.h"
-#include "windows/match/MatchWindowTemplates.h"
-#include "windows/match/TierSelectorTemplates.h"
-#include "windows/menus/MenuWindowTemplates.h"
-#include "windows/profile/LevelUpManager.h"
-#include "tutorial/TutorialManager.h"
-
-#include "tutorial/TutorialServiceContainer.h"
-#include "windows/profile/PlayerProfileManager.h"
-#include "windows/menus/MenusShopTemplates.h"
-#include "windows/menus/SettingsPopupSeams.h"
-#include "windows/profile/CharactersWindowTemplates.h"
-#include "windows/profile/ProfileWindowTemplates.h"
 
 namespace Corvalis::Install {
 
@@ -131,7 +128,6 @@ using Platform::DiContainer;
 
 constexpr ZQStatesCachingMode Discard = ZQStatesCachingMode::DiscardInstanceAfterExit;
 constexpr ZQStatesCachingMode Keep = ZQStatesCachingMode::KeepInstanceAfterExit;
-
 
 // The widgets' window commands hold nothing: one for the process.
 UI::GameWindowCommands& WindowCommands() {
@@ -202,7 +198,8 @@ class GachaSlotRequests final : public States::ICardPackSlotRequests {
 public:
     explicit GachaSlotRequests(Orvex::Gacha::GachaService& service) : service_(service) {}
     Platform::Task<void> SendGetSlotsRequest() override {
-        Platform::Task<std::shared_ptr<const vorlink::user_proto::Gacha>> reply = service_.SendGetSlotsRequest();
+        Platform::Task<std::shared_ptr<const vorlink::user_proto::Gacha>> reply =
+            service_.SendGetSlotsRequest();
         co_await reply;
     }
 
@@ -265,7 +262,8 @@ GameInstaller::GameInstaller(DiContainer& container,
     : FoundationInstaller(container, std::move(contentProjectSettings)), handOff_(handOff) {}
 
 void GameInstaller::ResetMainContainer() noexcept {
-    if (Tutorial::TutorialServiceContainer::Installed() == mainContainer) Tutorial::TutorialServiceContainer::Install(nullptr);
+    if (Tutorial::TutorialServiceContainer::Installed() == mainContainer)
+        Tutorial::TutorialServiceContainer::Install(nullptr);
     mainContainer = nullptr;
 }
 
@@ -373,11 +371,12 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             return true;
         }
         case 4: {
-            auto binding = c.Bind<States::ILevelUpManager, UI::LevelUpManager>().FromMethod([](DiContainer& d) {
-                auto& network = d.Resolve<Services::GameNetworkServicesManager>();
-                return std::make_shared<UI::LevelUpManager>(SharedConnection(d),
-                                                            &network.GetVorlinkProtocolManager());
-            });
+            auto binding =
+                c.Bind<States::ILevelUpManager, UI::LevelUpManager>().FromMethod([](DiContainer& d) {
+                    auto& network = d.Resolve<Services::GameNetworkServicesManager>();
+                    return std::make_shared<UI::LevelUpManager>(SharedConnection(d),
+                                                                &network.GetVorlinkProtocolManager());
+                });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
@@ -401,13 +400,15 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 6: {
             // The phone maker's sign-in over the device's store; its face
             // installs it as the accounts' sign-in implementation.
-            auto service = c.Bind<Orvex::AppleSignIn::DefaultAppleSignInService>().FromMethod([](DiContainer&) {
-                return std::make_shared<Orvex::AppleSignIn::DefaultAppleSignInService>(
-                    Orvex::Persistence::PersistenceService::Implementation());
-            });
+            auto service =
+                c.Bind<Orvex::AppleSignIn::DefaultAppleSignInService>().FromMethod([](DiContainer&) {
+                    return std::make_shared<Orvex::AppleSignIn::DefaultAppleSignInService>(
+                        Orvex::Persistence::PersistenceService::Implementation());
+                });
             ApplyLifetime(service, row.Lifetime);
             auto face = c.Bind<States::IAppleSignInService, GameAppleSignIn>().FromMethod([](DiContainer& d) {
-                return std::make_shared<GameAppleSignIn>(d.Resolve<Orvex::AppleSignIn::DefaultAppleSignInService>());
+                return std::make_shared<GameAppleSignIn>(
+                    d.Resolve<Orvex::AppleSignIn::DefaultAppleSignInService>());
             });
             ApplyLifetime(face, row.Lifetime);
             return true;
@@ -420,8 +421,8 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
                 return std::make_shared<Orvex::Social::SocialServicesManager>(SharedConnection(d));
             });
             ApplyLifetime(manager, row.Lifetime);
-            auto faces = c.Bind<States::ISocialServicesManager, States::ISocialServicesPrivacy, UI::ILoginSocialServices,
-                                GameSocialServices>()
+            auto faces = c.Bind<States::ISocialServicesManager, States::ISocialServicesPrivacy,
+                                UI::ILoginSocialServices, GameSocialServices>()
                              .FromMethod([](DiContainer& d) {
                                  return std::make_shared<GameSocialServices>(
                                      d.Resolve<Orvex::Social::SocialServicesManager>());
@@ -446,15 +447,16 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
         case 9: {
             // The pending-purchase handler over row 8's actions delegate
             // (the container keeps both; the handler goes first).
-            auto binding = c.Bind<States::IPendingPurchaseQbxUpdateHandler, UI::IPendingPurchaseHandler,
-                                  Match::IPendingPurchaseSkipList, GamePendingPurchases>()
-                               .FromMethod([](DiContainer& d) {
-                                   auto& actions =
-                                       d.Resolve<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
-                                   return std::make_shared<GamePendingPurchases>(
-                                       std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(
-                                           std::shared_ptr<void>(), &actions));
-                               });
+            auto binding =
+                c.Bind<States::IPendingPurchaseQbxUpdateHandler, UI::IPendingPurchaseHandler,
+                       Match::IPendingPurchaseSkipList, GamePendingPurchases>()
+                    .FromMethod([](DiContainer& d) {
+                        auto& actions =
+                            d.Resolve<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>();
+                        return std::make_shared<GamePendingPurchases>(
+                            std::shared_ptr<Orvex::PendingPurchases::DefaultWalletUpdateActionsDelegate>(
+                                std::shared_ptr<void>(), &actions));
+                    });
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
@@ -476,13 +478,15 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
             return true;
         }
         case 11: {
-            auto binding = c.Bind<Orvex::PromoSystem::ProductInfoDelegate>().To<Promo::CorvaProductInfoDelegate>();
+            auto binding =
+                c.Bind<Orvex::PromoSystem::ProductInfoDelegate>().To<Promo::CorvaProductInfoDelegate>();
             ApplyLifetime(binding, row.Lifetime);
             return true;
         }
         case 12: {
             auto binding = c.Bind<Orvex::PromoSystem::DataAccessDelegate>().FromMethod([](DiContainer& d) {
-                return std::make_shared<Promo::CorvaDataAccessDelegate>(d.Resolve<Match::IPlayerProfileManager>());
+                return std::make_shared<Promo::CorvaDataAccessDelegate>(
+                    d.Resolve<Match::IPlayerProfileManager>());
             });
             ApplyLifetime(binding, row.Lifetime);
             return true;
@@ -569,7 +573,9 @@ bool GameInstaller::BindLandedRow(const GameBindingRow& row) {
     }
 }
 
-void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) { BindGameAdsRow(Container(), row.Number, row.Lifetime); }
+void GameInstaller::BindLandedAdsRow(const GameBindingRow& row) {
+    BindGameAdsRow(Container(), row.Number, row.Lifetime);
+}
 
 void GameInstaller::InstallProjectContextBindings() {
     DiContainer& c = Container();
@@ -584,7 +590,8 @@ void GameInstaller::InstallProjectContextBindings() {
     // the main menu ask to start a tutorial.
     c.BindIfNotBound<States::ITutorialStarter, Tutorial::TutorialManager>()
         .FromMethod([](DiContainer&) {
-            return std::shared_ptr<Tutorial::TutorialManager>(std::shared_ptr<void>(), &InstallGameTutorial());
+            return std::shared_ptr<Tutorial::TutorialManager>(std::shared_ptr<void>(),
+                                                              &InstallGameTutorial());
         })
         .AsSingle();
     // The menus' entries go to the promotion engine through row 17's hook.
@@ -606,7 +613,8 @@ void GameInstaller::InstallProjectContextBindings() {
     // The card-pack service: the card-pack singleton on a node of its own
     // (the engine owns it), made when the container finishes building so
     // that its card-pack listener is there before any request.
-    c.Bind<Orvex::Gacha::CorvaGachaService, Orvex::Gacha::ICorvaGachaService, Services::ICardPackRewardParser>()
+    c.Bind<Orvex::Gacha::CorvaGachaService, Orvex::Gacha::ICorvaGachaService,
+           Services::ICardPackRewardParser>()
         .FromMethod([](DiContainer& d) {
             auto* service = Platform::GameObject::Create("CorvaGachaService")
                                 ->AddComponent<Orvex::Gacha::CorvaGachaService>();
@@ -623,8 +631,10 @@ void GameInstaller::InstallProjectContextBindings() {
         .FromMethod([](DiContainer& d) {
             auto* manager = Platform::GameObject::Create("CorvaNotificationsManager")
                                 ->AddComponent<Orvex::Notifications::CorvaNotificationsManager>();
-            manager->Construct(d.Resolve<Ads::TimedEventsManager>(), d.Resolve<Orvex::Social::SocialServicesManager>());
-            return std::shared_ptr<Orvex::Notifications::CorvaNotificationsManager>(std::shared_ptr<void>(), manager);
+            manager->Construct(d.Resolve<Ads::TimedEventsManager>(),
+                               d.Resolve<Orvex::Social::SocialServicesManager>());
+            return std::shared_ptr<Orvex::Notifications::CorvaNotificationsManager>(std::shared_ptr<void>(),
+                                                                                    manager);
         })
         .AsSingle()
         .NonLazy();
@@ -729,7 +739,8 @@ void GameInstaller::InstallProjectContextBindings() {
     Characters::CharacterServices characters = Characters::CharacterServices::Current();
     characters.Products = &c.Resolve<Characters::IProductCatalogue>();
     Characters::CharacterServices::Install(characters);
-    Orvex::Corvalis::Shop::CorvaShopManager::Services shop = Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
+    Orvex::Corvalis::Shop::CorvaShopManager::Services shop =
+        Orvex::Corvalis::Shop::CorvaShopManager::CurrentServices();
     shop.MenuStates = &MenuStates();
     Orvex::Corvalis::Shop::CorvaShopManager::InstallServices(shop);
     // The debug menu on the debug console.

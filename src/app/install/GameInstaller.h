@@ -105,9 +105,8 @@ public:
     // (ApplyLifetime). Called in row order.
     virtual void BindStandIn(const GameBindingRow& row, Platform::DiContainer& container) = 0;
     // Binds the seams towards windows and services that no row names but the
-    // landed states and flows resolve (the game's windows, the rate prompt, the rewards window the wallet views use...). Called once,
-    // after rows 1 to 37 and before row 38's view container is built from
-    // them.
+    // landed states and flows resolve (the game's windows, the rate prompt, the rewards window the wallet
+    // views use...). Called once, after rows 1 to 37 and before row 38's view container is built from them.
     virtual void BindSeams(Platform::DiContainer& container) = 0;
     // The sockets the backend connection uses (default: the system's).
     [[nodiscard]] virtual Orvex::Net::VorlinkCommPlatform NetworkPlatform() { return {}; }
@@ -147,9 +146,9 @@ public:
 //   .SetupCommSettings(), the ad locator's Initialize and the prize road's
 //   Initialize, with the kept container as the resolver (each resolve
 //   creates the service if it was not made yet), the game's badge manager
-//   (InstallGameBadges), the not-responding watchdog (InstallGameAnrSupervisor), and the tutorial starter resolved (the back button asks the manager); last the window manager's
-//   back-button handler (UI::BackButtonHandler, on the manager's node, over
-//   the states machine) and the widgets' window commands
+//   (InstallGameBadges), the not-responding watchdog (InstallGameAnrSupervisor), and the tutorial starter
+//   resolved (the back button asks the manager); last the window manager's back-button handler
+//   (UI::BackButtonHandler, on the manager's node, over the states machine) and the widgets' window commands
 //   (UI::GameWindowCommands, installed for the process), and the debug menu
 //   on the debug console (InstallGameDevTools).
 // RegisterStates also names ConnectingState as the state whose end closes

@@ -2,14 +2,14 @@
 
 #include <utility>
 
-#include "app/content/ZQContentVersionManager.h"
 #include "accounts/deletion/AccountDeletion.h"
 #include "accounts/privacy/GdprManager.h"
-#include "windows/states/AppStateSeams.h"
+#include "app/content/ZQContentVersionManager.h"
 #include "app/states/menu/MainMenuFlowController.h"
+#include "windows/menus/LoginConflictPopup.h"
+#include "windows/states/AppStateSeams.h"
 #include "windowscore/GenericPopupUtils.h"
 #include "windowscore/Window.h"
-#include "windows/menus/LoginConflictPopup.h"
 
 namespace Corvalis::Install {
 
@@ -70,8 +70,8 @@ void GameSettingsPrivacy::ShowTargetedAdsConsentRevokePopup(std::function<void(b
 void GameSettingsPrivacy::ShowAccountDeletionOrCancellationPopup(bool allowDeletionRequestPopup,
                                                                  bool allowCancellationRequestPopup) {
     if (accountDeletion_ == nullptr) return;
-    Platform::Task<bool> showing =
-        accountDeletion_->ShowAccountDeletionOrCancellationPopup(allowDeletionRequestPopup, allowCancellationRequestPopup);
+    Platform::Task<bool> showing = accountDeletion_->ShowAccountDeletionOrCancellationPopup(
+        allowDeletionRequestPopup, allowCancellationRequestPopup);
     (void)showing;
 }
 

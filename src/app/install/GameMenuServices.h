@@ -87,5 +87,4 @@ private:
     const Content::ZQContentVersionManager& manager_;
 };
 
-
 }  // namespace Corvalis::Install

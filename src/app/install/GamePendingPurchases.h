@@ -32,7 +32,9 @@ public:
         handler_.SkipDefaultSuccessBehaviourForTransaction(transactionId);
     }
 
-    [[nodiscard]] Orvex::PendingPurchases::PendingPurchaseQbxUpdateHandler& Handler() noexcept { return handler_; }
+    [[nodiscard]] Orvex::PendingPurchases::PendingPurchaseQbxUpdateHandler& Handler() noexcept {
+        return handler_;
+    }
 
 private:
     Orvex::PendingPurchases::PendingPurchaseQbxUpdateHandler handler_;

@@ -22,7 +22,8 @@ namespace Corvalis::Install {
 namespace {
 
 // The game's first state after the bootstrap, as the game installer registers it.
-using GameEnvironmentSelectorState = States::EnvironmentSelectorState<States::GameInitialState<States::ConnectingState>>;
+using GameEnvironmentSelectorState =
+    States::EnvironmentSelectorState<States::GameInitialState<States::ConnectingState>>;
 
 }  // namespace
 
@@ -44,7 +45,8 @@ GameTelemetry::GameTelemetry(Platform::DiContainer& container) : resolver_(conta
     node->AddComponent<Telemetry::LastButtonClickedFinder>();
     node->AddComponent<Telemetry::PerformanceMonitorManager>()->Construct(
         comm, resolver_, std::type_index(typeid(GameEnvironmentSelectorState)));
-    node->AddComponent<Orvex::ZQFirebase::FirebaseManager>()->Construct(states, networkServices, uiManager, comm);
+    node->AddComponent<Orvex::ZQFirebase::FirebaseManager>()->Construct(states, networkServices, uiManager,
+                                                                        comm);
 }
 
 GameTelemetry::~GameTelemetry() {

@@ -8,7 +8,7 @@
 namespace Platform {
 class DiContainer;
 class GameObject;
-}
+}  // namespace Platform
 
 namespace Corvalis::Install {
 

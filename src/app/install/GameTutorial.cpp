@@ -14,7 +14,8 @@ namespace Corvalis::Install {
 
 Tutorial::TutorialManager& InstallGameTutorial() {
     Tutorial::TutorialManager* manager = Tutorial::TutorialManager::Instance();
-    if (manager == nullptr) throw Platform::InvalidOperationException("The tutorial manager is gone (quitting).");
+    if (manager == nullptr)
+        throw Platform::InvalidOperationException("The tutorial manager is gone (quitting).");
     Tutorial::TutorialSequences::RegisterResourceType();
     if (const Tutorial::TutorialSequences* bundled = Tutorial::TutorialSequences::Bundled()) {
         manager->SetTutorials(bundled->Content.tutorials);

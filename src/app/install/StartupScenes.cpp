@@ -28,7 +28,8 @@ void RegisterStartupScenes(StartupScenesSettings settings) {
         claims->AddComponent<Services::RewardTokenClaimManager>()->SetTimeCounter(timer);
         engine.CreateGameObject("WinStreakUpdater")->AddComponent<Services::WinStreakUpdater>();
         engine.CreateGameObject("CacheCleanerManager")->AddComponent<Services::CacheCleanerManager>();
-        engine.CreateGameObject("NotificationsService")->AddComponent<ZQNotifications::NotificationsService>();
+        engine.CreateGameObject("NotificationsService")
+            ->AddComponent<ZQNotifications::NotificationsService>();
     });
 }
 

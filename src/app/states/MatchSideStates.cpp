@@ -137,10 +137,11 @@ Platform::Task<void> MatchResultState::OnStateEnter() {
         [this](const Network::OnUnableToCollectMatchRewardEvent&) { LeaveForMainMenu(); });
     // This match's reward was paid before: no amounts to show, the records
     // were read again.
-    alreadyCollectedSubscription_ = GlobalEventDispatcher::Subscribe<Network::OnMatchRewardAlreadyCollectedEvent>(
-        [this](const Network::OnMatchRewardAlreadyCollectedEvent& event) {
-            if (event.RewardToken == services_.Claims->CurrentToken()) LeaveForMainMenu();
-        });
+    alreadyCollectedSubscription_ =
+        GlobalEventDispatcher::Subscribe<Network::OnMatchRewardAlreadyCollectedEvent>(
+            [this](const Network::OnMatchRewardAlreadyCollectedEvent& event) {
+                if (event.RewardToken == services_.Claims->CurrentToken()) LeaveForMainMenu();
+            });
     services_.Claims->TryToClaimReward();
     return Platform::Task<void>::CompletedTask();
 }

@@ -3,12 +3,12 @@
 #include <memory>
 #include <optional>
 
-#include "windows/states/MatchStateSeams.h"
-#include "core/util/SceneReference.h"
 #include "core/states/ZQState.h"
 #include "core/states/ZQStatesManagerSetup.h"
+#include "core/util/SceneReference.h"
 #include "platform/tasks/Task.h"
 #include "platform/util/EventSource.h"
+#include "windows/states/MatchStateSeams.h"
 
 namespace Orvex::Corvalis::Events::Network {
 struct OnMatchRewardCollectedEvent;

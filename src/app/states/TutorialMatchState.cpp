@@ -32,7 +32,8 @@ Orvex::Core::SceneReference TutorialMatchScene() {
 
 Window& Entry(Window* entry, const char* name) {
     if (entry == nullptr) {
-        throw Platform::InvalidOperationException(std::string("The window registry has no entry ") + name + ".");
+        throw Platform::InvalidOperationException(std::string("The window registry has no entry ") + name +
+                                                  ".");
     }
     return *entry;
 }
@@ -70,13 +71,15 @@ Platform::Enumerator TutorialMatchState::EnterTutorialMatchStateRoutine() {
     co_yield Platform::WaitForNextFrame{};
 
     // A scene already loaded is not loaded a second time: its load is done.
-    if (const Orvex::Core::SceneReference scene = TutorialMatchScene(); !Install::SceneLoader::IsSceneLoaded(scene)) {
+    if (const Orvex::Core::SceneReference scene = TutorialMatchScene();
+        !Install::SceneLoader::IsSceneLoaded(scene)) {
         co_yield Install::SceneLoader::LoadSceneRoutine(scene, Platform::LoadSceneMode::Additive);
     }
 
     Match::MatchManager* driver = Match::MatchManager::Instance();
     if (driver == nullptr) throw Platform::InvalidOperationException(NoDriverMessage);
-    Match::MatchInfo matchInfo{Match::GameMode::Tutorial(), UI::CorvaTierCardDataLoader::GetTutorialTier(), false};
+    Match::MatchInfo matchInfo{Match::GameMode::Tutorial(), UI::CorvaTierCardDataLoader::GetTutorialTier(),
+                               false};
     if (Match::GameManager* game = Match::GameManager::Instance()) game->SetMatchInfo(matchInfo);
     Platform::Handle<Match::MatchManager> handle(driver);
     co_yield driver->StartCoroutine(driver->StartMatchRoutine(std::move(matchInfo)));

@@ -14,7 +14,7 @@ namespace ProductTypes {
 inline constexpr const char* Currency = "currency";
 inline constexpr const char* Equipment = "equipment";
 inline constexpr const char* Character = "character";
-inline constexpr const char* Gacha = "gacha";          // a card pack waiting to be opened
+inline constexpr const char* Gacha = "gacha";           // a card pack waiting to be opened
 inline constexpr const char* GachaCard = "gacha_card";  // a pack card
 }  // namespace ProductTypes
 

@@ -16,7 +16,8 @@ QbxMessageReceiver::QbxMessageReceiver(Platform::DiContainer& container)
     : QbxMessageReceiver(container.TryResolve<Orvex::Net::VorlinkComm>(),
                          container.TryResolve<Orvex::Qbx::IQbxServiceBackend>()) {}
 
-bool QbxMessageReceiver::TryReceiveMessage(const std::string& qbxOpaqueData, const google::protobuf::Message& message,
+bool QbxMessageReceiver::TryReceiveMessage(const std::string& qbxOpaqueData,
+                                           const google::protobuf::Message& message,
                                            std::optional<Orvex::Qbx::QbxUpdate>& qbxUpdate) {
     qbxUpdate.reset();
     if (qbxOpaqueData.empty()) return false;

@@ -29,7 +29,8 @@ class QbxMessageReceiver {
 public:
     // Both borrowed, outliving the receiver; either may be null (no
     // connection: no context; no backend: nothing is received).
-    QbxMessageReceiver(Orvex::Net::ICommonNetworkComm* vorlinkComm, Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend);
+    QbxMessageReceiver(Orvex::Net::ICommonNetworkComm* vorlinkComm,
+                       Orvex::Qbx::IQbxServiceBackend* qbxServiceBackend);
     // The backend connection (VorlinkComm) and the wallet backend
     // (IQbxServiceBackend) bound in the container, when bound.
     explicit QbxMessageReceiver(Platform::DiContainer& container);

@@ -24,7 +24,8 @@ std::vector<std::string> ProductTypesOf(const Orvex::Qbx::ValueCollection<TValue
 
 }  // namespace
 
-QbxViewContainer::QbxViewContainer(HandlerList qbxViewHandlers) : qbxViewHandlers_(std::move(qbxViewHandlers)) {
+QbxViewContainer::QbxViewContainer(HandlerList qbxViewHandlers)
+    : qbxViewHandlers_(std::move(qbxViewHandlers)) {
     for (const auto& handler : qbxViewHandlers_) {
         if (handler == nullptr) throw Platform::ArgumentNullException("qbxViewHandlers");
     }
@@ -41,18 +42,22 @@ void QbxViewContainer::Inject(Platform::DiContainer& container) {
 }
 
 template <class TValue>
-std::vector<IQbxViewHandler*> QbxViewContainer::ViewsFor(const Orvex::Qbx::ValueCollection<TValue>& values) const {
+std::vector<IQbxViewHandler*> QbxViewContainer::ViewsFor(
+    const Orvex::Qbx::ValueCollection<TValue>& values) const {
     const std::vector<std::string> types = ProductTypesOf(values);
     std::vector<IQbxViewHandler*> views;
     for (const auto& handler : qbxViewHandlers_) {
-        if (std::find(types.begin(), types.end(), handler->Type()) != types.end()) views.push_back(handler.get());
+        if (std::find(types.begin(), types.end(), handler->Type()) != types.end())
+            views.push_back(handler.get());
     }
     return views;
 }
 
-Platform::Task<void> QbxViewContainer::Open(std::string qbxOpaqueData, const google::protobuf::Message& message) {
+Platform::Task<void> QbxViewContainer::Open(std::string qbxOpaqueData,
+                                            const google::protobuf::Message& message) {
     if (qbxMessageReceiver_ == nullptr) {
-        throw Platform::InvalidOperationException("The wallet view container has no message receiver injected.");
+        throw Platform::InvalidOperationException(
+            "The wallet view container has no message receiver injected.");
     }
     // The message is borrowed for the call only: it is read before the
     // first suspension.
@@ -74,7 +79,8 @@ Platform::Task<void> QbxViewContainer::Open(Orvex::Qbx::QbxUpdate update) {
     }
 }
 
-Platform::Task<void> QbxViewContainer::Open(Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> changes) {
+Platform::Task<void> QbxViewContainer::Open(
+    Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> changes) {
     for (IQbxViewHandler* view : ViewsFor(changes)) {
         auto* changesView = dynamic_cast<IQbxChangesViewHandler*>(view);
         if (changesView == nullptr) continue;

@@ -54,7 +54,8 @@ public:
 private:
     // The handlers of the product types of `values`, in list order.
     template <class TValue>
-    [[nodiscard]] std::vector<IQbxViewHandler*> ViewsFor(const Orvex::Qbx::ValueCollection<TValue>& values) const;
+    [[nodiscard]] std::vector<IQbxViewHandler*> ViewsFor(
+        const Orvex::Qbx::ValueCollection<TValue>& values) const;
 
     HandlerList qbxViewHandlers_;
     std::shared_ptr<QbxMessageReceiver> qbxMessageReceiver_;

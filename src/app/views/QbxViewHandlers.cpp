@@ -26,8 +26,8 @@ T* Required(T* service, const char* name) {
 }
 
 void PublishCurrencyUpdate() {
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId,
-                                                             Orvex::Core::ObjectArray{});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
+        Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId, Orvex::Core::ObjectArray{});
 }
 
 // Every change of the update, in the container's order (none without changes).
@@ -62,8 +62,8 @@ std::vector<std::string> PackIdsForType(const Values& values, const std::string&
     Orvex::Qbx::QbxHelper::CappedProductIds capped =
         Orvex::Qbx::QbxHelper::GetCappedProductIdsForType(values, type, MaxPackUnitsPerOpen);
     if (capped.cut) {
-        Platform::Log::Warning("[QbxViews] More than " + std::to_string(MaxPackUnitsPerOpen) + " units of type " +
-                               type + " to open; the rest stay for a later open.");
+        Platform::Log::Warning("[QbxViews] More than " + std::to_string(MaxPackUnitsPerOpen) +
+                               " units of type " + type + " to open; the rest stay for a later open.");
     }
     return std::move(capped.ids);
 }
@@ -79,9 +79,10 @@ Platform::Task<void> CurrencyViewHandler::Open(Orvex::Qbx::QbxUpdate qbxUpdate) 
         if (IsOfType(change, ProductTypes::Currency)) currencies.push_back(change);
     }
     PublishCurrencyUpdate();
-    return ShowRewardsWindow(*rewardsWindow_, [changes = Changes::Of(std::move(currencies))](Match::RewardsWindow& window) {
-        return window.SetupAsync(changes, nullptr);
-    });
+    return ShowRewardsWindow(*rewardsWindow_,
+                             [changes = Changes::Of(std::move(currencies))](Match::RewardsWindow& window) {
+                                 return window.SetupAsync(changes, nullptr);
+                             });
 }
 
 Platform::Task<void> CurrencyViewHandler::Open(Values) {
@@ -105,7 +106,9 @@ Platform::Task<void> CardViewHandler::Open(Orvex::Qbx::QbxUpdate qbxUpdate) {
 GachaViewHandler::GachaViewHandler(Orvex::Gacha::ICorvaGachaService* gachaService)
     : gachaService_(Required(gachaService, "gachaService")) {}
 
-Platform::Task<void> GachaViewHandler::Open(Orvex::Qbx::QbxUpdate qbxUpdate) { return Open(ValuesOf(qbxUpdate)); }
+Platform::Task<void> GachaViewHandler::Open(Orvex::Qbx::QbxUpdate qbxUpdate) {
+    return Open(ValuesOf(qbxUpdate));
+}
 
 Platform::Task<void> GachaViewHandler::Open(Values changes) {
     return gachaService_->OpenMultipleProductGachaPacks(PackIdsForType(changes, ProductTypes::Gacha));
@@ -115,9 +118,12 @@ Platform::Task<void> GachaViewHandler::Open(Values changes) {
 
 GachaCardViewHandler::GachaCardViewHandler(Orvex::Gacha::ICorvaGachaService* gachaService,
                                            Match::IRewardsWindowEntry* rewardsWindow)
-    : gachaService_(Required(gachaService, "gachaService")), rewardsWindow_(Required(rewardsWindow, "rewardsWindow")) {}
+    : gachaService_(Required(gachaService, "gachaService")),
+      rewardsWindow_(Required(rewardsWindow, "rewardsWindow")) {}
 
-Platform::Task<void> GachaCardViewHandler::Open(Orvex::Qbx::QbxUpdate qbxUpdate) { return Open(ValuesOf(qbxUpdate)); }
+Platform::Task<void> GachaCardViewHandler::Open(Orvex::Qbx::QbxUpdate qbxUpdate) {
+    return Open(ValuesOf(qbxUpdate));
+}
 
 Platform::Task<void> GachaCardViewHandler::Open(Values changes) {
     Platform::Task<std::vector<Orvex::Gacha::RewardCardData>> opening =

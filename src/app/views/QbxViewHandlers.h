@@ -82,7 +82,8 @@ private:
 // which the rewards window then shows. An update opens its values the same way.
 class GachaCardViewHandler final : public IQbxUpdateViewHandler, public IQbxChangesViewHandler {
 public:
-    GachaCardViewHandler(Orvex::Gacha::ICorvaGachaService* gachaService, Match::IRewardsWindowEntry* rewardsWindow);
+    GachaCardViewHandler(Orvex::Gacha::ICorvaGachaService* gachaService,
+                         Match::IRewardsWindowEntry* rewardsWindow);
     [[nodiscard]] std::string Type() const override { return ProductTypes::GachaCard; }
     [[nodiscard]] Platform::Task<void> Open(Orvex::Qbx::QbxUpdate qbxUpdate) override;
     [[nodiscard]] Platform::Task<void> Open(

@@ -33,7 +33,7 @@ void EnterShop() {
 }
 
 void WireClick(Platform::Subscription& subscription, const Platform::Handle<Platform::Button>& button,
-          std::function<void()> handler) {
+               std::function<void()> handler) {
     if (Platform::Button* target = button.Get()) subscription = target->SubscribeClick(std::move(handler));
 }
 
@@ -70,8 +70,8 @@ Platform::Button* FindButton(const NodeHandle& holder) {
     return node != nullptr ? node->GetComponentInChildren<Platform::Button>(true) : nullptr;
 }
 
-void InfoCardWiring::Bind(const InfoCardButtons& buttons, const Platform::Handle<Platform::Animator>& animator,
-                          int trigger) {
+void InfoCardWiring::Bind(const InfoCardButtons& buttons,
+                          const Platform::Handle<Platform::Animator>& animator, int trigger) {
     selectButton = FindButton(buttons.selectButtonHolder);
     upgradeButton = FindButton(buttons.upgradeButtonHolder);
     getMoreButton = FindButton(buttons.getMoreButtonHolder);
@@ -112,9 +112,7 @@ void CharacterInfoCardController::OnEnable() {
                               [this] { OnGetMoreClicked(); }, [this] { OnBackButtonClicked.Raise(); }});
 }
 
-void CharacterInfoCardController::OnDisable() {
-    wiring.Unwire();
-}
+void CharacterInfoCardController::OnDisable() { wiring.Unwire(); }
 
 void CharacterInfoCardController::OnDestroy() { wiring.Unbind(); }
 
@@ -211,9 +209,7 @@ void EquipmentInfoCardController::OnEnable() {
                               [this] { OnGetMoreClicked(); }, [this] { OnBackButtonClicked.Raise(); }});
 }
 
-void EquipmentInfoCardController::OnDisable() {
-    wiring.Unwire();
-}
+void EquipmentInfoCardController::OnDisable() { wiring.Unwire(); }
 
 void EquipmentInfoCardController::OnDestroy() {
     wiring.Unbind();

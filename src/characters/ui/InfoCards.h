@@ -70,7 +70,8 @@ public:
     };
 
     // `animator` is read at each upgrade, so it must outlive the binding.
-    void Bind(const InfoCardButtons& buttons, const Platform::Handle<Platform::Animator>& animator, int trigger);
+    void Bind(const InfoCardButtons& buttons, const Platform::Handle<Platform::Animator>& animator,
+              int trigger);
     void Unbind() { upgradeEvent.Reset(); }
     void Wire(const Platform::Handle<Platform::Button>& closeButton, Handlers handlers);
     void Unwire();

@@ -12,7 +12,8 @@ AdsCallbackHandler::AdsCallbackHandler(Services::VorlinkConnectionManager& gameN
 
 void AdsCallbackHandler::OnAdStarted() {
     gameNetworkServiceManager_.ExtendHeartbeatTimeout();
-    if (auto* audio = Orvex::Audio::AudioManager::Instance()) audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
+    if (auto* audio = Orvex::Audio::AudioManager::Instance())
+        audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
 }
 
 void AdsCallbackHandler::OnAdFinished() {

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "tables/GameTables.h"
-#include "services/UserProfileData.h"
-#include "match/driver/MatchSeams.h"
 #include "commerce/ads/ProgressiveAdsIcons.h"
+#include "match/driver/MatchSeams.h"
 #include "platform/log/Log.h"
+#include "services/UserProfileData.h"
+#include "tables/GameTables.h"
 
 namespace Corvalis::Ads {
 
@@ -30,7 +30,8 @@ std::vector<std::shared_ptr<typename T::EntityType>> ProbeRows(const std::string
     std::vector<std::shared_ptr<typename T::EntityType>> rows;
     std::shared_ptr<T> table = Orvex::Configuration::ConfigurationService::Get<T>();
     if (table == nullptr) {
-        Platform::Log::Error("[AdsRewardCalculator] The table " + T::Schema().TableName + " cannot be read now.");
+        Platform::Log::Error("[AdsRewardCalculator] The table " + T::Schema().TableName +
+                             " cannot be read now.");
         return rows;
     }
     const auto count = static_cast<std::int32_t>(table->Count());
@@ -117,8 +118,8 @@ AdsRewardIconInfo AdsRewardCalculator::GetAdRewardIcon(const std::string& action
     AdsRewardIconInfo info;
     const ProgressiveAdsIcon* icon = ProgressiveAdsIcons::GetItem(key);
     if (icon == nullptr) {
-        Platform::Log::Warning("[AdsRewardCalculator] No reward icon for \"" + key + "\" (action \"" + actionId +
-                               "\", video " + std::to_string(videoIndex) + "): no icon is shown.");
+        Platform::Log::Warning("[AdsRewardCalculator] No reward icon for \"" + key + "\" (action \"" +
+                               actionId + "\", video " + std::to_string(videoIndex) + "): no icon is shown.");
         return info;
     }
     info.Texture = icon->ProductTexture();

@@ -18,7 +18,8 @@ std::string PlatformId(AndroidId android, IosId ios) {
     Platform::Engine* engine = Platform::Engine::TryCurrent();
     if (engine == nullptr) return {};
     const Platform::RuntimePlatform platform = engine->App().platform;
-    if (platform != Platform::RuntimePlatform::Android && platform != Platform::RuntimePlatform::IPhonePlayer) {
+    if (platform != Platform::RuntimePlatform::Android &&
+        platform != Platform::RuntimePlatform::IPhonePlayer) {
         return {};
     }
     const Orvex::Core::BuildEnvironmentRouter* router = Orvex::Core::BuildEnvironmentRouter::Instance();

@@ -1,14 +1,14 @@
 #include "commerce/ads/ExtraCardConditionValidator.h"
 
+#include "commerce/ads/GameAdsSeams.h"
 #include "core/events/EventRecords.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "monetization/ads/ProgressiveAdsState.h"
-#include "commerce/ads/GameAdsSeams.h"
 #include "platform/log/Log.h"
+#include "services/UserProfileData.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 
 namespace Corvalis::Ads {
 
@@ -25,7 +25,8 @@ ExtraCardConditionValidator::ExtraCardConditionValidator(Match::IPlayerProfileMa
 void ExtraCardConditionValidator::Initialize() {
     initialized_ = true;
     extraCardSettings.reset();
-    if (auto table = Orvex::Configuration::ConfigurationService::Get<Tables::RewardedAdsExtraCardSettings>()) {
+    if (auto table =
+            Orvex::Configuration::ConfigurationService::Get<Tables::RewardedAdsExtraCardSettings>()) {
         extraCardSettings = table->Find(Tables::RewardedAdsExtraCardSettings::DefaultKey);
     }
     if (extraCardSettings == nullptr) Platform::Log::Warning(MissingRowMessage);
@@ -45,7 +46,8 @@ bool ExtraCardConditionValidator::CanShowAd(int rewardsReceived) {
     if (!initialized_) Initialize();
     if (extraCardSettings == nullptr) return false;
     if (!IsFeatureEnabled()) return false;
-    if (static_cast<std::int64_t>(playerProfileManager_.PlayerProfile().Level) < extraCardSettings->MinLevel()) {
+    if (static_cast<std::int64_t>(playerProfileManager_.PlayerProfile().Level) <
+        extraCardSettings->MinLevel()) {
         return false;
     }
     if (HasReceivedTooManyRewards(rewardsReceived)) return false;

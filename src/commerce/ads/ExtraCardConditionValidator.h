@@ -27,7 +27,8 @@ public:
     static constexpr const char* MissingRowMessage =
         "[ExtraCardAds] No extra-card settings row: the extra-card video is refused.";
 
-    ExtraCardConditionValidator(Match::IPlayerProfileManager& playerProfileManager, IGameAdManagers& adManagers);
+    ExtraCardConditionValidator(Match::IPlayerProfileManager& playerProfileManager,
+                                IGameAdManagers& adManagers);
 
     ExtraCardConditionValidator(const ExtraCardConditionValidator&) = delete;
     ExtraCardConditionValidator& operator=(const ExtraCardConditionValidator&) = delete;

@@ -37,7 +37,8 @@ void ExtraCardRewardResolver::HandleRewards(
     if (!VorlinkComm().IsAuthenticated() || changes == nullptr) return;
     const auto values = changes->GetValues(nullptr, nullptr);
     for (const auto& change : values) {
-        if (!change || !change->Product() || change->Product()->Type().value_or("") == TokenProductType) continue;
+        if (!change || !change->Product() || change->Product()->Type().value_or("") == TokenProductType)
+            continue;
         Orvex::Corvalis::Events::VideoAds::OnExtraCardRewarded event;
         event.ContextData = contextData.value_or(Orvex::Qbx::ContextData{});
         for (const auto& each : values) event.QbxChanges.push_back(each);

@@ -70,7 +70,8 @@ void FreeCoinsButtonAvailable::OpenFreeCoinsPopup() {
         if (!wallet.ParseFromString(response.success().qbx_opaque_data())) {
             Platform::Log::Error("The free coins' wallet bytes do not hold a wallet message.");
         } else if (rewardsWindow != nullptr) {
-            auto changes = std::make_shared<Match::WireProductChanges>(wallet.wallet_update().wallet_product_changes());
+            auto changes =
+                std::make_shared<Match::WireProductChanges>(wallet.wallet_update().wallet_product_changes());
             // A failure reaches the unobserved-task handler.
             static_cast<void>(rewardsWindow->ReplaceTopAsyncWithParameters(
                 [changes](Match::RewardsWindow* window) { return window->SetupAsync(*changes, nullptr); }));
@@ -78,7 +79,7 @@ void FreeCoinsButtonAvailable::OpenFreeCoinsPopup() {
         SetFreeCoinsBadge(false);
     };
     static_cast<void>(timedEventsManager_->TriggerTimedEvent(TimedEventsManager::freeCoinsTimedEventId,
-                                                              std::move(onSuccess)));
+                                                             std::move(onSuccess)));
 }
 
 // ---- FreeCoinsButtonUnavailable -------------------------------------------------------
@@ -120,9 +121,10 @@ void FreeCoinsButton::Construct(TimedEventsManager* manager) {
 void FreeCoinsButton::UpdateFreeCoinsDisplay(bool isAvailable) {
     bool available = isAvailable;
     if (!isAvailable) {
-        timestampToCollect = timedEventsManager != nullptr
-                                 ? timedEventsManager->GetNextEventTimestamp(TimedEventsManager::freeCoinsTimedEventId)
-                                 : -1;
+        timestampToCollect =
+            timedEventsManager != nullptr
+                ? timedEventsManager->GetNextEventTimestamp(TimedEventsManager::freeCoinsTimedEventId)
+                : -1;
         available = timestampToCollect >= 0 && UnixSecondsNow() >= timestampToCollect;
     }
     SetShown(freeCoinsAvailable, available);
@@ -141,7 +143,8 @@ void FreeCoinsButton::OnEnable() {
             FreeCoinsButton* button = self.Get();
             if (button == nullptr) return;
             // The ready update also lights the badge (UpdateFreeCoinsDisplay does).
-            button->UpdateFreeCoinsDisplay(event.updateType == FreeCoins::FreeCoinsUpdateType::ReadyToCollect);
+            button->UpdateFreeCoinsDisplay(event.updateType ==
+                                           FreeCoins::FreeCoinsUpdateType::ReadyToCollect);
         });
 }
 

@@ -33,8 +33,8 @@ bool LocatedGameAdManagers::PreloadExtraCardAd() {
 }
 
 Platform::Task<void> GameAdRewardCardPacks::ShowGachaOpenAnimation(
-    const Changes& changes, const std::optional<Orvex::Qbx::ContextData>& contextData, const std::string& packType,
-    std::function<void()> onAnimationFinish) {
+    const Changes& changes, const std::optional<Orvex::Qbx::ContextData>& contextData,
+    const std::string& packType, std::function<void()> onAnimationFinish) {
     Orvex::Gacha::CorvaGachaService* service = Orvex::Gacha::CorvaGachaService::CorvaInstance();
     const Orvex::Gacha::GachaPackVisual* visual = Orvex::Gacha::GachaPackVisuals::Get(packType);
     if (service == nullptr || visual == nullptr) {
@@ -67,22 +67,23 @@ void GameAdRewardCardPacks::SendGetSlotsRequest() {
 void GameAdRewardsWindow::ShowRewards(const Changes& changes, std::function<void()> onAnimationFinish) {
     auto finish = std::make_shared<std::function<void()>>(std::move(onAnimationFinish));
     (void)entry_
-        .ReplaceTopAsyncWithParameters([changes, finish](Match::RewardsWindow* window) -> Platform::Task<void> {
-            if (changes == nullptr) {
-                return window->SetupAsync(std::vector<Orvex::Gacha::RewardCardData>{}, [finish] {
+        .ReplaceTopAsyncWithParameters(
+            [changes, finish](Match::RewardsWindow* window) -> Platform::Task<void> {
+                if (changes == nullptr) {
+                    return window->SetupAsync(std::vector<Orvex::Gacha::RewardCardData>{}, [finish] {
+                        if (*finish) (*finish)();
+                    });
+                }
+                return window->SetupAsync(*changes, [finish] {
                     if (*finish) (*finish)();
                 });
-            }
-            return window->SetupAsync(*changes, [finish] {
-                if (*finish) (*finish)();
-            });
-        })
+            })
         .ContinueWith([finish](const Platform::Task<void>& opened) {
             try {
                 opened.GetResult();
             } catch (const std::exception& error) {
-                Platform::Log::Error(std::string("[Ads] The rewards window of a video reward did not open: ") +
-                                     error.what());
+                Platform::Log::Error(
+                    std::string("[Ads] The rewards window of a video reward did not open: ") + error.what());
                 if (*finish) (*finish)();
             }
         });

@@ -25,9 +25,11 @@ namespace Corvalis::Ads {
 // states and no extra-card video before the locator has registered them).
 class LocatedGameAdManagers final : public IGameAdManagers {
 public:
-    explicit LocatedGameAdManagers(Orvex::ZQAdsImplementation::AdsServiceLocator& locator) : locator_(locator) {}
+    explicit LocatedGameAdManagers(Orvex::ZQAdsImplementation::AdsServiceLocator& locator)
+        : locator_(locator) {}
 
-    [[nodiscard]] std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ProgressiveState() override;
+    [[nodiscard]] std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ProgressiveState()
+        override;
     [[nodiscard]] std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ExtraCardState() override;
     [[nodiscard]] bool PreloadExtraCardAd() override;
 

@@ -81,7 +81,8 @@ ProgressiveAdsIcons* ProgressiveAdsIcons::Values() {
 
 std::vector<ProgressiveAdsIcon*> ProgressiveAdsIcons::GetValues() {
     ProgressiveAdsIcons* collection = Values();
-    return collection != nullptr ? collection->ItemsOf<ProgressiveAdsIcon>() : std::vector<ProgressiveAdsIcon*>{};
+    return collection != nullptr ? collection->ItemsOf<ProgressiveAdsIcon>()
+                                 : std::vector<ProgressiveAdsIcon*>{};
 }
 
 ProgressiveAdsIcon* ProgressiveAdsIcons::GetItem(const std::string& name) {
@@ -105,7 +106,8 @@ ProgressiveAdsIcon* ProgressiveAdsIcons::GetItem(const std::string& name) {
 void ProgressiveAdsIcons::RegisterTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Platform::Assets::DataAssetRegistry::RegisterItemType<ProgressiveAdsIcon>(ProgressiveAdsIcon::TypeName);
+        Platform::Assets::DataAssetRegistry::RegisterItemType<ProgressiveAdsIcon>(
+            ProgressiveAdsIcon::TypeName);
         Platform::Assets::DataAssetRegistry::RegisterCollectionType<ProgressiveAdsIcons>(
             ProgressiveAdsIcons::TypeName);
     });

@@ -60,7 +60,8 @@ void Controller::Initialize(std::vector<Handle<Platform::GameObject>> displays,
     for (const Handle<Platform::GameObject>& display : displays) {
         Platform::GameObject* object = display.Get();
         cardObjects.push_back(display);
-        cardDisplays.emplace_back(object != nullptr ? object->GetComponent<RewardCardDisplayBase>() : nullptr);
+        cardDisplays.emplace_back(object != nullptr ? object->GetComponent<RewardCardDisplayBase>()
+                                                    : nullptr);
         SetShown(object, false);
     }
     const std::string count = std::to_string(CardCount());
@@ -105,9 +106,10 @@ void Controller::OnEnterRevealCard() {
         if (card.ProductName == "gem" || card.ProductName == "coin") {
             SetText(itemCategoryText, card.LocalizedProductType);
         } else {
-            const std::string rarityName = card.RewardCardRarity ? card.RewardCardRarity->Name() : std::string();
-            SetText(itemCategoryText,
-                    UI::ProductLocalizationUtils::GetLocalizedRarity(rarityName) + " " + card.LocalizedProductType);
+            const std::string rarityName =
+                card.RewardCardRarity ? card.RewardCardRarity->Name() : std::string();
+            SetText(itemCategoryText, UI::ProductLocalizationUtils::GetLocalizedRarity(rarityName) + " " +
+                                          card.LocalizedProductType);
         }
     }
     SetShown(itemNumberHolder, index < CardCount() - 1);
@@ -199,20 +201,21 @@ bool Controller::ReceiveMessage(std::string_view method, const Platform::Message
 
 // ---- state behaviours ---------------------------------------------------------------
 
-void RewardCardRevealAnimationBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&,
-                                                      int) {
+void RewardCardRevealAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
+                                                      const Platform::AnimatorStateInfo&, int) {
     if (auto* controller = animator.GetComponent<Controller>()) controller->OnEnterRevealCard();
 }
 
-void RewardCardIdleAnimationBehaviour::OnStateEnter(Platform::Animator& animator, const Platform::AnimatorStateInfo&,
-                                                    int) {
+void RewardCardIdleAnimationBehaviour::OnStateEnter(Platform::Animator& animator,
+                                                    const Platform::AnimatorStateInfo&, int) {
     if (auto* controller = animator.GetComponent<Controller>()) {
         (void)Orvex::Framework::Routines::RoutineRunner::StartRoutine(
             Controller::OnEnterIdleCard(Handle<Controller>(controller)));
     }
 }
 
-void RewardCardExitOpenAnimationBehaviour::OnStateExit(Platform::Animator&, const Platform::AnimatorStateInfo&, int) {
+void RewardCardExitOpenAnimationBehaviour::OnStateExit(Platform::Animator&,
+                                                       const Platform::AnimatorStateInfo&, int) {
     // A failure reaches the unobserved-task handler.
     if (UI::Window* entry = UI::Window::RewardsWindow()) static_cast<void>(entry->ExitTopAsync());
 }

@@ -51,7 +51,8 @@ void RewardsWindowTemplate::BuildAnimator(Platform::Animator& animator) {
     animator.AddTransition(Template::WaitingState, Template::OpenState, Controller::TriggerOpen);
     animator.AddTransition(Template::OpenState, Template::CardRevealState, "", Template::OpenSeconds);
     animator.AddTransition(Template::CardRevealState, Template::CardIdleState, Controller::TriggerSkip);
-    animator.AddTransition(Template::CardRevealState, Template::CardIdleState, "", Template::CardRevealSeconds);
+    animator.AddTransition(Template::CardRevealState, Template::CardIdleState, "",
+                           Template::CardRevealSeconds);
     animator.AddEvent(Template::CardRevealState, Template::RefundEventSeconds, "OnShowCoinsRefund");
     animator.AddTransition(Template::CardIdleState, Template::CardRevealState, Controller::TriggerCardReveal);
     animator.AddTransition(Template::CardIdleState, Template::LineupState, Controller::TriggerLineup);
@@ -82,7 +83,8 @@ void RewardsWindowTemplate::Build(GameObject& root) {
     GameObject* refund = Child(*animated, "Refund");
     controller->refundCoinsAmount = AddText(*refund, "RefundAmount");
     controller->refundCoinsAnimator = refund->AddComponent<Platform::Animator>();
-    controller->flyingCoinsRefund = Child(*refund, "FlyingCoins")->AddComponent<Match::FlyingRewardBehaviour>();
+    controller->flyingCoinsRefund =
+        Child(*refund, "FlyingCoins")->AddComponent<Match::FlyingRewardBehaviour>();
     auto* window = root.AddComponent<Match::RewardsWindow>();
     window->animationController = controller;
     window->button = Child(root, "Button")->AddComponent<Platform::Button>();

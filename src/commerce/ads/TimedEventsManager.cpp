@@ -38,9 +38,11 @@ Platform::Task<void> GameTimedEventsWindows::ShowLoadingAsync() { return UI::Loa
 
 Platform::Task<void> GameTimedEventsWindows::HideLoadingAsync() { return UI::LoadingWindow::HideAsync(); }
 
-void GameTimedEventsWindows::EnterFreeCoinsErrorPopup(std::function<void()> onConfirm, std::string errorCode) {
+void GameTimedEventsWindows::EnterFreeCoinsErrorPopup(std::function<void()> onConfirm,
+                                                      std::string errorCode) {
     // A failure reaches the unobserved-task handler.
-    static_cast<void>(UI::GenericPopupUtils::EnterFreeCoinsErrorPopup(std::move(onConfirm), std::move(errorCode)));
+    static_cast<void>(
+        UI::GenericPopupUtils::EnterFreeCoinsErrorPopup(std::move(onConfirm), std::move(errorCode)));
 }
 
 void GameTimedEventsWindows::ExitTopGenericPopup() {
@@ -52,7 +54,8 @@ void GameTimedEventsWindows::ExitTopGenericPopup() {
 TimedEventsManager::TimedEventsManager(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
                                        Orvex::Qbx::IQbxServiceRemoteBackend& qbxServiceRemoteBackend,
                                        Orvex::StatesManager::ZQStatesManager& statesManager,
-                                       Orvex::StatesManager::StateType mainMenuState, ITimedEventsWindows& windows)
+                                       Orvex::StatesManager::StateType mainMenuState,
+                                       ITimedEventsWindows& windows)
     : vorlinkComm_(std::move(vorlinkComm)),
       qbxServiceRemoteBackend_(qbxServiceRemoteBackend),
       statesManager_(&statesManager),
@@ -60,14 +63,15 @@ TimedEventsManager::TimedEventsManager(std::shared_ptr<Orvex::Net::VorlinkComm> 
       windows_(windows) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
     std::weak_ptr<int> alive = alive_;
-    sessionListener_ = vorlinkComm_
-                           ->CreateMessageListener<user::CreateSessionResponse>(
-                               [this, alive](const user::CreateSessionResponse&) {
-                                   if (alive.expired()) return;
-                                   timedEventExpirations.clear();
-                               })
-                           .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
-                           .Register();
+    sessionListener_ =
+        vorlinkComm_
+            ->CreateMessageListener<user::CreateSessionResponse>(
+                [this, alive](const user::CreateSessionResponse&) {
+                    if (alive.expired()) return;
+                    timedEventExpirations.clear();
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
     activateListener_ =
         vorlinkComm_
             ->CreateMessageListener<user::ActivateTimedEventResponse>(
@@ -77,12 +81,12 @@ TimedEventsManager::TimedEventsManager(std::shared_ptr<Orvex::Net::VorlinkComm> 
                 })
             .OverrideDefaultCallbackLifetimeBehaviour(Orvex::Net::CallbackLifetimeBehaviour::Permanent)
             .Register();
-    statesManager.AddEnterEventListener(mainMenuState_, this,
-                                        [this, alive](const Orvex::StatesManager::StateEventArgs&,
-                                                      Orvex::StatesManager::ZQStatesManager&) {
-                                            if (alive.expired()) return;
-                                            static_cast<void>(SendTimedEventsRequest());
-                                        });
+    statesManager.AddEnterEventListener(
+        mainMenuState_, this,
+        [this, alive](const Orvex::StatesManager::StateEventArgs&, Orvex::StatesManager::ZQStatesManager&) {
+            if (alive.expired()) return;
+            static_cast<void>(SendTimedEventsRequest());
+        });
 }
 
 TimedEventsManager::~TimedEventsManager() {
@@ -104,7 +108,8 @@ void TimedEventsManager::RecordEvent(const std::string& eventId, std::uint32_t s
     }
 }
 
-void TimedEventsManager::OnActivateResponse(const ActivateTimedEventResponse& response, std::uint64_t messageId) {
+void TimedEventsManager::OnActivateResponse(const ActivateTimedEventResponse& response,
+                                            std::uint64_t messageId) {
     if (!response.has_success()) return;
     try {
         (void)qbxServiceRemoteBackend_.ReceiveMessage(
@@ -117,11 +122,13 @@ void TimedEventsManager::OnActivateResponse(const ActivateTimedEventResponse& re
     RecordEvent(response.event_id(), response.seconds_to_next_activation());
 }
 
-Platform::Task<std::optional<TimedEventsManager::GetTimedEventsResponse>> TimedEventsManager::SendTimedEventsRequest() {
+Platform::Task<std::optional<TimedEventsManager::GetTimedEventsResponse>>
+TimedEventsManager::SendTimedEventsRequest() {
     std::weak_ptr<int> alive = alive_;
     std::shared_ptr<Orvex::Net::VorlinkComm> comm = vorlinkComm_;
     Platform::Task<std::shared_ptr<const GetTimedEventsResponse>> sent =
-        comm->SendRequestAsync<GetTimedEventsResponse>(Orvex::Net::Object::Make(user::GetTimedEventsRequest()));
+        comm->SendRequestAsync<GetTimedEventsResponse>(
+            Orvex::Net::Object::Make(user::GetTimedEventsRequest()));
     std::shared_ptr<const GetTimedEventsResponse> response = co_await sent;
     if (!response) co_return std::nullopt;
     if (!alive.expired() && response->has_success()) {
@@ -142,8 +149,9 @@ std::string TimedEventsManager::ReasonName(ActivateTimedEventResponse::Failure::
     }
 }
 
-Platform::Task<std::optional<TimedEventsManager::ActivateTimedEventResponse>> TimedEventsManager::TriggerTimedEvent(
-    std::string eventId, std::function<void(const ActivateTimedEventResponse&)> onSuccess) {
+Platform::Task<std::optional<TimedEventsManager::ActivateTimedEventResponse>>
+TimedEventsManager::TriggerTimedEvent(std::string eventId,
+                                      std::function<void(const ActivateTimedEventResponse&)> onSuccess) {
     std::weak_ptr<int> alive = alive_;
     std::shared_ptr<Orvex::Net::VorlinkComm> comm = vorlinkComm_;
     ITimedEventsWindows& windows = windows_;

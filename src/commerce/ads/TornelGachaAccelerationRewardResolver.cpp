@@ -8,8 +8,8 @@ namespace ads = Orvex::ZQAdsImplementation;
 using Answer = vorlink::user_proto::CollectGachaAccelerationResponse;
 
 TornelGachaAccelerationRewardResolver::TornelGachaAccelerationRewardResolver(
-    std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm, ads::GachaAccelerationNetworkManager& networkManager,
-    IAdRewardCardPacks& cardPacks)
+    std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
+    ads::GachaAccelerationNetworkManager& networkManager, IAdRewardCardPacks& cardPacks)
     : GachaAccelerationRewardResolver(std::move(vorlinkComm), networkManager), cardPacks_(cardPacks) {
     retryCounter.RegisterOnCountingFinished([this] { OnCountingFinished(); });
 }
@@ -48,7 +48,8 @@ void TornelGachaAccelerationRewardResolver::HandleFailureRewardResponse(const An
     ResetLastRewardRequestData();
 }
 
-std::string TornelGachaAccelerationRewardResolver::HandleGachaAccelerationReward(const std::string& updatedSlot) {
+std::string TornelGachaAccelerationRewardResolver::HandleGachaAccelerationReward(
+    const std::string& updatedSlot) {
     return cardPacks_.UpdateGachaSlot(updatedSlot).value_or(std::string());
 }
 

@@ -22,14 +22,16 @@ namespace Corvalis::Ads {
 class TornelGachaAccelerationRewardResolver final
     : public Orvex::ZQAdsImplementation::GachaAccelerationRewardResolver {
 public:
-    TornelGachaAccelerationRewardResolver(std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
-                                          Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager& networkManager,
-                                          IAdRewardCardPacks& cardPacks);
+    TornelGachaAccelerationRewardResolver(
+        std::shared_ptr<Orvex::Net::VorlinkComm> vorlinkComm,
+        Orvex::ZQAdsImplementation::GachaAccelerationNetworkManager& networkManager,
+        IAdRewardCardPacks& cardPacks);
     ~TornelGachaAccelerationRewardResolver() override;
 
     void AskForReward(const Orvex::ZQAdsImplementation::GachaRewardRequestData& data) override;
 
-    [[nodiscard]] const Orvex::ZQAdsImplementation::GachaRewardRequestData& LastRewardRequestData() const noexcept {
+    [[nodiscard]] const Orvex::ZQAdsImplementation::GachaRewardRequestData& LastRewardRequestData()
+        const noexcept {
         return lastRewardRequestData;
     }
     [[nodiscard]] bool IsRetrying() const noexcept { return retryCounter.IsCounterActive(); }

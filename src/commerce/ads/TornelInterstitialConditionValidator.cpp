@@ -4,18 +4,18 @@
 #include <cctype>
 #include <cstdio>
 
-#include "services/SaveData.h"
 #include "core/events/EventRecords.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
-#include "services/UserProfileData.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/log/Log.h"
 #include "platform/util/WallClock.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
 
 namespace Corvalis::Ads {
 
@@ -30,12 +30,13 @@ constexpr const char* IosPlatform = "ios";
 std::string PlatformText() {
     Platform::Engine* engine = Platform::Engine::TryCurrent();
     return engine != nullptr && engine->App().platform == Platform::RuntimePlatform::Android ? AndroidPlatform
-                                                                                              : IosPlatform;
+                                                                                             : IosPlatform;
 }
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
            });
 }
 
@@ -51,11 +52,12 @@ LocalSeconds ParseLocal(const std::string& text) {
     if (std::sscanf(text.c_str(), "%d-%d-%dT%d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6) {
         year = 1, month = 1, day = 1, hour = 0, minute = 0, second = 0;
     }
-    const std::chrono::year_month_day date{std::chrono::year(year), std::chrono::month(static_cast<unsigned>(month)),
+    const std::chrono::year_month_day date{std::chrono::year(year),
+                                           std::chrono::month(static_cast<unsigned>(month)),
                                            std::chrono::day(static_cast<unsigned>(day))};
     if (!date.ok()) return LocalSeconds(std::chrono::sys_days(std::chrono::year(1) / 1 / 1));
-    return LocalSeconds(std::chrono::sys_days(date)) + std::chrono::hours(hour) + std::chrono::minutes(minute) +
-           std::chrono::seconds(second);
+    return LocalSeconds(std::chrono::sys_days(date)) + std::chrono::hours(hour) +
+           std::chrono::minutes(minute) + std::chrono::seconds(second);
 }
 
 }  // namespace
@@ -64,9 +66,11 @@ TornelInterstitialConditionValidator::TornelInterstitialConditionValidator(
     Match::IPlayerProfileManager& playerProfileManager, Match::IRatePopupService* ratePopupService)
     : playerProfileManager_(playerProfileManager),
       ratePopupService_(ratePopupService),
-      configurationLoaded_(
-          Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent>(
-              [this](const Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent&) { Initialize(); })) {}
+      configurationLoaded_(Orvex::Core::GlobalEventDispatcher::Subscribe<
+                           Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent>(
+          [this](const Orvex::Corvalis::Events::Configuration::ConfigurationLoadedEvent&) {
+              Initialize();
+          })) {}
 
 void TornelInterstitialConditionValidator::Initialize() const {
     initialized_ = true;
@@ -78,7 +82,8 @@ void TornelInterstitialConditionValidator::Initialize() const {
     auto countries = Orvex::Configuration::ConfigurationService::Get<Tables::InterstitialsCountrySettings>();
     if (countries != nullptr) {
         const std::string platform = PlatformText();
-        const auto find = [&](const std::string& code) -> std::shared_ptr<Tables::InterstitialsCountrySetting> {
+        const auto find =
+            [&](const std::string& code) -> std::shared_ptr<Tables::InterstitialsCountrySetting> {
             for (const auto& entry : *countries) {
                 const auto& row = entry.Row;
                 if (EqualsIgnoringCase(row->CountryCode().value_or(""), code) &&
@@ -113,7 +118,8 @@ bool TornelInterstitialConditionValidator::CanShowToPayers() const {
 bool TornelInterstitialConditionValidator::HasLevelToShow() const {
     if (!initialized_) Initialize();
     return countrySetting != nullptr &&
-           static_cast<std::int64_t>(playerProfileManager_.PlayerProfile().Level) >= countrySetting->MinUserLevel();
+           static_cast<std::int64_t>(playerProfileManager_.PlayerProfile().Level) >=
+               countrySetting->MinUserLevel();
 }
 
 bool TornelInterstitialConditionValidator::IsPayer() {
@@ -129,7 +135,8 @@ bool TornelInterstitialConditionValidator::CanShowAd() {
     if (ratePopupService_ != nullptr && ratePopupService_->CanShowRatePopup()) return false;
     if (!CanShowToPayers() && IsPayer()) return false;
     if (!HasLevelToShow()) return false;
-    if (Platform::Time::GameTime() - lastShow < static_cast<float>(countrySetting->MinIntervalBetweenInterstitial())) {
+    if (Platform::Time::GameTime() - lastShow <
+        static_cast<float>(countrySetting->MinIntervalBetweenInterstitial())) {
         return false;
     }
     ResetDailyCountIfNeeded(interstitialsSetting->ResetHour());
@@ -140,8 +147,8 @@ void TornelInterstitialConditionValidator::ResetDailyCountIfNeeded(std::int32_t 
     Services::SaveData::InterstitialRecord& record = Services::SaveData::InterstitialData();
     const LocalSeconds now = LocalNow();
     const LocalSeconds saved = ParseLocal(record.DateTime());
-    LocalSeconds boundary = LocalSeconds(std::chrono::floor<std::chrono::days>(saved)) +
-                            std::chrono::hours(resetHour % 24);
+    LocalSeconds boundary =
+        LocalSeconds(std::chrono::floor<std::chrono::days>(saved)) + std::chrono::hours(resetHour % 24);
     if (saved >= boundary) boundary += std::chrono::days(1);
     if (saved > now || boundary < now) record.ResetNumberOfInterstitialShowedToday();
 }

@@ -32,8 +32,9 @@ Orvex::Core::TimerCounterData ProgressiveAdsRetryTiming() {
 
 VideoProgressiveAdsRewardResolver::VideoProgressiveAdsRewardResolver(
     Orvex::Net::VorlinkComm& vorlinkComm, ads::VideoAdsNetworkManager& networkManager,
-    ads::IAdsRewardCalculator& rewardCalculator, Orvex::Qbx::IQbxServiceRemoteBackend& qbxServiceRemoteBackend,
-    IGameAdManagers& adManagers, IAdRewardCardPacks& cardPacks, IAdRewardsWindow& rewardsWindow)
+    ads::IAdsRewardCalculator& rewardCalculator,
+    Orvex::Qbx::IQbxServiceRemoteBackend& qbxServiceRemoteBackend, IGameAdManagers& adManagers,
+    IAdRewardCardPacks& cardPacks, IAdRewardsWindow& rewardsWindow)
     : ProgressiveAdsRewardResolver(vorlinkComm, networkManager, rewardCalculator, qbxServiceRemoteBackend),
       adManagers_(adManagers),
       cardPacks_(cardPacks),
@@ -51,7 +52,8 @@ Orvex::Core::TimerCounterData VideoProgressiveAdsRewardResolver::GetTimerCountDa
     return ProgressiveAdsRetryTiming();
 }
 
-bool VideoProgressiveAdsRewardResolver::HasCharacterCards(const Orvex::Qbx::ProductPropertyValueChanges* changes) {
+bool VideoProgressiveAdsRewardResolver::HasCharacterCards(
+    const Orvex::Qbx::ProductPropertyValueChanges* changes) {
     if (changes == nullptr) return false;
     for (const auto& change : changes->GetValues(nullptr, nullptr)) {
         if (change && change->Product() && change->Product()->Type().value_or("") == CharacterProductType) {
@@ -93,14 +95,15 @@ void VideoProgressiveAdsRewardResolver::HandleRewards(
     const std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges>& changes, bool hasCharacterCards,
     const std::optional<Orvex::Qbx::ContextData>& contextData) {
     if (rewardData.Type == ads::Rewardtype::Gacha) {
-        (void)cardPacks_.ShowGachaOpenAnimation(changes, contextData, rewardData.GachaPackType,
-                                                &HandleRewardProcessFinish)
+        (void)cardPacks_
+            .ShowGachaOpenAnimation(changes, contextData, rewardData.GachaPackType,
+                                    &HandleRewardProcessFinish)
             .ContinueWith([](const Platform::Task<void>& shown) {
                 try {
                     shown.GetResult();
                 } catch (const std::exception& error) {
-                    Platform::Log::Error(std::string("[Ads] The card-pack opening of a video reward failed: ") +
-                                         error.what());
+                    Platform::Log::Error(
+                        std::string("[Ads] The card-pack opening of a video reward failed: ") + error.what());
                 }
                 Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(CurrencyUpdaterEvent,
                                                                          Orvex::Core::ObjectArray{});
@@ -115,7 +118,8 @@ void VideoProgressiveAdsRewardResolver::HandleRewards(
 }
 
 void VideoProgressiveAdsRewardResolver::HandleRewardProcessFinish() {
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::VideoAds::VideoAdsRewardsProcessed{});
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::VideoAds::VideoAdsRewardsProcessed{});
 }
 
 }  // namespace Corvalis::Ads

@@ -28,8 +28,9 @@ namespace Corvalis::Ads {
 //
 // The connection, network manager, calculator, wallet backend and the
 // game's seams outlive the resolver. Main thread only.
-class VideoProgressiveAdsRewardResolver final : public Orvex::ZQAdsImplementation::ProgressiveAdsRewardResolver,
-                                                public Orvex::ZQAdsImplementation::IVideoAdsRewardResolver {
+class VideoProgressiveAdsRewardResolver final
+    : public Orvex::ZQAdsImplementation::ProgressiveAdsRewardResolver,
+      public Orvex::ZQAdsImplementation::IVideoAdsRewardResolver {
 public:
     static constexpr const char* CyclicVideoAdsActionId = "cyclic_video_ads";
     static constexpr const char* CharacterProductType = "character";
@@ -41,7 +42,9 @@ public:
                                       IGameAdManagers& adManagers, IAdRewardCardPacks& cardPacks,
                                       IAdRewardsWindow& rewardsWindow);
 
-    [[nodiscard]] std::int32_t AlreadyCollectedVideoIndex() const noexcept { return alreadyCollectedVideoIndex; }
+    [[nodiscard]] std::int32_t AlreadyCollectedVideoIndex() const noexcept {
+        return alreadyCollectedVideoIndex;
+    }
 
     // True when any change's product type is "character".
     [[nodiscard]] static bool HasCharacterCards(const Orvex::Qbx::ProductPropertyValueChanges* changes);

@@ -42,7 +42,8 @@ void AbilityComponent::Awake() {
 Platform::Task<bool> AbilityComponent::ReloadComponentAsync() {
     SetIsReady(false);
     if (Characters::UI::IAbilityInfoPanel* panel = abilityInfoPanel.Get()) {
-        Characters::CorvaAvatar avatar(PromoComponentHelper::GetCharacterFromTransactionId(transactionId), {});
+        Characters::CorvaAvatar avatar(PromoComponentHelper::GetCharacterFromTransactionId(transactionId),
+                                       {});
         panel->Refresh(&avatar);
     }
     SetIsReady(true);

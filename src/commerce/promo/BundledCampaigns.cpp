@@ -51,9 +51,10 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> BundledCampaigns::Catalog(
     catalog->SetLocatorId("bundled_campaigns");
     for (Asset& asset : Assets(contentRoot)) {
         const std::string file = asset.file.string();
-        catalog->AddEntry(asset.keys, std::make_shared<Platform::Assets::ResourceLocation>(
-                                          asset.keys.front(), file, Orvex::AddressedAssets::TextAssetProvider::Id,
-                                          Platform::Assets::TextAsset::TypeName));
+        catalog->AddEntry(asset.keys,
+                          std::make_shared<Platform::Assets::ResourceLocation>(
+                              asset.keys.front(), file, Orvex::AddressedAssets::TextAssetProvider::Id,
+                              Platform::Assets::TextAsset::TypeName));
     }
     return catalog;
 }

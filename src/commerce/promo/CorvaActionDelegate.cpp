@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "commerce/promo/PromoGameSeams.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
@@ -11,18 +12,17 @@
 #include "core/runtime/MainThreadDispatcher.h"
 #include "core/util/GenericParameters.h"
 #include "monetization/ads/AdsServiceLocator.h"
-#include "platform/log/Log.h"
 #include "monetization/ads/ProgressiveAdsManager.h"
+#include "platform/log/Log.h"
 #include "promo/engine/PromoManager.h"
-#include "commerce/promo/PromoGameSeams.h"
 #include "wallet/IInAppPurchasesService.h"
 #include "wallet/IQbxService.h"
 #include "wallet/QbxHelper.h"
 #include "wallet/QbxHolders.h"
+#include "windows/menus/CorvaPendingPurchasePopup.h"
 #include "windowscore/GenericPopupUtils.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
-#include "windows/menus/CorvaPendingPurchasePopup.h"
 
 namespace Corvalis::Promo {
 
@@ -54,9 +54,9 @@ void Detach(Platform::Task<void> task) { (void)task; }
 
 }  // namespace
 
-CorvaActionDelegate::CorvaActionDelegate(Orvex::Qbx::IQbxService& qbxService,
-                                         Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService,
-                                         CorvaActionServices services)
+CorvaActionDelegate::CorvaActionDelegate(
+    Orvex::Qbx::IQbxService& qbxService,
+    Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService, CorvaActionServices services)
     : qbxService(qbxService), inAppPurchasesService(inAppPurchasesService), services_(services) {
     walletUpdates_ = qbxService.OnUpdateEvent(
         [this](const Orvex::Qbx::QbxUpdate& update) { OnPurchaseCompleteCallback(update); });
@@ -83,7 +83,8 @@ ActionResult CorvaActionDelegate::Purchase(const ActionParameters& parameters) {
     // The wallet counts a transaction it does not know as affordable; content
     // naming one would open a popup whose purchase can only fail.
     if (Orvex::Qbx::QbxHelper::GetTransaction(Orvex::Qbx::Text(transactionId)) == nullptr) {
-        Platform::Log::Error("CorvaActionDelegate: Purchase names no transaction of the wallet: " + transactionId);
+        Platform::Log::Error("CorvaActionDelegate: Purchase names no transaction of the wallet: " +
+                             transactionId);
         return ActionResult::Fail;
     }
     std::string currencyProductId;
@@ -115,7 +116,8 @@ void CorvaActionDelegate::OnPurchaseCompleteCallback(const Orvex::Qbx::QbxUpdate
         true);
 }
 
-void CorvaActionDelegate::OnInAppPurchaseCompleteCallback(const Orvex::InAppPurchasing::Transaction& transaction) {
+void CorvaActionDelegate::OnInAppPurchaseCompleteCallback(
+    const Orvex::InAppPurchasing::Transaction& transaction) {
     if (services_.Attribution == nullptr) return;
     Orvex::Core::GenericParameters parameters = Orvex::Core::GenericParameters::NullObject();
     if (const auto* receipt =
@@ -123,10 +125,9 @@ void CorvaActionDelegate::OnInAppPurchaseCompleteCallback(const Orvex::InAppPurc
         parameters.Set("googlePurchaseData", receipt->Data);
         parameters.Set("googlePurchaseSignature", receipt->Signature);
     }
-    services_.Attribution->TrackPurchase(transaction.ProductId,
-                                         inAppPurchasesService.PriceForProduct(transaction.ProductId),
-                                         inAppPurchasesService.CurrencyCodeForProduct(transaction.ProductId),
-                                         parameters);
+    services_.Attribution->TrackPurchase(
+        transaction.ProductId, inAppPurchasesService.PriceForProduct(transaction.ProductId),
+        inAppPurchasesService.CurrencyCodeForProduct(transaction.ProductId), parameters);
 }
 
 ActionResult CorvaActionDelegate::RedirectToTarget(const ActionParameters& parameters) {
@@ -135,7 +136,7 @@ ActionResult CorvaActionDelegate::RedirectToTarget(const ActionParameters& param
     if (target == GachaPackTarget) {
         if (parts.size() < 2 || services_.PremiumPacks == nullptr) return ActionResult::Fail;
         return services_.PremiumPacks->OpenGachaPremiumPackPopup(parts[1]) ? ActionResult::Success
-                                                                             : ActionResult::Fail;
+                                                                           : ActionResult::Fail;
     }
     if (target == ProgressiveVideoAdsTarget) {
         Detach(ShowAdWithLoading());
@@ -187,7 +188,8 @@ Platform::Task<void> CorvaActionDelegate::ShowAdWithLoading() {
     if (manager == nullptr) co_return;
     if (auto* audio = Orvex::Audio::AudioManager::Instance())
         audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
-    adShown_ = manager->AdListener().OnAdShownCallback().Subscribe([this](bool success) { OnAdShown(success); });
+    adShown_ =
+        manager->AdListener().OnAdShownCallback().Subscribe([this](bool success) { OnAdShown(success); });
     progressionUpdated_ = manager->StateResolver().OnAdsStateUpdated().Subscribe(
         [this](bool isSuccess, std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> state) {
             OnProgressionUpdated(isSuccess, state);

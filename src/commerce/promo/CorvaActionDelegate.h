@@ -110,7 +110,8 @@ public:
     Platform::Task<void> ShowAdWithLoading();
 
 protected:
-    Orvex::PromoSystem::ActionResult Purchase(const Orvex::PromoSystem::ActionParameters& parameters) override;
+    Orvex::PromoSystem::ActionResult Purchase(
+        const Orvex::PromoSystem::ActionParameters& parameters) override;
     Orvex::PromoSystem::ActionResult RedirectToTarget(
         const Orvex::PromoSystem::ActionParameters& parameters) override;
 

@@ -41,7 +41,9 @@ std::int64_t IntAt(const Parameters& parameters) {
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+        const auto lower = [](char c) {
+            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+        };
         if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
@@ -51,17 +53,19 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 
 CorvaDataAccessDelegate::CorvaDataAccessDelegate(Match::IPlayerProfileManager& playerProfileManager)
     : playerProfileManager(playerProfileManager) {
-    notEnoughCurrency_ = Orvex::Core::GlobalEventDispatcher::Subscribe<
-        Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent>(
-        [this](const Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent& event) {
-            currencyProductId = event.ProductId;
-            currencyMissingAmount = event.Amount;
-        });
+    notEnoughCurrency_ =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent>(
+            [this](const Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent& event) {
+                currencyProductId = event.ProductId;
+                currencyMissingAmount = event.Amount;
+            });
 }
 
 CorvaDataAccessDelegate::~CorvaDataAccessDelegate() = default;
 
-std::uint32_t CorvaDataAccessDelegate::PlayerLevel() const { return playerProfileManager.PlayerProfile().Level; }
+std::uint32_t CorvaDataAccessDelegate::PlayerLevel() const {
+    return playerProfileManager.PlayerProfile().Level;
+}
 
 void CorvaDataAccessDelegate::Register() {
     DataAccessDelegate::Register();
@@ -69,24 +73,22 @@ void CorvaDataAccessDelegate::Register() {
         300, [this](const Parameters&) { return DataAccessValue(static_cast<std::int32_t>(PlayerLevel())); },
         "PlayerLevel");
     RegisterMethod(
-        320,
-        [this](const Parameters& p) {
-            return DataAccessValue(IntAt(p) >= currencyMissingAmount);
-        },
+        320, [this](const Parameters& p) { return DataAccessValue(IntAt(p) >= currencyMissingAmount); },
         "IsLastTransactionMissingCurrencyLower");
     RegisterMethod(
         330,
         [](const Parameters& p) {
             std::string product;
             std::int64_t missing = 0;
-            return DataAccessValue(Orvex::Qbx::QbxHelper::HasEnoughCurrency(Orvex::Qbx::Text(TextAt(p)), product,
-                                                                            missing));
+            return DataAccessValue(
+                Orvex::Qbx::QbxHelper::HasEnoughCurrency(Orvex::Qbx::Text(TextAt(p)), product, missing));
         },
         "HasEnoughCurrency");
     RegisterMethod(
         340,
         [this](const Parameters& p) {
-            return DataAccessValue(EqualsIgnoringCase(playerProfileManager.PlayerProfile().CountryCode, TextAt(p)));
+            return DataAccessValue(
+                EqualsIgnoringCase(playerProfileManager.PlayerProfile().CountryCode, TextAt(p)));
         },
         "IsFromSpecificCountry");
     RegisterMethod(
@@ -118,10 +120,12 @@ void CorvaDataAccessDelegate::Register() {
         },
         "IsPayer");
     RegisterMethod(
-        390, [this](const Parameters& p) { return DataAccessValue(WasTierUnlockedForPlayerLevel(TextAt(p))); },
+        390,
+        [this](const Parameters& p) { return DataAccessValue(WasTierUnlockedForPlayerLevel(TextAt(p))); },
         "WasTierUnlockedForPlayerLevel");
     RegisterMethod(
-        400, [this](const Parameters& p) { return DataAccessValue(IsTierUnlocked(TextAt(p))); }, "IsTierUnlocked");
+        400, [this](const Parameters& p) { return DataAccessValue(IsTierUnlocked(TextAt(p))); },
+        "IsTierUnlocked");
 }
 
 bool CorvaDataAccessDelegate::WasTierUnlockedForPlayerLevel(const std::string& tierId) const {

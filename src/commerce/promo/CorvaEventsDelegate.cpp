@@ -11,8 +11,9 @@ namespace Corvalis::Promo {
 
 namespace Events = Orvex::Corvalis::Events;
 
-CorvaEventsDelegate::CorvaEventsDelegate(Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService,
-                                         Match::IPlayerProfileManager& playerProfileManager)
+CorvaEventsDelegate::CorvaEventsDelegate(
+    Orvex::InAppPurchasing::IInAppPurchasesService& inAppPurchasesService,
+    Match::IPlayerProfileManager& playerProfileManager)
     : inAppPurchasesService(inAppPurchasesService), playerProfileManager(playerProfileManager) {}
 
 void CorvaEventsDelegate::Register() {
@@ -21,8 +22,11 @@ void CorvaEventsDelegate::Register() {
     SendCountryCodeEvent(playerProfileManager.PlayerProfile().CountryCode);
     subscriptions_.push_back(inAppPurchasesService.OnPurchaseComplete(
         [this](const Orvex::InAppPurchasing::Transaction&) { SendPurchaseCompleteEvent(); }));
-    subscriptions_.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnLevelUpEvent>(
-        [this](const Events::PlayerProfile::OnLevelUpEvent& event) { SendLevelUpEvent(event.FinalLevel); }));
+    subscriptions_.push_back(
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnLevelUpEvent>(
+            [this](const Events::PlayerProfile::OnLevelUpEvent& event) {
+                SendLevelUpEvent(event.FinalLevel);
+            }));
     subscriptions_.push_back(
         Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent>(
             [this](const Orvex::Qbx::QbxHelperEvents::OnNotEnoughCurrencyEvent& event) {

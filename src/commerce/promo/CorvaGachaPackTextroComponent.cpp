@@ -15,7 +15,8 @@ void CorvaGachaPackTextroComponent::Awake() {
 void CorvaGachaPackTextroComponent::SetLocalizedComponentText(std::string text) {
     Platform::RichText* label = textComponent_.Get();
     Orvex::Gacha::GachaPackVisual* visual = Orvex::Gacha::GachaPackVisuals::Get(text);
-    Orvex::PromoSystem::LocalizationDelegate* localization = Orvex::PromoSystem::PromoManager::LocalizationDelegate();
+    Orvex::PromoSystem::LocalizationDelegate* localization =
+        Orvex::PromoSystem::PromoManager::LocalizationDelegate();
     if (label == nullptr || visual == nullptr || localization == nullptr) return;
     label->SetText(localization->GetLocalizedString(visual->LocalizationTag()));
 }

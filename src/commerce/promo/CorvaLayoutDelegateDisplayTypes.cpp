@@ -4,7 +4,8 @@
 
 namespace Corvalis::Promo {
 
-std::optional<CorvaLayoutDelegateDisplayTypes> CorvaLayoutDelegateDisplayTypes::Read(std::string_view jsonText) {
+std::optional<CorvaLayoutDelegateDisplayTypes> CorvaLayoutDelegateDisplayTypes::Read(
+    std::string_view jsonText) {
     std::optional<Orvex::PromoSystem::UpdatableLayoutDelegateDisplayTypes> types =
         Orvex::PromoSystem::CampaignContent::ReadDisplayTypes(jsonText);
     if (!types) return std::nullopt;

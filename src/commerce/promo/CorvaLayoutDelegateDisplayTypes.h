@@ -21,8 +21,8 @@ public:
     // None for content the engine's reader refuses.
     [[nodiscard]] static std::optional<CorvaLayoutDelegateDisplayTypes> Read(std::string_view jsonText);
 
-    [[nodiscard]] const std::vector<Orvex::PromoSystem::LayoutDelegateDisplayType>& LayoutDelegateDisplayTypes()
-        const noexcept {
+    [[nodiscard]] const std::vector<Orvex::PromoSystem::LayoutDelegateDisplayType>&
+    LayoutDelegateDisplayTypes() const noexcept {
         return layoutDelegateDisplayTypes;
     }
 

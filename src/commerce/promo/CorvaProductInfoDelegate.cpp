@@ -15,13 +15,15 @@ void CorvaProductInfoDelegate::Register() {
     });
 }
 
-std::string CorvaProductInfoDelegate::GetPrice(const std::string& productId, const std::string& transactionId) {
+std::string CorvaProductInfoDelegate::GetPrice(const std::string& productId,
+                                               const std::string& transactionId) {
     (void)productId;
     std::string price = Orvex::Qbx::QbxHelper::GetSinglePriceForTransaction(Orvex::Qbx::Text(transactionId));
     return price.empty() ? std::string(NoPrice) : price;
 }
 
-std::string CorvaProductInfoDelegate::GetAmount(const std::string& productId, const std::string& transactionId) {
+std::string CorvaProductInfoDelegate::GetAmount(const std::string& productId,
+                                                const std::string& transactionId) {
     if (productId.empty() || transactionId.empty()) return NoAmount;
     for (const char* property : propertiesIds) {
         // The wallet's full 64-bit value: a bundle may give more than a
@@ -49,7 +51,8 @@ std::optional<std::vector<std::string>> CorvaProductInfoDelegate::GetTransaction
     return Orvex::Qbx::QbxHelper::GetTransactionProductIds(Orvex::Qbx::Text(transactionId));
 }
 
-std::string CorvaProductInfoDelegate::GetRarity(const std::string& productId, const std::string& transactionId) {
+std::string CorvaProductInfoDelegate::GetRarity(const std::string& productId,
+                                                const std::string& transactionId) {
     (void)transactionId;
     const auto row = Configuration::ReadTable<Configuration::ProductsExtension>()->Find(productId);
     if (row == nullptr) return {};

@@ -28,7 +28,8 @@ Platform::Task<bool> CorvaProductsStatsComponent::ReloadComponentAsync() {
     return Platform::Task<bool>::FromResult(true);
 }
 
-void CorvaProductsStatsComponent::SetBarValue(UI::BaseStatsBar* bar, const Orvex::Corvalis::Stats::IVisualizableStats& stats) {
+void CorvaProductsStatsComponent::SetBarValue(UI::BaseStatsBar* bar,
+                                              const Orvex::Corvalis::Stats::IVisualizableStats& stats) {
     if (bar == nullptr) return;
     bar->SetValue(stats.VisualAttribute().Value().ToFloat(), stats.GetMaxVisualValue());
 }

@@ -20,7 +20,8 @@ Platform::Task<void> CorvaPurchaseCompleteManager::EnterPurchaseCompleteAsync(st
 
 void CorvaPurchaseCompleteManager::ExitPurchaseComplete() {
     PurchaseCompleteManager::ExitPurchaseComplete();
-    if (::Corvalis::UI::Window* entry = ::Corvalis::UI::Window::PurchaseComplete()) (void)entry->ExitTopAsync();
+    if (::Corvalis::UI::Window* entry = ::Corvalis::UI::Window::PurchaseComplete())
+        (void)entry->ExitTopAsync();
 }
 
 bool CorvaPurchaseCompleteManager::LoadLayoutsEvaluation(const std::string& configurationKey,

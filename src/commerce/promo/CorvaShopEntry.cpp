@@ -15,12 +15,13 @@ Platform::Task<void> CorvaShopEntry::EnterShopAsync(std::int32_t displayTypeId, 
 Platform::Task<void> CorvaShopEntry::EnterShopAsync(PromoSystem::DisplayType redirectDisplayType, int segment,
                                                     PromoSystem::Offer* targetOffer,
                                                     std::function<void()> onShopOpened) {
-    return CorvaShopManager::EnterShopAsync(redirectDisplayType, segment, targetOffer, std::move(onShopOpened));
+    return CorvaShopManager::EnterShopAsync(redirectDisplayType, segment, targetOffer,
+                                            std::move(onShopOpened));
 }
 
 Platform::Task<void> CorvaShopEntry::EnterPurchaseCompleteAsync(std::string transactionId, bool replaceTop) {
-    return PurchaseComplete::CorvaPurchaseCompleteManager::EnterPurchaseCompleteAsync(std::move(transactionId),
-                                                                                      replaceTop);
+    return PurchaseComplete::CorvaPurchaseCompleteManager::EnterPurchaseCompleteAsync(
+        std::move(transactionId), replaceTop);
 }
 
 }  // namespace Orvex::Corvalis::Shop

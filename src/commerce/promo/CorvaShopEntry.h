@@ -28,9 +28,10 @@ class CorvaShopEntry final : public ::Corvalis::UI::IShopEntry,
                              public ::Corvalis::Commerce::IPurchaseCompleteEntry {
 public:
     [[nodiscard]] Platform::Task<void> EnterShopAsync() override;
-    [[nodiscard]] Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId, std::int32_t segment) override;
-    [[nodiscard]] Platform::Task<void> EnterShopAsync(PromoSystem::DisplayType redirectDisplayType, int segment,
-                                                      PromoSystem::Offer* targetOffer,
+    [[nodiscard]] Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId,
+                                                      std::int32_t segment) override;
+    [[nodiscard]] Platform::Task<void> EnterShopAsync(PromoSystem::DisplayType redirectDisplayType,
+                                                      int segment, PromoSystem::Offer* targetOffer,
                                                       std::function<void()> onShopOpened) override;
     [[nodiscard]] Platform::Task<void> EnterPurchaseCompleteAsync(std::string transactionId,
                                                                   bool replaceTop) override;

@@ -29,7 +29,8 @@ public:
         return ::Corvalis::Characters::UpgradeManager::Instance().HasLevelZeroItemsToUnlock();
     }
     bool UnlockAllLevelZeroItems(std::function<void()> onCompleted) override {
-        return ::Corvalis::Characters::UpgradeManager::Instance().UnlockAllLevelZeroItems(std::move(onCompleted));
+        return ::Corvalis::Characters::UpgradeManager::Instance().UnlockAllLevelZeroItems(
+            std::move(onCompleted));
     }
 };
 
@@ -49,15 +50,17 @@ ILevelZeroUnlocks& Unlocks() {
 void CorvaShopManager::InstallServices(const Services& services) noexcept { Installed() = services; }
 const CorvaShopManager::Services& CorvaShopManager::CurrentServices() noexcept { return Installed(); }
 
-Platform::Task<void> CorvaShopManager::EnterShopAsync(std::optional<PromoSystem::DisplayType> redirectDisplayType,
-                                                      std::int32_t segmentId, PromoSystem::Offer* targetOffer,
-                                                      std::function<void()> onShopOpenCallback) {
+Platform::Task<void> CorvaShopManager::EnterShopAsync(
+    std::optional<PromoSystem::DisplayType> redirectDisplayType, std::int32_t segmentId,
+    PromoSystem::Offer* targetOffer, std::function<void()> onShopOpenCallback) {
     co_await LoadingWindow::ShowAsync(std::nullopt);
-    if (IShopMenuStateEvents* menuStates = Installed().MenuStates) menuStates->SendMenuStateEnterEvent(ShopMenuState);
+    if (IShopMenuStateEvents* menuStates = Installed().MenuStates)
+        menuStates->SendMenuStateEnterEvent(ShopMenuState);
     co_await RequestDailyDeals();
     ::Orvex::Shop::ShopRedirectOptions redirect(redirectDisplayType, segmentId, targetOffer);
     co_await ::Corvalis::UI::Window::ReplaceTopAsyncWithParameters<::Corvalis::UI::ShopWindow>(
-        [redirect, callback = std::move(onShopOpenCallback)](::Corvalis::UI::ShopWindow* window) -> Platform::Task<void> {
+        [redirect, callback = std::move(onShopOpenCallback)](
+            ::Corvalis::UI::ShopWindow* window) -> Platform::Task<void> {
             if (window == nullptr) return Platform::Task<void>::CompletedTask();
             return window->SetupAsync(redirect, callback);
         });
@@ -78,7 +81,8 @@ void CorvaShopManager::ExitShop() {
 Platform::Task<void> CorvaShopManager::UnlockThenLeave(ILevelZeroUnlocks& unlocks) {
     co_await LoadingWindow::ShowAsync(std::nullopt);
     // Nothing started (the items went meanwhile): the callback is dropped, so leave now.
-    if (!unlocks.UnlockAllLevelZeroItems([] { (void)OnCompletedAllUpgrades(); })) co_await OnCompletedAllUpgrades();
+    if (!unlocks.UnlockAllLevelZeroItems([] { (void)OnCompletedAllUpgrades(); }))
+        co_await OnCompletedAllUpgrades();
 }
 
 Platform::Task<void> CorvaShopManager::OnCompletedAllUpgrades() {
@@ -127,7 +131,8 @@ void CorvaShopManager::Awake() {
 }
 
 void CorvaShopManager::OnDestroy() {
-    if (reconnectSubscribed) Core::GlobalEventDispatcher::RemoveSubscriber<Events::Network::OnReconnect>(this);
+    if (reconnectSubscribed)
+        Core::GlobalEventDispatcher::RemoveSubscriber<Events::Network::OnReconnect>(this);
     reconnectSubscribed = false;
     dailyDealsOnInitialized = {};
     scaleOnInitialized = {};

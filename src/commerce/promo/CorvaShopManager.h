@@ -65,8 +65,9 @@ public:
     // then the loading window hidden. A failing step ends the task with its
     // failure and the later steps do not run.
     [[nodiscard]] static Platform::Task<void> EnterShopAsync(
-        std::optional<PromoSystem::DisplayType> redirectDisplayType = std::nullopt, std::int32_t segmentId = 0,
-        PromoSystem::Offer* targetOffer = nullptr, std::function<void()> onShopOpenCallback = {});
+        std::optional<PromoSystem::DisplayType> redirectDisplayType = std::nullopt,
+        std::int32_t segmentId = 0, PromoSystem::Offer* targetOffer = nullptr,
+        std::function<void()> onShopOpenCallback = {});
 
     // The button sound, the list deactivated, then (not awaited) the
     // level-0 unlocks behind the loading window when there are any, and the

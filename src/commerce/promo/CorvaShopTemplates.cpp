@@ -28,7 +28,8 @@ Platform::GameObject* Child(Platform::GameObject& parent, const char* name, bool
 }
 
 ::Orvex::Shop::ShopSection Section(int displayType, const char* nameTag) {
-    return ::Orvex::Shop::ShopSection{PromoSystem::DisplayType{displayType}, nameTag, {::Orvex::Shop::SectionSegment{}}};
+    return ::Orvex::Shop::ShopSection{
+        PromoSystem::DisplayType{displayType}, nameTag, {::Orvex::Shop::SectionSegment{}}};
 }
 
 void BuildShop(Platform::GameObject& root) {
@@ -107,7 +108,8 @@ void BuildPurchaseComplete(Platform::GameObject& root) {
 }  // namespace
 
 void CorvaShopTemplates::Register() {
-    ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(::Corvalis::UI::MenusShopTemplates::ShopId, &BuildShop);
+    ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(::Corvalis::UI::MenusShopTemplates::ShopId,
+                                                          &BuildShop);
     ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(PurchaseCompleteCardId, &BuildPurchaseCompleteCard);
     ::Corvalis::UI::GameWindowTemplates::RegisterTemplate(
         ::Corvalis::UI::MenusShopTemplates::PurchaseCompleteId, &BuildPurchaseComplete);

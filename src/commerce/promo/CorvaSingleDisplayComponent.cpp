@@ -23,7 +23,8 @@ void CorvaSingleDisplayComponent::ReceivedLayout(const Orvex::PromoSystem::Layou
     AddDisplayToScene(instance, offerId);
 }
 
-bool CorvaSingleDisplayComponent::ShowDisplay(Platform::GameObject* layoutObject, const std::string& offerId) {
+bool CorvaSingleDisplayComponent::ShowDisplay(Platform::GameObject* layoutObject,
+                                              const std::string& offerId) {
     (void)offerId;
     Platform::Handle<CorvaSingleDisplayComponent> self(this);
     Platform::Handle<Platform::GameObject> layout(layoutObject);
@@ -32,12 +33,14 @@ bool CorvaSingleDisplayComponent::ShowDisplay(Platform::GameObject* layoutObject
             if (popup == nullptr || !self || !layout) return Platform::Task<void>::CompletedTask();
             UI::PromoPopupInfo info;
             info.popupTemplate = layout.Get();
-            // The layout was made for the offer already: it moves under the popup, which owns it from then on.
+            // The layout was made for the offer already: it moves under the popup, which owns it from then
+            // on.
             info.instantiateCallback = [](Platform::GameObject* original, Platform::GameObject* parent) {
                 if (original != nullptr) original->SetParent(parent, false);
                 return original;
             };
-            info.instantiateExitButtonCallback = [self](Platform::GameObject* parent, float width, float height) {
+            info.instantiateExitButtonCallback = [self](Platform::GameObject* parent, float width,
+                                                        float height) {
                 return self ? self->InstantiateExitButton(parent, width, height) : nullptr;
             };
             return popup->SetupAsync(info);
@@ -46,8 +49,8 @@ bool CorvaSingleDisplayComponent::ShowDisplay(Platform::GameObject* layoutObject
     return true;
 }
 
-Platform::Button* CorvaSingleDisplayComponent::InstantiateExitButton(Platform::GameObject* parent, float width,
-                                                                    float height) {
+Platform::Button* CorvaSingleDisplayComponent::InstantiateExitButton(Platform::GameObject* parent,
+                                                                     float width, float height) {
     Platform::GameObject* original = exitButtonTemplate.Get();
     if (original == nullptr || parent == nullptr) return nullptr;
     Platform::GameObject* copy = Platform::Prefab::Instantiate(original, parent);

@@ -9,7 +9,6 @@
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
-#include "wallet/QbxHelper.h"
 #include "wallet/IWallet.h"
 #include "wallet/QbxHelper.h"
 #include "windowscore/GenericPopupUtils.h"

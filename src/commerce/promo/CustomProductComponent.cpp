@@ -20,7 +20,8 @@ void CorvaDefaultComponent::ReloadComponent() {
     Commerce::CorvaProduct* product = Commerce::CorvaProducts::GetItem(productName);
     if (picture == nullptr || product == nullptr) return;
     auto* stack = dynamic_cast<Commerce::StackProduct*>(product);
-    picture->SetSprite(isStack && stack != nullptr ? stack->StackProductSprite() : product->SingleProductSprite());
+    picture->SetSprite(isStack && stack != nullptr ? stack->StackProductSprite()
+                                                   : product->SingleProductSprite());
 }
 
 void CorvaGachaPackComponent::ReloadComponent() {

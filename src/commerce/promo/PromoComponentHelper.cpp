@@ -20,7 +20,8 @@ QbxHelper::ValueList BundleValuesOfType(const Orvex::Qbx::TransactionPtr& transa
 
 }  // namespace
 
-::CharacterData* PromoComponentHelper::GetCharacterFromTransaction(const Orvex::Qbx::TransactionPtr& transaction) {
+::CharacterData* PromoComponentHelper::GetCharacterFromTransaction(
+    const Orvex::Qbx::TransactionPtr& transaction) {
     const auto characters = BundleValuesOfType(transaction, "character");
     if (characters.empty() || characters.front()->Product() == nullptr) return nullptr;
     return Characters::Characters::GetCharacterFromID(characters.front()->Product()->Name());
@@ -31,7 +32,8 @@ std::vector<Characters::Equipment*> PromoComponentHelper::GetEquipmentsFromTrans
     std::vector<Characters::Equipment*> pieces;
     for (const auto& value : BundleValuesOfType(transaction, "equipment")) {
         if (value->Product() == nullptr) continue;
-        if (Characters::Equipment* piece = Characters::Equipments::GetEquipmentFromID(value->Product()->Name()))
+        if (Characters::Equipment* piece =
+                Characters::Equipments::GetEquipmentFromID(value->Product()->Name()))
             pieces.push_back(piece);
     }
     return pieces;

@@ -22,7 +22,8 @@ class PromoComponentHelper {
 public:
     PromoComponentHelper() = delete;
 
-    [[nodiscard]] static ::CharacterData* GetCharacterFromTransaction(const Orvex::Qbx::TransactionPtr& transaction);
+    [[nodiscard]] static ::CharacterData* GetCharacterFromTransaction(
+        const Orvex::Qbx::TransactionPtr& transaction);
     [[nodiscard]] static std::vector<Characters::Equipment*> GetEquipmentsFromTransaction(
         const Orvex::Qbx::TransactionPtr& transaction);
     [[nodiscard]] static ::CharacterData* GetCharacterFromTransactionId(const std::string& transactionId);

@@ -35,9 +35,9 @@ public:
 class IShopRedirectEntry {
 public:
     virtual ~IShopRedirectEntry() = default;
-    [[nodiscard]] virtual Platform::Task<void> EnterShopAsync(Orvex::PromoSystem::DisplayType redirectDisplayType,
-                                                              int segment, Orvex::PromoSystem::Offer* targetOffer,
-                                                              std::function<void()> onShopOpened) = 0;
+    [[nodiscard]] virtual Platform::Task<void> EnterShopAsync(
+        Orvex::PromoSystem::DisplayType redirectDisplayType, int segment,
+        Orvex::PromoSystem::Offer* targetOffer, std::function<void()> onShopOpened) = 0;
 };
 
 // The card-pack service's premium-pack popup for a pack named by its

@@ -35,9 +35,8 @@ const Orvex::UI::ReloadableSetters& ReloadableProductComponent::Setters() const 
     static const Orvex::UI::ReloadableSetters setters =
         Orvex::UI::ReloadableSetters(Orvex::UI::ReloadableComponent::Setters())
             .Add("SetProductName", &ReloadableProductComponent::SetProductName)
-            .Add("SetProductType",
-                 static_cast<void (ReloadableProductComponent::*)(std::int32_t)>(
-                     &ReloadableProductComponent::SetProductType));
+            .Add("SetProductType", static_cast<void (ReloadableProductComponent::*)(std::int32_t)>(
+                                       &ReloadableProductComponent::SetProductType));
     return setters;
 }
 

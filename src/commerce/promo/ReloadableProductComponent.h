@@ -24,7 +24,9 @@ public:
 
     void SetProductName(std::string value) { productName = std::move(value); }
     // The type's number; the reload reports a number that names no type.
-    void SetProductType(std::int32_t value) { componentProductType = static_cast<SpriteComponentProductType>(value); }
+    void SetProductType(std::int32_t value) {
+        componentProductType = static_cast<SpriteComponentProductType>(value);
+    }
     void SetProductType(SpriteComponentProductType value) { componentProductType = value; }
 
     // Adds the picture component when there is none (CorvaGachaPackComponent

@@ -58,7 +58,8 @@ void Finish(const AsyncOperationHandle<std::shared_ptr<TextAsset>>& load,
     }
 }
 
-Platform::Task<void> LoadOnMainThread(std::string key, Platform::TaskCompletionSource<std::optional<std::string>> promise,
+Platform::Task<void> LoadOnMainThread(std::string key,
+                                      Platform::TaskCompletionSource<std::optional<std::string>> promise,
                                       bool callerOnMainThread) {
     AsyncOperationHandle<std::shared_ptr<TextAsset>> load;
     std::exception_ptr failure;
@@ -82,9 +83,9 @@ Platform::Task<void> LoadOnMainThread(std::string key, Platform::TaskCompletionS
         co_return;
     }
     if (!callerOnMainThread) {
-        auto guarded = Core::TaskExtensions::TimeoutAfter(load.WhenDone(),
-                                                          Core::TimeSpan(AddressedAssetReader::WorkerLoadTimeoutSeconds),
-                                                          TimeoutText(key));
+        auto guarded = Core::TaskExtensions::TimeoutAfter(
+            load.WhenDone(), Core::TimeSpan(AddressedAssetReader::WorkerLoadTimeoutSeconds),
+            TimeoutText(key));
         try {
             co_await guarded;
         } catch (...) {
@@ -129,13 +130,15 @@ LocationPtr AddressedAssetReader::GetResourceLocationForMainThread(const std::st
     return MainThreadLocation(KeyOf(fileName));
 }
 
-Platform::Task<std::optional<std::string>> AddressedAssetReader::ReadFileAsTextAsync(const std::string& fileName) {
+Platform::Task<std::optional<std::string>> AddressedAssetReader::ReadFileAsTextAsync(
+    const std::string& fileName) {
     std::string key = KeyOf(fileName);
     Platform::TaskCompletionSource<std::optional<std::string>> promise;
     auto task = promise.GetTask();
     bool callerOnMainThread = OnMainThread();
     Core::MainThreadDispatcher::Invoke(
-        [key, promise, callerOnMainThread] { (void)LoadOnMainThread(key, promise, callerOnMainThread); }, true);
+        [key, promise, callerOnMainThread] { (void)LoadOnMainThread(key, promise, callerOnMainThread); },
+        true);
     return task;
 }
 
@@ -165,7 +168,8 @@ bool AddressedAssetReader::FileExists(const std::string& fileName) {
 bool AddressedAssetReader::CanLoadSynchronously(const std::string& dataFileName) {
     if (OnMainThread()) return GetResourceLocationForMainThread(dataFileName) != nullptr;
     bool can = false;
-    Core::MainThreadDispatcher::InvokeAndWait([&] { can = GetResourceLocationForMainThread(dataFileName) != nullptr; });
+    Core::MainThreadDispatcher::InvokeAndWait(
+        [&] { can = GetResourceLocationForMainThread(dataFileName) != nullptr; });
     return can;
 }
 

@@ -42,8 +42,10 @@ public:
     bool CanLoadSynchronously(const std::string& dataFileName) override;
 
     // The main-thread location of the file's key, or null. Main thread.
-    [[nodiscard]] Platform::Assets::LocationPtr GetResourceLocationForMainThread(const std::string& fileName) const;
-    [[nodiscard]] Platform::Assets::LocationPtr GetValidResourceLocationForMainThread(const std::string& fileName) const {
+    [[nodiscard]] Platform::Assets::LocationPtr GetResourceLocationForMainThread(
+        const std::string& fileName) const;
+    [[nodiscard]] Platform::Assets::LocationPtr GetValidResourceLocationForMainThread(
+        const std::string& fileName) const {
         return GetResourceLocationForMainThread(fileName);
     }
 };

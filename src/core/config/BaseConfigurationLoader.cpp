@@ -66,17 +66,29 @@ bool OnMainThread() {
 BaseConfigurationLoader::LockScope::LockScope(ReentrantReaderWriterLock& lock, LockType type)
     : lock_(lock), type_(type) {
     switch (type_) {
-        case LockType::Read: lock_.EnterReadLock(); break;
-        case LockType::UpgradeRead: lock_.EnterUpgradeableReadLock(); break;
-        case LockType::Write: lock_.EnterWriteLock(); break;
+        case LockType::Read:
+            lock_.EnterReadLock();
+            break;
+        case LockType::UpgradeRead:
+            lock_.EnterUpgradeableReadLock();
+            break;
+        case LockType::Write:
+            lock_.EnterWriteLock();
+            break;
     }
 }
 
 BaseConfigurationLoader::LockScope::~LockScope() {
     switch (type_) {
-        case LockType::Read: lock_.ExitReadLock(); break;
-        case LockType::UpgradeRead: lock_.ExitUpgradeableReadLock(); break;
-        case LockType::Write: lock_.ExitWriteLock(); break;
+        case LockType::Read:
+            lock_.ExitReadLock();
+            break;
+        case LockType::UpgradeRead:
+            lock_.ExitUpgradeableReadLock();
+            break;
+        case LockType::Write:
+            lock_.ExitWriteLock();
+            break;
     }
 }
 
@@ -150,7 +162,8 @@ void BaseConfigurationLoader::NotifyProcessed(const std::shared_ptr<ITable>& tab
         [&](IConfigurationPlugin& plugin) { plugin.OnProcessedTable(table, record, handed); });
 }
 
-Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies, std::vector<Type> tableTypes,
+Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies,
+                                                           std::vector<Type> tableTypes,
                                                            ProgressCallback progress) {
     auto self = shared_from_this();
 
@@ -202,8 +215,8 @@ Platform::Task<void> BaseConfigurationLoader::PreloadAsync(bool loadDependencies
             try {
                 std::shared_ptr<ITable> table = task.GetResult();
                 if (!tablesInstances.try_emplace(type, table).second) {
-                    throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
-                                                      type.FullName());
+                    throw Platform::ArgumentException(
+                        "An item with the same key has already been added. Key: " + type.FullName());
                 }
                 tablesBeingLoaded.erase(type);
                 NotifyProcessed(table, type, batchReader);
@@ -243,7 +256,8 @@ std::shared_ptr<ITable> BaseConfigurationLoader::Get(const Type& tableType) {
     std::optional<Platform::TaskCompletionSource<std::shared_ptr<ITable>>> promise;
     {
         LockScope check(dataLock, LockType::UpgradeRead);
-        if (auto cached = tablesInstances.find(tableType); cached != tablesInstances.end()) return cached->second;
+        if (auto cached = tablesInstances.find(tableType); cached != tablesInstances.end())
+            return cached->second;
         if (!tablesBeingLoaded.contains(tableType)) {
             promise.emplace();
             LockScope write(dataLock, LockType::Write);
@@ -310,7 +324,8 @@ void BaseConfigurationLoader::ClearEntireCache() {
     CallWithLock(LockType::Write, [&] {
         tablesBeingLoaded.clear();
         tablesInstances.clear();
-        ConfigurationService::NotifyPlugins([](IConfigurationPlugin& plugin) { plugin.OnTablesCacheClear(); });
+        ConfigurationService::NotifyPlugins(
+            [](IConfigurationPlugin& plugin) { plugin.OnTablesCacheClear(); });
     });
 }
 
@@ -323,14 +338,16 @@ void BaseConfigurationLoader::ReplaceValueInTable(const Type& tableType, const s
             cached->second->ReplaceValue(key, fieldName, value);
         }
         if (!batchMode) {
-            ConfigurationService::NotifyPlugins([](IConfigurationPlugin& plugin) { plugin.OnTableDataModified(); });
+            ConfigurationService::NotifyPlugins(
+                [](IConfigurationPlugin& plugin) { plugin.OnTableDataModified(); });
         }
     });
 }
 
 void BaseConfigurationLoader::TriggerOnTableDataModifiedEvent() {
     CallWithLock(LockType::Read, [&] {
-        ConfigurationService::NotifyPlugins([](IConfigurationPlugin& plugin) { plugin.OnTableDataModified(); });
+        ConfigurationService::NotifyPlugins(
+            [](IConfigurationPlugin& plugin) { plugin.OnTableDataModified(); });
     });
 }
 

@@ -133,8 +133,8 @@ public:
     [[nodiscard]] const T3& Key3() const noexcept { return key3_; }
 
     [[nodiscard]] bool Equals(const ComposedPrimaryKey& other) const {
-        return Internal::ComponentEquals(key1_, other.key1_) && Internal::ComponentEquals(key2_, other.key2_) &&
-               Internal::ComponentEquals(key3_, other.key3_);
+        return Internal::ComponentEquals(key1_, other.key1_) &&
+               Internal::ComponentEquals(key2_, other.key2_) && Internal::ComponentEquals(key3_, other.key3_);
     }
     // h(Key2) XOR (h(Key1) + 17) XOR (h(Key3) + 31), wrapping 32-bit arithmetic.
     [[nodiscard]] std::int32_t GetHashCode() const {

@@ -14,9 +14,10 @@ TableLoadingException::TableLoadingException(std::string tableName, std::string 
 
 ConfigurationAccessDuringConfigurationLoadException::ConfigurationAccessDuringConfigurationLoadException(
     const Type& tableType)
-    : Platform::InvalidOperationException("The table type " + tableType.FullName() +
-                                          " was accessed while the configuration was being loaded, please use "
-                                          "the async API to do this.") {}
+    : Platform::InvalidOperationException(
+          "The table type " + tableType.FullName() +
+          " was accessed while the configuration was being loaded, please use "
+          "the async API to do this.") {}
 
 std::string FailureText(const std::exception& failure) {
     return Platform::ShortName(typeid(failure)) + ": " + failure.what();

@@ -96,7 +96,8 @@ private:
     std::shared_ptr<EntityType> Resolve(const TTable& table) {
         std::shared_ptr<EntityType> row = table.Find(entityKey);
         if (row == nullptr) {
-            throw KeyNotFoundException("Key \"" + KeyText(entityKey) + "\" is not present in the configuration table!");
+            throw KeyNotFoundException("Key \"" + KeyText(entityKey) +
+                                       "\" is not present in the configuration table!");
         }
         cachedEntity = row;
         EntityObserverManager::Instance().AddObserver(this);

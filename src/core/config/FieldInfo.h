@@ -112,7 +112,9 @@ public:
     // `row`, which must be a row of EntityType(). On failure (the exception of
     // the conversion) the field is unchanged.
     void SetValue(void* row, Core::Json::Value&& value) const { setter_(*this, row, std::move(value)); }
-    void SetValue(void* row, const Core::Json::Value& value) const { setter_(*this, row, Core::Json::Value(value)); }
+    void SetValue(void* row, const Core::Json::Value& value) const {
+        setter_(*this, row, Core::Json::Value(value));
+    }
 
     template <auto Member>
     friend FieldInfo Field(std::string name, FieldMarks marks);

@@ -2,8 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <time.h>
 #include <sys/stat.h>
+#include <time.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -27,7 +27,8 @@ std::filesystem::path FolderFileReader::PathOf(const std::string& fileName) cons
         if (part == "..") inside = false;
     }
     if (!inside) {
-        throw Platform::ArgumentException("The file name \"" + fileName + "\" is not a path inside the folder.");
+        throw Platform::ArgumentException("The file name \"" + fileName +
+                                          "\" is not a path inside the folder.");
     }
     return folder_ / relative;
 }
@@ -37,7 +38,8 @@ std::optional<std::string> FolderFileReader::ReadFileAsText(const std::string& f
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error)) return std::nullopt;
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error) throw std::runtime_error("Cannot read the size of \"" + path.string() + "\": " + error.message());
+    if (error)
+        throw std::runtime_error("Cannot read the size of \"" + path.string() + "\": " + error.message());
     if (size > maxFileBytes_) {
         throw std::runtime_error("The file \"" + path.string() + "\" has " + std::to_string(size) +
                                  " bytes, more than the " + std::to_string(maxFileBytes_) + " allowed.");
@@ -58,7 +60,8 @@ bool FolderFileReader::FileExists(const std::string& fileName) {
     return std::filesystem::is_regular_file(PathOf(fileName), error);
 }
 
-Platform::Task<std::optional<std::string>> FolderFileReader::ReadFileAsTextAsync(const std::string& fileName) {
+Platform::Task<std::optional<std::string>> FolderFileReader::ReadFileAsTextAsync(
+    const std::string& fileName) {
     try {
         return Platform::Task<std::optional<std::string>>::FromResult(ReadFileAsText(fileName));
     } catch (...) {
@@ -87,8 +90,8 @@ std::optional<std::vector<std::string>> FolderFileReader::ListFileNames() {
     if (::stat(folder_.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return std::vector<std::string>{};
     std::lock_guard lock(kept_->mutex);
     std::optional<Listing>& kept = kept_->listing;
-    if (kept && kept->device == folder.st_dev && kept->inode == folder.st_ino && SameTime(kept->modified, folder.st_mtim) &&
-        SameTime(kept->changed, folder.st_ctim)) {
+    if (kept && kept->device == folder.st_dev && kept->inode == folder.st_ino &&
+        SameTime(kept->modified, folder.st_mtim) && SameTime(kept->changed, folder.st_ctim)) {
         return kept->names;
     }
     kept.reset();

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <sys/types.h>
+#include <time.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -7,9 +10,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <sys/types.h>
-#include <time.h>
 
 #include "core/config/IFileReader.h"
 #include "platform/tasks/Task.h"
@@ -31,7 +31,8 @@ public:
     // the reader allocate without bound.
     static constexpr std::uintmax_t DefaultMaxFileBytes = 64u * 1024u * 1024u;
 
-    explicit FolderFileReader(std::filesystem::path folder, std::uintmax_t maxFileBytes = DefaultMaxFileBytes);
+    explicit FolderFileReader(std::filesystem::path folder,
+                              std::uintmax_t maxFileBytes = DefaultMaxFileBytes);
 
     // The reader of the table files of the content rooted at `contentRoot`.
     [[nodiscard]] static FolderFileReader ForContent(const std::filesystem::path& contentRoot);
@@ -45,7 +46,8 @@ public:
     [[nodiscard]] std::optional<std::string> ReadFileAsText(const std::string& fileName) override;
     [[nodiscard]] bool FileExists(const std::string& fileName) override;
     // ReadFileAsText on the calling thread; its failure fails the task.
-    [[nodiscard]] Platform::Task<std::optional<std::string>> ReadFileAsTextAsync(const std::string& fileName) override;
+    [[nodiscard]] Platform::Task<std::optional<std::string>> ReadFileAsTextAsync(
+        const std::string& fileName) override;
     // Always true.
     [[nodiscard]] bool CanLoadSynchronously(const std::string& dataFileName) override;
     // The regular files directly inside the folder (symbolic links to one

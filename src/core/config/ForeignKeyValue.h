@@ -24,7 +24,8 @@ public:
     ForeignKeyValue() = default;
     explicit ForeignKeyValue(KeyType key) : foreignKeyValue(std::move(key)) {}
     ForeignKeyValue(const ForeignKeyValue& other)
-        : foreignKeyValue(other.foreignKeyValue), cachedVal(other.cachedVal.load(std::memory_order_acquire)) {}
+        : foreignKeyValue(other.foreignKeyValue),
+          cachedVal(other.cachedVal.load(std::memory_order_acquire)) {}
     ForeignKeyValue& operator=(const ForeignKeyValue& other) {
         if (this != &other) {
             foreignKeyValue = other.foreignKeyValue;

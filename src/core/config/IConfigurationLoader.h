@@ -37,7 +37,8 @@ public:
     // yielded no table (an incompatible schema); `info` is the table's record
     // (none for a type without a schema); `fileReader` is the loader's, for a
     // companion file of the plugin's own.
-    virtual void OnProcessedTable(const std::shared_ptr<ITable>& table, const std::optional<TableRuntimeInfo>& info,
+    virtual void OnProcessedTable(const std::shared_ptr<ITable>& table,
+                                  const std::optional<TableRuntimeInfo>& info,
                                   const std::shared_ptr<IFileReader>& fileReader) = 0;
     virtual void OnTablesCacheClear() = 0;
     virtual void OnTableDataModified() = 0;

@@ -45,7 +45,8 @@ public:
     // Changes one cell of one row. `key` holds either a key of the table's
     // key type or a value to convert into one (a Json::Value, a text or a
     // number).
-    virtual void ReplaceValue(const std::any& key, std::string_view fieldName, const Core::Json::Value& value) = 0;
+    virtual void ReplaceValue(const std::any& key, std::string_view fieldName,
+                              const Core::Json::Value& value) = 0;
     // A new row with every field at its default.
     [[nodiscard]] virtual EntityHandle CreateEntity() const = 0;
     // Throws InvalidCastException when the row is not of the table's row type.

@@ -52,7 +52,8 @@ std::string QuotedText(const std::string& text) {
         (void)Core::Unicode::DecodeUtf8(text, pos);
         ++rest;
     }
-    return text.substr(0, cut) + "... (" + std::to_string(rest) + (rest == 1 ? " more character)" : " more characters)");
+    return text.substr(0, cut) + "... (" + std::to_string(rest) +
+           (rest == 1 ? " more character)" : " more characters)");
 }
 
 }  // namespace
@@ -67,12 +68,14 @@ std::vector<ColumnDescriptor> JsonDataParser::BuildColumns(const EntityFields& f
     return columns;
 }
 
-void JsonDataParser::FillFromText(ITable& table, const TableRuntimeInfo& tableRuntimeInfo, const std::string& text) {
+void JsonDataParser::FillFromText(ITable& table, const TableRuntimeInfo& tableRuntimeInfo,
+                                  const std::string& text) {
     const TableSchemaAttribute& schema = tableRuntimeInfo.Schema;
     Core::Json::Value parsed = Core::Json::Deserialize(text);
     auto* rows = parsed.TryGet<Core::Json::Value::List>();
     if (rows == nullptr) {
-        throw TableLoadingException(schema.TableName, "Failed to deserialize json data! \n json: " + QuotedText(text));
+        throw TableLoadingException(schema.TableName,
+                                    "Failed to deserialize json data! \n json: " + QuotedText(text));
     }
 
     const EntityFields* fields = tableRuntimeInfo.TableType.RowFields();
@@ -93,8 +96,8 @@ void JsonDataParser::FillFromText(ITable& table, const TableRuntimeInfo& tableRu
             try {
                 column.Field->SetValue(row.Get(), std::move(*member));
             } catch (...) {
-                throw TableLoadingException(schema.TableName, "Failed to convert field \"" + column.Field->Name() +
-                                                                  "\" value! " +
+                throw TableLoadingException(schema.TableName, "Failed to convert field \"" +
+                                                                  column.Field->Name() + "\" value! " +
                                                                   FailureText(std::current_exception()));
             }
         }
@@ -111,7 +114,8 @@ Platform::Task<std::shared_ptr<ITable>> JsonDataParser::InjectData(TableRuntimeI
     Platform::Task<std::optional<std::string>> read = reader->ReadFileAsTextAsync(schema.FileName + ".json");
     std::optional<std::string> text = co_await Internal::WithoutContext(std::move(read));
     if (!text || text->empty()) {
-        throw TableLoadingException(schema.TableName, "File \"" + schema.FileName + ".json\" failed to load!");
+        throw TableLoadingException(schema.TableName,
+                                    "File \"" + schema.FileName + ".json\" failed to load!");
     }
     if (!startedOnMainThread && OnMainThread()) co_await Internal::ResumeOnWorkerPool();
 

@@ -51,13 +51,14 @@ public:
     // Reads without returning to the caller's thread or context. When the
     // reader completes on the main thread for a caller that was not on it,
     // the parse moves to the worker pool so that it never holds up a frame.
-    [[nodiscard]] Platform::Task<std::shared_ptr<ITable>> InjectData(TableRuntimeInfo tableRuntimeInfo,
-                                                                     std::shared_ptr<IFileReader> reader) override;
+    [[nodiscard]] Platform::Task<std::shared_ptr<ITable>> InjectData(
+        TableRuntimeInfo tableRuntimeInfo, std::shared_ptr<IFileReader> reader) override;
 
     // The column descriptors of a row type's fields.
     [[nodiscard]] static std::vector<ColumnDescriptor> BuildColumns(const EntityFields& fields);
     // Fills `table` from the text of its data file (the steps after the read).
-    static void FillFromText(ITable& table, const TableRuntimeInfo& tableRuntimeInfo, const std::string& text);
+    static void FillFromText(ITable& table, const TableRuntimeInfo& tableRuntimeInfo,
+                             const std::string& text);
 };
 
 }  // namespace Orvex::Configuration

@@ -40,7 +40,8 @@ bool ListedFileReader::FileExists(const std::string& fileName) {
     return inner_->FileExists(fileName);
 }
 
-Platform::Task<std::optional<std::string>> ListedFileReader::ReadFileAsTextAsync(const std::string& fileName) {
+Platform::Task<std::optional<std::string>> ListedFileReader::ReadFileAsTextAsync(
+    const std::string& fileName) {
     return inner_->ReadFileAsTextAsync(fileName);
 }
 

@@ -138,7 +138,8 @@ void ReentrantReaderWriterLock::ExitUpgradeableReadLock() {
         Holds& mine = EntryOf(self);
         if (mine.upgradeable == 0) {
             Forget(self);
-            throw SynchronizationLockException("The upgradeable read mode is being released without being held.");
+            throw SynchronizationLockException(
+                "The upgradeable read mode is being released without being held.");
         }
         if (--mine.upgradeable == 0) upgrader_ = None;
         Forget(self);

@@ -13,9 +13,10 @@ void SyncBundledAssetProvider::Provide(const ProvideHandle& handle) {
         if (bundle) break;
     }
     if (!bundle) {
-        handle.Complete(nullptr, false,
-                        std::make_exception_ptr(std::runtime_error("Unable to load dependent bundle from location " +
-                                                                   handle.Location().ToString())));
+        handle.Complete(
+            nullptr, false,
+            std::make_exception_ptr(std::runtime_error("Unable to load dependent bundle from location " +
+                                                       handle.Location().ToString())));
         return;
     }
     std::string type = handle.Type().empty() ? handle.Location().ResourceType() : handle.Type();

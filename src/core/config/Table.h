@@ -1,15 +1,15 @@
 #pragma once
 
+#include <algorithm>
 #include <any>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <algorithm>
-#include <bit>
-#include <limits>
 #include <vector>
 
 #include "core/config/ComposedPrimaryKey.h"
@@ -172,7 +172,8 @@ public:
     // nothing is reported, when the row type has no such field, the key does
     // not convert or no row has it. The value is converted with the field's
     // conversion; its failure goes to the caller and leaves the cell as it was.
-    void ReplaceValue(const std::any& key, std::string_view fieldName, const Core::Json::Value& value) override {
+    void ReplaceValue(const std::any& key, std::string_view fieldName,
+                      const Core::Json::Value& value) override {
         const FieldInfo* field = E::Fields().Find(fieldName);
         if (field == nullptr) return;
         RowPointer row;

@@ -23,7 +23,8 @@ Registry& TheRegistry() {
 const TableSchemaAttribute& RequireSchema(const Type& type) {
     const TableSchemaAttribute* schema = type.Schema();
     if (schema == nullptr) {
-        throw Platform::InvalidOperationException("The type " + type.FullName() + " carries no table schema.");
+        throw Platform::InvalidOperationException("The type " + type.FullName() +
+                                                  " carries no table schema.");
     }
     return *schema;
 }
@@ -37,9 +38,12 @@ std::vector<Type> TableRuntimeInfo::GetTableDependencies() const {
     return fields != nullptr ? fields->ForeignKeyTables() : std::vector<Type>{};
 }
 
-std::vector<TableRuntimeInfo> TableRuntimeInfo::AllTablesRuntimeInfo() { return ConfigurationUtils::GetTablesRuntimeInfo(); }
+std::vector<TableRuntimeInfo> TableRuntimeInfo::AllTablesRuntimeInfo() {
+    return ConfigurationUtils::GetTablesRuntimeInfo();
+}
 
-bool TableRuntimeInfo::TryGetTableRuntimeInfoFromType(const Type& type, std::optional<TableRuntimeInfo>& tableInfo) {
+bool TableRuntimeInfo::TryGetTableRuntimeInfoFromType(const Type& type,
+                                                      std::optional<TableRuntimeInfo>& tableInfo) {
     if (!type.HasSchema()) {
         tableInfo.reset();
         return false;
@@ -64,7 +68,8 @@ bool ConfigurationUtils::RegisterTable(const Type& tableType) {
     RequireSchema(tableType);
     Registry& registry = TheRegistry();
     std::lock_guard lock(registry.mutex);
-    if (std::find(registry.tables.begin(), registry.tables.end(), tableType) != registry.tables.end()) return false;
+    if (std::find(registry.tables.begin(), registry.tables.end(), tableType) != registry.tables.end())
+        return false;
     registry.tables.push_back(tableType);
     return true;
 }

@@ -11,16 +11,26 @@ namespace Orvex::Configuration {
 std::string_view ValueKindName(const Core::Json::Value& value) noexcept {
     using Core::Json::Kind;
     switch (value.GetKind()) {
-        case Kind::Null: return "null";
-        case Kind::Bool: return "bool";
-        case Kind::Int32: return "int32";
-        case Kind::Int64: return "int64";
-        case Kind::UInt64: return "uint64";
-        case Kind::Float: return "float";
-        case Kind::Double: return "double";
-        case Kind::String: return "text";
-        case Kind::List: return "list";
-        case Kind::Map: return "object";
+        case Kind::Null:
+            return "null";
+        case Kind::Bool:
+            return "bool";
+        case Kind::Int32:
+            return "int32";
+        case Kind::Int64:
+            return "int64";
+        case Kind::UInt64:
+            return "uint64";
+        case Kind::Float:
+            return "float";
+        case Kind::Double:
+            return "double";
+        case Kind::String:
+            return "text";
+        case Kind::List:
+            return "list";
+        case Kind::Map:
+            return "object";
     }
     return "value";
 }
@@ -40,8 +50,8 @@ void ThrowNoValue(const std::string& targetType) {
 }
 
 void ThrowNotConvertible(const Core::Json::Value& value, const std::string& targetType) {
-    throw InvalidCastException("A value of type " + std::string(ValueKindName(value)) + " cannot be converted to " +
-                               targetType + ".");
+    throw InvalidCastException("A value of type " + std::string(ValueKindName(value)) +
+                               " cannot be converted to " + targetType + ".");
 }
 
 std::string QuotedValueText(std::string_view text) {
@@ -50,14 +60,17 @@ std::string QuotedValueText(std::string_view text) {
     // Back off over continuation bytes to the start of the sequence that the
     // cut would split; a run of more than three is no sequence, cut as is.
     std::size_t start = cut;
-    while (start > 0 && cut - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0U) == 0x80U) --start;
+    while (start > 0 && cut - start < 3 && (static_cast<unsigned char>(text[start]) & 0xC0U) == 0x80U)
+        --start;
     if ((static_cast<unsigned char>(text[start]) & 0xC0U) != 0x80U) cut = start;
     const std::size_t rest = text.size() - cut;
-    return std::string(text.substr(0, cut)) + "... (" + std::to_string(rest) + (rest == 1 ? " more byte)" : " more bytes)");
+    return std::string(text.substr(0, cut)) + "... (" + std::to_string(rest) +
+           (rest == 1 ? " more byte)" : " more bytes)");
 }
 
 void ThrowOverflow(const std::string& numberText, const std::string& targetType) {
-    throw OverflowException("The value " + QuotedValueText(numberText) + " is outside the range of " + targetType + ".");
+    throw OverflowException("The value " + QuotedValueText(numberText) + " is outside the range of " +
+                            targetType + ".");
 }
 
 void ThrowFormat(std::string_view text, const std::string& targetType) {

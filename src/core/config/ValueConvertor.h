@@ -52,9 +52,9 @@ using Text = std::optional<std::string>;
 namespace Internal {
 
 template <class T>
-inline constexpr bool IsCharacter = std::same_as<T, char> || std::same_as<T, wchar_t> ||
-                                    std::same_as<T, char8_t> || std::same_as<T, char16_t> ||
-                                    std::same_as<T, char32_t>;
+inline constexpr bool IsCharacter =
+    std::same_as<T, char> || std::same_as<T, wchar_t> || std::same_as<T, char8_t> ||
+    std::same_as<T, char16_t> || std::same_as<T, char32_t>;
 
 template <class T>
 struct IsVector : std::false_type {};
@@ -74,14 +74,15 @@ struct IsOptional<std::optional<P>> : std::true_type {
 
 // bool, the integers of 8 to 64 bits and the two floats.
 template <class T>
-concept PrimitiveValue = std::same_as<T, bool> || (std::integral<T> && !Internal::IsCharacter<T>) ||
+concept PrimitiveValue = std::same_as<T, bool> ||(std::integral<T> && !Internal::IsCharacter<T>) ||
                          std::same_as<T, float> || std::same_as<T, double>;
 
 // A type whose values are built by its own constructor from the raw value.
 template <class T>
 concept MarkedUseConstructor = requires {
     { T::UseConstructorAttribute } -> std::convertible_to<bool>;
-} && static_cast<bool>(T::UseConstructorAttribute);
+}
+&&static_cast<bool>(T::UseConstructorAttribute);
 
 // The name of a field type in failure texts: "int32", "float", "text",
 // "optional int32", "array of int32", "object".
@@ -259,7 +260,8 @@ public:
     [[nodiscard]] T ConvertValue(Core::Json::Value&& objToConvert) const override {
         using Core::Json::Kind;
         switch (objToConvert.GetKind()) {
-            case Kind::Null: Internal::ThrowNoValue(TypeDisplayName<T>());
+            case Kind::Null:
+                Internal::ThrowNoValue(TypeDisplayName<T>());
             case Kind::Bool: {
                 const bool value = objToConvert.Get<bool>();
                 if constexpr (std::same_as<T, bool>) {
@@ -268,16 +270,22 @@ public:
                     return static_cast<T>(value ? 1 : 0);
                 }
             }
-            case Kind::Int32: return Internal::IntegerFromSigned<T>(objToConvert.Get<std::int32_t>());
-            case Kind::Int64: return Internal::IntegerFromSigned<T>(objToConvert.Get<std::int64_t>());
-            case Kind::UInt64: return Internal::IntegerFromUnsigned<T>(objToConvert.Get<std::uint64_t>());
+            case Kind::Int32:
+                return Internal::IntegerFromSigned<T>(objToConvert.Get<std::int32_t>());
+            case Kind::Int64:
+                return Internal::IntegerFromSigned<T>(objToConvert.Get<std::int64_t>());
+            case Kind::UInt64:
+                return Internal::IntegerFromUnsigned<T>(objToConvert.Get<std::uint64_t>());
             case Kind::Float:
                 if constexpr (std::same_as<T, float>) return objToConvert.Get<float>();
                 return Internal::FromFloating<T>(objToConvert.Get<float>());
-            case Kind::Double: return Internal::FromFloating<T>(objToConvert.Get<double>());
-            case Kind::String: return Internal::FromText<T>(objToConvert.Get<std::string>());
+            case Kind::Double:
+                return Internal::FromFloating<T>(objToConvert.Get<double>());
+            case Kind::String:
+                return Internal::FromText<T>(objToConvert.Get<std::string>());
             case Kind::List:
-            case Kind::Map: break;
+            case Kind::Map:
+                break;
         }
         Internal::ThrowNotConvertible(objToConvert, TypeDisplayName<T>());
     }
@@ -299,16 +307,26 @@ public:
     [[nodiscard]] T ConvertValue(Core::Json::Value&& objToConvert) const override {
         using Core::Json::Kind;
         switch (objToConvert.GetKind()) {
-            case Kind::Null: break;
-            case Kind::Bool: return Make(objToConvert, objToConvert.Get<bool>());
-            case Kind::Int32: return Make(objToConvert, objToConvert.Get<std::int32_t>());
-            case Kind::Int64: return Make(objToConvert, objToConvert.Get<std::int64_t>());
-            case Kind::UInt64: return Make(objToConvert, objToConvert.Get<std::uint64_t>());
-            case Kind::Float: return Make(objToConvert, objToConvert.Get<float>());
-            case Kind::Double: return Make(objToConvert, objToConvert.Get<double>());
-            case Kind::String: return Make(objToConvert, std::move(objToConvert.Get<std::string>()));
-            case Kind::List: return Make(objToConvert, std::move(objToConvert.Get<Core::Json::Value::List>()));
-            case Kind::Map: return Make(objToConvert, std::move(objToConvert.Get<Core::Json::Map>()));
+            case Kind::Null:
+                break;
+            case Kind::Bool:
+                return Make(objToConvert, objToConvert.Get<bool>());
+            case Kind::Int32:
+                return Make(objToConvert, objToConvert.Get<std::int32_t>());
+            case Kind::Int64:
+                return Make(objToConvert, objToConvert.Get<std::int64_t>());
+            case Kind::UInt64:
+                return Make(objToConvert, objToConvert.Get<std::uint64_t>());
+            case Kind::Float:
+                return Make(objToConvert, objToConvert.Get<float>());
+            case Kind::Double:
+                return Make(objToConvert, objToConvert.Get<double>());
+            case Kind::String:
+                return Make(objToConvert, std::move(objToConvert.Get<std::string>()));
+            case Kind::List:
+                return Make(objToConvert, std::move(objToConvert.Get<Core::Json::Value::List>()));
+            case Kind::Map:
+                return Make(objToConvert, std::move(objToConvert.Get<Core::Json::Map>()));
         }
         ThrowNoConstructor(objToConvert);
     }

@@ -17,8 +17,8 @@ Version Version::Parse(std::string_view text) {
     std::size_t start = 0;
     for (;;) {
         const std::size_t dot = text.find('.', start);
-        const std::string_view part = text.substr(start, dot == std::string_view::npos ? text.size() - start
-                                                                                        : dot - start);
+        const std::string_view part =
+            text.substr(start, dot == std::string_view::npos ? text.size() - start : dot - start);
         if (count == components.size() || part.empty()) throw invalid();
         for (char c : part) {
             if (c < '0' || c > '9') throw invalid();

@@ -20,7 +20,7 @@ namespace Orvex::AddressedAssets {
 // The downloadable content of one build environment.
 struct RuntimeProfile {
     std::string identifier;
-    std::string generationVersion;   // the content generation: a path segment of remote addresses
+    std::string generationVersion;    // the content generation: a path segment of remote addresses
     std::int32_t contentVersion = 0;  // the content version shipped with the build
 };
 
@@ -37,7 +37,8 @@ struct EnvironmentContext {
     struct RuntimeProfile RuntimeProfile;
 };
 
-inline constexpr const char* NotInitializedMessage = "Please Initialize ZQAddressedAssets Before Any API Calls";
+inline constexpr const char* NotInitializedMessage =
+    "Please Initialize ZQAddressedAssets Before Any API Calls";
 inline constexpr const char* InvalidVersionMessage = "The requested content version to load is invalid!";
 
 class AddressedAssetsNotInitializedException : public std::logic_error {

@@ -39,10 +39,12 @@ std::string BuildEnvironmentName(BuildEnvironment environment) {
 
 std::optional<BuildEnvironment> ParseBuildEnvironment(const std::string& text) {
     std::string lower = text;
-    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
     for (std::int32_t i = 0; i < 4; ++i) {
         std::string name = Names[i];
-        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         if (lower == name || text == std::to_string(i)) return static_cast<BuildEnvironment>(i);
     }
     return std::nullopt;
@@ -76,7 +78,8 @@ void BuildEnvironmentSettings::ReadData(const nlohmann::json& data) {
     if (auto profile = data.find("contentProfile"); profile != data.end() && profile->is_object()) {
         ReadText(*profile, "identifier", contentProfile_.identifier);
         ReadText(*profile, "generationVersion", contentProfile_.generationVersion);
-        if (auto version = profile->find("contentVersion"); version != profile->end() && version->is_number_integer()) {
+        if (auto version = profile->find("contentVersion");
+            version != profile->end() && version->is_number_integer()) {
             contentProfile_.contentVersion = version->get<std::int32_t>();
         }
     }
@@ -98,7 +101,8 @@ void BuildEnvironmentRouter::ReadData(const nlohmann::json& data) {
     if (auto selected = data.find("buildEnvironment"); selected != data.end()) {
         std::optional<Core::BuildEnvironment> parsed;
         if (selected->is_string()) parsed = ParseBuildEnvironment(selected->get<std::string>());
-        if (selected->is_number_integer()) parsed = ParseBuildEnvironment(std::to_string(selected->get<int>()));
+        if (selected->is_number_integer())
+            parsed = ParseBuildEnvironment(std::to_string(selected->get<int>()));
         if (parsed) {
             buildEnvironment_ = *parsed;
         } else {
@@ -106,7 +110,8 @@ void BuildEnvironmentRouter::ReadData(const nlohmann::json& data) {
         }
     }
     if (auto names = data.find("settings"); names != data.end() && names->is_array()) {
-        for (const auto& name : *names) settingsNames_.push_back(name.is_string() ? name.get<std::string>() : "");
+        for (const auto& name : *names)
+            settingsNames_.push_back(name.is_string() ? name.get<std::string>() : "");
     }
 }
 
@@ -115,14 +120,15 @@ void BuildEnvironmentRouter::OnLoaded() {
         if (auto parsed = ParseBuildEnvironment(variable)) {
             buildEnvironment_ = *parsed;
         } else {
-            Platform::Log::Error(std::string("[BuildEnvironmentRouter] Ignoring ") + SelectionVariable + "=" + variable +
-                                 ": not a build environment");
+            Platform::Log::Error(std::string("[BuildEnvironmentRouter] Ignoring ") + SelectionVariable + "=" +
+                                 variable + ": not a build environment");
         }
     }
     settings_.clear();
     for (const auto& name : settingsNames_) {
         auto* settings = name.empty() ? nullptr : Platform::Resources::Load<BuildEnvironmentSettings>(name);
-        if (settings == nullptr) Platform::Log::Error("[BuildEnvironmentRouter] No settings resource \"" + name + "\"");
+        if (settings == nullptr)
+            Platform::Log::Error("[BuildEnvironmentRouter] No settings resource \"" + name + "\"");
         settings_.emplace_back(settings);
     }
     if (Settings() == nullptr) {

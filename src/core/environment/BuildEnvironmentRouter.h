@@ -61,7 +61,9 @@ public:
     [[nodiscard]] const std::vector<std::string>& FacebookLoginPermissions() const noexcept {
         return facebookLoginPermissions_;
     }
-    [[nodiscard]] const AddressedAssets::RuntimeProfile& ContentProfile() const noexcept { return contentProfile_; }
+    [[nodiscard]] const AddressedAssets::RuntimeProfile& ContentProfile() const noexcept {
+        return contentProfile_;
+    }
 
     // The content layer's context: (dataStorageEndPoint, displayName, contentProfile).
     [[nodiscard]] AddressedAssets::EnvironmentContext CreateContext() const {

@@ -107,8 +107,8 @@ Platform::Task<std::int32_t> RemoteCatalogWatcher::ReadLatest(std::shared_ptr<St
         auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), version);
         if (error == std::errc() && end == text.data() + text.size() && !text.empty()) co_return version;
     }
-    Platform::Log::Warning("[RemoteCatalogWatcher] Cannot read the latest content version at " + state->latestUrl +
-                           " (" + response.Describe() + ")");
+    Platform::Log::Warning("[RemoteCatalogWatcher] Cannot read the latest content version at " +
+                           state->latestUrl + " (" + response.Describe() + ")");
     co_return InvalidContentVersion;
 }
 
@@ -119,15 +119,17 @@ Platform::Task<bool> RemoteCatalogWatcher::Check(std::shared_ptr<State> state) {
         auto latestTask = ReadLatest(state);
         std::int32_t latest = co_await latestTask;
         std::int32_t previous = state->latestContentVersion.exchange(latest);
-        co_return latest != InvalidContentVersion && current != InvalidContentVersion && latest != current &&
-            latest != previous;
+        co_return latest != InvalidContentVersion&& current != InvalidContentVersion&& latest !=
+            current&& latest != previous;
     } catch (const std::exception& e) {
-        Platform::Log::Warning(std::string("[RemoteCatalogWatcher] Checking for new content failed: ") + e.what());
+        Platform::Log::Warning(std::string("[RemoteCatalogWatcher] Checking for new content failed: ") +
+                               e.what());
         co_return false;
     }
 }
 
-Platform::Task<void> RemoteCatalogWatcher::Loop(std::shared_ptr<State> state, Platform::CancellationToken token,
+Platform::Task<void> RemoteCatalogWatcher::Loop(std::shared_ptr<State> state,
+                                                Platform::CancellationToken token,
                                                 std::shared_ptr<IGlobalAddressedAssetsListener> listener) {
     for (;;) {
         co_await ResumeOnWorker{};
@@ -140,7 +142,8 @@ Platform::Task<void> RemoteCatalogWatcher::Loop(std::shared_ptr<State> state, Pl
         if (listener) listener->OnFinishedCheckingForUpdates(answer, state->latestContentVersion.load());
         if (!answer) {
             Platform::Task<void> delay;
-            if (!state->WithEngine([&] { delay = Platform::Tasks::DelayRealtime(CheckIntervalSeconds, token); })) {
+            if (!state->WithEngine(
+                    [&] { delay = Platform::Tasks::DelayRealtime(CheckIntervalSeconds, token); })) {
                 co_return;
             }
             co_await delay;

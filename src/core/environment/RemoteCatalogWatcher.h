@@ -49,7 +49,9 @@ public:
 
     [[nodiscard]] const std::string& LatestUrl() const noexcept { return state_->latestUrl; }
     [[nodiscard]] bool HasNewCatalog() const noexcept { return state_->hasNewCatalog.load(); }
-    [[nodiscard]] std::int32_t LatestContentVersion() const noexcept { return state_->latestContentVersion.load(); }
+    [[nodiscard]] std::int32_t LatestContentVersion() const noexcept {
+        return state_->latestContentVersion.load();
+    }
 
     // True when the latest version read now is valid, differs from the
     // current one and from the one read before. Any thread.

@@ -64,16 +64,18 @@ void TextAssetProvider::Provide(const ProvideHandle& handle) {
         return;
     }
     if (!IsUsablePath(path)) {
-        handle.Complete(nullptr, false, std::make_exception_ptr(std::runtime_error(
-                                            "Invalid path in TextAssetProvider : '" + path + "'.")));
+        handle.Complete(nullptr, false,
+                        std::make_exception_ptr(
+                            std::runtime_error("Invalid path in TextAssetProvider : '" + path + "'.")));
         return;
     }
 
     auto finish = [handle, path, key = location.Data().decryptionKey](FetchResult fetched) {
         if (!fetched.ok) {
             Platform::Log::Warning(fetched.error);
-            handle.CompleteInNextFrame(nullptr, false,
-                            std::make_exception_ptr(std::runtime_error(FailureText(TextAsset::TypeName, path))));
+            handle.CompleteInNextFrame(
+                nullptr, false,
+                std::make_exception_ptr(std::runtime_error(FailureText(TextAsset::TypeName, path))));
             return;
         }
         std::string text;
@@ -82,14 +84,16 @@ void TextAssetProvider::Provide(const ProvideHandle& handle) {
         } else {
             auto keyBytes = FromHex(key);
             try {
-                if (!keyBytes) throw Orvex::Core::CryptographicException("the decryption key is not hexadecimal");
-                std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(fetched.bytes.data()),
-                                                   fetched.bytes.size());
+                if (!keyBytes)
+                    throw Orvex::Core::CryptographicException("the decryption key is not hexadecimal");
+                std::span<const std::uint8_t> data(
+                    reinterpret_cast<const std::uint8_t*>(fetched.bytes.data()), fetched.bytes.size());
                 text = Orvex::Core::Cryptography::DecryptToString(data, *keyBytes);
             } catch (const std::exception& e) {
                 Platform::Log::Warning("Cannot decipher " + path + ": " + e.what());
-                handle.CompleteInNextFrame(nullptr, false,
-                                std::make_exception_ptr(std::runtime_error(FailureText(TextAsset::TypeName, path))));
+                handle.CompleteInNextFrame(
+                    nullptr, false,
+                    std::make_exception_ptr(std::runtime_error(FailureText(TextAsset::TypeName, path))));
                 return;
             }
         }

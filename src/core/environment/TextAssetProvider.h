@@ -27,13 +27,16 @@ public:
     // The client is borrowed and outlives the provider; the cache is shared
     // with the layer, so a download or cached read still running when the
     // layer goes keeps it.
-    TextAssetProvider(Platform::Http::IHttpClient& http, std::shared_ptr<Platform::Assets::ContentStore> rawCache)
+    TextAssetProvider(Platform::Http::IHttpClient& http,
+                      std::shared_ptr<Platform::Assets::ContentStore> rawCache)
         : http_(&http), rawCache_(std::move(rawCache)) {}
 
     [[nodiscard]] std::string ProviderId() const override { return Id; }
-    [[nodiscard]] bool CanProvide(const std::string& type, const Platform::Assets::ResourceLocation& location) const override;
+    [[nodiscard]] bool CanProvide(const std::string& type,
+                                  const Platform::Assets::ResourceLocation& location) const override;
     void Provide(const Platform::Assets::ProvideHandle& handle) override;
-    [[nodiscard]] std::int64_t DownloadSize(const Platform::Assets::ResourceLocation& location) const override;
+    [[nodiscard]] std::int64_t DownloadSize(
+        const Platform::Assets::ResourceLocation& location) const override;
 
     // The raw cache's key of a location (runtime properties evaluated).
     [[nodiscard]] static std::string CacheKey(const Platform::Assets::ResourceLocation& location);

@@ -72,7 +72,8 @@ std::string Format(std::string text, std::initializer_list<std::string> values) 
     std::size_t index = 0;
     for (const auto& value : values) {
         std::string placeholder = "{" + std::to_string(index++) + "}";
-        for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+        for (auto at = text.find(placeholder); at != std::string::npos;
+             at = text.find(placeholder, at + value.size())) {
             text.replace(at, placeholder.size(), value);
         }
     }
@@ -230,7 +231,8 @@ bool Install(const std::shared_ptr<ContentCatalogData>& newData, std::int32_t ve
 }
 
 [[noreturn]] void ThrowInstallFailed(std::int32_t version) {
-    throw CatalogInstallException(Format("Failed to install catalog content version {0}!", {std::to_string(version)}));
+    throw CatalogInstallException(
+        Format("Failed to install catalog content version {0}!", {std::to_string(version)}));
 }
 
 // Keeps the auto-released loads whose locations the new catalog leaves as
@@ -264,7 +266,8 @@ Platform::Task<bool> MaybeSetLocalServerAsRemotePath() {
     std::string address = settings.dataStorageEndpointOverride;
 
     std::vector<LocationPtr> canvasLocations;
-    if (State().system->Locate(ZQAddressedAssets::LocalServerCanvasKey, NodeTemplate::TypeName, canvasLocations)) {
+    if (State().system->Locate(ZQAddressedAssets::LocalServerCanvasKey, NodeTemplate::TypeName,
+                               canvasLocations)) {
         auto instantiate = State().system->InstantiateAsync(ZQAddressedAssets::LocalServerCanvasKey);
         auto done = instantiate.WhenDone();
         co_await done;
@@ -374,10 +377,12 @@ AssetSystem& ZQAddressedAssets::System() {
     return *state.system;
 }
 
-std::shared_ptr<ZQAddressedAssetsRuntimeSettings> ZQAddressedAssets::RuntimeSettings() { return State().settings; }
+std::shared_ptr<ZQAddressedAssetsRuntimeSettings> ZQAddressedAssets::RuntimeSettings() {
+    return State().settings;
+}
 
-Platform::Task<std::int32_t> ZQAddressedAssets::InitializeAsync(EnvironmentContext environmentContext,
-                                                                std::optional<InitializationSettings> settingsIn) {
+Platform::Task<std::int32_t> ZQAddressedAssets::InitializeAsync(
+    EnvironmentContext environmentContext, std::optional<InitializationSettings> settingsIn) {
     InitializationSettings settings = settingsIn.value_or(InitializationSettings{});
     auto& state = State();
     state.listener = settings.EventListener;
@@ -396,7 +401,8 @@ Platform::Task<std::int32_t> ZQAddressedAssets::InitializeAsync(EnvironmentConte
     if (!runtimeData) throw std::runtime_error(error);
     state.mainCatalogPath.clear();
     for (const auto& location : runtimeData->catalogLocations) {
-        if (std::find(location.keys.begin(), location.keys.end(), AssetSystem::MainCatalogKey) != location.keys.end()) {
+        if (std::find(location.keys.begin(), location.keys.end(), AssetSystem::MainCatalogKey) !=
+            location.keys.end()) {
             state.mainCatalogPath = system.Manager().Properties().EvaluateString(location.internalId);
             break;
         }
@@ -409,14 +415,17 @@ Platform::Task<std::int32_t> ZQAddressedAssets::InitializeAsync(EnvironmentConte
         if (auto* text = dynamic_cast<TextDataProvider*>(provider.get())) text->IgnoreFailures = false;
     }
     bool rawProviderPresent = system.Manager().HasProvider(TextAssetProvider::Id);
-    if (!rawProviderPresent) system.Manager().AddProvider(std::make_shared<TextAssetProvider>(Http(), state.rawCache));
+    if (!rawProviderPresent)
+        system.Manager().AddProvider(std::make_shared<TextAssetProvider>(Http(), state.rawCache));
 
     DropAutoReleased();
-    std::filesystem::path settingsFile = system.RuntimeDataPath() / ZQAddressedAssetsRuntimeSettings::FileName;
-    std::string overridePath = Platform::PlayerPrefs::GetString(ZQAddressedAssetsRuntimeSettings::SettingsPathPreference);
+    std::filesystem::path settingsFile =
+        system.RuntimeDataPath() / ZQAddressedAssetsRuntimeSettings::FileName;
+    std::string overridePath =
+        Platform::PlayerPrefs::GetString(ZQAddressedAssetsRuntimeSettings::SettingsPathPreference);
     if (!overridePath.empty()) settingsFile = overridePath;
-    state.settings =
-        ZQAddressedAssetsRuntimeSettings::Load(settingsFile, environmentContext, settings.ProcessRuntimeProperty);
+    state.settings = ZQAddressedAssetsRuntimeSettings::Load(settingsFile, environmentContext,
+                                                            settings.ProcessRuntimeProperty);
 
     auto switched = SetEnvironmentAsync(environmentContext);
     co_await switched;
@@ -456,8 +465,8 @@ Platform::Task<bool> ZQAddressedAssets::IsNewContentAvailableAsync() {
 
 std::string ZQAddressedAssets::LastInstalledVersionPreference() {
     auto& settings = RequireSettings();
-    return settings.environment.Name + "_" + Platform::Application::Version() + "_" + settings.GenerationVersion() +
-           CatalogVersionPreferenceSuffix;
+    return settings.environment.Name + "_" + Platform::Application::Version() + "_" +
+           settings.GenerationVersion() + CatalogVersionPreferenceSuffix;
 }
 
 std::filesystem::path ZQAddressedAssets::CachedCatalogPath(std::int32_t version) {
@@ -482,10 +491,13 @@ Platform::Task<void> ZQAddressedAssets::SetEnvironmentAsync(EnvironmentContext e
         co_return;
     }
     if (state.watcher) state.watcher->StopCheckingForUpdates();
-    std::int32_t version = Platform::PlayerPrefs::GetInt(LastInstalledVersionPreference(), settings.BundledContentVersion());
+    std::int32_t version =
+        Platform::PlayerPrefs::GetInt(LastInstalledVersionPreference(), settings.BundledContentVersion());
     auto load = LoadCatalogAsync(version);
     auto data = co_await load;
-    if (!data) throw CatalogLoadException(Format("Failed to load catalog content version {0}!", {std::to_string(version)}));
+    if (!data)
+        throw CatalogLoadException(
+            Format("Failed to load catalog content version {0}!", {std::to_string(version)}));
     bool installed = Install(data, version);
     if (State().watcher) State().watcher->StartCheckingForUpdates(State().listener);
     if (!installed) ThrowInstallFailed(version);
@@ -507,14 +519,16 @@ Platform::Task<void> ZQAddressedAssets::InstallCatalogAsync(std::shared_ptr<Cont
                                                             std::int32_t version) {
     RequireSettings();
     if (!catalog) {
-        throw CatalogLoadException(Format("Failed to load catalog content version {0}!", {std::to_string(version)}));
+        throw CatalogLoadException(
+            Format("Failed to load catalog content version {0}!", {std::to_string(version)}));
     }
     InstallContentCatalog(catalog, version);
     co_return;
 }
 
 Platform::Task<ContentDownloadOperationResult> ZQAddressedAssets::DownloadLatestCatalogContentAsync(
-    std::vector<std::string> contentLabels, std::function<void(const ContentDownloadProgress&)> progressCallback) {
+    std::vector<std::string> contentLabels,
+    std::function<void(const ContentDownloadProgress&)> progressCallback) {
     RequireSettings();
     std::int32_t latest = State().watcher ? State().watcher->LatestContentVersion() : -1;
     return DownloadCatalogContentAsync(latest, std::move(contentLabels), std::move(progressCallback));
@@ -544,7 +558,8 @@ Platform::Task<ContentDownloadOperationResult> ZQAddressedAssets::DownloadCatalo
             if (!manager.IsRemote(location)) continue;
             auto resolved = manager.Resolve(location);
             bool duplicate = false;
-            for (const auto& chosen : selection) duplicate = duplicate || ResourceLocation::Same(*chosen, *resolved);
+            for (const auto& chosen : selection)
+                duplicate = duplicate || ResourceLocation::Same(*chosen, *resolved);
             if (duplicate || manager.DownloadSize(resolved) <= 0) continue;
             selection.push_back(resolved);
         }
@@ -620,8 +635,9 @@ Platform::Task<ContentDownloadOperationResult> ZQAddressedAssets::DownloadCatalo
     co_await allReported;
 
     bool succeeded = group.Status() == AsyncOperationStatus::Succeeded;
-    if (!succeeded) Platform::Log::Warning("Content download of version " + std::to_string(catalogVersion) + " failed: " +
-                                           Platform::Log::DescribeException(group.OperationException()));
+    if (!succeeded)
+        Platform::Log::Warning("Content download of version " + std::to_string(catalogVersion) +
+                               " failed: " + Platform::Log::DescribeException(group.OperationException()));
     system.Release(group);
     ContentDownloadOperationResult result(catalogVersion, static_cast<std::int32_t>(selection.size()), size,
                                           succeeded ? catalog : nullptr);
@@ -639,7 +655,7 @@ bool ZQAddressedAssets::KeyExists(const std::string& key) {
 }
 
 std::optional<std::vector<LocationPtr>> ZQAddressedAssets::GetResourceLocations(const std::string& key,
-                                                                              const std::string& type) {
+                                                                                const std::string& type) {
     std::vector<LocationPtr> locations;
     if (!System().Locate(key, type, locations)) return std::nullopt;
     return locations;
@@ -652,7 +668,8 @@ void ZQAddressedAssets::SetRuntimeProperties(const RuntimePropertyProcessDelegat
 void ZQAddressedAssets::RememberAutoReleased(const std::string& key, const std::string& type,
                                              const OperationHandle& handle) {
     auto& loads = State().autoReleased;
-    if (auto it = loads.find(key); it != loads.end() && it->second.handle.IsValid() && !(it->second.handle == handle)) {
+    if (auto it = loads.find(key);
+        it != loads.end() && it->second.handle.IsValid() && !(it->second.handle == handle)) {
         System().Release(it->second.handle);
     }
     loads[key] = LayerState::AutoReleased{type, handle};

@@ -58,8 +58,9 @@ public:
     static void Configure(AddressedAssetsConfiguration configuration);
 
     // ---- content versions ---------------------------------------------------
-    static Platform::Task<std::int32_t> InitializeAsync(EnvironmentContext environmentContext,
-                                                        std::optional<InitializationSettings> initializationSettings = {});
+    static Platform::Task<std::int32_t> InitializeAsync(
+        EnvironmentContext environmentContext,
+        std::optional<InitializationSettings> initializationSettings = {});
     [[nodiscard]] static std::int32_t CurrentContentVersion();
     // Throws AddressedAssetsNotInitializedException before initialisation.
     [[nodiscard]] static std::int32_t BundledContentVersion();
@@ -71,7 +72,8 @@ public:
         std::int32_t catalogVersion, std::vector<std::string> contentLabels,
         std::function<void(const ContentDownloadProgress&)> progressCallback = {});
     static Platform::Task<ContentDownloadOperationResult> DownloadLatestCatalogContentAsync(
-        std::vector<std::string> contentLabels, std::function<void(const ContentDownloadProgress&)> progressCallback = {});
+        std::vector<std::string> contentLabels,
+        std::function<void(const ContentDownloadProgress&)> progressCallback = {});
     // Installs the catalog of that version (-1: the watcher's latest). Faults
     // with CatalogLoadException when no catalog came back and with
     // CatalogInstallException when the install failed (the previous catalog
@@ -79,8 +81,8 @@ public:
     static Platform::Task<void> LoadAndInstallCatalogAsync(std::int32_t catalogVersion);
     static Platform::Task<void> LoadAndInstallLatestCatalogAsync() { return LoadAndInstallCatalogAsync(-1); }
     // Installs catalog data already at hand (a download's result).
-    static Platform::Task<void> InstallCatalogAsync(std::shared_ptr<Platform::Assets::ContentCatalogData> catalog,
-                                                    std::int32_t version);
+    static Platform::Task<void> InstallCatalogAsync(
+        std::shared_ptr<Platform::Assets::ContentCatalogData> catalog, std::int32_t version);
 
     // The name of the last-installed preference for the current environment.
     [[nodiscard]] static std::string LastInstalledVersionPreference();
@@ -122,8 +124,9 @@ public:
     // The locations of `key` of that type (empty: any); none when there are none.
     [[nodiscard]] static std::optional<std::vector<Platform::Assets::LocationPtr>> GetResourceLocations(
         const std::string& key, const std::string& type = {});
-    static Platform::Assets::AsyncOperationHandle<std::vector<Platform::Assets::LocationPtr>> LoadResourceLocationsAsync(
-        const std::vector<std::string>& keys, Platform::Assets::MergeMode mode, const std::string& type = {}) {
+    static Platform::Assets::AsyncOperationHandle<std::vector<Platform::Assets::LocationPtr>>
+    LoadResourceLocationsAsync(const std::vector<std::string>& keys, Platform::Assets::MergeMode mode,
+                               const std::string& type = {}) {
         return System().LoadResourceLocationsAsync(keys, mode, type);
     }
     static Platform::Assets::AsyncOperationHandle<std::int64_t> GetDownloadSizeAsync(
@@ -131,12 +134,13 @@ public:
         return System().GetDownloadSizeAsync(keys);
     }
     static Platform::Assets::AsyncOperationHandle<bool> DownloadDependenciesAsync(
-        const std::vector<std::string>& keys, Platform::Assets::MergeMode mode = Platform::Assets::MergeMode::Union) {
+        const std::vector<std::string>& keys,
+        Platform::Assets::MergeMode mode = Platform::Assets::MergeMode::Union) {
         return System().DownloadDependenciesAsync(keys, mode);
     }
     [[nodiscard]] static Platform::Assets::ResourceManager& ResourceManager() { return System().Manager(); }
-    static Platform::Assets::AsyncOperationHandle<std::shared_ptr<Platform::Assets::IResourceLocator>> LoadExtraCatalog(
-        const std::string& path) {
+    static Platform::Assets::AsyncOperationHandle<std::shared_ptr<Platform::Assets::IResourceLocator>>
+    LoadExtraCatalog(const std::string& path) {
         return System().LoadContentCatalogAsync(path);
     }
     static void SetRuntimeProperties(const RuntimePropertyProcessDelegate& process);
@@ -144,11 +148,13 @@ public:
     // changes or an install changes the key's locations; repeated calls share
     // it. The cache releases it: callers never do.
     template <class T>
-    static Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>> LoadAutoReleasedAssetAsync(const std::string& key);
+    static Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>> LoadAutoReleasedAssetAsync(
+        const std::string& key);
 
     template <class T>
-    static Platform::Assets::AsyncOperationHandle<std::vector<std::shared_ptr<T>>> LoadAutoReleasedAssetsAsync(
-        const std::string& key, std::function<void(const std::shared_ptr<T>&)> callback = {});
+    static Platform::Assets::AsyncOperationHandle<std::vector<std::shared_ptr<T>>>
+    LoadAutoReleasedAssetsAsync(const std::string& key,
+                                std::function<void(const std::shared_ptr<T>&)> callback = {});
 
     // The asset system itself (created on first use for the current engine).
     [[nodiscard]] static Platform::Assets::AssetSystem& System();
@@ -156,14 +162,16 @@ public:
 private:
     static void RememberAutoReleased(const std::string& key, const std::string& type,
                                      const Platform::Assets::OperationHandle& handle);
-    [[nodiscard]] static std::optional<Platform::Assets::OperationHandle> FindAutoReleased(const std::string& key);
+    [[nodiscard]] static std::optional<Platform::Assets::OperationHandle> FindAutoReleased(
+        const std::string& key);
 };
 
 template <class T>
 Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>> ZQAddressedAssets::LoadAutoReleasedAssetAsync(
     const std::string& key) {
     if (auto cached = FindAutoReleased(key)) {
-        auto typed = std::dynamic_pointer_cast<Platform::Assets::AsyncOperation<std::shared_ptr<T>>>(cached->Operation());
+        auto typed = std::dynamic_pointer_cast<Platform::Assets::AsyncOperation<std::shared_ptr<T>>>(
+            cached->Operation());
         if (typed) return Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>>(typed);
     }
     auto handle = LoadAssetAsync<T>(key);
@@ -172,8 +180,9 @@ Platform::Assets::AsyncOperationHandle<std::shared_ptr<T>> ZQAddressedAssets::Lo
 }
 
 template <class T>
-Platform::Assets::AsyncOperationHandle<std::vector<std::shared_ptr<T>>> ZQAddressedAssets::LoadAutoReleasedAssetsAsync(
-    const std::string& key, std::function<void(const std::shared_ptr<T>&)> callback) {
+Platform::Assets::AsyncOperationHandle<std::vector<std::shared_ptr<T>>>
+ZQAddressedAssets::LoadAutoReleasedAssetsAsync(const std::string& key,
+                                               std::function<void(const std::shared_ptr<T>&)> callback) {
     using Result = std::vector<std::shared_ptr<T>>;
     if (auto cached = FindAutoReleased(key)) {
         auto typed = std::dynamic_pointer_cast<Platform::Assets::AsyncOperation<Result>>(cached->Operation());

@@ -22,10 +22,12 @@ std::string JoinAddress(const std::string& left, const std::string& right) {
 }
 
 std::shared_ptr<ZQAddressedAssetsRuntimeSettings> ZQAddressedAssetsRuntimeSettings::Load(
-    const std::filesystem::path& file, EnvironmentContext environment, RuntimePropertyProcessDelegate processor) {
+    const std::filesystem::path& file, EnvironmentContext environment,
+    RuntimePropertyProcessDelegate processor) {
     std::error_code ec;
     auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > MaxFileBytes) throw std::runtime_error("Cannot read the content settings " + file.string());
+    if (ec || size > MaxFileBytes)
+        throw std::runtime_error("Cannot read the content settings " + file.string());
     std::ifstream in(file, std::ios::binary);
     std::string text(static_cast<std::size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
@@ -45,7 +47,8 @@ std::shared_ptr<ZQAddressedAssetsRuntimeSettings> ZQAddressedAssetsRuntimeSettin
     if (const Json::Value* names = map->Find("profileVariableProperties")) {
         if (const auto* list = names->TryGet<Json::Value::List>()) {
             for (const auto& name : *list) {
-                if (const auto* s = name.TryGet<std::string>()) settings->profileVariableProperties.push_back(*s);
+                if (const auto* s = name.TryGet<std::string>())
+                    settings->profileVariableProperties.push_back(*s);
             }
         }
     }
@@ -54,9 +57,9 @@ std::shared_ptr<ZQAddressedAssetsRuntimeSettings> ZQAddressedAssetsRuntimeSettin
     return settings;
 }
 
-std::string ZQAddressedAssetsRuntimeSettings::DynamicLoadPath(const EnvironmentContext& env,
-                                                              std::int32_t contentVersion,
-                                                              const Platform::Assets::RuntimeProperties& properties) const {
+std::string ZQAddressedAssetsRuntimeSettings::DynamicLoadPath(
+    const EnvironmentContext& env, std::int32_t contentVersion,
+    const Platform::Assets::RuntimeProperties& properties) const {
     std::int32_t version = contentVersion < 0 ? env.RuntimeProfile.contentVersion : contentVersion;
     std::string infix;
     std::size_t position = 0;
@@ -91,13 +94,14 @@ std::string ZQAddressedAssetsRuntimeSettings::DefaultGenerationPath(const Enviro
     return JoinAddress(env.DataStorageEndpoint, env.RuntimeProfile.generationVersion);
 }
 
-void ZQAddressedAssetsRuntimeSettings::UpdateDynamicLoadPath(const EnvironmentContext& env, std::int32_t version,
-                                                             Platform::Assets::RuntimeProperties& properties) const {
+void ZQAddressedAssetsRuntimeSettings::UpdateDynamicLoadPath(
+    const EnvironmentContext& env, std::int32_t version,
+    Platform::Assets::RuntimeProperties& properties) const {
     properties.SetPropertyValue("DynamicLoadPath", DynamicLoadPath(env, version, properties));
 }
 
-void ZQAddressedAssetsRuntimeSettings::SetRuntimeProperties(const RuntimePropertyProcessDelegate& process,
-                                                            Platform::Assets::RuntimeProperties& properties) const {
+void ZQAddressedAssetsRuntimeSettings::SetRuntimeProperties(
+    const RuntimePropertyProcessDelegate& process, Platform::Assets::RuntimeProperties& properties) const {
     if (!process) return;
     for (const auto& name : profileVariableProperties) properties.SetPropertyValue(name, process(name));
 }

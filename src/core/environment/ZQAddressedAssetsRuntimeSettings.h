@@ -29,7 +29,8 @@ public:
     // Reads the file; throws std::runtime_error naming it when it is missing
     // or malformed.
     [[nodiscard]] static std::shared_ptr<ZQAddressedAssetsRuntimeSettings> Load(
-        const std::filesystem::path& file, EnvironmentContext environment, RuntimePropertyProcessDelegate processor);
+        const std::filesystem::path& file, EnvironmentContext environment,
+        RuntimePropertyProcessDelegate processor);
 
     std::vector<std::string> profileVariableProperties;
     std::string remoteInfix;
@@ -49,8 +50,9 @@ public:
     // to the environment's DataStorageEndpoint with "/".
     [[nodiscard]] std::string DynamicLoadPath(const EnvironmentContext& env, std::int32_t contentVersion,
                                               const Platform::Assets::RuntimeProperties& properties) const;
-    [[nodiscard]] std::string GetRemoteCatalogPath(const EnvironmentContext& env, std::int32_t catalogVersion,
-                                                   const Platform::Assets::RuntimeProperties& properties) const;
+    [[nodiscard]] std::string GetRemoteCatalogPath(
+        const EnvironmentContext& env, std::int32_t catalogVersion,
+        const Platform::Assets::RuntimeProperties& properties) const;
     [[nodiscard]] std::string DefaultGenerationPath(const EnvironmentContext& env) const;
     void UpdateDynamicLoadPath(const EnvironmentContext& env, std::int32_t version,
                                Platform::Assets::RuntimeProperties& properties) const;

@@ -20,7 +20,7 @@ class GameState;                   // one frame of a match (match simulation)
 namespace Orvex::Gacha {
 class GachaMatchReward;  // the card-pack part of a bot-match reward
 class GachaSlotInfo;     // one card-pack slot (card packs)
-}
+}  // namespace Orvex::Gacha
 namespace Orvex::Qbx {
 class IProductPropertyValueChange;  // one product property change of the wallet
 }
@@ -157,9 +157,10 @@ struct OnPlayerSideReceivedEvent {
 // step, so the copy's memory is reused from step to step.
 struct FixedUpdateStarting {
     template <class State>
-        requires std::same_as<State, ::GameState>
-    FixedUpdateStarting(const State& gameState, std::int32_t keyFrame)
-        : GameState(std::allocate_shared<const State>(Platform::SpareBlockAllocator<const State>(), gameState)),
+    requires std::same_as<State, ::GameState> FixedUpdateStarting(const State& gameState,
+                                                                  std::int32_t keyFrame)
+        : GameState(
+              std::allocate_shared<const State>(Platform::SpareBlockAllocator<const State>(), gameState)),
           KeyFrame(keyFrame) {}
     std::shared_ptr<const ::GameState> GameState;
     std::int32_t KeyFrame;
@@ -169,10 +170,10 @@ struct FixedUpdateStarting {
 // so the number's memory is reused from step to step.
 struct OnDurationUpdateEvent {
     template <class Number>
-        requires std::same_as<Number, Orvex::Tornel::Physics::ZRFloat>
+    requires std::same_as<Number, Orvex::Tornel::Physics::ZRFloat>
     explicit OnDurationUpdateEvent(const Number& matchDuration)
-        : MatchDuration(
-              std::allocate_shared<const Number>(Platform::SpareBlockAllocator<const Number>(), matchDuration)) {}
+        : MatchDuration(std::allocate_shared<const Number>(Platform::SpareBlockAllocator<const Number>(),
+                                                           matchDuration)) {}
     std::shared_ptr<const Orvex::Tornel::Physics::ZRFloat> MatchDuration;
 };
 

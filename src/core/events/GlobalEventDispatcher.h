@@ -29,7 +29,7 @@ public:
     }
 
     template <class T, class F>
-        requires std::invocable<F&, const T&>
+    requires std::invocable<F&, const T&>
     static void AddSubscriber(F callback, Subscriber subscriber) {
         Instance().AddSubscriber<T>(std::move(callback), subscriber);
     }
@@ -40,7 +40,7 @@ public:
     }
 
     template <class T, class F>
-        requires std::invocable<F&, const T&>
+    requires std::invocable<F&, const T&>
     [[nodiscard]] static Platform::Subscription Subscribe(F callback) {
         return Instance().Subscribe<T>(std::move(callback));
     }

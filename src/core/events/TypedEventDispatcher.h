@@ -35,7 +35,7 @@ public:
     using Base::RemoveSubscriber;
 
     template <class T, class F>
-        requires std::invocable<F&, const T&>
+    requires std::invocable<F&, const T&>
     void AddSubscriber(F callback, Subscriber subscriber = nullptr) {
         Base::AddSubscriber(std::type_index(typeid(T)), Adapt<T>(std::move(callback)), subscriber);
     }
@@ -47,7 +47,7 @@ public:
 
     // Subscribes under a subscriber of its own; the token removes the subscription.
     template <class T, class F>
-        requires std::invocable<F&, const T&>
+    requires std::invocable<F&, const T&>
     [[nodiscard]] Platform::Subscription Subscribe(F callback) {
         return Base::Subscribe(std::type_index(typeid(T)), Adapt<T>(std::move(callback)));
     }

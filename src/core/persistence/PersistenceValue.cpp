@@ -54,8 +54,9 @@ msgpack::object_handle UnpackStored(std::span<const std::uint8_t> bytes, std::si
                                       MessagePackLimits::MaxStringBytes, MessagePackLimits::MaxValueDepth);
     try {
         std::size_t offset = 0;
-        msgpack::object_handle handle = msgpack::unpack(reinterpret_cast<const char*>(bytes.data()),
-                                                        bytes.size(), offset, &ReferenceBuffer, nullptr, limit);
+        msgpack::object_handle handle =
+            msgpack::unpack(reinterpret_cast<const char*>(bytes.data()), bytes.size(), offset,
+                            &ReferenceBuffer, nullptr, limit);
         if (readSize != nullptr) *readSize = offset;
         return handle;
     } catch (const std::bad_alloc&) {

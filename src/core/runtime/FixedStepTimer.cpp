@@ -36,7 +36,8 @@ Platform::Task<void> WaitUnscaledAtFixedStep(double seconds, Platform::Cancellat
     auto completion = std::make_shared<CompleteOnExit>();
     Platform::Task<void> task = completion->done.GetTask();
     const double due = UnscaledNow() + (seconds > 0 ? seconds : 0);
-    (void)RoutineRunner::StartRoutine(Waiting(due, std::move(token), std::move(onElapsed), std::move(completion)));
+    (void)RoutineRunner::StartRoutine(
+        Waiting(due, std::move(token), std::move(onElapsed), std::move(completion)));
     return task;
 }
 

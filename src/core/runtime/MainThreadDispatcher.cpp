@@ -51,7 +51,9 @@ bool MainThreadDispatcher::IsMainThreadKnown() { return Checked()->IsMainThreadK
 void MainThreadDispatcher::Invoke(std::function<void()> action, bool runImmediately) {
     Checked()->Invoke(std::move(action), runImmediately);
 }
-void MainThreadDispatcher::InvokeAndWait(std::function<void()> action) { Checked()->InvokeAndWait(std::move(action)); }
+void MainThreadDispatcher::InvokeAndWait(std::function<void()> action) {
+    Checked()->InvokeAndWait(std::move(action));
+}
 
 std::shared_ptr<IMainThreadDispatcher> MainThreadDispatcher::Implementation() {
     std::lock_guard lock(installedMutex);
@@ -82,9 +84,13 @@ std::optional<std::thread::id> MainThreadDispatcherRuntime::MainThread() {
     return mainThreadId;
 }
 
-void MainThreadDispatcherRuntime::ResetMainThread() { mainThreadKnown.store(false, std::memory_order_release); }
+void MainThreadDispatcherRuntime::ResetMainThread() {
+    mainThreadKnown.store(false, std::memory_order_release);
+}
 
-bool MainThreadDispatcherCore::IsMainThread() const { return IsOn(MainThreadDispatcherRuntime::MainThread()); }
+bool MainThreadDispatcherCore::IsMainThread() const {
+    return IsOn(MainThreadDispatcherRuntime::MainThread());
+}
 bool MainThreadDispatcherCore::IsMainThreadKnown() const {
     return MainThreadDispatcherRuntime::MainThread().has_value();
 }
@@ -95,13 +101,13 @@ void MainThreadDispatcherCore::Invoke(std::function<void()> action, bool runImme
 }
 
 void MainThreadDispatcherCore::InvokeAndWait(std::function<void()> action) {
-    Internal::MainThreadDispatcherHelper::InvokeAndWait(std::move(action), MainThreadDispatcherRuntime::MainThread(),
-                                                        actions_);
+    Internal::MainThreadDispatcherHelper::InvokeAndWait(std::move(action),
+                                                        MainThreadDispatcherRuntime::MainThread(), actions_);
 }
 
 Platform::Task<void> MainThreadDispatcherCore::InvokeAsync(std::function<void()> action) {
-    return Internal::MainThreadDispatcherHelper::InvokeAsync(std::move(action),
-                                                             MainThreadDispatcherRuntime::MainThread(), actions_);
+    return Internal::MainThreadDispatcherHelper::InvokeAsync(
+        std::move(action), MainThreadDispatcherRuntime::MainThread(), actions_);
 }
 
 std::size_t MainThreadDispatcherCore::PendingCount() {
@@ -166,8 +172,8 @@ struct WaitReleaser {
 
 }  // namespace
 
-void MainThreadDispatcherHelper::InvokeAndWait(std::function<void()> action, std::optional<std::thread::id> target,
-                                               ActionQueue& queue) {
+void MainThreadDispatcherHelper::InvokeAndWait(std::function<void()> action,
+                                               std::optional<std::thread::id> target, ActionQueue& queue) {
     if (IsOn(target)) {
         action();
         return;

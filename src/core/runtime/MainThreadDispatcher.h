@@ -56,16 +56,16 @@ struct ActionQueue {
 // The dispatcher's algorithms, over a target thread and a queue.
 class MainThreadDispatcherHelper {
 public:
-    static void Invoke(std::function<void()> action, bool runImmediately, std::optional<std::thread::id> target,
-                       ActionQueue& queue);
+    static void Invoke(std::function<void()> action, bool runImmediately,
+                       std::optional<std::thread::id> target, ActionQueue& queue);
     // A failure of the action is raised on the target thread after the
     // waiter was released. If the queue is dropped before the action ran,
     // the waiter is released with InvalidOperationException.
     static void InvokeAndWait(std::function<void()> action, std::optional<std::thread::id> target,
                               ActionQueue& queue);
     // The task completes once the action has run, whether or not it failed.
-    static Platform::Task<void> InvokeAsync(std::function<void()> action, std::optional<std::thread::id> target,
-                                            ActionQueue& queue);
+    static Platform::Task<void> InvokeAsync(std::function<void()> action,
+                                            std::optional<std::thread::id> target, ActionQueue& queue);
     // Runs queued actions until the queue is empty; actions queued meanwhile
     // run in the same drain. A failing action ends the drain: its failure is
     // thrown to the caller and the remaining actions wait for the next drain.

@@ -55,8 +55,8 @@ std::shared_ptr<Routine> RoutineRunner::StartRoutine(Platform::Enumerator body, 
     RoutineBehaviour& runner = SharedRunner();
     bool ownerDependent = owner != &runner;
     Platform::Component* effectiveOwner = owner != nullptr && owner->IsAlive() ? owner : &runner;
-    auto routine = std::make_shared<Routine>(std::move(body), Platform::Handle<Platform::Component>(effectiveOwner),
-                                             ownerDependent);
+    auto routine = std::make_shared<Routine>(
+        std::move(body), Platform::Handle<Platform::Component>(effectiveOwner), ownerDependent);
     runner.StartCoroutine(Drive(routine));
     return routine;
 }

@@ -56,8 +56,9 @@ public:
     // Null while the application is quitting. Without an owner (or with one
     // that is gone) the routine belongs to the shared runner. The call site
     // is taken for diagnostics only and not kept.
-    static std::shared_ptr<Routine> StartRoutine(Platform::Enumerator body, Platform::Component* owner = nullptr,
-                                                 std::source_location caller = std::source_location::current());
+    static std::shared_ptr<Routine> StartRoutine(
+        Platform::Enumerator body, Platform::Component* owner = nullptr,
+        std::source_location caller = std::source_location::current());
     // Stops the routine and clears the caller's handle; does nothing while quitting.
     static void StopAndClear(std::shared_ptr<Routine>& routine);
     // The shared runner, created on first use and after it was destroyed.

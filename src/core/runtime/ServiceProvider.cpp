@@ -6,7 +6,8 @@ namespace Orvex::Core {
 
 void ServiceImplementationsContainer::RegisterServices() const {
     for (const auto& entry : services) {
-        if (auto* service = dynamic_cast<IServiceImplementation*>(entry.Get())) service->SetSelfAsImplementation();
+        if (auto* service = dynamic_cast<IServiceImplementation*>(entry.Get()))
+            service->SetSelfAsImplementation();
     }
 }
 

@@ -46,7 +46,8 @@ public:
         implementation = value;
         auto* previousHooks = dynamic_cast<IServiceImplementation*>(previous);
         if (previousHooks != nullptr) previousHooks->OnRemovedAsImplementation();
-        if (auto* hooks = dynamic_cast<IServiceImplementation*>(value)) hooks->OnSetAsImplementation(previousHooks);
+        if (auto* hooks = dynamic_cast<IServiceImplementation*>(value))
+            hooks->OnSetAsImplementation(previousHooks);
     }
 
     // Empties the slot without calling any hook, so that a test leaves no
@@ -97,8 +98,9 @@ private:
         const std::lock_guard lock(firstUseMutex);
         if (defaultsEnsured.load(std::memory_order_relaxed)) return;
         if (ServiceImplementationHolder<S>::Implementation() != nullptr) {
-            Platform::Log::Warning(std::string("ServiceProvider") + " - Duplicate initialization of the service " +
-                                   Platform::TypeName<S>() + "!");
+            Platform::Log::Warning(std::string("ServiceProvider") +
+                                   " - Duplicate initialization of the service " + Platform::TypeName<S>() +
+                                   "!");
         } else {
             defaultImplementation = std::make_unique<D>();
             ServiceImplementationHolder<S>::SetImplementation(defaultImplementation.get());

@@ -41,7 +41,8 @@ public:
             MainThreadDispatcher::Invoke(
                 [handle = Platform::Handle<T>(result)] {
                     if (!Platform::Application::IsDevelopmentBuild()) return;
-                    if (auto* debugger = SingletonAssetDebugger::Instance()) debugger->SetSingleton(handle.Get());
+                    if (auto* debugger = SingletonAssetDebugger::Instance())
+                        debugger->SetSingleton(handle.Get());
                 },
                 true);
         }
@@ -53,9 +54,10 @@ protected:
         T* self = dynamic_cast<T*>(this);
         if (self == nullptr) {
             std::string actual = Platform::DemangledName(typeid(*this));
-            Platform::Log::Error("[SingletonAsset] Developer error  - the template argument type should be the "
-                                 "class's own type: " +
-                                 actual + " : SingletonAsset<" + actual + ">");
+            Platform::Log::Error(
+                "[SingletonAsset] Developer error  - the template argument type should be the "
+                "class's own type: " +
+                actual + " : SingletonAsset<" + actual + ">");
             return;
         }
         SingletonEngineObjectHelper<T>::RegisterInstance(self);

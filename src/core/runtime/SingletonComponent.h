@@ -39,9 +39,10 @@ protected:
         T* self = dynamic_cast<T*>(this);
         if (self == nullptr) {
             std::string actual = Platform::DemangledName(typeid(*this));
-            Platform::Log::Error("[SingletonComponent] Developer error  - the template argument type should be the "
-                                 "class's own type: " +
-                                 actual + " : SingletonComponent<" + actual + ">");
+            Platform::Log::Error(
+                "[SingletonComponent] Developer error  - the template argument type should be the "
+                "class's own type: " +
+                actual + " : SingletonComponent<" + actual + ">");
             return;
         }
         SingletonEngineObjectHelper<T>::RegisterInstance(self);

@@ -33,21 +33,23 @@ public:
     // blocks until the main thread has run it.
     static T* Instance() {
         if (ApplicationIsQuitting()) {
-            Platform::Log::Warning(std::string(SingletonEngineObjectTag) + " Instance '" + Platform::TypeName<T>() +
-                                   "' already destroyed on application quit. Won't create again - returning null.");
+            Platform::Log::Warning(
+                std::string(SingletonEngineObjectTag) + " Instance '" + Platform::TypeName<T>() +
+                "' already destroyed on application quit. Won't create again - returning null.");
             return nullptr;
         }
         if (T* live = Current()) return live;
         // While the engine tears its scenes down nothing new is made: a
         // component stopping on its way out finds no instance.
-        if (const Platform::Engine* engine = Platform::Engine::TryCurrent(); engine && engine->IsTearingDown()) {
+        if (const Platform::Engine* engine = Platform::Engine::TryCurrent();
+            engine && engine->IsTearingDown()) {
             return nullptr;
         }
         MainThreadDispatcher::InvokeAndWait([] { FindOrCreate(); });
         T* result = Current();
         if (result == nullptr) {
-            Platform::Log::Error(std::string(SingletonEngineObjectTag) + " Failed to create Singleton of type " +
-                                 Platform::TypeName<T>());
+            Platform::Log::Error(std::string(SingletonEngineObjectTag) +
+                                 " Failed to create Singleton of type " + Platform::TypeName<T>());
         }
         return result;
     }
@@ -121,7 +123,8 @@ private:
             return;
         }
         if (!Platform::Application::IsPlaying()) {
-            Platform::Log::Error(std::string(SingletonEngineObjectTag) + " Creating a new " + Platform::TypeName<T>() +
+            Platform::Log::Error(std::string(SingletonEngineObjectTag) + " Creating a new " +
+                                 Platform::TypeName<T>() +
                                  " singleton is only allowed when the application is running!");
             return;
         }

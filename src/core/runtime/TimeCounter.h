@@ -36,8 +36,12 @@ public:
     // with the max-attempts callback. Restores neither duration nor attempts.
     virtual void Retry();
 
-    void RegisterOnCountingFinished(std::function<void()> callback) { onCountingFinished_ = std::move(callback); }
-    void RegisterOnMaxAttemptReached(std::function<void()> callback) { onMaxAttemptReached_ = std::move(callback); }
+    void RegisterOnCountingFinished(std::function<void()> callback) {
+        onCountingFinished_ = std::move(callback);
+    }
+    void RegisterOnMaxAttemptReached(std::function<void()> callback) {
+        onMaxAttemptReached_ = std::move(callback);
+    }
     void ResetEvents();
     void StartCounter();
     void StopCounter();

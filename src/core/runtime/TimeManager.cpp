@@ -61,7 +61,8 @@ void TimeManager::AddSource(TimeSource* source) {
 }
 
 void TimeManager::RemoveSource(TimeSource* source) {
-    auto it = std::find_if(sources_.begin(), sources_.end(), [source](const auto& h) { return h.Get() == source; });
+    auto it =
+        std::find_if(sources_.begin(), sources_.end(), [source](const auto& h) { return h.Get() == source; });
     if (it != sources_.end()) sources_.erase(it);
 }
 
@@ -87,7 +88,8 @@ void TimeManager::OnApplicationPause(bool paused) {
 
 void TimeManager::OnApplicationFocus(bool hasFocus) {
     if (avoidApplicationFocus || Platform::Application::RunInBackground() ||
-        Platform::Application::Platform() == Platform::RuntimePlatform::Android || hasFocus == appIsFocused_) {
+        Platform::Application::Platform() == Platform::RuntimePlatform::Android ||
+        hasFocus == appIsFocused_) {
         return;
     }
     appIsFocused_ = hasFocus;

@@ -84,10 +84,12 @@ public:
     void Pause();
     void Resume();
     void ResetTime();
-    void PlaySloMo(float startTimeMultiplier, float endTimeMultiplier, float duration, Easing::EaseFunction ease);
+    void PlaySloMo(float startTimeMultiplier, float endTimeMultiplier, float duration,
+                   Easing::EaseFunction ease);
     void PlaySloMo(float endTimeMultiplier, float duration, Easing::EaseFunction ease);
     void PlaySloMo(float endTimeMultiplier, float duration);
-    void QueueSloMo(float startTimeMultiplier, float endTimeMultiplier, float duration, Easing::EaseFunction ease);
+    void QueueSloMo(float startTimeMultiplier, float endTimeMultiplier, float duration,
+                    Easing::EaseFunction ease);
     void QueueSloMo(float endTimeMultiplier, float duration, Easing::EaseFunction ease);
     void QueueSloMo(float endTimeMultiplier, float duration);
     void StopSloMo();

@@ -32,7 +32,8 @@ void TimeOut::StartTimeOut() {
 
 void TimeOut::StopTimeOut() {
     Platform::Component* component = state_->component.Get();
-    if (component != nullptr && state_->timeoutRoutine.IsValid()) component->StopCoroutine(state_->timeoutRoutine);
+    if (component != nullptr && state_->timeoutRoutine.IsValid())
+        component->StopCoroutine(state_->timeoutRoutine);
 }
 
 Platform::Enumerator TimeOut::Run(std::weak_ptr<State> weakState, float seconds) {

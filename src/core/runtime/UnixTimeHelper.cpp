@@ -34,9 +34,12 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 std::string DateTimeKindName(DateTimeKind kind) {
     switch (kind) {
-        case DateTimeKind::Unspecified: return "Unspecified";
-        case DateTimeKind::Utc: return "Utc";
-        case DateTimeKind::Local: return "Local";
+        case DateTimeKind::Unspecified:
+            return "Unspecified";
+        case DateTimeKind::Utc:
+            return "Utc";
+        case DateTimeKind::Local:
+            return "Local";
     }
     return std::to_string(static_cast<int>(kind));
 }
@@ -63,8 +66,9 @@ double UnixTimeHelper::ToUnixTimestamp(DateTime dateTime) {
         utc = dateTime;
     } else {
         if (dateTime.Kind != DateTimeKind::Local) {
-            Platform::Log::Warning("Possible wrong conversion to Unix Timestamp due to unknown DateTimeKind: " +
-                                   DateTimeKindName(dateTime.Kind));
+            Platform::Log::Warning(
+                "Possible wrong conversion to Unix Timestamp due to unknown DateTimeKind: " +
+                DateTimeKindName(dateTime.Kind));
         }
         utc = DateTime{dateTime.Ticks, DateTimeKind::Local}.ToUniversalTime();
     }
@@ -81,8 +85,7 @@ std::optional<DateTime> UnixTimeHelper::TryToDateTime(double unixTimestamp, Date
     // The milliseconds of the calendar's ends relative to the epoch; both are
     // exact in a double (below 2^53), so the range check is exact, and the
     // conversion to integers below stays defined.
-    constexpr double FirstMillis =
-        -static_cast<double>(Reference.Ticks / DateTime::TicksPerMillisecond);
+    constexpr double FirstMillis = -static_cast<double>(Reference.Ticks / DateTime::TicksPerMillisecond);
     constexpr double LastMillis =
         static_cast<double>((DateTime::MaxTicks - Reference.Ticks) / DateTime::TicksPerMillisecond);
     const double millis = unixTimestamp * 1000.0;
@@ -93,8 +96,10 @@ std::optional<DateTime> UnixTimeHelper::TryToDateTime(double unixTimestamp, Date
     DateTime utc{Reference.Ticks + roundedMillis * DateTime::TicksPerMillisecond, DateTimeKind::Utc};
     switch (kind) {
         case DateTimeKind::Unspecified:
-        case DateTimeKind::Utc: return utc;
-        case DateTimeKind::Local: return utc.ToLocalTime();
+        case DateTimeKind::Utc:
+            return utc;
+        case DateTimeKind::Local:
+            return utc.ToLocalTime();
     }
     Platform::Log::Warning("Possible wrong conversion from Unix Timestamp due to unknown DateTimeKind: " +
                            DateTimeKindName(kind));

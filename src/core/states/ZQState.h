@@ -26,7 +26,8 @@ public:
     // Logged as a warning, after the state's LogPrefix and followed by the
     // requested state's name, when a state asks for a transition after its
     // manager was destroyed; the request is dropped.
-    static constexpr const char* TransitionDroppedWarning = "The states manager was destroyed; transition dropped: ";
+    static constexpr const char* TransitionDroppedWarning =
+        "The states manager was destroyed; transition dropped: ";
 
     // `manager` runs the state; it is alive here.
     explicit ZQState(ZQStatesManager& manager);

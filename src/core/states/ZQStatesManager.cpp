@@ -36,11 +36,13 @@ void ZQStatesManager::Initialize(IZQStatesInstantiator* instantiator, ZQStatesMa
         LogWarning("Already initialized. Ignored.");
         return;
     }
-    if (instantiator == nullptr) throw Platform::InvalidOperationException("Can't initialize: instantiator is null.");
+    if (instantiator == nullptr)
+        throw Platform::InvalidOperationException("Can't initialize: instantiator is null.");
     if (setup == nullptr) throw Platform::InvalidOperationException("Can't initialize: setup is null.");
     auto& used = UsedSetups();
     if (std::find(used.begin(), used.end(), setup) != used.end()) {
-        throw Platform::InvalidOperationException("Can't initialize: setup was used to initialize another manager.");
+        throw Platform::InvalidOperationException(
+            "Can't initialize: setup was used to initialize another manager.");
     }
     used.push_back(setup);
     setup_ = setup;
@@ -59,7 +61,8 @@ void ZQStatesManager::EnsureInitialized() const {
     if (!initialized_) throw Platform::InvalidOperationException("Manager not initialized.");
 }
 
-void ZQStatesManager::TransitionTo(StateType stateType, std::function<void(ZQState&)> stateInstantiatedAction) {
+void ZQStatesManager::TransitionTo(StateType stateType,
+                                   std::function<void(ZQState&)> stateInstantiatedAction) {
     EnsureInitialized();
     if (setup_->Registry.find(stateType) == setup_->Registry.end()) {
         throw Platform::InvalidOperationException("Can't transition to non registered state " +
@@ -94,7 +97,9 @@ void ZQStatesManager::SetInternalState(InternalStates value) {
 void ZQStatesManager::Update() {
     if (!initialized_) return;
     switch (internalState_) {
-        case InternalStates::Idle: UpdateIdle(); break;
+        case InternalStates::Idle:
+            UpdateIdle();
+            break;
         case InternalStates::ExitingState:
             if (CheckPendingTask()) StartEnteringState();
             break;
@@ -105,7 +110,8 @@ void ZQStatesManager::Update() {
                 internalState_ = InternalStates::Idle;
             }
             break;
-        case InternalStates::Failure: break;
+        case InternalStates::Failure:
+            break;
     }
 }
 
@@ -119,7 +125,8 @@ void ZQStatesManager::UpdateIdle() {
     }
     const auto& registration = setup_->Registry.at(request.StateType);
     auto cached = cachedStates_.find(request.StateType);
-    if (registration.CachingMode == ZQStatesCachingMode::KeepInstanceAfterExit && cached != cachedStates_.end()) {
+    if (registration.CachingMode == ZQStatesCachingMode::KeepInstanceAfterExit &&
+        cached != cachedStates_.end()) {
         enteringState_ = cached->second;
     } else {
         ZQState* created = instantiator_->Instantiate(request.StateType);
@@ -152,13 +159,17 @@ bool ZQStatesManager::CheckPendingTask() {
     if (!pendingTask_.has_value()) return true;
     Platform::Task<void>& task = *pendingTask_;
     switch (task.Status()) {
-        case Platform::TaskStatus::Succeeded: return true;
-        case Platform::TaskStatus::Running: return false;
+        case Platform::TaskStatus::Succeeded:
+            return true;
+        case Platform::TaskStatus::Running:
+            return false;
         case Platform::TaskStatus::Faulted:
             internalState_ = InternalStates::Failure;
             Platform::TaskScheduler::ReportUnobserved(task.Exception());
             return false;
-        case Platform::TaskStatus::Cancelled: internalState_ = InternalStates::Failure; return false;
+        case Platform::TaskStatus::Cancelled:
+            internalState_ = InternalStates::Failure;
+            return false;
     }
     return false;
 }
@@ -172,15 +183,17 @@ ZQStatesManager::Dispatcher& ZQStatesManager::DispatcherFor(Dispatchers& dispatc
 void ZQStatesManager::Raise(Dispatchers& dispatchers, StateType stateType) {
     StateEventArgs args{enteringState_};
     if (auto any = dispatchers.find(AnyStateKey); any != dispatchers.end()) any->second->Publish(args, this);
-    if (auto exact = dispatchers.find(stateType); exact != dispatchers.end()) exact->second->Publish(args, this);
+    if (auto exact = dispatchers.find(stateType); exact != dispatchers.end())
+        exact->second->Publish(args, this);
 }
 
 void ZQStatesManager::AddEnterEventListener(StateType stateType, ListenerKey key, Listener callback) {
     DispatcherFor(eventEnterHandlers_, stateType)
-        .AddSubscriber([callback = std::move(callback)](const StateEventArgs& args, ZQStatesManager* manager) {
-            callback(args, *manager);
-        },
-                       key);
+        .AddSubscriber(
+            [callback = std::move(callback)](const StateEventArgs& args, ZQStatesManager* manager) {
+                callback(args, *manager);
+            },
+            key);
 }
 
 void ZQStatesManager::AddEnterEventListener(ListenerKey key, Listener callback) {
@@ -189,10 +202,11 @@ void ZQStatesManager::AddEnterEventListener(ListenerKey key, Listener callback) 
 
 void ZQStatesManager::AddExitEventListener(StateType stateType, ListenerKey key, Listener callback) {
     DispatcherFor(eventExitHandlers_, stateType)
-        .AddSubscriber([callback = std::move(callback)](const StateEventArgs& args, ZQStatesManager* manager) {
-            callback(args, *manager);
-        },
-                       key);
+        .AddSubscriber(
+            [callback = std::move(callback)](const StateEventArgs& args, ZQStatesManager* manager) {
+                callback(args, *manager);
+            },
+            key);
 }
 
 void ZQStatesManager::AddExitEventListener(ListenerKey key, Listener callback) {
@@ -205,7 +219,9 @@ void ZQStatesManager::RemoveEnterEventListener(StateType stateType, ListenerKey 
     }
 }
 
-void ZQStatesManager::RemoveEnterEventListener(ListenerKey key) { RemoveEnterEventListener(AnyStateKey, key); }
+void ZQStatesManager::RemoveEnterEventListener(ListenerKey key) {
+    RemoveEnterEventListener(AnyStateKey, key);
+}
 
 void ZQStatesManager::RemoveEnterEventListener(StateType stateType) {
     if (auto it = eventEnterHandlers_.find(stateType); it != eventEnterHandlers_.end()) {
@@ -238,7 +254,8 @@ void ZQStatesManager::RemoveAllListeners() {
 void ZQStatesManager::OnDestroy() { RemoveAllListeners(); }
 
 void ZQStatesManager::LogWarning(const std::string& message) const {
-    std::string prefix = logPrefix_.empty() ? "[ZQStatesManager (" + GetGameObject()->Name() + ") " : logPrefix_;
+    std::string prefix =
+        logPrefix_.empty() ? "[ZQStatesManager (" + GetGameObject()->Name() + ") " : logPrefix_;
     if (LogFrame) {
         prefix += "(Frame: " + std::to_string(Platform::Time::FrameCount()) + ")] ";
     } else {

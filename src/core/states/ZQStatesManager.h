@@ -24,7 +24,9 @@ struct StateEventArgs {
 };
 
 struct StateEventArgsHash {
-    std::size_t operator()(const StateEventArgs& args) const noexcept { return std::hash<ZQState*>{}(args.State); }
+    std::size_t operator()(const StateEventArgs& args) const noexcept {
+        return std::hash<ZQState*>{}(args.State);
+    }
 };
 
 }  // namespace Orvex::StatesManager
@@ -75,7 +77,9 @@ public:
 
     [[nodiscard]] ZQState* GetActiveState() const noexcept { return activeState_; }
     [[nodiscard]] std::optional<StateType> ActiveStateType() const;
-    [[nodiscard]] int GetTransitionsQueueCount() const noexcept { return static_cast<int>(transitionQueue_.size()); }
+    [[nodiscard]] int GetTransitionsQueueCount() const noexcept {
+        return static_cast<int>(transitionQueue_.size());
+    }
     [[nodiscard]] InternalStates InternalState() const noexcept { return internalState_; }
     // Setting ExitingState or EnteringState raises the matching events first.
     void SetInternalState(InternalStates value);

@@ -44,9 +44,10 @@ std::string StateTypes::NameOfFull(StateType type) {
 
 void ZQStatesContainerManagerSetup::OnStateRegistered(const StateTypeInfo& info) {
     if (!info.bindTransient) {
-        throw Platform::InvalidOperationException(info.fullName +
-                                                  " cannot be made by the container: it needs a constructor taking "
-                                                  "the container.");
+        throw Platform::InvalidOperationException(
+            info.fullName +
+            " cannot be made by the container: it needs a constructor taking "
+            "the container.");
     }
     info.bindTransient(container_);
 }

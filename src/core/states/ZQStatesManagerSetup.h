@@ -41,8 +41,8 @@ public:
         info.name = Platform::ShortTypeName<T>();
         info.fullName = Platform::TypeName<T>();
         info.upcast = [](void* p) -> ZQState* { return static_cast<ZQState*>(static_cast<T*>(p)); };
-        if constexpr (!std::is_abstract_v<T> &&
-                      (std::is_constructible_v<T, Platform::DiContainer&> || std::is_default_constructible_v<T>)) {
+        if constexpr (!std::is_abstract_v<T> && (std::is_constructible_v<T, Platform::DiContainer&> ||
+                                                 std::is_default_constructible_v<T>)) {
             info.bindTransient = [](Platform::DiContainer& container) { container.Bind<T>().AsTransient(); };
         }
         return Store(std::type_index(typeid(T)), std::move(info));
@@ -77,16 +77,17 @@ public:
         StateType type(typeid(T));
         for (const auto& registered : allRegisteredTypes) {
             if (registered == type) {
-                throw Platform::InvalidOperationException(info.fullName +
-                                                          " was already registered for this or other ZQStatesManager.");
+                throw Platform::InvalidOperationException(
+                    info.fullName + " was already registered for this or other ZQStatesManager.");
             }
         }
         allRegisteredTypes.push_back(type);
         if (initialState) {
             if (InitialStateType.has_value()) {
-                throw Platform::InvalidOperationException(StateTypes::NameOfFull(*InitialStateType) +
-                                                          " was already set as the initial state. Can't set more "
-                                                          "than one.");
+                throw Platform::InvalidOperationException(
+                    StateTypes::NameOfFull(*InitialStateType) +
+                    " was already set as the initial state. Can't set more "
+                    "than one.");
             }
             InitialStateType = type;
         }

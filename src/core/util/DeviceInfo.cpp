@@ -92,11 +92,16 @@ void DeviceInfo::SetPlatformName(std::string name) { PlatformNameOverride() = st
 
 std::int32_t DeviceInfo::GetRuntimePlatformCode() {
     switch (Platform::Application::Platform()) {
-        case Platform::RuntimePlatform::LinuxPlayer: return 13;
-        case Platform::RuntimePlatform::Android: return 11;
-        case Platform::RuntimePlatform::IPhonePlayer: return 8;
-        case Platform::RuntimePlatform::WindowsEditor: return 7;
-        case Platform::RuntimePlatform::LinuxEditor: return 16;
+        case Platform::RuntimePlatform::LinuxPlayer:
+            return 13;
+        case Platform::RuntimePlatform::Android:
+            return 11;
+        case Platform::RuntimePlatform::IPhonePlayer:
+            return 8;
+        case Platform::RuntimePlatform::WindowsEditor:
+            return 7;
+        case Platform::RuntimePlatform::LinuxEditor:
+            return 16;
     }
     return -1;
 }

@@ -13,9 +13,9 @@ struct DeviceFacts {
     std::string processorType;        // the processor type text
     std::int32_t processorCount = 0;  // logical processors
     std::int64_t systemMemoryMegabytes = 0;
-    std::string operatingSystem;  // the operating-system text, name and version
-    double screenDpi = 0;         // dots per inch of the screen; 0 when unknown
-    std::string vendorIdentifier; // the platform's identifier for the vendor (iOS only); empty elsewhere
+    std::string operatingSystem;   // the operating-system text, name and version
+    double screenDpi = 0;          // dots per inch of the screen; 0 when unknown
+    std::string vendorIdentifier;  // the platform's identifier for the vendor (iOS only); empty elsewhere
 };
 
 // The answer of an advertising-identifier request: the identifier, whether

@@ -55,8 +55,8 @@ struct EnumExtensions {
     // The declared name of a scoped enumeration's value, or none when the
     // value has no name (or lies outside EnumNameRange<E>).
     template <class E>
-        requires(std::is_enum_v<E> && !std::is_convertible_v<E, std::underlying_type_t<E>>)
-    [[nodiscard]] static constexpr std::optional<std::string_view> ToName(E value) {
+    requires(std::is_enum_v<E> && !std::is_convertible_v<E, std::underlying_type_t<E>>)
+        [[nodiscard]] static constexpr std::optional<std::string_view> ToName(E value) {
         constexpr int min = EnumNameRange<E>::Min;
         constexpr int max = EnumNameRange<E>::Max;
         constexpr auto names = Internal::MakeNameTable<E>(std::make_integer_sequence<int, max - min + 1>());

@@ -72,7 +72,7 @@ protected:
 // TSelf may define `static std::string KeyToString(const TKey&)` to name keys
 // in its log texts. TKey must be hashable.
 template <class TSelf, class TKey, class TEntry>
-    requires std::derived_from<TEntry, IInspectorDictionaryEntry<TKey>>
+requires std::derived_from<TEntry, IInspectorDictionaryEntry<TKey>>
 class InspectorDictionary : public InspectorDictionaryBase {
 public:
     using EntryPointer = std::shared_ptr<TEntry>;

@@ -95,8 +95,7 @@ public:
     Value(std::nullptr_t) noexcept {}
     Value(bool value) noexcept : data_(std::in_place_type<bool>, value) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T value) : data_(FromIntegral(value)) {}
+    requires(!std::same_as<T, bool>) Value(T value) : data_(FromIntegral(value)) {}
     Value(float value) noexcept : data_(std::in_place_type<float>, value) {}
     Value(double value) noexcept : data_(std::in_place_type<double>, value) {}
     Value(std::string value) noexcept : data_(std::in_place_type<std::string>, std::move(value)) {}

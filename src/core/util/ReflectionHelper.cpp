@@ -31,7 +31,7 @@ struct Registry {
     std::vector<std::unique_ptr<RegisteredType>> registered;  // in registration order; pointers stay valid
     std::unordered_map<std::string, const RegisteredType*> byFullName;
     std::unordered_map<std::string, const RegisteredType*>
-        byShortName;  // the latest registration of the name
+        byShortName;                                                    // the latest registration of the name
     std::unordered_map<std::type_index, const RegisteredType*> byType;  // the latest registration of the type
     // The caches of answers per name, misses included (null).
     std::unordered_map<std::string, const RegisteredType*> types;

@@ -53,8 +53,8 @@ public:
     // Any other object: a SerializableType (or a class derived from it) is
     // compared as above; an object of any other class is unequal.
     template <class T>
-        requires(!std::is_convertible_v<const T&, const SerializableType*>)
-    [[nodiscard]] bool Equals(const T& object) const {
+    requires(!std::is_convertible_v<const T&, const SerializableType*>)
+        [[nodiscard]] bool Equals(const T& object) const {
         if constexpr (std::is_base_of_v<SerializableType, T>) {
             return Equals(static_cast<const SerializableType*>(std::addressof(object)));
         } else {

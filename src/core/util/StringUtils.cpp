@@ -139,9 +139,7 @@ std::string StringUtils::SecondsToTimeString(std::int64_t seconds) {
 
 bool StringUtils::EqualsIgnoreCase(std::string_view left, std::string_view right) noexcept {
     if (left.size() != right.size()) return false;
-    const auto lower = [](char c) {
-        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-    };
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < left.size(); ++i) {
         if (lower(left[i]) != lower(right[i])) return false;
     }

@@ -216,9 +216,11 @@ void TutorialMode::SetStartingPlayerWithBall(GameState& state) { state.PlayerIdW
 GameState TutorialMode::CreateInitialState() {
     GameState state = BlankState();
     state.PlayerOne.Initialize(0, GetAvatarForPlayer(0));
-    state.PlayerOne.EditSetup().AbilityState = std::make_shared<AbilitySystem::AbilityState>(0, TutorialAbilityId, 1);
+    state.PlayerOne.EditSetup().AbilityState =
+        std::make_shared<AbilitySystem::AbilityState>(0, TutorialAbilityId, 1);
     state.PlayerTwo.Initialize(1, GetAvatarForPlayer(1));
-    state.PlayerTwo.EditSetup().AbilityState = std::make_shared<AbilitySystem::AbilityState>(1, TutorialAbilityId, 1);
+    state.PlayerTwo.EditSetup().AbilityState =
+        std::make_shared<AbilitySystem::AbilityState>(1, TutorialAbilityId, 1);
     SetStartingPlayerWithBall(state);
     state.PlayerTwo.Position = FixedVector2(ZRFloat(OffscreenPosition), ZRFloat(OffscreenPosition));
     return state;

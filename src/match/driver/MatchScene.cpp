@@ -1,5 +1,8 @@
 #include "match/driver/MatchScene.h"
 
+#include <utility>
+#include <vector>
+
 #include "match/driver/GameMode.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/PlayerInputController.h"
@@ -7,9 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "simulation/bots/BotConfigurator.h"
-
-#include <utility>
-#include <vector>
 
 namespace Corvalis::Match {
 

@@ -146,7 +146,8 @@ void Overlay::BuildTemplate(Platform::GameObject& root) {
     animator->AddState(OverlaySpeechBubble::OutroState);
     animator->AddTransition(OverlaySpeechBubble::IntroState, OverlaySpeechBubble::OutroState,
                             OverlaySpeechBubble::OutroTrigger);
-    animator->AddEvent(OverlaySpeechBubble::OutroState, OverlaySpeechBubble::OutroSeconds, "OnOutroAnimationCompleted");
+    animator->AddEvent(OverlaySpeechBubble::OutroState, OverlaySpeechBubble::OutroSeconds,
+                       "OnOutroAnimationCompleted");
     animator->Play(OverlaySpeechBubble::IntroState);
     overlay->overlaySpeechBubble = bubble->AddComponent<OverlaySpeechBubble>();
     Platform::GameObject* body = Prefab::CreateChild(*bubble, "Body");

@@ -48,7 +48,8 @@ void ShowAbility(const Platform::Handle<Platform::TextComponentBase>& name,
     try {
         data = &collection->GetAbilityData(abilityId);
     } catch (const Platform::ArgumentException& missing) {
-        Platform::Log::Warning(std::string(missing.what()) + "; the ability panel shows no name and no icon.");
+        Platform::Log::Warning(std::string(missing.what()) +
+                               "; the ability panel shows no name and no icon.");
     }
     if (auto* text = name.Get()) {
         text->SetText(data != nullptr

@@ -134,7 +134,8 @@ Platform::Task<bool> ConsumableService::UseConsumableAsync(CorvaProduct consumab
     // The wallet's answer mostly arrives after the driver has delivered this
     // frame's events; an event queued then would be dropped undelivered, so
     // the effect waits for the next delivery.
-    if (MatchManager* driver = MatchManager::Instance(); driver != nullptr && driver->HasDeliveredThisFrame()) {
+    if (MatchManager* driver = MatchManager::Instance();
+        driver != nullptr && driver->HasDeliveredThisFrame()) {
         Platform::Task<void> delivery = driver->NextDelivery();
         co_await delivery;
     }

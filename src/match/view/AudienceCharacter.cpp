@@ -1,7 +1,6 @@
 #include "match/view/AudienceCharacter.h"
 
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
@@ -29,13 +28,15 @@ T* Item(const char* collection, char number) {
 }
 
 AudienceLooks LooksOf(const char* collection) {
-    return {Item<AudienceCharacterEyes>(collection, '1'),   Item<AudienceCharacterMouth>(collection, '2'),
-            Item<AudienceCharacterHairs>(collection, '3'),  Item<AudienceCharacterSkin>(collection, '4'),
-            Item<AudienceCharacterSkin>(collection, '5'),   Item<AudienceCharacterEquipments>(collection, '6')};
+    return {
+        Item<AudienceCharacterEyes>(collection, '1'),  Item<AudienceCharacterMouth>(collection, '2'),
+        Item<AudienceCharacterHairs>(collection, '3'), Item<AudienceCharacterSkin>(collection, '4'),
+        Item<AudienceCharacterSkin>(collection, '5'),  Item<AudienceCharacterEquipments>(collection, '6')};
 }
 
 // Keeps the looks while their items live; looked up again in a new engine.
-AudienceLooks Cached(const char* collection, std::vector<Platform::Handle<Platform::Asset>>& kept, AudienceLooks& looks) {
+AudienceLooks Cached(const char* collection, std::vector<Platform::Handle<Platform::Asset>>& kept,
+                     AudienceLooks& looks) {
     bool alive = !kept.empty();
     for (const auto& handle : kept) alive = alive && handle.Get() != nullptr;
     if (!alive) {
@@ -48,7 +49,8 @@ AudienceLooks Cached(const char* collection, std::vector<Platform::Handle<Platfo
 template <class T>
 const T* Pick(const std::vector<T>& items) {
     if (items.empty()) return nullptr;
-    return &items[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<std::int32_t>(items.size())))];
+    return &items[static_cast<std::size_t>(
+        Platform::Random::Range(0, static_cast<std::int32_t>(items.size())))];
 }
 
 void Show(const AudienceCharacter::Sprite& renderer, const std::string& sprite) {
@@ -61,7 +63,9 @@ void SetShown(const AudienceCharacter::Sprite& renderer, bool shown) {
 
 }  // namespace
 
-void AudienceCharacterEyes::ReadData(const nlohmann::json& data) { eyesOpen = data.value("eyesOpen", eyesOpen); }
+void AudienceCharacterEyes::ReadData(const nlohmann::json& data) {
+    eyesOpen = data.value("eyesOpen", eyesOpen);
+}
 void AudienceCharacterMouth::ReadData(const nlohmann::json& data) { mouth = data.value("mouth", mouth); }
 
 void AudienceCharacterHairs::ReadData(const nlohmann::json& data) {
@@ -111,8 +115,10 @@ void RegisterAudienceCustomizationTypes() {
         DataAssetRegistry::RegisterItemType<AudienceCharacterMouth>(AudienceCharacterMouth::TypeName);
         DataAssetRegistry::RegisterItemType<AudienceCharacterHairs>(AudienceCharacterHairs::TypeName);
         DataAssetRegistry::RegisterItemType<AudienceCharacterSkin>(AudienceCharacterSkin::TypeName);
-        DataAssetRegistry::RegisterItemType<AudienceCharacterEquipments>(AudienceCharacterEquipments::TypeName);
-        DataAssetRegistry::RegisterCollectionType<AudienceCustomizationCollection>(AudienceCustomizationCollection::TypeName);
+        DataAssetRegistry::RegisterItemType<AudienceCharacterEquipments>(
+            AudienceCharacterEquipments::TypeName);
+        DataAssetRegistry::RegisterCollectionType<AudienceCustomizationCollection>(
+            AudienceCustomizationCollection::TypeName);
         DataAssetRegistry::RegisterItemType<Audience>(Audience::TypeName);
         DataAssetRegistry::RegisterCollectionType<AudienceCollection>(AudienceCollection::TypeName);
     });
@@ -141,7 +147,8 @@ void AudienceCharacter::UpdateGenderSpecific(int genderIndex) {
             SetShown(hat, !hairInfo->HideHat);
         }
     }
-    const AudienceCharacterSkin* skin = Platform::Random::Range(0, 2) == 0 ? looks.WhiteSkin : looks.BlackSkin;
+    const AudienceCharacterSkin* skin =
+        Platform::Random::Range(0, 2) == 0 ? looks.WhiteSkin : looks.BlackSkin;
     if (skin != nullptr) {
         Show(body, skin->body);
         Show(legLeft, skin->leg);
@@ -165,7 +172,8 @@ void AnimatedAudienceCharacter::UpdateGenderSpecific(int genderIndex) {
     if (target == nullptr) return;
     const int bodyLayer = target->GetLayerIndex(BodyLayerName);
     const int faceLayer = target->GetLayerIndex(genderIndex == 1 ? MaleFaceLayerName : FemaleFaceLayerName);
-    for (const auto& [layer, prefix] : {std::pair{bodyLayer, BodyStatePrefix}, std::pair{faceLayer, FaceStatePrefix}}) {
+    for (const auto& [layer, prefix] :
+         {std::pair{bodyLayer, BodyStatePrefix}, std::pair{faceLayer, FaceStatePrefix}}) {
         if (layer < 0) continue;
         const int count = target->GetCurrentAnimatorClipInfoCount(layer) - 1;
         const int variant = count <= 0 ? 1 : Platform::Random::Range(1, count + 1);

@@ -19,8 +19,10 @@ using ScoreChanged = Events::Game::GameEvents::ScoreChanged;
 constexpr int PositiveId = Platform::Animator::StringToHash(AudienceMember::PositiveTrigger);
 constexpr int NegativeId = Platform::Animator::StringToHash(AudienceMember::NegativeTrigger);
 constexpr int IdleIndexId = Platform::Animator::StringToHash(AudienceMember::IdleAnimationIndexParameter);
-constexpr int PositiveIndexId = Platform::Animator::StringToHash(AudienceMember::PositiveAnimationIndexParameter);
-constexpr int NegativeIndexId = Platform::Animator::StringToHash(AudienceMember::NegativeAnimationIndexParameter);
+constexpr int PositiveIndexId =
+    Platform::Animator::StringToHash(AudienceMember::PositiveAnimationIndexParameter);
+constexpr int NegativeIndexId =
+    Platform::Animator::StringToHash(AudienceMember::NegativeAnimationIndexParameter);
 
 }  // namespace
 
@@ -29,13 +31,15 @@ AudienceMember::~AudienceMember() = default;
 
 Platform::Graphics::SkinnedMeshRenderer* AudienceMember::Renderer() {
     if (SkinnedMeshRenderer.Get() == nullptr) {
-        SkinnedMeshRenderer = GetGameObject()->GetComponentInChildren<Platform::Graphics::SkinnedMeshRenderer>(true);
+        SkinnedMeshRenderer =
+            GetGameObject()->GetComponentInChildren<Platform::Graphics::SkinnedMeshRenderer>(true);
     }
     return SkinnedMeshRenderer.Get();
 }
 
 Platform::Animator* AudienceMember::GetAnimator() {
-    if (animator.Get() == nullptr) animator = GetGameObject()->GetComponentInChildren<Platform::Animator>(true);
+    if (animator.Get() == nullptr)
+        animator = GetGameObject()->GetComponentInChildren<Platform::Animator>(true);
     return animator.Get();
 }
 
@@ -49,8 +53,10 @@ void AudienceMember::RandomizeAnimations() {
     Platform::Animator* target = GetAnimator();
     if (shared == nullptr || target == nullptr) return;
     target->SetFloat(IdleIndexId, static_cast<float>(Platform::Random::Range(0, shared->IdleAnimationCount)));
-    target->SetFloat(PositiveIndexId, static_cast<float>(Platform::Random::Range(0, shared->PositiveAnimationCount)));
-    target->SetFloat(NegativeIndexId, static_cast<float>(Platform::Random::Range(0, shared->NegativeAnimationCount)));
+    target->SetFloat(PositiveIndexId,
+                     static_cast<float>(Platform::Random::Range(0, shared->PositiveAnimationCount)));
+    target->SetFloat(NegativeIndexId,
+                     static_cast<float>(Platform::Random::Range(0, shared->NegativeAnimationCount)));
     // Neighbours out of step: the current state again from a random point.
     target->Play(target->CurrentStateHash(0), 0, Platform::Random::Value());
 }
@@ -63,8 +69,8 @@ void AudienceMember::Start() {
     auto* driver = Simulation::IMatchDriver::Current();
     if (driver == nullptr) return;
     gameEvents = &driver->GameEvents();
-    gameEvents->AddSubscriber<ScoreChanged>([this](const ScoreChanged& event) { OnScoreChanged(event.ScorePlayerId()); },
-                                            this);
+    gameEvents->AddSubscriber<ScoreChanged>(
+        [this](const ScoreChanged& event) { OnScoreChanged(event.ScorePlayerId()); }, this);
 }
 
 void AudienceMember::OnScoreChanged(int scorePlayerId) {
@@ -72,7 +78,8 @@ void AudienceMember::OnScoreChanged(int scorePlayerId) {
     AudienceData* shared = GetData();
     const float reactionChance = shared != nullptr ? shared->ReactionChance : 0.65f;
     if (Platform::Random::Value() > reactionChance) return;
-    if (Platform::Animator* target = GetAnimator()) target->SetTrigger(scorePlayerId == chosenPlayerId ? PositiveId : NegativeId);
+    if (Platform::Animator* target = GetAnimator())
+        target->SetTrigger(scorePlayerId == chosenPlayerId ? PositiveId : NegativeId);
 }
 
 void AudienceMember::OnDestroy() {

@@ -11,16 +11,66 @@ using Orvex::Audio::AudioEvent;
 
 const std::array<std::string_view, AudioEvents::SoundCount>& AudioEvents::SoundNames() noexcept {
     static constexpr std::array<std::string_view, SoundCount> names = {
-        "MenuIntro", "whistle", "scorewin", "scorelose", "matchstart", "matchendwin",
-        "matchendlose", "voicemale", "voicefemale", "land", "jump", "doublejump",
-        "diveland", "dive", "ballnet", "balllight", "ballhard", "ballground",
-        "ambiencegym", "ambiencebeach", "matchendmenu", "matchendpack", "matchendreward1", "matchendreward2",
-        "coinscollect", "coinsflying", "coinspopup", "xpcollect", "xpflying", "characterupgrade",
-        "statscomplete", "statsup13", "LevelUpAmbience", "LevelUpCollectButton", "LevelUpReward", "matchmakingcoinsin",
-        "matchmakingcoinsprize", "matchmakingfound", "matchmakingin", "matchmakingmusic", "matchmakingoutro", "matchmakingsearching",
-        "CardLegendary", "CardRare", "CardNormal", "PackAppear", "PackIdle", "PackLoot",
-        "PackOpen", "PopUp", "ButtonIn", "ButtonOut", "Purchase", "UnlockTier",
-        "UnlockCharacters", "CurrencyRollup", "TutorialTick", "lowstaminaaudio", "abilitybaractivated", "abilitybarfull",
+        "MenuIntro",
+        "whistle",
+        "scorewin",
+        "scorelose",
+        "matchstart",
+        "matchendwin",
+        "matchendlose",
+        "voicemale",
+        "voicefemale",
+        "land",
+        "jump",
+        "doublejump",
+        "diveland",
+        "dive",
+        "ballnet",
+        "balllight",
+        "ballhard",
+        "ballground",
+        "ambiencegym",
+        "ambiencebeach",
+        "matchendmenu",
+        "matchendpack",
+        "matchendreward1",
+        "matchendreward2",
+        "coinscollect",
+        "coinsflying",
+        "coinspopup",
+        "xpcollect",
+        "xpflying",
+        "characterupgrade",
+        "statscomplete",
+        "statsup13",
+        "LevelUpAmbience",
+        "LevelUpCollectButton",
+        "LevelUpReward",
+        "matchmakingcoinsin",
+        "matchmakingcoinsprize",
+        "matchmakingfound",
+        "matchmakingin",
+        "matchmakingmusic",
+        "matchmakingoutro",
+        "matchmakingsearching",
+        "CardLegendary",
+        "CardRare",
+        "CardNormal",
+        "PackAppear",
+        "PackIdle",
+        "PackLoot",
+        "PackOpen",
+        "PopUp",
+        "ButtonIn",
+        "ButtonOut",
+        "Purchase",
+        "UnlockTier",
+        "UnlockCharacters",
+        "CurrencyRollup",
+        "TutorialTick",
+        "lowstaminaaudio",
+        "abilitybaractivated",
+        "abilitybarfull",
         "swingracket",
     };
     return names;
@@ -32,7 +82,8 @@ AudioEvent* AudioEvents::FetchAt(int index) {
     auto* dictionary = manager->SampleDictionary();
     if (dictionary == nullptr || index < 0) return nullptr;
     const auto& entries = dictionary->Entries();
-    if (static_cast<std::size_t>(index) >= entries.size() || entries[static_cast<std::size_t>(index)] == nullptr) {
+    if (static_cast<std::size_t>(index) >= entries.size() ||
+        entries[static_cast<std::size_t>(index)] == nullptr) {
         return nullptr;
     }
     return entries[static_cast<std::size_t>(index)]->audioEvent.Get();
@@ -99,28 +150,64 @@ AudioEvent* AudioEvents::scorewinEvent() { return Cached(cachedscorewinEvent, sc
 AudioEvent* AudioEvents::scoreloseEvent() { return Cached(cachedscoreloseEvent, scoreloseEventIndex); }
 AudioEvent* AudioEvents::matchstartEvent() { return Cached(cachedmatchstartEvent, matchstartEventIndex); }
 AudioEvent* AudioEvents::matchendwinEvent() { return Cached(cachedmatchendwinEvent, matchendwinEventIndex); }
-AudioEvent* AudioEvents::matchendloseEvent() { return Cached(cachedmatchendloseEvent, matchendloseEventIndex); }
-AudioEvent* AudioEvents::matchendmenuEvent() { return Cached(cachedmatchendmenuEvent, matchendmenuEventIndex); }
-AudioEvent* AudioEvents::matchendpackEvent() { return Cached(cachedmatchendpackEvent, matchendpackEventIndex); }
-AudioEvent* AudioEvents::matchendreward1Event() { return Cached(cachedmatchendreward1Event, matchendreward1EventIndex); }
-AudioEvent* AudioEvents::matchendreward2Event() { return Cached(cachedmatchendreward2Event, matchendreward2EventIndex); }
-AudioEvent* AudioEvents::coinscollectEvent() { return Cached(cachedcoinscollectEvent, coinscollectEventIndex); }
+AudioEvent* AudioEvents::matchendloseEvent() {
+    return Cached(cachedmatchendloseEvent, matchendloseEventIndex);
+}
+AudioEvent* AudioEvents::matchendmenuEvent() {
+    return Cached(cachedmatchendmenuEvent, matchendmenuEventIndex);
+}
+AudioEvent* AudioEvents::matchendpackEvent() {
+    return Cached(cachedmatchendpackEvent, matchendpackEventIndex);
+}
+AudioEvent* AudioEvents::matchendreward1Event() {
+    return Cached(cachedmatchendreward1Event, matchendreward1EventIndex);
+}
+AudioEvent* AudioEvents::matchendreward2Event() {
+    return Cached(cachedmatchendreward2Event, matchendreward2EventIndex);
+}
+AudioEvent* AudioEvents::coinscollectEvent() {
+    return Cached(cachedcoinscollectEvent, coinscollectEventIndex);
+}
 AudioEvent* AudioEvents::coinsflyingEvent() { return Cached(cachedcoinsflyingEvent, coinsflyingEventIndex); }
 AudioEvent* AudioEvents::coinspopupEvent() { return Cached(cachedcoinspopupEvent, coinspopupEventIndex); }
 AudioEvent* AudioEvents::xpcollectEvent() { return Cached(cachedxpcollectEvent, xpcollectEventIndex); }
 AudioEvent* AudioEvents::xpflyingEvent() { return Cached(cachedxpflyingEvent, xpflyingEventIndex); }
-AudioEvent* AudioEvents::characterupgradeEvent() { return Cached(cachedcharacterupgradeEvent, characterupgradeEventIndex); }
-AudioEvent* AudioEvents::LevelUpAmbienceEvent() { return Cached(cachedLevelUpAmbienceEvent, LevelUpAmbienceEventIndex); }
-AudioEvent* AudioEvents::LevelUpCollectButtonEvent() { return Cached(cachedLevelUpCollectButtonEvent, LevelUpCollectButtonEventIndex); }
-AudioEvent* AudioEvents::LevelUpRewardEvent() { return Cached(cachedLevelUpRewardEvent, LevelUpRewardEventIndex); }
-AudioEvent* AudioEvents::matchmakingcoinsinEvent() { return Cached(cachedmatchmakingcoinsinEvent, matchmakingcoinsinEventIndex); }
-AudioEvent* AudioEvents::matchmakingcoinsprizeEvent() { return Cached(cachedmatchmakingcoinsprizeEvent, matchmakingcoinsprizeEventIndex); }
-AudioEvent* AudioEvents::matchmakingfoundEvent() { return Cached(cachedmatchmakingfoundEvent, matchmakingfoundEventIndex); }
-AudioEvent* AudioEvents::matchmakinginEvent() { return Cached(cachedmatchmakinginEvent, matchmakinginEventIndex); }
-AudioEvent* AudioEvents::matchmakingmusicEvent() { return Cached(cachedmatchmakingmusicEvent, matchmakingmusicEventIndex); }
-AudioEvent* AudioEvents::matchmakingoutroEvent() { return Cached(cachedmatchmakingoutroEvent, matchmakingoutroEventIndex); }
-AudioEvent* AudioEvents::matchmakingsearchingEvent() { return Cached(cachedmatchmakingsearchingEvent, matchmakingsearchingEventIndex); }
-AudioEvent* AudioEvents::CardLegendaryEvent() { return Cached(cachedCardLegendaryEvent, CardLegendaryEventIndex); }
+AudioEvent* AudioEvents::characterupgradeEvent() {
+    return Cached(cachedcharacterupgradeEvent, characterupgradeEventIndex);
+}
+AudioEvent* AudioEvents::LevelUpAmbienceEvent() {
+    return Cached(cachedLevelUpAmbienceEvent, LevelUpAmbienceEventIndex);
+}
+AudioEvent* AudioEvents::LevelUpCollectButtonEvent() {
+    return Cached(cachedLevelUpCollectButtonEvent, LevelUpCollectButtonEventIndex);
+}
+AudioEvent* AudioEvents::LevelUpRewardEvent() {
+    return Cached(cachedLevelUpRewardEvent, LevelUpRewardEventIndex);
+}
+AudioEvent* AudioEvents::matchmakingcoinsinEvent() {
+    return Cached(cachedmatchmakingcoinsinEvent, matchmakingcoinsinEventIndex);
+}
+AudioEvent* AudioEvents::matchmakingcoinsprizeEvent() {
+    return Cached(cachedmatchmakingcoinsprizeEvent, matchmakingcoinsprizeEventIndex);
+}
+AudioEvent* AudioEvents::matchmakingfoundEvent() {
+    return Cached(cachedmatchmakingfoundEvent, matchmakingfoundEventIndex);
+}
+AudioEvent* AudioEvents::matchmakinginEvent() {
+    return Cached(cachedmatchmakinginEvent, matchmakinginEventIndex);
+}
+AudioEvent* AudioEvents::matchmakingmusicEvent() {
+    return Cached(cachedmatchmakingmusicEvent, matchmakingmusicEventIndex);
+}
+AudioEvent* AudioEvents::matchmakingoutroEvent() {
+    return Cached(cachedmatchmakingoutroEvent, matchmakingoutroEventIndex);
+}
+AudioEvent* AudioEvents::matchmakingsearchingEvent() {
+    return Cached(cachedmatchmakingsearchingEvent, matchmakingsearchingEventIndex);
+}
+AudioEvent* AudioEvents::CardLegendaryEvent() {
+    return Cached(cachedCardLegendaryEvent, CardLegendaryEventIndex);
+}
 AudioEvent* AudioEvents::CardRareEvent() { return Cached(cachedCardRareEvent, CardRareEventIndex); }
 AudioEvent* AudioEvents::CardNormalEvent() { return Cached(cachedCardNormalEvent, CardNormalEventIndex); }
 AudioEvent* AudioEvents::PackAppearEvent() { return Cached(cachedPackAppearEvent, PackAppearEventIndex); }
@@ -131,9 +218,17 @@ AudioEvent* AudioEvents::PopUpEvent() { return Cached(cachedPopUpEvent, PopUpEve
 AudioEvent* AudioEvents::ButtonInEvent() { return Cached(cachedButtonInEvent, ButtonInEventIndex); }
 AudioEvent* AudioEvents::PurchaseEvent() { return Cached(cachedPurchaseEvent, PurchaseEventIndex); }
 AudioEvent* AudioEvents::UnlockTierEvent() { return Cached(cachedUnlockTierEvent, UnlockTierEventIndex); }
-AudioEvent* AudioEvents::UnlockCharactersEvent() { return Cached(cachedUnlockCharactersEvent, UnlockCharactersEventIndex); }
-AudioEvent* AudioEvents::CurrencyRollupEvent() { return Cached(cachedCurrencyRollupEvent, CurrencyRollupEventIndex); }
-AudioEvent* AudioEvents::TutorialTickEvent() { return Cached(cachedTutorialTickEvent, TutorialTickEventIndex); }
-AudioEvent* AudioEvents::lowstaminaaudioEvent() { return Cached(cachedlowstaminaaudioEvent, lowstaminaaudioEventIndex); }
+AudioEvent* AudioEvents::UnlockCharactersEvent() {
+    return Cached(cachedUnlockCharactersEvent, UnlockCharactersEventIndex);
+}
+AudioEvent* AudioEvents::CurrencyRollupEvent() {
+    return Cached(cachedCurrencyRollupEvent, CurrencyRollupEventIndex);
+}
+AudioEvent* AudioEvents::TutorialTickEvent() {
+    return Cached(cachedTutorialTickEvent, TutorialTickEventIndex);
+}
+AudioEvent* AudioEvents::lowstaminaaudioEvent() {
+    return Cached(cachedlowstaminaaudioEvent, lowstaminaaudioEventIndex);
+}
 
 }  // namespace Corvalis::Match

@@ -2,9 +2,8 @@
 
 #include <memory>
 #include <mutex>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "core/audio/AudioSample.h"
 #include "platform/audio/AudioClip.h"
@@ -83,7 +82,8 @@ void AudioSampleList::RegisterResourceType() {
             try {
                 asset->ReadData(data);
             } catch (const std::exception& error) {
-                Platform::Log::Error(std::string("[AudioSampleList] The sample list does not read: ") + error.what());
+                Platform::Log::Error(std::string("[AudioSampleList] The sample list does not read: ") +
+                                     error.what());
                 return std::unique_ptr<Platform::Asset>();
             }
             return std::unique_ptr<Platform::Asset>(std::move(asset));

@@ -23,8 +23,10 @@ void BallView::OnUpdate(const GameState& state) {
     if (graphics == nullptr) return;
     const auto& ball = state.BallState;
     graphics->SetWorldPosition({ball.Position.X().ToFloat(), ball.Position.Y().ToFloat(), 0});
-    if (!lastAngle || lastAngle->velocity != ball.Velocity || lastAngle->touchedGround != state.BallTouchedGround) {
-        lastAngle = LastAngle{ball.Velocity, state.BallTouchedGround, ShownAngle(ball.Velocity, state.BallTouchedGround)};
+    if (!lastAngle || lastAngle->velocity != ball.Velocity ||
+        lastAngle->touchedGround != state.BallTouchedGround) {
+        lastAngle = LastAngle{ball.Velocity, state.BallTouchedGround,
+                              ShownAngle(ball.Velocity, state.BallTouchedGround)};
     }
     graphics->SetLocalEulerAngles({0, 0, lastAngle->angle});
 }

@@ -5,8 +5,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Object.h"
-#include "simulation/state/Fwd.h"
 #include "simulation/math/FixedVector2.h"
+#include "simulation/state/Fwd.h"
 #include "simulation/state/IMatchDriver.h"
 
 namespace Platform {
@@ -35,7 +35,8 @@ public:
     void SetActive(bool isActive);
 
     // The angle shown for a velocity (degrees); on the ground it snaps to 0 or 180.
-    [[nodiscard]] static float ShownAngle(const Orvex::Tornel::Physics::FixedVector2& velocity, bool touchedGround);
+    [[nodiscard]] static float ShownAngle(const Orvex::Tornel::Physics::FixedVector2& velocity,
+                                          bool touchedGround);
 
 private:
     // The last angle shown and what it was worked out from: a shuttle that

@@ -7,7 +7,7 @@
 namespace Platform {
 class Camera;
 class GameObject;
-}
+}  // namespace Platform
 
 namespace Corvalis::Match {
 
@@ -15,8 +15,12 @@ namespace Corvalis::Match {
 struct Bounds2D {
     Platform::Vector2 center{};
     Platform::Vector2 size{};
-    [[nodiscard]] Platform::Vector2 Min() const noexcept { return {center.x - size.x / 2, center.y - size.y / 2}; }
-    [[nodiscard]] Platform::Vector2 Max() const noexcept { return {center.x + size.x / 2, center.y + size.y / 2}; }
+    [[nodiscard]] Platform::Vector2 Min() const noexcept {
+        return {center.x - size.x / 2, center.y - size.y / 2};
+    }
+    [[nodiscard]] Platform::Vector2 Max() const noexcept {
+        return {center.x + size.x / 2, center.y + size.y / 2};
+    }
     // Edges included.
     [[nodiscard]] bool Contains(Platform::Vector2 point) const noexcept;
 };

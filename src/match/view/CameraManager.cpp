@@ -37,8 +37,8 @@ void CameraManager::InvertCamera() {
 void CameraManager::UpdatePlayCameraPosition() {
     Platform::GameObject* node = GetGameObject();
     const Platform::Vector3 current = node->WorldPosition();
-    const Platform::Vector3 target{startPosition.x + offset.X().ToFloat(), startPosition.y + offset.Y().ToFloat(),
-                                   startPosition.z};
+    const Platform::Vector3 target{startPosition.x + offset.X().ToFloat(),
+                                   startPosition.y + offset.Y().ToFloat(), startPosition.z};
     const float deltaTime = Platform::Time::DeltaTime();
     float smoothTime = followSmoothness * deltaTime;
     // Sinking (or staying level) is slower than rising.
@@ -57,16 +57,19 @@ TornelCameraManager::~TornelCameraManager() = default;
 void TornelCameraManager::Start() {
     CameraManager::Start();
     Platform::Handle<TornelCameraManager> self(this);
-    startedSubscription = GlobalEventDispatcher::Subscribe<MatchEvents::Started>([self](const MatchEvents::Started&) {
-        if (auto* manager = self.Get()) manager->OnMatchStarted();
-    });
-    endedSubscription = GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([self](const MatchEvents::Ended&) {
-        if (auto* manager = self.Get()) manager->OnMatchStopped();
-    });
-    closingSubscription = GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
-        [self](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) {
+    startedSubscription =
+        GlobalEventDispatcher::Subscribe<MatchEvents::Started>([self](const MatchEvents::Started&) {
+            if (auto* manager = self.Get()) manager->OnMatchStarted();
+        });
+    endedSubscription =
+        GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([self](const MatchEvents::Ended&) {
             if (auto* manager = self.Get()) manager->OnMatchStopped();
         });
+    closingSubscription =
+        GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
+            [self](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) {
+                if (auto* manager = self.Get()) manager->OnMatchStopped();
+            });
 }
 
 void TornelCameraManager::OnMatchStarted() {
@@ -84,7 +87,8 @@ void TornelCameraManager::OnMatchStarted() {
 
 void TornelCameraManager::OnMatchStopped() {
     if (phaseSubscribed) {
-        if (auto* driver = Simulation::IMatchDriver::Current()) driver->GameEvents().RemoveSubscriber<PhaseChanged>(this);
+        if (auto* driver = Simulation::IMatchDriver::Current())
+            driver->GameEvents().RemoveSubscriber<PhaseChanged>(this);
         phaseSubscribed = false;
     }
     isPlaying = false;

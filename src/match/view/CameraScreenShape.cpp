@@ -4,7 +4,6 @@
 #include <cmath>
 #include <limits>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/GameObject.h"
@@ -17,9 +16,11 @@ void CameraOrthographicSizeAdjuster::Awake() {
     auto* camera = GetComponent<Platform::Camera>();
     if (camera == nullptr || referenceHeight <= 0 || Platform::Screen::Height() <= 0) return;
     const float reference = static_cast<float>(referenceWidth) / static_cast<float>(referenceHeight);
-    const float screen = static_cast<float>(Platform::Screen::Width()) / static_cast<float>(Platform::Screen::Height());
+    const float screen =
+        static_cast<float>(Platform::Screen::Width()) / static_cast<float>(Platform::Screen::Height());
     if (screen <= 0) return;
-    camera->SetOrthographicSize(std::max(minOrthographicSize, camera->OrthographicSize() * reference / screen));
+    camera->SetOrthographicSize(
+        std::max(minOrthographicSize, camera->OrthographicSize() * reference / screen));
 }
 
 void BrelmontCameraSetting::ReadData(const nlohmann::json& data) {
@@ -32,14 +33,16 @@ int BrelmontCameraSetting::Compare(const BrelmontCameraSetting* a, const Brelmon
     if (a == nullptr && b == nullptr) return 0;
     if (a == nullptr) return -1;
     if (b == nullptr) return 1;
-    if (std::fabs(a->LowestAspectRatio - b->LowestAspectRatio) < std::numeric_limits<float>::denorm_min()) return 0;
+    if (std::fabs(a->LowestAspectRatio - b->LowestAspectRatio) < std::numeric_limits<float>::denorm_min())
+        return 0;
     return a->LowestAspectRatio < b->LowestAspectRatio ? -1 : 1;
 }
 
 BrelmontCameraSettings* BrelmontCameraSettingsStatic::Values() {
     static Platform::Handle<BrelmontCameraSettings> cached;
     if (auto* kept = cached.Get()) return kept;
-    auto* found = Platform::Assets::DataAssetRegistry::FindCollection<BrelmontCameraSettings>(ValuesIdentifier);
+    auto* found =
+        Platform::Assets::DataAssetRegistry::FindCollection<BrelmontCameraSettings>(ValuesIdentifier);
     cached = Platform::Handle<BrelmontCameraSettings>(found);
     return found;
 }
@@ -52,18 +55,20 @@ BrelmontCameraSetting* BrelmontCameraSettingsStatic::Ar1666() {
 void RegisterCameraSettingTypes() {
     static std::once_flag once;
     std::call_once(once, [] {
-        Platform::Assets::DataAssetRegistry::RegisterItemType<BrelmontCameraSetting>(BrelmontCameraSetting::TypeName);
+        Platform::Assets::DataAssetRegistry::RegisterItemType<BrelmontCameraSetting>(
+            BrelmontCameraSetting::TypeName);
         Platform::Assets::DataAssetRegistry::RegisterCollectionType<BrelmontCameraSettings>(
             BrelmontCameraSettings::TypeName);
     });
 }
 
-const BrelmontCameraSetting* BrelmontVirtualCameraSetup::Choose(std::vector<const BrelmontCameraSetting*> settings,
-                                                                float aspect) {
+const BrelmontCameraSetting* BrelmontVirtualCameraSetup::Choose(
+    std::vector<const BrelmontCameraSetting*> settings, float aspect) {
     if (settings.empty()) return nullptr;
-    std::sort(settings.begin(), settings.end(), [](const BrelmontCameraSetting* a, const BrelmontCameraSetting* b) {
-        return BrelmontCameraSetting::Compare(a, b) < 0;
-    });
+    std::sort(settings.begin(), settings.end(),
+              [](const BrelmontCameraSetting* a, const BrelmontCameraSetting* b) {
+                  return BrelmontCameraSetting::Compare(a, b) < 0;
+              });
     std::reverse(settings.begin(), settings.end());
     for (const BrelmontCameraSetting* setting : settings) {
         if (setting != nullptr && setting->LowestAspectRatio <= aspect) return setting;

@@ -10,7 +10,7 @@
 namespace Platform {
 class Camera;
 class GameObject;
-}
+}  // namespace Platform
 
 namespace Corvalis::Match {
 
@@ -20,7 +20,9 @@ namespace Corvalis::Match {
 class CameraOrthographicSizeAdjuster final : public Platform::Component {
 public:
     CameraOrthographicSizeAdjuster(int referenceWidth, int referenceHeight, float minOrthographicSize)
-        : referenceWidth(referenceWidth), referenceHeight(referenceHeight), minOrthographicSize(minOrthographicSize) {}
+        : referenceWidth(referenceWidth),
+          referenceHeight(referenceHeight),
+          minOrthographicSize(minOrthographicSize) {}
 
 protected:
     void Awake() override;
@@ -81,12 +83,13 @@ void RegisterCameraSettingTypes();
 class BrelmontVirtualCameraSetup final : public Platform::Component {
 public:
     // Borrowed nodes of the scene; either may be null.
-    BrelmontVirtualCameraSetup(Platform::GameObject* virtualCameraPosition, Platform::GameObject* templatePosition)
+    BrelmontVirtualCameraSetup(Platform::GameObject* virtualCameraPosition,
+                               Platform::GameObject* templatePosition)
         : virtualCameraPosition(virtualCameraPosition), templatePosition(templatePosition) {}
 
     // The setting that would be applied for `aspect` among `settings`.
-    [[nodiscard]] static const BrelmontCameraSetting* Choose(std::vector<const BrelmontCameraSetting*> settings,
-                                                             float aspect);
+    [[nodiscard]] static const BrelmontCameraSetting* Choose(
+        std::vector<const BrelmontCameraSetting*> settings, float aspect);
 
 protected:
     void Awake() override;

@@ -10,7 +10,8 @@ namespace Corvalis::Match {
 
 void CameraZoom::Awake() {
     targetCamera = GetComponent<Platform::Camera>();
-    if (targetCamera == nullptr) throw Platform::InvalidOperationException("CameraZoom needs a camera on its node.");
+    if (targetCamera == nullptr)
+        throw Platform::InvalidOperationException("CameraZoom needs a camera on its node.");
     zoomOutOrthographicSize = targetCamera->OrthographicSize();
     zoomInOrthographicSize = zoomOutOrthographicSize * (100 - settings.zoomInPercentage) / 100;
     zoomDistance = std::fabs(zoomOutOrthographicSize - zoomInOrthographicSize);
@@ -62,9 +63,10 @@ float CameraZoom::StartSizeTween(float targetSize, std::function<void()> onDone)
     const float current = targetCamera->OrthographicSize();
     const float seconds = GetZoomTransitionDuration(current, targetSize);
     Platform::Handle<Platform::Camera> camera(targetCamera);
-    Platform::Tween* tween = Platform::Tween::To(*GetGameObject(), current, targetSize, seconds, [camera](float size) {
-        if (auto* c = camera.Get()) c->SetOrthographicSize(size);
-    });
+    Platform::Tween* tween =
+        Platform::Tween::To(*GetGameObject(), current, targetSize, seconds, [camera](float size) {
+            if (auto* c = camera.Get()) c->SetOrthographicSize(size);
+        });
     tween->SetEase(settings.zoomEase);
     Platform::Handle<CameraZoom> self(this);
     tween->OnComplete([self] {

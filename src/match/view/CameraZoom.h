@@ -47,7 +47,9 @@ public:
 
     [[nodiscard]] float ZoomOutOrthographicSize() const noexcept { return zoomOutOrthographicSize; }
     [[nodiscard]] float ZoomInOrthographicSize() const noexcept { return zoomInOrthographicSize; }
-    [[nodiscard]] bool IsZooming() const noexcept { return sizeTween.Get() != nullptr || positionTween.Get() != nullptr; }
+    [[nodiscard]] bool IsZooming() const noexcept {
+        return sizeTween.Get() != nullptr || positionTween.Get() != nullptr;
+    }
 
 protected:
     void Awake() override;

@@ -6,7 +6,8 @@
 namespace Corvalis::Match {
 
 void DoubleJumpVFX::Initialize() {
-    if (auto* trail = doubleJumpFX.Get()) doubleJumpFXTransform = Platform::Handle<Platform::GameObject>(trail->GetGameObject());
+    if (auto* trail = doubleJumpFX.Get())
+        doubleJumpFXTransform = Platform::Handle<Platform::GameObject>(trail->GetGameObject());
 }
 
 void DoubleJumpVFX::KillRelease() {
@@ -39,8 +40,8 @@ void DoubleJumpVFX::ReleaseDoubleJumpVFX() {
     trail->emitting = false;
     KillRelease();
     Platform::Handle<Platform::Graphics::TrailRenderer> handle(trail);
-    releaseTween = Platform::Handle<Platform::Tween>(
-        Platform::Tween::To(*GetGameObject(), trail->time, 0.0f, doubleJumpReleaseDuration, [handle](float time) {
+    releaseTween = Platform::Handle<Platform::Tween>(Platform::Tween::To(
+        *GetGameObject(), trail->time, 0.0f, doubleJumpReleaseDuration, [handle](float time) {
             if (auto* t = handle.Get()) t->time = time;
         }));
 }

@@ -22,14 +22,15 @@ Platform::Enumerator FieldPropertiesLoader::SetupRoutine(std::string tierId) {
     return Setup(Platform::Handle<FieldPropertiesLoader>(this), std::move(tierId));
 }
 
-Platform::Enumerator FieldPropertiesLoader::Setup(Platform::Handle<FieldPropertiesLoader> loader, std::string tierId) {
+Platform::Enumerator FieldPropertiesLoader::Setup(Platform::Handle<FieldPropertiesLoader> loader,
+                                                  std::string tierId) {
     // A scene keeps the court it loaded first; a set-up already loading counts too.
     if (loader == nullptr || loader->field.Get() != nullptr || loader->loading) co_return;
     if (!loader->LoadMatchFieldData(tierId)) co_return;
     MatchField* data = loader->matchFieldData.Get();
     loader->loading = true;
-    auto operation = Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(data->fieldTemplate,
-                                                                                 loader->fieldParent.Get(), false, true);
+    auto operation = Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(
+        data->fieldTemplate, loader->fieldParent.Get(), false, true);
     while (!operation.IsDone()) {
         co_yield nullptr;
         if (loader == nullptr) co_return;

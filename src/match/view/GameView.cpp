@@ -36,7 +36,8 @@ void GameView::OnUpdate() {
     const auto* manager = dynamic_cast<const MatchManager*>(driver);
     const std::int32_t local = manager != nullptr && manager->PlayerId != 0 ? 1 : 0;
     if (PlayerView* view = playerViews[static_cast<std::size_t>(local)].Get()) view->OnUpdate(state);
-    if (PlayerView* view = playerViews[static_cast<std::size_t>(Player::Other(local))].Get()) view->OnUpdate(state);
+    if (PlayerView* view = playerViews[static_cast<std::size_t>(Player::Other(local))].Get())
+        view->OnUpdate(state);
 
     if (state.IsPlaying()) {
         if (CameraManager* camera = Orvex::Core::SingletonEngineObjectHelper<CameraManager>::Current()) {
@@ -46,7 +47,8 @@ void GameView::OnUpdate() {
         }
     }
 
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OnDurationUpdateEvent(state.MatchDuration));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Match::OnDurationUpdateEvent(state.MatchDuration));
 }
 
 Platform::Enumerator GameView::StartMatchRoutine(std::string tierId) {

@@ -29,7 +29,7 @@ public:
     // Set in the scene: borrowed components and nodes, weakly held.
     Platform::Handle<Match::BallView> ballView;
     std::array<Platform::Handle<PlayerView>, 2> playerViews;  // by player id
-    Platform::Handle<Platform::GameObject> gameplayCamera;      // inactive until a match starts
+    Platform::Handle<Platform::GameObject> gameplayCamera;    // inactive until a match starts
     float ceilingHeight = 5.5f;
     Platform::Handle<FieldPropertiesLoader> fieldPropertiesLoader;
 

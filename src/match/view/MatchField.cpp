@@ -1,9 +1,8 @@
 #include "match/view/MatchField.h"
 
 #include <mutex>
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "platform/assets/DataAssetReading.h"
 #include "platform/engine/Resources.h"
@@ -18,9 +17,11 @@ void MatchField::ReadData(const nlohmann::json& data) {
     AudienceMemberTemplate = data.value("AudienceMemberTemplate", AudienceMemberTemplate);
     if (data.contains("WeightedSeatTags")) {
         const auto& tags = data.at("WeightedSeatTags");
-        if (!tags.is_array() || tags.size() > MaxSeatTags) throw std::invalid_argument("bad WeightedSeatTags");
+        if (!tags.is_array() || tags.size() > MaxSeatTags)
+            throw std::invalid_argument("bad WeightedSeatTags");
         std::vector<TagToWeight> read;
-        for (const auto& tag : tags) read.emplace_back(tag.at("Tag").get<std::string>(), tag.at("Weight").get<float>());
+        for (const auto& tag : tags)
+            read.emplace_back(tag.at("Tag").get<std::string>(), tag.at("Weight").get<float>());
         WeightedSeatTags = std::move(read);
     }
     AudienceFlipChance = data.value("AudienceFlipChance", AudienceFlipChance);
@@ -28,7 +29,8 @@ void MatchField::ReadData(const nlohmann::json& data) {
         const auto& keys = data.at("CloseToFurtherLightColor");
         if (!keys.is_array() || keys.size() > MaxGradientKeys) throw std::invalid_argument("bad gradient");
         std::vector<Platform::Graphics::Gradient::Key> read;
-        for (const auto& key : keys) read.push_back({key.at("time").get<float>(), ReadColor(key.at("color"))});
+        for (const auto& key : keys)
+            read.push_back({key.at("time").get<float>(), ReadColor(key.at("color"))});
         CloseToFurtherLightColor = Platform::Graphics::Gradient(std::move(read));
     }
     MaxSeatToEdgeDistance = data.value("MaxSeatToEdgeDistance", MaxSeatToEdgeDistance);
@@ -37,7 +39,8 @@ void MatchField::ReadData(const nlohmann::json& data) {
 MatchFieldsCollection* MatchFieldsCollection::Values() {
     static Platform::Handle<MatchFieldsCollection> cached;
     if (auto* kept = cached.Get()) return kept;
-    auto* found = Platform::Assets::DataAssetRegistry::FindCollection<MatchFieldsCollection>(ValuesIdentifier);
+    auto* found =
+        Platform::Assets::DataAssetRegistry::FindCollection<MatchFieldsCollection>(ValuesIdentifier);
     cached = Platform::Handle<MatchFieldsCollection>(found);
     return found;
 }
@@ -80,7 +83,8 @@ void AudienceMemberSetting::ReadData(const nlohmann::json& data) {
 AudienceMemberSettings* AudienceMemberSettings::Values() {
     static Platform::Handle<AudienceMemberSettings> cached;
     if (auto* kept = cached.Get()) return kept;
-    auto* found = Platform::Assets::DataAssetRegistry::FindCollection<AudienceMemberSettings>(ValuesIdentifier);
+    auto* found =
+        Platform::Assets::DataAssetRegistry::FindCollection<AudienceMemberSettings>(ValuesIdentifier);
     cached = Platform::Handle<AudienceMemberSettings>(found);
     return found;
 }
@@ -98,7 +102,8 @@ void RegisterMatchFieldTypes() {
             try {
                 asset->ReadData(data);
             } catch (const std::exception& error) {
-                Platform::Log::Error(std::string("[AudienceData] The audience data does not read: ") + error.what());
+                Platform::Log::Error(std::string("[AudienceData] The audience data does not read: ") +
+                                     error.what());
                 return std::unique_ptr<Platform::Asset>();
             }
             return std::unique_ptr<Platform::Asset>(std::move(asset));

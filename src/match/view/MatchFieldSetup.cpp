@@ -60,7 +60,8 @@ void MatchFieldSetup::PopulateField(int amount) {
     MatchField* field = data.Get();
     const std::vector<int> counts = SeatCounts(*field, amount);
     for (std::size_t t = 0; t < field->WeightedSeatTags.size(); ++t) {
-        std::vector<Platform::GameObject*> seats = Platform::GameObject::FindGameObjectsWithTag(field->WeightedSeatTags[t].Tag);
+        std::vector<Platform::GameObject*> seats =
+            Platform::GameObject::FindGameObjectsWithTag(field->WeightedSeatTags[t].Tag);
         Shuffle(seats);
         const std::size_t placed = std::min(static_cast<std::size_t>(std::max(counts[t], 0)), seats.size());
         for (std::size_t i = 0; i < placed; ++i) PlaceSpectator(*seats[i]);
@@ -74,8 +75,8 @@ void MatchFieldSetup::PlaceSpectator(Platform::GameObject& seat) {
         scale.x = -scale.x;
         seat.SetLocalScale(scale);
     }
-    auto operation = Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(field->AudienceMemberTemplate, &seat,
-                                                                                 false, true);
+    auto operation = Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(
+        field->AudienceMemberTemplate, &seat, false, true);
     Platform::GameObject* spectator = operation.IsDone() ? operation.Result().Get() : nullptr;
     if (spectator == nullptr) {
         Platform::Log::Error("MatchFieldSetup: the spectator template " + field->AudienceMemberTemplate +
@@ -87,8 +88,8 @@ void MatchFieldSetup::PlaceSpectator(Platform::GameObject& seat) {
     if (AudienceMemberSettings* looks = AudienceMemberSettings::Values()) {
         const auto settings = looks->ItemsOf<AudienceMemberSetting>();
         if (!settings.empty()) {
-            const AudienceMemberSetting* look =
-                settings[static_cast<std::size_t>(Platform::Random::Range(0, static_cast<std::int32_t>(settings.size())))];
+            const AudienceMemberSetting* look = settings[static_cast<std::size_t>(
+                Platform::Random::Range(0, static_cast<std::int32_t>(settings.size())))];
             if (auto* renderer = member->Renderer()) {
                 renderer->SetSharedMaterial(look->Material);
                 renderer->sharedMesh = look->Mesh;
@@ -107,7 +108,8 @@ void MatchFieldSetup::ShadeAudience() {
         if (member == nullptr) continue;
         auto* renderer = member->Renderer();
         if (renderer == nullptr) continue;
-        const float t = field->MaxSeatToEdgeDistance != 0 ? member->DistanceToEdge / field->MaxSeatToEdgeDistance : 0.0f;
+        const float t =
+            field->MaxSeatToEdgeDistance != 0 ? member->DistanceToEdge / field->MaxSeatToEdgeDistance : 0.0f;
         Platform::Graphics::MaterialPropertyBlock block;
         renderer->GetPropertyBlock(block);
         block.SetColor(colorId, field->CloseToFurtherLightColor.Evaluate(t));

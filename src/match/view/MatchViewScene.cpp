@@ -92,13 +92,9 @@ PlayerView* BuildPlayer(GameObject* parent, int playerId) {
 
 }  // namespace
 
-void MatchViewSeams::Awake() {
-    MatchServices::Install({.GameView = gameView, .CameraZoom = cameraZoom});
-}
+void MatchViewSeams::Awake() { MatchServices::Install({.GameView = gameView, .CameraZoom = cameraZoom}); }
 
-void MatchViewSeams::OnDestroy() {
-    MatchServices::Remove({.GameView = gameView, .CameraZoom = cameraZoom});
-}
+void MatchViewSeams::OnDestroy() { MatchServices::Remove({.GameView = gameView, .CameraZoom = cameraZoom}); }
 
 void MatchViewScene::Register() {
     static std::once_flag once;
@@ -109,8 +105,8 @@ void MatchViewScene::Register() {
         AudioSampleList::RegisterResourceType();
         for (const char* tier : Tiers) {
             const std::string name = tier;
-            Platform::Assets::NodeTemplates::Register(CourtTemplateName(name),
-                                                      [name](GameObject* parent) { return BuildCourt(name, parent); });
+            Platform::Assets::NodeTemplates::Register(
+                CourtTemplateName(name), [name](GameObject* parent) { return BuildCourt(name, parent); });
         }
         Platform::Assets::NodeTemplates::Register(SpectatorTemplateName, &BuildSpectator);
     });
@@ -125,8 +121,9 @@ std::shared_ptr<Platform::Assets::ContentCatalogData> MatchViewScene::TemplateCa
     auto catalog = std::make_shared<Platform::Assets::ContentCatalogData>();
     for (const char* tier : Tiers) {
         const std::string key = CourtKey(tier);
-        catalog->AddEntry({key}, std::make_shared<ResourceLocation>(key, CourtTemplateName(tier), NodeTemplateProvider::Id,
-                                                                    NodeTemplate::TypeName));
+        catalog->AddEntry(
+            {key}, std::make_shared<ResourceLocation>(key, CourtTemplateName(tier), NodeTemplateProvider::Id,
+                                                      NodeTemplate::TypeName));
     }
     catalog->AddEntry({SpectatorTemplateKey},
                       std::make_shared<ResourceLocation>(SpectatorTemplateKey, SpectatorTemplateName,

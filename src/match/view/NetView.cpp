@@ -39,13 +39,13 @@ NetBounce NetView::BounceFor(float force) noexcept {
     if (magnitude < MinimumForceToBounce) return bounce;
     bounce.bounces = true;
     if (magnitude < MinimumForceToStrongBounce) {
-        bounce.weakWeight = std::clamp((magnitude - MinimumForceToBounce) /
-                                           (MinimumForceToStrongBounce - MinimumForceToBounce),
-                                       0.0f, 1.0f);
+        bounce.weakWeight = std::clamp(
+            (magnitude - MinimumForceToBounce) / (MinimumForceToStrongBounce - MinimumForceToBounce), 0.0f,
+            1.0f);
     } else {
-        const float strong = std::clamp((magnitude - MinimumForceToStrongBounce) /
-                                            (ForceToStrongestBounce - MinimumForceToStrongBounce),
-                                        0.0f, 1.0f);
+        const float strong = std::clamp(
+            (magnitude - MinimumForceToStrongBounce) / (ForceToStrongestBounce - MinimumForceToStrongBounce),
+            0.0f, 1.0f);
         bounce.weakWeight = 1 - strong;
         bounce.strongWeight = strong;
     }
@@ -83,7 +83,8 @@ void NetView::Update() {
 void NetView::OnDestroy() {
     if (!subscribed) return;
     subscribed = false;
-    if (auto* driver = Simulation::IMatchDriver::Current()) driver->GameEvents().RemoveSubscriber<BallNetCollided>(this);
+    if (auto* driver = Simulation::IMatchDriver::Current())
+        driver->GameEvents().RemoveSubscriber<BallNetCollided>(this);
 }
 
 }  // namespace Corvalis::Match

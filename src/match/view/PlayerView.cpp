@@ -42,8 +42,8 @@ private:
 };
 
 bool IsLowStamina(const PlayerState& player) {
-    return player.StaminaState() != nullptr &&
-           dynamic_cast<const StaminaSystem::LowStaminaEffect*>(player.StaminaState()->Effect.get()) != nullptr;
+    return player.StaminaState() != nullptr && dynamic_cast<const StaminaSystem::LowStaminaEffect*>(
+                                                   player.StaminaState()->Effect.get()) != nullptr;
 }
 
 }  // namespace
@@ -70,8 +70,8 @@ void PlayerView::OnUpdate(const GameState& state) {
     if (speed != lastSpeed) {
         if (speedRoutine.IsValid()) StopCoroutine(speedRoutine);
         // From the previous target, not from the value shown now.
-        speedRoutine = StartCoroutine(SpeedBlend(Platform::Handle<PlayerView>(this), lastSpeed, speed,
-                                                 speedTransitionDuration));
+        speedRoutine = StartCoroutine(
+            SpeedBlend(Platform::Handle<PlayerView>(this), lastSpeed, speed, speedTransitionDuration));
         lastSpeed = speed;
     }
     if (animator != nullptr) {
@@ -146,7 +146,8 @@ void PlayerView::Subscribe() {
             bool celebrating = false;
             if (state != nullptr) {
                 // ScoreReaction admits no derived phases: the cast is the exact-type test.
-                const auto* reaction = dynamic_cast<const ::Gameplay::Phases::ScoreReaction*>(state->GamePhase.get());
+                const auto* reaction =
+                    dynamic_cast<const ::Gameplay::Phases::ScoreReaction*>(state->GamePhase.get());
                 celebrating = reaction != nullptr && reaction->ScoringPlayerId == PlayerId;
             }
             if (Platform::Animator* animator = GetAnimator()) animator->SetBool(IsCelebratingId, celebrating);

@@ -52,7 +52,8 @@ protected:
     void OnDisable() override;
 
 private:
-    static Platform::Enumerator SpeedBlend(Platform::Handle<PlayerView> view, Orvex::Tornel::Physics::ZRFloat from,
+    static Platform::Enumerator SpeedBlend(Platform::Handle<PlayerView> view,
+                                           Orvex::Tornel::Physics::ZRFloat from,
                                            Orvex::Tornel::Physics::ZRFloat to, float duration);
     void Subscribe();
     void Unsubscribe();

@@ -19,7 +19,8 @@ InterstitialAdsManager::InterstitialAdsManager(::Corvalis::Install::IDependencyR
     dismissed_ = AdListener().OnAdDismissedCallback().Subscribe([this] { OnAdDismissed(); });
 }
 
-void InterstitialAdsManager::ShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown) {
+void InterstitialAdsManager::ShowAd(std::optional<Zq::Ads::CustomParameters> parameters,
+                                    AdShowCallback onShown) {
     if (!IsInitialized()) {
         if (onShown) onShown(false);
         return;

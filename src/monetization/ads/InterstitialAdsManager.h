@@ -33,7 +33,8 @@ public:
 
     [[nodiscard]] IAdConditionValidator& ConditionValidator() noexcept { return conditionValidator_; }
     // AdsManager::ShowAd, answering false at once before Initialize.
-    void ShowAd(std::optional<Zq::Ads::CustomParameters> parameters = std::nullopt, AdShowCallback onShown = nullptr);
+    void ShowAd(std::optional<Zq::Ads::CustomParameters> parameters = std::nullopt,
+                AdShowCallback onShown = nullptr);
     // As ShowAd, without asking the validator; before Initialize it shows
     // nothing and answers false at once.
     void ForceShowAd(std::optional<Zq::Ads::CustomParameters> parameters, AdShowCallback onShown);

@@ -12,7 +12,9 @@ namespace {
 // Counts a callback as running on the calling thread while it forwards.
 class JavaToNativeCall {
 public:
-    JavaToNativeCall() : thread_(std::this_thread::get_id()) { InAppPurchasesBindings::PushJavaToNativeCall(thread_); }
+    JavaToNativeCall() : thread_(std::this_thread::get_id()) {
+        InAppPurchasesBindings::PushJavaToNativeCall(thread_);
+    }
     JavaToNativeCall(const JavaToNativeCall&) = delete;
     JavaToNativeCall& operator=(const JavaToNativeCall&) = delete;
     ~JavaToNativeCall() { InAppPurchasesBindings::PopJavaToNativeCall(thread_); }
@@ -41,9 +43,9 @@ std::optional<Core::DateTime> DateOf(double seconds) {
 std::shared_ptr<GooglePlayTransaction> BindingsListener::BuildGooglePlayTransaction(
     const InAppPurchases::Transaction& record) {
     auto receipt = std::make_shared<GooglePlayReceipt>(record.receiptData, record.signature);
-    return std::make_shared<GooglePlayTransaction>(record.productId, record.token, record.orderId, record.isRestore,
-                                                   record.isPendingPayment, DateOf(record.purchaseDate),
-                                                   DateOf(record.subscriptionExpirationDate), std::move(receipt));
+    return std::make_shared<GooglePlayTransaction>(
+        record.productId, record.token, record.orderId, record.isRestore, record.isPendingPayment,
+        DateOf(record.purchaseDate), DateOf(record.subscriptionExpirationDate), std::move(receipt));
 }
 
 void BindingsListener::OnPurchaseComplete(const std::optional<InAppPurchases::Transaction>& transaction) {
@@ -61,7 +63,8 @@ void BindingsListener::OnPurchaseFailed(const std::string& productId, std::int32
 }
 
 void BindingsListener::OnPurchaseCancelled(const std::string& productId) {
-    ToListener([&](InAppPurchasesBindingsListener& listener) { listener.OnPurchaseProcessCancelled(productId); });
+    ToListener(
+        [&](InAppPurchasesBindingsListener& listener) { listener.OnPurchaseProcessCancelled(productId); });
 }
 
 void BindingsListener::OnPurchaseRestored(const std::optional<InAppPurchases::Transaction>& transaction) {
@@ -72,12 +75,15 @@ void BindingsListener::OnPurchaseRestored(const std::optional<InAppPurchases::Tr
 }
 
 void BindingsListener::OnRegisterProductsComplete(const std::vector<std::string>& registeredProductIds) {
-    ToListener(
-        [&](InAppPurchasesBindingsListener& listener) { listener.OnRegisterProductsComplete(registeredProductIds); });
+    ToListener([&](InAppPurchasesBindingsListener& listener) {
+        listener.OnRegisterProductsComplete(registeredProductIds);
+    });
 }
 
 void BindingsListener::OnRegisterProductsFailed(const std::vector<std::string>& failedProductIds) {
-    ToListener([&](InAppPurchasesBindingsListener& listener) { listener.OnRegisterProductsFailed(failedProductIds); });
+    ToListener([&](InAppPurchasesBindingsListener& listener) {
+        listener.OnRegisterProductsFailed(failedProductIds);
+    });
 }
 
 void BindingsListener::OnRestorePurchasesComplete() {
@@ -89,11 +95,13 @@ void BindingsListener::OnRestorePurchasesFailed(const std::string& error) {
 }
 
 void BindingsListener::OnFinishPurchaseComplete(const std::string& productId) {
-    ToListener([&](InAppPurchasesBindingsListener& listener) { listener.OnFinishPurchaseComplete(productId); });
+    ToListener(
+        [&](InAppPurchasesBindingsListener& listener) { listener.OnFinishPurchaseComplete(productId); });
 }
 
 void BindingsListener::OnFinishPurchaseFailed(const std::string& productId, const std::string& error) {
-    ToListener([&](InAppPurchasesBindingsListener& listener) { listener.OnFinishPurchaseFailed(productId, error); });
+    ToListener(
+        [&](InAppPurchasesBindingsListener& listener) { listener.OnFinishPurchaseFailed(productId, error); });
 }
 
 }  // namespace Orvex::InAppPurchasing

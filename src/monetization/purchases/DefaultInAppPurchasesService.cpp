@@ -486,7 +486,8 @@ void DefaultInAppPurchasesService::SavePersistentUserData() {
             }
         }
         persistenceService_.Set(productUserDataPersistenceKey, oldest, persistenceDomain, persistenceScope);
-        persistenceService_.Set(laterProductUserDataPersistenceKey, later, persistenceDomain, persistenceScope);
+        persistenceService_.Set(laterProductUserDataPersistenceKey, later, persistenceDomain,
+                                persistenceScope);
         productUserDataDirty = false;
     }
 }

@@ -87,8 +87,9 @@ bool InAppPurchasesBindings::RegisterProducts(const ProductIds& nonConsumablePro
                                               const ProductIds& consumableProductIds,
                                               const ProductIds& subscriptionProductIds) {
     const auto java = sJavaBindings();
-    return WrapJniThreadAction(
-        [&] { return java->RegisterProducts(nonConsumableProductIds, consumableProductIds, subscriptionProductIds); });
+    return WrapJniThreadAction([&] {
+        return java->RegisterProducts(nonConsumableProductIds, consumableProductIds, subscriptionProductIds);
+    });
 }
 
 void InAppPurchasesBindings::ForceUpdate() {
@@ -96,8 +97,8 @@ void InAppPurchasesBindings::ForceUpdate() {
     WrapJniThreadAction([&] { java->ForceUpdate(); });
 }
 
-PurchaseRequestResult InAppPurchasesBindings::PerformPurchase(const std::string& productId,
-                                                              const std::optional<std::string>& applicationUsername) {
+PurchaseRequestResult InAppPurchasesBindings::PerformPurchase(
+    const std::string& productId, const std::optional<std::string>& applicationUsername) {
     const auto java = sJavaBindings();
     return WrapJniThreadAction([&] { return java->PerformPurchase(productId, applicationUsername); });
 }

@@ -49,8 +49,8 @@ public:
     static void ForceUpdate();
     // Starts a store purchase for the account (absent: nobody signed in).
     // An answer the module cannot give (no answer, an unknown ordinal) is Error.
-    [[nodiscard]] static PurchaseRequestResult PerformPurchase(const std::string& productId,
-                                                               const std::optional<std::string>& applicationUsername);
+    [[nodiscard]] static PurchaseRequestResult PerformPurchase(
+        const std::string& productId, const std::optional<std::string>& applicationUsername);
     static void RestorePurchases();
     // The store's local price, currency code and formatted price of a product.
     [[nodiscard]] static double GetPrice(const std::string& productId);

@@ -59,14 +59,20 @@ std::string StringField(const Platform::Java::JavaObject& object, const char* fi
 
 }  // namespace
 
-InAppPurchasesBindings_Java::InAppPurchasesBindings_Java(Platform::Java::IJavaBridge& java,
-                                                         std::shared_ptr<InAppPurchasesListener_Java> listener)
-    : JavaProxy(ProviderDelegate), java_(java), javaInAppPurchases(InAppPurchasesClass), listener(std::move(listener)) {}
+InAppPurchasesBindings_Java::InAppPurchasesBindings_Java(
+    Platform::Java::IJavaBridge& java, std::shared_ptr<InAppPurchasesListener_Java> listener)
+    : JavaProxy(ProviderDelegate),
+      java_(java),
+      javaInAppPurchases(InAppPurchasesClass),
+      listener(std::move(listener)) {}
 
 std::shared_ptr<InAppPurchasesBindings_Java> InAppPurchasesBindings_Java::Create(
-    Platform::Java::IJavaBridge& java, JavaObjectPtr activity, std::shared_ptr<InAppPurchasesListener_Java> listener) {
-    std::shared_ptr<InAppPurchasesBindings_Java> proxy(new InAppPurchasesBindings_Java(java, std::move(listener)));
-    JavaObjectPtr provider = java.NewObject(GoogleProviderClass, {std::move(activity), proxy->shared_from_this()});
+    Platform::Java::IJavaBridge& java, JavaObjectPtr activity,
+    std::shared_ptr<InAppPurchasesListener_Java> listener) {
+    std::shared_ptr<InAppPurchasesBindings_Java> proxy(
+        new InAppPurchasesBindings_Java(java, std::move(listener)));
+    JavaObjectPtr provider =
+        java.NewObject(GoogleProviderClass, {std::move(activity), proxy->shared_from_this()});
     (void)proxy->CallModule(Module::RegisterProvider, {std::move(provider)});
     return proxy;
 }
@@ -80,7 +86,8 @@ JavaValue InAppPurchasesBindings_Java::Invoke(const std::string& methodName, con
         if (listener) listener->OnPurchaseComplete(ConvertToTransaction(ObjectArg(args, 0)));
     } else if (methodName == Module::PurchaseFailed) {
         if (args.size() < 3) throw JavaException("Missing argument of a delegate method");
-        if (listener) listener->OnPurchaseFailed(StringArg(args, 0), As<std::int32_t>(args[1]), StringArg(args, 2));
+        if (listener)
+            listener->OnPurchaseFailed(StringArg(args, 0), As<std::int32_t>(args[1]), StringArg(args, 2));
     } else if (methodName == Module::PurchaseCancelled) {
         if (listener) listener->OnPurchaseCancelled(StringArg(args, 0));
     } else if (methodName == Module::PurchaseRestored) {
@@ -106,17 +113,17 @@ JavaValue InAppPurchasesBindings_Java::Invoke(const std::string& methodName, con
 bool InAppPurchasesBindings_Java::RegisterProducts(const ProductIds& nonConsumableProductIds,
                                                    const ProductIds& consumableProductIds,
                                                    const ProductIds& subscriptionProductIds) {
-    return ToBool(CallModule(Module::RegisterProducts, {ToArray(nonConsumableProductIds),
-                                                        ToArray(consumableProductIds),
-                                                        ToArray(subscriptionProductIds)}));
+    return ToBool(CallModule(
+        Module::RegisterProducts,
+        {ToArray(nonConsumableProductIds), ToArray(consumableProductIds), ToArray(subscriptionProductIds)}));
 }
 
 void InAppPurchasesBindings_Java::ForceUpdate() { (void)CallModule(Module::ForceUpdate, {}); }
 
 PurchaseRequestResult InAppPurchasesBindings_Java::PerformPurchase(
     const std::string& productId, const std::optional<std::string>& applicationUsername) {
-    const JavaObjectPtr answer =
-        As<JavaObjectPtr>(CallModule(Module::PerformPurchase, {productId, StringOrNull(applicationUsername)}));
+    const JavaObjectPtr answer = As<JavaObjectPtr>(
+        CallModule(Module::PerformPurchase, {productId, StringOrNull(applicationUsername)}));
     if (!answer) return PurchaseRequestResult::Error;
     const auto ordinal = As<std::int32_t>(answer->Call(Module::Ordinal, {}));
     if (ordinal < static_cast<std::int32_t>(PurchaseRequestResult::OK) ||
@@ -166,7 +173,8 @@ std::optional<InAppPurchases::Transaction> InAppPurchasesBindings_Java::ConvertT
     return record;
 }
 
-std::vector<std::string> InAppPurchasesBindings_Java::FlatStringToList(const std::optional<std::string>& flatList) {
+std::vector<std::string> InAppPurchasesBindings_Java::FlatStringToList(
+    const std::optional<std::string>& flatList) {
     std::vector<std::string> ids;
     if (!flatList || flatList->empty()) return ids;
     std::string::size_type start = 0;

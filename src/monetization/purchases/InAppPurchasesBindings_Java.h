@@ -23,7 +23,8 @@ class InAppPurchasesBindings_Java final : public Platform::Java::JavaProxy,
 public:
     static constexpr const char* ProviderDelegate = Platform::Store::InAppPurchasesModule::DelegateInterface;
     static constexpr const char* InAppPurchasesClass = Platform::Store::InAppPurchasesModule::EntryClass;
-    static constexpr const char* GoogleProviderClass = Platform::Store::InAppPurchasesModule::GoogleProviderClass;
+    static constexpr const char* GoogleProviderClass =
+        Platform::Store::InAppPurchasesModule::GoogleProviderClass;
     static constexpr const char* TransactionClass = Platform::Store::InAppPurchasesModule::TransactionClass;
     static constexpr char FLAT_LIST_SEPARATOR = Platform::Store::InAppPurchasesModule::FlatListSeparator;
 
@@ -36,14 +37,15 @@ public:
 
     // One delegate method called by the module; answers null. A method the
     // delegate interface does not have throws JavaException.
-    Platform::Java::JavaValue Invoke(const std::string& methodName, const Platform::Java::JavaArgs& args) override;
+    Platform::Java::JavaValue Invoke(const std::string& methodName,
+                                     const Platform::Java::JavaArgs& args) override;
 
     [[nodiscard]] bool RegisterProducts(const ProductIds& nonConsumableProductIds,
                                         const ProductIds& consumableProductIds,
                                         const ProductIds& subscriptionProductIds);
     void ForceUpdate();
-    [[nodiscard]] PurchaseRequestResult PerformPurchase(const std::string& productId,
-                                                        const std::optional<std::string>& applicationUsername);
+    [[nodiscard]] PurchaseRequestResult PerformPurchase(
+        const std::string& productId, const std::optional<std::string>& applicationUsername);
     void RestorePurchases();
     [[nodiscard]] double GetPrice(const std::string& productId);
     [[nodiscard]] std::string GetCurrencyCode(const std::string& productId);
@@ -62,7 +64,8 @@ public:
         const Platform::Java::JavaObjectPtr& object);
     // An absent or empty text gives no ids; otherwise every piece between
     // separators is an id, empty pieces included, in order.
-    [[nodiscard]] static std::vector<std::string> FlatStringToList(const std::optional<std::string>& flatList);
+    [[nodiscard]] static std::vector<std::string> FlatStringToList(
+        const std::optional<std::string>& flatList);
 
 private:
     InAppPurchasesBindings_Java(Platform::Java::IJavaBridge& java,

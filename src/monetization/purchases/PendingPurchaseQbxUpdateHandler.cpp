@@ -50,8 +50,7 @@ Outcome Classify(const Qbx::TransactionResult& result) {
 PendingPurchaseQbxUpdateHandler::PendingPurchaseQbxUpdateHandler(
     std::shared_ptr<DefaultWalletUpdateActionsDelegate> actionsDelegateInstance)
     : state_(std::make_shared<State>()) {
-    if (actionsDelegateInstance == nullptr)
-        throw Platform::ArgumentNullException("actionsDelegateInstance");
+    if (actionsDelegateInstance == nullptr) throw Platform::ArgumentNullException("actionsDelegateInstance");
     state_->actionsDelegate = std::move(actionsDelegateInstance);
 }
 
@@ -60,20 +59,25 @@ PendingPurchaseQbxUpdateHandler::~PendingPurchaseQbxUpdateHandler() = default;
 void PendingPurchaseQbxUpdateHandler::RegisterToQbx() {
     Qbx::IQbxService& service = Qbx::QbxService::Required();
     subscription_ = {};
-    subscription_ = service.OnUpdateEvent([state = state_](const Qbx::QbxUpdate& update) { state->Process(update); });
+    subscription_ =
+        service.OnUpdateEvent([state = state_](const Qbx::QbxUpdate& update) { state->Process(update); });
 }
 
 void PendingPurchaseQbxUpdateHandler::UnregisterFromQbx() { subscription_ = {}; }
 
-void PendingPurchaseQbxUpdateHandler::SkipDefaultSuccessBehaviourForTransaction(const std::string& transactionId) {
+void PendingPurchaseQbxUpdateHandler::SkipDefaultSuccessBehaviourForTransaction(
+    const std::string& transactionId) {
     AddMark(state_->mutex, state_->transactionsToSkipDefaultBehaviourSuccess, transactionId);
 }
 
-void PendingPurchaseQbxUpdateHandler::SkipDefaultFailureBehaviourForTransaction(const std::string& transactionId) {
+void PendingPurchaseQbxUpdateHandler::SkipDefaultFailureBehaviourForTransaction(
+    const std::string& transactionId) {
     AddMark(state_->mutex, state_->transactionsToSkipDefaultBehaviourFailure, transactionId);
 }
 
-void PendingPurchaseQbxUpdateHandler::ProcessQbxUpdate(const Qbx::QbxUpdate& qbxUpdate) { state_->Process(qbxUpdate); }
+void PendingPurchaseQbxUpdateHandler::ProcessQbxUpdate(const Qbx::QbxUpdate& qbxUpdate) {
+    state_->Process(qbxUpdate);
+}
 
 std::vector<std::string> PendingPurchaseQbxUpdateHandler::TransactionsToSkipDefaultBehaviourSuccess() const {
     std::lock_guard lock(state_->mutex);
@@ -136,7 +140,8 @@ void PendingPurchaseQbxUpdateHandler::State::Process(const Qbx::QbxUpdate& qbxUp
         }
     } catch (...) {
         Platform::Log::Error("[PendingPurchaseQbxUpdateHandler] The wallet update actions failed for " +
-                             transactionId + ": " + Platform::Log::DescribeException(std::current_exception()));
+                             transactionId + ": " +
+                             Platform::Log::DescribeException(std::current_exception()));
     }
 }
 

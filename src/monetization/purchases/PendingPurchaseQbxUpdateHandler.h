@@ -47,7 +47,8 @@ namespace Orvex::PendingPurchases {
 class PendingPurchaseQbxUpdateHandler {
 public:
     // ArgumentNullException when the delegate is null.
-    explicit PendingPurchaseQbxUpdateHandler(std::shared_ptr<DefaultWalletUpdateActionsDelegate> actionsDelegateInstance);
+    explicit PendingPurchaseQbxUpdateHandler(
+        std::shared_ptr<DefaultWalletUpdateActionsDelegate> actionsDelegateInstance);
     ~PendingPurchaseQbxUpdateHandler();
     PendingPurchaseQbxUpdateHandler(const PendingPurchaseQbxUpdateHandler&) = delete;
     PendingPurchaseQbxUpdateHandler& operator=(const PendingPurchaseQbxUpdateHandler&) = delete;
@@ -70,7 +71,9 @@ public:
     // The marks not yet consumed, oldest first.
     [[nodiscard]] std::vector<std::string> TransactionsToSkipDefaultBehaviourSuccess() const;
     [[nodiscard]] std::vector<std::string> TransactionsToSkipDefaultBehaviourFailure() const;
-    [[nodiscard]] DefaultWalletUpdateActionsDelegate& ActionsDelegate() const noexcept { return *state_->actionsDelegate; }
+    [[nodiscard]] DefaultWalletUpdateActionsDelegate& ActionsDelegate() const noexcept {
+        return *state_->actionsDelegate;
+    }
 
 private:
     // What an update on another thread reaches; shared with the wallet

@@ -14,9 +14,9 @@ namespace Orvex::Net {
 //
 // It follows the application's pause and resume notifications for its whole
 // life (subscribed at construction to the application's event component,
-// when the engine and the framework's runtime are up), stamping each with the engine's real-time clock; a test or the
-// owner may also call Pause itself. After each notification it raises
-// Changed, so a listener of Changed always sees the new state.
+// when the engine and the framework's runtime are up), stamping each with the engine's real-time clock; a
+// test or the owner may also call Pause itself. After each notification it raises Changed, so a listener of
+// Changed always sees the new state.
 //
 // Threads: notifications arrive on the main thread; IsPaused is asked on the
 // channel's read thread as well. Every member is safe from any thread.

@@ -293,18 +293,17 @@ public:
     void SetupHeartBeat() {
         SetupHeartBeat<TPing, TPong>();
         std::weak_ptr<NetworkComm> weak = this->WeakSelf();
-        EndWithConnection(
-            MessagesListener(
-                weak,
-                [weak](const Object& error, MessageId) {
-                    auto self = Lock(weak);
-                    if (!self) return;
-                    self->ShutdownAfterClose(
-                        CommCloseReason::ForServerError(self->GetCommCloseReason(error)));
-                },
-                typeid(TConnectionError))
-                .Once()
-                .Register());
+        EndWithConnection(MessagesListener(
+                              weak,
+                              [weak](const Object& error, MessageId) {
+                                  auto self = Lock(weak);
+                                  if (!self) return;
+                                  self->ShutdownAfterClose(
+                                      CommCloseReason::ForServerError(self->GetCommCloseReason(error)));
+                              },
+                              typeid(TConnectionError))
+                              .Once()
+                              .Register());
     }
 
     // ---- state, for the owner and tests ---------------------------------------
@@ -447,7 +446,8 @@ private:
             std::lock_guard lock(connectionListenersMutex_);
             bound.swap(connectionListeners_);
         }
-        for (const auto& handle : bound) this->RemoveListener(handle, ReasonForUnregister::CommClosing, false);
+        for (const auto& handle : bound)
+            this->RemoveListener(handle, ReasonForUnregister::CommClosing, false);
     }
 
     void SubscribeToChannel() {

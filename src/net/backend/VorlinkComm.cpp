@@ -308,19 +308,19 @@ void VorlinkComm::SetupSignedUserProperties(const user::CreateSessionResponse& r
         }
     }
     std::weak_ptr<VorlinkComm> weak = WeakThis();
-    EndWithConnection(CreateMessageListener<user::SignedUserProperties>(
-                          [weak](const user::SignedUserProperties& properties) {
-                              auto self = weak.lock();
-                              if (!self) return;
-                              try {
-                                  self->servicesPropertyManager_.UpdateUserProperties(properties);
-                              } catch (const Platform::ArgumentOutOfRangeException& error) {
-                                  Platform::Log::Error(std::string(IgnoredSignedUserPropertiesPrefix) +
-                                                       error.what());
-                              }
-                          })
-                          .OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour::RemoveOnCommClose)
-                          .Register());
+    EndWithConnection(
+        CreateMessageListener<user::SignedUserProperties>(
+            [weak](const user::SignedUserProperties& properties) {
+                auto self = weak.lock();
+                if (!self) return;
+                try {
+                    self->servicesPropertyManager_.UpdateUserProperties(properties);
+                } catch (const Platform::ArgumentOutOfRangeException& error) {
+                    Platform::Log::Error(std::string(IgnoredSignedUserPropertiesPrefix) + error.what());
+                }
+            })
+            .OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour::RemoveOnCommClose)
+            .Register());
 }
 
 void VorlinkComm::TerminateSession() {

@@ -19,8 +19,8 @@
 #include "net/backend/ServicesPropertyManager.h"
 #include "net/backend/VorlinkMessageHandler.h"
 #include "net/backend/VorlinkMessageSerializer.h"
-#include "net/transport/TcpChannel.h"
 #include "net/transport/EndpointUri.h"
+#include "net/transport/TcpChannel.h"
 #include "platform/tasks/Task.h"
 #include "protocol/user/Envelope.h"
 

@@ -11,7 +11,8 @@ namespace {
 
 std::string NameOf(std::type_index type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 
@@ -22,7 +23,8 @@ std::string WrapFailureText(const Object& message) {
 
 }  // namespace
 
-FailedToWrapException::FailedToWrapException(const Object& message) : std::runtime_error(WrapFailureText(message)) {}
+FailedToWrapException::FailedToWrapException(const Object& message)
+    : std::runtime_error(WrapFailureText(message)) {}
 
 ExpectingMessageException::ExpectingMessageException()
     : std::runtime_error("Exception of type 'ExpectingMessageException' was thrown.") {}
@@ -32,7 +34,8 @@ MessageListeningCancelledException::MessageListeningCancelledException(ForcedCan
       reason_(reason) {}
 
 InvalidCastException::InvalidCastException(std::type_index from, std::type_index to)
-    : std::logic_error("Unable to cast object of type '" + NameOf(from) + "' to type '" + NameOf(to) + "'.") {}
+    : std::logic_error("Unable to cast object of type '" + NameOf(from) + "' to type '" + NameOf(to) + "'.") {
+}
 
 namespace Internal {
 
@@ -42,7 +45,9 @@ Platform::ArgumentException DuplicateKeyError(const std::string& keyText) {
     return Platform::ArgumentException("An item with the same key has already been added. Key: " + keyText);
 }
 
-Platform::ArgumentException DuplicateTypeError(std::type_index type) { return DuplicateKeyError(NameOf(type)); }
+Platform::ArgumentException DuplicateTypeError(std::type_index type) {
+    return DuplicateKeyError(NameOf(type));
+}
 
 }  // namespace Internal
 }  // namespace Orvex::Net

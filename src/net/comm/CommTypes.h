@@ -34,7 +34,11 @@ enum class ReasonForUnregister : std::int32_t {
 };
 
 // Why an awaited listener ended without its message.
-enum class ForcedCancelReason : std::int32_t { NetworkCommClosed = 0, UserCancelation = 1, TimeoutExpired = 2 };
+enum class ForcedCancelReason : std::int32_t {
+    NetworkCommClosed = 0,
+    UserCancelation = 1,
+    TimeoutExpired = 2
+};
 
 // Connection-wide listener settings.
 class CommSettings {

@@ -21,8 +21,9 @@ public:
     Delegate() = default;
 
     template <class F>
-        requires(!std::same_as<std::remove_cvref_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
-    Delegate(F function)  // NOLINT(google-explicit-constructor): a lambda converts as it does to std::function
+    requires(!std::same_as<std::remove_cvref_t<F>, Delegate> && std::is_invocable_r_v<R, F&, Args...>)
+        Delegate(
+            F function)  // NOLINT(google-explicit-constructor): a lambda converts as it does to std::function
         : function_(std::make_shared<const std::function<R(Args...)>>(std::move(function))) {}
 
     R operator()(Args... args) const { return (*function_)(std::forward<Args>(args)...); }
@@ -31,7 +32,9 @@ public:
     // Stable while any copy lives.
     [[nodiscard]] const void* Identity() const noexcept { return function_.get(); }
 
-    friend bool operator==(const Delegate& a, const Delegate& b) noexcept { return a.function_ == b.function_; }
+    friend bool operator==(const Delegate& a, const Delegate& b) noexcept {
+        return a.function_ == b.function_;
+    }
 
 private:
     std::shared_ptr<const std::function<R(Args...)>> function_;

@@ -72,7 +72,8 @@ public:
 
     // A second call is InvalidOperationException.
     [[nodiscard]] MessageListenerAsyncHandle<T> RegisterAsync() {
-        if (!listener_) throw Platform::InvalidOperationException("The listener has already been registered.");
+        if (!listener_)
+            throw Platform::InvalidOperationException("The listener has already been registered.");
         MessagesListener listener = std::move(*listener_);
         listener_.reset();
         return MessageListenerAsyncHandle<T>::RegisterAsync(listener);
@@ -90,7 +91,8 @@ public:
         : listenerAsync_(std::move(listenerAsync)), sendOperation_(std::move(sendOperation)) {}
     // The reply listener on the operation's own connection.
     explicit SendOperationWithResponseAsync(SendOperation sendOperation)
-        : listenerAsync_(MessageListenerAsync<T>(sendOperation.Comm())), sendOperation_(std::move(sendOperation)) {}
+        : listenerAsync_(MessageListenerAsync<T>(sendOperation.Comm())),
+          sendOperation_(std::move(sendOperation)) {}
 
     // The reply listener, through which types, a time-out or the thread can
     // still be set before sending. InvalidOperationException once sent.
@@ -105,7 +107,8 @@ public:
     // its handle, so only a reply carrying the send's id completes it. A
     // second call is InvalidOperationException.
     [[nodiscard]] MessageListenerAsyncHandle<T> SendAndRegisterAsync() {
-        if (!listenerAsync_) throw Platform::InvalidOperationException("The listener has already been registered.");
+        if (!listenerAsync_)
+            throw Platform::InvalidOperationException("The listener has already been registered.");
         MessageListenerAsyncHandle<T> handle = listenerAsync_->RegisterAsync();
         listenerAsync_.reset();
         (void)sendOperation_.SendExpectingResponse(handle.MessageListenerHandle());
@@ -129,13 +132,14 @@ MessageListenerAsyncHandle<T> MessageListenerAsyncHandle<T>::RegisterAsync(Messa
     }
     // Callbacks of other types stay; after one of them ran, the promise ends with nothing.
     for (auto& [type, callback] : others) {
-        listener.SetCallback(type, [callback = std::move(callback), promise](const Object& message, MessageId messageId) {
-            struct EndWithNothing {
-                const Platform::TaskCompletionSource<Result>& promise;
-                ~EndWithNothing() { promise.TrySetResult(Result()); }
-            } end{promise};
-            callback(message, messageId);
-        });
+        listener.SetCallback(
+            type, [callback = std::move(callback), promise](const Object& message, MessageId messageId) {
+                struct EndWithNothing {
+                    const Platform::TaskCompletionSource<Result>& promise;
+                    ~EndWithNothing() { promise.TrySetResult(Result()); }
+                } end{promise};
+                callback(message, messageId);
+            });
     }
     listener.SetCallback(typeid(T), [promise](const Object& message, MessageId) {
         Result value = message.Share<T>();

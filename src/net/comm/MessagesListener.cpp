@@ -16,8 +16,8 @@ MessageCallback IgnoringId(std::function<void(const Object&)> onReceive) {
 
 }  // namespace
 
-MessagesListener::MessagesListener(std::weak_ptr<NetworkComm> comm, std::function<void(const Object&)> onReceive,
-                                   std::type_index messageType)
+MessagesListener::MessagesListener(std::weak_ptr<NetworkComm> comm,
+                                   std::function<void(const Object&)> onReceive, std::type_index messageType)
     : MessagesListener(std::move(comm), IgnoringId(std::move(onReceive)), messageType) {}
 
 MessagesListener::MessagesListener(std::weak_ptr<NetworkComm> comm, MessageCallback onReceive,
@@ -27,7 +27,8 @@ MessagesListener::MessagesListener(std::weak_ptr<NetworkComm> comm, MessageCallb
 }
 
 MessagesListener::Configuration& MessagesListener::Checked() {
-    if (!configuration_) throw Platform::InvalidOperationException("The listener has already been registered.");
+    if (!configuration_)
+        throw Platform::InvalidOperationException("The listener has already been registered.");
     return *configuration_;
 }
 
@@ -56,14 +57,16 @@ MessagesListener& MessagesListener::Or(std::type_index type, MessageCallback onR
     Configuration& configuration = Checked();
     if (!onReceive) throw Platform::ArgumentNullException("onReceive");
     auto& callbacks = configuration.MessageCallbacks;
-    if (std::any_of(callbacks.begin(), callbacks.end(), [type](const auto& entry) { return entry.first == type; })) {
+    if (std::any_of(callbacks.begin(), callbacks.end(),
+                    [type](const auto& entry) { return entry.first == type; })) {
         throw Internal::DuplicateTypeError(type);
     }
     callbacks.emplace_back(type, std::move(onReceive));
     return *this;
 }
 
-MessagesListener& MessagesListener::OverrideDefaultCallbackLifetimeBehaviour(CallbackLifetimeBehaviour behaviour) {
+MessagesListener& MessagesListener::OverrideDefaultCallbackLifetimeBehaviour(
+    CallbackLifetimeBehaviour behaviour) {
     Checked().OverrideCallbackLifetimeBehaviour = behaviour;
     return *this;
 }
@@ -75,7 +78,8 @@ MessagesListener& MessagesListener::MakeAnonymous() {
 
 void MessagesListener::SetCallback(std::type_index type, MessageCallback onReceive) {
     auto& callbacks = Checked().MessageCallbacks;
-    auto it = std::find_if(callbacks.begin(), callbacks.end(), [type](const auto& entry) { return entry.first == type; });
+    auto it = std::find_if(callbacks.begin(), callbacks.end(),
+                           [type](const auto& entry) { return entry.first == type; });
     if (it != callbacks.end()) {
         it->second = std::move(onReceive);
     } else {

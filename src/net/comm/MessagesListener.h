@@ -110,7 +110,8 @@ class GenericMessagesListener : public MessagesListener {
 public:
     GenericMessagesListener(std::weak_ptr<NetworkComm> comm, std::function<void(const T&)> onReceive)
         : GenericMessagesListener(std::move(comm), DropId(std::move(onReceive))) {}
-    GenericMessagesListener(std::weak_ptr<NetworkComm> comm, std::function<void(const T&, MessageId)> onReceive)
+    GenericMessagesListener(std::weak_ptr<NetworkComm> comm,
+                            std::function<void(const T&, MessageId)> onReceive)
         : MessagesListener(std::move(comm), Untyped(std::move(onReceive)), typeid(T)) {}
 
     // Internal: the untyped form of a typed callback (empty stays empty).
@@ -120,7 +121,8 @@ public:
             onReceive(Internal::ConvertMessage<T>(message), messageId);
         };
     }
-    [[nodiscard]] static std::function<void(const T&, MessageId)> DropId(std::function<void(const T&)> onReceive) {
+    [[nodiscard]] static std::function<void(const T&, MessageId)> DropId(
+        std::function<void(const T&)> onReceive) {
         if (!onReceive) return {};
         return [onReceive = std::move(onReceive)](const T& message, MessageId) { onReceive(message); };
     }

@@ -13,7 +13,8 @@ std::optional<CallbackLifetimeBehaviour> MessagesListenerHandle::OverrideCallbac
     return overrideCallbackLifetimeBehaviour_;
 }
 
-void MessagesListenerHandle::SetOverrideCallbackLifetimeBehaviour(std::optional<CallbackLifetimeBehaviour> behaviour) {
+void MessagesListenerHandle::SetOverrideCallbackLifetimeBehaviour(
+    std::optional<CallbackLifetimeBehaviour> behaviour) {
     std::lock_guard lock(mutex_);
     overrideCallbackLifetimeBehaviour_ = behaviour;
 }
@@ -46,7 +47,8 @@ void MessagesListenerHandle::SetOnUnregister(UnregisterCallback onUnregister) {
     onUnregister(*tellNow);
 }
 
-bool MessagesListenerHandle::TryAccept(MessageId messageId, bool listenOnce, UnregisterCallback& onUnregister) {
+bool MessagesListenerHandle::TryAccept(MessageId messageId, bool listenOnce,
+                                       UnregisterCallback& onUnregister) {
     std::lock_guard lock(mutex_);
     if (!isRegistered_.load()) return false;
     if (!ignoreMessageReplyId_.load()) {
@@ -74,7 +76,8 @@ bool MessagesListenerHandle::TryTimeOut(UnregisterCallback& onUnregister) {
     return true;
 }
 
-MessagesListenerHandle::UnregisterCallback MessagesListenerHandle::MarkUnregistered(ReasonForUnregister reason) {
+MessagesListenerHandle::UnregisterCallback MessagesListenerHandle::MarkUnregistered(
+    ReasonForUnregister reason) {
     std::lock_guard lock(mutex_);
     isRegistered_.store(false);
     if (!unregisterReason_) unregisterReason_ = reason;

@@ -116,7 +116,8 @@ Platform::Subscription NetworkComm::SubscribeTo(IChannel& channel) {
 
 std::weak_ptr<NetworkComm> NetworkComm::WeakSelf() const {
     auto weak = weak_from_this();
-    if (weak.expired()) throw Platform::InvalidOperationException("A NetworkComm is made with NetworkComm::Create.");
+    if (weak.expired())
+        throw Platform::InvalidOperationException("A NetworkComm is made with NetworkComm::Create.");
     return std::const_pointer_cast<NetworkComm>(weak.lock());
 }
 
@@ -184,19 +185,22 @@ void NetworkComm::OpenChannel(std::function<void(bool)> openCallback,
     if (!openCallback) throw Platform::ArgumentNullException("openCallback");
     auto channel = Channel();
     if (channelStateChangedCallback) {
-        auto forwarder = channel->SubscribeChannelStateChanged(
-            [callback = std::move(channelStateChangedCallback)](IChannel&, ChannelState state) { callback(state); });
+        auto forwarder =
+            channel->SubscribeChannelStateChanged([callback = std::move(channelStateChangedCallback)](
+                                                      IChannel&, ChannelState state) { callback(state); });
         std::lock_guard lock(mutex_);
         stateForwarders_.push_back(std::move(forwarder));
     }
     channel->Open([openCallback = std::move(openCallback)](IChannel&, bool isOpen) { openCallback(isOpen); });
 }
 
-Platform::Task<bool> NetworkComm::OpenChannelAsync(std::function<void(ChannelState)> channelStateChangedCallback) {
+Platform::Task<bool> NetworkComm::OpenChannelAsync(
+    std::function<void(ChannelState)> channelStateChangedCallback) {
     auto channel = Channel();
     if (channelStateChangedCallback) {
-        auto forwarder = channel->SubscribeChannelStateChanged(
-            [callback = std::move(channelStateChangedCallback)](IChannel&, ChannelState state) { callback(state); });
+        auto forwarder =
+            channel->SubscribeChannelStateChanged([callback = std::move(channelStateChangedCallback)](
+                                                      IChannel&, ChannelState state) { callback(state); });
         std::lock_guard lock(mutex_);
         stateForwarders_.push_back(std::move(forwarder));
     }
@@ -298,7 +302,9 @@ std::shared_ptr<MessagesListenerHandle> NetworkComm::RegisterMessageListener(
         allHandles_.push_back(handle);
     }
     auto onMessage = [weak, shared](const std::type_index& type, IChannel*, const Object& message,
-                                    MessageId messageId) { HandleMessage(weak, shared, type, message, messageId); };
+                                    MessageId messageId) {
+        HandleMessage(weak, shared, type, message, messageId);
+    };
     if (types.size() == 1) {
         dispatcher_.AddSubscriber(types.front(), onMessage, handle.get());
     } else {
@@ -319,22 +325,23 @@ void NetworkComm::StartTimeout(const std::weak_ptr<NetworkComm>& weakComm,
                                const std::shared_ptr<MessagesListenerHandle>& handle, TimeSpan timeout,
                                std::function<void()> onTimeout) {
     // The real-time clock: a network time-out does not stretch with the game's time scale.
-    Platform::Engine::Current().AddTimer(timeout.count(), true, [weakComm, handle, onTimeout = std::move(onTimeout)] {
-        // Only a listener that is still waiting times out: one that received
-        // a message, was cancelled or was removed at close has ended already.
-        MessagesListenerHandle::UnregisterCallback onUnregister;
-        if (!handle->TryTimeOut(onUnregister)) return;
-        if (auto comm = weakComm.lock()) {
-            comm->FinishUnregister(handle, onUnregister, ReasonForUnregister::Timeout, false);
-        } else if (onUnregister) {
-            onUnregister(ReasonForUnregister::Timeout);
-        }
-        if (onTimeout) onTimeout();
-    });
+    Platform::Engine::Current().AddTimer(
+        timeout.count(), true, [weakComm, handle, onTimeout = std::move(onTimeout)] {
+            // Only a listener that is still waiting times out: one that received
+            // a message, was cancelled or was removed at close has ended already.
+            MessagesListenerHandle::UnregisterCallback onUnregister;
+            if (!handle->TryTimeOut(onUnregister)) return;
+            if (auto comm = weakComm.lock()) {
+                comm->FinishUnregister(handle, onUnregister, ReasonForUnregister::Timeout, false);
+            } else if (onUnregister) {
+                onUnregister(ReasonForUnregister::Timeout);
+            }
+            if (onTimeout) onTimeout();
+        });
 }
 
-void NetworkComm::RemoveListener(const std::shared_ptr<MessagesListenerHandle>& handle, ReasonForUnregister reason,
-                                 bool batchMode) {
+void NetworkComm::RemoveListener(const std::shared_ptr<MessagesListenerHandle>& handle,
+                                 ReasonForUnregister reason, bool batchMode) {
     if (!handle) return;
     auto onUnregister = handle->MarkUnregistered(reason);
     FinishUnregister(handle, onUnregister, reason, batchMode);
@@ -356,7 +363,8 @@ void NetworkComm::AddMessageListener(std::type_index type, const Delegate<void(c
     AddAnonymous(onReceive, type, [onReceive](const Object& message, MessageId) { onReceive(message); });
 }
 
-void NetworkComm::AddMessageListener(std::type_index type, const Delegate<void(const Object&, MessageId)>& onReceive) {
+void NetworkComm::AddMessageListener(std::type_index type,
+                                     const Delegate<void(const Object&, MessageId)>& onReceive) {
     AddAnonymous(onReceive, type,
                  [onReceive](const Object& message, MessageId messageId) { onReceive(message, messageId); });
 }
@@ -432,7 +440,9 @@ void NetworkComm::RemoveAllListenersInternal(bool ignoreCallbackDefaultBehaviour
 
 // ---- sending -----------------------------------------------------------------------
 
-SendOperation NetworkComm::CreateSendOperation(Object message) { return SendOperation(WeakSelf(), std::move(message)); }
+SendOperation NetworkComm::CreateSendOperation(Object message) {
+    return SendOperation(WeakSelf(), std::move(message));
+}
 
 std::shared_ptr<SendHandle> NetworkComm::SendMessage(Object message) {
     SendOperation operation = CreateSendOperation(std::move(message));
@@ -454,17 +464,20 @@ std::shared_ptr<SendHandle> NetworkComm::SendMessageInternal(
     }
     auto channel = Channel();
     channel->Send(operation.Message(), [sendHandle](IChannel&, const Object&, bool success) {
-        sendHandle->SetSendStatus(success ? SendOperation::Status::Sent : SendOperation::Status::FailedToSend);
+        sendHandle->SetSendStatus(success ? SendOperation::Status::Sent
+                                          : SendOperation::Status::FailedToSend);
     });
     return sendHandle;
 }
 
-Platform::Task<Object> NetworkComm::SendRequestAsync(Object message, std::vector<std::type_index> responseTypes) {
+Platform::Task<Object> NetworkComm::SendRequestAsync(Object message,
+                                                     std::vector<std::type_index> responseTypes) {
     MessageId messageReplyId = NoId;
     return SendRequestInternalAsync(std::move(message), false, messageReplyId, std::move(responseTypes));
 }
 
-Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, bool assignId, MessageId& messageReplyId,
+Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, bool assignId,
+                                                             MessageId& messageReplyId,
                                                              std::vector<std::type_index> responseTypes) {
     if (responseTypes.empty()) throw Platform::ArgumentException("responseTypes");
     auto request = std::make_shared<PendingRequest>();
@@ -480,7 +493,8 @@ Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, boo
         std::weak_ptr<NetworkComm> weak = WeakSelf();
         withResponse.WithTimeout(timeout, [weak, request, requestName, timeout] {
             Platform::Log::Warning(std::string(NoAnswerMessagePrefix) + requestName + " within " +
-                                   std::to_string(static_cast<int>(timeout.count())) + " s: the connection is closed");
+                                   std::to_string(static_cast<int>(timeout.count())) +
+                                   " s: the connection is closed");
             // Closed first, so that whatever awaits the request finds the
             // connection gone when it resumes, as after any close.
             if (auto comm = weak.lock()) comm->Close();

@@ -109,7 +109,8 @@ public:
     // call adds another forwarder, for the life of the connection.
     virtual void OpenChannel(std::function<void(bool)> openCallback,
                              std::function<void(ChannelState)> channelStateChangedCallback = {});
-    virtual Platform::Task<bool> OpenChannelAsync(std::function<void(ChannelState)> channelStateChangedCallback = {});
+    virtual Platform::Task<bool> OpenChannelAsync(
+        std::function<void(ChannelState)> channelStateChangedCallback = {});
     // Removes listeners by lifetime, then closes the channel when it is open.
     virtual void Close();
     // The id a message carries: not implemented here (NotImplementedException);
@@ -155,7 +156,8 @@ public:
         return GenericMessagesListener<T>(WeakSelf(), std::move(onReceive));
     }
     template <class T>
-    [[nodiscard]] GenericMessagesListener<T> CreateMessageListener(std::function<void(const T&, MessageId)> onReceive) {
+    [[nodiscard]] GenericMessagesListener<T> CreateMessageListener(
+        std::function<void(const T&, MessageId)> onReceive) {
         return GenericMessagesListener<T>(WeakSelf(), std::move(onReceive));
     }
 
@@ -185,7 +187,8 @@ public:
 
     // ---- library-internal --------------------------------------------------
     // Registers a listener configuration (MessagesListener::Register).
-    std::shared_ptr<MessagesListenerHandle> RegisterMessageListener(const MessagesListener::Configuration& configuration);
+    std::shared_ptr<MessagesListenerHandle> RegisterMessageListener(
+        const MessagesListener::Configuration& configuration);
     // Delivers `message` to the listeners as if received, with no channel.
     // An empty message is NullReferenceException.
     void DispatchMessage(const Object& message, MessageId messageId);
@@ -224,7 +227,8 @@ private:
 
     struct AnonymousListener {
         const void* identity;
-        std::shared_ptr<const void> keepAlive;  // the Delegate's callback: its identity is never reused while kept
+        std::shared_ptr<const void>
+            keepAlive;  // the Delegate's callback: its identity is never reused while kept
         std::shared_ptr<MessagesListenerHandle> handle;
     };
 
@@ -232,13 +236,13 @@ private:
     [[nodiscard]] Platform::Subscription SubscribeTo(IChannel& channel);
     template <class Signature>
     void AddAnonymous(const Delegate<Signature>& onReceive, std::type_index type, MessageCallback callback);
-    void AddAnonymousListener(const void* identity, std::shared_ptr<const void> keepAlive, std::string keyText,
-                              std::type_index type, MessageCallback callback);
+    void AddAnonymousListener(const void* identity, std::shared_ptr<const void> keepAlive,
+                              std::string keyText, std::type_index type, MessageCallback callback);
     void RemoveAnonymousListener(const void* identity);
     // Ends an unregistration whose OnUnregister was already handed out.
     void FinishUnregister(const std::shared_ptr<MessagesListenerHandle>& handle,
-                          const MessagesListenerHandle::UnregisterCallback& onUnregister, ReasonForUnregister reason,
-                          bool batchMode);
+                          const MessagesListenerHandle::UnregisterCallback& onUnregister,
+                          ReasonForUnregister reason, bool batchMode);
     static void HandleMessage(const std::weak_ptr<NetworkComm>& weakComm,
                               const std::shared_ptr<const ListenerBinding>& binding, std::type_index type,
                               const Object& message, MessageId messageId);
@@ -287,19 +291,20 @@ Platform::Task<std::shared_ptr<const TResponse>> NetworkComm::SendRequestAsync(O
 }
 
 template <class TResponse>
-Platform::Task<std::shared_ptr<const TResponse>> NetworkComm::SendRequestWithReplyIdAsync(Object message,
-                                                                                       MessageId& messageReplyId) {
+Platform::Task<std::shared_ptr<const TResponse>> NetworkComm::SendRequestWithReplyIdAsync(
+    Object message, MessageId& messageReplyId) {
     auto untyped = SendRequestInternalAsync(std::move(message), true, messageReplyId, {typeid(TResponse)});
     return Internal::TypedResult<TResponse>(untyped);
 }
 
 template <class Signature>
-void NetworkComm::AddAnonymous(const Delegate<Signature>& onReceive, std::type_index type, MessageCallback callback) {
+void NetworkComm::AddAnonymous(const Delegate<Signature>& onReceive, std::type_index type,
+                               MessageCallback callback) {
     if (!onReceive) throw Platform::ArgumentNullException("onReceive");
     // Keeps a copy of the Delegate, so its identity stays taken while the entry exists.
     auto keepAlive = std::make_shared<const Delegate<Signature>>(onReceive);
-    AddAnonymousListener(onReceive.Identity(), std::move(keepAlive), Platform::TypeName<Delegate<Signature>>(), type,
-                         std::move(callback));
+    AddAnonymousListener(onReceive.Identity(), std::move(keepAlive),
+                         Platform::TypeName<Delegate<Signature>>(), type, std::move(callback));
 }
 
 template <class T>

@@ -47,7 +47,8 @@ SendOperationWithResponse SendOperation::WithResponse(std::type_index type, Mess
     return SendOperationWithResponse(comm_, std::move(callback), type, *this);
 }
 
-std::shared_ptr<SendHandle> SendOperation::SendExpectingResponse(const std::shared_ptr<MessagesListenerHandle>& handle) {
+std::shared_ptr<SendHandle> SendOperation::SendExpectingResponse(
+    const std::shared_ptr<MessagesListenerHandle>& handle) {
     auto comm = RequireComm();
     if (!handle) throw Platform::ArgumentNullException("handle");
     handle->SetIgnoreMessageReplyId(false);
@@ -56,16 +57,20 @@ std::shared_ptr<SendHandle> SendOperation::SendExpectingResponse(const std::shar
 
 const std::shared_ptr<MessagesListenerHandle>& SendOperation::HandleToForceIdAssignment() {
     // Never destroyed: sends at exit may still use it.
-    static const auto* const handle = new std::shared_ptr<MessagesListenerHandle>(
-        std::make_shared<MessagesListenerHandle>(std::weak_ptr<NetworkComm>(), std::vector<std::type_index>{}));
+    static const auto* const handle =
+        new std::shared_ptr<MessagesListenerHandle>(std::make_shared<MessagesListenerHandle>(
+            std::weak_ptr<NetworkComm>(), std::vector<std::type_index>{}));
     return *handle;
 }
 
 // ---- SendOperationWithResponse -----------------------------------------------
 
-SendOperationWithResponse::SendOperationWithResponse(std::weak_ptr<NetworkComm> comm, MessageCallback onReceive,
-                                                     std::type_index messageType, SendOperation sendOperation)
-    : CommOperation(comm), listener_(comm, std::move(onReceive), messageType), sendOperation_(std::move(sendOperation)) {
+SendOperationWithResponse::SendOperationWithResponse(std::weak_ptr<NetworkComm> comm,
+                                                     MessageCallback onReceive, std::type_index messageType,
+                                                     SendOperation sendOperation)
+    : CommOperation(comm),
+      listener_(comm, std::move(onReceive), messageType),
+      sendOperation_(std::move(sendOperation)) {
     listener_.Once();
 }
 
@@ -80,7 +85,8 @@ SendOperationWithResponse& SendOperationWithResponse::Or(std::type_index type, M
     return *this;
 }
 
-SendOperationWithResponse& SendOperationWithResponse::WithTimeout(TimeSpan timeout, std::function<void()> onTimeout) {
+SendOperationWithResponse& SendOperationWithResponse::WithTimeout(TimeSpan timeout,
+                                                                  std::function<void()> onTimeout) {
     listener_.WithTimeout(timeout, std::move(onTimeout));
     return *this;
 }

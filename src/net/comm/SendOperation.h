@@ -46,7 +46,8 @@ public:
     // Turns this send into one that waits for a reply of `type`.
     [[nodiscard]] SendOperationWithResponse WithResponse(std::type_index type,
                                                          std::function<void(const Object&)> callback) const;
-    [[nodiscard]] SendOperationWithResponse WithResponse(std::type_index type, MessageCallback callback) const;
+    [[nodiscard]] SendOperationWithResponse WithResponse(std::type_index type,
+                                                         MessageCallback callback) const;
     template <class T>
     [[nodiscard]] SendOperationWithResponse WithResponse(std::function<void(const T&)> callback) const;
 
@@ -89,17 +90,18 @@ private:
 // only a reply carrying the send's id is taken.
 class SendOperationWithResponse : public CommOperation {
 public:
-    SendOperationWithResponse(std::weak_ptr<NetworkComm> comm, MessageCallback onReceive, std::type_index messageType,
-                              SendOperation sendOperation);
+    SendOperationWithResponse(std::weak_ptr<NetworkComm> comm, MessageCallback onReceive,
+                              std::type_index messageType, SendOperation sendOperation);
 
     // The typed creation: `onReceive` receives the reply as a T.
     template <class T>
     [[nodiscard]] static SendOperationWithResponse CreateSendAndExpectResponse(
-        std::weak_ptr<NetworkComm> comm, std::function<void(const T&)> onReceive, SendOperation sendOperation) {
+        std::weak_ptr<NetworkComm> comm, std::function<void(const T&)> onReceive,
+        SendOperation sendOperation) {
         return SendOperationWithResponse(
             std::move(comm),
-            GenericMessagesListener<T>::Untyped(GenericMessagesListener<T>::DropId(std::move(onReceive))), typeid(T),
-            std::move(sendOperation));
+            GenericMessagesListener<T>::Untyped(GenericMessagesListener<T>::DropId(std::move(onReceive))),
+            typeid(T), std::move(sendOperation));
     }
 
     // Another accepted reply type.

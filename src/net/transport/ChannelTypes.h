@@ -20,7 +20,8 @@ enum class ChannelState : std::int32_t { Closed = 0, Opening = 1, Open = 2, Clos
 class ChannelCloseReason {
 public:
     ChannelCloseReason() = default;
-    explicit ChannelCloseReason(std::optional<std::string> errorMessage) : errorMessage_(std::move(errorMessage)) {}
+    explicit ChannelCloseReason(std::optional<std::string> errorMessage)
+        : errorMessage_(std::move(errorMessage)) {}
 
     // The shared reason without a message. It is const: nobody can give the
     // expected close a text by accident.
@@ -43,8 +44,8 @@ inline constexpr const char* FailedToOpenChannelPrefix = "Failed to Open Channel
 // Event handlers and callbacks. Each receives the channel that raised it; the
 // channel outlives the call.
 using ChannelStateChangedEventHandler = std::function<void(IChannel& channel, ChannelState state)>;
-using ChannelClosedEventHandler =
-    std::function<void(IChannel& channel, const std::shared_ptr<const ChannelCloseReason>& channelCloseReason)>;
+using ChannelClosedEventHandler = std::function<void(
+    IChannel& channel, const std::shared_ptr<const ChannelCloseReason>& channelCloseReason)>;
 using MessageReceivedEventHandler = std::function<void(IChannel& channel, const Object& receivedMessage)>;
 using MessageSentEventHandler = std::function<void(IChannel& channel, const Object& sentMessage)>;
 using OpenResultCallback = std::function<void(IChannel& channel, bool isOpen)>;

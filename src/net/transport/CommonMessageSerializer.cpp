@@ -17,7 +17,9 @@ void CommonMessageSerializer::WriteObject(const Object& obj, Platform::Net::IStr
     WriteObjectInternal(obj, stream);
 }
 
-Object CommonMessageSerializer::ReadObject(Platform::Net::IStream& stream) { return ReadObjectInternal(stream); }
+Object CommonMessageSerializer::ReadObject(Platform::Net::IStream& stream) {
+    return ReadObjectInternal(stream);
+}
 
 std::vector<std::uint8_t> CommonMessageSerializer::WriteObject(const Object& obj) {
     Platform::Net::MemoryStream stream;
@@ -53,8 +55,8 @@ void CommonMessageSerializer::SendMessageBytes(Platform::Net::IStream& stream,
     stream.Write(frame);
 }
 
-std::optional<std::vector<std::uint8_t>> CommonMessageSerializer::GetMessageBytes(Platform::Net::IStream& stream,
-                                                                                  std::int32_t& messageSize) const {
+std::optional<std::vector<std::uint8_t>> CommonMessageSerializer::GetMessageBytes(
+    Platform::Net::IStream& stream, std::int32_t& messageSize) const {
     messageSize = 0;
     std::optional<std::int32_t> length = Framing::ReadHeader(stream, packetHeader_, maxBodyBytes_);
     if (!length) return std::nullopt;

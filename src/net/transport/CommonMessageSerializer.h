@@ -43,7 +43,8 @@ public:
     // this many bytes is compressed.
     static constexpr int PacketCompressThreshold = 90;
 
-    explicit CommonMessageSerializer(PacketHeaderType packetHeader, std::int32_t maxBodyBytes = BackendMaxFrameBytes);
+    explicit CommonMessageSerializer(PacketHeaderType packetHeader,
+                                     std::int32_t maxBodyBytes = BackendMaxFrameBytes);
 
     // Passes `obj` to WriteObjectInternal as it is.
     void WriteObject(const Object& obj, Platform::Net::IStream& stream) final;

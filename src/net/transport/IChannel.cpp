@@ -3,7 +3,8 @@
 namespace Orvex::Net {
 
 const std::shared_ptr<const ChannelCloseReason>& ChannelCloseReason::NoError() {
-    static const std::shared_ptr<const ChannelCloseReason> instance = std::make_shared<const ChannelCloseReason>();
+    static const std::shared_ptr<const ChannelCloseReason> instance =
+        std::make_shared<const ChannelCloseReason>();
     return instance;
 }
 
@@ -11,7 +12,8 @@ Platform::Subscription AbstractChannel::SubscribeChannelClosed(ChannelClosedEven
     return channelClosed_.Subscribe(std::move(handler));
 }
 
-Platform::Subscription AbstractChannel::SubscribeChannelStateChanged(ChannelStateChangedEventHandler handler) {
+Platform::Subscription AbstractChannel::SubscribeChannelStateChanged(
+    ChannelStateChangedEventHandler handler) {
     return channelStateChanged_.Subscribe(std::move(handler));
 }
 
@@ -27,9 +29,13 @@ void AbstractChannel::InvokeMessageReceivedEvent(const Object& receivedMessage) 
     messageReceived_.Raise(*this, receivedMessage);
 }
 
-void AbstractChannel::InvokeMessageSentEvent(const Object& sentMessage) { messageSent_.Raise(*this, sentMessage); }
+void AbstractChannel::InvokeMessageSentEvent(const Object& sentMessage) {
+    messageSent_.Raise(*this, sentMessage);
+}
 
-void AbstractChannel::InvokeChannelStateChangedEvent(ChannelState state) { channelStateChanged_.Raise(*this, state); }
+void AbstractChannel::InvokeChannelStateChangedEvent(ChannelState state) {
+    channelStateChanged_.Raise(*this, state);
+}
 
 void AbstractChannel::InvokeChannelCloseEvent(const std::shared_ptr<const ChannelCloseReason>& reason) {
     channelClosed_.Raise(*this, reason ? reason : ChannelCloseReason::NoError());
@@ -39,7 +45,8 @@ void AbstractChannel::InvokeCallback(const OpenResultCallback& callback, bool su
     if (callback) callback(*this, success);
 }
 
-void AbstractChannel::InvokeCallback(const SendResultCallback& callback, const Object& sentMessage, bool success) {
+void AbstractChannel::InvokeCallback(const SendResultCallback& callback, const Object& sentMessage,
+                                     bool success) {
     if (callback) callback(*this, sentMessage, success);
 }
 

@@ -19,10 +19,12 @@ class IChannel {
 public:
     virtual ~IChannel() = default;
 
-    [[nodiscard]] virtual Platform::Subscription SubscribeChannelClosed(ChannelClosedEventHandler handler) = 0;
+    [[nodiscard]] virtual Platform::Subscription SubscribeChannelClosed(
+        ChannelClosedEventHandler handler) = 0;
     [[nodiscard]] virtual Platform::Subscription SubscribeChannelStateChanged(
         ChannelStateChangedEventHandler handler) = 0;
-    [[nodiscard]] virtual Platform::Subscription SubscribeMessageReceived(MessageReceivedEventHandler handler) = 0;
+    [[nodiscard]] virtual Platform::Subscription SubscribeMessageReceived(
+        MessageReceivedEventHandler handler) = 0;
     [[nodiscard]] virtual Platform::Subscription SubscribeMessageSent(MessageSentEventHandler handler) = 0;
 
     [[nodiscard]] virtual bool IsOpen() const = 0;
@@ -52,7 +54,8 @@ public:
     [[nodiscard]] Platform::Subscription SubscribeChannelClosed(ChannelClosedEventHandler handler) override;
     [[nodiscard]] Platform::Subscription SubscribeChannelStateChanged(
         ChannelStateChangedEventHandler handler) override;
-    [[nodiscard]] Platform::Subscription SubscribeMessageReceived(MessageReceivedEventHandler handler) override;
+    [[nodiscard]] Platform::Subscription SubscribeMessageReceived(
+        MessageReceivedEventHandler handler) override;
     [[nodiscard]] Platform::Subscription SubscribeMessageSent(MessageSentEventHandler handler) override;
 
     void Dispose() override { Close(); }

@@ -86,7 +86,8 @@ std::vector<std::uint8_t> MakeFrame(std::span<const std::uint8_t> body, PacketHe
     } else {
         frame.resize(4);
         frame.reserve(body.size() + 4);
-        EncodeLength(static_cast<std::int32_t>(body.size()), type, std::span<std::uint8_t, 4>(frame.data(), 4));
+        EncodeLength(static_cast<std::int32_t>(body.size()), type,
+                     std::span<std::uint8_t, 4>(frame.data(), 4));
     }
     frame.insert(frame.end(), body.begin(), body.end());
     return frame;

@@ -50,7 +50,8 @@ namespace Framing {
 // The four header bytes of a body length (FourBytesLittleEndian: least
 // significant first; any other type: most significant first).
 void EncodeLength(std::int32_t length, PacketHeaderType type, std::span<std::uint8_t, 4> header) noexcept;
-[[nodiscard]] std::int32_t DecodeLength(std::span<const std::uint8_t, 4> header, PacketHeaderType type) noexcept;
+[[nodiscard]] std::int32_t DecodeLength(std::span<const std::uint8_t, 4> header,
+                                        PacketHeaderType type) noexcept;
 
 // Throws InvalidFrameException when `length` is negative or above
 // `maxBodyBytes`.

@@ -51,7 +51,9 @@ public:
     explicit operator bool() const noexcept { return HasValue(); }
 
     // The run-time type; typeid(void) when absent.
-    [[nodiscard]] std::type_index Type() const noexcept { return type_ ? std::type_index(*type_) : typeid(void); }
+    [[nodiscard]] std::type_index Type() const noexcept {
+        return type_ ? std::type_index(*type_) : typeid(void);
+    }
 
     // The value as a T when its run-time type is exactly T, or, for a
     // Protocol Buffers message, when T is Message or a class between Message

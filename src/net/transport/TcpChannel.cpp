@@ -87,7 +87,8 @@ struct TcpChannel::Lifetime {
         std::unique_lock lock(mutex);
         const auto self = std::this_thread::get_id();
         changed.wait(lock, [&] {
-            return std::all_of(holders.begin(), holders.end(), [&](std::thread::id id) { return id == self; });
+            return std::all_of(holders.begin(), holders.end(),
+                               [&](std::thread::id id) { return id == self; });
         });
     }
 };
@@ -134,8 +135,9 @@ std::string DescribeCurrentException() { return Platform::Log::DescribeException
 
 }  // namespace
 
-TcpChannel::TcpChannel(std::string hostname, int port, std::shared_ptr<IStreamSerializer> serializer, bool useSsl,
-                       int readStreamTimeoutInMilli, std::shared_ptr<Platform::Net::ISocketFactory> socketFactory)
+TcpChannel::TcpChannel(std::string hostname, int port, std::shared_ptr<IStreamSerializer> serializer,
+                       bool useSsl, int readStreamTimeoutInMilli,
+                       std::shared_ptr<Platform::Net::ISocketFactory> socketFactory)
     : hostname_(std::move(hostname)),
       port_(port),
       useSsl_(useSsl),
@@ -146,7 +148,8 @@ TcpChannel::TcpChannel(std::string hostname, int port, std::shared_ptr<IStreamSe
 
 TcpChannel::TcpChannel(std::string hostname, int port, bool useSsl, int readStreamTimeoutInMilli,
                        std::shared_ptr<Platform::Net::ISocketFactory> socketFactory)
-    : TcpChannel(std::move(hostname), port, nullptr, useSsl, readStreamTimeoutInMilli, std::move(socketFactory)) {}
+    : TcpChannel(std::move(hostname), port, nullptr, useSsl, readStreamTimeoutInMilli,
+                 std::move(socketFactory)) {}
 
 TcpChannel::~TcpChannel() {
     tryingToClose_ = true;
@@ -397,7 +400,8 @@ void TcpChannel::ReadLoop(const std::shared_ptr<Connection>& connection, Lifetim
             if (lifetime.IsGone()) return;
             continue;
         }
-        if (socket.PollDisconnected()) CloseInternal(connection, ReasonWithText(ServerDisconnectSocketMessage));
+        if (socket.PollDisconnected())
+            CloseInternal(connection, ReasonWithText(ServerDisconnectSocketMessage));
         if (lifetime.IsGone()) return;
     }
     if (lifetime.IsGone()) return;

@@ -56,7 +56,8 @@ class TcpChannel final : public AbstractChannel {
 public:
     // `socketFactory` null: the process-wide POSIX factory (system trust store).
     TcpChannel(std::string hostname, int port, std::shared_ptr<IStreamSerializer> serializer, bool useSsl,
-               int readStreamTimeoutInMilli, std::shared_ptr<Platform::Net::ISocketFactory> socketFactory = nullptr);
+               int readStreamTimeoutInMilli,
+               std::shared_ptr<Platform::Net::ISocketFactory> socketFactory = nullptr);
     // Without a serializer: SetSerializer before opening.
     TcpChannel(std::string hostname, int port, bool useSsl, int readStreamTimeoutInMilli,
                std::shared_ptr<Platform::Net::ISocketFactory> socketFactory = nullptr);
@@ -116,7 +117,8 @@ private:
     // The caller holds the lock. Cleans up the channel's connection when it is
     // `expected` (any connection when null): Closing, socket closed and
     // forgotten, Closed, ChannelClosed(reason).
-    void CleanUp(const std::shared_ptr<Connection>& expected, const std::shared_ptr<const ChannelCloseReason>& reason);
+    void CleanUp(const std::shared_ptr<Connection>& expected,
+                 const std::shared_ptr<const ChannelCloseReason>& reason);
     void RaiseWhileClosing(const std::function<void()>& raise);
 
     mutable std::mutex settingsMutex_;

@@ -14,7 +14,8 @@ AnchorTween* AnchorTween::TweenAnchorMax(RectTransform& rect, Vector2 target, fl
     return Start(rect, Anchor::Max, target, seconds, ease);
 }
 
-AnchorTween* AnchorTween::Start(RectTransform& rect, Anchor anchor, Vector2 target, float seconds, Ease ease) {
+AnchorTween* AnchorTween::Start(RectTransform& rect, Anchor anchor, Vector2 target, float seconds,
+                                Ease ease) {
     GameObject* node = rect.GetGameObject();
     AnchorTween* tween = nullptr;
     for (AnchorTween* existing : node->GetComponents<AnchorTween>()) {

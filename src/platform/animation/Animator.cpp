@@ -5,7 +5,6 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
-
 #include "platform/log/Log.h"
 #include "platform/util/Exceptions.h"
 
@@ -105,7 +104,8 @@ void Animator::AddTransition(const std::string& from, const std::string& to, con
                                       trigger.empty() ? 0 : StringToHash(trigger), afterSeconds});
 }
 
-void Animator::AddEvent(const std::string& state, float atSeconds, std::string method, MessageArgument argument) {
+void Animator::AddEvent(const std::string& state, float atSeconds, std::string method,
+                        MessageArgument argument) {
     auto& list = events_[StringToHash(state)];
     auto at = std::upper_bound(list.begin(), list.end(), atSeconds,
                                [](float seconds, const Event& event) { return seconds < event.atSeconds; });
@@ -118,7 +118,8 @@ void Animator::ForceState(const std::string& name, float seconds) {
     stateSeconds_ = seconds;
     auto list = events_.find(currentHash_);
     if (list != events_.end()) {
-        while (firedEvents_ < list->second.size() && list->second[firedEvents_].atSeconds < seconds) ++firedEvents_;
+        while (firedEvents_ < list->second.size() && list->second[firedEvents_].atSeconds < seconds)
+            ++firedEvents_;
     }
     TakeDueTransitions();
 }

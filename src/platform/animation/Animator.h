@@ -168,7 +168,9 @@ public:
     [[nodiscard]] float CurrentNormalizedTime(int layerIndex) const;
     // How many animation clips a state plays (content: a blend tree plays
     // several); a state not told reads 1.
-    void SetStateClipCount(const std::string& name, int clipCount) { clipCounts_[StringToHash(name)] = clipCount; }
+    void SetStateClipCount(const std::string& name, int clipCount) {
+        clipCounts_[StringToHash(name)] = clipCount;
+    }
     // The clip count of the layer's current state; 0 when the layer has none.
     [[nodiscard]] int GetCurrentAnimatorClipInfoCount(int layerIndex) const;
 
@@ -215,7 +217,8 @@ public:
                        float afterSeconds = 0);
     // An event: `method` (with `argument`) sent to the node when `state` has
     // played `atSeconds`.
-    void AddEvent(const std::string& state, float atSeconds, std::string method, MessageArgument argument = {});
+    void AddEvent(const std::string& state, float atSeconds, std::string method,
+                  MessageArgument argument = {});
     // For tests: enters `name` as Play does and sets its clock to `seconds`
     // (events before that are skipped), then takes the transitions due.
     void ForceState(const std::string& name, float seconds = 0);

@@ -66,11 +66,13 @@ Tween* Tween::To(GameObject& host, float from, float to, float seconds, std::fun
     return Start(host, seconds, [=, setter = std::move(setter)](float s) { setter(Lerp(from, to, s)); });
 }
 
-Tween* Tween::To(GameObject& host, Vector2 from, Vector2 to, float seconds, std::function<void(Vector2)> setter) {
+Tween* Tween::To(GameObject& host, Vector2 from, Vector2 to, float seconds,
+                 std::function<void(Vector2)> setter) {
     return Start(host, seconds, [=, setter = std::move(setter)](float s) { setter(Lerp(from, to, s)); });
 }
 
-Tween* Tween::To(GameObject& host, Vector3 from, Vector3 to, float seconds, std::function<void(Vector3)> setter) {
+Tween* Tween::To(GameObject& host, Vector3 from, Vector3 to, float seconds,
+                 std::function<void(Vector3)> setter) {
     return Start(host, seconds, [=, setter = std::move(setter)](float s) { setter(Lerp(from, to, s)); });
 }
 
@@ -95,8 +97,8 @@ Tween* Tween::ScaleTo(GameObject& node, Vector3 target, float seconds) {
             })->SetTarget(&node);
 }
 
-Tween* Tween::Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato, float elasticity,
-                    std::function<void(Vector3)> setter) {
+Tween* Tween::Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato,
+                    float elasticity, std::function<void(Vector3)> setter) {
     elasticity = std::clamp(elasticity, 0.0f, 1.0f);
     const int swings = std::max(2, static_cast<int>(static_cast<float>(vibrato) * seconds));
     const float magnitude = std::sqrt(punch.x * punch.x + punch.y * punch.y + punch.z * punch.z);

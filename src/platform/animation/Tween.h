@@ -62,9 +62,12 @@ public:
     // Generic tweens: `apply` gets the eased share (0 to 1; an ease may
     // over- or under-shoot) and turns it into the value.
     static Tween* Start(GameObject& host, float seconds, Setter apply);
-    static Tween* To(GameObject& host, float from, float to, float seconds, std::function<void(float)> setter);
-    static Tween* To(GameObject& host, Vector2 from, Vector2 to, float seconds, std::function<void(Vector2)> setter);
-    static Tween* To(GameObject& host, Vector3 from, Vector3 to, float seconds, std::function<void(Vector3)> setter);
+    static Tween* To(GameObject& host, float from, float to, float seconds,
+                     std::function<void(float)> setter);
+    static Tween* To(GameObject& host, Vector2 from, Vector2 to, float seconds,
+                     std::function<void(Vector2)> setter);
+    static Tween* To(GameObject& host, Vector3 from, Vector3 to, float seconds,
+                     std::function<void(Vector3)> setter);
     static Tween* To(GameObject& host, Graphics::Color from, Graphics::Color to, float seconds,
                      std::function<void(Graphics::Color)> setter);
     // Node shortcuts: the node's world position and local scale from where they are now.
@@ -76,10 +79,11 @@ public:
     // (each later one longer), the backward swings at `elasticity` (0 to 1)
     // of the forward ones; each swing eases with DefaultEase. It ends
     // exactly at `start`.
-    static Tween* Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato, float elasticity,
-                        std::function<void(Vector3)> setter);
+    static Tween* Punch(GameObject& host, Vector3 start, Vector3 punch, float seconds, int vibrato,
+                        float elasticity, std::function<void(Vector3)> setter);
     // The node's local scale punched from where it is now.
-    static Tween* PunchScale(GameObject& node, Vector3 punch, float seconds, int vibrato = 10, float elasticity = 1);
+    static Tween* PunchScale(GameObject& node, Vector3 punch, float seconds, int vibrato = 10,
+                             float elasticity = 1);
 
     // Ends the tweens and tween sequences hosted on `host` whose target is
     // `target`, completing them (end values and callbacks, in the call) or

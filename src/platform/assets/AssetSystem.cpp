@@ -88,16 +88,18 @@ AsyncOperationHandle<std::shared_ptr<IResourceLocator>> AssetSystem::InitializeC
     if (!missing.empty()) {
         std::string names;
         for (const auto& name : missing) names += (names.empty() ? "" : ", ") + name;
-        return Failed<Result>(std::make_exception_ptr(std::runtime_error(
-                                  "The catalog " + catalog->Location() + " names unknown providers: " + names)),
-                              "InitializeCatalog");
+        return Failed<Result>(
+            std::make_exception_ptr(std::runtime_error("The catalog " + catalog->Location() +
+                                                       " names unknown providers: " + names)),
+            "InitializeCatalog");
     }
     Result locator = catalog->CreateLocator();
     AddResourceLocator(locator);
     return manager_.CreateCompletedOperation<Result>(locator, true, nullptr, "InitializeCatalog");
 }
 
-AsyncOperationHandle<std::shared_ptr<IResourceLocator>> AssetSystem::LoadContentCatalogAsync(const std::string& path) {
+AsyncOperationHandle<std::shared_ptr<IResourceLocator>> AssetSystem::LoadContentCatalogAsync(
+    const std::string& path) {
     using Result = std::shared_ptr<IResourceLocator>;
     auto location = std::make_shared<ResourceLocation>(path, path, ContentCatalogProvider::Id,
                                                        ContentCatalogData::TypeName);
@@ -116,13 +118,15 @@ AsyncOperationHandle<std::shared_ptr<IResourceLocator>> AssetSystem::LoadContent
             return;
         }
         auto init = InitializeCatalog(catalog);
-        self->Complete(init.Result(), init.Status() == AsyncOperationStatus::Succeeded, init.OperationException());
+        self->Complete(init.Result(), init.Status() == AsyncOperationStatus::Succeeded,
+                       init.OperationException());
         Release(init);
     });
     return AsyncOperationHandle<Result>(operation);
 }
 
-bool AssetSystem::Locate(const std::string& key, const std::string& type, std::vector<LocationPtr>& out) const {
+bool AssetSystem::Locate(const std::string& key, const std::string& type,
+                         std::vector<LocationPtr>& out) const {
     bool found = false;
     for (const auto& locator : locators_) found = locator->Locate(key, type, out) || found;
     return found;
@@ -167,7 +171,8 @@ AsyncOperationHandle<std::vector<LocationPtr>> AssetSystem::LoadResourceLocation
                                                                        "LoadResourceLocations");
 }
 
-AsyncOperationHandle<std::int64_t> AssetSystem::GetDownloadSizeAsync(const std::vector<LocationPtr>& locations) {
+AsyncOperationHandle<std::int64_t> AssetSystem::GetDownloadSizeAsync(
+    const std::vector<LocationPtr>& locations) {
     std::int64_t total = 0;
     std::set<std::string> counted;
     for (const auto& location : locations) {
@@ -175,10 +180,12 @@ AsyncOperationHandle<std::int64_t> AssetSystem::GetDownloadSizeAsync(const std::
         while (!pending.empty()) {
             auto next = pending.back();
             pending.pop_back();
-            if (!counted.insert(next->ProviderId() + "\n" + manager_.TransformInternalId(*next)).second) continue;
+            if (!counted.insert(next->ProviderId() + "\n" + manager_.TransformInternalId(*next)).second)
+                continue;
             for (const auto& dep : next->Dependencies()) pending.push_back(dep);
             auto resolved = manager_.Resolve(next);
-            if (auto provider = manager_.FindProvider(resolved->ProviderId(), resolved->ResourceType(), *resolved)) {
+            if (auto provider =
+                    manager_.FindProvider(resolved->ProviderId(), resolved->ResourceType(), *resolved)) {
                 total += provider->DownloadSize(*resolved);
             }
         }
@@ -207,8 +214,9 @@ AsyncOperationHandle<bool> AssetSystem::DownloadDependenciesAsync(const std::vec
     return DownloadDependenciesAsync(Merge(keys, mode, {}));
 }
 
-AsyncOperationHandle<Handle<GameObject>> AssetSystem::InstantiateAsync(const std::string& key, GameObject* parent,
-                                                                       bool inWorldSpace, bool trackHandle) {
+AsyncOperationHandle<Handle<GameObject>> AssetSystem::InstantiateAsync(const std::string& key,
+                                                                       GameObject* parent, bool inWorldSpace,
+                                                                       bool trackHandle) {
     (void)inWorldSpace;
     auto load = LoadAssetAsync<NodeTemplate>(key);
     auto operation = std::make_shared<AsyncOperation<Handle<GameObject>>>(key);
@@ -224,12 +232,14 @@ AsyncOperationHandle<Handle<GameObject>> AssetSystem::InstantiateAsync(const std
         GameObject* node = made->Get();
         if (node != nullptr && instances_.count(node->InstanceId()) != 0) ReleaseInstance(node);
     });
-    load.Completed([this, alive, weak, load, parentHandle, hadParent, trackHandle, made](AsyncOperationBase& done) {
+    load.Completed([this, alive, weak, load, parentHandle, hadParent, trackHandle,
+                    made](AsyncOperationBase& done) {
         auto self = weak.lock();
         if (alive.expired() || !self) return;
         if (done.Status() != AsyncOperationStatus::Succeeded || (hadParent && !parentHandle)) {
             auto error = done.OperationException();
-            if (!error && hadParent) error = std::make_exception_ptr(std::runtime_error("The parent node is gone."));
+            if (!error && hadParent)
+                error = std::make_exception_ptr(std::runtime_error("The parent node is gone."));
             Release(load);
             self->Complete(nullptr, false, error);
             return;
@@ -238,8 +248,8 @@ AsyncOperationHandle<Handle<GameObject>> AssetSystem::InstantiateAsync(const std
         if (node == nullptr) {
             Release(load);
             self->Complete(nullptr, false,
-                           std::make_exception_ptr(std::runtime_error("The template " + done.DebugName() +
-                                                                      " built nothing.")));
+                           std::make_exception_ptr(
+                               std::runtime_error("The template " + done.DebugName() + " built nothing.")));
             return;
         }
         if (trackHandle) {

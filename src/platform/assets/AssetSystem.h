@@ -45,7 +45,8 @@ struct AssetSystemSettings {
 };
 
 // The build's runtime data ("settings.json" in the runtime data folder):
-//   {"catalogLocations": [{"keys": ["AddressablesMainContentCatalog"], "internalId": "{RuntimePath}/catalog.json"}]}
+//   {"catalogLocations": [{"keys": ["AddressablesMainContentCatalog"], "internalId":
+//   "{RuntimePath}/catalog.json"}]}
 struct RuntimeData {
     struct CatalogLocation {
         std::vector<std::string> keys;
@@ -82,7 +83,9 @@ public:
     [[nodiscard]] bool IsInitialized() const noexcept { return initialized_; }
     // None (with `error`) when the runtime data file is missing or malformed.
     [[nodiscard]] std::optional<RuntimeData> ReadRuntimeData(std::string& error) const;
-    [[nodiscard]] const std::filesystem::path& RuntimeDataPath() const noexcept { return settings_.runtimeDataPath; }
+    [[nodiscard]] const std::filesystem::path& RuntimeDataPath() const noexcept {
+        return settings_.runtimeDataPath;
+    }
 
     [[nodiscard]] ResourceManager& Manager() noexcept { return manager_; }
     [[nodiscard]] ContentStore& Store() noexcept { return *store_; }
@@ -120,9 +123,8 @@ public:
         const std::vector<std::string>& keys, std::function<void(const std::shared_ptr<T>&)> callback,
         MergeMode mode = MergeMode::Union);
 
-    AsyncOperationHandle<std::vector<LocationPtr>> LoadResourceLocationsAsync(const std::vector<std::string>& keys,
-                                                                               MergeMode mode,
-                                                                               const std::string& type = {});
+    AsyncOperationHandle<std::vector<LocationPtr>> LoadResourceLocationsAsync(
+        const std::vector<std::string>& keys, MergeMode mode, const std::string& type = {});
     [[nodiscard]] std::vector<LocationPtr> Merge(const std::vector<std::string>& keys, MergeMode mode,
                                                  const std::string& type) const;
     AsyncOperationHandle<std::int64_t> GetDownloadSizeAsync(const std::vector<LocationPtr>& locations);
@@ -139,8 +141,10 @@ public:
     // `trackHandle`, ReleaseInstance of the node releases the load too, and so
     // does releasing the returned handle (which also destroys the node). An
     // object template registered in code is built within the call.
-    AsyncOperationHandle<Handle<GameObject>> InstantiateAsync(const std::string& key, GameObject* parent = nullptr,
-                                                              bool inWorldSpace = false, bool trackHandle = true);
+    AsyncOperationHandle<Handle<GameObject>> InstantiateAsync(const std::string& key,
+                                                              GameObject* parent = nullptr,
+                                                              bool inWorldSpace = false,
+                                                              bool trackHandle = true);
     // Destroys a node made by InstantiateAsync and releases its load; false
     // for a node it did not make.
     bool ReleaseInstance(GameObject* instance);
@@ -149,7 +153,8 @@ public:
 
 private:
     template <class T>
-    AsyncOperationHandle<std::shared_ptr<T>> Typed(AsyncOperationHandle<AssetPtr> inner, const std::string& type);
+    AsyncOperationHandle<std::shared_ptr<T>> Typed(AsyncOperationHandle<AssetPtr> inner,
+                                                   const std::string& type);
     template <class T>
     AsyncOperationHandle<T> Failed(std::exception_ptr error, std::string name) {
         return manager_.CreateCompletedOperation<T>(T{}, false, std::move(error), std::move(name));
@@ -170,7 +175,7 @@ private:
 
 template <class T>
 AsyncOperationHandle<std::shared_ptr<T>> AssetSystem::Typed(AsyncOperationHandle<AssetPtr> inner,
-                                                             const std::string& type) {
+                                                            const std::string& type) {
     auto operation = std::make_shared<AsyncOperation<std::shared_ptr<T>>>(inner.DebugName());
     operation->AddDependency(inner.Operation());
     std::weak_ptr<bool> alive = manager_.Lifetime();
@@ -189,10 +194,11 @@ AsyncOperationHandle<std::shared_ptr<T>> AssetSystem::Typed(AsyncOperationHandle
         }
         std::shared_ptr<T> result = std::dynamic_pointer_cast<T>(typedDone.Result());
         if (!result && typedDone.Result()) {
-            self->Complete(nullptr, false,
-                           std::make_exception_ptr(std::runtime_error(
-                               "The asset " + done.DebugName() + " is a " + typedDone.Result()->AssetTypeName() +
-                               ", not a " + (type.empty() ? std::string("LoadedAsset") : type))));
+            self->Complete(
+                nullptr, false,
+                std::make_exception_ptr(std::runtime_error(
+                    "The asset " + done.DebugName() + " is a " + typedDone.Result()->AssetTypeName() +
+                    ", not a " + (type.empty() ? std::string("LoadedAsset") : type))));
             return;
         }
         self->Complete(result, result != nullptr);
@@ -260,11 +266,13 @@ AsyncOperationHandle<std::vector<std::shared_ptr<T>>> AssetSystem::LoadAssetsAsy
 
 template <class T>
 AsyncOperationHandle<std::vector<std::shared_ptr<T>>> AssetSystem::LoadAssetsAsync(
-    const std::vector<std::string>& keys, std::function<void(const std::shared_ptr<T>&)> callback, MergeMode mode) {
+    const std::vector<std::string>& keys, std::function<void(const std::shared_ptr<T>&)> callback,
+    MergeMode mode) {
     auto locations = Merge(keys, mode, TypeNameOf<T>());
     if (locations.empty()) {
         return Failed<std::vector<std::shared_ptr<T>>>(
-            std::make_exception_ptr(InvalidKeyException(keys.empty() ? std::string() : keys.front())), "LoadAssets");
+            std::make_exception_ptr(InvalidKeyException(keys.empty() ? std::string() : keys.front())),
+            "LoadAssets");
     }
     return LoadAssetsAsync<T>(locations, std::move(callback));
 }

@@ -126,9 +126,12 @@ private:
 class SpriteAtlasAsset final : public LoadedAsset {
 public:
     static constexpr const char* TypeName = "SpriteAtlas";
-    explicit SpriteAtlasAsset(std::shared_ptr<const Platform::SpriteAtlas> atlas) : atlas_(std::move(atlas)) {}
+    explicit SpriteAtlasAsset(std::shared_ptr<const Platform::SpriteAtlas> atlas)
+        : atlas_(std::move(atlas)) {}
     [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
-    [[nodiscard]] const std::shared_ptr<const Platform::SpriteAtlas>& Atlas() const noexcept { return atlas_; }
+    [[nodiscard]] const std::shared_ptr<const Platform::SpriteAtlas>& Atlas() const noexcept {
+        return atlas_;
+    }
 
 private:
     std::shared_ptr<const Platform::SpriteAtlas> atlas_;
@@ -140,7 +143,9 @@ public:
     static constexpr const char* TypeName = "Texture2D";
     explicit TextureAsset(std::shared_ptr<const Graphics::Texture> texture) : texture_(std::move(texture)) {}
     [[nodiscard]] std::string AssetTypeName() const override { return TypeName; }
-    [[nodiscard]] const std::shared_ptr<const Graphics::Texture>& Texture() const noexcept { return texture_; }
+    [[nodiscard]] const std::shared_ptr<const Graphics::Texture>& Texture() const noexcept {
+        return texture_;
+    }
 
 private:
     std::shared_ptr<const Graphics::Texture> texture_;

@@ -113,7 +113,8 @@ private:
 class OperationHandle {
 public:
     OperationHandle() = default;
-    explicit OperationHandle(std::shared_ptr<AsyncOperationBase> operation) : operation_(std::move(operation)) {}
+    explicit OperationHandle(std::shared_ptr<AsyncOperationBase> operation)
+        : operation_(std::move(operation)) {}
 
     // False for an empty handle and once the operation's last reference is gone.
     [[nodiscard]] bool IsValid() const noexcept { return operation_ && operation_->ReferenceCount() > 0; }
@@ -123,7 +124,9 @@ public:
     [[nodiscard]] const std::string& DebugName() const { return Op().DebugName(); }
     [[nodiscard]] float PercentComplete() const { return Op().PercentComplete(); }
     [[nodiscard]] Task<void> WhenDone() const { return Op().WhenDone(); }
-    void Completed(std::function<void(AsyncOperationBase&)> callback) const { Op().OnCompleted(std::move(callback)); }
+    void Completed(std::function<void(AsyncOperationBase&)> callback) const {
+        Op().OnCompleted(std::move(callback));
+    }
     [[nodiscard]] const std::shared_ptr<AsyncOperationBase>& Operation() const noexcept { return operation_; }
 
     friend bool operator==(const OperationHandle& a, const OperationHandle& b) noexcept {

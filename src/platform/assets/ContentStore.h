@@ -17,7 +17,8 @@ namespace Platform::Assets {
 // Thread-safe.
 class ContentStore {
 public:
-    static constexpr std::int32_t ManifestFormat = 1;  // bump on an incompatible change; other formats start empty
+    static constexpr std::int32_t ManifestFormat =
+        1;  // bump on an incompatible change; other formats start empty
 
     explicit ContentStore(std::filesystem::path folder);
 

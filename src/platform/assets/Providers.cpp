@@ -8,7 +8,9 @@
 
 namespace Platform::Assets {
 
-bool IsWebAddress(const std::string& path) { return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0; }
+bool IsWebAddress(const std::string& path) {
+    return path.rfind("http://", 0) == 0 || path.rfind("https://", 0) == 0;
+}
 
 namespace {
 
@@ -74,8 +76,9 @@ void TextDataProvider::Provide(const ProvideHandle& handle) {
         } else if (IgnoreFailures) {
             handle.CompleteInNextFrame(nullptr, true);
         } else {
-            handle.CompleteInNextFrame(nullptr, false,
-                            std::make_exception_ptr(std::runtime_error("Unable to load " + path + ": " + error)));
+            handle.CompleteInNextFrame(
+                nullptr, false,
+                std::make_exception_ptr(std::runtime_error("Unable to load " + path + ": " + error)));
         }
     });
 }
@@ -120,8 +123,9 @@ void AssetBundleProvider::Provide(const ProvideHandle& handle) {
             bundle->SetName(path);
             handle.CompleteInNextFrame(bundle, true);
         } else {
-            handle.CompleteInNextFrame(nullptr, false,
-                            std::make_exception_ptr(std::runtime_error("Unable to load bundle " + path + ": " + error)));
+            handle.CompleteInNextFrame(
+                nullptr, false,
+                std::make_exception_ptr(std::runtime_error("Unable to load bundle " + path + ": " + error)));
         }
     };
     if (IsWebAddress(path) && store->Contains(path)) {
@@ -161,9 +165,10 @@ void BundledAssetProvider::Provide(const ProvideHandle& handle) {
     auto context = SynchronizationContext::Current();
     auto answer = [handle, bundle]() {
         if (!bundle) {
-            handle.Complete(nullptr, false,
-                            std::make_exception_ptr(std::runtime_error("Unable to load dependent bundle from location " +
-                                                                       handle.Location().ToString())));
+            handle.Complete(
+                nullptr, false,
+                std::make_exception_ptr(std::runtime_error("Unable to load dependent bundle from location " +
+                                                           handle.Location().ToString())));
             return;
         }
         AssetPtr asset = bundle->LoadAsset(handle.Location().InternalId(), handle.Type());
@@ -171,8 +176,8 @@ void BundledAssetProvider::Provide(const ProvideHandle& handle) {
             handle.Complete(asset, true);
         } else {
             handle.Complete(nullptr, false,
-                            std::make_exception_ptr(std::runtime_error("No asset " + handle.Location().InternalId() +
-                                                                       " in its bundle")));
+                            std::make_exception_ptr(std::runtime_error(
+                                "No asset " + handle.Location().InternalId() + " in its bundle")));
         }
     };
     if (context) {
@@ -199,8 +204,8 @@ void TextureProvider::Provide(const ProvideHandle& handle) {
     auto texture = TextureAssets::Find(handle.Location().InternalId());
     if (texture == nullptr) {
         handle.Complete(nullptr, false,
-                        std::make_exception_ptr(std::runtime_error("No texture named " +
-                                                                   handle.Location().InternalId())));
+                        std::make_exception_ptr(
+                            std::runtime_error("No texture named " + handle.Location().InternalId())));
         return;
     }
     auto asset = std::make_shared<TextureAsset>(std::move(texture));
@@ -219,17 +224,20 @@ void GraphicAssetProvider::Provide(const ProvideHandle& handle) {
     const std::string& type = handle.Type().empty() ? handle.Location().ResourceType() : handle.Type();
     AssetPtr asset;
     if (type.empty() || type == MaterialAsset::TypeName) {
-        if (auto material = MaterialAssets::Find(id)) asset = std::make_shared<MaterialAsset>(std::move(material));
+        if (auto material = MaterialAssets::Find(id))
+            asset = std::make_shared<MaterialAsset>(std::move(material));
     }
     if (asset == nullptr && (type.empty() || type == SpriteAsset::TypeName)) {
         if (auto sprite = SpriteAssets::Find(id)) asset = std::make_shared<SpriteAsset>(std::move(sprite));
     }
     if (asset == nullptr && (type.empty() || type == SpriteAtlasAsset::TypeName)) {
-        if (auto atlas = SpriteAtlasAssets::Find(id)) asset = std::make_shared<SpriteAtlasAsset>(std::move(atlas));
+        if (auto atlas = SpriteAtlasAssets::Find(id))
+            asset = std::make_shared<SpriteAtlasAsset>(std::move(atlas));
     }
     if (asset == nullptr) {
-        handle.Complete(nullptr, false,
-                        std::make_exception_ptr(std::runtime_error("No material, sprite or sprite atlas named " + id)));
+        handle.Complete(
+            nullptr, false,
+            std::make_exception_ptr(std::runtime_error("No material, sprite or sprite atlas named " + id)));
         return;
     }
     asset->SetName(id);

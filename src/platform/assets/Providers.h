@@ -37,7 +37,8 @@ public:
 
 protected:
     // The asset made from the text; null with `error` set when it is unusable.
-    virtual AssetPtr Convert(const ResourceLocation& location, const std::string& text, std::string& error) = 0;
+    virtual AssetPtr Convert(const ResourceLocation& location, const std::string& text,
+                             std::string& error) = 0;
 
 private:
     Http::IHttpClient* http_;  // borrowed: the asset system's client outlives its providers
@@ -72,7 +73,8 @@ public:
     void Provide(const ProvideHandle& handle) override;
     [[nodiscard]] std::int64_t DownloadSize(const ResourceLocation& location) const override;
 
-    [[nodiscard]] static std::shared_ptr<AssetBundle> ParseBundle(const std::string& bytes, std::string& error);
+    [[nodiscard]] static std::shared_ptr<AssetBundle> ParseBundle(const std::string& bytes,
+                                                                  std::string& error);
 
 protected:
     [[nodiscard]] std::string DefaultType() const override { return AssetBundle::TypeName; }

@@ -57,7 +57,9 @@ using AtlasPtr = std::shared_ptr<const Platform::SpriteAtlas>;
 void NodeTemplates::Register(const std::string& name, NodeTemplate::Builder builder) {
     Registry<NodeTemplate::Builder>().Register(name, std::move(builder));
 }
-void NodeTemplates::Unregister(const std::string& name) { Registry<NodeTemplate::Builder>().Unregister(name); }
+void NodeTemplates::Unregister(const std::string& name) {
+    Registry<NodeTemplate::Builder>().Unregister(name);
+}
 NodeTemplate::Builder NodeTemplates::Find(const std::string& name) {
     return Registry<NodeTemplate::Builder>().Find(name);
 }
@@ -86,10 +88,13 @@ void SpriteAtlasAssets::Register(const std::string& name, AtlasPtr atlas) {
 void SpriteAtlasAssets::Unregister(const std::string& name) { Registry<AtlasPtr>().Unregister(name); }
 AtlasPtr SpriteAtlasAssets::Find(const std::string& name) { return Registry<AtlasPtr>().Find(name); }
 
-GameObject* NodeTemplate::Instantiate(GameObject* parent) const { return Prefab::Build(Name(), builder_, parent); }
+GameObject* NodeTemplate::Instantiate(GameObject* parent) const {
+    return Prefab::Build(Name(), builder_, parent);
+}
 
 ResourceLocation::ResourceLocation(std::string primaryKey, std::string internalId, std::string providerId,
-                                   std::string resourceType, std::vector<LocationPtr> dependencies, LocationData data)
+                                   std::string resourceType, std::vector<LocationPtr> dependencies,
+                                   LocationData data)
     : primaryKey_(std::move(primaryKey)),
       internalId_(std::move(internalId)),
       providerId_(std::move(providerId)),
@@ -98,8 +103,9 @@ ResourceLocation::ResourceLocation(std::string primaryKey, std::string internalI
       data_(std::move(data)) {}
 
 bool ResourceLocation::Same(const ResourceLocation& a, const ResourceLocation& b) {
-    if (a.internalId_ != b.internalId_ || a.providerId_ != b.providerId_ || a.resourceType_ != b.resourceType_ ||
-        !(a.data_ == b.data_) || a.dependencies_.size() != b.dependencies_.size()) {
+    if (a.internalId_ != b.internalId_ || a.providerId_ != b.providerId_ ||
+        a.resourceType_ != b.resourceType_ || !(a.data_ == b.data_) ||
+        a.dependencies_.size() != b.dependencies_.size()) {
         return false;
     }
     for (std::size_t i = 0; i < a.dependencies_.size(); ++i) {
@@ -178,8 +184,10 @@ std::shared_ptr<ContentCatalogData> ContentCatalogData::Parse(std::string_view t
         }
         std::vector<std::string> keys;
         auto keysIt = item.find("keys");
-        if (keysIt == item.end() || !keysIt->is_array() || keysIt->empty() || keysIt->size() > MaxKeysPerLocation) {
-            error = where + "\"keys\" must be a non-empty array of at most " + std::to_string(MaxKeysPerLocation);
+        if (keysIt == item.end() || !keysIt->is_array() || keysIt->empty() ||
+            keysIt->size() > MaxKeysPerLocation) {
+            error =
+                where + "\"keys\" must be a non-empty array of at most " + std::to_string(MaxKeysPerLocation);
             return nullptr;
         }
         for (const auto& key : *keysIt) {
@@ -190,9 +198,9 @@ std::shared_ptr<ContentCatalogData> ContentCatalogData::Parse(std::string_view t
             keys.push_back(key.get<std::string>());
         }
         std::string internalId, provider, type, hash, decryptionKey;
-        if (!ReadText(item, "internalId", internalId, error) || !ReadText(item, "provider", provider, error) ||
-            !ReadText(item, "type", type, error) || !ReadText(item, "hash", hash, error) ||
-            !ReadText(item, "decryptionKey", decryptionKey, error)) {
+        if (!ReadText(item, "internalId", internalId, error) ||
+            !ReadText(item, "provider", provider, error) || !ReadText(item, "type", type, error) ||
+            !ReadText(item, "hash", hash, error) || !ReadText(item, "decryptionKey", decryptionKey, error)) {
             error = where + error;
             return nullptr;
         }
@@ -220,7 +228,8 @@ std::shared_ptr<ContentCatalogData> ContentCatalogData::Parse(std::string_view t
         std::vector<LocationPtr> dependencies;
         if (auto deps = item.find("dependencies"); deps != item.end()) {
             if (!deps->is_array() || deps->size() > MaxDependencies) {
-                error = where + "\"dependencies\" must be an array of at most " + std::to_string(MaxDependencies);
+                error =
+                    where + "\"dependencies\" must be an array of at most " + std::to_string(MaxDependencies);
                 return nullptr;
             }
             for (const auto& dep : *deps) {
@@ -231,8 +240,9 @@ std::shared_ptr<ContentCatalogData> ContentCatalogData::Parse(std::string_view t
                 dependencies.push_back(catalog->entries_[dep.get<std::size_t>()].location);
             }
         }
-        auto location = std::make_shared<ResourceLocation>(keys.front(), std::move(internalId), std::move(provider),
-                                                           std::move(type), std::move(dependencies), std::move(data));
+        auto location =
+            std::make_shared<ResourceLocation>(keys.front(), std::move(internalId), std::move(provider),
+                                               std::move(type), std::move(dependencies), std::move(data));
         catalog->entries_.push_back(Entry{std::move(keys), std::move(location)});
     }
     return catalog;

@@ -36,7 +36,8 @@ struct LocationData {
 class ResourceLocation {
 public:
     ResourceLocation(std::string primaryKey, std::string internalId, std::string providerId,
-                     std::string resourceType, std::vector<LocationPtr> dependencies = {}, LocationData data = {});
+                     std::string resourceType, std::vector<LocationPtr> dependencies = {},
+                     LocationData data = {});
 
     [[nodiscard]] const std::string& PrimaryKey() const noexcept { return primaryKey_; }
     [[nodiscard]] const std::string& InternalId() const noexcept { return internalId_; }
@@ -74,7 +75,8 @@ public:
     [[nodiscard]] virtual const std::string& LocatorId() const = 0;
     [[nodiscard]] virtual std::vector<std::string> Keys() const = 0;
     // Appends the locations of `key` whose type matches `type`; false when none.
-    virtual bool Locate(const std::string& key, const std::string& type, std::vector<LocationPtr>& out) const = 0;
+    virtual bool Locate(const std::string& key, const std::string& type,
+                        std::vector<LocationPtr>& out) const = 0;
 };
 
 // A locator over a map from key to locations.
@@ -85,7 +87,8 @@ public:
 
     [[nodiscard]] const std::string& LocatorId() const override { return locatorId_; }
     [[nodiscard]] std::vector<std::string> Keys() const override;
-    bool Locate(const std::string& key, const std::string& type, std::vector<LocationPtr>& out) const override;
+    bool Locate(const std::string& key, const std::string& type,
+                std::vector<LocationPtr>& out) const override;
 
 private:
     std::string locatorId_;

@@ -97,7 +97,9 @@ LocationPtr ResourceManager::Resolve(const LocationPtr& location) const {
 }
 
 namespace {
-bool IsWebAddress(const std::string& id) { return id.rfind("http://", 0) == 0 || id.rfind("https://", 0) == 0; }
+bool IsWebAddress(const std::string& id) {
+    return id.rfind("http://", 0) == 0 || id.rfind("https://", 0) == 0;
+}
 }  // namespace
 
 bool ResourceManager::IsRemote(const LocationPtr& location) const {
@@ -124,7 +126,8 @@ std::int64_t ResourceManager::DownloadSize(const LocationPtr& location) const {
     return total;
 }
 
-AsyncOperationHandle<AssetPtr> ResourceManager::ProvideResource(const LocationPtr& location, const std::string& type) {
+AsyncOperationHandle<AssetPtr> ResourceManager::ProvideResource(const LocationPtr& location,
+                                                                const std::string& type) {
     LocationPtr resolved = Resolve(location);
     std::string effectiveType = type.empty() ? resolved->ResourceType() : type;
     std::string key = resolved->ProviderId() + "\n" + effectiveType + "\n" + resolved->InternalId();
@@ -141,8 +144,8 @@ AsyncOperationHandle<AssetPtr> ResourceManager::ProvideResource(const LocationPt
     if (!provider) {
         operation->Complete(nullptr, false,
                             std::make_exception_ptr(std::runtime_error(
-                                "No provider \"" + resolved->ProviderId() + "\" can provide a " + effectiveType +
-                                " from location " + resolved->ToString())));
+                                "No provider \"" + resolved->ProviderId() + "\" can provide a " +
+                                effectiveType + " from location " + resolved->ToString())));
         return AsyncOperationHandle<AssetPtr>(operation);
     }
     active_[key] = operation;
@@ -166,7 +169,8 @@ AsyncOperationHandle<AssetPtr> ResourceManager::ProvideResource(const LocationPt
     });
     operation->OnCompleted([this, alive, key](AsyncOperationBase& done) {
         if (alive.expired() || done.Status() != AsyncOperationStatus::Failed) return;
-        if (auto it = active_.find(key); it != active_.end() && it->second.lock().get() == &done) active_.erase(it);
+        if (auto it = active_.find(key); it != active_.end() && it->second.lock().get() == &done)
+            active_.erase(it);
     });
 
     // Weak references only: a dependency's callback must not keep this
@@ -183,7 +187,8 @@ AsyncOperationHandle<AssetPtr> ResourceManager::ProvideResource(const LocationPt
                 auto error = dep ? dep->OperationException() : nullptr;
                 if (!error) {
                     error = std::make_exception_ptr(OperationFailedException(
-                        "Dependency " + (dep ? dep->DebugName() : std::string("(released)")) + " failed to load."));
+                        "Dependency " + (dep ? dep->DebugName() : std::string("(released)")) +
+                        " failed to load."));
                 }
                 self->Complete(nullptr, false, error);
                 return;
@@ -225,8 +230,8 @@ AsyncOperationHandle<bool> ResourceManager::CreateGroupOperation(std::vector<Ope
             if (!op || op->Status() != AsyncOperationStatus::Succeeded) {
                 auto error = op ? op->OperationException() : nullptr;
                 if (!error) {
-                    error = std::make_exception_ptr(
-                        OperationFailedException((op ? op->DebugName() : std::string("An operation")) + " failed."));
+                    error = std::make_exception_ptr(OperationFailedException(
+                        (op ? op->DebugName() : std::string("An operation")) + " failed."));
                 }
                 self->Complete(false, false, error);
                 return;

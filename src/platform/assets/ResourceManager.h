@@ -36,8 +36,9 @@ private:
 // the main thread's next frame. Only the first answer counts.
 class ProvideHandle {
 public:
-    ProvideHandle(std::shared_ptr<AsyncOperation<AssetPtr>> operation, std::shared_ptr<IResourceProvider> provider,
-                  LocationPtr location, std::string type, std::vector<AssetPtr> dependencyResults)
+    ProvideHandle(std::shared_ptr<AsyncOperation<AssetPtr>> operation,
+                  std::shared_ptr<IResourceProvider> provider, LocationPtr location, std::string type,
+                  std::vector<AssetPtr> dependencyResults)
         : operation_(std::move(operation)),
           provider_(std::move(provider)),
           location_(std::move(location)),
@@ -51,7 +52,9 @@ public:
     // The requested type (empty: the location's own).
     [[nodiscard]] const std::string& Type() const noexcept { return type_; }
     // The results of the location's dependencies, in their order.
-    [[nodiscard]] const std::vector<AssetPtr>& DependencyResults() const noexcept { return dependencyResults_; }
+    [[nodiscard]] const std::vector<AssetPtr>& DependencyResults() const noexcept {
+        return dependencyResults_;
+    }
 
     void Complete(AssetPtr asset, bool success, std::exception_ptr error = nullptr) const;
     // As Complete, but never before the main thread's next frame, even when
@@ -144,7 +147,8 @@ public:
     }
     // Done when every operation is; failed with the first failure if any
     // failed. Holds the operations until released (then releases them).
-    AsyncOperationHandle<bool> CreateGroupOperation(std::vector<OperationHandle> operations, std::string name);
+    AsyncOperationHandle<bool> CreateGroupOperation(std::vector<OperationHandle> operations,
+                                                    std::string name);
 
     // Drops one reference of the handle's operation. Releasing an empty or
     // already fully released handle logs an error and does nothing else.

@@ -13,8 +13,9 @@ std::string HmacSha1(std::string_view key, std::string_view message) {
     // An empty key is valid HMAC; OpenSSL wants a non-null pointer for it.
     static const unsigned char noKey = 0;
     const void* keyData = key.empty() ? &noKey : static_cast<const void*>(key.data());
-    if (HMAC(EVP_sha1(), keyData, static_cast<int>(key.size()), reinterpret_cast<const unsigned char*>(message.data()),
-             message.size(), digest, &length) == nullptr) {
+    if (HMAC(EVP_sha1(), keyData, static_cast<int>(key.size()),
+             reinterpret_cast<const unsigned char*>(message.data()), message.size(), digest,
+             &length) == nullptr) {
         throw std::runtime_error("HMAC-SHA1 failed");
     }
     return std::string(reinterpret_cast<const char*>(digest), length);

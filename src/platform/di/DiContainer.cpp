@@ -23,7 +23,8 @@ void* DiContainer::Provide(Binding& binding) {
         return binding.instance.get();
     }
     if (!binding.factory) throw DiException("No provider is bound for " + binding.contractName + ".");
-    if (binding.resolving) throw DiException("Circular dependency while resolving " + binding.contractName + ".");
+    if (binding.resolving)
+        throw DiException("Circular dependency while resolving " + binding.contractName + ".");
     binding.resolving = true;
     std::shared_ptr<void> made;
     try {

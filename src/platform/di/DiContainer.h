@@ -67,7 +67,9 @@ public:
         template <class T>
         BindingBuilder& To() {
             static_assert((std::is_base_of_v<Contracts, T> && ...), "T must implement every contract");
-            binding_->factory = [](DiContainer& c) -> std::shared_ptr<void> { return c.template Construct<T>(); };
+            binding_->factory = [](DiContainer& c) -> std::shared_ptr<void> {
+                return c.template Construct<T>();
+            };
             SetCasts<T>();
             return *this;
         }
@@ -113,7 +115,8 @@ public:
         BindingBuilder& FromResolve() {
             static_assert((std::is_base_of_v<Contracts, T> && ...), "T must implement every contract");
             binding_->factory = [](DiContainer& c) -> std::shared_ptr<void> {
-                return std::shared_ptr<void>(std::shared_ptr<void>(), static_cast<void*>(&c.template Resolve<T>()));
+                return std::shared_ptr<void>(std::shared_ptr<void>(),
+                                             static_cast<void*>(&c.template Resolve<T>()));
             };
             binding_->lifetime = BindingLifetime::Transient;
             binding_->alias = true;
@@ -126,7 +129,8 @@ public:
             using Result = std::invoke_result_t<F&, DiContainer&>;
             using T = typename Result::element_type;
             static_assert((std::is_base_of_v<Contracts, T> && ...), "T must implement every contract");
-            binding_->factory = [method = std::move(method)](DiContainer& c) mutable -> std::shared_ptr<void> {
+            binding_->factory = [method =
+                                     std::move(method)](DiContainer& c) mutable -> std::shared_ptr<void> {
                 std::shared_ptr<T> made(method(c));
                 if (!made) throw DiException("The method bound for " + TypeName<T>() + " returned null.");
                 return made;
@@ -176,8 +180,9 @@ public:
         template <class T>
         void SetCasts() {
             binding_->casts.clear();
-            (binding_->casts.emplace(std::type_index(typeid(Contracts)),
-                                     [](void* p) -> void* { return static_cast<Contracts*>(static_cast<T*>(p)); }),
+            (binding_->casts.emplace(
+                 std::type_index(typeid(Contracts)),
+                 [](void* p) -> void* { return static_cast<Contracts*>(static_cast<T*>(p)); }),
              ...);
         }
 
@@ -203,8 +208,8 @@ public:
         BindingBuilder<Contracts...> builder(binding);
         if constexpr (sizeof...(Contracts) == 1) {
             using Self = std::tuple_element_t<0, std::tuple<Contracts...>>;
-            if constexpr (!std::is_abstract_v<Self> &&
-                          (std::is_constructible_v<Self, DiContainer&> || std::is_default_constructible_v<Self>)) {
+            if constexpr (!std::is_abstract_v<Self> && (std::is_constructible_v<Self, DiContainer&> ||
+                                                        std::is_default_constructible_v<Self>)) {
                 builder.template To<Self>();
             }
         }
@@ -217,7 +222,8 @@ public:
     template <class... Contracts>
     BindingBuilder<Contracts...> BindIfNotBound() {
         static_assert(sizeof...(Contracts) > 0, "Bind needs at least one contract");
-        if ((HasBinding<Contracts>() || ...)) return BindingBuilder<Contracts...>(std::make_shared<Binding>());
+        if ((HasBinding<Contracts>() || ...))
+            return BindingBuilder<Contracts...>(std::make_shared<Binding>());
         return Bind<Contracts...>();
     }
 
@@ -227,7 +233,8 @@ public:
     // object alive until then.
     template <class T>
     void QueueForInject(T& instance) {
-        static_assert(requires(T& t, DiContainer& c) { t.Inject(c); }, "T needs Inject(DiContainer&)");
+        static_assert(
+            requires(T & t, DiContainer & c) { t.Inject(c); }, "T needs Inject(DiContainer&)");
         T* target = &instance;
         injectQueue_.push_back([target](DiContainer& c) { target->Inject(c); });
     }
@@ -293,10 +300,11 @@ private:
         if constexpr (std::is_constructible_v<T, DiContainer&>) {
             made = std::make_shared<T>(*this);
         } else {
-            static_assert(std::is_default_constructible_v<T>, "T needs a DiContainer& or a default constructor");
+            static_assert(std::is_default_constructible_v<T>,
+                          "T needs a DiContainer& or a default constructor");
             made = std::make_shared<T>();
         }
-        if constexpr (requires(T& t, DiContainer& c) { t.Inject(c); }) made->Inject(*this);
+        if constexpr (requires(T & t, DiContainer & c) { t.Inject(c); }) made->Inject(*this);
         return made;
     }
 

@@ -217,7 +217,8 @@ void Engine::RunRealtime(const std::function<bool()>& keepRunning, double frameS
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     while (!hasQuit_ && keepRunning()) {
-        auto frameEnd = last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+        auto frameEnd =
+            last + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
         std::this_thread::sleep_until(frameEnd);
         auto now = Clock::now();
         RunFrame(std::chrono::duration<double>(now - last).count());
@@ -308,7 +309,8 @@ void Engine::RunFixedSteps() {
 }
 
 void Engine::RestartGameClock() {
-    if (!IsMainThread()) throw InvalidOperationException("The game clock is restarted on the main thread only.");
+    if (!IsMainThread())
+        throw InvalidOperationException("The game clock is restarted on the main thread only.");
     if (inFrame_) throw InvalidOperationException("The game clock cannot be restarted inside a frame.");
     const double elapsed = clock_.frameTime;
     {
@@ -405,7 +407,8 @@ void Engine::ProcessQuit() {
 // ---- objects -------------------------------------------------------------------
 
 GameObject* Engine::CreateGameObject(std::string name) {
-    if (!IsMainThread()) throw InvalidOperationException("Scene nodes can only be created on the main thread.");
+    if (!IsMainThread())
+        throw InvalidOperationException("Scene nodes can only be created on the main thread.");
     std::unique_ptr<GameObject> node(new GameObject(std::move(name)));
     Scene* scene = buildingScene_ != nullptr ? buildingScene_ : activeScene_;
     if (tearingDown_ || scene == nullptr) {
@@ -519,7 +522,8 @@ void Engine::DestroyNow(Object* object) {
         SafeCall([asset] { asset->OnDisable(); });
         SafeCall([asset] { asset->OnDestroy(); });
         asset->MarkDestroyed();
-        auto it = std::find_if(assets_.begin(), assets_.end(), [asset](const auto& a) { return a.get() == asset; });
+        auto it =
+            std::find_if(assets_.begin(), assets_.end(), [asset](const auto& a) { return a.get() == asset; });
         if (it != assets_.end()) {
             graveyard_.push_back(std::move(*it));
             assets_.erase(it);
@@ -643,7 +647,8 @@ Scene* Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
         std::lock_guard lock(registry.mutex);
         auto it = registry.scenes.find(name);
         if (it == registry.scenes.end()) {
-            throw ArgumentException("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+            throw ArgumentException("Scene '" + name +
+                                    "' couldn't be loaded because it has not been registered.");
         }
         builder = it->second;
     }
@@ -663,7 +668,8 @@ Scene* Engine::LoadScene(const std::string& name, LoadSceneMode mode) {
 
 SceneOperation Engine::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (!IsSceneRegistered(name)) {
-        throw ArgumentException("Scene '" + name + "' couldn't be loaded because it has not been registered.");
+        throw ArgumentException("Scene '" + name +
+                                "' couldn't be loaded because it has not been registered.");
     }
     auto state = std::make_shared<SceneOperation::State>();
     sceneOperations_.push_back({true, name, mode, clock_.frameCount, state});
@@ -678,9 +684,8 @@ SceneOperation Engine::UnloadSceneAsync(const std::string& name) {
 }
 
 bool Engine::IsSceneUnloadPending(const std::string& name) const noexcept {
-    return std::any_of(sceneOperations_.begin(), sceneOperations_.end(), [&name](const PendingSceneOperation& op) {
-        return !op.load && op.name == name;
-    });
+    return std::any_of(sceneOperations_.begin(), sceneOperations_.end(),
+                       [&name](const PendingSceneOperation& op) { return !op.load && op.name == name; });
 }
 
 void Engine::RunSceneOperations() {
@@ -721,7 +726,8 @@ void Engine::DestroyScene(Scene& scene) {
     bool wasLoaded = std::exchange(scene.loaded_, false);
     if (wasLoaded) SafeCall([&] { sceneUnloadedEvent_.Raise(&scene); });
     scene.MarkDestroyed();
-    auto it = std::find_if(scenes_.begin(), scenes_.end(), [&scene](const auto& s) { return s.get() == &scene; });
+    auto it =
+        std::find_if(scenes_.begin(), scenes_.end(), [&scene](const auto& s) { return s.get() == &scene; });
     if (it != scenes_.end()) {
         graveyard_.push_back(std::move(*it));
         scenes_.erase(it);
@@ -764,7 +770,8 @@ std::vector<Scene*> Engine::LoadedScenes() const {
 
 Coroutine Engine::StartCoroutine(Component& owner, Enumerator body) {
     if (!owner.IsAlive() || owner.GetGameObject() == nullptr || !owner.GetGameObject()->ActiveInHierarchy()) {
-        Log::Error("Coroutine couldn't be started because the game object '" + owner.Name() + "' is inactive!");
+        Log::Error("Coroutine couldn't be started because the game object '" + owner.Name() +
+                   "' is inactive!");
         return {};
     }
     auto state = std::make_shared<CoroutineState>();
@@ -799,10 +806,14 @@ bool Engine::IsWaitOver(const CoroutineState& state, bool endOfFramePhase, bool 
     if (fixedPhase) return state.wait == Kind::FixedUpdate && clock_.fixedStepCount >= state.targetCount;
     bool laterFrame = clock_.frameCount > state.yieldFrame;
     switch (state.wait) {
-        case Kind::NextFrame: return laterFrame;
-        case Kind::Seconds: return laterFrame && clock_.frameTime + ClockEpsilon >= state.resumeAt;
-        case Kind::Realtime: return laterFrame && clock_.realtime.load() + ClockEpsilon >= state.resumeAt;
-        case Kind::Child: return state.child == nullptr || state.child->done;
+        case Kind::NextFrame:
+            return laterFrame;
+        case Kind::Seconds:
+            return laterFrame && clock_.frameTime + ClockEpsilon >= state.resumeAt;
+        case Kind::Realtime:
+            return laterFrame && clock_.realtime.load() + ClockEpsilon >= state.resumeAt;
+        case Kind::Child:
+            return state.child == nullptr || state.child->done;
         case Kind::Custom: {
             if (!laterFrame) return false;
             try {
@@ -813,7 +824,8 @@ bool Engine::IsWaitOver(const CoroutineState& state, bool endOfFramePhase, bool 
             }
         }
         case Kind::EndOfFrame:
-        case Kind::FixedUpdate: return false;
+        case Kind::FixedUpdate:
+            return false;
     }
     return false;
 }
@@ -906,7 +918,9 @@ void Engine::ApplyYield(const std::shared_ptr<CoroutineState>& state) {
 
 // ---- services ------------------------------------------------------------------
 
-IRandomSource& Engine::RandomSource() noexcept { return randomOverride_ != nullptr ? *randomOverride_ : *ownRandom_; }
+IRandomSource& Engine::RandomSource() noexcept {
+    return randomOverride_ != nullptr ? *randomOverride_ : *ownRandom_;
+}
 
 void Engine::SetRandomSource(IRandomSource* source) noexcept { randomOverride_ = source; }
 

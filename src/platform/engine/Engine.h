@@ -150,7 +150,9 @@ public:
     // True from the start of the engine's teardown: the scenes are going and
     // no new node can be made.
     [[nodiscard]] bool IsTearingDown() const noexcept { return tearingDown_; }
-    [[nodiscard]] Subscription OnQuitting(std::function<void()> handler) { return quittingEvent_.Subscribe(std::move(handler)); }
+    [[nodiscard]] Subscription OnQuitting(std::function<void()> handler) {
+        return quittingEvent_.Subscribe(std::move(handler));
+    }
     [[nodiscard]] Subscription OnFocusChanged(std::function<void(bool)> handler) {
         return focusEvent_.Subscribe(std::move(handler));
     }
@@ -161,8 +163,7 @@ public:
     // ---- objects ----------------------------------------------------------
     GameObject* CreateGameObject(std::string name);
     template <class T, class... Args>
-        requires std::is_base_of_v<Asset, T>
-    T* CreateAsset(std::string name, Args&&... args) {
+    requires std::is_base_of_v<Asset, T> T* CreateAsset(std::string name, Args&&... args) {
         auto asset = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = asset.get();
         asset->SetName(std::move(name));

@@ -31,7 +31,9 @@ bool IdentityKeepsExactly(const Vector3& point) noexcept {
 
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Engine::Current().CreateGameObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return Engine::Current().CreateGameObject(std::move(name));
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     if (!IsAlive()) throw InvalidOperationException("Cannot add a component to a destroyed node.");
@@ -47,7 +49,8 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 void GameObject::SetParent(GameObject* parent) {
     if (parent == parent_) return;
     for (GameObject* p = parent; p != nullptr; p = p->parent_) {
-        if (p == this) throw ArgumentException("A node cannot become a child of itself or of its descendants.");
+        if (p == this)
+            throw ArgumentException("A node cannot become a child of itself or of its descendants.");
     }
     auto& engine = Engine::Current();
     std::unique_ptr<GameObject> self = engine.DetachNode(*this);
@@ -82,15 +85,17 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     SetWorldRotation(rotation);
     const Vector3 parentScale = parent_ != nullptr ? parent_->LossyScale() : Vector3{1, 1, 1};
     auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-    localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y), divide(scale.z, parentScale.z)};
+    localScale_ = {divide(scale.x, parentScale.x), divide(scale.y, parentScale.y),
+                   divide(scale.z, parentScale.z)};
 }
 
 // Most nodes do not turn: their rotation is skipped where it would give the
 // point back exactly (TurnsNone, IdentityKeepsExactly).
 Vector3 GameObject::TransformPoint(const Vector3& local) const noexcept {
     const Vector3 scaled = Scale(local, localScale_);
-    const Vector3 turned =
-        TurnsNone(localEulerAngles_) && IdentityKeepsExactly(scaled) ? scaled : LocalRotation().Rotate(scaled);
+    const Vector3 turned = TurnsNone(localEulerAngles_) && IdentityKeepsExactly(scaled)
+                               ? scaled
+                               : LocalRotation().Rotate(scaled);
     const Vector3 inParent = Add(localPosition_, turned);
     return parent_ != nullptr ? parent_->TransformPoint(inParent) : inParent;
 }
@@ -102,7 +107,8 @@ Vector3 GameObject::InverseTransformPoint(const Vector3& world) const noexcept {
                                   ? offset
                                   : LocalRotation().Inverse().Rotate(offset);
     auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y), divide(unrotated.z, localScale_.z)};
+    return {divide(unrotated.x, localScale_.x), divide(unrotated.y, localScale_.y),
+            divide(unrotated.z, localScale_.z)};
 }
 
 Vector3 GameObject::WorldPosition() const noexcept {
@@ -174,14 +180,16 @@ GameObject* GameObject::Root() noexcept {
 void GameObject::SetAsFirstSibling() {
     if (parent_ == nullptr) return;
     auto& siblings = parent_->children_;
-    auto self = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    auto self = std::find_if(siblings.begin(), siblings.end(),
+                             [this](const auto& child) { return child.get() == this; });
     if (self != siblings.end()) std::rotate(siblings.begin(), self, self + 1);
 }
 
 void GameObject::SetAsLastSibling() {
     if (parent_ == nullptr) return;
     auto& siblings = parent_->children_;
-    auto self = std::find_if(siblings.begin(), siblings.end(), [this](const auto& child) { return child.get() == this; });
+    auto self = std::find_if(siblings.begin(), siblings.end(),
+                             [this](const auto& child) { return child.get() == this; });
     if (self != siblings.end()) std::rotate(self, self + 1, siblings.end());
 }
 

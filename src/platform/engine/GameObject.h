@@ -102,8 +102,7 @@ public:
     // Adds a component made from `args`. On a node active in the hierarchy
     // its Awake and OnEnable run before this returns.
     template <class T, class... Args>
-        requires std::is_base_of_v<Component, T>
-    T* AddComponent(Args&&... args) {
+    requires std::is_base_of_v<Component, T> T* AddComponent(Args&&... args) {
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
         Attach(std::move(component));
@@ -151,7 +150,8 @@ public:
 
     // Calls ReceiveMessage(method, argument) on every component of this node.
     // With requireReceiver, logs an error when none has the method.
-    void SendMessage(std::string_view method, const MessageArgument& argument = {}, bool requireReceiver = false);
+    void SendMessage(std::string_view method, const MessageArgument& argument = {},
+                     bool requireReceiver = false);
 
 private:
     friend class Engine;

@@ -49,7 +49,9 @@ void Component::SetEnabled(bool enabled) {
     if (IsAlive()) Engine::Current().EnableChanged(*this);
 }
 
-Coroutine Component::StartCoroutine(Enumerator body) { return Engine::Current().StartCoroutine(*this, std::move(body)); }
+Coroutine Component::StartCoroutine(Enumerator body) {
+    return Engine::Current().StartCoroutine(*this, std::move(body));
+}
 
 void Component::StopCoroutine(const Coroutine& coroutine) { Engine::Current().StopCoroutine(coroutine); }
 

@@ -36,7 +36,9 @@ public:
 
     // False once the engine has destroyed the object (a Destroy still pending
     // at the end of the frame leaves it alive until then).
-    [[nodiscard]] bool IsAlive() const noexcept { return life_->object.load(std::memory_order_acquire) != nullptr; }
+    [[nodiscard]] bool IsAlive() const noexcept {
+        return life_->object.load(std::memory_order_acquire) != nullptr;
+    }
 
     // True from a Destroy call until the destruction has been carried out.
     [[nodiscard]] bool IsDestroyRequested() const noexcept { return destroyRequested_; }
@@ -78,8 +80,7 @@ public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(U* object) {
+    requires std::is_convertible_v<U*, T*> Handle(U* object) {
         if (object != nullptr) {
             const Object* base = AsObject(object);
             if (base != nullptr && base->IsAlive()) {
@@ -89,8 +90,7 @@ public:
         }
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Handle(const Handle<U>& other) : Handle(other.Get()) {}
+    requires std::is_convertible_v<U*, T*> Handle(const Handle<U>& other) : Handle(other.Get()) {}
 
     [[nodiscard]] T* Get() const noexcept {
         if (life_ == nullptr || life_->object.load(std::memory_order_acquire) == nullptr) return nullptr;

@@ -128,12 +128,18 @@ void PlayerPrefsStore::Save() {
 std::int32_t PlayerPrefs::GetInt(const std::string& key, std::int32_t d) {
     return Engine::Current().PlayerPrefs().GetInt(key, d);
 }
-float PlayerPrefs::GetFloat(const std::string& key, float d) { return Engine::Current().PlayerPrefs().GetFloat(key, d); }
+float PlayerPrefs::GetFloat(const std::string& key, float d) {
+    return Engine::Current().PlayerPrefs().GetFloat(key, d);
+}
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& d) {
     return Engine::Current().PlayerPrefs().GetString(key, d);
 }
-void PlayerPrefs::SetInt(const std::string& key, std::int32_t v) { Engine::Current().PlayerPrefs().SetInt(key, v); }
-void PlayerPrefs::SetFloat(const std::string& key, float v) { Engine::Current().PlayerPrefs().SetFloat(key, v); }
+void PlayerPrefs::SetInt(const std::string& key, std::int32_t v) {
+    Engine::Current().PlayerPrefs().SetInt(key, v);
+}
+void PlayerPrefs::SetFloat(const std::string& key, float v) {
+    Engine::Current().PlayerPrefs().SetFloat(key, v);
+}
 void PlayerPrefs::SetString(const std::string& key, const std::string& v) {
     Engine::Current().PlayerPrefs().SetString(key, v);
 }

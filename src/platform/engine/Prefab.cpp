@@ -48,7 +48,8 @@ GameObject* BuildStaged(const std::string& key, const std::shared_ptr<const Pref
     staging->SetActive(false);
     try {
         GameObject* root = (*maker)(staging);
-        if (root == nullptr) throw InvalidOperationException("The object template '" + key + "' built no node.");
+        if (root == nullptr)
+            throw InvalidOperationException("The object template '" + key + "' built no node.");
         if (root->Parent() != staging) root->SetParent(staging);
         root->AddComponent<PrefabOrigin>(key, maker);
         return root;

@@ -17,7 +17,8 @@ public:
     // Makes a whole tree under `parent` and gives its root.
     using Maker = std::function<GameObject*(GameObject* parent)>;
 
-    PrefabOrigin(std::string key, std::shared_ptr<const Maker> maker) : key_(std::move(key)), maker_(std::move(maker)) {}
+    PrefabOrigin(std::string key, std::shared_ptr<const Maker> maker)
+        : key_(std::move(key)), maker_(std::move(maker)) {}
 
     // The key the template was stored under.
     [[nodiscard]] const std::string& Key() const noexcept { return key_; }

@@ -13,9 +13,13 @@ EngineClock& ClockOf() { return Engine::Current().Clock(); }
 float Time::GameTime() { return static_cast<float>(ClockOf().time.load(std::memory_order_relaxed)); }
 double Time::GameTimeAsDouble() { return ClockOf().time.load(std::memory_order_relaxed); }
 float Time::DeltaTime() { return ClockOf().deltaTime; }
-float Time::UnscaledTime() { return static_cast<float>(ClockOf().unscaledTime.load(std::memory_order_relaxed)); }
+float Time::UnscaledTime() {
+    return static_cast<float>(ClockOf().unscaledTime.load(std::memory_order_relaxed));
+}
 float Time::UnscaledDeltaTime() { return ClockOf().unscaledDeltaTime; }
-float Time::RealtimeSinceStartup() { return static_cast<float>(ClockOf().realtime.load(std::memory_order_relaxed)); }
+float Time::RealtimeSinceStartup() {
+    return static_cast<float>(ClockOf().realtime.load(std::memory_order_relaxed));
+}
 double Time::RealtimeSinceStartupAsDouble() { return ClockOf().realtime.load(std::memory_order_relaxed); }
 float Time::FixedTime() { return static_cast<float>(ClockOf().fixedTime); }
 float Time::FixedDeltaTime() { return ClockOf().fixedDeltaTime; }

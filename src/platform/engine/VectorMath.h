@@ -14,7 +14,9 @@ namespace Platform {
 [[nodiscard]] constexpr Vector3 Subtract(const Vector3& a, const Vector3& b) noexcept {
     return {a.x - b.x, a.y - b.y, a.z - b.z};
 }
-[[nodiscard]] constexpr Vector3 Scale(const Vector3& a, float s) noexcept { return {a.x * s, a.y * s, a.z * s}; }
+[[nodiscard]] constexpr Vector3 Scale(const Vector3& a, float s) noexcept {
+    return {a.x * s, a.y * s, a.z * s};
+}
 // Component by component.
 [[nodiscard]] constexpr Vector3 Scale(const Vector3& a, const Vector3& b) noexcept {
     return {a.x * b.x, a.y * b.y, a.z * b.z};

@@ -1,10 +1,9 @@
 #include "platform/graphics/Camera.h"
 
-#include "platform/engine/VectorMath.h"
-#include "platform/ui/Screen.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/VectorMath.h"
+#include "platform/ui/Screen.h"
 
 namespace Platform {
 
@@ -27,8 +26,9 @@ float Camera::Aspect() const noexcept {
 
 Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
     const GameObject* node = GetGameObject();
-    const Vector3 local = node != nullptr ? node->WorldRotation().Inverse().Rotate(Subtract(world, node->WorldPosition()))
-                                          : world;
+    const Vector3 local = node != nullptr
+                              ? node->WorldRotation().Inverse().Rotate(Subtract(world, node->WorldPosition()))
+                              : world;
     const float halfHeight = orthographicSize_;
     const float halfWidth = orthographicSize_ * Aspect();
     if (halfHeight == 0 || halfWidth == 0) return {0.5f, 0.5f, local.z};
@@ -36,8 +36,8 @@ Vector3 Camera::WorldToViewportPoint(const Vector3& world) const {
 }
 
 Vector3 Camera::ViewportToWorldPoint(const Vector3& viewport) const {
-    const Vector3 local{(viewport.x - 0.5f) * 2 * orthographicSize_ * Aspect(), (viewport.y - 0.5f) * 2 * orthographicSize_,
-                        viewport.z};
+    const Vector3 local{(viewport.x - 0.5f) * 2 * orthographicSize_ * Aspect(),
+                        (viewport.y - 0.5f) * 2 * orthographicSize_, viewport.z};
     const GameObject* node = GetGameObject();
     return node != nullptr ? Add(node->WorldPosition(), node->WorldRotation().Rotate(local)) : local;
 }

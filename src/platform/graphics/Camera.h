@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Vector.h"
-#include "platform/graphics/CommandBuffer.h"
-
 #include <map>
 #include <memory>
 #include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/Vector.h"
+#include "platform/graphics/CommandBuffer.h"
 
 namespace Platform {
 
@@ -39,8 +39,12 @@ public:
 
     // The texture the camera draws into; null: the screen. Shared with
     // whoever shows it.
-    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& TargetTexture() const noexcept { return targetTexture_; }
-    void SetTargetTexture(std::shared_ptr<Graphics::RenderTexture> texture) { targetTexture_ = std::move(texture); }
+    [[nodiscard]] const std::shared_ptr<Graphics::RenderTexture>& TargetTexture() const noexcept {
+        return targetTexture_;
+    }
+    void SetTargetTexture(std::shared_ptr<Graphics::RenderTexture> texture) {
+        targetTexture_ = std::move(texture);
+    }
     // Whether the camera draws into a texture of its own even without a target texture.
     [[nodiscard]] bool ForceIntoRenderTexture() const noexcept { return forceIntoRenderTexture_; }
     void SetForceIntoRenderTexture(bool value) noexcept { forceIntoRenderTexture_ = value; }
@@ -50,7 +54,8 @@ public:
     void AddCommandBuffer(Graphics::CameraEvent event, Graphics::CommandBufferPtr buffer);
     // Detaches every attachment of `buffer` at `event`; nothing when none.
     void RemoveCommandBuffer(Graphics::CameraEvent event, const Graphics::CommandBufferPtr& buffer);
-    [[nodiscard]] std::vector<Graphics::CommandBufferPtr> GetCommandBuffers(Graphics::CameraEvent event) const;
+    [[nodiscard]] std::vector<Graphics::CommandBufferPtr> GetCommandBuffers(
+        Graphics::CameraEvent event) const;
 
 private:
     std::shared_ptr<Graphics::RenderTexture> targetTexture_;

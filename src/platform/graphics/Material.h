@@ -68,7 +68,9 @@ using MaterialPtr = std::shared_ptr<Material>;
 // type: the renderer keeps its own copy.
 class MaterialPropertyBlock {
 public:
-    [[nodiscard]] bool IsEmpty() const noexcept { return textures_.empty() && colors_.empty() && floats_.empty(); }
+    [[nodiscard]] bool IsEmpty() const noexcept {
+        return textures_.empty() && colors_.empty() && floats_.empty();
+    }
     [[nodiscard]] TextureSlot GetTexture(int propertyId) const;
     void SetTexture(int propertyId, TextureSlot texture) { textures_[propertyId] = std::move(texture); }
     // Null when the block does not override the property.

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/graphics/Renderer.h"
 #include "platform/graphics/Material.h"
+#include "platform/graphics/Renderer.h"
 
 namespace Platform::Graphics {
 

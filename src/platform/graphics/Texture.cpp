@@ -7,8 +7,8 @@
 
 namespace Platform::Graphics {
 
-Texture::Texture(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgba, TextureFormat format,
-                 TextureDimension dimension)
+Texture::Texture(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgba,
+                 TextureFormat format, TextureDimension dimension)
     : width_(width), height_(height), rgba_(std::move(rgba)), format_(format), dimension_(dimension) {
     if (width < 0 || height < 0 ||
         rgba_.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
@@ -21,8 +21,8 @@ Texture::Texture(std::int32_t width, std::int32_t height, std::vector<std::uint8
 Texture::Texture(std::int32_t width, std::int32_t height, TextureFormat format, bool mipChain)
     : Texture(width, height,
               std::vector<std::uint8_t>(width < 0 || height < 0 ? 0
-                                                              : static_cast<std::size_t>(width) *
-                                                                    static_cast<std::size_t>(height) * 4),
+                                                                : static_cast<std::size_t>(width) *
+                                                                      static_cast<std::size_t>(height) * 4),
               format) {
     mipChain_ = mipChain;
 }

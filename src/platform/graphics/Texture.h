@@ -28,7 +28,8 @@ public:
     // `rgba` holds exactly width × height × 4 bytes; throws
     // Platform::ArgumentException otherwise.
     Texture(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> rgba,
-            TextureFormat format = TextureFormat::RGBA32, TextureDimension dimension = TextureDimension::Tex2D);
+            TextureFormat format = TextureFormat::RGBA32,
+            TextureDimension dimension = TextureDimension::Tex2D);
     // A texture of that size, every pixel transparent black; a negative size
     // throws Platform::ArgumentException.
     Texture(std::int32_t width, std::int32_t height, TextureFormat format, bool mipChain = false);

@@ -23,7 +23,8 @@ std::string HttpResponse::Describe() const {
     return errorText.empty() ? "transport error" : errorText;
 }
 
-Task<HttpResponse> IHttpClient::GetAsync(std::string url, double timeoutSeconds, std::size_t maxResponseBytes) {
+Task<HttpResponse> IHttpClient::GetAsync(std::string url, double timeoutSeconds,
+                                         std::size_t maxResponseBytes) {
     HttpRequest request;
     request.url = std::move(url);
     request.timeoutSeconds = timeoutSeconds;
@@ -40,22 +41,28 @@ void GlobalInit() {
 
 constexpr const char* StoppedText = "The HTTP client was stopped.";
 
-bool IsHttpUrl(const std::string& url) { return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0; }
+bool IsHttpUrl(const std::string& url) {
+    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
 
 HttpError ErrorOf(CURLcode code) {
     switch (code) {
-        case CURLE_OPERATION_TIMEDOUT: return HttpError::Timeout;
+        case CURLE_OPERATION_TIMEDOUT:
+            return HttpError::Timeout;
         case CURLE_COULDNT_CONNECT:
         case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY: return HttpError::Unreachable;
+        case CURLE_COULDNT_RESOLVE_PROXY:
+            return HttpError::Unreachable;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_SSL_CERTPROBLEM:
         case CURLE_SSL_CACERT_BADFILE:
         case CURLE_PEER_FAILED_VERIFICATION:
         case CURLE_GOT_NOTHING:
         case CURLE_RECV_ERROR:
-        case CURLE_SEND_ERROR: return HttpError::Connection;
-        default: return HttpError::Other;
+        case CURLE_SEND_ERROR:
+            return HttpError::Connection;
+        default:
+            return HttpError::Other;
     }
 }
 
@@ -90,8 +97,8 @@ struct CurlHttpClient::TrustAnchors {
     }
 
     void Add(const std::string& pem) {
-        std::unique_ptr<BIO, decltype(&BIO_free)> bio(BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())),
-                                                      BIO_free);
+        std::unique_ptr<BIO, decltype(&BIO_free)> bio(
+            BIO_new_mem_buf(pem.data(), static_cast<int>(pem.size())), BIO_free);
         std::size_t found = 0;
         while (X509* certificate = PEM_read_bio_X509(bio.get(), nullptr, nullptr, nullptr)) {
             certificates.push_back(certificate);
@@ -355,7 +362,8 @@ void CurlHttpClient::Worker::Loop() {
                 done->response.body.clear();
             } else if (code != CURLE_OK) {
                 done->response.error = ErrorOf(code);
-                done->response.errorText = done->errorBuffer[0] != '\0' ? done->errorBuffer : curl_easy_strerror(code);
+                done->response.errorText =
+                    done->errorBuffer[0] != '\0' ? done->errorBuffer : curl_easy_strerror(code);
                 done->response.body.clear();
             } else {
                 curl_easy_getinfo(message->easy_handle, CURLINFO_RESPONSE_CODE, &done->response.status);

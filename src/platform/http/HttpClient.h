@@ -30,12 +30,12 @@ struct HttpRequest {
 };
 
 enum class HttpError {
-    None,        // a response arrived (whatever its status)
+    None,         // a response arrived (whatever its status)
     Timeout,      // the time-out passed first
     Unreachable,  // the host name did not resolve, or no connection could be opened (refused, no route)
     Connection,   // a connection was opened but failed: TLS handshake or certificate, dropped, reset
-    TooLarge,    // the body passed maxResponseBytes
-    InvalidUrl,  // not an http or https address
+    TooLarge,     // the body passed maxResponseBytes
+    InvalidUrl,   // not an http or https address
     Other,
 };
 
@@ -46,7 +46,9 @@ struct HttpResponse {
     std::string body;
 
     // A response with a 2xx status.
-    [[nodiscard]] bool IsSuccess() const noexcept { return error == HttpError::None && status >= 200 && status < 300; }
+    [[nodiscard]] bool IsSuccess() const noexcept {
+        return error == HttpError::None && status >= 200 && status < 300;
+    }
     // "404" or the transport error, for log texts.
     [[nodiscard]] std::string Describe() const;
 };

@@ -22,10 +22,9 @@ namespace {
 // type, or null into a reference type.
 bool FitsField(const JavaValue& current, const JavaValue& value) {
     if (current.index() == value.index()) return true;
-    const bool isReference = std::holds_alternative<std::string>(current) ||
-                             std::holds_alternative<StringArray>(current) ||
-                             std::holds_alternative<JavaObjectPtr>(current) ||
-                             std::holds_alternative<JavaProxyPtr>(current);
+    const bool isReference =
+        std::holds_alternative<std::string>(current) || std::holds_alternative<StringArray>(current) ||
+        std::holds_alternative<JavaObjectPtr>(current) || std::holds_alternative<JavaProxyPtr>(current);
     return isReference && std::holds_alternative<std::monostate>(value);
 }
 
@@ -148,7 +147,8 @@ void FakeJavaBridge::UnmarkJavaThread(std::thread::id thread) {
 }
 
 void FakeJavaBridge::Record(CallKind kind, std::string className, std::string methodName, JavaArgs args) {
-    calls_.push_back({kind, std::move(className), std::move(methodName), std::move(args), std::this_thread::get_id()});
+    calls_.push_back(
+        {kind, std::move(className), std::move(methodName), std::move(args), std::this_thread::get_id()});
 }
 
 JavaValue FakeJavaBridge::CallStatic(const std::string& className, const std::string& methodName,
@@ -176,7 +176,9 @@ JavaObjectPtr FakeJavaBridge::NewObject(const std::string& className, const Java
         if (found != constructors_.end()) {
             constructor = found->second;
         } else if (className == JavaArrayListClass) {
-            constructor = [](const JavaArgs&) -> JavaObjectPtr { return std::make_shared<FakeJavaArrayList>(); };
+            constructor = [](const JavaArgs&) -> JavaObjectPtr {
+                return std::make_shared<FakeJavaArrayList>();
+            };
         } else if (lenient_) {
             constructor = [className](const JavaArgs&) -> JavaObjectPtr {
                 return std::make_shared<FakeJavaObject>(className, true);

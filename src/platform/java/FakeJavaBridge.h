@@ -127,7 +127,8 @@ public:
     JavaValue InvokeProxyOnJavaThread(const JavaProxyPtr& proxy, const std::string& methodName,
                                       const JavaArgs& args);
 
-    JavaValue CallStatic(const std::string& className, const std::string& methodName, const JavaArgs& args) override;
+    JavaValue CallStatic(const std::string& className, const std::string& methodName,
+                         const JavaArgs& args) override;
     JavaObjectPtr NewObject(const std::string& className, const JavaArgs& args) override;
     [[nodiscard]] JavaObjectPtr CurrentActivity() override;
     int AttachCurrentThread() override;
@@ -135,7 +136,8 @@ public:
 
     [[nodiscard]] std::vector<Call> Calls() const;
     // The static calls of a class's method, in order.
-    [[nodiscard]] std::vector<Call> StaticCalls(const std::string& className, const std::string& methodName) const;
+    [[nodiscard]] std::vector<Call> StaticCalls(const std::string& className,
+                                                const std::string& methodName) const;
     [[nodiscard]] int AttachCount(std::thread::id thread) const;
     [[nodiscard]] int DetachCount(std::thread::id thread) const;
     // Whether the thread is attached now (marked, or attached and not detached).

@@ -24,8 +24,8 @@ using StringArray = std::vector<std::string>;
 // A value crossing the boundary: Java null (monostate), boolean, int, double,
 // String, String[], an object, a proxy handed to Java, long, or float. The
 // alternative held is the Java type: a field set with an int is an int field.
-using JavaValue = std::variant<std::monostate, bool, std::int32_t, double, std::string, StringArray, JavaObjectPtr,
-                               JavaProxyPtr, std::int64_t, float>;
+using JavaValue = std::variant<std::monostate, bool, std::int32_t, double, std::string, StringArray,
+                               JavaObjectPtr, JavaProxyPtr, std::int64_t, float>;
 using JavaArgs = std::vector<JavaValue>;
 
 // A Java call that failed: a missing class, method or field, a value of

@@ -13,7 +13,8 @@ public:
     void Write(const LogRecord& record) override {
         std::lock_guard lock(mutex_);
         std::string_view level = LogLevelName(record.level);
-        std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(level.size()), level.data(), record.text.c_str());
+        std::fprintf(stderr, "[%.*s] %s\n", static_cast<int>(level.size()), level.data(),
+                     record.text.c_str());
     }
 
 private:
@@ -31,11 +32,16 @@ std::atomic<ILogSink*> currentSink{nullptr};
 
 std::string_view LogLevelName(LogLevel level) noexcept {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "unknown";
 }

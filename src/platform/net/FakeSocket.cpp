@@ -141,7 +141,8 @@ void FakeSocket::AuthenticateAsClient(const std::string& host) {
     std::lock_guard lock(mutex_);
     if (closed_) throw Interrupted();
     if (!connected_) throw SocketException(SocketError::NotConnected, "The socket is not connected.");
-    if (authenticationFailure_) throw SocketException(authenticationFailure_->error, authenticationFailure_->message);
+    if (authenticationFailure_)
+        throw SocketException(authenticationFailure_->error, authenticationFailure_->message);
     authenticatedHost_ = host;
 }
 
@@ -173,14 +174,16 @@ std::size_t FakeSocket::Read(std::span<std::uint8_t> buffer) {
     if (closed_) throw Interrupted();
     Incoming& front = incoming_.front();
     switch (front.kind) {
-        case Incoming::Kind::EndOfStream: return 0;
+        case Incoming::Kind::EndOfStream:
+            return 0;
         case Incoming::Kind::Error: {
             SocketException error(front.error, front.message);
             incoming_.pop_front();
             connected_ = false;
             throw error;
         }
-        case Incoming::Kind::Bytes: break;
+        case Incoming::Kind::Bytes:
+            break;
     }
     std::size_t count = std::min(buffer.size(), front.bytes.size() - front.offset);
     if (maxReadChunk_ > 0) count = std::min(count, maxReadChunk_);

@@ -34,7 +34,8 @@ enum class SocketError {
 
 class SocketException : public std::runtime_error {
 public:
-    SocketException(SocketError error, const std::string& message) : std::runtime_error(message), error_(error) {}
+    SocketException(SocketError error, const std::string& message)
+        : std::runtime_error(message), error_(error) {}
     [[nodiscard]] SocketError Error() const noexcept { return error_; }
 
 private:

@@ -11,6 +11,8 @@ std::size_t MemoryStream::Read(std::span<std::uint8_t> buffer) {
     return count;
 }
 
-void MemoryStream::Write(std::span<const std::uint8_t> bytes) { written_.insert(written_.end(), bytes.begin(), bytes.end()); }
+void MemoryStream::Write(std::span<const std::uint8_t> bytes) {
+    written_.insert(written_.end(), bytes.begin(), bytes.end());
+}
 
 }  // namespace Platform::Net

@@ -65,7 +65,8 @@ SocketException Interrupted() {
 bool IsAddressLiteral(const std::string& host) {
     in6_addr address6{};
     in_addr address4{};
-    return ::inet_pton(AF_INET, host.c_str(), &address4) == 1 || ::inet_pton(AF_INET6, host.c_str(), &address6) == 1;
+    return ::inet_pton(AF_INET, host.c_str(), &address4) == 1 ||
+           ::inet_pton(AF_INET6, host.c_str(), &address6) == 1;
 }
 
 int MakeStreamSocket(int family) {
@@ -96,7 +97,9 @@ public:
     explicit TlsClientContext(const TlsTrust& trust) {
         InitializeTlsLibrary();
         context_ = SSL_CTX_new(TLS_client_method());
-        if (!context_) throw SocketException(SocketError::TlsFailure, "Could not create a TLS context: " + TakeOpenSslError());
+        if (!context_)
+            throw SocketException(SocketError::TlsFailure,
+                                  "Could not create a TLS context: " + TakeOpenSslError());
         SSL_CTX_set_min_proto_version(context_, TLS1_2_VERSION);
         SSL_CTX_set_verify(context_, SSL_VERIFY_PEER, nullptr);
         // A peer that closes TCP without close_notify ends the stream cleanly;
@@ -137,7 +140,8 @@ class PosixSocket final : public ISocket {
 public:
     explicit PosixSocket(std::shared_ptr<TlsClientContext> tls) : tls_(std::move(tls)) {
         wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (wakeFd_ < 0) throw SocketException(SocketError::Other, "Could not create a socket: " + ErrnoText(errno));
+        if (wakeFd_ < 0)
+            throw SocketException(SocketError::Other, "Could not create a socket: " + ErrnoText(errno));
         fd_ = MakeStreamSocket(family_);
         if (fd_ < 0 && (errno == EAFNOSUPPORT || errno == EPROTONOSUPPORT)) {
             family_ = AF_INET;
@@ -220,7 +224,8 @@ public:
         ThrowIfClosed();
         if (!connected_) throw SocketException(SocketError::NotConnected, "The socket is not connected.");
         std::unique_ptr<SSL, void (*)(SSL*)> ssl(SSL_new(tls_->Get()), SSL_free);
-        if (!ssl) throw SocketException(SocketError::TlsFailure, "The TLS handshake failed: " + TakeOpenSslError());
+        if (!ssl)
+            throw SocketException(SocketError::TlsFailure, "The TLS handshake failed: " + TakeOpenSslError());
         SSL_set_fd(ssl.get(), fd_);
         if (IsAddressLiteral(host)) {
             X509_VERIFY_PARAM_set1_ip_asc(SSL_get0_param(ssl.get()), host.c_str());
@@ -274,9 +279,9 @@ public:
                                   "The remote certificate was rejected: no certificate was presented");
         }
         if (verify != X509_V_OK) {
-            throw SocketException(SocketError::CertificateRejected,
-                                  std::string("The remote certificate was rejected: ") +
-                                      X509_verify_cert_error_string(verify));
+            throw SocketException(
+                SocketError::CertificateRejected,
+                std::string("The remote certificate was rejected: ") + X509_verify_cert_error_string(verify));
         }
         ssl_.store(ssl.release());
     }
@@ -300,7 +305,8 @@ public:
     [[nodiscard]] std::size_t Read(std::span<std::uint8_t> buffer) override {
         ThrowIfClosed();
         if (buffer.empty()) return 0;
-        if (!connected_) throw SocketException(SocketError::NotConnected, ReadFailure("the socket is not connected"));
+        if (!connected_)
+            throw SocketException(SocketError::NotConnected, ReadFailure("the socket is not connected"));
         const int timeoutMs = readTimeoutMs_.load();
         std::optional<Clock::time_point> deadline;
         if (timeoutMs > 0) deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -328,7 +334,8 @@ public:
     void Write(std::span<const std::uint8_t> bytes) override {
         std::lock_guard writeLock(writeMutex_);
         ThrowIfClosed();
-        if (!connected_) throw SocketException(SocketError::NotConnected, WriteFailure("the socket is not connected"));
+        if (!connected_)
+            throw SocketException(SocketError::NotConnected, WriteFailure("the socket is not connected"));
         SSL* ssl = ssl_.load();
         while (!bytes.empty()) {
             if (ssl) {
@@ -350,9 +357,15 @@ public:
                     }
                 }
                 switch (error) {
-                    case SSL_ERROR_NONE: bytes = bytes.subspan(written); continue;
-                    case SSL_ERROR_WANT_WRITE: WaitFor(POLLOUT, std::nullopt, 0); continue;
-                    case SSL_ERROR_WANT_READ: WaitFor(POLLIN, std::nullopt, 0); continue;
+                    case SSL_ERROR_NONE:
+                        bytes = bytes.subspan(written);
+                        continue;
+                    case SSL_ERROR_WANT_WRITE:
+                        WaitFor(POLLOUT, std::nullopt, 0);
+                        continue;
+                    case SSL_ERROR_WANT_READ:
+                        WaitFor(POLLIN, std::nullopt, 0);
+                        continue;
                     default:
                         ThrowIfClosed();
                         connected_ = false;
@@ -372,9 +385,9 @@ public:
             }
             ThrowIfClosed();
             connected_ = false;
-            throw SocketException(error == ECONNRESET || error == EPIPE ? SocketError::ConnectionReset
-                                                                        : SocketError::Other,
-                                  WriteFailure(ErrnoText(error)));
+            throw SocketException(
+                error == ECONNRESET || error == EPIPE ? SocketError::ConnectionReset : SocketError::Other,
+                WriteFailure(ErrnoText(error)));
         }
     }
 
@@ -420,8 +433,9 @@ private:
             if (deadline) {
                 auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now()).count();
                 if (left <= 0) {
-                    throw SocketException(SocketError::TimedOut,
-                                          ReadFailure("the read timed out after " + std::to_string(timeoutMs) + " ms"));
+                    throw SocketException(
+                        SocketError::TimedOut,
+                        ReadFailure("the read timed out after " + std::to_string(timeoutMs) + " ms"));
                 }
                 timeout = static_cast<int>(left);
             }
@@ -429,7 +443,8 @@ private:
             int ready = ::poll(entries, 2, timeout);
             if (ready < 0) {
                 if (errno == EINTR) continue;
-                throw SocketException(SocketError::Other, "Waiting on the socket failed: " + ErrnoText(errno));
+                throw SocketException(SocketError::Other,
+                                      "Waiting on the socket failed: " + ErrnoText(errno));
             }
             if (entries[1].revents != 0) throw Interrupted();
             if (ready > 0 && entries[0].revents != 0) return;
@@ -457,13 +472,18 @@ private:
                 }
             }
             switch (error) {
-                case SSL_ERROR_NONE: return count;
+                case SSL_ERROR_NONE:
+                    return count;
                 case SSL_ERROR_ZERO_RETURN:
                     ThrowIfClosed();
                     peerClosed_ = true;
                     return 0;
-                case SSL_ERROR_WANT_READ: WaitFor(POLLIN, deadline, timeoutMs); continue;
-                case SSL_ERROR_WANT_WRITE: WaitFor(POLLOUT, deadline, timeoutMs); continue;
+                case SSL_ERROR_WANT_READ:
+                    WaitFor(POLLIN, deadline, timeoutMs);
+                    continue;
+                case SSL_ERROR_WANT_WRITE:
+                    WaitFor(POLLOUT, deadline, timeoutMs);
+                    continue;
                 case SSL_ERROR_SYSCALL:
                     ThrowIfClosed();
                     if (systemError == 0) {
@@ -471,8 +491,9 @@ private:
                         return 0;
                     }
                     connected_ = false;
-                    throw SocketException(systemError == ECONNRESET ? SocketError::ConnectionReset : SocketError::Other,
-                                          ReadFailure(ErrnoText(systemError)));
+                    throw SocketException(
+                        systemError == ECONNRESET ? SocketError::ConnectionReset : SocketError::Other,
+                        ReadFailure(ErrnoText(systemError)));
                 default:
                     ThrowIfClosed();
                     connected_ = false;
@@ -499,7 +520,8 @@ private:
 
 PosixSocketFactory::PosixSocketFactory() : PosixSocketFactory(TlsTrust{}) {}
 
-PosixSocketFactory::PosixSocketFactory(const TlsTrust& trust) : tls_(std::make_shared<TlsClientContext>(trust)) {
+PosixSocketFactory::PosixSocketFactory(const TlsTrust& trust)
+    : tls_(std::make_shared<TlsClientContext>(trust)) {
     IgnoreSigpipeOnce();
 }
 

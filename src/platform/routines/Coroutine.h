@@ -20,9 +20,9 @@ struct CoroutineState {
     std::uint64_t ownerId = 0;
     Enumerator body;
     WaitKind wait = WaitKind::NextFrame;
-    std::int64_t yieldFrame = 0;       // frame in which the current wait began
-    double resumeAt = 0;               // clock value for Seconds and Realtime
-    std::int64_t targetCount = 0;      // frame (EndOfFrame) or fixed step (FixedUpdate) to resume at
+    std::int64_t yieldFrame = 0;   // frame in which the current wait began
+    double resumeAt = 0;           // clock value for Seconds and Realtime
+    std::int64_t targetCount = 0;  // frame (EndOfFrame) or fixed step (FixedUpdate) to resume at
     std::shared_ptr<CustomYieldInstruction> custom;
     std::shared_ptr<CoroutineState> child;
     bool done = false;

@@ -81,8 +81,8 @@ concept CompletionPollable = requires(const T& t) {
 class YieldValue {
 public:
     using Variant = std::variant<WaitForNextFrame, WaitForSeconds, WaitForSecondsRealtime, WaitForEndOfFrame,
-                                 WaitForFixedUpdate, std::shared_ptr<CustomYieldInstruction>, WaitForCoroutine,
-                                 std::shared_ptr<Enumerator>>;
+                                 WaitForFixedUpdate, std::shared_ptr<CustomYieldInstruction>,
+                                 WaitForCoroutine, std::shared_ptr<Enumerator>>;
 
     YieldValue() = default;
     YieldValue(std::nullptr_t) {}
@@ -91,16 +91,17 @@ public:
     YieldValue(WaitForSecondsRealtime v) : value_(v) {}
     YieldValue(WaitForEndOfFrame v) : value_(v) {}
     YieldValue(WaitForFixedUpdate v) : value_(v) {}
-    YieldValue(WaitUntil v) : value_(std::shared_ptr<CustomYieldInstruction>(std::make_shared<WaitUntil>(std::move(v)))) {}
-    YieldValue(WaitWhile v) : value_(std::shared_ptr<CustomYieldInstruction>(std::make_shared<WaitWhile>(std::move(v)))) {}
+    YieldValue(WaitUntil v)
+        : value_(std::shared_ptr<CustomYieldInstruction>(std::make_shared<WaitUntil>(std::move(v)))) {}
+    YieldValue(WaitWhile v)
+        : value_(std::shared_ptr<CustomYieldInstruction>(std::make_shared<WaitWhile>(std::move(v)))) {}
     template <class T>
-        requires std::derived_from<T, CustomYieldInstruction>
-    YieldValue(std::shared_ptr<T> v) : value_(std::shared_ptr<CustomYieldInstruction>(std::move(v))) {}
+    requires std::derived_from<T, CustomYieldInstruction> YieldValue(std::shared_ptr<T> v)
+        : value_(std::shared_ptr<CustomYieldInstruction>(std::move(v))) {}
     YieldValue(Enumerator nested);
     YieldValue(const Coroutine& coroutine);
     template <class T>
-        requires CompletionPollable<T> && (!std::derived_from<T, CustomYieldInstruction>)
-    YieldValue(T pollable)
+    requires CompletionPollable<T> &&(!std::derived_from<T, CustomYieldInstruction>)YieldValue(T pollable)
         : value_(std::shared_ptr<CustomYieldInstruction>(
               std::make_shared<WaitUntil>([p = std::move(pollable)] { return p.IsCompleted(); }))) {}
 
@@ -123,7 +124,9 @@ public:
         YieldValue current;
         std::exception_ptr error;
 
-        Enumerator get_return_object() { return Enumerator(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Enumerator get_return_object() {
+            return Enumerator(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         std::suspend_always yield_value(YieldValue value) {

@@ -46,11 +46,13 @@ JavaObjectPtr RequestAnswer(std::int32_t ordinal) {
 
 }  // namespace
 
-FakeInAppPurchasesModule::FakeInAppPurchasesModule(Java::FakeJavaBridge& java, int threadCount) : java_(java) {
+FakeInAppPurchasesModule::FakeInAppPurchasesModule(Java::FakeJavaBridge& java, int threadCount)
+    : java_(java) {
     java_.DefineStatics(Module::EntryClass, [this](const std::string& methodName, const JavaArgs& args) {
         return OnStatic(methodName, args);
     });
-    java_.DefineConstructor(Module::GoogleProviderClass, [this](const JavaArgs& args) { return NewProvider(args); });
+    java_.DefineConstructor(Module::GoogleProviderClass,
+                            [this](const JavaArgs& args) { return NewProvider(args); });
     const int count = std::max(1, threadCount);
     std::lock_guard lock(mutex_);
     for (int i = 0; i < count; ++i) {
@@ -131,7 +133,8 @@ JavaValue FakeInAppPurchasesModule::OnStatic(const std::string& methodName, cons
     if (methodName == Module::PerformPurchase) {
         const std::string productId = StringArg(args, 0);
         std::optional<std::string> accountId;
-        if (args.size() > 1 && !std::holds_alternative<std::monostate>(args[1])) accountId = As<std::string>(args[1]);
+        if (args.size() > 1 && !std::holds_alternative<std::monostate>(args[1]))
+            accountId = As<std::string>(args[1]);
         if (purchaseAnswer_ == 0) {
             Purchase& purchase = NewPurchase(productId, std::move(accountId));
             if (autoDeliver_) {
@@ -148,7 +151,8 @@ JavaValue FakeInAppPurchasesModule::OnStatic(const std::string& methodName, cons
         }
         for (const Purchase& purchase : purchases_) {
             const bool durable = durableProducts_.contains(purchase.productId);
-            if (purchase.state == PurchaseState::Owned || (purchase.state == PurchaseState::Finished && durable)) {
+            if (purchase.state == PurchaseState::Owned ||
+                (purchase.state == PurchaseState::Finished && durable)) {
                 QueueDelivery(purchase, true);
             }
         }
@@ -170,8 +174,10 @@ JavaValue FakeInAppPurchasesModule::OnStatic(const std::string& methodName, cons
             Queue(Module::FinishPurchaseFailed, {std::string(), std::string("Unknown purchase token")});
         } else if (auto error = std::exchange(nextFinishError_, std::nullopt)) {
             Queue(Module::FinishPurchaseFailed, {purchase->productId, *error});
-        } else if (purchase->state == PurchaseState::Finished && !durableProducts_.contains(purchase->productId)) {
-            Queue(Module::FinishPurchaseFailed, {purchase->productId, std::string("Purchase already consumed")});
+        } else if (purchase->state == PurchaseState::Finished &&
+                   !durableProducts_.contains(purchase->productId)) {
+            Queue(Module::FinishPurchaseFailed,
+                  {purchase->productId, std::string("Purchase already consumed")});
         } else {
             purchase->state = PurchaseState::Finished;
             Queue(Module::FinishPurchaseComplete, {purchase->productId});
@@ -192,8 +198,8 @@ void FakeInAppPurchasesModule::Queue(std::string method, JavaArgs args) {
     changed_.notify_all();
 }
 
-FakeInAppPurchasesModule::Purchase& FakeInAppPurchasesModule::NewPurchase(const std::string& productId,
-                                                                          std::optional<std::string> accountId) {
+FakeInAppPurchasesModule::Purchase& FakeInAppPurchasesModule::NewPurchase(
+    const std::string& productId, std::optional<std::string> accountId) {
     const int number = nextPurchase_++;
     Purchase purchase;
     purchase.token = tokenPrefix_ + std::to_string(number);
@@ -336,9 +342,7 @@ void FakeInAppPurchasesModule::WaitIdle() {
 void FakeInAppPurchasesModule::Work(int index) {
     std::unique_lock lock(mutex_);
     while (true) {
-        changed_.wait(lock, [&] {
-            return stopping_ || (!queue_.empty() && !running_ && turn_ == index);
-        });
+        changed_.wait(lock, [&] { return stopping_ || (!queue_.empty() && !running_ && turn_ == index); });
         if (stopping_) return;
         Pending next = std::move(queue_.front());
         queue_.pop_front();
@@ -355,8 +359,8 @@ void FakeInAppPurchasesModule::Work(int index) {
             }
         }
         lock.lock();
-        callbacks_.push_back({std::move(next.method), std::move(next.args), std::this_thread::get_id(),
-                              delegate != nullptr});
+        callbacks_.push_back(
+            {std::move(next.method), std::move(next.args), std::this_thread::get_id(), delegate != nullptr});
         if (error) errors_.push_back(std::move(*error));
         running_ = false;
         changed_.notify_all();

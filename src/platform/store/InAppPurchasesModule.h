@@ -8,19 +8,18 @@
 //
 // Static calls of EntryClass (arguments in this order):
 //   RegisterProvider(provider) -> boolean
-//   RegisterProducts(String[] nonConsumableIds, String[] consumableIds, String[] subscriptionIds) -> boolean accepted
-//   ForceUpdate(), RestorePurchases() -> void
-//   PerformPurchase(productId, accountId) -> an enumeration object; its "ordinal" method gives the request result
-//   GetPrice(productId) -> double; GetCurrencyCode(productId), GetPriceString(productId) -> String
-//   FinishTransaction(String token) -> void
+//   RegisterProducts(String[] nonConsumableIds, String[] consumableIds, String[] subscriptionIds) -> boolean
+//   accepted ForceUpdate(), RestorePurchases() -> void PerformPurchase(productId, accountId) -> an
+//   enumeration object; its "ordinal" method gives the request result GetPrice(productId) -> double;
+//   GetCurrencyCode(productId), GetPriceString(productId) -> String FinishTransaction(String token) -> void
 //   IsProductInHistory(productId) -> boolean
 // The provider is created as new GoogleProviderClass(activity, delegate).
 //
 // Delegate callbacks, on the module's own threads (attached to the VM):
-//   purchaseComplete(record), purchaseFailed(productId, int errorCode, errorMessage), purchaseCancelled(productId),
-//   purchaseRestored(record), registerProductsComplete(flat ids), registerProductsFailed(flat ids),
-//   restorePurchasesComplete(), restorePurchasesFailed(error), finishPurchaseComplete(productId),
-//   finishPurchaseFailed(productId, error).
+//   purchaseComplete(record), purchaseFailed(productId, int errorCode, errorMessage),
+//   purchaseCancelled(productId), purchaseRestored(record), registerProductsComplete(flat ids),
+//   registerProductsFailed(flat ids), restorePurchasesComplete(), restorePurchasesFailed(error),
+//   finishPurchaseComplete(productId), finishPurchaseFailed(productId, error).
 // Flat id lists are ids joined by FlatListSeparator. The module promises that
 // a purchase is delivered (purchaseComplete or purchaseRestored) before its
 // finish can be asked, and that each FinishTransaction is followed by exactly

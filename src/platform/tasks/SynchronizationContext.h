@@ -34,7 +34,9 @@ public:
     explicit MainThreadSynchronizationContext(std::thread::id thread) : thread_(thread) {}
 
     void Post(MoveOnlyFunction<void()> work) override;
-    [[nodiscard]] bool IsOnContextThread() const noexcept override { return std::this_thread::get_id() == thread_; }
+    [[nodiscard]] bool IsOnContextThread() const noexcept override {
+        return std::this_thread::get_id() == thread_;
+    }
 
     // Runs the work queued before the call; work queued meanwhile waits for
     // the next drain. A failure of one item is logged and the others run.

@@ -124,10 +124,15 @@ std::exception_ptr TaskStateBase::Exception() noexcept {
 
 void TaskStateBase::ThrowIfNotSucceeded() {
     switch (Status()) {
-        case TaskStatus::Succeeded: return;
-        case TaskStatus::Faulted: MarkObserved(); std::rethrow_exception(error_);
-        case TaskStatus::Cancelled: throw TaskCanceledException();
-        case TaskStatus::Running: throw InvalidOperationException("The task has not completed yet.");
+        case TaskStatus::Succeeded:
+            return;
+        case TaskStatus::Faulted:
+            MarkObserved();
+            std::rethrow_exception(error_);
+        case TaskStatus::Cancelled:
+            throw TaskCanceledException();
+        case TaskStatus::Running:
+            throw InvalidOperationException("The task has not completed yet.");
     }
 }
 

@@ -91,7 +91,8 @@ private:
 // context) or a callback run inline on the completing thread.
 class Continuation {
 public:
-    static Continuation ForCoroutine(std::coroutine_handle<> handle, std::shared_ptr<SynchronizationContext> context);
+    static Continuation ForCoroutine(std::coroutine_handle<> handle,
+                                     std::shared_ptr<SynchronizationContext> context);
     static Continuation ForCallback(MoveOnlyFunction<void()> callback);
 
     Continuation(Continuation&&) noexcept = default;
@@ -324,15 +325,12 @@ public:
     [[nodiscard]] const std::shared_ptr<Detail::TaskState<T>>& State() const noexcept { return state_; }
 
     template <class U>
-        requires(!std::is_void_v<T>)
-    static Task FromResult(U&& value) {
+    requires(!std::is_void_v<T>) static Task FromResult(U&& value) {
         auto state = std::make_shared<Detail::TaskState<T>>();
         state->TrySetResult(std::forward<U>(value));
         return Task(std::move(state));
     }
-    static Task CompletedTask()
-        requires std::is_void_v<T>
-    {
+    static Task CompletedTask() requires std::is_void_v<T> {
         auto state = std::make_shared<Detail::TaskState<void>>();
         state->TrySetResult();
         return Task(std::move(state));
@@ -381,25 +379,20 @@ public:
     [[nodiscard]] Task<T> GetTask() const { return Task<T>(core_->state); }
 
     template <class U>
-        requires(!std::is_void_v<T>)
-    bool TrySetResult(U&& value) const {
+    requires(!std::is_void_v<T>) bool TrySetResult(U&& value) const {
         auto state = core_->state;
         return state->TrySetResult(std::forward<U>(value));
     }
-    bool TrySetResult() const
-        requires std::is_void_v<T>
-    {
+    bool TrySetResult() const requires std::is_void_v<T> {
         auto state = core_->state;
         return state->TrySetResult();
     }
     template <class U>
-        requires(!std::is_void_v<T>)
-    void SetResult(U&& value) const {
-        if (!TrySetResult(std::forward<U>(value))) throw InvalidOperationException(TaskAlreadyCompletedMessage);
+    requires(!std::is_void_v<T>) void SetResult(U&& value) const {
+        if (!TrySetResult(std::forward<U>(value)))
+            throw InvalidOperationException(TaskAlreadyCompletedMessage);
     }
-    void SetResult() const
-        requires std::is_void_v<T>
-    {
+    void SetResult() const requires std::is_void_v<T> {
         if (!TrySetResult()) throw InvalidOperationException(TaskAlreadyCompletedMessage);
     }
     bool TrySetException(std::exception_ptr error) const {
@@ -459,8 +452,12 @@ void Forward(const Task<T>& source, TaskCompletionSource<T> target) {
                     target.TrySetResult(source.GetResult());
                 }
                 break;
-            case TaskStatus::Faulted: target.TrySetException(source.Exception()); break;
-            default: target.TrySetCanceled(); break;
+            case TaskStatus::Faulted:
+                target.TrySetException(source.Exception());
+                break;
+            default:
+                target.TrySetCanceled();
+                break;
         }
     }));
 }
@@ -479,8 +476,9 @@ auto Task<T>::ContinueWith(F f) const {
     TaskCompletionSource<R> target;
     Task<R> result = target.GetTask();
     Task<T> self = *this;
-    Checked().AddContinuation(Detail::Continuation::ForCallback(
-        [target, self, f = std::move(f)]() mutable { Detail::CompleteFrom(target, [&] { return f(self); }); }));
+    Checked().AddContinuation(Detail::Continuation::ForCallback([target, self, f = std::move(f)]() mutable {
+        Detail::CompleteFrom(target, [&] { return f(self); });
+    }));
     return result;
 }
 

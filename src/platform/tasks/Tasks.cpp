@@ -25,7 +25,9 @@ Task<void> DelayOn(double seconds, bool realtime, CancellationToken token) {
 
 }  // namespace
 
-Task<void> Delay(double seconds, CancellationToken token) { return DelayOn(seconds, false, std::move(token)); }
+Task<void> Delay(double seconds, CancellationToken token) {
+    return DelayOn(seconds, false, std::move(token));
+}
 
 Task<void> DelayRealtime(double seconds, CancellationToken token) {
     return DelayOn(seconds, true, std::move(token));

@@ -117,7 +117,9 @@ Task<std::vector<T>> WhenAll(std::vector<Task<T>> tasks) {
     return Detail::WhenAllImpl<T, std::vector<T>>(std::move(tasks));
 }
 
-inline Task<void> WhenAll(std::vector<Task<void>> tasks) { return Detail::WhenAllImpl<void, void>(std::move(tasks)); }
+inline Task<void> WhenAll(std::vector<Task<void>> tasks) {
+    return Detail::WhenAllImpl<void, void>(std::move(tasks));
+}
 
 template <class T>
 Task<Task<T>> WhenAny(std::vector<Task<T>> tasks) {
@@ -155,8 +157,9 @@ auto Run(F f) {
     } else {
         TaskCompletionSource<R> target;
         auto result = target.GetTask();
-        ThreadPool::Shared().Post(
-            [target, f = std::move(f)]() mutable { Platform::Detail::CompleteFrom(target, [&] { return f(); }); });
+        ThreadPool::Shared().Post([target, f = std::move(f)]() mutable {
+            Platform::Detail::CompleteFrom(target, [&] { return f(); });
+        });
         return result;
     }
 }

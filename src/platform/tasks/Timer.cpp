@@ -26,7 +26,8 @@ void ThreadPoolTimer::Arm(std::chrono::milliseconds dueTime, std::chrono::millis
         std::lock_guard lock(mutex_);
         armed_ = true;
         ++generation_;
-        next_ = std::chrono::steady_clock::now() + (dueTime.count() < 0 ? std::chrono::milliseconds{0} : dueTime);
+        next_ =
+            std::chrono::steady_clock::now() + (dueTime.count() < 0 ? std::chrono::milliseconds{0} : dueTime);
         period_ = period.count() < 0 ? std::chrono::milliseconds{0} : period;
     }
     changed_.notify_all();
@@ -60,7 +61,8 @@ void ThreadPoolTimer::Loop() {
             continue;
         }
         const std::uint64_t generation = generation_;
-        if (changed_.wait_until(lock, next_, [&] { return stopping_ || generation_ != generation; })) continue;
+        if (changed_.wait_until(lock, next_, [&] { return stopping_ || generation_ != generation; }))
+            continue;
         // Expired under the same schedule.
         if (period_.count() == 0) {
             armed_ = false;

@@ -35,14 +35,16 @@ Vector2 RectTransform::OffsetMin() const noexcept {
 }
 
 Vector2 RectTransform::OffsetMax() const noexcept {
-    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x), anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
+    return {anchoredPosition.x + sizeDelta.x * (1 - pivot.x),
+            anchoredPosition.y + sizeDelta.y * (1 - pivot.y)};
 }
 
 void RectTransform::SetOffsetMin(Vector2 offset) noexcept {
     const Vector2 current = OffsetMin();
     const Vector2 delta{offset.x - current.x, offset.y - current.y};
     sizeDelta = {sizeDelta.x - delta.x, sizeDelta.y - delta.y};
-    anchoredPosition = {anchoredPosition.x + delta.x * (1 - pivot.x), anchoredPosition.y + delta.y * (1 - pivot.y)};
+    anchoredPosition = {anchoredPosition.x + delta.x * (1 - pivot.x),
+                        anchoredPosition.y + delta.y * (1 - pivot.y)};
 }
 
 void RectTransform::SetOffsetMax(Vector2 offset) noexcept {
@@ -53,7 +55,9 @@ void RectTransform::SetOffsetMax(Vector2 offset) noexcept {
 }
 
 const Vector3& RectTransform::LocalPosition() const noexcept { return GetGameObject()->LocalPosition(); }
-void RectTransform::SetLocalPosition(const Vector3& position) noexcept { GetGameObject()->SetLocalPosition(position); }
+void RectTransform::SetLocalPosition(const Vector3& position) noexcept {
+    GetGameObject()->SetLocalPosition(position);
+}
 const Vector3& RectTransform::LocalScale() const noexcept { return GetGameObject()->LocalScale(); }
 void RectTransform::SetLocalScale(const Vector3& scale) noexcept { GetGameObject()->SetLocalScale(scale); }
 

@@ -34,11 +34,16 @@ const bool resetRegistered = [] {
 
 bool Allowed(const ScreenState& state, ScreenOrientation orientation) {
     switch (orientation) {
-        case ScreenOrientation::Portrait: return state.portrait;
-        case ScreenOrientation::PortraitUpsideDown: return state.portraitUpsideDown;
-        case ScreenOrientation::LandscapeLeft: return state.landscapeLeft;
-        case ScreenOrientation::LandscapeRight: return state.landscapeRight;
-        case ScreenOrientation::AutoRotation: return false;
+        case ScreenOrientation::Portrait:
+            return state.portrait;
+        case ScreenOrientation::PortraitUpsideDown:
+            return state.portraitUpsideDown;
+        case ScreenOrientation::LandscapeLeft:
+            return state.landscapeLeft;
+        case ScreenOrientation::LandscapeRight:
+            return state.landscapeRight;
+        case ScreenOrientation::AutoRotation:
+            return false;
     }
     return false;
 }
@@ -47,11 +52,16 @@ bool Allowed(const ScreenState& state, ScreenOrientation orientation) {
 // none (unknown, face up, face down).
 ScreenOrientation PictureOf(DeviceOrientation device) {
     switch (device) {
-        case DeviceOrientation::Portrait: return ScreenOrientation::Portrait;
-        case DeviceOrientation::PortraitUpsideDown: return ScreenOrientation::PortraitUpsideDown;
-        case DeviceOrientation::LandscapeLeft: return ScreenOrientation::LandscapeLeft;
-        case DeviceOrientation::LandscapeRight: return ScreenOrientation::LandscapeRight;
-        default: return ScreenOrientation::AutoRotation;
+        case DeviceOrientation::Portrait:
+            return ScreenOrientation::Portrait;
+        case DeviceOrientation::PortraitUpsideDown:
+            return ScreenOrientation::PortraitUpsideDown;
+        case DeviceOrientation::LandscapeLeft:
+            return ScreenOrientation::LandscapeLeft;
+        case DeviceOrientation::LandscapeRight:
+            return ScreenOrientation::LandscapeRight;
+        default:
+            return ScreenOrientation::AutoRotation;
     }
 }
 

@@ -21,7 +21,8 @@ public:
     // Replaces `path` with `text`, creating its folder when missing. Returns
     // the failure's description, or nothing on success; on failure the old
     // file (if any) is untouched and the temporary file is removed.
-    [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path, std::string_view text);
+    [[nodiscard]] static std::optional<std::string> Write(const std::filesystem::path& path,
+                                                          std::string_view text);
 
     enum class ReadStatus { Read, Missing, TooLarge, Unreadable };
     struct ReadResult {

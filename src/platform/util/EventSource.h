@@ -109,7 +109,8 @@ private:
             std::shared_ptr<Handler> removed;
             Snapshot stale;
             std::lock_guard lock(mutex);
-            auto it = std::find_if(handlers.begin(), handlers.end(), [id](const Entry& e) { return e.id == id; });
+            auto it =
+                std::find_if(handlers.begin(), handlers.end(), [id](const Entry& e) { return e.id == id; });
             if (it == handlers.end()) return;
             removed = std::move(it->handler);
             handlers.erase(it);

@@ -12,9 +12,10 @@ namespace Orvex::PromoSystem {
 ActionComponent::~ActionComponent() { PromoEventDispatcher::Instance().RemoveSubscriber(this); }
 
 const UI::ReloadableSetters& ActionComponent::Setters() const {
-    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
-                                                     .Add("SetActionId", &ActionComponent::SetActionId)
-                                                     .Add("SetIsInteractable", &ActionComponent::SetIsInteractable);
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(ReloadableComponent::Setters())
+            .Add("SetActionId", &ActionComponent::SetActionId)
+            .Add("SetIsInteractable", &ActionComponent::SetIsInteractable);
     return setters;
 }
 

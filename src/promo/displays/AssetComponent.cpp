@@ -5,9 +5,10 @@
 namespace Orvex::PromoSystem {
 
 const UI::ReloadableSetters& AssetComponentBase::Setters() const {
-    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
-                                                     .Add("SetAssetName", &AssetComponentBase::SetAssetName)
-                                                     .Add("SetAssetBundleName", &AssetComponentBase::SetAssetBundleName);
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(ReloadableComponent::Setters())
+            .Add("SetAssetName", &AssetComponentBase::SetAssetName)
+            .Add("SetAssetBundleName", &AssetComponentBase::SetAssetBundleName);
     return setters;
 }
 

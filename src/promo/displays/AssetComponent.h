@@ -110,30 +110,32 @@ Platform::Task<bool> AssetComponent<T>::ReloadComponentAsync() {
     Platform::TaskCompletionSource<bool> completion;
     Platform::Handle<AssetComponent> self(this);
     AssetKey request = currentRequest_;
-    delivery.LoadGameAsset(request.first, request.second, [self, request, completion](const std::any& delivered) {
-        AssetPtr asset = FromDelivered(delivered);
-        AssetComponent* component = self.Get();
-        if (component == nullptr) {
-            if (asset != nullptr) ReleaseUnused(request);
-            completion.TrySetResult(false);
-            return;
-        }
-        if (asset == nullptr) {
-            completion.TrySetException(
-                std::make_exception_ptr(Platform::NullReferenceException(LoadedAssetIsNullMessage)));
-            return;
-        }
-        if (!component->dataToUnload.try_emplace(request, asset).second) ReleaseUnused(request);
-        component->AssignLoadedAsset(request.first, request.second, asset);
-        completion.TrySetResult(component->IsReady());
-    });
+    delivery.LoadGameAsset(
+        request.first, request.second, [self, request, completion](const std::any& delivered) {
+            AssetPtr asset = FromDelivered(delivered);
+            AssetComponent* component = self.Get();
+            if (component == nullptr) {
+                if (asset != nullptr) ReleaseUnused(request);
+                completion.TrySetResult(false);
+                return;
+            }
+            if (asset == nullptr) {
+                completion.TrySetException(
+                    std::make_exception_ptr(Platform::NullReferenceException(LoadedAssetIsNullMessage)));
+                return;
+            }
+            if (!component->dataToUnload.try_emplace(request, asset).second) ReleaseUnused(request);
+            component->AssignLoadedAsset(request.first, request.second, asset);
+            completion.TrySetResult(component->IsReady());
+        });
     return completion.GetTask();
 }
 
 template <class T>
 void AssetComponent<T>::AssignLoadedAsset(const std::string& previousAssetBundleName,
                                           const std::string& previousAssetName, const AssetPtr& loadedAsset) {
-    if (previousAssetBundleName != currentRequest_.first || previousAssetName != currentRequest_.second) return;
+    if (previousAssetBundleName != currentRequest_.first || previousAssetName != currentRequest_.second)
+        return;
     OnAssetSuccessfullyLoaded.Raise(loadedAsset);
     SetIsReady(true);
 }

@@ -5,8 +5,8 @@
 namespace Orvex::PromoSystem {
 
 const UI::ReloadableSetters& ColorComponent::Setters() const {
-    static const UI::ReloadableSetters setters =
-        UI::ReloadableSetters(ReloadableComponent::Setters()).Add("SetColorValues", &ColorComponent::SetColorValues);
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
+                                                     .Add("SetColorValues", &ColorComponent::SetColorValues);
     return setters;
 }
 

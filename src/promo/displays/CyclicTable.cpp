@@ -275,8 +275,7 @@ bool CyclicTable::ShowOffer(Offer& offer) {
 void CyclicTable::ReceivedLayout(const LayoutTemplate& layoutTemplate, const std::string& offerId,
                                  DisplayType displayType) {
     (void)displayType;
-    if (layoutTemplate == nullptr || CurrentOffer == nullptr ||
-        CurrentOffer->OfferId() != offerId) {
+    if (layoutTemplate == nullptr || CurrentOffer == nullptr || CurrentOffer->OfferId() != offerId) {
         return;
     }
     Platform::GameObject* instance = LayoutFor(offerId);

@@ -48,7 +48,8 @@ void DefaultSingleDisplayManager::RemoveDisplay(bool forceExit) {
 Platform::GameObject* DefaultSingleDisplayManager::GetExitButton() {
     SingleDisplayComponent* served = Served(*this);
     if (served == nullptr) return nullptr;
-    return MakeExitButton(served->exitButtonTemplate.Get(), [this] { OnExitButtonPress(); }, exitButtonClick);
+    return MakeExitButton(
+        served->exitButtonTemplate.Get(), [this] { OnExitButtonPress(); }, exitButtonClick);
 }
 
 void DefaultSingleDisplayManager::OnExitButtonPress() {

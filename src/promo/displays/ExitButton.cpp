@@ -9,8 +9,8 @@
 
 namespace Orvex::PromoSystem {
 
-Platform::GameObject* MakeExitButton(const Platform::GameObject* buttonTemplate, std::function<void()> onPress,
-                                     Platform::Subscription& click) {
+Platform::GameObject* MakeExitButton(const Platform::GameObject* buttonTemplate,
+                                     std::function<void()> onPress, Platform::Subscription& click) {
     if (buttonTemplate == nullptr) return nullptr;
     Platform::GameObject* instance = Platform::Prefab::Instantiate(buttonTemplate);
     auto* button = instance->GetComponentInChildren<Platform::Button>(true);

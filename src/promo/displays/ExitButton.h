@@ -17,7 +17,8 @@ namespace Orvex::PromoSystem {
 // Null, with `click` untouched, for a missing template or an instance
 // without a button (the instance is destroyed then).
 [[nodiscard]] Platform::GameObject* MakeExitButton(const Platform::GameObject* buttonTemplate,
-                                                   std::function<void()> onPress, Platform::Subscription& click);
+                                                   std::function<void()> onPress,
+                                                   Platform::Subscription& click);
 // Puts `exitButton` under `holder` at half the holder's size from its pivot,
 // at scale (1, 1, 0).
 void AttachExitButton(Platform::GameObject& exitButton, Platform::GameObject& holder);

@@ -6,7 +6,8 @@ namespace Orvex::PromoSystem {
 
 void ImageMaterialAssetComponent::Awake() {
     (void)OwnComponent(*this, image_);
-    loaded_ = OnAssetSuccessfullyLoaded.Subscribe([this](const AssetPtr& material) { SetMaterial(material); });
+    loaded_ =
+        OnAssetSuccessfullyLoaded.Subscribe([this](const AssetPtr& material) { SetMaterial(material); });
 }
 
 void ImageMaterialAssetComponent::OnDestroy() {

@@ -6,8 +6,8 @@
 namespace Orvex::PromoSystem {
 
 const UI::ReloadableSetters& LocalizedTextComponent::Setters() const {
-    static const UI::ReloadableSetters setters =
-        UI::ReloadableSetters(ReloadableComponent::Setters()).Add("SetBaseTag", &LocalizedTextComponent::SetBaseTag);
+    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
+                                                     .Add("SetBaseTag", &LocalizedTextComponent::SetBaseTag);
     return setters;
 }
 
@@ -28,14 +28,16 @@ void LocalizedPlainTextComponent::SetLocalizedComponentText(std::string text) {
 }
 
 const UI::ReloadableSetters& CompositeTextroComponent::Setters() const {
-    static const UI::ReloadableSetters setters = UI::ReloadableSetters(LocalizedTextComponent::Setters())
-                                                     .Add("SetCompositeTag", &CompositeTextroComponent::SetCompositeTag);
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(LocalizedTextComponent::Setters())
+            .Add("SetCompositeTag", &CompositeTextroComponent::SetCompositeTag);
     return setters;
 }
 
 void CompositeTextroComponent::SetLocalizedComponentText(std::string text) {
     const std::string composite = LocalizedIf(compositeTag, localizeString);
-    if (Platform::RichText* label = OwnComponent(*this, label_)) label->SetText(PlaceIntoTemplate(composite, text));
+    if (Platform::RichText* label = OwnComponent(*this, label_))
+        label->SetText(PlaceIntoTemplate(composite, text));
 }
 
 }  // namespace Orvex::PromoSystem

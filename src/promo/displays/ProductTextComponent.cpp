@@ -8,16 +8,18 @@
 namespace Orvex::PromoSystem {
 
 const UI::ReloadableSetters& ProductTextComponent::Setters() const {
-    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
-                                                     .Add("SetProductId", &ProductTextComponent::SetProductId)
-                                                     .Add("SetTransactionId", &ProductTextComponent::SetTransactionId);
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(ReloadableComponent::Setters())
+            .Add("SetProductId", &ProductTextComponent::SetProductId)
+            .Add("SetTransactionId", &ProductTextComponent::SetTransactionId);
     return setters;
 }
 
 Platform::Task<bool> ProductTextComponent::ReloadComponentAsync() {
     const std::string textTemplate = LocalizedIf(originalString, localizeString);
     ProductInfoDelegate* productInfo = PromoManager::ProductInfoDelegate();
-    const std::string text = productInfo != nullptr ? productInfo->Execute(operation, productId, transactionId) : "";
+    const std::string text =
+        productInfo != nullptr ? productInfo->Execute(operation, productId, transactionId) : "";
     if (text.empty()) {
         SetComponentText("");
     } else if (textTemplate.empty()) {

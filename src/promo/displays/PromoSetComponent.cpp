@@ -51,8 +51,10 @@ Platform::Task<void> PromoSetComponent::ProcessPromoSet(const Core::Json::Map& s
     return AwaitReloads(Platform::Handle<PromoSetComponent>(this), fill, std::move(reloads), offer);
 }
 
-Platform::Task<void> PromoSetComponent::AwaitReloads(Platform::Handle<PromoSetComponent> self, std::uint64_t fill,
-                                                     std::vector<Platform::Task<bool>> reloads, Offer* offer) {
+Platform::Task<void> PromoSetComponent::AwaitReloads(Platform::Handle<PromoSetComponent> self,
+                                                     std::uint64_t fill,
+                                                     std::vector<Platform::Task<bool>> reloads,
+                                                     Offer* offer) {
     const OfferReference offerReference(offer);
     Platform::Task<std::vector<bool>> all = Platform::Tasks::WhenAll(std::move(reloads));
     const std::vector<bool> results = co_await all;
@@ -69,7 +71,8 @@ std::vector<UI::ReloadableComponent*> PromoSetComponent::GetReloadableComponents
     for (const auto& [setKey, value] : setsInformation) {
         const ListSetNodeInformationWrapper* bindings = promoSetDictionary.TryGetValue(setKey);
         if (bindings == nullptr) {
-            throw PromoSetException("PromoSetComponent: the layout has no binding for set key " + Quoted(setKey));
+            throw PromoSetException("PromoSetComponent: the layout has no binding for set key " +
+                                    Quoted(setKey));
         }
         for (const SetNodeItemInformation& binding : bindings->wrappedList) {
             ApplyBinding(setKey, binding, value, touched);

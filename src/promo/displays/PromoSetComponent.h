@@ -106,7 +106,8 @@ public:
     std::vector<UI::ReloadableComponent*> GetReloadableComponents(const Core::Json::Map& setsInformation);
     // Starts each component's reload in order. Throws ReloadComponentException
     // for the first one that throws; the ones before it keep running.
-    static std::vector<Platform::Task<bool>> ReloadComponents(const std::vector<UI::ReloadableComponent*>& components);
+    static std::vector<Platform::Task<bool>> ReloadComponents(
+        const std::vector<UI::ReloadableComponent*>& components);
 
 private:
     static Platform::Task<void> AwaitReloads(Platform::Handle<PromoSetComponent> self, std::uint64_t fill,

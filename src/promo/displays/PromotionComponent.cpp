@@ -42,7 +42,7 @@ bool PromotionComponent::ShouldSendAnalyticsEvents() const {
     if (CurrentOffer == nullptr) return false;
     const PromotionDisplay* display = MainDisplayOf(*CurrentOffer);
     return ResolveTernary(display != nullptr ? display->SendAnalyticsEvents : TernaryBoolean::Default,
-                   sendAnalyticsEvents);
+                          sendAnalyticsEvents);
 }
 
 bool PromotionComponent::ShouldKeepInFocusIfDeactivatedWhileOnFocus() const {
@@ -324,8 +324,8 @@ void PromotionComponent::SendGotDismissedEvents() {
 
 void PromotionComponent::OnBackButtonPress() {
     if (CurrentOffer == nullptr) return;
-    PromoAnalytics::SendClickEvent(InteractionType::Close, CurrentOffer->AnalyticsIds(), MainDisplayTypeName(),
-                                   displayGenerationType);
+    PromoAnalytics::SendClickEvent(InteractionType::Close, CurrentOffer->AnalyticsIds(),
+                                   MainDisplayTypeName(), displayGenerationType);
 }
 
 void PromotionComponent::CloseDisplay() {

@@ -5,8 +5,9 @@
 namespace Orvex::PromoSystem {
 
 const UI::ReloadableSetters& SetInactiveComponent::Setters() const {
-    static const UI::ReloadableSetters setters = UI::ReloadableSetters(ReloadableComponent::Setters())
-                                                     .Add("SetShouldDeactivate", &SetInactiveComponent::SetShouldDeactivate);
+    static const UI::ReloadableSetters setters =
+        UI::ReloadableSetters(ReloadableComponent::Setters())
+            .Add("SetShouldDeactivate", &SetInactiveComponent::SetShouldDeactivate);
     return setters;
 }
 

@@ -5,7 +5,8 @@
 namespace Orvex::PromoSystem {
 
 void TemplateAssetComponent::Awake() {
-    loaded_ = OnAssetSuccessfullyLoaded.Subscribe([this](const AssetPtr& objectTemplate) { SetTemplate(objectTemplate); });
+    loaded_ = OnAssetSuccessfullyLoaded.Subscribe(
+        [this](const AssetPtr& objectTemplate) { SetTemplate(objectTemplate); });
 }
 
 Platform::GameObject* TemplateAssetComponent::InstanceOf(const AssetPtr& objectTemplate) const {
@@ -35,7 +36,8 @@ void TemplateAssetComponent::SetTemplate(const AssetPtr& objectTemplate) {
 
 void TemplateAssetComponent::OnDestroy() {
     loaded_.Reset();
-    for (const auto& [objectTemplate, instance] : templateInstanceDictionary) Platform::Object::Destroy(instance.Get());
+    for (const auto& [objectTemplate, instance] : templateInstanceDictionary)
+        Platform::Object::Destroy(instance.Get());
     templateInstanceDictionary.clear();
     AssetComponent::OnDestroy();
 }

@@ -19,7 +19,9 @@ namespace Orvex::PromoSystem {
 class TemplateAssetComponent final : public AssetComponent<Platform::Assets::NodeTemplate> {
 public:
     // The instance shown; null before the first template.
-    [[nodiscard]] Platform::GameObject* InstantiatedObject() const noexcept { return instantiatedObject.Get(); }
+    [[nodiscard]] Platform::GameObject* InstantiatedObject() const noexcept {
+        return instantiatedObject.Get();
+    }
     // The instance made for a template, or null.
     [[nodiscard]] Platform::GameObject* InstanceOf(const AssetPtr& objectTemplate) const;
 

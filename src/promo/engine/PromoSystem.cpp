@@ -175,7 +175,8 @@ void PromoSystem::UnregisterDisplayComponent(const IPromotionComponent& componen
     // taken must not take them from the one that holds them.
     for (const DisplayType& type : component.DisplayTypes()) {
         auto it = componentPerDisplayType_.find(type);
-        if (it != componentPerDisplayType_.end() && it->second == &component) componentPerDisplayType_.erase(it);
+        if (it != componentPerDisplayType_.end() && it->second == &component)
+            componentPerDisplayType_.erase(it);
     }
 }
 

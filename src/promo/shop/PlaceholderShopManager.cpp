@@ -4,7 +4,8 @@ namespace Orvex::Shop {
 
 void PlaceholderShopManager::Awake() {
     showShop = OnShopInitialized.Subscribe([this] { ShowShop(); });
-    if (Platform::CanvasGroup* group = canvasGroup.Get(); group != nullptr && group->Alpha() != 0) group->SetAlpha(0);
+    if (Platform::CanvasGroup* group = canvasGroup.Get(); group != nullptr && group->Alpha() != 0)
+        group->SetAlpha(0);
 }
 
 void PlaceholderShopManager::OnDestroy() {

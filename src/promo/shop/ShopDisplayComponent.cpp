@@ -26,12 +26,13 @@ bool ShopDisplayComponent::ShouldSendAnalyticsEvents() const {
     const PS::PromotionDisplay* display =
         CurrentOffer != nullptr ? CurrentOffer->GetDisplay(CurrentDisplayType) : nullptr;
     return PS::ResolveTernary(display != nullptr ? display->SendAnalyticsEvents : PS::TernaryBoolean::Default,
-                   sendAnalyticsEvents);
+                              sendAnalyticsEvents);
 }
 
 bool ShopDisplayComponent::ShouldKeepInFocusIfDeactivatedWhileOnFocus(
     const PS::PromotionDisplay& display) const {
-    return PS::ResolveTernary(display.KeepInFocusIfDeactivatedWhileOnFocus, keepInFocusIfDeactivatedWhileOnFocus);
+    return PS::ResolveTernary(display.KeepInFocusIfDeactivatedWhileOnFocus,
+                              keepInFocusIfDeactivatedWhileOnFocus);
 }
 
 void ShopDisplayComponent::OnOfferIsReady(PS::Offer& offer, const std::vector<PS::Offer*>& offers) {
@@ -240,8 +241,8 @@ void ShopDisplayComponent::AddPromoModelsToScrollView(
         for (const OfferTemplatePair& pair : allPairs) {
             if (pair.Offer == nullptr) continue;
             if (pair.Template.Get() == nullptr) {
-                Platform::Log::Warning("ShopDisplayComponent: the layout of offer '" +
-                                       pair.Offer->OfferId() + "' for display type " + type.GetName() +
+                Platform::Log::Warning("ShopDisplayComponent: the layout of offer '" + pair.Offer->OfferId() +
+                                       "' for display type " + type.GetName() +
                                        " did not load; the offer is left out of the shop");
                 continue;
             }

@@ -102,7 +102,9 @@ public:
     [[nodiscard]] PromoSystem::DisplayGenerationType DisplayGenerationType() const override {
         return PromoSystem::DisplayGenerationType::Manual;
     }
-    [[nodiscard]] const std::vector<PromoSystem::DisplayType>& DisplayTypes() const override { return displayTypes; }
+    [[nodiscard]] const std::vector<PromoSystem::DisplayType>& DisplayTypes() const override {
+        return displayTypes;
+    }
     [[nodiscard]] bool ShowsAutoDisplays() const override { return showsAutoDisplays; }
     [[nodiscard]] std::int32_t NumberOfDisplays() const override { return numberOfDisplays; }
     [[nodiscard]] bool IsShowingDisplay() const override { return true; }
@@ -125,14 +127,21 @@ public:
     // Forgets every offer (the system is about to let them go).
     void OnPromotionSystemCleared() override;
 
-    [[nodiscard]] const std::string& PromotionComponentName() const noexcept { return promotionComponentName; }
-    [[nodiscard]] const std::string& PromotionComponentFamily() const noexcept { return promotionComponentFamily; }
-    [[nodiscard]] PromoSystem::TernaryBoolean SendAnalyticsEvents() const noexcept { return sendAnalyticsEvents; }
+    [[nodiscard]] const std::string& PromotionComponentName() const noexcept {
+        return promotionComponentName;
+    }
+    [[nodiscard]] const std::string& PromotionComponentFamily() const noexcept {
+        return promotionComponentFamily;
+    }
+    [[nodiscard]] PromoSystem::TernaryBoolean SendAnalyticsEvents() const noexcept {
+        return sendAnalyticsEvents;
+    }
     [[nodiscard]] PromoSystem::TernaryBoolean KeepInFocusIfDeactivatedWhileOnFocus() const noexcept {
         return keepInFocusIfDeactivatedWhileOnFocus;
     }
     // The display's setting; Default falls back to the component's. True for Yes.
-    [[nodiscard]] bool ShouldKeepInFocusIfDeactivatedWhileOnFocus(const PromoSystem::PromotionDisplay& display) const;
+    [[nodiscard]] bool ShouldKeepInFocusIfDeactivatedWhileOnFocus(
+        const PromoSystem::PromotionDisplay& display) const;
 
     // For ShopManager, in the order it calls them.
     // Groups registeredOffers (in their priority order) by the given display
@@ -144,7 +153,8 @@ public:
     // Builds the list from each section's segments. A second build, or a
     // section already built, throws ArgumentException. Offers whose layout
     // did not load are left out (a warning names each).
-    void AddPromoModelsToScrollView(const std::map<PromoSystem::DisplayType, std::vector<SectionSegment>>& segments);
+    void AddPromoModelsToScrollView(
+        const std::map<PromoSystem::DisplayType, std::vector<SectionSegment>>& segments);
     // Scrolls to a section (segmentId negative), one of its segments, or an
     // offer's card (centred; an offer not shown as a card: the list's first
     // item). A short block is centred, a long one starts at the viewport's
@@ -178,8 +188,12 @@ public:
         return sectionsInformation;
     }
     [[nodiscard]] float ShopLength() const noexcept { return shopLength; }
-    [[nodiscard]] PromoSystem::DisplayType FocusedDisplayTypeTab() const noexcept { return focusedDisplayTypeTab; }
-    [[nodiscard]] bool ErrorOnTemplateInitialization() const noexcept { return errorOnTemplateInitialization; }
+    [[nodiscard]] PromoSystem::DisplayType FocusedDisplayTypeTab() const noexcept {
+        return focusedDisplayTypeTab;
+    }
+    [[nodiscard]] bool ErrorOnTemplateInitialization() const noexcept {
+        return errorOnTemplateInitialization;
+    }
 
 protected:
     // Creation: finds the canvas, widens a horizontal list's padding by the
@@ -195,12 +209,13 @@ protected:
     // The size step: an inserted item's length becomes its size; the list's
     // length grows by it and the spacing, and so does the current background's
     // unless the item is a separator.
-    void CollectItemsSizes(Platform::ItemCountChangeMode changeMode, int count, int indexIfInsertingOrRemoving,
-                           Platform::ItemsSizes& itemsSizes) override;
+    void CollectItemsSizes(Platform::ItemCountChangeMode changeMode, int count,
+                           int indexIfInsertingOrRemoving, Platform::ItemsSizes& itemsSizes) override;
     [[nodiscard]] std::unique_ptr<ShopViewsHolder> CreateViewsHolder(int itemIndex) override;
     void UpdateViewsHolder(ShopViewsHolder& newOrRecycled) override;
     // Only a holder made from the same template (equal Id) shows the item.
-    [[nodiscard]] bool IsRecyclable(ShopViewsHolder& potentiallyRecyclable, int indexOfItemThatWillBecomeVisible,
+    [[nodiscard]] bool IsRecyclable(ShopViewsHolder& potentiallyRecyclable,
+                                    int indexOfItemThatWillBecomeVisible,
                                     double heightOfItemThatWillBecomeVisible) override;
 
 private:
@@ -250,7 +265,8 @@ private:
     PromoSystem::DisplayType focusedDisplayTypeTab;
     Platform::Handle<Platform::Canvas> canvas;
     // The layouts the delivery hook answered with and the template objects made from them.
-    std::vector<std::pair<PromoSystem::LayoutTemplate, Platform::Handle<Platform::GameObject>>> layoutTemplates;
+    std::vector<std::pair<PromoSystem::LayoutTemplate, Platform::Handle<Platform::GameObject>>>
+        layoutTemplates;
 };
 
 }  // namespace Orvex::Shop

@@ -18,8 +18,8 @@ namespace PS = PromoSystem;
 
 // Equal within a relative millionth, or within a few of the smallest floats near zero.
 bool Approximately(float a, float b) {
-    const float tolerance = std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)),
-                                     std::numeric_limits<float>::denorm_min() * 8);
+    const float tolerance =
+        std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), std::numeric_limits<float>::denorm_min() * 8);
     return std::fabs(b - a) < tolerance;
 }
 
@@ -29,7 +29,8 @@ Platform::Task<void> ShopManager::InitializeShop(ShopRedirectOptions redirectOpt
     return Build(Platform::Handle<ShopManager>(this), std::move(redirectOptions));
 }
 
-Platform::Task<void> ShopManager::Build(Platform::Handle<ShopManager> self, ShopRedirectOptions redirectOptions) {
+Platform::Task<void> ShopManager::Build(Platform::Handle<ShopManager> self,
+                                        ShopRedirectOptions redirectOptions) {
     ShopManager* manager = self.Get();
     if (manager == nullptr) throw Platform::InvalidOperationException("The shop manager is gone.");
     Platform::Handle<ShopDisplayComponent> list = manager->displayComponent;
@@ -73,13 +74,14 @@ void ShopManager::InitializeShopTabs(const std::set<PS::DisplayType>& displaysWi
     for (const ShopSection& section : sections) {
         const PS::DisplayType displayType = section.DisplayType();
         if (!displaysWithOffers.contains(displayType)) continue;
-        const Platform::Handle<Platform::GameObject>& look = i == 0                             ? beginningTab
+        const Platform::Handle<Platform::GameObject>& look = i == 0 ? beginningTab
                                                              : i == displaysWithOffers.size() - 1 ? endingTab
                                                                                                   : middleTab;
         Platform::GameObject* made = Platform::Prefab::Instantiate(look.Get(), tabsParent.Get());
         ShopTab* tab = made->GetComponentInChildren<ShopTab>(true);
         if (tab == nullptr) {
-            throw Platform::NullReferenceException("The shop tab template \"" + made->Name() + "\" has no ShopTab.");
+            throw Platform::NullReferenceException("The shop tab template \"" + made->Name() +
+                                                   "\" has no ShopTab.");
         }
         shopTabs.emplace_back(tab);
         tab->SetTabSettings(displayType, tabsParent.Get(), section.NameTag(), RedirectOnPress(displayType));
@@ -104,7 +106,8 @@ void ShopManager::ExitShop() {
 ShopTab* ShopManager::GetTabBySectionNameTagOrNull(const std::string& sectionTagName) const {
     if (!hasTabs) return nullptr;
     for (const auto& handle : shopTabs) {
-        if (ShopTab* tab = handle.Get(); tab != nullptr && tab->SectionNameTag() == sectionTagName) return tab;
+        if (ShopTab* tab = handle.Get(); tab != nullptr && tab->SectionNameTag() == sectionTagName)
+            return tab;
     }
     return nullptr;
 }
@@ -149,7 +152,8 @@ ShopTab* ShopManager::UpdateShopTab(ShopTab* currentShopTab, int indexToRemove) 
     shopTabs[static_cast<std::size_t>(indexToRemove)] = Platform::Handle<ShopTab>(currentShopTab);
     currentShopTab->UnsubscribeToOnTabButtonPress();
     if (remembered != nullptr) {
-        currentShopTab->SetTabSettings(remembered->DisplayType(), tabsParent.Get(), remembered->SectionNameTag(),
+        currentShopTab->SetTabSettings(remembered->DisplayType(), tabsParent.Get(),
+                                       remembered->SectionNameTag(),
                                        RedirectOnPress(remembered->DisplayType()));
     }
     return remembered;
@@ -169,8 +173,9 @@ void ShopManager::OnScrollPositionChanged(double normPos) {
         return;
     }
     if (std::fabs(normPos - previousNormPos) <= ScrollStepThreshold) return;
-    viewportOffsetBasedOnScrollDirection = previousNormPos < normPos ? 1 - normalizedViewportOffsetForSectionUpdate
-                                                                     : normalizedViewportOffsetForSectionUpdate;
+    viewportOffsetBasedOnScrollDirection = previousNormPos < normPos
+                                               ? 1 - normalizedViewportOffsetForSectionUpdate
+                                               : normalizedViewportOffsetForSectionUpdate;
     list->CalculateCurrentSection(viewportOffsetBasedOnScrollDirection);
     previousNormPos = normPos;
 }
@@ -182,9 +187,11 @@ void ShopManager::OnDestroy() { UnbindHandlers(); }
 void ShopManager::BindHandlers() {
     ShopDisplayComponent* list = displayComponent.Get();
     if (list == nullptr) return;
-    focusedSectionChanged = list->OnFocusedSectionChanged.Subscribe([this](PS::DisplayType t) { ToggleShopTab(t); });
+    focusedSectionChanged =
+        list->OnFocusedSectionChanged.Subscribe([this](PS::DisplayType t) { ToggleShopTab(t); });
     sectionRemoved = list->OnSectionRemoved.Subscribe([this](PS::DisplayType t) { RemoveSection(t); });
-    scrollPositionChanged = list->ScrollPositionChanged.Subscribe([this](double p) { OnScrollPositionChanged(p); });
+    scrollPositionChanged =
+        list->ScrollPositionChanged.Subscribe([this](double p) { OnScrollPositionChanged(p); });
 }
 
 void ShopManager::UnbindHandlers() {

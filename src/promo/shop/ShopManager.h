@@ -99,7 +99,8 @@ protected:
     void UnbindHandlers();
 
 private:
-    static Platform::Task<void> Build(Platform::Handle<ShopManager> self, ShopRedirectOptions redirectOptions);
+    static Platform::Task<void> Build(Platform::Handle<ShopManager> self,
+                                      ShopRedirectOptions redirectOptions);
     [[nodiscard]] ShopTab::PressCallback RedirectOnPress(PromoSystem::DisplayType displayType);
 
     std::vector<Platform::Handle<ShopTab>> shopTabs;

@@ -38,7 +38,8 @@ void ShopDisplayComponent::UpdateShopOnOfferDeactivation(PS::Offer& offer) {
         if (model.DisplayType != previousSection || model.SegmentId != previousSegment) {
             if (segment != nullptr) {
                 if (segment->SegmentBackground) {
-                    segment->SegmentBackground->UpdateInset(static_cast<int>(std::trunc(changes.LengthDelta)), true);
+                    segment->SegmentBackground->UpdateInset(static_cast<int>(std::trunc(changes.LengthDelta)),
+                                                            true);
                 }
                 segment->UpdateStartingIndex(changes.IndexesDelta);
             }
@@ -57,8 +58,9 @@ void ShopDisplayComponent::UpdateShopOnOfferDeactivation(PS::Offer& offer) {
     UpdateShop(changes);
 }
 
-void ShopDisplayComponent::UpdateSimpleModelValues(SimpleLayoutModel& model, int index, SegmentInformation& segment,
-                                                   std::int32_t startBeforePass, const std::string& removedOfferId,
+void ShopDisplayComponent::UpdateSimpleModelValues(SimpleLayoutModel& model, int index,
+                                                   SegmentInformation& segment, std::int32_t startBeforePass,
+                                                   const std::string& removedOfferId,
                                                    ShopUpdateChanges& changes) {
     if (!HasOfferId(model.Offer, removedOfferId)) return;
     segment.UpdateNumberPromotions(-1);
@@ -72,8 +74,9 @@ void ShopDisplayComponent::UpdateSimpleModelValues(SimpleLayoutModel& model, int
     changes.UpdateDeltaValuesAndIndexesToRemove(length, index);
 }
 
-void ShopDisplayComponent::UpdateGridModelValues(GridLayoutModel& model, int index, SegmentInformation& segment,
-                                                 std::int32_t startBeforePass, const std::string& removedOfferId,
+void ShopDisplayComponent::UpdateGridModelValues(GridLayoutModel& model, int index,
+                                                 SegmentInformation& segment, std::int32_t startBeforePass,
+                                                 const std::string& removedOfferId,
                                                  ShopUpdateChanges& changes) {
     for (std::size_t i = 0; i < model.Offers.size();) {
         PS::Offer* candidate = model.Offers[i];
@@ -118,7 +121,8 @@ void ShopDisplayComponent::UpdateShop(ShopUpdateChanges& changes) {
         auto section = sectionsInformation.find(displayType);
         if (section == sectionsInformation.end()) continue;
         const std::string key = std::to_string(segmentId);
-        if (SegmentInformation* segment = section->second.Find(key); segment != nullptr && segment->SegmentBackground) {
+        if (SegmentInformation* segment = section->second.Find(key);
+            segment != nullptr && segment->SegmentBackground) {
             segment->SegmentBackground->Destroy();
         }
         section->second.Remove(key);

@@ -38,7 +38,8 @@ struct ShopUpdateChanges {
             SegmentsToRemove.push_back(key);
     }
     void AddSectionToRemove(PromoSystem::DisplayType displayType) {
-        if (std::find(SectionsToRemove.begin(), SectionsToRemove.end(), displayType) == SectionsToRemove.end())
+        if (std::find(SectionsToRemove.begin(), SectionsToRemove.end(), displayType) ==
+            SectionsToRemove.end())
             SectionsToRemove.push_back(displayType);
     }
 };

@@ -102,12 +102,11 @@ std::vector<Platform::Subscription> PromoViewsHolder::ProcessActionComponents(Pl
         action->SetPromotionComponent(PromotionComponent);
         auto* button = dynamic_cast<PromoSystem::ActionComponent*>(action);
         if (button == nullptr) continue;
-        subscriptions.push_back(
-            button->OnBeforeActionExecution.Subscribe([this](PromoSystem::Offer& offer) {
-                // The holder outlives its root's buttons: both go with the scroll view.
-                if (ShopModel != nullptr)
-                    PromotionComponent->UpdateCurrentOfferAndDisplayType(offer, ShopModel->DisplayType);
-            }));
+        subscriptions.push_back(button->OnBeforeActionExecution.Subscribe([this](PromoSystem::Offer& offer) {
+            // The holder outlives its root's buttons: both go with the scroll view.
+            if (ShopModel != nullptr)
+                PromotionComponent->UpdateCurrentOfferAndDisplayType(offer, ShopModel->DisplayType);
+        }));
     }
     return subscriptions;
 }

@@ -88,7 +88,9 @@ protected:
 public:
     // The action-button subscriptions the holder keeps: one per action
     // button of the views it holds now.
-    [[nodiscard]] virtual std::size_t ActionSubscriptionCount() const noexcept { return actionSubscriptions.size(); }
+    [[nodiscard]] virtual std::size_t ActionSubscriptionCount() const noexcept {
+        return actionSubscriptions.size();
+    }
 
 protected:
     std::vector<Platform::Subscription> actionSubscriptions;

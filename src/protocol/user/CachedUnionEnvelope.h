@@ -26,7 +26,8 @@ class CachedUnionEnvelope final : public Orvex::Vorlink::ICommonEnvelope {
 public:
     CachedUnionEnvelope() = default;
     explicit CachedUnionEnvelope(Message message) : message_(std::move(message)) {}
-    CachedUnionEnvelope(const CachedUnionEnvelope& other) : ICommonEnvelope(other), message_(other.message_) {}
+    CachedUnionEnvelope(const CachedUnionEnvelope& other)
+        : ICommonEnvelope(other), message_(other.message_) {}
     CachedUnionEnvelope& operator=(const CachedUnionEnvelope& other) {
         if (this != &other) {
             message_ = other.message_;
@@ -53,12 +54,16 @@ public:
     // ICommonEnvelope
     [[nodiscard]] const google::protobuf::Message& AsMessage() const override { return message_; }
     [[nodiscard]] google::protobuf::Message& MutableMessage() override { return message_; }
-    [[nodiscard]] std::shared_ptr<google::protobuf::Message> FromClientMsg() const override { return fromClient_; }
+    [[nodiscard]] std::shared_ptr<google::protobuf::Message> FromClientMsg() const override {
+        return fromClient_;
+    }
     // The generated classes are final, so the cast keeps exactly this service's unions.
     void SetFromClientMsg(std::shared_ptr<google::protobuf::Message> value) override {
         fromClient_ = std::dynamic_pointer_cast<FromClient>(std::move(value));
     }
-    [[nodiscard]] std::shared_ptr<google::protobuf::Message> FromServerMsg() const override { return fromServer_; }
+    [[nodiscard]] std::shared_ptr<google::protobuf::Message> FromServerMsg() const override {
+        return fromServer_;
+    }
     void SetFromServerMsg(std::shared_ptr<google::protobuf::Message> value) override {
         fromServer_ = std::dynamic_pointer_cast<FromServer>(std::move(value));
     }
@@ -80,7 +85,9 @@ public:
     [[nodiscard]] const std::shared_ptr<FromServer>& FromServerUnion() const { return fromServer_; }
 
     // Equality and hash of the message alone.
-    [[nodiscard]] bool operator==(const CachedUnionEnvelope& other) const { return Equals(message_, other.message_); }
+    [[nodiscard]] bool operator==(const CachedUnionEnvelope& other) const {
+        return Equals(message_, other.message_);
+    }
     [[nodiscard]] std::size_t Hash() const { return Protocol::Hash(message_); }
 
 private:

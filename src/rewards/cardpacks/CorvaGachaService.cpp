@@ -61,8 +61,8 @@ Platform::Task<void> ReplaceTopWithSetUp(const ::Corvalis::UI::Window* entry, st
         throw Platform::InvalidOperationException("The window registry has no " + entryName + " entry.");
     }
     if (!entry->Type().IsValid()) {
-        throw Platform::InvalidOperationException("No window class is known for the registry entry " + entryName +
-                                                  " ('" + entry->templateType + "').");
+        throw Platform::InvalidOperationException("No window class is known for the registry entry " +
+                                                  entryName + " ('" + entry->templateType + "').");
     }
     Platform::Task<void> request = entry->ReplaceTopWithSetUpAsync<Contract>(std::move(setUp));
     co_await request;
@@ -73,7 +73,8 @@ Platform::Task<void> ReplaceTopWithSetUp(const ::Corvalis::UI::Window* entry, st
 // ---- construction and life ------------------------------------------------------
 
 CorvaGachaService* CorvaGachaService::CorvaInstance() {
-    return dynamic_cast<CorvaGachaService*>(Orvex::Core::SingletonEngineObjectHelper<GachaService>::Current());
+    return dynamic_cast<CorvaGachaService*>(
+        Orvex::Core::SingletonEngineObjectHelper<GachaService>::Current());
 }
 
 bool CorvaGachaService::IsReady() {
@@ -154,13 +155,15 @@ void CorvaGachaService::OnGetSlotsResponse(const proto::chest_slots& chestSlots)
     }
 }
 
-void CorvaGachaService::OnChestUnlockResponse(const proto::slot_chest_unlock_response& slotChestUnlockResponse) {
+void CorvaGachaService::OnChestUnlockResponse(
+    const proto::slot_chest_unlock_response& slotChestUnlockResponse) {
     GachaService::OnChestUnlockResponse(slotChestUnlockResponse);
     if (slotChestUnlockResponse.result() != proto::slot_chest_unlock_response::success) return;
     if (slotChestUnlockResponse.has_slot()) PublishSlotUpdateEvent(slotChestUnlockResponse.slot().index());
 }
 
-std::int32_t CorvaGachaService::CalculateGemsBreakCost(float seconds, std::int32_t breakUnlockMinutesMultiplier) {
+std::int32_t CorvaGachaService::CalculateGemsBreakCost(float seconds,
+                                                       std::int32_t breakUnlockMinutesMultiplier) {
     // One operation per statement: each rounds to single precision, as the
     // price table was made.
     float minutes = std::max(0.0F, seconds) / 60.0F;
@@ -186,15 +189,15 @@ std::int32_t CorvaGachaService::CalculateGemsBreakCost(const GachaSlotInfo& slot
 std::optional<std::string> CorvaGachaService::ApplyAwardedSlot(const std::string& gachaSlot) {
     proto::chest_slot slot;
     if (!slot.ParseFromString(gachaSlot)) {
-        Platform::Log::Warning(std::string(Tag) + "The match reward's slot (" + std::to_string(gachaSlot.size()) +
-                               " bytes) is not a chest_slot; ignored.");
+        Platform::Log::Warning(std::string(Tag) + "The match reward's slot (" +
+                               std::to_string(gachaSlot.size()) + " bytes) is not a chest_slot; ignored.");
         return std::nullopt;
     }
     const Orvex::Gacha::GachaSlotsController* table = SlotsController();
     if (table == nullptr || !table->Contains(slot.index())) {
         Platform::Log::Warning(std::string(Tag) + "The match reward's slot " + std::to_string(slot.index()) +
-                               " is outside the slot table (1.." + std::to_string(table ? table->Count() : 0) +
-                               "); ignored.");
+                               " is outside the slot table (1.." +
+                               std::to_string(table ? table->Count() : 0) + "); ignored.");
         return std::nullopt;
     }
     SetSlotSeen(slot.index(), false);
@@ -204,7 +207,9 @@ std::optional<std::string> CorvaGachaService::ApplyAwardedSlot(const std::string
 void CorvaGachaService::ParseMatchReward(const user::GachaReward& gachaReward, GachaMatchReward& reward) {
     reward = GachaMatchReward(GachaMatchRewardType::Awarded, std::string());
     switch (gachaReward.result_case()) {
-        case user::GachaReward::RESULT_NOT_SET: reward.GachaMatchRewardType = GachaMatchRewardType::None; break;
+        case user::GachaReward::RESULT_NOT_SET:
+            reward.GachaMatchRewardType = GachaMatchRewardType::None;
+            break;
         case user::GachaReward::kAwarded:
             if (std::optional<std::string> gachaId = ApplyAwardedSlot(gachaReward.awarded().gacha_slot())) {
                 reward.GachaId = *gachaId;
@@ -220,7 +225,8 @@ void CorvaGachaService::ParseMatchReward(const user::GachaReward& gachaReward, G
     }
 }
 
-std::shared_ptr<const GachaMatchReward> CorvaGachaService::ParseMatchReward(const user::GachaReward& gachaReward) {
+std::shared_ptr<const GachaMatchReward> CorvaGachaService::ParseMatchReward(
+    const user::GachaReward& gachaReward) {
     auto reward = std::make_shared<GachaMatchReward>();
     ParseMatchReward(gachaReward, *reward);
     return reward;
@@ -241,7 +247,8 @@ void CorvaGachaService::ParseChestOpenResponse(const proto::chest_open_response&
     const bool detailsRead = details.ParseFromString(success.details());
     if (isFromSlotChestOpen && success.has_slot()) PublishSlotUpdateEvent(success.slot().index());
     if (!detailsRead) {
-        Platform::Log::Warning(std::string(Tag) + "An opening's details (" + std::to_string(success.details().size()) +
+        Platform::Log::Warning(std::string(Tag) + "An opening's details (" +
+                               std::to_string(success.details().size()) +
                                " bytes) do not decode; nothing recorded.");
         return;
     }
@@ -276,15 +283,18 @@ void CorvaGachaService::AddRefundsToLastGachaPackRewards(const std::vector<Parse
     lastGachaPackRewardDuplicates_.clear();
     lastGachaPackRewardCoinsRefunded_ = 0;
     for (const ParsedRefundData& refund : refunds) {
-        if (!refund.ProductPropertyValueChange || refund.ProductPropertyValueChange->DeltaValue() == 0) continue;
-        lastGachaPackRewardDuplicates_.push_back(CardBuilder::GetRewardCard(
-            *refund.ProductPropertyValueChange, GetProductRarityName(refund.Refund), 0, true, refund.RefundCoins));
+        if (!refund.ProductPropertyValueChange || refund.ProductPropertyValueChange->DeltaValue() == 0)
+            continue;
+        lastGachaPackRewardDuplicates_.push_back(
+            CardBuilder::GetRewardCard(*refund.ProductPropertyValueChange,
+                                       GetProductRarityName(refund.Refund), 0, true, refund.RefundCoins));
         lastGachaPackRewardCoinsRefunded_ += refund.RefundCoins;
     }
 }
 
 void CorvaGachaService::AddRefundsToLastGachaPackRewards(const Qbx::ContextData& contextData) {
-    AddRefundsToLastGachaPackRewards(refundService_.ParseRefunds(std::optional<Qbx::ContextData>(contextData)));
+    AddRefundsToLastGachaPackRewards(
+        refundService_.ParseRefunds(std::optional<Qbx::ContextData>(contextData)));
 }
 
 std::string CorvaGachaService::GetProductRarityName(const user::Refund& refund) const {
@@ -293,9 +303,11 @@ std::string CorvaGachaService::GetProductRarityName(const user::Refund& refund) 
         from.wallet_update().wallet_product_changes_size() == 0) {
         return std::string();
     }
-    const Qbx::ProductPtr product = Qbx::QbxHelper::GetProduct(from.wallet_update().wallet_product_changes(0).product_id());
+    const Qbx::ProductPtr product =
+        Qbx::QbxHelper::GetProduct(from.wallet_update().wallet_product_changes(0).product_id());
     if (product == nullptr) return std::string();
-    const auto extensions = Orvex::Configuration::ConfigurationService::Get<::Corvalis::Configuration::ProductsExtension>();
+    const auto extensions =
+        Orvex::Configuration::ConfigurationService::Get<::Corvalis::Configuration::ProductsExtension>();
     const auto row = extensions != nullptr ? extensions->Find(product->Name()) : nullptr;
     if (row == nullptr) {
         Platform::Log::Warning(std::string(Tag) + "No ProductsExtension row for the refunded product '" +
@@ -326,10 +338,12 @@ GachaOpenPackReward CorvaGachaService::GetLastGachaRewards() {
     std::vector<RewardCardData> cards;
     if (lastGachaPackRewards_) {
         cards = CardBuilder::GetRewardCardsFromProductsEarned(
-            Qbx::ValueCollection<Qbx::IProductPropertyValueChange>::Of(*lastGachaPackRewards_), lastGachaPackGemCost_);
+            Qbx::ValueCollection<Qbx::IProductPropertyValueChange>::Of(*lastGachaPackRewards_),
+            lastGachaPackGemCost_);
     }
-    auto coinCard = std::find_if(cards.begin(), cards.end(),
-                                 [](const RewardCardData& card) { return card.ProductName == CoinProductName; });
+    auto coinCard = std::find_if(cards.begin(), cards.end(), [](const RewardCardData& card) {
+        return card.ProductName == CoinProductName;
+    });
     if (coinCard != cards.end()) {
         coinCard->Amount -= static_cast<std::int32_t>(lastGachaPackRewardCoinsRefunded_);
     }
@@ -340,20 +354,22 @@ GachaOpenPackReward CorvaGachaService::GetLastGachaRewards() {
 
 // ---- opening flows ---------------------------------------------------------------------
 
-Platform::Task<void> CorvaGachaService::OpenMultipleProductGachaPacks(std::vector<std::string> gachaPacksToOpen) {
+Platform::Task<void> CorvaGachaService::OpenMultipleProductGachaPacks(
+    std::vector<std::string> gachaPacksToOpen) {
     if (gachaPacksToOpen.empty()) co_return;
     const Platform::Handle<CorvaGachaService> self(this);
     auto finished = std::make_shared<bool>(false);
     const std::string gachaPackId = gachaPacksToOpen.front();
     gachaPacksToOpen.erase(gachaPacksToOpen.begin());
 
-    Platform::Task<std::optional<proto::product_chest_open_response>> sent = SendProductChestOpenRequest(gachaPackId);
+    Platform::Task<std::optional<proto::product_chest_open_response>> sent =
+        SendProductChestOpenRequest(gachaPackId);
     const std::optional<proto::product_chest_open_response> answer = co_await sent;
     if (!self) co_return;
     if (IsSuccess(answer)) {
         Orvex::UI::CurrencyUpdater::PublishCurrencyUpdate();
-        Platform::Task<void> shown =
-            ShowGachaOpenAnimation(gachaPackId, [finished] { *finished = true; }, std::move(gachaPacksToOpen));
+        Platform::Task<void> shown = ShowGachaOpenAnimation(
+            gachaPackId, [finished] { *finished = true; }, std::move(gachaPacksToOpen));
         co_await shown;
     } else {
         *finished = true;
@@ -380,9 +396,9 @@ Platform::Task<std::vector<RewardCardData>> CorvaGachaService::GetMergedCardData
     co_return cards;
 }
 
-Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const std::string& gachaPackId,
-                                                               std::function<void()> onAnimationFinish,
-                                                               std::vector<std::string> additionalGachaPacks) {
+Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(
+    const std::string& gachaPackId, std::function<void()> onAnimationFinish,
+    std::vector<std::string> additionalGachaPacks) {
     const GachaPack* pack = GachaPacks::GetGachaPackFromID(gachaPackId);
     const GachaPackVisual* visual = pack != nullptr ? pack->GetGachaPackVisual() : nullptr;
     if (visual == nullptr) {
@@ -396,9 +412,9 @@ Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const std::string
     co_await shown;
 }
 
-Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const GachaPackVisual* gachaPackVisual,
-                                                               std::function<void()> onAnimationFinish,
-                                                               std::vector<std::string> additionalGachaPacks) {
+Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(
+    const GachaPackVisual* gachaPackVisual, std::function<void()> onAnimationFinish,
+    std::vector<std::string> additionalGachaPacks) {
     if (gachaPackVisual == nullptr) throw Platform::ArgumentNullException("gachaPackVisual");
     const Platform::Handle<CorvaGachaService> self(this);
     ::Corvalis::UI::Window::SetUp<IGachaOpenPackWindow> setUp =
@@ -409,16 +425,14 @@ Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const GachaPackVi
             return window->SetupAsync(gachaPackVisual, self->GetLastGachaRewards(), onAnimationFinish,
                                       additionalGachaPacks);
         };
-    Platform::Task<void> opened =
-        ReplaceTopWithSetUp<IGachaOpenPackWindow>(::Corvalis::UI::Window::GachaOpenPack(), "GachaOpenPack", setUp);
+    Platform::Task<void> opened = ReplaceTopWithSetUp<IGachaOpenPackWindow>(
+        ::Corvalis::UI::Window::GachaOpenPack(), "GachaOpenPack", setUp);
     co_await opened;
 }
 
-Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(const ChangeList& productChanges,
-                                                               const std::optional<Qbx::ContextData>& contextData,
-                                                               const GachaPackVisual* gachaVisual,
-                                                               std::int64_t gemCost,
-                                                               std::function<void()> onAnimationFinish) {
+Platform::Task<void> CorvaGachaService::ShowGachaOpenAnimation(
+    const ChangeList& productChanges, const std::optional<Qbx::ContextData>& contextData,
+    const GachaPackVisual* gachaVisual, std::int64_t gemCost, std::function<void()> onAnimationFinish) {
     UpdateLastGachaPackRewards(productChanges, gemCost);
     // Without context data there are no refunds: the duplicates and refunded
     // coins of an earlier opening must not reach this one's cards.

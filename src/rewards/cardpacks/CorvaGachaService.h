@@ -88,7 +88,9 @@ public:
                    Qbx::IQbxServiceBackend* qbxServiceBackend);
 
     [[nodiscard]] Orvex::Gacha::RefundService& GetRefundService() noexcept { return refundService_; }
-    void SetRefundService(Orvex::Gacha::RefundService refundService) noexcept { refundService_ = refundService; }
+    void SetRefundService(Orvex::Gacha::RefundService refundService) noexcept {
+        refundService_ = refundService;
+    }
 
     // ---- slots ----------------------------------------------------------------
     // The pack a slot holds; null for a free slot or an unknown identifier.
@@ -99,7 +101,8 @@ public:
     // slot as it is now. None (logged, nothing changed) for bytes that are not
     // a chest_slot or a slot the table cannot take.
     std::optional<GachaSlotInfo> UpdateGachaSlot(const std::string& updatedSlot);
-    [[nodiscard]] static bool AreSlotsFull(brelmont::vorlink::user_proto::GachaReward::NotAwarded::Reason reason) {
+    [[nodiscard]] static bool AreSlotsFull(
+        brelmont::vorlink::user_proto::GachaReward::NotAwarded::Reason reason) {
         return reason == brelmont::vorlink::user_proto::GachaReward::NotAwarded::NO_SLOTS_AVAILABLE;
     }
     // The gem price of opening the slot's pack at once: the whole unlock
@@ -108,14 +111,16 @@ public:
     [[nodiscard]] std::int32_t CalculateGemsBreakCost(const GachaSlotInfo& slot) const;
     // ceil(max(0, seconds) / 60 * multiplier / MinutesPerGem), every step in
     // single precision in this order.
-    [[nodiscard]] static std::int32_t CalculateGemsBreakCost(float seconds, std::int32_t breakUnlockMinutesMultiplier);
+    [[nodiscard]] static std::int32_t CalculateGemsBreakCost(float seconds,
+                                                             std::int32_t breakUnlockMinutesMultiplier);
 
     // ---- match reward -----------------------------------------------------------
     // The card-pack part of a bot-match reward: no case -> None; awarded ->
     // the slot is marked unseen, then applied, and its pack kept (a slot that
     // does not parse or lies outside the table is logged and gives None);
     // not awarded -> NoSlotsAvailable or NotEntitled. Publishes no slot event.
-    void ParseMatchReward(const brelmont::vorlink::user_proto::GachaReward& gachaReward, GachaMatchReward& reward);
+    void ParseMatchReward(const brelmont::vorlink::user_proto::GachaReward& gachaReward,
+                          GachaMatchReward& reward);
     // ICardPackRewardParser: the same, as a new record.
     [[nodiscard]] std::shared_ptr<const GachaMatchReward> ParseMatchReward(
         const brelmont::vorlink::user_proto::GachaReward& gachaReward) override;
@@ -155,7 +160,8 @@ public:
     // identifiers, which the window opens itself; otherwise the generic error
     // popup. Completes once the player has left the window (or at once for an
     // empty list).
-    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(std::vector<std::string> gachaPacksToOpen) override;
+    [[nodiscard]] Platform::Task<void> OpenMultipleProductGachaPacks(
+        std::vector<std::string> gachaPacksToOpen) override;
     // One product-open request per pack, in order; the cards of each
     // successful opening one pack after the other (failed answers skipped).
     [[nodiscard]] Platform::Task<std::vector<RewardCardData>> GetMergedCardDataFromGachaPacksAsync(
@@ -174,11 +180,9 @@ public:
     // as the last opening, with the refunds among `contextData` as duplicate
     // cards (none given: no duplicates and no refunded coins), then the
     // visual-set form without additional packs.
-    [[nodiscard]] Platform::Task<void> ShowGachaOpenAnimation(const ChangeList& productChanges,
-                                                              const std::optional<Qbx::ContextData>& contextData,
-                                                              const GachaPackVisual* gachaVisual,
-                                                              std::int64_t gemCost,
-                                                              std::function<void()> onAnimationFinish);
+    [[nodiscard]] Platform::Task<void> ShowGachaOpenAnimation(
+        const ChangeList& productChanges, const std::optional<Qbx::ContextData>& contextData,
+        const GachaPackVisual* gachaVisual, std::int64_t gemCost, std::function<void()> onAnimationFinish);
     // Replaces the top of the premium popup's layer with it, set up with the pack.
     [[nodiscard]] Platform::Task<void> OpenGachaPremiumPackPopup(const GachaPackPremium& gachaPack);
     // Builds the pack model of the asset-addressing key under `parent` (its
@@ -189,7 +193,8 @@ public:
 protected:
     void OnSlotTimerExpired(std::uint32_t slotIndex) override;
     void OnGetSlotsResponse(const zr_gacha::proto::chest_slots& chestSlots) override;
-    void OnChestUnlockResponse(const zr_gacha::proto::slot_chest_unlock_response& slotChestUnlockResponse) override;
+    void OnChestUnlockResponse(
+        const zr_gacha::proto::slot_chest_unlock_response& slotChestUnlockResponse) override;
     void OnDestroy() override;
 
 private:

@@ -16,19 +16,19 @@ namespace proto = zr_gacha::proto;
 GachaNetworkManager::GachaNetworkManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm)
     : vorlinkComm_(std::move(vorlinkComm)) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
-    listeners_.push_back(vorlinkComm_
-                             ->CreateMessageListener<user::Gacha>(
-                                 [this, alive = std::weak_ptr<int>(alive_)](const user::Gacha& carrier,
-                                                                            Net::MessageId messageId) {
-                                     if (alive.expired()) return;
-                                     try {
-                                         DispatchCarrier(carrier, messageId);
-                                     } catch (const GachaParseException& error) {
-                                         Platform::Log::Error(std::string("[GachaNetworkManager] ") + error.what());
-                                     }
-                                 })
-                             .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                             .Register());
+    listeners_.push_back(
+        vorlinkComm_
+            ->CreateMessageListener<user::Gacha>([this, alive = std::weak_ptr<int>(alive_)](
+                                                     const user::Gacha& carrier, Net::MessageId messageId) {
+                if (alive.expired()) return;
+                try {
+                    DispatchCarrier(carrier, messageId);
+                } catch (const GachaParseException& error) {
+                    Platform::Log::Error(std::string("[GachaNetworkManager] ") + error.what());
+                }
+            })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register());
 }
 
 GachaNetworkManager::~GachaNetworkManager() {
@@ -39,13 +39,14 @@ GachaNetworkManager::~GachaNetworkManager() {
 
 void GachaNetworkManager::RegisterForCreateSession(CreateSessionCallback callback) {
     std::weak_ptr<int> alive = alive_;
-    listeners_.push_back(vorlinkComm_
-                             ->CreateMessageListener<user::CreateSessionResponse>(
-                                 [alive, callback = std::move(callback)](const user::CreateSessionResponse& response) {
-                                     if (!alive.expired() && callback) callback(response);
-                                 })
-                             .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                             .Register());
+    listeners_.push_back(
+        vorlinkComm_
+            ->CreateMessageListener<user::CreateSessionResponse>(
+                [alive, callback = std::move(callback)](const user::CreateSessionResponse& response) {
+                    if (!alive.expired() && callback) callback(response);
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register());
 }
 
 user::Gacha GachaNetworkManager::WrapClientRequest(const proto::client_request& request) {
@@ -87,17 +88,20 @@ void GachaNetworkManager::DispatchCarrier(const user::Gacha& carrier, std::uint6
             const auto& slots = response.get_slots_response_data();
             if (slots.result() != proto::get_slots_response::success) break;
             if (!slots.has_slots()) {
-                Platform::Log::Warning("[GachaNetworkManager] A successful slot list without slots; ignored.");
+                Platform::Log::Warning(
+                    "[GachaNetworkManager] A successful slot list without slots; ignored.");
                 break;
             }
             OnGetSlotsResponseReceived.Raise(slots.slots());
             break;
         }
-        case proto::server_response::RESPONSE_NOT_SET: break;
+        case proto::server_response::RESPONSE_NOT_SET:
+            break;
     }
 }
 
-Platform::Task<std::optional<proto::server_response>> GachaNetworkManager::Send(proto::client_request request) {
+Platform::Task<std::optional<proto::server_response>> GachaNetworkManager::Send(
+    proto::client_request request) {
     Platform::Task<std::shared_ptr<const user::Gacha>> sent =
         vorlinkComm_->SendRequestAsync<user::Gacha>(Net::Object::Make(WrapClientRequest(request)));
     std::shared_ptr<const user::Gacha> reply = co_await sent;
@@ -135,8 +139,8 @@ Platform::Task<std::optional<proto::slot_chest_open_response>> GachaNetworkManag
     co_return response->slot_chest_open_response_data();
 }
 
-Platform::Task<std::optional<proto::slot_chest_break_lock_response>> GachaNetworkManager::SendBreakLockRequest(
-    std::uint32_t slotIndex) {
+Platform::Task<std::optional<proto::slot_chest_break_lock_response>>
+GachaNetworkManager::SendBreakLockRequest(std::uint32_t slotIndex) {
     proto::client_request request;
     auto* breakLock = request.mutable_slot_chest_break_lock_request_data();
     breakLock->set_index(slotIndex);
@@ -147,8 +151,8 @@ Platform::Task<std::optional<proto::slot_chest_break_lock_response>> GachaNetwor
     co_return response->slot_chest_break_lock_response_data();
 }
 
-Platform::Task<std::optional<proto::product_chest_open_response>> GachaNetworkManager::SendProductChestOpenRequest(
-    std::string productId) {
+Platform::Task<std::optional<proto::product_chest_open_response>>
+GachaNetworkManager::SendProductChestOpenRequest(std::string productId) {
     proto::client_request request;
     request.mutable_product_chest_open_request_data()->set_product_id(std::move(productId));
     Platform::Task<std::optional<proto::server_response>> sent = Send(std::move(request));

@@ -62,8 +62,8 @@ public:
 
     // The raw reply: the next card-pack carrier, or null.
     [[nodiscard]] Platform::Task<std::shared_ptr<const vorlink::user_proto::Gacha>> SendGetSlotsRequest();
-    [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_unlock_response>> SendUnlockRequest(
-        std::uint32_t slotIndex);
+    [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_unlock_response>>
+    SendUnlockRequest(std::uint32_t slotIndex);
     [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_open_response>> SendOpenRequest(
         std::uint32_t slotIndex);
     [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_break_lock_response>>
@@ -77,7 +77,8 @@ public:
     void DispatchCarrier(const vorlink::user_proto::Gacha& carrier, std::uint64_t messageId);
 
     // The carrier that holds `request`, as the client sends it.
-    [[nodiscard]] static vorlink::user_proto::Gacha WrapClientRequest(const zr_gacha::proto::client_request& request);
+    [[nodiscard]] static vorlink::user_proto::Gacha WrapClientRequest(
+        const zr_gacha::proto::client_request& request);
     // Parses a carrier's bytes as a server_response; GachaParseException when
     // they do not parse.
     [[nodiscard]] static zr_gacha::proto::server_response ParseServerResponse(
@@ -85,7 +86,8 @@ public:
 
     Platform::EventSource<const zr_gacha::proto::chest_slots&> OnGetSlotsResponseReceived;
     Platform::EventSource<const zr_gacha::proto::slot_chest_unlock_response&> OnChestUnlockResponseReceived;
-    Platform::EventSource<const zr_gacha::proto::slot_chest_open_response&, std::uint64_t> OnChestOpenResponseReceived;
+    Platform::EventSource<const zr_gacha::proto::slot_chest_open_response&, std::uint64_t>
+        OnChestOpenResponseReceived;
     Platform::EventSource<const zr_gacha::proto::slot_chest_break_lock_response&, std::uint64_t>
         OnChestBreakLockResponseReceived;
     Platform::EventSource<const zr_gacha::proto::product_chest_open_response&, std::uint64_t>

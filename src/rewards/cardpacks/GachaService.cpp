@@ -45,7 +45,8 @@ void GachaService::OnDestroy() {
 
 std::shared_ptr<GachaSlotInfo> GachaService::SharedSlotInfo(std::uint32_t slotIndex) const {
     if (!gachaSlotsController_ || !gachaSlotsController_->Contains(slotIndex)) return nullptr;
-    return std::shared_ptr<GachaSlotInfo>(gachaSlotsController_, &gachaSlotsController_->GetGachaSlotInfo(slotIndex));
+    return std::shared_ptr<GachaSlotInfo>(gachaSlotsController_,
+                                          &gachaSlotsController_->GetGachaSlotInfo(slotIndex));
 }
 
 void GachaService::DropGachaSlotsController() {
@@ -70,7 +71,8 @@ Platform::Task<std::optional<proto::slot_chest_unlock_response>> GachaService::S
     std::uint32_t slotIndex) {
     return gachaNetworkManager_->SendUnlockRequest(slotIndex);
 }
-Platform::Task<std::optional<proto::slot_chest_open_response>> GachaService::SendOpenRequest(std::uint32_t slotIndex) {
+Platform::Task<std::optional<proto::slot_chest_open_response>> GachaService::SendOpenRequest(
+    std::uint32_t slotIndex) {
     return gachaNetworkManager_->SendOpenRequest(slotIndex);
 }
 Platform::Task<std::optional<proto::slot_chest_break_lock_response>> GachaService::SendBreakLockRequest(
@@ -136,31 +138,38 @@ bool GachaService::UpdateSlot(const proto::chest_slot& chestSlot, const char* so
         return false;
     }
     if (!gachaSlotsController_->Contains(index)) {
-        Platform::Log::Warning(std::string("[GachaService] Slot index ") + std::to_string(index) + " outside 1.." +
-                               std::to_string(gachaSlotsController_->Count()) + "; " + source + " dropped.");
+        Platform::Log::Warning(std::string("[GachaService] Slot index ") + std::to_string(index) +
+                               " outside 1.." + std::to_string(gachaSlotsController_->Count()) + "; " +
+                               source + " dropped.");
         return false;
     }
     if (!chestSlot.has_state()) {
-        Platform::Log::Warning(std::string("[GachaService] Slot ") + std::to_string(index) + " without a state; " +
-                               source + " ignored.");
+        Platform::Log::Warning(std::string("[GachaService] Slot ") + std::to_string(index) +
+                               " without a state; " + source + " ignored.");
         return false;
     }
     const proto::slot_state& state = chestSlot.state();
     switch (state.type_state_case()) {
-        case proto::slot_state::kFree: gachaSlotsController_->SetSlotFree(index); break;
-        case proto::slot_state::kLocked: gachaSlotsController_->SetSlotLocked(index, state.locked().chest_id()); break;
+        case proto::slot_state::kFree:
+            gachaSlotsController_->SetSlotFree(index);
+            break;
+        case proto::slot_state::kLocked:
+            gachaSlotsController_->SetSlotLocked(index, state.locked().chest_id());
+            break;
         case proto::slot_state::kUnlocking: {
             const double serverTimestamp = static_cast<double>(state.unlocking().unlock_timestamp());
-            const double local = serverTimestampConverter_ != nullptr
-                                     ? serverTimestampConverter_->ConvertServerToLocalTimestamp(serverTimestamp)
-                                     : serverTimestamp;
+            const double local =
+                serverTimestampConverter_ != nullptr
+                    ? serverTimestampConverter_->ConvertServerToLocalTimestamp(serverTimestamp)
+                    : serverTimestamp;
             gachaSlotsController_->SetSlotUnlocking(index, state.unlocking().chest_id(), local);
             break;
         }
         case proto::slot_state::kUnlocked:
             gachaSlotsController_->SetSlotOpen(index, state.unlocked().chest_id());
             break;
-        case proto::slot_state::TYPE_STATE_NOT_SET: break;
+        case proto::slot_state::TYPE_STATE_NOT_SET:
+            break;
     }
     return true;
 }

@@ -64,8 +64,8 @@ public:
     // The raw reply (the next card-pack carrier) or null. The table changes
     // through the dispatch, not through this reply.
     [[nodiscard]] Platform::Task<std::shared_ptr<const vorlink::user_proto::Gacha>> SendGetSlotsRequest();
-    [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_unlock_response>> SendUnlockRequest(
-        std::uint32_t slotIndex);
+    [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_unlock_response>>
+    SendUnlockRequest(std::uint32_t slotIndex);
     [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_open_response>> SendOpenRequest(
         std::uint32_t slotIndex);
     [[nodiscard]] Platform::Task<std::optional<zr_gacha::proto::slot_chest_break_lock_response>>
@@ -93,7 +93,8 @@ protected:
     // Hooks; an override calls the base first.
     virtual void OnSlotTimerExpired(std::uint32_t slotIndex);
     virtual void OnGetSlotsResponse(const zr_gacha::proto::chest_slots& chestSlots);
-    virtual void OnChestUnlockResponse(const zr_gacha::proto::slot_chest_unlock_response& slotChestUnlockResponse);
+    virtual void OnChestUnlockResponse(
+        const zr_gacha::proto::slot_chest_unlock_response& slotChestUnlockResponse);
     virtual void ParseChestOpenResponse(const zr_gacha::proto::chest_open_response& chestOpenResponse,
                                         std::uint64_t messageId, bool isFromSlotChestOpen);
 

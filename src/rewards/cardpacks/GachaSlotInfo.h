@@ -15,8 +15,8 @@ enum class GachaSlotState : std::int32_t { Free = 0, Locked = 1, Unlocking = 2, 
 // them.
 class GachaRewardedAdsAcceleration {
 public:
-    GachaRewardedAdsAcceleration(std::int32_t accelerationSecs, std::string actionId, std::int32_t maxAccelaration,
-                                 std::int32_t slotIndex)
+    GachaRewardedAdsAcceleration(std::int32_t accelerationSecs, std::string actionId,
+                                 std::int32_t maxAccelaration, std::int32_t slotIndex)
         : accelerationSecs_(accelerationSecs),
           actionId_(std::move(actionId)),
           maxAccelaration_(maxAccelaration),
@@ -28,7 +28,8 @@ public:
     [[nodiscard]] std::int32_t MaxAccelaration() const noexcept { return maxAccelaration_; }
     [[nodiscard]] std::int32_t SlotIndex() const noexcept { return slotIndex_; }
 
-    friend bool operator==(const GachaRewardedAdsAcceleration&, const GachaRewardedAdsAcceleration&) = default;
+    friend bool operator==(const GachaRewardedAdsAcceleration&,
+                           const GachaRewardedAdsAcceleration&) = default;
 
 private:
     std::int32_t accelerationSecs_;
@@ -45,12 +46,18 @@ public:
     GachaSlotInfo(const GachaSlotInfo&) = default;
     GachaSlotInfo& operator=(const GachaSlotInfo&) = default;
 
-    [[nodiscard]] bool IsFree() const noexcept { return GachaSlotState == Orvex::Gacha::GachaSlotState::Free; }
-    [[nodiscard]] bool IsLocked() const noexcept { return GachaSlotState == Orvex::Gacha::GachaSlotState::Locked; }
+    [[nodiscard]] bool IsFree() const noexcept {
+        return GachaSlotState == Orvex::Gacha::GachaSlotState::Free;
+    }
+    [[nodiscard]] bool IsLocked() const noexcept {
+        return GachaSlotState == Orvex::Gacha::GachaSlotState::Locked;
+    }
     [[nodiscard]] bool IsUnlocking() const noexcept {
         return GachaSlotState == Orvex::Gacha::GachaSlotState::Unlocking;
     }
-    [[nodiscard]] bool IsOpen() const noexcept { return GachaSlotState == Orvex::Gacha::GachaSlotState::Open; }
+    [[nodiscard]] bool IsOpen() const noexcept {
+        return GachaSlotState == Orvex::Gacha::GachaSlotState::Open;
+    }
     // UnlockingTimestamp minus the device's Unix time now in whole seconds;
     // negative once the moment has passed. Meaningful only while Unlocking.
     [[nodiscard]] double GetTimeLeftInSeconds() const;

@@ -21,8 +21,8 @@ GachaSlotsController::GachaSlotsController(int slotsCount, std::shared_ptr<Gacha
 GachaSlotInfo& GachaSlotsController::GetGachaSlotInfo(std::uint32_t slotIndex) {
     auto found = gachaSlots_.find(slotIndex);
     if (found == gachaSlots_.end()) {
-        throw Platform::ArgumentOutOfRangeException("slotIndex " + std::to_string(slotIndex) + " is outside 1.." +
-                                                    std::to_string(gachaSlots_.size()));
+        throw Platform::ArgumentOutOfRangeException("slotIndex " + std::to_string(slotIndex) +
+                                                    " is outside 1.." + std::to_string(gachaSlots_.size()));
     }
     return found->second;
 }

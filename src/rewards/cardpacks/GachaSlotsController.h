@@ -36,7 +36,9 @@ public:
     GachaSlotsController(const GachaSlotsController&) = delete;
     GachaSlotsController& operator=(const GachaSlotsController&) = delete;
 
-    [[nodiscard]] const std::map<std::uint32_t, GachaSlotInfo>& GachaSlots() const noexcept { return gachaSlots_; }
+    [[nodiscard]] const std::map<std::uint32_t, GachaSlotInfo>& GachaSlots() const noexcept {
+        return gachaSlots_;
+    }
     [[nodiscard]] std::size_t Count() const noexcept { return gachaSlots_.size(); }
     [[nodiscard]] bool Contains(std::uint32_t slotIndex) const noexcept {
         return slotIndex >= 1 && slotIndex <= gachaSlots_.size();

@@ -58,7 +58,8 @@ std::int64_t RefundService::GetRefundValue(const Refund& refund) const {
     return CoinsGiven(WalletUpdateOf(refund.qbx_opaque_data_to()));
 }
 
-std::vector<ParsedRefundData> RefundService::ParseRefunds(const std::optional<Qbx::ContextData>& contextData) const {
+std::vector<ParsedRefundData> RefundService::ParseRefunds(
+    const std::optional<Qbx::ContextData>& contextData) const {
     return ParseRefunds(GetRefunds(contextData));
 }
 
@@ -83,8 +84,8 @@ std::vector<ParsedRefundData> RefundService::ParseRefunds(const std::vector<Refu
             continue;
         }
         if (product->Type() == TokenProductType) continue;
-        auto change = std::make_shared<Qbx::DefaultProductPropertyValueChange>(std::move(product), std::move(property),
-                                                                               takenProperty.delta(), 0);
+        auto change = std::make_shared<Qbx::DefaultProductPropertyValueChange>(
+            std::move(product), std::move(property), takenProperty.delta(), 0);
         parsed.emplace_back(refund, std::move(change), CoinsGiven(to));
     }
     return parsed;

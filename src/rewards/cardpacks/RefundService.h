@@ -52,7 +52,8 @@ public:
     // when the to-side is not a wallet update or holds no product change).
     [[nodiscard]] std::int64_t GetRefundValue(const brelmont::vorlink::user_proto::Refund& refund) const;
     // ParseRefunds(GetRefunds(contextData)).
-    [[nodiscard]] std::vector<ParsedRefundData> ParseRefunds(const std::optional<Qbx::ContextData>& contextData) const;
+    [[nodiscard]] std::vector<ParsedRefundData> ParseRefunds(
+        const std::optional<Qbx::ContextData>& contextData) const;
     // In the refunds' order, skipping a refund with an empty side, a side
     // that is not a wallet update, a from-side without a product or property
     // change, an unknown product or property and a token product.

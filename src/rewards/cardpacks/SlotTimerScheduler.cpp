@@ -24,7 +24,8 @@ SlotTimerScheduler::~SlotTimerScheduler() {
 
 std::size_t SlotTimerScheduler::Position(std::uint32_t slotIndex) const {
     if (slotIndex < 1 || slotIndex > state_->cancellationTokenSource.size()) {
-        throw Platform::ArgumentOutOfRangeException("slotIndex " + std::to_string(slotIndex) + " is outside 1.." +
+        throw Platform::ArgumentOutOfRangeException("slotIndex " + std::to_string(slotIndex) +
+                                                    " is outside 1.." +
                                                     std::to_string(state_->cancellationTokenSource.size()));
     }
     return slotIndex - 1;
@@ -38,7 +39,9 @@ void SlotTimerScheduler::Cancel(std::uint32_t slotIndex) {
     state_->pending[position] = false;
 }
 
-bool SlotTimerScheduler::IsScheduled(std::uint32_t slotIndex) const { return state_->pending[Position(slotIndex)]; }
+bool SlotTimerScheduler::IsScheduled(std::uint32_t slotIndex) const {
+    return state_->pending[Position(slotIndex)];
+}
 
 Platform::Task<void> SlotTimerScheduler::Schedule(std::uint32_t slotIndex, double timeLeftInSeconds) {
     Cancel(slotIndex);

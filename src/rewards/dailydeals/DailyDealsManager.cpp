@@ -31,7 +31,8 @@ DailyDeals::DailyDeals(const proto::GetDailyDealsResponse::Success& response)
     const auto count = static_cast<std::uint32_t>(response.daily_deals_size());
     for (const proto::DailyDeal& deal : response.daily_deals()) {
         const std::uint32_t index = deal.index();
-        if (index < 1 || index > count || !DailyDealsInfo.emplace(static_cast<std::int32_t>(index), DailyDeal(deal)).second) {
+        if (index < 1 || index > count ||
+            !DailyDealsInfo.emplace(static_cast<std::int32_t>(index), DailyDeal(deal)).second) {
             throw Platform::ArgumentOutOfRangeException("Daily deal index " + std::to_string(index) +
                                                         " repeated or outside 1.." + std::to_string(count));
         }
@@ -47,13 +48,14 @@ void DailyDeals::UpdateDeal(const DailyDeal& dailyDeal) {
 DailyDealsNetworkManager::DailyDealsNetworkManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm)
     : vorlinkComm_(std::move(vorlinkComm)) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
-    listener_ = vorlinkComm_
-                    ->CreateMessageListener<user::DailyDeals>(
-                        [this, alive = std::weak_ptr<int>(alive_)](const user::DailyDeals& carrier, Net::MessageId) {
-                            if (!alive.expired()) Receive(carrier);
-                        })
-                    .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                    .Register();
+    listener_ =
+        vorlinkComm_
+            ->CreateMessageListener<user::DailyDeals>(
+                [this, alive = std::weak_ptr<int>(alive_)](const user::DailyDeals& carrier, Net::MessageId) {
+                    if (!alive.expired()) Receive(carrier);
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
 }
 
 DailyDealsNetworkManager::~DailyDealsNetworkManager() {
@@ -80,13 +82,15 @@ void DailyDealsNetworkManager::Receive(const user::DailyDeals& messageReceived) 
         case proto::FromServer::kClaimDailyDealResponse:
             ClaimDailyDealsResponse.Raise(response.claim_daily_deal_response());
             break;
-        case proto::FromServer::VALUE_NOT_SET: break;
+        case proto::FromServer::VALUE_NOT_SET:
+            break;
     }
 }
 
 // ---- handlers -------------------------------------------------------------------
 
-GetDailyDealsHandler::GetDailyDealsHandler(DailyDealsManager& manager, DailyDealsNetworkManager& networkManager)
+GetDailyDealsHandler::GetDailyDealsHandler(DailyDealsManager& manager,
+                                           DailyDealsNetworkManager& networkManager)
     : manager_(manager),
       subscription_(networkManager.GetDailyDealsResponse.Subscribe(
           [this](const proto::GetDailyDealsResponse& response) { Handle(response); })) {}
@@ -97,14 +101,16 @@ void GetDailyDealsHandler::Handle(const proto::GetDailyDealsResponse& response) 
         try {
             deals = std::make_shared<DailyDeals>(response.success());
         } catch (const Platform::ArgumentOutOfRangeException& error) {
-            Platform::Log::Error(std::string("[GetDailyDealsHandler] ") + error.what() + "; the held deals stay.");
+            Platform::Log::Error(std::string("[GetDailyDealsHandler] ") + error.what() +
+                                 "; the held deals stay.");
         }
     }
     if (deals) manager_.currentDeals = deals;
     OnGetDailyDealsRequest.Raise(deals != nullptr, deals);
 }
 
-ClaimDailyDealsHandler::ClaimDailyDealsHandler(DailyDealsManager& manager, DailyDealsNetworkManager& networkManager,
+ClaimDailyDealsHandler::ClaimDailyDealsHandler(DailyDealsManager& manager,
+                                               DailyDealsNetworkManager& networkManager,
                                                GetDailyDealsHandler& getHandler)
     : manager_(manager),
       subscription_(networkManager.ClaimDailyDealsResponse.Subscribe(
@@ -125,7 +131,8 @@ void ClaimDailyDealsHandler::Handle(const proto::ClaimDailyDealResponse& respons
         case proto::ClaimDailyDealResponse::kFailure:
             if (response.failure().has_updated_daily_deal()) deal = &response.failure().updated_daily_deal();
             break;
-        case proto::ClaimDailyDealResponse::RESULT_NOT_SET: return;
+        case proto::ClaimDailyDealResponse::RESULT_NOT_SET:
+            return;
     }
     if (deal == nullptr) return;
     const DailyDeal copied(*deal);
@@ -137,8 +144,8 @@ void ClaimDailyDealsHandler::Handle(const proto::ClaimDailyDealResponse& respons
     if (copied.Index >= 1 && copied.Index <= claimingDeal.size()) {
         claimingDeal[copied.Index - 1] = false;
     } else {
-        Platform::Log::Warning("[ClaimDailyDealsHandler] Claim answer for deal " + std::to_string(copied.Index) +
-                               " outside the claim flags; no flag cleared.");
+        Platform::Log::Warning("[ClaimDailyDealsHandler] Claim answer for deal " +
+                               std::to_string(copied.Index) + " outside the claim flags; no flag cleared.");
     }
     ClaimDailyDealsResponse.Raise(copied, changes);
 }
@@ -157,7 +164,8 @@ DailyDealsManager::DailyDealsManager(std::shared_ptr<Net::VorlinkComm> vorlinkCo
         // cleared on the main thread.
         std::weak_ptr<bool> alive = alive_;
         channelClosed_ = channel->SubscribeChannelClosed(
-            [this, alive](Net::IChannel& closed, const std::shared_ptr<const Net::ChannelCloseReason>& reason) {
+            [this, alive](Net::IChannel& closed,
+                          const std::shared_ptr<const Net::ChannelCloseReason>& reason) {
                 Net::IChannel* closedChannel = &closed;
                 Core::MainThreadDispatcher::Invoke([this, alive, closedChannel, reason] {
                     if (alive.lock()) OnChannelClose(*closedChannel, reason);
@@ -168,7 +176,8 @@ DailyDealsManager::DailyDealsManager(std::shared_ptr<Net::VorlinkComm> vorlinkCo
 
 DailyDealsManager::~DailyDealsManager() = default;
 
-void DailyDealsManager::OnChannelClose(Net::IChannel&, const std::shared_ptr<const Net::ChannelCloseReason>&) {
+void DailyDealsManager::OnChannelClose(Net::IChannel&,
+                                       const std::shared_ptr<const Net::ChannelCloseReason>&) {
     claimDailyDealsHandler_.ResetClaimingStates();
 }
 

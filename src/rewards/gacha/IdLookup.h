@@ -21,8 +21,8 @@ public:
         if (collection != nullptr) {
             for (Item* item : collection->template ItemsOf<Item>()) {
                 if (!built.try_emplace(item->Id(), item).second) {
-                    throw Platform::ArgumentException("An item with the same key has already been added. Key: " +
-                                                      item->Id());
+                    throw Platform::ArgumentException(
+                        "An item with the same key has already been added. Key: " + item->Id());
                 }
             }
         }

@@ -39,7 +39,8 @@ void PrizeRoadManager::OnPrizeRoadFinish() {
     Core::GlobalEventDispatcher::Publish(PrizeRoadEvents::OnPrizeRoadReset{});
 }
 
-std::shared_ptr<PrizeRoadState> PrizeRoadManager::BuildState(const proto::GetPrizeRoadResponse::Success& success) const {
+std::shared_ptr<PrizeRoadState> PrizeRoadManager::BuildState(
+    const proto::GetPrizeRoadResponse::Success& success) const {
     auto state = std::make_shared<PrizeRoadState>(serverTimestampConverter_);
     state->PrizeRoadId = success.prize_road_id();
     state->CurrentPoints = success.points();
@@ -50,14 +51,16 @@ std::shared_ptr<PrizeRoadState> PrizeRoadManager::BuildState(const proto::GetPri
     for (const proto::PrizeState& prize : success.prizes()) {
         const std::uint32_t tier = prize.tier();
         if (tier < 1 || tier > count || present[tier - 1]) {
-            throw Platform::ArgumentOutOfRangeException("Prize-road tier " + std::to_string(tier) +
-                                                        (tier >= 1 && tier <= count ? " repeated" : " outside 1..") +
-                                                        (tier >= 1 && tier <= count ? "" : std::to_string(count)));
+            throw Platform::ArgumentOutOfRangeException(
+                "Prize-road tier " + std::to_string(tier) +
+                (tier >= 1 && tier <= count ? " repeated" : " outside 1..") +
+                (tier >= 1 && tier <= count ? "" : std::to_string(count)));
         }
         present[tier - 1] = true;
         PrizeRoadTierState& element = state->PrizeRoadTiers[tier - 1];
         // Before Initialize there is no provider: the tiers carry no configuration.
-        if (dataProvider_ != nullptr) element.MaxPoints = dataProvider_->GetMaxPointsForTier(state->PrizeRoadId, tier);
+        if (dataProvider_ != nullptr)
+            element.MaxPoints = dataProvider_->GetMaxPointsForTier(state->PrizeRoadId, tier);
         element.IsClaimed = prize.claimed();
         element.Tier = tier;
         if (dataProvider_ != nullptr) {
@@ -78,7 +81,8 @@ Platform::Task<PrizeRoadManager::Result> PrizeRoadManager::SendGetPrizeRoadReque
     co_return (*alive)->TakeGetAnswer(answer);
 }
 
-PrizeRoadManager::Result PrizeRoadManager::TakeGetAnswer(const std::optional<proto::GetPrizeRoadResponse>& answer) {
+PrizeRoadManager::Result PrizeRoadManager::TakeGetAnswer(
+    const std::optional<proto::GetPrizeRoadResponse>& answer) {
     if (!answer || !answer->has_success()) return Result{false, state_};
     std::shared_ptr<PrizeRoadState> state = BuildState(answer->success());
     state_ = state;
@@ -89,8 +93,9 @@ PrizeRoadManager::Result PrizeRoadManager::TakeGetAnswer(const std::optional<pro
 void PrizeRoadManager::UpdateTier(PrizeRoadState& state, const proto::PrizeState& prize) const {
     const std::uint32_t tier = prize.tier();
     if (tier < 1 || tier > state.PrizeRoadTiers.size()) {
-        Platform::Log::Warning("[PrizeRoadManager] Claim answer for tier " + std::to_string(tier) + " outside 1.." +
-                               std::to_string(state.PrizeRoadTiers.size()) + "; no tier changed.");
+        Platform::Log::Warning("[PrizeRoadManager] Claim answer for tier " + std::to_string(tier) +
+                               " outside 1.." + std::to_string(state.PrizeRoadTiers.size()) +
+                               "; no tier changed.");
         return;
     }
     state.PrizeRoadTiers[tier - 1].IsClaimed = prize.claimed();
@@ -120,17 +125,20 @@ Platform::Task<PrizeRoadManager::Result> PrizeRoadManager::SendClaimRequest(std:
     co_return (*alive)->TakeClaimAnswer(answer);
 }
 
-PrizeRoadManager::Result PrizeRoadManager::TakeClaimAnswer(const std::optional<proto::ClaimPrizeResponse>& answer) {
+PrizeRoadManager::Result PrizeRoadManager::TakeClaimAnswer(
+    const std::optional<proto::ClaimPrizeResponse>& answer) {
     if (!answer) return Result{false, state_};
     switch (answer->result_case()) {
         case proto::ClaimPrizeResponse::kFailure:
-            if (state_ && answer->failure().has_updated_prize()) UpdateTier(*state_, answer->failure().updated_prize());
+            if (state_ && answer->failure().has_updated_prize())
+                UpdateTier(*state_, answer->failure().updated_prize());
             return Result{false, state_};
         case proto::ClaimPrizeResponse::kSuccess: {
             const auto& success = answer->success();
             if (!state_) {
                 Platform::Log::Warning(
-                    "[PrizeRoadManager] Claim answered after the road was dropped; the prize is applied, no tier "
+                    "[PrizeRoadManager] Claim answered after the road was dropped; the prize is applied, no "
+                    "tier "
                     "changed.");
                 ApplyPrize(success.details());
                 return Result{true, nullptr};
@@ -139,7 +147,8 @@ PrizeRoadManager::Result PrizeRoadManager::TakeClaimAnswer(const std::optional<p
             ApplyPrize(success.details());
             return Result{true, state_};
         }
-        case proto::ClaimPrizeResponse::RESULT_NOT_SET: break;
+        case proto::ClaimPrizeResponse::RESULT_NOT_SET:
+            break;
     }
     return Result{false, state_};
 }

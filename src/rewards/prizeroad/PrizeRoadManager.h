@@ -75,8 +75,10 @@ public:
     // the requests run them once the answer is in. TakeGetAnswer throws
     // ArgumentOutOfRangeException for tiers that are not exactly 1..N, and
     // passes the data provider's errors on, before anything changes.
-    [[nodiscard]] Result TakeGetAnswer(const std::optional<zr_prize_road::proto::GetPrizeRoadResponse>& answer);
-    [[nodiscard]] Result TakeClaimAnswer(const std::optional<zr_prize_road::proto::ClaimPrizeResponse>& answer);
+    [[nodiscard]] Result TakeGetAnswer(
+        const std::optional<zr_prize_road::proto::GetPrizeRoadResponse>& answer);
+    [[nodiscard]] Result TakeClaimAnswer(
+        const std::optional<zr_prize_road::proto::ClaimPrizeResponse>& answer);
 
     // Drops the held state (each session response).
     void ResetState();

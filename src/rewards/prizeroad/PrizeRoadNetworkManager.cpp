@@ -15,17 +15,18 @@ namespace proto = zr_prize_road::proto;
 PrizeRoadNetworkManager::PrizeRoadNetworkManager(std::shared_ptr<Net::VorlinkComm> vorlinkComm)
     : vorlinkComm_(std::move(vorlinkComm)) {
     if (!vorlinkComm_) throw Platform::ArgumentNullException("vorlinkComm");
-    sessionListener_ = vorlinkComm_
-                           ->CreateMessageListener<user::CreateSessionResponse>([this, alive = std::weak_ptr<int>(alive_)](
-                                                                                    const user::CreateSessionResponse&) {
-                               if (alive.expired()) return;
-                               const auto callbacks = OnCreateSession;
-                               for (const auto& callback : callbacks) {
-                                   if (callback) callback();
-                               }
-                           })
-                           .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
-                           .Register();
+    sessionListener_ =
+        vorlinkComm_
+            ->CreateMessageListener<user::CreateSessionResponse>(
+                [this, alive = std::weak_ptr<int>(alive_)](const user::CreateSessionResponse&) {
+                    if (alive.expired()) return;
+                    const auto callbacks = OnCreateSession;
+                    for (const auto& callback : callbacks) {
+                        if (callback) callback();
+                    }
+                })
+            .OverrideDefaultCallbackLifetimeBehaviour(Net::CallbackLifetimeBehaviour::Permanent)
+            .Register();
 }
 
 PrizeRoadNetworkManager::~PrizeRoadNetworkManager() {
@@ -42,8 +43,8 @@ proto::FromServer PrizeRoadNetworkManager::Parse(const std::string& bytes) {
     proto::FromServer message;
     if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         !message.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        throw PrizeRoadParseException("Prize-road bytes do not hold a FromServer (" + std::to_string(bytes.size()) +
-                                      " bytes).");
+        throw PrizeRoadParseException("Prize-road bytes do not hold a FromServer (" +
+                                      std::to_string(bytes.size()) + " bytes).");
     }
     return message;
 }
@@ -56,8 +57,9 @@ bool PrizeRoadNetworkManager::IsValidServerResponse(const user::PrizeRoad* messa
 }
 
 Platform::Task<std::optional<proto::FromServer>> PrizeRoadNetworkManager::Send(proto::FromClient request) {
-    Platform::Task<std::shared_ptr<const user::PrizeRoad>> sent = vorlinkComm_->SendRequestAsync<user::PrizeRoad>(
-        Net::Object::Make(WrapClientRequest(request.SerializeAsString())));
+    Platform::Task<std::shared_ptr<const user::PrizeRoad>> sent =
+        vorlinkComm_->SendRequestAsync<user::PrizeRoad>(
+            Net::Object::Make(WrapClientRequest(request.SerializeAsString())));
     std::shared_ptr<const user::PrizeRoad> reply = co_await sent;
     proto::FromServer response;
     if (!IsValidServerResponse(reply.get(), response)) co_return std::nullopt;
@@ -105,13 +107,17 @@ Platform::Task<void> PrizeRoadResetScheduler::Schedule(double timeLeftInSeconds)
     Cancel();
     std::shared_ptr<Platform::CancellationTokenSource> source = cancellationTokenSource_;
     std::weak_ptr<Shared> weak = shared_;
-    return Framework::Routines::WaitUnscaledAtFixedStep(timeLeftInSeconds, source->Token(), [this, weak, source] {
-        std::shared_ptr<Shared> shared = weak.lock();
-        if (!shared) return;
-        // The source is dropped first, so that the callback may schedule again.
-        if (cancellationTokenSource_ == source) cancellationTokenSource_.reset();
-        if (shared->slotTimerFinished) shared->slotTimerFinished();
-    });
+    return Framework::Routines::WaitUnscaledAtFixedStep(timeLeftInSeconds, source->Token(),
+                                                        [this, weak, source] {
+                                                            std::shared_ptr<Shared> shared = weak.lock();
+                                                            if (!shared) return;
+                                                            // The source is dropped first, so that the
+                                                            // callback may schedule again.
+                                                            if (cancellationTokenSource_ == source)
+                                                                cancellationTokenSource_.reset();
+                                                            if (shared->slotTimerFinished)
+                                                                shared->slotTimerFinished();
+                                                        });
 }
 
 }  // namespace Orvex::PrizeRoad

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
 #include "platform/tasks/CancellationToken.h"
 #include "platform/tasks/Task.h"
-#include "Support~/zr_prize_road_protocol/src/zr_prize_road.pb.h"
 #include "vorlink_user.pb.h"
 
 namespace Orvex::Net {
@@ -43,12 +43,13 @@ public:
     PrizeRoadNetworkManager(const PrizeRoadNetworkManager&) = delete;
     PrizeRoadNetworkManager& operator=(const PrizeRoadNetworkManager&) = delete;
 
-    [[nodiscard]] Platform::Task<std::optional<zr_prize_road::proto::GetPrizeRoadResponse>> SendGetPrizeRoadRequest(
-        std::string prizeRoadId);
-    [[nodiscard]] Platform::Task<std::optional<zr_prize_road::proto::ClaimPrizeResponse>> SendClaimPrizeRequest(
-        std::string prizeRoadId, std::uint32_t tierId);
+    [[nodiscard]] Platform::Task<std::optional<zr_prize_road::proto::GetPrizeRoadResponse>>
+    SendGetPrizeRoadRequest(std::string prizeRoadId);
+    [[nodiscard]] Platform::Task<std::optional<zr_prize_road::proto::ClaimPrizeResponse>>
+    SendClaimPrizeRequest(std::string prizeRoadId, std::uint32_t tierId);
 
-    [[nodiscard]] static vorlink::user_proto::PrizeRoad WrapClientRequest(const std::string& byteStringRequest);
+    [[nodiscard]] static vorlink::user_proto::PrizeRoad WrapClientRequest(
+        const std::string& byteStringRequest);
     // False for no carrier; otherwise parses its bytes into serverResponse
     // (PrizeRoadParseException when they do not parse) and gives true.
     [[nodiscard]] static bool IsValidServerResponse(const vorlink::user_proto::PrizeRoad* messageReceived,

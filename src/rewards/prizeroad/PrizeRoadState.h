@@ -22,9 +22,10 @@ public:
 class IPrizeRoadDataProvider {
 public:
     virtual ~IPrizeRoadDataProvider() = default;
-    [[nodiscard]] virtual std::int32_t GetMaxPointsForTier(const std::string& prizeRoadId, std::uint32_t tierId) = 0;
-    [[nodiscard]] virtual std::shared_ptr<IPrizeRoadReward> CreateRewardForTier(const std::string& prizeRoadId,
-                                                                                std::uint32_t tierId) = 0;
+    [[nodiscard]] virtual std::int32_t GetMaxPointsForTier(const std::string& prizeRoadId,
+                                                           std::uint32_t tierId) = 0;
+    [[nodiscard]] virtual std::shared_ptr<IPrizeRoadReward> CreateRewardForTier(
+        const std::string& prizeRoadId, std::uint32_t tierId) = 0;
 };
 
 struct PrizeRoadTierState {

@@ -19,7 +19,8 @@ LevelProgressionHelper::LevelProgressionHelper()
               })) {}
 
 const Tables::LevelProgression& LevelProgressionHelper::Table() {
-    if (cachedLevelProgression == nullptr) cachedLevelProgression = Tables::ReadTable<Tables::LevelProgression>();
+    if (cachedLevelProgression == nullptr)
+        cachedLevelProgression = Tables::ReadTable<Tables::LevelProgression>();
     return *cachedLevelProgression;
 }
 

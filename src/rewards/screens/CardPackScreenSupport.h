@@ -39,7 +39,6 @@ namespace Corvalis::UI::CardPackScreens {
 [[nodiscard]] std::string ResultName(zr_gacha::proto::slot_chest_unlock_response::type_result result);
 [[nodiscard]] std::string ResultName(zr_gacha::proto::chest_open_response::result_type result);
 
-
 // The confirm of the card-pack error popup: closes the top window of the
 // generic popup's layer and asks the server for the slot list, whose answer
 // sets the slot views (and an open slot popup) up again. Not awaited.

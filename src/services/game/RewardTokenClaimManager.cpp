@@ -221,7 +221,8 @@ void RewardTokenClaimManager::ParseResponse(const std::shared_ptr<const Response
     // The connection closed (or a logout made the manager inert) before the
     // answer came: the token stays stored and is claimed on the next
     // connection, whose start-up initialises the manager again.
-    const bool connected = gameNetworkServicesManager_ != nullptr && gameNetworkServicesManager_->IsConnected();
+    const bool connected =
+        gameNetworkServicesManager_ != nullptr && gameNetworkServicesManager_->IsConnected();
     if (!answer && (subscriptions_.empty() || !connected)) {
         Platform::Log::Info(ClosedBeforeAnswerMessage);
         return;
@@ -251,7 +252,8 @@ Platform::Task<void> RewardTokenClaimManager::ReadPaidRecordsAndAnnounce(Vorlink
                                                                          std::string rewardToken) {
     Platform::Task<void> read = requests.ReadPaidRecordsAgain();
     co_await read;
-    GlobalEventDispatcher::Publish(Events::Network::OnMatchRewardAlreadyCollectedEvent{std::move(rewardToken)});
+    GlobalEventDispatcher::Publish(
+        Events::Network::OnMatchRewardAlreadyCollectedEvent{std::move(rewardToken)});
 }
 
 void RewardTokenClaimManager::RetryClaim() {

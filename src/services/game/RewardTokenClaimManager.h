@@ -128,7 +128,8 @@ public:
 
     static constexpr const char* ParseErrorMessage = "An error occured on parsing response";
     static constexpr const char* AlreadyCollectedMessage =
-        "[RewardTokenClaimManager] The reward was collected before: the token is settled and the paid records "
+        "[RewardTokenClaimManager] The reward was collected before: the token is settled and the paid "
+        "records "
         "are read again";
     static constexpr const char* ClosedBeforeAnswerMessage =
         "[RewardTokenClaimManager] The connection closed before the claim was answered: the token is claimed "

@@ -1,6 +1,5 @@
 #include "services/game/VorlinkProtocolManager.h"
 
-
 #include <exception>
 #include <stdexcept>
 #include <utility>
@@ -111,8 +110,8 @@ VorlinkProtocolManager::SendCollectBotMatchRewardRequest(game::CollectBotMatchRe
         try {
             apply();
         } catch (const std::exception& error) {
-            Platform::Log::Error(std::string("[VorlinkProtocolManager] Skipped the collected reward's ") + part +
-                                 ": " + error.what());
+            Platform::Log::Error(std::string("[VorlinkProtocolManager] Skipped the collected reward's ") +
+                                 part + ": " + error.what());
         }
     };
     Network::OnMatchRewardCollectedEvent collected;
@@ -129,8 +128,9 @@ VorlinkProtocolManager::SendCollectBotMatchRewardRequest(game::CollectBotMatchRe
         });
     }
     if (IsCardPackFeatureActive() && services_.CardPacks != nullptr) {
-        applyPart("card pack",
-                  [&] { collected.GachaMatchReward = services_.CardPacks->ParseMatchReward(success.gacha_reward()); });
+        applyPart("card pack", [&] {
+            collected.GachaMatchReward = services_.CardPacks->ParseMatchReward(success.gacha_reward());
+        });
     }
     applyPart("prize-road points", [&] { collected.PrizeRoadPoints = ParsePrizeRoadMessage(*answer); });
     collected.RewardToken = ToBase64(token);
@@ -142,7 +142,8 @@ Platform::Task<void> VorlinkProtocolManager::ReadPaidRecordsAgain() {
     if (qbxServiceBackend_ != nullptr) qbxServiceBackend_->RequestWalletState();
     if (services_.PrizeRoad != nullptr) services_.PrizeRoad->MarkPointsStale();
     try {
-        Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>> profile = SendGetUserProfileRequest();
+        Platform::Task<std::shared_ptr<const user::GetUserProfileResponse>> profile =
+            SendGetUserProfileRequest();
         co_await profile;
     } catch (const std::exception& error) {
         Platform::Log::Error(std::string("[VorlinkProtocolManager] The profile was not read again: ") +

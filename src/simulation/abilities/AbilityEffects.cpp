@@ -16,7 +16,8 @@ using Orvex::Corvalis::Stats::AttributeModifierType;
 namespace {
 
 AttributeModifier PercentageOf(float fraction, const AbilityEffect* source) {
-    return AttributeModifier(ZRFloat::FromNumber(fraction), AttributeModifierType::PercentageIncrease, source);
+    return AttributeModifier(ZRFloat::FromNumber(fraction), AttributeModifierType::PercentageIncrease,
+                             source);
 }
 
 // The bar loses DepletionPerSecond × the fixed step length.
@@ -58,8 +59,8 @@ void EasyJumpSmashAbilityEffect::Remove(PlayerState& playerState) {
 
 bool EasyJumpSmashAbilityEffect::HasEndEffectConditions(const PlayerState& playerState) const {
     // The smash ability's own jump smash is a kind of jump smash.
-    return dynamic_cast<const Corvalis::Simulation::JumpSmashAction*>(playerState.LastTriggeredAction.get()) !=
-           nullptr;
+    return dynamic_cast<const Corvalis::Simulation::JumpSmashAction*>(
+               playerState.LastTriggeredAction.get()) != nullptr;
 }
 
 void DurationAbilityEffect::Update(PlayerState& playerState) { Drain(playerState); }

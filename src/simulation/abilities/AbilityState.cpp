@@ -79,7 +79,8 @@ void AbilityController::AddCharges(std::int32_t amount, const std::shared_ptr<Ab
     gameEvents.Enqueue(std::make_shared<GameEvents::AbilityChargesChanged>(abilityState));
 }
 
-void AbilityController::ChangedHandler(const std::shared_ptr<AbilityState>& abilityState, ZRFloat previousValue,
+void AbilityController::ChangedHandler(const std::shared_ptr<AbilityState>& abilityState,
+                                       ZRFloat previousValue,
                                        Events::Game::KRNGameEventDispatcher& gameEvents) {
     gameEvents.Enqueue(std::make_shared<GameEvents::AbilityChanged>(abilityState, previousValue));
 }

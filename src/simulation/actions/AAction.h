@@ -41,7 +41,8 @@ public:
     // The shuttle's direction from the centre of the player's regular hit
     // circle lies inside the overhead window (StartOverheadAngle ..
     // EndOverheadAngle, world degrees, both ends included).
-    [[nodiscard]] static bool IsBallOverheadPosition(const GameState& gameState, const PlayerState& playerState);
+    [[nodiscard]] static bool IsBallOverheadPosition(const GameState& gameState,
+                                                     const PlayerState& playerState);
 
 protected:
     AAction() = default;

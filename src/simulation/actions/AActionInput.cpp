@@ -23,7 +23,8 @@ constexpr std::size_t EndedEventSpares = 16;
 
 ZRFloat AActionInput::Now() { return ZRFloat::FromNumber(MatchClock::Seconds()); }
 
-bool AActionInput::HasStartCondition(const InputKey&, const GameState&, const PlayerState& playerState) const {
+bool AActionInput::HasStartCondition(const InputKey&, const GameState&,
+                                     const PlayerState& playerState) const {
     return Now() > playerState.NextActionBlockedUntilTime;
 }
 
@@ -37,8 +38,8 @@ bool AActionInput::TryGetTriggerableAction(const GameState& gameState, const Pla
     if (gameState.BallState.LastPlayerIdToTouch == playerState.Id) return false;
     // The window of the player's current input, which is this one whenever
     // the controller asks.
-    const AActionInput* current = playerState.CurrentActionInput != nullptr ? playerState.CurrentActionInput.get()
-                                                                             : this;
+    const AActionInput* current =
+        playerState.CurrentActionInput != nullptr ? playerState.CurrentActionInput.get() : this;
     if (!current->TriggerTimeRange.Contains(Now())) return false;
     for (const ActionPointer& candidate : Actions) {
         if (candidate != nullptr && candidate->HasTriggerCondition(gameState, playerState)) {
@@ -50,11 +51,13 @@ bool AActionInput::TryGetTriggerableAction(const GameState& gameState, const Pla
     return false;
 }
 
-void AActionInput::StartActionInput(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) {
+void AActionInput::StartActionInput(PlayerState& playerState,
+                                    Events::Game::KRNGameEventDispatcher& gameEvents) {
     HasTriggered = false;
     const float fps = AnimationFPS();
     // The sum is formed in float, then converted once.
-    TriggerTimeRange.Start = ZRFloat::FromNumber(MatchClock::Seconds() + static_cast<float>(WindUpEndFrame()) / fps);
+    TriggerTimeRange.Start =
+        ZRFloat::FromNumber(MatchClock::Seconds() + static_cast<float>(WindUpEndFrame()) / fps);
     TriggerTimeRange.End = TriggerTimeRange.Start + ZRFloat::FromNumber(EffectDuration());
     playerState.MovementBlockedUntilTime = TriggerTimeRange.Start;
     playerState.NextActionBlockedUntilTime = TriggerTimeRange.End + ZRFloat::FromNumber(CooldownDuration());

@@ -34,7 +34,8 @@ bool IsServeStart(bool flag, const AActionInput& input, const InputKey& inputKey
            input.AActionInput::HasStartCondition(inputKey, gameState, playerState);
 }
 
-void SwingStartAnimation(IActionAnimator& animator, const GameState& gameState, const PlayerState& playerState) {
+void SwingStartAnimation(IActionAnimator& animator, const GameState& gameState,
+                         const PlayerState& playerState) {
     animator.SetTrigger(AAction::IsBallOverheadPosition(gameState, playerState)
                             ? ActionAnimationIds::overheadStart
                             : ActionAnimationIds::underarmStart);
@@ -51,7 +52,8 @@ bool ClearServeActionInput::HasStartCondition(const InputKey& inputKey, const Ga
     return IsServeStart(inputKey.ClearShot, *this, inputKey, gameState, playerState);
 }
 
-void ClearServeActionInput::PerformStartAnimations(IActionAnimator& animator, const GameState&, const PlayerState&) {
+void ClearServeActionInput::PerformStartAnimations(IActionAnimator& animator, const GameState&,
+                                                   const PlayerState&) {
     animator.SetTrigger(ActionAnimationIds::serveStart);
 }
 
@@ -62,7 +64,8 @@ bool DropServeActionInput::HasStartCondition(const InputKey& inputKey, const Gam
     return IsServeStart(inputKey.DropShot, *this, inputKey, gameState, playerState);
 }
 
-void DropServeActionInput::PerformStartAnimations(IActionAnimator& animator, const GameState&, const PlayerState&) {
+void DropServeActionInput::PerformStartAnimations(IActionAnimator& animator, const GameState&,
+                                                  const PlayerState&) {
     animator.SetTrigger(ActionAnimationIds::serveStart);
 }
 
@@ -160,7 +163,8 @@ float JumpActionInput::SampleCurve(float now) const {
     return 0;
 }
 
-void JumpActionInput::StartActionInput(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) {
+void JumpActionInput::StartActionInput(PlayerState& playerState,
+                                       Events::Game::KRNGameEventDispatcher& gameEvents) {
     playerYPosition = 0;
     jumping = true;
     jumpStartTime = MatchClock::Seconds();
@@ -199,7 +203,8 @@ float JumpActionInput::GetJumpDuration() const { return 16 / AnimationFPS(); }
 
 float JumpActionInput::GetFallDuration() const { return 6 / AnimationFPS(); }
 
-void JumpActionInput::PerformStartAnimations(IActionAnimator& animator, const GameState&, const PlayerState&) {
+void JumpActionInput::PerformStartAnimations(IActionAnimator& animator, const GameState&,
+                                             const PlayerState&) {
     animator.SetBool(hasLanded, false);
     animator.SetTrigger(jumpStart);
 }

@@ -108,7 +108,8 @@ public:
                                          const PlayerState& playerState) const override;
     void Update(GameState& gameState, PlayerState& playerState) override;
     [[nodiscard]] bool HasSwingFeedback() const override { return true; }
-    void StartActionInput(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) override;
+    void StartActionInput(PlayerState& playerState,
+                          Events::Game::KRNGameEventDispatcher& gameEvents) override;
     void PerformStartAnimations(IActionAnimator& animator, const GameState& gameState,
                                 const PlayerState& playerState) override;
     void PerformEndAnimations(IActionAnimator& animator) override;
@@ -168,7 +169,8 @@ public:
     [[nodiscard]] int EffectEndFrame() const override { return 0; }
     [[nodiscard]] float StaminaCost() const override { return 0; }
     [[nodiscard]] int WindUpEndFrame() const override { return 0; }
-    [[nodiscard]] bool HasStartCondition(const InputKey&, const GameState&, const PlayerState&) const override {
+    [[nodiscard]] bool HasStartCondition(const InputKey&, const GameState&,
+                                         const PlayerState&) const override {
         return false;
     }
 };

@@ -23,7 +23,8 @@ bool InRegularCircle(const GameState& gameState, const PlayerState& playerState)
 }
 
 bool InJumpSmashCircle(const GameState& gameState, const PlayerState& playerState) {
-    return ActionTools::IsBallInActionCircle(playerState, gameState.BallState, playerState.JumpSmashSettings());
+    return ActionTools::IsBallInActionCircle(playerState, gameState.BallState,
+                                             playerState.JumpSmashSettings());
 }
 
 }  // namespace
@@ -36,7 +37,8 @@ bool AAction::IsBallOverheadPosition(const GameState& gameState, const PlayerSta
 
 // Regular shots.
 
-FixedVector2 ARegularShotAction::GetShotVelocity(const GameState& gameState, const PlayerState& playerState) const {
+FixedVector2 ARegularShotAction::GetShotVelocity(const GameState& gameState,
+                                                 const PlayerState& playerState) const {
     const ShotParameters p = Parameters();
     ZRFloat forceModifier;
     ZRFloat angleModifier;
@@ -53,14 +55,18 @@ FixedVector2 ARegularShotAction::GetShotVelocity(const GameState& gameState, con
 
 void ARegularShotAction::Trigger(GameState& gameState, PlayerState& playerState,
                                  Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                    playerState);
 }
 
 float ClearOverheadAction::GetAbilityCharge(const PlayerState&) const {
     return AbilityParameters::AbilityGainClearShot().Value();
 }
-float ClearOverheadAction::StaminaCost() const { return StaminaParameters::ClearShotHitStaminaCost().Value(); }
-bool ClearOverheadAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
+float ClearOverheadAction::StaminaCost() const {
+    return StaminaParameters::ClearShotHitStaminaCost().Value();
+}
+bool ClearOverheadAction::HasTriggerCondition(const GameState& gameState,
+                                              const PlayerState& playerState) const {
     return InRegularCircle(gameState, playerState) && IsBallOverheadPosition(gameState, playerState);
 }
 ARegularShotAction::ShotParameters ClearOverheadAction::Parameters() const {
@@ -75,8 +81,11 @@ ARegularShotAction::ShotParameters ClearOverheadAction::Parameters() const {
 float ClearUnderarmAction::GetAbilityCharge(const PlayerState&) const {
     return AbilityParameters::AbilityGainClearShot().Value();
 }
-float ClearUnderarmAction::StaminaCost() const { return StaminaParameters::ClearShotHitStaminaCost().Value(); }
-bool ClearUnderarmAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
+float ClearUnderarmAction::StaminaCost() const {
+    return StaminaParameters::ClearShotHitStaminaCost().Value();
+}
+bool ClearUnderarmAction::HasTriggerCondition(const GameState& gameState,
+                                              const PlayerState& playerState) const {
     return InRegularCircle(gameState, playerState) && !IsBallOverheadPosition(gameState, playerState);
 }
 ARegularShotAction::ShotParameters ClearUnderarmAction::Parameters() const {
@@ -92,7 +101,8 @@ float DropOverheadAction::GetAbilityCharge(const PlayerState&) const {
     return AbilityParameters::AbilityGainDropShot().Value();
 }
 float DropOverheadAction::StaminaCost() const { return StaminaParameters::DropShotHitStaminaCost().Value(); }
-bool DropOverheadAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
+bool DropOverheadAction::HasTriggerCondition(const GameState& gameState,
+                                             const PlayerState& playerState) const {
     return InRegularCircle(gameState, playerState) && IsBallOverheadPosition(gameState, playerState);
 }
 ARegularShotAction::ShotParameters DropOverheadAction::Parameters() const {
@@ -108,7 +118,8 @@ float DropUnderarmAction::GetAbilityCharge(const PlayerState&) const {
     return AbilityParameters::AbilityGainDropShot().Value();
 }
 float DropUnderarmAction::StaminaCost() const { return StaminaParameters::DropShotHitStaminaCost().Value(); }
-bool DropUnderarmAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
+bool DropUnderarmAction::HasTriggerCondition(const GameState& gameState,
+                                             const PlayerState& playerState) const {
     return InRegularCircle(gameState, playerState) && !IsBallOverheadPosition(gameState, playerState);
 }
 ARegularShotAction::ShotParameters DropUnderarmAction::Parameters() const {
@@ -127,13 +138,16 @@ float ClearSmashAction::GetAbilityCharge(const PlayerState& playerState) const {
 }
 float ClearSmashAction::StaminaCost() const { return StaminaParameters::ClearSmashHitStaminaCost().Value(); }
 bool ClearSmashAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
-    return ActionTools::IsBallInActionCircle(playerState, gameState.BallState, playerState.ClearSmashSettings());
+    return ActionTools::IsBallInActionCircle(playerState, gameState.BallState,
+                                             playerState.ClearSmashSettings());
 }
 void ClearSmashAction::Trigger(GameState& gameState, PlayerState& playerState,
                                Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                    playerState);
 }
-FixedVector2 ClearSmashAction::GetShotVelocity(const GameState& gameState, const PlayerState& playerState) const {
+FixedVector2 ClearSmashAction::GetShotVelocity(const GameState& gameState,
+                                               const PlayerState& playerState) const {
     return ActionTools::GetBallRelativeVelocity(playerState.Id, gameState.BallState, GetForces(playerState),
                                                 GetAngles(ZRFloat::Zero));
 }
@@ -142,7 +156,8 @@ std::array<ZRFloat, 3> ClearSmashAction::GetForces(const PlayerState& playerStat
     return {force, force, force};
 }
 std::array<ZRFloat, 3> ClearSmashAction::GetAngles(ZRFloat modifier) {
-    return {Fixed(P::ClearSmashNetAngle().Value()) + modifier, Fixed(P::ClearSmashMidAngle().Value()) + modifier,
+    return {Fixed(P::ClearSmashNetAngle().Value()) + modifier,
+            Fixed(P::ClearSmashMidAngle().Value()) + modifier,
             Fixed(P::ClearSmashFarAngle().Value()) + modifier};
 }
 
@@ -154,13 +169,16 @@ float DropSmashAction::GetAbilityCharge(const PlayerState& playerState) const {
 float DropSmashAction::StaminaCost() const { return StaminaParameters::DropSmashHitStaminaCost().Value(); }
 bool DropSmashAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
     return ActionTools::IsPositionNearNet(playerState.Position) &&
-           ActionTools::IsBallInActionCircle(playerState, gameState.BallState, playerState.DropSmashSettings());
+           ActionTools::IsBallInActionCircle(playerState, gameState.BallState,
+                                             playerState.DropSmashSettings());
 }
 void DropSmashAction::Trigger(GameState& gameState, PlayerState& playerState,
                               Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                    playerState);
 }
-FixedVector2 DropSmashAction::GetShotVelocity(const GameState& gameState, const PlayerState& playerState) const {
+FixedVector2 DropSmashAction::GetShotVelocity(const GameState& gameState,
+                                              const PlayerState& playerState) const {
     return ActionTools::GetBallRelativeVelocity(playerState.Id, gameState.BallState, GetForces(playerState),
                                                 GetAngles(ZRFloat::Zero));
 }
@@ -179,20 +197,23 @@ float JumpSmashAction::GetAbilityCharge(const PlayerState& playerState) const {
     return playerState.JumpSmashAbilityCharge.Value().ToFloat();
 }
 float JumpSmashAction::StaminaCost() const { return StaminaParameters::JumpSmashHitStaminaCost().Value(); }
-bool JumpSmashAction::HasJumpSmashCondition(const GameState& gameState, const PlayerState& playerState) const {
+bool JumpSmashAction::HasJumpSmashCondition(const GameState& gameState,
+                                            const PlayerState& playerState) const {
     return InJumpSmashCircle(gameState, playerState) &&
-           ActionTools::IsBallWithinAmplitude(playerState, gameState.BallState, playerState.JumpSmashSettings(),
-                                              P::JumpSmashBaseAngle().Value(),
-                                              playerState.JumpSmashAmplitude.Value().ToFloat());
+           ActionTools::IsBallWithinAmplitude(
+               playerState, gameState.BallState, playerState.JumpSmashSettings(),
+               P::JumpSmashBaseAngle().Value(), playerState.JumpSmashAmplitude.Value().ToFloat());
 }
 bool JumpSmashAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
     return HasJumpSmashCondition(gameState, playerState);
 }
 void JumpSmashAction::Trigger(GameState& gameState, PlayerState& playerState,
                               Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                    playerState);
 }
-FixedVector2 JumpSmashAction::GetShotVelocity(const GameState& gameState, const PlayerState& playerState) const {
+FixedVector2 JumpSmashAction::GetShotVelocity(const GameState& gameState,
+                                              const PlayerState& playerState) const {
     const ZRFloat force = Fixed(P::JumpSmashForce().Value());
     const ActionTools::ZonedValues angles{Fixed(P::JumpSmashNetAngle().Value()),
                                           Fixed(P::JumpSmashMidAngle().Value()),
@@ -205,7 +226,8 @@ bool JumpSmashAction::TryGetAnimationHitTrigger(std::string& stateName) const {
     return true;
 }
 
-bool JumpSmashAbilityAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
+bool JumpSmashAbilityAction::HasTriggerCondition(const GameState& gameState,
+                                                 const PlayerState& playerState) const {
     const auto& ability = playerState.AbilityState();
     if (ability == nullptr || !ability->IsActive || ability->AbilityId != SmashAbilityId) return false;
     return HasJumpSmashCondition(gameState, playerState);
@@ -219,16 +241,19 @@ float JumpShotAction::GetAbilityCharge(const PlayerState&) const {
 float JumpShotAction::StaminaCost() const { return StaminaParameters::JumpShotHitStaminaCost().Value(); }
 bool JumpShotAction::HasTriggerCondition(const GameState& gameState, const PlayerState& playerState) const {
     return InJumpSmashCircle(gameState, playerState) &&
-           ActionTools::IsBallWithinAmplitude(playerState, gameState.BallState, playerState.JumpSmashSettings(),
+           ActionTools::IsBallWithinAmplitude(playerState, gameState.BallState,
+                                              playerState.JumpSmashSettings(),
                                               JumpShotParameters::JumpShotBaseAngle().Value(),
                                               playerState.JumpShotAmplitude.Value().ToFloat());
 }
 void JumpShotAction::Trigger(GameState& gameState, PlayerState& playerState,
                              Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddBallHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                    playerState);
 }
 FixedVector2 JumpShotAction::GetShotVelocity(const GameState&, const PlayerState& playerState) const {
-    return ActionTools::GetBallRelativeVelocity(playerState.Id, Fixed(JumpShotParameters::JumpShotForce().Value()),
+    return ActionTools::GetBallRelativeVelocity(playerState.Id,
+                                                Fixed(JumpShotParameters::JumpShotForce().Value()),
                                                 Fixed(JumpShotParameters::JumpShotAngle().Value()));
 }
 bool JumpShotAction::TryGetAnimationHitTrigger(std::string& stateName) const {
@@ -243,7 +268,8 @@ bool ClearServeAction::HasTriggerCondition(const GameState& gameState, const Pla
 }
 void ClearServeAction::Trigger(GameState& gameState, PlayerState& playerState,
                                Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddServeHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddServeHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                     playerState);
 }
 FixedVector2 ClearServeAction::GetShotVelocity(const GameState&, const PlayerState& playerState) const {
     return ActionTools::GetBallRelativeVelocity(playerState.Id, Fixed(P::ClearServeForce().Value()),
@@ -255,7 +281,8 @@ bool DropServeAction::HasTriggerCondition(const GameState& gameState, const Play
 }
 void DropServeAction::Trigger(GameState& gameState, PlayerState& playerState,
                               Events::Game::KRNGameEventDispatcher&) const {
-    ActionTools::AddServeHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState), playerState);
+    ActionTools::AddServeHitVelocity(gameState.BallState, GetShotVelocity(gameState, playerState),
+                                     playerState);
 }
 FixedVector2 DropServeAction::GetShotVelocity(const GameState&, const PlayerState& playerState) const {
     return ActionTools::GetBallRelativeVelocity(playerState.Id, Fixed(P::DropServeForce().Value()),

@@ -38,8 +38,9 @@ protected:
 // Regular circle and overhead.
 class ClearOverheadAction final : public ARegularShotAction {
 public:
-    [[nodiscard]] float GetAbilityCharge(const PlayerState& playerState) const override;  // AbilityGainClearShot
-    [[nodiscard]] float StaminaCost() const override;                                     // ClearShotHitStaminaCost
+    [[nodiscard]] float GetAbilityCharge(
+        const PlayerState& playerState) const override;  // AbilityGainClearShot
+    [[nodiscard]] float StaminaCost() const override;    // ClearShotHitStaminaCost
     [[nodiscard]] bool HasTriggerCondition(const GameState& gameState,
                                            const PlayerState& playerState) const override;
 
@@ -62,8 +63,9 @@ protected:
 // Regular circle and overhead.
 class DropOverheadAction final : public ARegularShotAction {
 public:
-    [[nodiscard]] float GetAbilityCharge(const PlayerState& playerState) const override;  // AbilityGainDropShot
-    [[nodiscard]] float StaminaCost() const override;                                     // DropShotHitStaminaCost
+    [[nodiscard]] float GetAbilityCharge(
+        const PlayerState& playerState) const override;  // AbilityGainDropShot
+    [[nodiscard]] float StaminaCost() const override;    // DropShotHitStaminaCost
     [[nodiscard]] bool HasTriggerCondition(const GameState& gameState,
                                            const PlayerState& playerState) const override;
 
@@ -87,8 +89,9 @@ protected:
 // angles ClearSmashNet/Mid/FarAngle.
 class ClearSmashAction final : public AAction, public ISmashAction {
 public:
-    [[nodiscard]] float GetAbilityCharge(const PlayerState& playerState) const override;  // ClearSmashAbilityCharge
-    [[nodiscard]] float StaminaCost() const override;                                     // ClearSmashHitStaminaCost
+    [[nodiscard]] float GetAbilityCharge(
+        const PlayerState& playerState) const override;  // ClearSmashAbilityCharge
+    [[nodiscard]] float StaminaCost() const override;    // ClearSmashHitStaminaCost
     [[nodiscard]] bool HasTriggerCondition(const GameState& gameState,
                                            const PlayerState& playerState) const override;
     void Trigger(GameState& gameState, PlayerState& playerState,
@@ -103,8 +106,9 @@ public:
 // player's DropSmashForce at all three points, DropSmashAngle at all three.
 class DropSmashAction final : public AAction, public ISmashAction {
 public:
-    [[nodiscard]] float GetAbilityCharge(const PlayerState& playerState) const override;  // DropSmashAbilityCharge
-    [[nodiscard]] float StaminaCost() const override;                                     // DropSmashHitStaminaCost
+    [[nodiscard]] float GetAbilityCharge(
+        const PlayerState& playerState) const override;  // DropSmashAbilityCharge
+    [[nodiscard]] float StaminaCost() const override;    // DropSmashHitStaminaCost
     [[nodiscard]] bool HasTriggerCondition(const GameState& gameState,
                                            const PlayerState& playerState) const override;
     void Trigger(GameState& gameState, PlayerState& playerState,
@@ -120,8 +124,9 @@ public:
 // JumpSmashNet/Mid/FarAngle.
 class JumpSmashAction : public AAction, public ISmashAction {
 public:
-    [[nodiscard]] float GetAbilityCharge(const PlayerState& playerState) const override;  // JumpSmashAbilityCharge
-    [[nodiscard]] float StaminaCost() const override;                                     // JumpSmashHitStaminaCost
+    [[nodiscard]] float GetAbilityCharge(
+        const PlayerState& playerState) const override;  // JumpSmashAbilityCharge
+    [[nodiscard]] float StaminaCost() const override;    // JumpSmashHitStaminaCost
     [[nodiscard]] bool HasTriggerCondition(const GameState& gameState,
                                            const PlayerState& playerState) const override;
     void Trigger(GameState& gameState, PlayerState& playerState,
@@ -131,7 +136,8 @@ public:
     [[nodiscard]] bool TryGetAnimationHitTrigger(std::string& stateName) const override;  // "Jump_Hit"
 
 protected:
-    [[nodiscard]] bool HasJumpSmashCondition(const GameState& gameState, const PlayerState& playerState) const;
+    [[nodiscard]] bool HasJumpSmashCondition(const GameState& gameState,
+                                             const PlayerState& playerState) const;
 };
 
 // The jump smash while the smash ability is active.
@@ -147,8 +153,9 @@ public:
 // JumpShotAmplitude; JumpShotForce at JumpShotAngle.
 class JumpShotAction final : public AAction, public IShotAction {
 public:
-    [[nodiscard]] float GetAbilityCharge(const PlayerState& playerState) const override;  // AbilityGainJumpShot
-    [[nodiscard]] float StaminaCost() const override;                                     // JumpShotHitStaminaCost
+    [[nodiscard]] float GetAbilityCharge(
+        const PlayerState& playerState) const override;  // AbilityGainJumpShot
+    [[nodiscard]] float StaminaCost() const override;    // JumpShotHitStaminaCost
     [[nodiscard]] bool HasTriggerCondition(const GameState& gameState,
                                            const PlayerState& playerState) const override;
     void Trigger(GameState& gameState, PlayerState& playerState,
@@ -191,7 +198,9 @@ class AbilityAction final : public AAction {
 public:
     [[nodiscard]] float GetAbilityCharge(const PlayerState&) const override { return 0; }
     [[nodiscard]] float StaminaCost() const override { return 0; }
-    [[nodiscard]] bool HasTriggerCondition(const GameState&, const PlayerState&) const override { return true; }
+    [[nodiscard]] bool HasTriggerCondition(const GameState&, const PlayerState&) const override {
+        return true;
+    }
     void Trigger(GameState& gameState, PlayerState& playerState,
                  Events::Game::KRNGameEventDispatcher& gameEvents) const override;
     [[nodiscard]] bool HasBallHitFeedback() const override { return false; }

@@ -8,18 +8,21 @@
 
 namespace Corvalis::Simulation {
 
-PredictionResult AActionPredictionStrategy::Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) {
+PredictionResult AActionPredictionStrategy::Predict(PredictInfo& info,
+                                                    const Configuration::BotsSetting& botSettings) {
     const BallState& shuttle = info.BallState();
     if (shuttle.LastPlayerIdToTouch == info.PlayerId) return PredictionResult::Break;
     if (ZRFloat::FromNumber(GetFrameTime(info)) <= info.PlayerState().NextActionBlockedUntilTime) {
         return PredictionResult::Inconclusive;
     }
-    if (PlayerStatic::IsBallOnOppositeField(info.PlayerId, shuttle.Position)) return PredictionResult::Inconclusive;
+    if (PlayerStatic::IsBallOnOppositeField(info.PlayerId, shuttle.Position))
+        return PredictionResult::Inconclusive;
     return PredictActionResult(info, botSettings);
 }
 
-std::optional<PredictionResult> AActionPredictionStrategy::KnownResult(const GameState& start, std::int32_t playerId,
-                                                                      const Configuration::BotsSetting&) {
+std::optional<PredictionResult> AActionPredictionStrategy::KnownResult(const GameState& start,
+                                                                       std::int32_t playerId,
+                                                                       const Configuration::BotsSetting&) {
     if (start.BallState.LastPlayerIdToTouch == playerId) return PredictionResult::Break;
     return std::nullopt;
 }
@@ -44,11 +47,13 @@ bool AActionPredictionStrategy::IsSurelyInconclusive(const GameState& gameState,
     return PlayerStatic::IsBallOnOppositeField(playerId, gameState.BallState.Position);
 }
 
-PredictionResult AActionPredictionStrategy::PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,
+PredictionResult AActionPredictionStrategy::PredictAllQuadrants(PredictInfo& info,
+                                                                const ShotSpecifics& shotSpecifics,
                                                                 const AActionInput& actionInput) {
     PredictionResult result = PredictionResult::Inconclusive;
     for (std::int32_t quadrant = 0; quadrant < NumOfQuadrants; ++quadrant) {
-        result = PredictSpecificQuadrantShot(info, shotSpecifics, actionInput, static_cast<ShotQuadrant>(quadrant));
+        result = PredictSpecificQuadrantShot(info, shotSpecifics, actionInput,
+                                             static_cast<ShotQuadrant>(quadrant));
         if (result == PredictionResult::Success) break;
     }
     return result;
@@ -79,8 +84,10 @@ PredictionResult AActionPredictionStrategy::PredictRegularQuadrantShot(PredictIn
                               GetRandomQuadrantCenterOffset(settings, info.PlayerId), actionInput);
 }
 
-PredictionResult AActionPredictionStrategy::PredictRegularShot(PredictInfo& info, const ShotSpecifics& shotSpecifics,
-                                                               ZRFloat actionRadius, const FixedVector2& centerOffset,
+PredictionResult AActionPredictionStrategy::PredictRegularShot(PredictInfo& info,
+                                                               const ShotSpecifics& shotSpecifics,
+                                                               ZRFloat actionRadius,
+                                                               const FixedVector2& centerOffset,
                                                                const AActionInput& actionInput) {
     const FixedVector2 target = GetPlayerActionTargetPosition(info, centerOffset);
     predictedPlayerPosition = target;
@@ -114,8 +121,10 @@ PredictionResult AActionPredictionStrategy::PredictActionTrajectory(PredictInfo&
     return PredictionResult::Inconclusive;
 }
 
-PredictionResult AActionPredictionStrategy::TrySimulateActionResult(PredictInfo& info, const AActionInput& actionInput,
-                                                                    float missChance, PredictionResult result) {
+PredictionResult AActionPredictionStrategy::TrySimulateActionResult(PredictInfo& info,
+                                                                    const AActionInput& actionInput,
+                                                                    float missChance,
+                                                                    PredictionResult result) {
     if (result != PredictionResult::Success) return result;
     if (info.FixedRandomValue < missChance) return PredictionResult::Success;
     return PredictActionTrajectory(info, actionInput);

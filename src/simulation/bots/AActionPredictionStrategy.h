@@ -17,7 +17,9 @@ public:
 
     // The engine's game time plus the fixed step times the frame interval
     // (both as they were when the evaluation began).
-    [[nodiscard]] float GetFrameTime(const PredictInfo& info) const { return GetFrameTime(info.FrameInterval()); }
+    [[nodiscard]] float GetFrameTime(const PredictInfo& info) const {
+        return GetFrameTime(info.FrameInterval());
+    }
     [[nodiscard]] float GetFrameTime(std::int32_t frameInterval) const;
     // OverheadFront, OverheadBack, UnderarmFront, UnderarmBack until one succeeds.
     PredictionResult PredictAllQuadrants(PredictInfo& info, const ShotSpecifics& shotSpecifics,
@@ -29,15 +31,16 @@ public:
                                                 const AActionInput& actionInput);
     // Whether the bot can walk to where the shuttle sits at centerOffset from
     // it, still within reach; the shot key then goes in at the examined frame.
-    PredictionResult PredictRegularShot(PredictInfo& info, const ShotSpecifics& shotSpecifics, ZRFloat actionRadius,
-                                        const FixedVector2& centerOffset, const AActionInput& actionInput);
+    PredictionResult PredictRegularShot(PredictInfo& info, const ShotSpecifics& shotSpecifics,
+                                        ZRFloat actionRadius, const FixedVector2& centerOffset,
+                                        const AActionInput& actionInput);
     // The landing test of the input's first shot action whose trigger
     // condition holds; Inconclusive without one.
     PredictionResult PredictActionTrajectory(PredictInfo& info, const AActionInput& actionInput);
     // A Success goes through the landing test, unless the evaluation's random
     // number makes it a planned miss.
-    PredictionResult TrySimulateActionResult(PredictInfo& info, const AActionInput& actionInput, float missChance,
-                                             PredictionResult result);
+    PredictionResult TrySimulateActionResult(PredictInfo& info, const AActionInput& actionInput,
+                                             float missChance, PredictionResult result);
 
 protected:
     void OnEvaluationStarted() override {
@@ -50,9 +53,11 @@ protected:
     [[nodiscard]] bool IsSurelyInconclusive(const GameState& gameState, std::int32_t playerId,
                                             std::int32_t frameInterval) const override;
     // The bot touched the shuttle last: the common test breaks at every frame.
-    [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
-                                                              const Configuration::BotsSetting& botSettings) override;
-    virtual PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) = 0;
+    [[nodiscard]] std::optional<PredictionResult> KnownResult(
+        const GameState& start, std::int32_t playerId,
+        const Configuration::BotsSetting& botSettings) override;
+    virtual PredictionResult PredictActionResult(PredictInfo& info,
+                                                 const Configuration::BotsSetting& settings) = 0;
 
 private:
     // The first interval at which the bot may start an action; -1 until known.

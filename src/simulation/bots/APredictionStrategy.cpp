@@ -1,9 +1,9 @@
 #include "simulation/bots/APredictionStrategy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
-#include <cmath>
 
 #include "platform/engine/Random.h"
 #include "simulation/physics/BrelmontBallPhysics.h"
@@ -60,14 +60,16 @@ void APredictionStrategy::ReleaseSharedLookAhead() {
     shared.Frames.clear();
 }
 
-PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId, const Configuration::BotsSetting& botSettings) {
+PredictionResult APredictionStrategy::Evaluate(std::int32_t playerId,
+                                               const Configuration::BotsSetting& botSettings) {
     const IMatchDriver* driver = IMatchDriver::Current();
     if (driver == nullptr || driver->StateManager() == nullptr) return PredictionResult::Break;
     const GameState& current = driver->GetCurrentGameStateReadonly();
     if (!current.IsPlaying() && !current.IsRepositioning()) return PredictionResult::Break;
     randomValueForMissChance = Platform::Random::Value();
     // A result that every examined frame would give needs no look-ahead.
-    if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings)) return *known;
+    if (const std::optional<PredictionResult> known = KnownResult(current, playerId, botSettings))
+        return *known;
 
     imaginedContacts = 0;
     SharedLookAhead* shared = activePlanning != 0 ? &Shared() : nullptr;
@@ -210,8 +212,9 @@ void APredictionStrategy::StepFlight(Flight& flight, GameState& gameState) {
     const ZRFloat leftSide = Net::LeftEdge - step.Radius;
     const ZRFloat rightSide = Net::RightEdge + step.Radius;
     const ZRFloat touch = (step.Radius + Net::TopRadius) * ZRFloat::Two;
-    const bool nearNet = (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
-                         (ZRFloat::Abs(x - Net::BasePositionX) < touch && ZRFloat::Abs(y - step.NetTopY) < touch);
+    const bool nearNet =
+        (lastX <= leftSide && x > leftSide) || (lastX >= rightSide && x < rightSide) ||
+        (ZRFloat::Abs(x - Net::BasePositionX) < touch && ZRFloat::Abs(y - step.NetTopY) < touch);
     const ZRFloat floor = WorldBoundaries::BottomLimit + step.Radius;
     if (nearNet) [[unlikely]] {
         shuttle.Velocity.Set(vx, vy);
@@ -264,7 +267,8 @@ void APredictionStrategy::GenerateMoveInput(BotInputList& input, std::int32_t pl
 }
 
 void APredictionStrategy::GenerateShotInput(BotInputList& input, std::int32_t playerId) const {
-    if (ShotInput.Key != nullptr) AddInputKey(input, std::make_shared<InputKey>(*ShotInput.Key), ShotInput.Frame, playerId);
+    if (ShotInput.Key != nullptr)
+        AddInputKey(input, std::make_shared<InputKey>(*ShotInput.Key), ShotInput.Frame, playerId);
 }
 
 void APredictionStrategy::GenerateLockInput(BotInputList& input, std::int32_t playerId) const {
@@ -313,10 +317,11 @@ PredictionResult APredictionStrategy::PredictLanding(GameState& gameState) {
         if (frame >= LookAheadFrames) return PredictionResult::Inconclusive;
         shuttle.CopyAllButAttributesTo(lastLandingBallState);
         BrelmontBallPhysics::UpdateBallStatePhysics(shuttle);
-        if (BrelmontBallPhysics::HasNetCollision(gameState, lastLandingBallState)) return PredictionResult::Break;
+        if (BrelmontBallPhysics::HasNetCollision(gameState, lastLandingBallState))
+            return PredictionResult::Break;
     }
     return shuttle.RightEdge() >= WorldBoundaries::Net::LeftEdge ? PredictionResult::Break
-                                                                : PredictionResult::Success;
+                                                                 : PredictionResult::Success;
 }
 
 }  // namespace Corvalis::Simulation

@@ -61,8 +61,10 @@ public:
     // Reset, then predictInfo becomes the examined frame of gameState, then
     // Predict. The look-ahead's loop inlines its own steps (no call per frame
     // but the strategy's hooks).
-    [[clang::always_inline]] PredictionResult EvaluateForFrame(const GameState& gameState, std::int32_t playerId,
-                                                               std::int32_t predictedFrame, std::int32_t initialFrame,
+    [[clang::always_inline]] PredictionResult EvaluateForFrame(const GameState& gameState,
+                                                               std::int32_t playerId,
+                                                               std::int32_t predictedFrame,
+                                                               std::int32_t initialFrame,
                                                                const Configuration::BotsSetting& botSettings);
     // Takes the shuttle's constants for the frames of one look-ahead from
     // gameState and the current tuning values (neither changes while an
@@ -87,7 +89,7 @@ public:
 
     // Where the player must stand for the shuttle to be at centerOffset from it.
     [[nodiscard]] static FixedVector2 GetPlayerActionTargetPosition(const PredictInfo& info,
-                                                                   const FixedVector2& centerOffset);
+                                                                    const FixedVector2& centerOffset);
     // Plans the walk to targetPosition.
     PredictionResult PredictHorizontalMovement(PredictInfo& info, const FixedVector2& targetPosition);
 
@@ -96,11 +98,13 @@ public:
     // The angle of a uniformly drawn quadrant index in [min, maxExclusive).
     [[nodiscard]] static float GetQuadrantAngles(std::int32_t min, std::int32_t maxExclusive);
     [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const ActionSettings& actionSettings,
-                                                              std::int32_t playerId, ShotQuadrant shotQuadrant);
+                                                              std::int32_t playerId,
+                                                              ShotQuadrant shotQuadrant);
     [[nodiscard]] static FixedVector2 GetQuadrantCenterOffset(const ActionSettings& actionSettings,
-                                                              std::int32_t playerId, float quadrantCenterAngle);
-    [[nodiscard]] static FixedVector2 GetRandomQuadrantCenterOffset(
-        const ActionSettings& actionSettings, std::int32_t playerId);
+                                                              std::int32_t playerId,
+                                                              float quadrantCenterAngle);
+    [[nodiscard]] static FixedVector2 GetRandomQuadrantCenterOffset(const ActionSettings& actionSettings,
+                                                                    std::int32_t playerId);
     // (angle + 360) modulo 360, the remainder's sign following the dividend.
     [[nodiscard]] static float ClampDegreeFromZeroTo360(float angle);
 
@@ -109,7 +113,8 @@ public:
                                                                std::shared_ptr<InputKey> inputKey);
     // The landing test of a shot: the player at predictedPlayerPosition gives
     // the shuttle the shot's velocity, which then flies until it comes down.
-    PredictionResult PredictShotTrajectory(const IShotAction& shotAction, GameState& gameState, PlayerState& playerState);
+    PredictionResult PredictShotTrajectory(const IShotAction& shotAction, GameState& gameState,
+                                           PlayerState& playerState);
     // The flight part of the landing test on the shuttle of gameState as it
     // is: Break with a positive gravity, for a net contact or a landing not
     // wholly on player 0's half; Success for a landing there; Inconclusive
@@ -122,7 +127,9 @@ public:
     // are not counted again); 0 at the start of each evaluation.
     [[nodiscard]] std::int32_t ImaginedContacts() const noexcept { return imaginedContacts; }
     [[nodiscard]] const PredictInfo& Info() const noexcept { return predictInfo; }
-    [[nodiscard]] const FixedVector2& PredictedPlayerPosition() const noexcept { return predictedPlayerPosition; }
+    [[nodiscard]] const FixedVector2& PredictedPlayerPosition() const noexcept {
+        return predictedPlayerPosition;
+    }
 
     // What the plan holds after a Success.
     const ReachCalculator* ReachabilityCalculator = nullptr;
@@ -147,8 +154,8 @@ protected:
     // decides it: Predict would give it at every frame (the first frame's
     // Break is passed over, so the second frame's answer is the result),
     // drawing nothing. Nothing by default.
-    [[nodiscard]] virtual std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
-                                                                      const Configuration::BotsSetting& botSettings) {
+    [[nodiscard]] virtual std::optional<PredictionResult> KnownResult(
+        const GameState& start, std::int32_t playerId, const Configuration::BotsSetting& botSettings) {
         (void)start, (void)playerId, (void)botSettings;
         return std::nullopt;
     }
@@ -187,7 +194,8 @@ private:
         std::int32_t LastPlayerIdToTouch = 0;
     };
     [[nodiscard]] static FrameStart FrameStartOf(const GameState& gameState) noexcept;
-    [[clang::always_inline]] static void RestoreFrameStart(const FrameStart& start, GameState& gameState) noexcept;
+    [[clang::always_inline]] static void RestoreFrameStart(const FrameStart& start,
+                                                           GameState& gameState) noexcept;
     [[nodiscard]] static TrackFrame RecordFrame(const GameState& gameState);
     static void ReplayFrame(const TrackFrame& frame, GameState& gameState);
 

@@ -33,8 +33,8 @@ void BotConfigurator::OnDisable() {
     APredictionStrategy::ReleaseSharedLookAhead();
 }
 
-std::vector<std::shared_ptr<IBotStrategy>> BotConfigurator::BuildStrategyList(const StrategySelector& selector,
-                                                                              const Configuration::BotsSetting& row) {
+std::vector<std::shared_ptr<IBotStrategy>> BotConfigurator::BuildStrategyList(
+    const StrategySelector& selector, const Configuration::BotsSetting& row) {
     const auto clear = selector.GetStrategy<ClearShotStrategy>();
     const auto drop = selector.GetStrategy<DropShotStrategy>();
     return {
@@ -57,14 +57,15 @@ void BotConfigurator::OnMatchStarted() {
     if (botState == nullptr) return;
     strategySelector = std::make_unique<StrategySelector>(playerId);
     predictionController.reset();
-    predictionController =
-        std::make_unique<PredictionBotController>(*botState, BuildStrategyList(*strategySelector, botState->Settings()));
+    predictionController = std::make_unique<PredictionBotController>(
+        *botState, BuildStrategyList(*strategySelector, botState->Settings()));
     if (abilityScheduler == nullptr) abilityScheduler = std::make_unique<BotAbilityScheduler>(playerId);
 }
 
 void BotConfigurator::OnFixedUpdateStarting(const FixedUpdateStarting& event) {
     if (predictionController != nullptr) predictionController->OnFixedUpdate();
-    if (abilityScheduler != nullptr && event.GameState != nullptr) abilityScheduler->OnFixedUpdate(*event.GameState);
+    if (abilityScheduler != nullptr && event.GameState != nullptr)
+        abilityScheduler->OnFixedUpdate(*event.GameState);
 }
 
 }  // namespace Corvalis::Simulation

@@ -41,7 +41,9 @@ public:
     [[nodiscard]] static std::vector<std::shared_ptr<IBotStrategy>> BuildStrategyList(
         const StrategySelector& selector, const Configuration::BotsSetting& row);
 
-    [[nodiscard]] PredictionBotController* PredictionController() const noexcept { return predictionController.get(); }
+    [[nodiscard]] PredictionBotController* PredictionController() const noexcept {
+        return predictionController.get();
+    }
     [[nodiscard]] BotAbilityScheduler* AbilityScheduler() const noexcept { return abilityScheduler.get(); }
 
     // The bot's player id; the bot is player 1.

@@ -66,7 +66,8 @@ const IntColumn IntColumns[] = {
      &BotsSetting::SetStartReactionFrameDelay},
     {&BotParameters::StartShotFrameDelay, &BotsSetting::StartShotFrameDelay,
      &BotsSetting::SetStartShotFrameDelay},
-    {&BotParameters::StopMoveFrameDelay, &BotsSetting::StopMoveFrameDelay, &BotsSetting::SetStopMoveFrameDelay},
+    {&BotParameters::StopMoveFrameDelay, &BotsSetting::StopMoveFrameDelay,
+     &BotsSetting::SetStopMoveFrameDelay},
 };
 
 }  // namespace
@@ -83,8 +84,8 @@ BotState::BotState(BotData botData, std::shared_ptr<const BotsSettings> botsSett
         }
     }
     if (candidates.empty()) {
-        throw Platform::InvalidOperationException("No bots-settings row has the difficulty '" + data.Difficulty +
-                                                  "'.");
+        throw Platform::InvalidOperationException("No bots-settings row has the difficulty '" +
+                                                  data.Difficulty + "'.");
     }
     const std::int32_t index = Platform::Random::Range(0, static_cast<std::int32_t>(candidates.size()));
     settings = candidates[static_cast<std::size_t>(index)];
@@ -112,14 +113,15 @@ void BotState::CopyRowToTuning() const {
 
 void BotState::FollowTuning() {
     if (!subscriptions.empty()) return;
-    subscriptions.push_back(BotParameters::CurrentBotId().OnChangedEvent.Subscribe([this](const std::int32_t& id) {
-        if (table == nullptr) return;
-        SetSettings(table->At(id));  // an id without a row throws; the row stays
-    }));
+    subscriptions.push_back(
+        BotParameters::CurrentBotId().OnChangedEvent.Subscribe([this](const std::int32_t& id) {
+            if (table == nullptr) return;
+            SetSettings(table->At(id));  // an id without a row throws; the row stays
+        }));
     for (const FloatColumn& column : FloatColumns) {
         const auto set = column.set;
-        subscriptions.push_back(
-            column.parameter().OnChangedEvent.Subscribe([this, set](const float& value) { (*settings.*set)(value); }));
+        subscriptions.push_back(column.parameter().OnChangedEvent.Subscribe(
+            [this, set](const float& value) { (*settings.*set)(value); }));
     }
     for (const IntColumn& column : IntColumns) {
         const auto set = column.set;

@@ -49,7 +49,9 @@ public:
     BotState& operator=(const BotState&) = delete;
 
     [[nodiscard]] const BotData& Data() const noexcept { return data; }
-    [[nodiscard]] const std::shared_ptr<const BotProfileData>& Profile() const noexcept { return data.Profile; }
+    [[nodiscard]] const std::shared_ptr<const BotProfileData>& Profile() const noexcept {
+        return data.Profile;
+    }
     // The row in use; the bot reads it at every decision.
     [[nodiscard]] Configuration::BotsSetting& Settings() const noexcept { return *settings; }
     [[nodiscard]] const RowPointer& SettingsRow() const noexcept { return settings; }

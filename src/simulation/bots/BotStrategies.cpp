@@ -113,7 +113,7 @@ PredictionResult PostShotStrategy::Predict(PredictInfo& info, const BotsSetting&
 }
 
 std::optional<PredictionResult> PostShotStrategy::KnownResult(const GameState& start, std::int32_t playerId,
-                                                             const BotsSetting&) {
+                                                              const BotsSetting&) {
     if (start.BallState.LastPlayerIdToTouch != playerId) {
         alreadyDone = false;
         return PredictionResult::Break;
@@ -122,11 +122,13 @@ std::optional<PredictionResult> PostShotStrategy::KnownResult(const GameState& s
     return std::nullopt;
 }
 
-std::optional<PredictionResult> IgnoreSmashAbilityStrategy::KnownResult(const GameState& start, std::int32_t playerId,
-                                                                       const BotsSetting&) {
+std::optional<PredictionResult> IgnoreSmashAbilityStrategy::KnownResult(const GameState& start,
+                                                                        std::int32_t playerId,
+                                                                        const BotsSetting&) {
     const BallState& shuttle = start.BallState;
     if (shuttle.LastPlayerIdToTouch == playerId) return PredictionResult::Break;
-    const PlayerState& toucher = GameStateExtensions::GetPlayerStateReadonly(start, shuttle.LastPlayerIdToTouch);
+    const PlayerState& toucher =
+        GameStateExtensions::GetPlayerStateReadonly(start, shuttle.LastPlayerIdToTouch);
     if (dynamic_cast<const JumpSmashAbilityAction*>(toucher.LastTriggeredAction.get()) == nullptr) {
         return PredictionResult::Break;
     }
@@ -136,11 +138,13 @@ std::optional<PredictionResult> IgnoreSmashAbilityStrategy::KnownResult(const Ga
 PredictionResult IgnoreSmashAbilityStrategy::Predict(PredictInfo& info, const BotsSetting& botSettings) {
     const BallState& shuttle = info.BallState();
     if (shuttle.LastPlayerIdToTouch == info.PlayerId) return PredictionResult::Break;
-    const PlayerState& toucher = GameStateExtensions::GetPlayerStateReadonly(info.GameState, shuttle.LastPlayerIdToTouch);
+    const PlayerState& toucher =
+        GameStateExtensions::GetPlayerStateReadonly(info.GameState, shuttle.LastPlayerIdToTouch);
     if (dynamic_cast<const JumpSmashAbilityAction*>(toucher.LastTriggeredAction.get()) == nullptr) {
         return PredictionResult::Break;
     }
-    if (Platform::Random::Value() < botSettings.ResponseSuperSmashAbilityChance()) return PredictionResult::Break;
+    if (Platform::Random::Value() < botSettings.ResponseSuperSmashAbilityChance())
+        return PredictionResult::Break;
     ShotInputDuration = 999;
     ShotInput.Frame = info.PredictedFrame;
     ShotInput.Key = KeyWith(nullptr);
@@ -193,7 +197,8 @@ PredictionResult DropShotStrategy::PredictActionResult(PredictInfo& info, const 
 }
 
 SmartShotStrategy::SmartShotStrategy()
-    : clearActionInput(std::make_shared<ClearActionInput>()), dropActionInput(std::make_shared<DropActionInput>()) {}
+    : clearActionInput(std::make_shared<ClearActionInput>()),
+      dropActionInput(std::make_shared<DropActionInput>()) {}
 SmartShotStrategy::~SmartShotStrategy() = default;
 
 PredictionResult SmartShotStrategy::PredictActionResult(PredictInfo& info, const BotsSetting& settings) {
@@ -223,8 +228,8 @@ PredictionResult ClearSmashStrategy::PredictActionResult(PredictInfo& info, cons
     info.PredictedFrame -= windUp;
     const ShotSpecifics specifics = GetRegularShotSpecifics(info, KeyWith(&InputKey::ClearShot));
     const ActionSettings circle = info.PlayerState().ClearSmashSettings();
-    const PredictionResult movement = PredictRegularShot(info, specifics, circle.Radius,
-                                                         circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
+    const PredictionResult movement = PredictRegularShot(
+        info, specifics, circle.Radius, circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
     if (movement != PredictionResult::Success) return movement;
     const PredictionResult result =
         TrySimulateActionResult(info, *actionInput, settings.MissChance(), PredictionResult::Success);
@@ -244,8 +249,8 @@ PredictionResult DropSmashStrategy::PredictActionResult(PredictInfo& info, const
     specifics.UpperLimit = WorldBoundaries::Net::GetPivotPosition().X() +
                            WorldBoundaries::NearNetDistance() * ZRFloat(-Player::Direction(info.PlayerId));
     const ActionSettings circle = info.PlayerState().DropSmashSettings();
-    const PredictionResult movement = PredictRegularShot(info, specifics, circle.Radius,
-                                                         circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
+    const PredictionResult movement = PredictRegularShot(
+        info, specifics, circle.Radius, circle.GetPlayerCenterOffset(info.PlayerId), *actionInput);
     if (movement != PredictionResult::Success) return movement;
     const PredictionResult result =
         TrySimulateActionResult(info, *actionInput, settings.MissChance(), PredictionResult::Success);
@@ -264,7 +269,8 @@ bool JumpSmashStrategy::CanReachBallOnJump(const PredictInfo& info, ZRFloat& ver
     const PlayerState& player = info.PlayerState();
     const ActionSettings circle = player.JumpSmashSettings();
     const ZRFloat half = circle.Radius / ZRFloat::Two;
-    targetPosition = info.BallState().Position - circle.GetPlayerCenterOffset(info.PlayerId) - FixedVector2(0, half);
+    targetPosition =
+        info.BallState().Position - circle.GetPlayerCenterOffset(info.PlayerId) - FixedVector2(0, half);
     verticalDistance = targetPosition.Y() - player.Position.Y();
     const ZRFloat jumpHeight = ZRFloat::FromNumber(JumpActionInput::GetJumpHeight(player));
     return half < verticalDistance && verticalDistance < jumpHeight - half;
@@ -273,8 +279,8 @@ bool JumpSmashStrategy::CanReachBallOnJump(const PredictInfo& info, ZRFloat& ver
 bool JumpSmashStrategy::TryGetFramesToReachHeight(PredictInfo& info, ZRFloat height) const {
     const PlayerState& player = info.PlayerState();
     const auto heightAt = [&player](std::int32_t frames) {
-        return ZRFloat::FromNumber(
-            JumpActionInput::EvaluateJumpHeight(JumpActionInput::GetJumpProgress(static_cast<float>(frames)), player));
+        return ZRFloat::FromNumber(JumpActionInput::EvaluateJumpHeight(
+            JumpActionInput::GetJumpProgress(static_cast<float>(frames)), player));
     };
     if (heightAt(0) > height) return false;
     const std::int32_t last = std::min(info.FrameInterval(), 16);

@@ -21,7 +21,8 @@ class JumpActionInput;
 class ISmashStrategy {
 public:
     virtual ~ISmashStrategy() = default;
-    [[nodiscard]] static bool TrySmashOnLowStamina(float randomValue, const Configuration::BotsSetting& botSettings);
+    [[nodiscard]] static bool TrySmashOnLowStamina(float randomValue,
+                                                   const Configuration::BotsSetting& botSettings);
 };
 
 // Serves when the bot holds the shuttle in the serving phase: a drop serve
@@ -44,15 +45,23 @@ private:
 // Tries `first` with the chance firstChance, else `second`.
 class ConditionalStrategy final : public IBotStrategy {
 public:
-    ConditionalStrategy(std::shared_ptr<IBotStrategy> first, std::shared_ptr<IBotStrategy> second, float firstChance)
-        : first(std::move(first)), second(std::move(second)), selectedStrategy(this->first), firstChance(firstChance) {}
-    [[nodiscard]] float GetCalculatedMissChance() override { return selectedStrategy->GetCalculatedMissChance(); }
+    ConditionalStrategy(std::shared_ptr<IBotStrategy> first, std::shared_ptr<IBotStrategy> second,
+                        float firstChance)
+        : first(std::move(first)),
+          second(std::move(second)),
+          selectedStrategy(this->first),
+          firstChance(firstChance) {}
+    [[nodiscard]] float GetCalculatedMissChance() override {
+        return selectedStrategy->GetCalculatedMissChance();
+    }
     [[nodiscard]] PredictionResult Evaluate(std::int32_t playerId,
                                             const Configuration::BotsSetting& botSettings) override;
     [[nodiscard]] BotInputList GenerateInput(std::int32_t playerId, StatesManager& statesManager) override {
         return selectedStrategy->GenerateInput(playerId, statesManager);
     }
-    [[nodiscard]] const std::shared_ptr<IBotStrategy>& SelectedStrategy() const noexcept { return selectedStrategy; }
+    [[nodiscard]] const std::shared_ptr<IBotStrategy>& SelectedStrategy() const noexcept {
+        return selectedStrategy;
+    }
 
 private:
     std::shared_ptr<IBotStrategy> first;
@@ -66,8 +75,9 @@ class PostShotStrategy final : public APredictionStrategy {
 protected:
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
     // Someone else touched the shuttle last, or the walk was made: Break.
-    [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
-                                                              const Configuration::BotsSetting& botSettings) override;
+    [[nodiscard]] std::optional<PredictionResult> KnownResult(
+        const GameState& start, std::int32_t playerId,
+        const Configuration::BotsSetting& botSettings) override;
 
 private:
     FixedVector2 targetPosition;
@@ -79,8 +89,9 @@ class IgnoreSmashAbilityStrategy final : public APredictionStrategy {
 protected:
     PredictionResult Predict(PredictInfo& info, const Configuration::BotsSetting& botSettings) override;
     // The bot touched last, or the last touch was no ability jump smash: Break.
-    [[nodiscard]] std::optional<PredictionResult> KnownResult(const GameState& start, std::int32_t playerId,
-                                                              const Configuration::BotsSetting& botSettings) override;
+    [[nodiscard]] std::optional<PredictionResult> KnownResult(
+        const GameState& start, std::int32_t playerId,
+        const Configuration::BotsSetting& botSettings) override;
 };
 
 // Walks to the opponent's spot mirrored through the net (not in the list).
@@ -95,7 +106,8 @@ private:
 // The last resort: walks towards where the shuttle will be at least 15 frames ahead.
 class ChaseBallStrategy final : public AActionPredictionStrategy {
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     FixedVector2 targetPosition;
@@ -107,7 +119,8 @@ public:
     ~ClearShotStrategy() override;
 
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     std::shared_ptr<ClearActionInput> actionInput;
@@ -119,7 +132,8 @@ public:
     ~DropShotStrategy() override;
 
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     std::shared_ptr<DropActionInput> actionInput;
@@ -131,7 +145,8 @@ public:
     ~ClearSmashStrategy() override;
 
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     std::shared_ptr<ClearActionInput> actionInput;
@@ -143,7 +158,8 @@ public:
     ~DropSmashStrategy() override;
 
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     std::shared_ptr<DropActionInput> actionInput;
@@ -154,7 +170,8 @@ public:
     JumpSmashStrategy();
     ~JumpSmashStrategy() override;
 
-    [[nodiscard]] static bool ShouldAbortOnLowStamina(float randomValue, const Configuration::BotsSetting& botSettings) {
+    [[nodiscard]] static bool ShouldAbortOnLowStamina(float randomValue,
+                                                      const Configuration::BotsSetting& botSettings) {
         return !TrySmashOnLowStamina(randomValue, botSettings);
     }
     [[nodiscard]] bool IsFrameLessThanActionWindUp(std::int32_t frameInterval) const;
@@ -165,11 +182,13 @@ public:
     // The first of at most 16 frames of the jump curve reaching height moves
     // PredictedFrame that many frames earlier.
     bool TryGetFramesToReachHeight(PredictInfo& info, ZRFloat height) const;
-    [[nodiscard]] static bool CheckActionChance(const PredictInfo& info, const Configuration::BotsSetting& settings);
+    [[nodiscard]] static bool CheckActionChance(const PredictInfo& info,
+                                                const Configuration::BotsSetting& settings);
     void SetInput(const PredictInfo& info);
 
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     std::shared_ptr<JumpActionInput> actionInput;
@@ -182,7 +201,8 @@ public:
     ~SmartShotStrategy() override;
 
 protected:
-    PredictionResult PredictActionResult(PredictInfo& info, const Configuration::BotsSetting& settings) override;
+    PredictionResult PredictActionResult(PredictInfo& info,
+                                         const Configuration::BotsSetting& settings) override;
 
 private:
     std::shared_ptr<ClearActionInput> clearActionInput;

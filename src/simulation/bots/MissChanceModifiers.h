@@ -9,7 +9,8 @@ namespace Corvalis::Simulation {
 class IMissChanceModifier {
 public:
     virtual ~IMissChanceModifier() = default;
-    virtual void ApplyModifiers(BotInputList& inputToAdd, const Configuration::BotsSetting& botSettings) const = 0;
+    virtual void ApplyModifiers(BotInputList& inputToAdd,
+                                const Configuration::BotsSetting& botSettings) const = 0;
     // The chance that this modifier applies to a spoilt plan.
     [[nodiscard]] virtual float GetProbability(const Configuration::BotsSetting& botSettings) const = 0;
 };
@@ -18,21 +19,24 @@ public:
 // (missActionDelayChance).
 class ActionDelayModifier final : public IMissChanceModifier {
 public:
-    void ApplyModifiers(BotInputList& inputToAdd, const Configuration::BotsSetting& botSettings) const override;
+    void ApplyModifiers(BotInputList& inputToAdd,
+                        const Configuration::BotsSetting& botSettings) const override;
     [[nodiscard]] float GetProbability(const Configuration::BotsSetting& botSettings) const override;
 };
 
 // Every key moves startReactionFrameDelay frames later (missStartDelayChance).
 class StartDelayModifier final : public IMissChanceModifier {
 public:
-    void ApplyModifiers(BotInputList& inputToAdd, const Configuration::BotsSetting& botSettings) const override;
+    void ApplyModifiers(BotInputList& inputToAdd,
+                        const Configuration::BotsSetting& botSettings) const override;
     [[nodiscard]] float GetProbability(const Configuration::BotsSetting& botSettings) const override;
 };
 
 // Move keys move stopMoveFrameDelay frames later (missPositionOffsetChance).
 class PositionOffsetModifier final : public IMissChanceModifier {
 public:
-    void ApplyModifiers(BotInputList& inputToAdd, const Configuration::BotsSetting& botSettings) const override;
+    void ApplyModifiers(BotInputList& inputToAdd,
+                        const Configuration::BotsSetting& botSettings) const override;
     [[nodiscard]] float GetProbability(const Configuration::BotsSetting& botSettings) const override;
 };
 

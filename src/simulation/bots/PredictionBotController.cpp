@@ -25,7 +25,7 @@ PredictionBotController::PredictionBotController(BotState& state, StrategyList b
     // A stable insertion sort, smallest chance first.
     for (std::size_t i = 1; i < missChanceModifiers.size(); ++i) {
         for (std::size_t j = i; j > 0 && missChanceModifiers[j]->GetProbability(row) <
-                                              missChanceModifiers[j - 1]->GetProbability(row);
+                                             missChanceModifiers[j - 1]->GetProbability(row);
              --j) {
             std::swap(missChanceModifiers[j], missChanceModifiers[j - 1]);
         }
@@ -42,7 +42,8 @@ PredictionBotController::~PredictionBotController() { Dispose(); }
 void PredictionBotController::Dispose() {
     if (!subscribed) return;
     subscribed = false;
-    if (IMatchDriver* driver = IMatchDriver::Current()) driver->GameEvents().RemoveSubscriber<ActionTriggered>(this);
+    if (IMatchDriver* driver = IMatchDriver::Current())
+        driver->GameEvents().RemoveSubscriber<ActionTriggered>(this);
 }
 
 void PredictionBotController::OnFixedUpdate() {

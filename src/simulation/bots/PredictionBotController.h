@@ -49,7 +49,8 @@ public:
     void Dispose();
 
     [[nodiscard]] std::int32_t LastPredictionEndFrame() const noexcept { return lastPredictionEndFrame; }
-    [[nodiscard]] const std::array<std::unique_ptr<IMissChanceModifier>, 3>& MissChanceModifiers() const noexcept {
+    [[nodiscard]] const std::array<std::unique_ptr<IMissChanceModifier>, 3>& MissChanceModifiers()
+        const noexcept {
         return missChanceModifiers;
     }
 

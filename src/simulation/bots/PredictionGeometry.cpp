@@ -17,12 +17,14 @@ namespace Corvalis::Simulation {
 
 using Orvex::Corvalis::Debug::ActionParameters;
 
-PredictionResult APredictionStrategy::PredictHorizontalMovement(PredictInfo& info, const FixedVector2& targetPosition) {
+PredictionResult APredictionStrategy::PredictHorizontalMovement(PredictInfo& info,
+                                                                const FixedVector2& targetPosition) {
     predictedPlayerPosition = targetPosition;
     const PlayerState& player = info.PlayerState();
     if (player.Position.Y() > WorldBoundaries::BottomLimit) return PredictionResult::Inconclusive;
     if (ReachabilityCalculator == nullptr) return PredictionResult::Inconclusive;
-    const std::int32_t frames = ReachabilityCalculator->GetNumFramesToReachPositionX(player, targetPosition.X());
+    const std::int32_t frames =
+        ReachabilityCalculator->GetNumFramesToReachPositionX(player, targetPosition.X());
     if (frames <= 1 || frames > info.FrameInterval()) return PredictionResult::Inconclusive;
     if (!PlayerPhysics::GetMovementRange(player, info.GameState).Contains(targetPosition.X())) {
         return PredictionResult::Inconclusive;
@@ -32,20 +34,21 @@ PredictionResult APredictionStrategy::PredictHorizontalMovement(PredictInfo& inf
     return PredictionResult::Success;
 }
 
-FixedVector2 APredictionStrategy::GetQuadrantCenterOffset(const ActionSettings& actionSettings, std::int32_t playerId,
-                                                          ShotQuadrant shotQuadrant) {
+FixedVector2 APredictionStrategy::GetQuadrantCenterOffset(const ActionSettings& actionSettings,
+                                                          std::int32_t playerId, ShotQuadrant shotQuadrant) {
     return GetQuadrantCenterOffset(actionSettings, playerId,
                                    CalculateQuadrantAngles()[static_cast<std::size_t>(shotQuadrant)]);
 }
 
-FixedVector2 APredictionStrategy::GetQuadrantCenterOffset(const ActionSettings& actionSettings, std::int32_t playerId,
-                                                          float quadrantCenterAngle) {
+FixedVector2 APredictionStrategy::GetQuadrantCenterOffset(const ActionSettings& actionSettings,
+                                                          std::int32_t playerId, float quadrantCenterAngle) {
     const FixedVector2 center = actionSettings.GetPlayerCenterOffset(playerId);
-    const ZRFloat radius = actionSettings.Radius * ZRFloat::FromNumber(ActionParameters::ActionQuadrantRadiusOffset().Value());
-    FixedVector2 offset =
-        FixedVector2::DirectionFromAngle(ZRFloat::FromNumber(quadrantCenterAngle) * ZRFloat::DegreesToRadiansConversionRatio)
-            .Normalized() *
-        radius;
+    const ZRFloat radius =
+        actionSettings.Radius * ZRFloat::FromNumber(ActionParameters::ActionQuadrantRadiusOffset().Value());
+    FixedVector2 offset = FixedVector2::DirectionFromAngle(ZRFloat::FromNumber(quadrantCenterAngle) *
+                                                           ZRFloat::DegreesToRadiansConversionRatio)
+                              .Normalized() *
+                          radius;
     offset.SetX(offset.X() * ZRFloat(Player::Direction(playerId)));
     return offset + center;
 }
@@ -55,13 +58,14 @@ FixedVector2 APredictionStrategy::GetRandomQuadrantCenterOffset(const ActionSett
     return GetQuadrantCenterOffset(actionSettings, playerId, GetQuadrantAngles(0, 4));
 }
 
-ShotSpecifics APredictionStrategy::GetRegularShotSpecifics(const PredictInfo& info, std::shared_ptr<InputKey> inputKey) {
+ShotSpecifics APredictionStrategy::GetRegularShotSpecifics(const PredictInfo& info,
+                                                           std::shared_ptr<InputKey> inputKey) {
     const Utility::ZRFloatRange range = PlayerPhysics::GetMovementRange(info.PlayerState(), info.GameState);
     return ShotSpecifics{std::move(inputKey), range.Minimum(), range.Maximum()};
 }
 
-PredictionResult APredictionStrategy::PredictShotTrajectory(const IShotAction& shotAction, GameState& gameState,
-                                                            PlayerState& playerState) {
+PredictionResult APredictionStrategy::PredictShotTrajectory(const IShotAction& shotAction,
+                                                            GameState& gameState, PlayerState& playerState) {
     if (GameSettings::Gravity() > ZRFloat::Zero) return PredictionResult::Break;
     playerState.Position = predictedPlayerPosition;
     gameState.BallState.Velocity = ActionTools::CalculateVelocityWithStaminaModifier(

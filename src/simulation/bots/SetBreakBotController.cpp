@@ -55,12 +55,14 @@ SetBreakBotController::SetBreakBotController(Consumables::IConsumableService& se
     staminaTimeRange = settings->ConsumeStaminaMaxTime() - settings->ConsumeStaminaMinTime();
     energyTimeRange = settings->ConsumeEnergyMaxTime() - settings->ConsumeEnergyMinTime();
     if (canDrink) {
-        consumeDrink = Schedule(Platform::Random::Range(settings->ConsumeStaminaMinTime(), settings->ConsumeStaminaMaxTime()),
-                                &SetBreakBotController::UseStaminaDrink);
+        consumeDrink = Schedule(
+            Platform::Random::Range(settings->ConsumeStaminaMinTime(), settings->ConsumeStaminaMaxTime()),
+            &SetBreakBotController::UseStaminaDrink);
     }
     if (canSnack) {
-        consumeSnack = Schedule(Platform::Random::Range(settings->ConsumeEnergyMinTime(), settings->ConsumeEnergyMaxTime()),
-                                &SetBreakBotController::UseEnergySnack);
+        consumeSnack = Schedule(
+            Platform::Random::Range(settings->ConsumeEnergyMinTime(), settings->ConsumeEnergyMaxTime()),
+            &SetBreakBotController::UseEnergySnack);
     }
     setReady = Schedule(Platform::Random::Range(settings->SetReadyMinTime(), settings->SetReadyMaxTime()),
                         &SetBreakBotController::SetBotReady);
@@ -72,7 +74,7 @@ std::string SetBreakBotController::ProductIdOf(const std::string& productName) {
     const auto table = Orvex::Configuration::ConfigurationService::Get<Configuration::ConsumablesInfo>();
     if (table == nullptr) return {};
     if (table->ContainsKey(productName)) return productName;
-    const std::string effect = productName == StaminaDrink ? "stamina_boost"
+    const std::string effect = productName == StaminaDrink  ? "stamina_boost"
                                : productName == EnergySnack ? "energy_boost"
                                                             : "";
     for (const auto& entry : *table) {
@@ -84,7 +86,8 @@ std::string SetBreakBotController::ProductIdOf(const std::string& productName) {
 bool SetBreakBotController::CanApply(const std::string& consumable) {
     const std::string& id = consumable == StaminaDrink ? drinkId : snackId;
     if (id.empty()) {
-        Platform::Log::Warning("[SetBreakBot] No consumable product for " + consumable + "; the bot does without.");
+        Platform::Log::Warning("[SetBreakBot] No consumable product for " + consumable +
+                               "; the bot does without.");
         return false;
     }
     return consumableService.CanApplyConsumable(id, BotPlayerId);
@@ -95,7 +98,8 @@ void SetBreakBotController::Apply(const std::string& consumable) {
     if (!id.empty()) consumableService.ApplyConsumableEffect(id, BotPlayerId);
 }
 
-SetBreakBotController::Action SetBreakBotController::Schedule(float time, void (SetBreakBotController::*function)()) {
+SetBreakBotController::Action SetBreakBotController::Schedule(float time,
+                                                              void (SetBreakBotController::*function)()) {
     return std::make_shared<Utility::ScheduledAction>(time, [this, function] { (this->*function)(); });
 }
 
@@ -118,7 +122,8 @@ void SetBreakBotController::UseStaminaDrink() {
         consumeDrink = nullptr;
         return;
     }
-    consumeDrink = ApplyAndRescheduleConsumable(StaminaDrink, &SetBreakBotController::UseStaminaDrink, staminaTimeRange);
+    consumeDrink =
+        ApplyAndRescheduleConsumable(StaminaDrink, &SetBreakBotController::UseStaminaDrink, staminaTimeRange);
 }
 
 float SetBreakBotController::GetConsumeDrinkChance() const {
@@ -138,7 +143,8 @@ void SetBreakBotController::UseEnergySnack() {
         consumeSnack = nullptr;
         return;
     }
-    consumeSnack = ApplyAndRescheduleConsumable(EnergySnack, &SetBreakBotController::UseEnergySnack, energyTimeRange);
+    consumeSnack =
+        ApplyAndRescheduleConsumable(EnergySnack, &SetBreakBotController::UseEnergySnack, energyTimeRange);
 }
 
 SetBreakBotController::Action SetBreakBotController::ApplyAndRescheduleConsumable(
@@ -152,8 +158,10 @@ SetBreakBotController::Action SetBreakBotController::ApplyAndRescheduleConsumabl
 
 void SetBreakBotController::OnSetReadyPressed(const SetReadyPressed& obj) {
     if (obj.PlayerId != 0 || settings == nullptr) return;
-    staminaTimeRange = settings->ConsumeStaminaAfterPlayerReadyMaxTime() - settings->ConsumeStaminaAfterPlayerReadyMinTime();
-    energyTimeRange = settings->ConsumeEnergyAfterPlayerReadyMaxTime() - settings->ConsumeEnergyAfterPlayerReadyMinTime();
+    staminaTimeRange =
+        settings->ConsumeStaminaAfterPlayerReadyMaxTime() - settings->ConsumeStaminaAfterPlayerReadyMinTime();
+    energyTimeRange =
+        settings->ConsumeEnergyAfterPlayerReadyMaxTime() - settings->ConsumeEnergyAfterPlayerReadyMinTime();
     UpdateTimer(setReady, Platform::Random::Range(settings->SetReadyAfterPlayerReadyMinTime(),
                                                   settings->SetReadyAfterPlayerReadyMaxTime()));
     UpdateTimer(consumeDrink, Platform::Random::Range(settings->ConsumeStaminaAfterPlayerReadyMinTime(),

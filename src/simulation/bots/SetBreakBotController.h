@@ -62,7 +62,8 @@ public:
     [[nodiscard]] float GetConsumeDrinkChance() const;
     // Uses the consumable now and schedules reapplyFunction a random step
     // later, or nothing when the consumable can no longer apply.
-    Action ApplyAndRescheduleConsumable(const std::string& consumable, void (SetBreakBotController::*reapplyFunction)(),
+    Action ApplyAndRescheduleConsumable(const std::string& consumable,
+                                        void (SetBreakBotController::*reapplyFunction)(),
                                         float& remainingTime);
     // Brings the action forward to elapsedTime + newTime; never later.
     void UpdateTimer(const Action& scheduledAction, float newTime) const;

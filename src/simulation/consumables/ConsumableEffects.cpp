@@ -22,7 +22,9 @@ std::int32_t FinishedSets(const GameState& gameState) {
 }  // namespace
 
 std::string ConsumableRarity(const std::string& consumableId) {
-    return Corvalis::Configuration::ReadRow<Corvalis::Configuration::ProductsExtension>(consumableId)->Rarity().value_or("");
+    return Corvalis::Configuration::ReadRow<Corvalis::Configuration::ProductsExtension>(consumableId)
+        ->Rarity()
+        .value_or("");
 }
 
 bool StaminaBoostEffect::CanApply(const GameState& gameState, std::int32_t playerId) const {
@@ -65,7 +67,8 @@ std::unique_ptr<IConsumableEffect> ConsumableEffectFactory::GetEffect(
 std::unique_ptr<IConsumableEffect> ConsumableEffectFactory::GetEffect(const std::string& consumableId,
                                                                       const std::string& effectType,
                                                                       std::int32_t effectAmount) {
-    if (effectType == "stamina_boost") return std::make_unique<StaminaBoostEffect>(effectAmount, consumableId);
+    if (effectType == "stamina_boost")
+        return std::make_unique<StaminaBoostEffect>(effectAmount, consumableId);
     if (effectType == "energy_boost") return std::make_unique<EnergyBoostEffect>(effectAmount, consumableId);
     throw Platform::ArgumentException("Invalid consumable effect " + effectType);
 }

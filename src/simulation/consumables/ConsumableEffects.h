@@ -60,7 +60,8 @@ public:
     // a StaminaBoostEffect, "energy_boost" an EnergyBoostEffect. Any other type
     // throws Platform::ArgumentException "Invalid consumable effect " + type.
     [[nodiscard]] static std::unique_ptr<IConsumableEffect> GetEffect(
-        const std::string& consumableId, const Corvalis::Configuration::ConsumablesInfoEntity& consumablesInfo);
+        const std::string& consumableId,
+        const Corvalis::Configuration::ConsumablesInfoEntity& consumablesInfo);
     [[nodiscard]] static std::unique_ptr<IConsumableEffect> GetEffect(const std::string& consumableId,
                                                                       const std::string& effectType,
                                                                       std::int32_t effectAmount);

@@ -12,7 +12,8 @@ class IConsumableService {
 public:
     virtual ~IConsumableService() = default;
     // The product's effect tested on the history's current state.
-    [[nodiscard]] virtual bool CanApplyConsumable(const std::string& productId, std::int32_t playerId) const = 0;
+    [[nodiscard]] virtual bool CanApplyConsumable(const std::string& productId,
+                                                  std::int32_t playerId) const = 0;
     // The product's effect applied, with the match's queue, to the state of the
     // frame being written.
     virtual void ApplyConsumableEffect(const std::string& productId, std::int32_t playerId) = 0;

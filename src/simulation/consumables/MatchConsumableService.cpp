@@ -25,7 +25,8 @@ void MatchConsumableService::ApplyConsumableEffect(const std::string& productId,
     Corvalis::Simulation::IMatchDriver* driver = Corvalis::Simulation::IMatchDriver::Current();
     if (driver == nullptr || driver->StateManager() == nullptr) return;
     Corvalis::Simulation::StatesManager& history = *driver->StateManager();
-    EffectOf(productId)->ApplyEffect(driver->GameEvents(), history.GetState(history.CurrentKeyFrame), playerId);
+    EffectOf(productId)->ApplyEffect(driver->GameEvents(), history.GetState(history.CurrentKeyFrame),
+                                     playerId);
 }
 
 }  // namespace Consumables

@@ -68,7 +68,8 @@ void Repositioning::InternalEnter(GameState& gameState, Events::Game::KRNGameEve
 
 void Repositioning::InternalUpdate(GameState& gameState, Events::Game::KRNGameEventDispatcher& gameEvents) {
     PlayerState& server = GameStateExtensions::GetPlayerStateWithBall(gameState);
-    PlayerState& receiver = GameStateExtensions::GetPlayerState(gameState, Player::Other(gameState.PlayerIdWithBall));
+    PlayerState& receiver =
+        GameStateExtensions::GetPlayerState(gameState, Player::Other(gameState.PlayerIdWithBall));
     const FixedVector2 hand = ServingPhaseHelper::GetHandPosition(server);
     const ZRFloat progress = ZRFloat::Clamp(ElapsedTime / BallFallDuration, ZRFloat::Zero, ZRFloat::One);
     if (progress < ZRFloat::One) {
@@ -99,7 +100,8 @@ void Serving::InternalUpdate(GameState& gameState, Events::Game::KRNGameEventDis
     PlayerState& server = GameStateExtensions::GetPlayerStateWithBall(gameState);
     Tools::PlaceBall(gameState, ServingPhaseHelper::GetHandPosition(server));
     if (autoServeQueued || ElapsedTime <= ZRFloat::FromNumber(AutoServeDelay)) return;
-    if (ZRFloat::FromNumber(Corvalis::Simulation::MatchClock::Seconds()) <= server.NextActionBlockedUntilTime) return;
+    if (ZRFloat::FromNumber(Corvalis::Simulation::MatchClock::Seconds()) <= server.NextActionBlockedUntilTime)
+        return;
     server.StartActionInput(std::make_shared<Corvalis::Simulation::ClearServeActionInput>(), gameEvents);
     autoServeQueued = true;
 }
@@ -108,7 +110,8 @@ void Playing::InternalUpdate(GameState& gameState, Events::Game::KRNGameEventDis
     const auto score = Helpers::PlayingPhaseHelper::TryGetValidScore(gameState);
     if (!score) return;
     gameState.IncreaseScore(*score, gameEvents);
-    GamePhaseController::SetPhase(std::make_shared<ScoreReaction>(score->ScorePlayerId), gameState, gameEvents);
+    GamePhaseController::SetPhase(std::make_shared<ScoreReaction>(score->ScorePlayerId), gameState,
+                                  gameEvents);
 }
 
 void Playing::InternalLeave(GameState& gameState, Events::Game::KRNGameEventDispatcher&) {
@@ -121,8 +124,8 @@ void ScoreReaction::InternalUpdate(GameState& gameState, Events::Game::KRNGameEv
     if (ElapsedTime < GameSettings::DelayBeforeScoreReaction + GameSettings::ScoreReactionDuration) return;
     const GameEndConditionPointer setEnd = GameSettings::SetEndCondition;
     if (setEnd != nullptr && setEnd->IsSatisfied(gameState)) {
-        GamePhaseController::SetPhase(std::make_shared<SetEnd>(gameState.GetPlayerIdWithHighestScore()), gameState,
-                                      gameEvents);
+        GamePhaseController::SetPhase(std::make_shared<SetEnd>(gameState.GetPlayerIdWithHighestScore()),
+                                      gameState, gameEvents);
     } else {
         GamePhaseController::SetPhase(std::make_shared<Repositioning>(), gameState, gameEvents);
     }

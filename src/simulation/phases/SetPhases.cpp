@@ -42,11 +42,11 @@ bool WalkToStart(PlayerState& player) {
 }  // namespace
 
 void SetEnd::InternalEnter(GameState& gameState, Events::Game::KRNGameEventDispatcher& gameEvents) {
-    if (setWinnerPlayerId != -1) GameStateExtensions::GetPlayerState(gameState, setWinnerPlayerId).SetScore += 1;
-    gameEvents.Enqueue(std::make_shared<GameEvents::SetEnded>(gameState.PlayerOne.Score,
-                                                              IntegerStamina(gameState.PlayerOne),
-                                                              gameState.PlayerTwo.Score,
-                                                              IntegerStamina(gameState.PlayerTwo)));
+    if (setWinnerPlayerId != -1)
+        GameStateExtensions::GetPlayerState(gameState, setWinnerPlayerId).SetScore += 1;
+    gameEvents.Enqueue(std::make_shared<GameEvents::SetEnded>(
+        gameState.PlayerOne.Score, IntegerStamina(gameState.PlayerOne), gameState.PlayerTwo.Score,
+        IntegerStamina(gameState.PlayerTwo)));
     const GameEndConditionPointer matchEnd = GameSettings::MatchEndCondition;
     isMatchOver = matchEnd != nullptr && matchEnd->IsSatisfied(gameState);
     if (!isMatchOver) gameState.ResetCurrentScore();
@@ -77,18 +77,20 @@ void SetBreak::InternalEnter(GameState&, Events::Game::KRNGameEventDispatcher&) 
     setBreakBotController = context->CreateSetBreakBot();
     ElapsedTime -= ZRFloat::FromNumber(context->SetBreakMessageDuration()) + ZRFloat::FromNumber(0.6f);
     // Ready presses of ids other than 0 and 1 are not players of this match.
-    readySubscription = Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::SetReadyPressed>(
-        [ready = playersReadyState](const Events::Global::GlobalEvents::SetReadyPressed& pressed) {
-            if (pressed.PlayerId == 0 || pressed.PlayerId == 1) {
-                (*ready)[static_cast<std::size_t>(pressed.PlayerId)] = true;
-            }
-        });
+    readySubscription =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Global::GlobalEvents::SetReadyPressed>(
+            [ready = playersReadyState](const Events::Global::GlobalEvents::SetReadyPressed& pressed) {
+                if (pressed.PlayerId == 0 || pressed.PlayerId == 1) {
+                    (*ready)[static_cast<std::size_t>(pressed.PlayerId)] = true;
+                }
+            });
 }
 
 void SetBreak::InternalUpdate(GameState& gameState, Events::Game::KRNGameEventDispatcher& gameEvents) {
     if (!shouldSkip) {
         if (!IsOpen && ElapsedTime > ZRFloat::Zero) {
-            if (ISetBreakWindows* windows = ISetBreakWindows::Current()) windows->ReplaceTop(MatchWindow::SetBreak);
+            if (ISetBreakWindows* windows = ISetBreakWindows::Current())
+                windows->ReplaceTop(MatchWindow::SetBreak);
             IsOpen = true;
         }
         const bool bothReady = (*playersReadyState)[0] && (*playersReadyState)[1];

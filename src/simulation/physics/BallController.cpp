@@ -44,7 +44,8 @@ void BallController::UpdatePhysics(GameState& gameState, Events::Game::KRNGameEv
     // radius before the step is its radius now.
     const ShuttleBefore before = ShuttleBefore::Of(gameState.BallState);
     BrelmontBallPhysics::UpdateBallStatePhysics(gameState.BallState);
-    BrelmontBallPhysics::HandleCollisions(gameState, gameState.BallState, before, gameEvents, ownContactEvents.get());
+    BrelmontBallPhysics::HandleCollisions(gameState, gameState.BallState, before, gameEvents,
+                                          ownContactEvents.get());
 }
 
 }  // namespace Corvalis::Simulation

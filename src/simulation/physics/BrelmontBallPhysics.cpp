@@ -41,14 +41,18 @@ void BrelmontBallPhysics::UpdateBallStatePhysics(BallState& ballState) {
     MovePosition(ballState, constants);
 }
 
-void BrelmontBallPhysics::ApplyDrag(BallState& ballState) { ApplyDrag(ballState, ShuttleConstants::Current()); }
+void BrelmontBallPhysics::ApplyDrag(BallState& ballState) {
+    ApplyDrag(ballState, ShuttleConstants::Current());
+}
 
 void BrelmontBallPhysics::ApplyDrag(BallState& ballState, const ShuttleConstants& constants) {
     if (IsBelowMinimumVelocity(ballState.Velocity, constants.MinimumVelocity)) return;
     ballState.Velocity = ballState.Velocity - ballState.Velocity * constants.DragFactor;
 }
 
-void BrelmontBallPhysics::ApplyGravity(BallState& ballState) { ApplyGravity(ballState, ShuttleConstants::Current()); }
+void BrelmontBallPhysics::ApplyGravity(BallState& ballState) {
+    ApplyGravity(ballState, ShuttleConstants::Current());
+}
 
 void BrelmontBallPhysics::ApplyGravity(BallState& ballState, const ShuttleConstants& constants) {
     const ZRFloat vy =
@@ -56,7 +60,9 @@ void BrelmontBallPhysics::ApplyGravity(BallState& ballState, const ShuttleConsta
     ballState.Velocity.SetY(vy);
 }
 
-void BrelmontBallPhysics::MovePosition(BallState& ballState) { MovePosition(ballState, ShuttleConstants::Current()); }
+void BrelmontBallPhysics::MovePosition(BallState& ballState) {
+    MovePosition(ballState, ShuttleConstants::Current());
+}
 
 void BrelmontBallPhysics::MovePosition(BallState& ballState, const ShuttleConstants& constants) {
     const ZRFloat dt = constants.FixedDeltaTime;
@@ -64,15 +70,20 @@ void BrelmontBallPhysics::MovePosition(BallState& ballState, const ShuttleConsta
     ballState.Position.SetY(ballState.Position.Y() + ballState.Velocity.Y() * dt);
 }
 
-ShuttleBefore ShuttleBefore::Of(const BallState& ballState) { return {ballState.Position, ballState.Radius()}; }
+ShuttleBefore ShuttleBefore::Of(const BallState& ballState) {
+    return {ballState.Position, ballState.Radius()};
+}
 
 bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState,
                                            const BallState& lastBallState,
-                                           Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
-    return HandleCollisions(gameState, ballState, ShuttleBefore::Of(lastBallState), gameEvents, contactEvents);
+                                           Events::Game::KRNGameEventDispatcher* gameEvents,
+                                           BallContactEvents* contactEvents) {
+    return HandleCollisions(gameState, ballState, ShuttleBefore::Of(lastBallState), gameEvents,
+                            contactEvents);
 }
 
-bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState, const ShuttleBefore& before,
+bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ballState,
+                                           const ShuttleBefore& before,
                                            Events::Game::KRNGameEventDispatcher* gameEvents,
                                            BallContactEvents* contactEvents) {
     const bool net = TryHandleNetCollision(gameState, before, gameEvents, contactEvents);
@@ -81,7 +92,8 @@ bool BrelmontBallPhysics::HandleCollisions(GameState& gameState, BallState& ball
 }
 
 bool BrelmontBallPhysics::TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
-                                                Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+                                                Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                BallContactEvents* contactEvents) {
     return TryHandleNetCollision(gameState, ShuttleBefore::Of(lastBallState), gameEvents, contactEvents);
 }
 
@@ -118,7 +130,8 @@ bool BrelmontBallPhysics::HasCrossedNetRightLeft(const GameState& gameState, con
 }
 
 bool BrelmontBallPhysics::HasCrossedNetRightLeft(const GameState& gameState, const ShuttleBefore& before) {
-    return CanCollideWithNetWall(gameState, before) && before.Position.X() - before.Radius >= Net::RightEdge &&
+    return CanCollideWithNetWall(gameState, before) &&
+           before.Position.X() - before.Radius >= Net::RightEdge &&
            gameState.BallState.LeftEdge() < Net::RightEdge;
 }
 
@@ -161,15 +174,19 @@ bool BrelmontBallPhysics::BounceOffNetWall(BallState& ballState, bool fromLeft, 
 }
 
 void BrelmontBallPhysics::HandleNetCrossLeftRight(BallState& ballState,
-                                                  Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+                                                  Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                  BallContactEvents* contactEvents) {
     if (!BounceOffNetWall(ballState, true, ShuttleConstants::Current().Bounciness)) return;
-    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
+    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity,
+                  false, gameEvents);
 }
 
 void BrelmontBallPhysics::HandleNetCrossRightLeft(BallState& ballState,
-                                                  Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+                                                  Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                  BallContactEvents* contactEvents) {
     if (!BounceOffNetWall(ballState, false, ShuttleConstants::Current().Bounciness)) return;
-    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, false, gameEvents);
+    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity,
+                  false, gameEvents);
 }
 
 std::int32_t BrelmontBallPhysics::ResolveNetContacts(GameState& gameState, const ShuttleBefore& before,
@@ -188,9 +205,11 @@ std::int32_t BrelmontBallPhysics::ResolveNetContacts(GameState& gameState, const
 }
 
 void BrelmontBallPhysics::HandleNetTopCollision(BallState& ballState,
-                                                Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+                                                Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                BallContactEvents* contactEvents) {
     ApplyNetVelocityDampening(ballState);
-    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity, true, gameEvents);
+    QueueNetEvent(contactEvents != nullptr ? contactEvents->Net : ballNetCollidedEvent, ballState.Velocity,
+                  true, gameEvents);
 }
 
 void BrelmontBallPhysics::ApplyNetVelocityDampening(BallState& ballState) {
@@ -201,7 +220,8 @@ void BrelmontBallPhysics::ApplyNetVelocityDampening(BallState& ballState) {
 }
 
 bool BrelmontBallPhysics::HandleEnvironmentCollision(GameState& gameState, BallState& ballState,
-                                                     Events::Game::KRNGameEventDispatcher* gameEvents, BallContactEvents* contactEvents) {
+                                                     Events::Game::KRNGameEventDispatcher* gameEvents,
+                                                     BallContactEvents* contactEvents) {
     gameState.BallTouchedGround = false;
     const ZRFloat floor = WorldBoundaries::BottomLimit + ballState.Radius();
     if (ballState.Position.Y() < floor) {

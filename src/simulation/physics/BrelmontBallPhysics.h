@@ -73,7 +73,7 @@ public:
     // true when either reports a contact.
     static bool HandleCollisions(GameState& gameState, BallState& ballState, const BallState& lastBallState,
                                  Events::Game::KRNGameEventDispatcher* gameEvents,
-                                BallContactEvents* contactEvents = nullptr);
+                                 BallContactEvents* contactEvents = nullptr);
     static bool HandleCollisions(GameState& gameState, BallState& ballState, const ShuttleBefore& before,
                                  Events::Game::KRNGameEventDispatcher* gameEvents,
                                  BallContactEvents* contactEvents = nullptr);
@@ -82,7 +82,7 @@ public:
     // when one of them was handled.
     static bool TryHandleNetCollision(GameState& gameState, const BallState& lastBallState,
                                       Events::Game::KRNGameEventDispatcher* gameEvents,
-                                BallContactEvents* contactEvents = nullptr);
+                                      BallContactEvents* contactEvents = nullptr);
     static bool TryHandleNetCollision(GameState& gameState, const ShuttleBefore& before,
                                       Events::Game::KRNGameEventDispatcher* gameEvents,
                                       BallContactEvents* contactEvents = nullptr);
@@ -104,20 +104,20 @@ public:
     // Damping and queues a wall event.
     static void HandleNetCrossLeftRight(BallState& ballState,
                                         Events::Game::KRNGameEventDispatcher* gameEvents,
-                                BallContactEvents* contactEvents = nullptr);
+                                        BallContactEvents* contactEvents = nullptr);
     static void HandleNetCrossRightLeft(BallState& ballState,
                                         Events::Game::KRNGameEventDispatcher* gameEvents,
-                                BallContactEvents* contactEvents = nullptr);
+                                        BallContactEvents* contactEvents = nullptr);
     // Dampens a fast shuttle and queues a top event; the position stays.
     static void HandleNetTopCollision(BallState& ballState, Events::Game::KRNGameEventDispatcher* gameEvents,
-                                BallContactEvents* contactEvents = nullptr);
+                                      BallContactEvents* contactEvents = nullptr);
     // velocity × NetCollisionDampeningEffect when its square is at least
     // NetCollisionMaxSquaredMagnitude.
     static void ApplyNetVelocityDampening(BallState& ballState);
     // Clears BallTouchedGround, then handles a shuttle below the floor.
     static bool HandleEnvironmentCollision(GameState& gameState, BallState& ballState,
                                            Events::Game::KRNGameEventDispatcher* gameEvents,
-                                BallContactEvents* contactEvents = nullptr);
+                                           BallContactEvents* contactEvents = nullptr);
     static void HandleFloorCollision(GameState& gameState, BallState& ballState,
                                      Events::Game::KRNGameEventDispatcher* gameEvents, ZRFloat bottomLimit,
                                      BallContactEvents* contactEvents = nullptr);

@@ -15,7 +15,8 @@ ZRFloat NetX() { return WorldBoundaries::Net::GetPivotPosition().X(); }
 
 }  // namespace
 
-FixedVector2 ActionTools::GetPlayerCenter(const PlayerState& playerState, const ActionSettings& actionSettings) {
+FixedVector2 ActionTools::GetPlayerCenter(const PlayerState& playerState,
+                                          const ActionSettings& actionSettings) {
     return playerState.Position + actionSettings.GetPlayerCenterOffset(playerState.Id);
 }
 
@@ -38,7 +39,8 @@ bool ActionTools::IsBallWithinAngle(const PlayerState& playerState, const BallSt
 }
 
 bool ActionTools::IsBallWithinAmplitude(const PlayerState& playerState, const BallState& ballState,
-                                        const ActionSettings& actionSettings, float baseAngle, float amplitude) {
+                                        const ActionSettings& actionSettings, float baseAngle,
+                                        float amplitude) {
     return IsBallWithinAngle(playerState, ballState, actionSettings, baseAngle - amplitude / 2,
                              baseAngle + amplitude / 2);
 }
@@ -75,7 +77,8 @@ FixedVector2 ActionTools::GetBallRelativeVelocity(std::int32_t playerId, const B
 }
 
 void ActionTools::GetForceAndAngleFromCourtPosition(const BallState& ballState, const ZonedValues& forces,
-                                                    const ZonedValues& angles, ZRFloat& force, ZRFloat& angle) {
+                                                    const ZonedValues& angles, ZRFloat& force,
+                                                    ZRFloat& angle) {
     const ZRFloat c = ZRFloat::Abs(ballState.Position.X());
     ZRFloat a = NetX();
     ZRFloat b = WorldBoundaries::HalfCourtX();
@@ -95,13 +98,15 @@ ZRFloat ActionTools::GetLerpValue(ZRFloat current, ZRFloat pointA, ZRFloat point
 }
 
 void ActionTools::CalculateHitPointVelocityModifier(ZRFloat deltaForce, ZRFloat deltaAngle,
-                                                    const PlayerState& playerState, const BallState& ballState,
-                                                    ZRFloat& forceModifier, ZRFloat& angleModifier) {
+                                                    const PlayerState& playerState,
+                                                    const BallState& ballState, ZRFloat& forceModifier,
+                                                    ZRFloat& angleModifier) {
     const ActionSettings regular = playerState.RegularSettings();
     const FixedVector2 center = GetPlayerCenter(playerState, regular);
     const ZRFloat r = regular.Radius;
     const ZRFloat halfR = r / ZRFloat(2);
-    const ZRFloat fy = ZRFloat::Clamp(ZRFloat::Abs(ballState.Position.Y() - center.Y()), ZRFloat::Zero, halfR);
+    const ZRFloat fy =
+        ZRFloat::Clamp(ZRFloat::Abs(ballState.Position.Y() - center.Y()), ZRFloat::Zero, halfR);
     const ZRFloat backPoint = center.X() - ZRFloat(Player::Direction(playerState.Id)) * halfR;
     const ZRFloat fx = ZRFloat::Clamp(ZRFloat::Abs(ballState.Position.X() - backPoint), ZRFloat::Zero, r);
     forceModifier = ZRFloat::Lerp(ZRFloat::Zero, deltaForce, fy / halfR);

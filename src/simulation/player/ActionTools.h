@@ -34,14 +34,16 @@ public:
                                                    const ActionSettings& actionSettings);
     // Distance < distance (strictly).
     [[nodiscard]] static bool ArePositionsCloserThanDistance(const FixedVector2& actionPosition,
-                                                             const FixedVector2& ballPosition, ZRFloat distance);
+                                                             const FixedVector2& ballPosition,
+                                                             ZRFloat distance);
     // The direction from the circle's centre to the shuttle, world degrees
     // counter-clockwise from +x for both players, within [start, end].
     [[nodiscard]] static bool IsBallWithinAngle(const PlayerState& playerState, const BallState& ballState,
                                                 const ActionSettings& actionSettings, float startAngle,
                                                 float endAngle);
     // IsBallWithinAngle with baseAngle ∓ amplitude / 2.
-    [[nodiscard]] static bool IsBallWithinAmplitude(const PlayerState& playerState, const BallState& ballState,
+    [[nodiscard]] static bool IsBallWithinAmplitude(const PlayerState& playerState,
+                                                    const BallState& ballState,
                                                     const ActionSettings& actionSettings, float baseAngle,
                                                     float amplitude);
     [[nodiscard]] static bool IsPositionNearNet(const FixedVector2& point);
@@ -55,7 +57,8 @@ public:
     [[nodiscard]] static FixedVector2 GetBallRelativeVelocity(std::int32_t playerId, ZRFloat force,
                                                               ZRFloat angle);
     // Force and angle interpolated by the shuttle's distance from the net.
-    [[nodiscard]] static FixedVector2 GetBallRelativeVelocity(std::int32_t playerId, const BallState& ballState,
+    [[nodiscard]] static FixedVector2 GetBallRelativeVelocity(std::int32_t playerId,
+                                                              const BallState& ballState,
                                                               const ZonedValues& forces,
                                                               const ZonedValues& angles);
     // Net values at the net, mid values at half court, far values at

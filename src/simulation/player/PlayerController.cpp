@@ -39,15 +39,16 @@ PlayerController::PlayerController(std::int32_t playerId, const PlayerState& pla
     gameEvents.AddSubscriber<GameEvents::ActionTriggered>(
         [this](const GameEvents::ActionTriggered& event) { ActionTriggeredHandler(event); }, self);
     gameEvents.AddSubscriber<GameEvents::ActionInputRegistered>(
-        [this](const GameEvents::ActionInputRegistered& event) { ActionInputRegisteredHandler(event); }, self);
+        [this](const GameEvents::ActionInputRegistered& event) { ActionInputRegisteredHandler(event); },
+        self);
     gameEvents.AddSubscriber<GameEvents::ScoreChanged>(
         [this](const GameEvents::ScoreChanged& event) { PlayerScoredHandler(event); }, self);
     gameEvents.AddSubscriber<GameEvents::StaminaChanged>(
         [this](const GameEvents::StaminaChanged& event) { StaminaChangedHandler(event); }, self);
 }
 
-std::unique_ptr<IPlayerController> PlayerController::Create(std::int32_t id, const PlayerState& playerState,
-                                                            Events::Game::KRNGameEventDispatcher& gameEvents) {
+std::unique_ptr<IPlayerController> PlayerController::Create(
+    std::int32_t id, const PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) {
     return std::make_unique<PlayerController>(id, playerState, gameEvents);
 }
 
@@ -88,7 +89,8 @@ void PlayerController::UpdateInput(const InputKey* inputKey, std::int32_t keyFra
     }
 }
 
-void PlayerController::ProcessActionInput(const InputKey& inputKey, GameState& gameState, PlayerState& playerState,
+void PlayerController::ProcessActionInput(const InputKey& inputKey, GameState& gameState,
+                                          PlayerState& playerState,
                                           Events::Game::KRNGameEventDispatcher& gameEvents) {
     for (const PlayerState::ActionInputPointer& input : playerState.ActionInputs()) {
         if (input == nullptr || !input->HasStartCondition(inputKey, gameState, playerState)) continue;
@@ -153,7 +155,8 @@ void PlayerController::PlayerScoredHandler(const GameEvents::ScoreChanged& event
     // Whoever scored: the stamina state is the one object every frame shares.
     (void)event;
     if (staminaState == nullptr) return;
-    StaminaController::AddPercentage(*staminaState, StaminaParameters::AfterPointStaminaRechargePercentage().Value());
+    StaminaController::AddPercentage(*staminaState,
+                                     StaminaParameters::AfterPointStaminaRechargePercentage().Value());
 }
 
 }  // namespace Corvalis::Simulation

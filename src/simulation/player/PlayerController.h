@@ -35,8 +35,8 @@ public:
     PlayerController& operator=(const PlayerController&) = delete;
 
     // The game controller's hook that makes these controllers.
-    [[nodiscard]] static std::unique_ptr<IPlayerController> Create(std::int32_t id, const PlayerState& playerState,
-                                                                   Events::Game::KRNGameEventDispatcher& gameEvents);
+    [[nodiscard]] static std::unique_ptr<IPlayerController> Create(
+        std::int32_t id, const PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents);
 
     // Movement keys (unless movement is locked), every input's Update, the
     // first input whose start condition holds (unless action input is

@@ -29,19 +29,21 @@ void PlayerPhysics::StepFrame(GameState& gameState, PlayerState& playerState,
         position.Set(playerState.Position.X(), position.Y());
     }
     if (velocity.X() * previousVelocityX < ZRFloat::Zero) {
-        gameEvents.Enqueue(std::make_shared<Events::Game::GameEvents::PlayerDirectionChanged>(playerState.Id));
+        gameEvents.Enqueue(
+            std::make_shared<Events::Game::GameEvents::PlayerDirectionChanged>(playerState.Id));
     }
     playerState.Velocity = velocity;
     playerState.Position = position;
 }
 
-Utility::ZRFloatRange PlayerPhysics::GetMovementRange(const PlayerState& playerState, const GameState& gameState) {
+Utility::ZRFloatRange PlayerPhysics::GetMovementRange(const PlayerState& playerState,
+                                                      const GameState& gameState) {
     const ZRFloat halfWidth = playerState.HalfPlayerWidth();
     const ZRFloat back = WorldBoundaries::InnerSideLimit() - halfWidth;
     ZRFloat front = WorldBoundaries::Net::GetPivotPosition().X() + halfWidth;
     if (gameState.IsServing()) {
-        const ZRFloat servingArea =
-            ZRFloat::FromNumber(Orvex::Corvalis::Debug::GeneralParameters::ServingAreaLimitPercentage().Value());
+        const ZRFloat servingArea = ZRFloat::FromNumber(
+            Orvex::Corvalis::Debug::GeneralParameters::ServingAreaLimitPercentage().Value());
         front = ZRFloat(2) * WorldBoundaries::InnerSideLimit() * servingArea - halfWidth;
     }
     front = ZRFloat::Max(PlayerNetMinDistance, front);

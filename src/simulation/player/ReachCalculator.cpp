@@ -23,8 +23,8 @@ std::int32_t ReachCalculator::GetNumFramesToReachPositionX(const PlayerState& pl
     const ZRFloat d = desiredPositionX - playerState.Position.X();
     const float value = d.ToFloat();
     const std::int32_t sign = value > 0 ? 1 : (value < 0 ? -1 : 0);
-    return GetFramesToReachDistanceWithSpeed(ZRFloat::Abs(d),
-                                             PlayerStateExtension::GetSpeedTowardsDirection(playerState, sign));
+    return GetFramesToReachDistanceWithSpeed(
+        ZRFloat::Abs(d), PlayerStateExtension::GetSpeedTowardsDirection(playerState, sign));
 }
 
 }  // namespace Corvalis::Simulation

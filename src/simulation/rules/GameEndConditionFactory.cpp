@@ -38,16 +38,19 @@ GameEndConditionPointer GameEndConditionFactory::GetMixedModeConditions() {
     return MakeAny({GetTimerModeConditions(), GetScoreModeConditions()});
 }
 
-GameEndConditionPointer GameEndConditionFactory::GetEndlessModeConditions() { return Make<EndlessCondition>(); }
+GameEndConditionPointer GameEndConditionFactory::GetEndlessModeConditions() {
+    return Make<EndlessCondition>();
+}
 
 GameEndConditionPointer GameEndConditionFactory::GetSetModeConditions() {
-    return MakeAll({Make<HasReachedDesiredSetAmount>(),
-                    Make<SetScoreDifferenceHigherOrEqual>(GeneralParameters::SetDifferenceToWinGame().Value())});
+    return MakeAll(
+        {Make<HasReachedDesiredSetAmount>(),
+         Make<SetScoreDifferenceHigherOrEqual>(GeneralParameters::SetDifferenceToWinGame().Value())});
 }
 
 GameEndConditionPointer GameEndConditionFactory::GetSingleSetEndCondition() {
-    return MakeAll({Make<ScoreReachedMax>(),
-                    Make<ScoreDifferenceHigherOrEqual>(GeneralParameters::ScoreDifferenceToWinSet().Value())});
+    return MakeAll({Make<ScoreReachedMax>(), Make<ScoreDifferenceHigherOrEqual>(
+                                                 GeneralParameters::ScoreDifferenceToWinSet().Value())});
 }
 
 GameEndConditionPointer MatchRuleController::GetGameEndCondition(std::string_view conditionId) {

@@ -11,12 +11,14 @@ void GameRulesController::StepFrame(GameState& gameState, Events::Game::KRNGameE
     if (phase != nullptr) phase->Update(gameState, gameEvents);
 }
 
-FixedVector2 GameRulesController::GetBallServeSpawnPosition(const GameState& gameState, std::int32_t playerId) {
+FixedVector2 GameRulesController::GetBallServeSpawnPosition(const GameState& gameState,
+                                                            std::int32_t playerId) {
     return GetBallPositionForPlayer(GameStateExtensions::GetPlayerStateReadonly(gameState, playerId),
                                     gameState.BallState.Radius());
 }
 
-FixedVector2 GameRulesController::GetBallPositionForPlayer(const PlayerState& playerState, ZRFloat ballRadius) {
+FixedVector2 GameRulesController::GetBallPositionForPlayer(const PlayerState& playerState,
+                                                           ZRFloat ballRadius) {
     const ZRFloat direction(Player::Direction(playerState.Id));
     return {playerState.Position.X() + ballRadius * PositionXServePercentage * direction,
             playerState.Position.Y() + PositionYServeHeight};

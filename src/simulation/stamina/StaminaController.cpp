@@ -23,7 +23,8 @@ ZRFloat MediumThreshold() { return ZRFloat::FromNumber(StaminaParameters::Stamin
 
 }  // namespace
 
-void StaminaController::Initialize(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents) {
+void StaminaController::Initialize(PlayerState& playerState,
+                                   Events::Game::KRNGameEventDispatcher& gameEvents) {
     if (playerState.StaminaState() == nullptr) {
         playerState.EditSetup().StaminaState = std::make_shared<StaminaState>(playerState.Id);
     }
@@ -36,7 +37,8 @@ void StaminaController::Initialize(PlayerState& playerState, Events::Game::KRNGa
     // whoever reads the state keeps reading the same member.
     state.changedSubscription.Reset();
     std::destroy_at(&state.BarState);
-    std::construct_at(&state.BarState, ZRFloat::FromNumber(0.0f), ZRFloat::FromNumber(m), ZRFloat::FromNumber(m));
+    std::construct_at(&state.BarState, ZRFloat::FromNumber(0.0f), ZRFloat::FromNumber(m),
+                      ZRFloat::FromNumber(m));
     // The handler holds the state weakly: the bar lives inside it.
     const std::weak_ptr<StaminaState> weak = staminaState;
     Events::Game::KRNGameEventDispatcher* events = &gameEvents;
@@ -47,16 +49,14 @@ void StaminaController::Initialize(PlayerState& playerState, Events::Game::KRNGa
 
     const StaminaState* bar = &state;
     state.Transitions.clear();
-    state.Transitions.push_back(
-        {std::make_shared<LowStaminaEffect>(),
-         [bar] { return bar->BarState.NormalizedProgress() <= LowThreshold(); }});
+    state.Transitions.push_back({std::make_shared<LowStaminaEffect>(),
+                                 [bar] { return bar->BarState.NormalizedProgress() <= LowThreshold(); }});
     state.Transitions.push_back({std::make_shared<MediumStaminaEffect>(), [bar] {
                                      const ZRFloat progress = bar->BarState.NormalizedProgress();
                                      return progress <= MediumThreshold() && progress > LowThreshold();
                                  }});
-    state.Transitions.push_back(
-        {std::make_shared<HighStaminaEffect>(),
-         [bar] { return bar->BarState.NormalizedProgress() > MediumThreshold(); }});
+    state.Transitions.push_back({std::make_shared<HighStaminaEffect>(),
+                                 [bar] { return bar->BarState.NormalizedProgress() > MediumThreshold(); }});
 }
 
 void StaminaController::AddValue(StaminaState& staminaState, float amount) {
@@ -67,7 +67,9 @@ void StaminaController::AddPercentage(StaminaState& staminaState, float percenta
     AddValue(staminaState, staminaState.BarState.Maximum().ToFloat() * percentage);
 }
 
-void StaminaController::Decrease(StaminaState& staminaState, float amount) { AddValue(staminaState, -amount); }
+void StaminaController::Decrease(StaminaState& staminaState, float amount) {
+    AddValue(staminaState, -amount);
+}
 
 void StaminaController::EvaluateTransitions(PlayerState& playerState,
                                             Events::Game::KRNGameEventDispatcher& gameEvents) {
@@ -80,7 +82,8 @@ void StaminaController::EvaluateTransitions(PlayerState& playerState,
     }
 }
 
-void StaminaController::TransitionToEffect(PlayerState& playerState, const std::shared_ptr<StaminaEffect>& effect,
+void StaminaController::TransitionToEffect(PlayerState& playerState,
+                                           const std::shared_ptr<StaminaEffect>& effect,
                                            Events::Game::KRNGameEventDispatcher& gameEvents) {
     StaminaState& state = *playerState.StaminaState();
     if (effect == state.Effect) return;
@@ -90,7 +93,8 @@ void StaminaController::TransitionToEffect(PlayerState& playerState, const std::
     gameEvents.Enqueue(std::make_shared<GameEvents::StaminaEffectChanged>(playerState.StaminaState()));
 }
 
-void StaminaController::ChangedHandler(const std::shared_ptr<StaminaState>& staminaState, ZRFloat previousValue,
+void StaminaController::ChangedHandler(const std::shared_ptr<StaminaState>& staminaState,
+                                       ZRFloat previousValue,
                                        Events::Game::KRNGameEventDispatcher& gameEvents) {
     gameEvents.Enqueue(std::make_shared<GameEvents::StaminaChanged>(staminaState, previousValue));
 }

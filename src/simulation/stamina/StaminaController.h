@@ -28,7 +28,8 @@ public:
     // AddValue of -amount.
     static void Decrease(StaminaState& staminaState, float amount);
     // Moves to the effect of the first rule that holds; nothing when none does.
-    static void EvaluateTransitions(PlayerState& playerState, Events::Game::KRNGameEventDispatcher& gameEvents);
+    static void EvaluateTransitions(PlayerState& playerState,
+                                    Events::Game::KRNGameEventDispatcher& gameEvents);
     // Nothing when effect is the one in force (by identity); otherwise the
     // old effect's Exit, the new one's Enter, and StaminaEffectChanged queued.
     static void TransitionToEffect(PlayerState& playerState, const std::shared_ptr<StaminaEffect>& effect,

@@ -20,12 +20,12 @@ int StaminaEffect::DecreaseAnimationStateHash() const {
 void AReducedStaminaEffect::Enter(PlayerState& playerState) {
     const Reductions reductions = GetReductions();
     const AttributeModifierSource source(this);
-    playerState.Speed.AddModifier(
-        AttributeModifier(ZRFloat::FromNumber(-reductions.speed), AttributeModifierType::PercentageIncrease, source));
+    playerState.Speed.AddModifier(AttributeModifier(ZRFloat::FromNumber(-reductions.speed),
+                                                    AttributeModifierType::PercentageIncrease, source));
     playerState.BackwardsSpeed.AddModifier(AttributeModifier(
         ZRFloat::FromNumber(-reductions.backSpeed), AttributeModifierType::PercentageIncrease, source));
-    playerState.ForceVariation.AddModifier(
-        AttributeModifier(ZRFloat::FromNumber(-reductions.force), AttributeModifierType::PercentageIncrease, source));
+    playerState.ForceVariation.AddModifier(AttributeModifier(
+        ZRFloat::FromNumber(-reductions.force), AttributeModifierType::PercentageIncrease, source));
 }
 
 void AReducedStaminaEffect::Exit(PlayerState& playerState) {

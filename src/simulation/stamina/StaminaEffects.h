@@ -77,7 +77,9 @@ public:
 
     LowStaminaEffect() = default;
     [[nodiscard]] std::array<float, 4> GetColor() const override { return {1, 0, 0, 1}; }
-    [[nodiscard]] std::string DecreaseAnimationStateName() const override { return "StaminaBar_MinusLoop_Fast"; }
+    [[nodiscard]] std::string DecreaseAnimationStateName() const override {
+        return "StaminaBar_MinusLoop_Fast";
+    }
     [[nodiscard]] std::string GetAudio() const override { return LowStaminaAudioEvent; }
 
 protected:

@@ -23,12 +23,14 @@ const bool resetRegistered = [] {
 void MatchClock::Restart() {
     (void)resetRegistered;
     const Platform::EngineClock& clock = Platform::Engine::Current().Clock();
-    Origin() = clock.inFixedTimeStep ? clock.fixedTime - static_cast<double>(clock.deltaTime) : clock.fixedTime;
+    Origin() =
+        clock.inFixedTimeStep ? clock.fixedTime - static_cast<double>(clock.deltaTime) : clock.fixedTime;
 }
 
 float MatchClock::Seconds() {
     (void)resetRegistered;
-    return static_cast<float>(Platform::Engine::Current().Clock().time.load(std::memory_order_relaxed) - Origin());
+    return static_cast<float>(Platform::Engine::Current().Clock().time.load(std::memory_order_relaxed) -
+                              Origin());
 }
 
 }  // namespace Corvalis::Simulation

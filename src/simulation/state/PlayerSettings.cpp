@@ -39,8 +39,9 @@ ActionSettings Circle(float offsetX, float offsetY, float radius, float duration
 }  // namespace
 
 ActionSettings PlayerSettings::RegularSettings() {
-    return Circle(ActionParameters::ActionCenterOffsetX().Value(), ActionParameters::ActionCenterOffsetY().Value(),
-                  ActionParameters::ActionRadius().Value(), 0.2f);
+    return Circle(ActionParameters::ActionCenterOffsetX().Value(),
+                  ActionParameters::ActionCenterOffsetY().Value(), ActionParameters::ActionRadius().Value(),
+                  0.2f);
 }
 
 ActionSettings PlayerSettings::ClearSmashSettings() {

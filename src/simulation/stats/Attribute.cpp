@@ -60,7 +60,8 @@ void Attribute::Bind(ModifierTable* table, std::uint32_t slot) noexcept {
 
 void Attribute::ModifierTable::AppendList(std::span<const AttributeModifier> modifiers) {
     const auto index = Ranges.size();
-    Ranges.push_back({static_cast<std::uint32_t>(Modifiers.size()), static_cast<std::uint32_t>(modifiers.size())});
+    Ranges.push_back(
+        {static_cast<std::uint32_t>(Modifiers.size()), static_cast<std::uint32_t>(modifiers.size())});
     Modifiers.insert(Modifiers.end(), modifiers.begin(), modifiers.end());
     if (!modifiers.empty()) NonEmpty |= std::uint64_t{1} << index;
 }
@@ -256,7 +257,8 @@ void Attribute::RemoveAllModifiersFromSource(const AttributeModifierSource& sour
     if (range.Size == 0) return;
     const auto first = table.Modifiers.begin() + range.Begin;
     const auto last = first + range.Size;
-    const auto kept = std::remove_if(first, last, [&](const AttributeModifier& m) { return m.Source() == source; });
+    const auto kept =
+        std::remove_if(first, last, [&](const AttributeModifier& m) { return m.Source() == source; });
     const auto removed = last - kept;
     if (removed == 0) return;
     table.Modifiers.erase(kept, last);

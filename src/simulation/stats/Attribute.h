@@ -282,7 +282,9 @@ private:
         bool hasChanged = true;
     };
 
-    [[nodiscard]] std::span<const AttributeModifier> List() const noexcept { return std::as_const(*table_).List(slot_); }
+    [[nodiscard]] std::span<const AttributeModifier> List() const noexcept {
+        return std::as_const(*table_).List(slot_);
+    }
     // base, then every flat increase, then × (1 + the summed percentages), then
     // the last override (if any) in place of all that, clamped, then
     // quantised to 3 decimals through float and double.

@@ -45,7 +45,8 @@ Platform::Enumerator OneFrame() { co_yield nullptr; }
 void TagCharacterSlot(CharactersWindow& window, const std::string& itemId, const std::string& tag,
                       const char* stepName) {
     Characters::UI::CharactersWindowTabSelectionPanel* panel = window.SelectionPanel();
-    Characters::UI::CharactersScrollAdapter* grid = panel != nullptr ? panel->GetCharactersScrollAdapter() : nullptr;
+    Characters::UI::CharactersScrollAdapter* grid =
+        panel != nullptr ? panel->GetCharactersScrollAdapter() : nullptr;
     Characters::UI::CharacterSlot* slot = grid != nullptr ? grid->GetSlot(itemId) : nullptr;
     if (slot == nullptr) {
         Warn(std::string(stepName) + ": the characters grid shows no card of \"" + itemId + "\".");
@@ -132,16 +133,19 @@ Platform::Enumerator CharacterUpgradeFTUEWaitForUpgradeAnimation::CustomExecuteR
     upgradeAnimationComplete_.Reset();
     charactersWindow = ExpectedCharactersWindow(name);
     CharactersWindow* window = charactersWindow.Get();
-    Characters::UI::CharacterInfoCardController* card = window != nullptr ? window->CharacterInfoCard() : nullptr;
+    Characters::UI::CharacterInfoCardController* card =
+        window != nullptr ? window->CharacterInfoCard() : nullptr;
     if (card == nullptr) {
         // Nothing could end the wait.
-        if (window != nullptr) Warn(std::string(name) + ": the characters window has no character info card.");
+        if (window != nullptr)
+            Warn(std::string(name) + ": the characters window has no character info card.");
         co_yield nullptr;
         co_return;
     }
     Platform::GameObject* root = window->GetGameObject();
     TutorialController::SetInteractableAllButtons(false, root, {});
-    upgradeAnimationComplete_ = card->OnUpgradeAnimationComplete.Subscribe([this] { OnUpgradeAnimationComplete(); });
+    upgradeAnimationComplete_ =
+        card->OnUpgradeAnimationComplete.Subscribe([this] { OnUpgradeAnimationComplete(); });
     while (!isUpgradeComplete) {
         co_yield nullptr;
         if (charactersWindow.Get() == nullptr) {
@@ -205,8 +209,8 @@ void RegisterMenuStep(TutorialContentRegistry& registry, const char* className) 
 void RegisterSpecialStepClasses(TutorialContentRegistry& registry) {
     RegisterMenuStep<CharacterEquipFTUEInitializeStep>(registry, "CharacterEquipFTUEInitializeStep");
     RegisterMenuStep<CharacterUpgradeFTUEInitializeStep>(registry, "CharacterUpgradeFTUEInitializeStep");
-    RegisterMenuStep<CharacterUpgradeFTUEWaitForUpgradeAnimation>(registry,
-                                                                  "CharacterUpgradeFTUEWaitForUpgradeAnimation");
+    RegisterMenuStep<CharacterUpgradeFTUEWaitForUpgradeAnimation>(
+        registry, "CharacterUpgradeFTUEWaitForUpgradeAnimation");
     RegisterMenuStep<CharacterUpgradeFTUEFinalizeStep>(registry, "CharacterUpgradeFTUEFinalizeStep");
     RegisterMenuStep<BlockAutoGoToMainMenuFTUEStep>(registry, "BlockAutoGoToMainMenuFTUEStep");
     registry.RegisterStep("FillSkillFTUEStep", [](TutorialContentFields& fields) {

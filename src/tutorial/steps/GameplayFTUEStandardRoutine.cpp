@@ -50,7 +50,8 @@ std::vector<Platform::Button*> GameplayFTUEStandardRoutine::TutorialMatchWindowB
     return buttons;
 }
 
-Platform::Enumerator GameplayFTUEStandardRoutine::PrepareExecutionRoutine(const GameplayFTUEStandardInfo& info) {
+Platform::Enumerator GameplayFTUEStandardRoutine::PrepareExecutionRoutine(
+    const GameplayFTUEStandardInfo& info) {
     WarnOnMissingActionButton(info);
     LockButtons(info);
     if (info.DeemphasizeAllButtons) TutorialController::DeemphasizeAllButtons(TutorialMatchWindowButtons());
@@ -64,7 +65,8 @@ Platform::Enumerator GameplayFTUEStandardRoutine::PrepareExecutionRoutine(const 
 
 Platform::Enumerator GameplayFTUEStandardRoutine::ExecuteRoutine(const GameplayFTUEStandardInfo& info) {
     if (info.ClearInputBuffer) {
-        if (Match::PlayerInputController* input = Match::PlayerInputController::Instance()) input->ClearInputBuffer();
+        if (Match::PlayerInputController* input = Match::PlayerInputController::Instance())
+            input->ClearInputBuffer();
     }
     co_yield WaitRoutine(info, &GameplayFTUEStandardRoutine::WaitForButton);
     if (info.UsesSpeechBubble()) co_yield TutorialController::HideOverlayRoutine();
@@ -79,7 +81,8 @@ Platform::Enumerator GameplayFTUEStandardRoutine::ExecuteRoutine(const GameplayF
     if (info.LockAllButtons) SetButtonsInteractable(info, true);
 }
 
-Platform::Enumerator GameplayFTUEStandardRoutine::ResetPlayer(Platform::Vector2 playerPosition, bool enableFade) {
+Platform::Enumerator GameplayFTUEStandardRoutine::ResetPlayer(Platform::Vector2 playerPosition,
+                                                              bool enableFade) {
     if (enableFade) co_yield TutorialController::FadeToBlackRoutine(ResetFadeSeconds);
     TutorialController::HideBall();
     TutorialController::TeleportPlayer(playerPosition);

@@ -52,7 +52,9 @@ struct OverlayStepInfo : TutorialStepInfo {
     Match::OverlayInfo::ArrowDirection ArrowDirection = Match::OverlayInfo::ArrowDirection::None;
 
     // A speech bubble shows when a body or close text is given.
-    [[nodiscard]] bool UsesSpeechBubble() const noexcept { return !SpeechBubbleText.empty() || !CloseText.empty(); }
+    [[nodiscard]] bool UsesSpeechBubble() const noexcept {
+        return !SpeechBubbleText.empty() || !CloseText.empty();
+    }
     [[nodiscard]] bool UsesHighlight() const noexcept { return UseHighlight || UseHighlightHand; }
     [[nodiscard]] bool ClosesAutomatically() const noexcept { return SpeechBubbleAutoSkipDelay > 0; }
 };

@@ -53,7 +53,8 @@ struct PressListener {
     [[nodiscard]] bool Done() const {
         if (*pressed) return true;
         if (button.Get() != nullptr) return false;
-        Platform::Log::Warning("[Tutorial] The step's action button was destroyed during its wait; the wait ends.");
+        Platform::Log::Warning(
+            "[Tutorial] The step's action button was destroyed during its wait; the wait ends.");
         return true;
     }
 
@@ -75,7 +76,8 @@ Platform::Enumerator OverlayStepRoutine::ShowHighlight(const OverlayStepInfo& in
         mask.TransitionDuration = info.TransitionDuration;
         highlight.MaskInfo = mask;
     }
-    if (info.UseHighlightHand) highlight.HandInfo = info.HighlightHandInfo.value_or(HighlightManager::HighlightHandInfo{});
+    if (info.UseHighlightHand)
+        highlight.HandInfo = info.HighlightHandInfo.value_or(HighlightManager::HighlightHandInfo{});
     auto shown = std::make_shared<bool>(false);
     highlight.OnComplete = [shown] { *shown = true; };
     HighlightManager* manager = HighlightManager::Instance();
@@ -88,11 +90,10 @@ Platform::Enumerator OverlayStepRoutine::ShowHighlight(const OverlayStepInfo& in
     while (!*shown) co_yield nullptr;
 }
 
-Platform::Enumerator OverlayStepRoutine::ShowOverlayMessage(std::string message, std::string closeText,
-                                                            Platform::Vector2 speechBubbleOffset, float maxBubbleWidth,
-                                                            Match::OverlayInfo::ArrowDirection arrowDirection,
-                                                            bool isInteractable, Platform::GameObject* targetTransform,
-                                                            float seconds) {
+Platform::Enumerator OverlayStepRoutine::ShowOverlayMessage(
+    std::string message, std::string closeText, Platform::Vector2 speechBubbleOffset, float maxBubbleWidth,
+    Match::OverlayInfo::ArrowDirection arrowDirection, bool isInteractable,
+    Platform::GameObject* targetTransform, float seconds) {
     Match::OverlayInfo overlay;
     overlay.TargetTransform = targetTransform;
     overlay.BodyText = Localized(message);
@@ -171,7 +172,8 @@ Platform::Enumerator OverlayStepRoutine::WaitRoutine(const OverlayStepInfo& info
 }
 
 void OverlayStepRoutine::ReportAnalyticsTag(const OverlayStepInfo& info) {
-    if (!info.AnalyticsTag.empty()) Orvex::Ostrel::OstrelBrelmontEventFactory::ReportTutorialEvent(info.AnalyticsTag);
+    if (!info.AnalyticsTag.empty())
+        Orvex::Ostrel::OstrelBrelmontEventFactory::ReportTutorialEvent(info.AnalyticsTag);
 }
 
 }  // namespace Corvalis::Tutorial

@@ -38,12 +38,10 @@ public:
     // (an empty key gives an empty text) over `targetTransform`; a tap closes
     // it when `isInteractable`, and it closes itself after `seconds` when
     // greater than 0. Then waits SettleSeconds.
-    [[nodiscard]] static Platform::Enumerator ShowOverlayMessage(std::string message, std::string closeText,
-                                                                 Platform::Vector2 speechBubbleOffset,
-                                                                 float maxBubbleWidth,
-                                                                 Match::OverlayInfo::ArrowDirection arrowDirection,
-                                                                 bool isInteractable,
-                                                                 Platform::GameObject* targetTransform, float seconds);
+    [[nodiscard]] static Platform::Enumerator ShowOverlayMessage(
+        std::string message, std::string closeText, Platform::Vector2 speechBubbleOffset,
+        float maxBubbleWidth, Match::OverlayInfo::ArrowDirection arrowDirection, bool isInteractable,
+        Platform::GameObject* targetTransform, float seconds);
     // Registers a click listener on `button` that marks it pressed and turns
     // the button's own highlight off, then waits, testing at once and then
     // once per frame, until the press. A button destroyed during the wait
@@ -81,7 +79,8 @@ public:
     // bubble's own close with one; without a button, DefaultHaltRoutineTimer
     // or the bubble's own close.
     using ButtonWait = Platform::Enumerator (*)(Platform::Button*);
-    [[nodiscard]] static Platform::Enumerator WaitRoutine(const OverlayStepInfo& info, ButtonWait waitForButton);
+    [[nodiscard]] static Platform::Enumerator WaitRoutine(const OverlayStepInfo& info,
+                                                          ButtonWait waitForButton);
     // Reports AnalyticsTag as a tutorial funnel step; nothing when it is empty.
     static void ReportAnalyticsTag(const OverlayStepInfo& info);
 };

@@ -39,13 +39,15 @@ std::vector<float> ReadFloats(TutorialContentFields& fields, const std::string& 
         if (!element.is_number()) fields.Fail(name, "holds a value that is not a number");
         values.push_back(element.get<float>());
     });
-    if (present && values.size() != count) fields.Fail(name, "does not hold " + std::to_string(count) + " numbers");
+    if (present && values.size() != count)
+        fields.Fail(name, "does not hold " + std::to_string(count) + " numbers");
     return values;
 }
 
 }  // namespace
 
-Platform::Vector2 ReadVector2(TutorialContentFields& fields, const std::string& name, Platform::Vector2 fallback) {
+Platform::Vector2 ReadVector2(TutorialContentFields& fields, const std::string& name,
+                              Platform::Vector2 fallback) {
     std::vector<float> values = ReadFloats(fields, name, 2);
     return values.empty() ? fallback : Platform::Vector2{values[0], values[1]};
 }

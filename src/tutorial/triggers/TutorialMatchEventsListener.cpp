@@ -52,7 +52,8 @@ bool StoredUsedConsumable() {
         return Services::SaveData::UserSettingsData().GetUserSettingsAsBoolean(
             TutorialMatchEventsListener::UsedConsumableSetting);
     } catch (const std::exception& error) {
-        Platform::Log::Warning(std::string("[Tutorial] The consumable setting does not read: ") + error.what());
+        Platform::Log::Warning(std::string("[Tutorial] The consumable setting does not read: ") +
+                               error.what());
         return false;
     }
 }
@@ -80,9 +81,10 @@ void TutorialMatchEventsListener::Awake() {
         GlobalEventDispatcher::Subscribe<Events::Windows::OnWindowEnter>([self](const auto& event) {
             if (auto* listener = self.Get()) listener->OnWindowEnter(event);
         }));
-    globalEvents_.push_back(GlobalEventDispatcher::Subscribe<Events::Gacha::SlotUpdate>([self](const auto& event) {
-        if (auto* listener = self.Get()) listener->OnSlotUpdate(event);
-    }));
+    globalEvents_.push_back(
+        GlobalEventDispatcher::Subscribe<Events::Gacha::SlotUpdate>([self](const auto& event) {
+            if (auto* listener = self.Get()) listener->OnSlotUpdate(event);
+        }));
     globalEvents_.push_back(
         GlobalEventDispatcher::Subscribe<Events::Network::OnReconnect>([self](const auto&) {
             if (auto* listener = self.Get()) listener->OnReconnect();
@@ -106,27 +108,32 @@ void TutorialMatchEventsListener::OnMatchStarted() {
         Platform::Handle<TutorialMatchEventsListener> self(this);
         matchEvents_.Add<GameEvents::AbilityChanged>(*queue, [self](const GameEvents::AbilityChanged& event) {
             auto* listener = self.Get();
-            if (listener != nullptr && event.State != nullptr) listener->OnLocalPlayerChanged(event.State->PlayerId);
+            if (listener != nullptr && event.State != nullptr)
+                listener->OnLocalPlayerChanged(event.State->PlayerId);
         });
         matchEvents_.Add<GameEvents::StaminaChanged>(*queue, [self](const GameEvents::StaminaChanged& event) {
             auto* listener = self.Get();
-            if (listener != nullptr && event.State != nullptr) listener->OnLocalPlayerChanged(event.State->PlayerId);
+            if (listener != nullptr && event.State != nullptr)
+                listener->OnLocalPlayerChanged(event.State->PlayerId);
         });
         // The queue delivers by exact type and a consumable comes as one of
         // its two kinds, so both are listened to.
-        matchEvents_.Add<GameEvents::ConsumableDrinkUsed>(*queue, [self](const GameEvents::ConsumableDrinkUsed& event) {
-            if (auto* listener = self.Get()) listener->OnConsumableUsed(event.PlayerId);
-        });
-        matchEvents_.Add<GameEvents::ConsumableSnackUsed>(*queue, [self](const GameEvents::ConsumableSnackUsed& event) {
-            if (auto* listener = self.Get()) listener->OnConsumableUsed(event.PlayerId);
-        });
+        matchEvents_.Add<GameEvents::ConsumableDrinkUsed>(
+            *queue, [self](const GameEvents::ConsumableDrinkUsed& event) {
+                if (auto* listener = self.Get()) listener->OnConsumableUsed(event.PlayerId);
+            });
+        matchEvents_.Add<GameEvents::ConsumableSnackUsed>(
+            *queue, [self](const GameEvents::ConsumableSnackUsed& event) {
+                if (auto* listener = self.Get()) listener->OnConsumableUsed(event.PlayerId);
+            });
     }
     if (!UsedConsumableFlag()) UsedConsumableFlag() = StoredUsedConsumable();
 }
 
 void TutorialMatchEventsListener::OnMatchEnded() {
     if (TutorialManager* manager = TutorialManager::Instance()) manager->CancelTutorial();
-    if (TotalMatches() == 0) Orvex::Ostrel::OstrelBrelmontEventFactory::ReportTutorialEvent(FirstMatchEndsStep);
+    if (TotalMatches() == 0)
+        Orvex::Ostrel::OstrelBrelmontEventFactory::ReportTutorialEvent(FirstMatchEndsStep);
     matchEvents_.Reset();
 }
 

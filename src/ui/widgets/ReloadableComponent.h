@@ -100,7 +100,8 @@ public:
     }
 
 private:
-    [[nodiscard]] static std::optional<Platform::Graphics::Color> ConvertColor(const Core::Json::Value& value);
+    [[nodiscard]] static std::optional<Platform::Graphics::Color> ConvertColor(
+        const Core::Json::Value& value);
 
     std::map<std::string, Adapter, std::less<>> adapters_;
 };

@@ -27,8 +27,9 @@ TransactionErrorPtr InApp(InAppPurchaseTransactionErrorType type) {
 
 QbxUpdate Failed(TransactionPtr transaction, TransactionErrorPtr error,
                  std::optional<AssociatedData> associatedData) {
-    return QbxUpdate(std::make_shared<const TransactionResult>(std::move(transaction), false, std::move(error)),
-                     std::move(associatedData), nullptr, std::nullopt);
+    return QbxUpdate(
+        std::make_shared<const TransactionResult>(std::move(transaction), false, std::move(error)),
+        std::move(associatedData), nullptr, std::nullopt);
 }
 
 QbxUpdate Succeeded(TransactionPtr transaction, std::optional<AssociatedData> associatedData,
@@ -38,11 +39,14 @@ QbxUpdate Succeeded(TransactionPtr transaction, std::optional<AssociatedData> as
                      std::move(associatedData), std::move(changes), std::move(contextData));
 }
 
-std::shared_ptr<const ProductPropertyValueChanges> NoChange() { return std::make_shared<const ChangeContainer>(); }
+std::shared_ptr<const ProductPropertyValueChanges> NoChange() {
+    return std::make_shared<const ChangeContainer>();
+}
 
 // The standard padded Base64 text of the bytes.
 std::string Base64(const std::vector<std::uint8_t>& bytes) {
-    return Platform::Crypto::ToBase64(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    return Platform::Crypto::ToBase64(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 // One byte array per record: the encoding of the whole Any. Absent for none.
@@ -83,7 +87,8 @@ std::string QbxNumberFormat::FormatPrice(double value) const {
         if (i > 0 && (whole.size() - i) % 3 == 0) text += NumberGroupSeparator;
         text += whole[i];
     }
-    if (point != std::string_view::npos) text += NumberDecimalSeparator + std::string(digits.substr(point + 1));
+    if (point != std::string_view::npos)
+        text += NumberDecimalSeparator + std::string(digits.substr(point + 1));
     return text;
 }
 
@@ -181,13 +186,14 @@ std::uint64_t DefaultQbxServiceRemoteBackend::Send(const std::string& bytes,
 Platform::Task<QbxUpdate> DefaultQbxServiceRemoteBackend::ProcessSoftPurchaseTransaction(
     TransactionPtr transaction, std::optional<AssociatedData> associatedData) {
     if (!SendMessageCallback) {
-        return Platform::Task<QbxUpdate>::FromResult(Failed(
-            std::move(transaction), General(GeneralTransactionErrorType::InvalidSetup), std::move(associatedData)));
+        return Platform::Task<QbxUpdate>::FromResult(
+            Failed(std::move(transaction), General(GeneralTransactionErrorType::InvalidSetup),
+                   std::move(associatedData)));
     }
     if (transaction == nullptr || dynamic_cast<const IProductCost*>(transaction->Cost().get()) == nullptr) {
-        return Platform::Task<QbxUpdate>::FromResult(Failed(std::move(transaction),
-                                                            General(GeneralTransactionErrorType::InvalidTransaction),
-                                                            std::move(associatedData)));
+        return Platform::Task<QbxUpdate>::FromResult(
+            Failed(std::move(transaction), General(GeneralTransactionErrorType::InvalidTransaction),
+                   std::move(associatedData)));
     }
     pb::FromClient message;
     pb::SoftPurchaseRequest* request = message.mutable_soft_purchase_req();
@@ -198,8 +204,9 @@ Platform::Task<QbxUpdate> DefaultQbxServiceRemoteBackend::ProcessSoftPurchaseTra
     const std::uint64_t id = Send(message.SerializeAsString(), associatedData);
     // Id 0 is a send the connection refused: no answer can come for it.
     if (id == 0) {
-        return Platform::Task<QbxUpdate>::FromResult(Failed(
-            std::move(transaction), General(GeneralTransactionErrorType::Unspecified), std::move(associatedData)));
+        return Platform::Task<QbxUpdate>::FromResult(Failed(std::move(transaction),
+                                                            General(GeneralTransactionErrorType::Unspecified),
+                                                            std::move(associatedData)));
     }
     auto pending = std::make_shared<SoftPurchasePendingRequest>();
     pending->requestId = id;
@@ -210,7 +217,8 @@ Platform::Task<QbxUpdate> DefaultQbxServiceRemoteBackend::ProcessSoftPurchaseTra
     return task;
 }
 
-Platform::Task<ProcessInAppPurchaseTransactionResult> DefaultQbxServiceRemoteBackend::ProcessInAppPurchaseTransaction(
+Platform::Task<ProcessInAppPurchaseTransactionResult>
+DefaultQbxServiceRemoteBackend::ProcessInAppPurchaseTransaction(
     TransactionPtr transaction, InAppPurchasing::Transaction purchaseTransaction,
     std::optional<AssociatedData> associatedData) {
     using Result = ProcessInAppPurchaseTransactionResult;
@@ -233,14 +241,16 @@ Platform::Task<ProcessInAppPurchaseTransactionResult> DefaultQbxServiceRemoteBac
         proof->set_data(google->Data);
         proof->set_data_signature(google->Signature);
     } else {
-        Enqueue(transaction->Name() + purchaseTransaction.ProductId,
-                Failed(transaction, InApp(InAppPurchaseTransactionErrorType::InvalidReceipt), associatedData));
+        Enqueue(
+            transaction->Name() + purchaseTransaction.ProductId,
+            Failed(transaction, InApp(InAppPurchaseTransactionErrorType::InvalidReceipt), associatedData));
         return Platform::Task<Result>::FromResult(Result::Invalidated);
     }
     if (!purchaseTransaction.ProductId.empty() && inAppPurchasesService != nullptr) {
         request->set_local_price(
             numberFormat.FormatPrice(inAppPurchasesService->PriceForProduct(purchaseTransaction.ProductId)));
-        request->set_local_currency(inAppPurchasesService->CurrencyCodeForProduct(purchaseTransaction.ProductId));
+        request->set_local_currency(
+            inAppPurchasesService->CurrencyCodeForProduct(purchaseTransaction.ProductId));
     }
 
     const std::uint64_t id = Send(message.SerializeAsString(), associatedData);
@@ -266,8 +276,8 @@ void DefaultQbxServiceRemoteBackend::RequestWalletState() {
 // ---- pending records ----------------------------------------------------------------
 
 void DefaultQbxServiceRemoteBackend::SettleSoft(const SoftPtr& request) {
-    request->promise.TrySetResult(Failed(request->transaction, General(GeneralTransactionErrorType::Unspecified),
-                                         request->associatedData));
+    request->promise.TrySetResult(Failed(
+        request->transaction, General(GeneralTransactionErrorType::Unspecified), request->associatedData));
 }
 
 void DefaultQbxServiceRemoteBackend::SettleInApp(const InAppPtr& request) {
@@ -291,7 +301,8 @@ void DefaultQbxServiceRemoteBackend::RecordInApp(InAppPtr request) {
     }
     if (byKey != nullptr && byKey != byId) {
         const auto idEntry = inAppPendingRequests.find(byKey->requestId);
-        if (idEntry != inAppPendingRequests.end() && idEntry->second == byKey) inAppPendingRequests.erase(idEntry);
+        if (idEntry != inAppPendingRequests.end() && idEntry->second == byKey)
+            inAppPendingRequests.erase(idEntry);
     }
     if (byId != nullptr) SettleInApp(byId);
     if (byKey != nullptr && byKey != byId) SettleInApp(byKey);
@@ -312,7 +323,8 @@ void DefaultQbxServiceRemoteBackend::Enqueue(const std::string& key, QbxUpdate u
 std::optional<QbxUpdate> DefaultQbxServiceRemoteBackend::DequeuePendingResult(const std::string& key) {
     const auto found = pendingTransactionResults.find(key);
     if (found == pendingTransactionResults.end() || found->second.empty()) {
-        Core::GlobalEventDispatcher::Publish(OnQbxErrorEvent("key:" + key + " not found in pending transactions"));
+        Core::GlobalEventDispatcher::Publish(
+            OnQbxErrorEvent("key:" + key + " not found in pending transactions"));
         return std::nullopt;
     }
     QbxUpdate update = std::move(found->second.front());
@@ -343,8 +355,8 @@ std::optional<QbxUpdate> DefaultQbxServiceRemoteBackend::ProcessInAppPurchaseCan
 // ---- answers --------------------------------------------------------------------------
 
 std::optional<QbxUpdate> DefaultQbxServiceRemoteBackend::ReceiveMessage(std::uint64_t messageId,
-                                                                         std::string_view messageData,
-                                                                         const Text& context) {
+                                                                        std::string_view messageData,
+                                                                        const Text& context) {
     pb::FromServer message;
     if (messageData.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()) ||
         !message.ParseFromArray(messageData.data(), static_cast<int>(messageData.size())))
@@ -406,8 +418,8 @@ std::shared_ptr<const ProductPropertyValueChanges> DefaultQbxServiceRemoteBacken
     return changes != nullptr ? changes : NoChange();
 }
 
-QbxUpdate DefaultQbxServiceRemoteBackend::HandleWalletUpdate(const pb::WalletUpdate& message,
-                                                             const std::optional<AssociatedData>& associatedData) {
+QbxUpdate DefaultQbxServiceRemoteBackend::HandleWalletUpdate(
+    const pb::WalletUpdate& message, const std::optional<AssociatedData>& associatedData) {
     std::shared_ptr<const ProductPropertyValueChanges> changes = ApplyWalletChanges(message);
     return QbxUpdate(nullptr, associatedData, std::move(changes), GetContextData(message));
 }
@@ -441,7 +453,8 @@ QbxUpdate DefaultQbxServiceRemoteBackend::HandleSoftPurchaseResponse(std::uint64
         pending = std::move(found->second);
         softPendingRequests.erase(found);
     }
-    TransactionPtr transaction = pending != nullptr ? pending->transaction : FindTransaction(message.soft_purchase_id());
+    TransactionPtr transaction =
+        pending != nullptr ? pending->transaction : FindTransaction(message.soft_purchase_id());
     std::optional<AssociatedData> associatedData = DataFrom(pending.get(), context);
 
     std::optional<QbxUpdate> update;
@@ -462,9 +475,8 @@ QbxUpdate DefaultQbxServiceRemoteBackend::HandleSoftPurchaseResponse(std::uint64
     return std::move(*update);
 }
 
-QbxUpdate DefaultQbxServiceRemoteBackend::HandleInAppPurchaseResponse(std::uint64_t messageId,
-                                                                      const pb::InappPurchaseResponse& message,
-                                                                      const Text& context) {
+QbxUpdate DefaultQbxServiceRemoteBackend::HandleInAppPurchaseResponse(
+    std::uint64_t messageId, const pb::InappPurchaseResponse& message, const Text& context) {
     using Result = ProcessInAppPurchaseTransactionResult;
     std::shared_ptr<const ProductPropertyValueChanges> changes = ApplyWalletChanges(message.wallet_update());
     InAppPtr pending;
@@ -482,10 +494,10 @@ QbxUpdate DefaultQbxServiceRemoteBackend::HandleInAppPurchaseResponse(std::uint6
     std::optional<QbxUpdate> update;
     Result promised = Result::NotProcessed;
     std::optional<std::string> queueKey;
-    const std::string failureKey =
-        pending != nullptr ? (transaction != nullptr ? transaction->Name() : std::string()) +
-                                 pending->purchaseTransaction.ProductId
-                           : std::string();
+    const std::string failureKey = pending != nullptr
+                                       ? (transaction != nullptr ? transaction->Name() : std::string()) +
+                                             pending->purchaseTransaction.ProductId
+                                       : std::string();
     switch (message.result()) {
         case pb::InappPurchaseResponse::OK:
             CountClaim(transaction);
@@ -507,13 +519,13 @@ QbxUpdate DefaultQbxServiceRemoteBackend::HandleInAppPurchaseResponse(std::uint6
             if (pending != nullptr) queueKey = failureKey;
             break;
         case pb::InappPurchaseResponse::TRY_AGAIN_LATER:
-            update.emplace(Failed(transaction, InApp(InAppPurchaseTransactionErrorType::RetryLater),
-                                  associatedData));
+            update.emplace(
+                Failed(transaction, InApp(InAppPurchaseTransactionErrorType::RetryLater), associatedData));
             promised = Result::RetryLaterAutomatically;
             break;
         default:
-            update.emplace(Failed(transaction, InApp(InAppPurchaseTransactionErrorType::Unspecified),
-                                  associatedData));
+            update.emplace(
+                Failed(transaction, InApp(InAppPurchaseTransactionErrorType::Unspecified), associatedData));
             promised = Result::NotProcessed;
             break;
     }

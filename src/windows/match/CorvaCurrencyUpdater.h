@@ -14,7 +14,8 @@ class ICurrencyShopEntry {
 public:
     virtual ~ICurrencyShopEntry() = default;
     // Opens the shop at `displayTypeId`, segment `segment`, no target offer, no callback.
-    [[nodiscard]] virtual Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId, std::int32_t segment) = 0;
+    [[nodiscard]] virtual Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId,
+                                                              std::int32_t segment) = 0;
 
     static void Install(ICurrencyShopEntry* entry) noexcept;
     [[nodiscard]] static ICurrencyShopEntry* Current() noexcept;

@@ -45,21 +45,24 @@ void SetAlpha(const Platform::Handle<Platform::Image>& handle, float alpha) {
 
 void SetSize(const Platform::Handle<Platform::Image>& handle, float width, float height) {
     if (Platform::Image* image = handle.Get()) {
-        if (auto* rect = image->GetGameObject()->GetComponent<Platform::RectTransform>()) rect->sizeDelta = {width, height};
+        if (auto* rect = image->GetGameObject()->GetComponent<Platform::RectTransform>())
+            rect->sizeDelta = {width, height};
     }
 }
 
 // The shortest decimal text that reads back as `value`, without exponent.
 std::string FloatText(float value) {
     std::array<char, 64> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
+    const auto result =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed);
     return std::string(buffer.data(), result.ptr);
 }
 
 // Loads the picture `key` (nothing for an empty key) into every target once it has loaded.
 void LoadPicture(const std::string& key, std::vector<Platform::Handle<Platform::Image>> targets) {
     if (key.empty()) return;
-    auto handle = Orvex::AddressedAssets::ZQAddressedAssets::LoadAssetAsync<Platform::Assets::SpriteAsset>(key);
+    auto handle =
+        Orvex::AddressedAssets::ZQAddressedAssets::LoadAssetAsync<Platform::Assets::SpriteAsset>(key);
     handle.Completed([handle, targets](Platform::Assets::AsyncOperationBase& operation) {
         if (operation.Status() == Platform::Assets::AsyncOperationStatus::Succeeded && handle.Result()) {
             for (const auto& target : targets) {
@@ -72,7 +75,8 @@ void LoadPicture(const std::string& key, std::vector<Platform::Handle<Platform::
 
 }  // namespace
 
-void CorvaTierCard::FillCard(const std::shared_ptr<const Orvex::ZQTierSelector::ITierCardData>& tierCardData) {
+void CorvaTierCard::FillCard(
+    const std::shared_ptr<const Orvex::ZQTierSelector::ITierCardData>& tierCardData) {
     const auto* data = dynamic_cast<const CorvaTierCardData*>(tierCardData.get());
     if (data == nullptr) return;
     TierCardWithFlipAnimation::FillCard(tierCardData);
@@ -108,14 +112,15 @@ void CorvaTierCard::UpdateImages(const CorvaTierCardData& data) {
     LoadPicture(visual->BackgroundTop(), {backgroundTop});
     LoadPicture(visual->InfoContainer(), {feePanel, rewardPanel});
     if (visual->Icon().empty()) return;
-    auto made =
-        Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(visual->Icon(), iconParent.Get(), false, true);
+    auto made = Orvex::AddressedAssets::ZQAddressedAssets::InstantiateAsync(visual->Icon(), iconParent.Get(),
+                                                                            false, true);
     const Platform::Handle<CorvaTierCard> self(this);
     made.Completed([made, self](Platform::Assets::AsyncOperationBase& operation) {
         CorvaTierCard* card = self.Get();
         const bool loaded = operation.Status() == Platform::Assets::AsyncOperationStatus::Succeeded;
         if (card == nullptr) {
-            if (loaded && made.Result()) Orvex::AddressedAssets::ZQAddressedAssets::ReleaseInstance(made.Result().Get());
+            if (loaded && made.Result())
+                Orvex::AddressedAssets::ZQAddressedAssets::ReleaseInstance(made.Result().Get());
             return;
         }
         if (Platform::GameObject* previous = card->logo_.Get()) {
@@ -135,7 +140,8 @@ void CorvaTierCard::UpdateTexts(const CorvaTierCardData& data) {
     SetText(tierName, Orvex::Localization::LocalizationService::GetLocalizedText(id));
     const std::string entryFee = tier != nullptr ? tier->EntryFee().value_or(std::string()) : std::string();
     SetText(entryFeeValueText,
-            std::to_string(TierSelectorServices::Current().Wallet->GetTransactionCostProductAmount("coin", entryFee)));
+            std::to_string(
+                TierSelectorServices::Current().Wallet->GetTransactionCostProductAmount("coin", entryFee)));
     SetText(rewardPrizeValueText, FloatText(tier != nullptr ? tier->PrizeDisplayAmount() : 0.0f));
     const std::array<FormatArgument, 1> level{FormatArgument(std::to_string(data.LevelUnlock()))};
     SetText(lockInfoText, LocalizationKeys::TIER_CARD_LEVEL().FormatLocalized(level));
@@ -182,7 +188,8 @@ void CorvaTierCard::OnFlipButtonClicked() {
 
 void CorvaTierCard::SetLocked(bool locked) {
     isLocked_ = locked;
-    if (Platform::Animator* card = animator.Get()) card->SetTrigger(locked ? TriggerLockedHash : TriggerUnlockedHash);
+    if (Platform::Animator* card = animator.Get())
+        card->SetTrigger(locked ? TriggerLockedHash : TriggerUnlockedHash);
     UpdateIconAnimation(false);
 }
 

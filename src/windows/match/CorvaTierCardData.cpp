@@ -7,10 +7,10 @@
 
 namespace Corvalis::UI {
 
-CorvaTierCardData::CorvaTierCardData(std::shared_ptr<const Configuration::TierInfoEntity> tierInfoEntity,
-                                     std::shared_ptr<const Configuration::GameplayTierSetting> gameplayTierSetting,
-                                     const Characters::TierCardVisual* visual,
-                                     Match::IPlayerProfileManager* profileManager)
+CorvaTierCardData::CorvaTierCardData(
+    std::shared_ptr<const Configuration::TierInfoEntity> tierInfoEntity,
+    std::shared_ptr<const Configuration::GameplayTierSetting> gameplayTierSetting,
+    const Characters::TierCardVisual* visual, Match::IPlayerProfileManager* profileManager)
     : tierInfoEntity_(std::move(tierInfoEntity)),
       gameplayTierSetting_(std::move(gameplayTierSetting)),
       visual_(visual),

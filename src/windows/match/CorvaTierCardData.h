@@ -26,7 +26,8 @@ public:
                       std::shared_ptr<const Configuration::GameplayTierSetting> gameplayTierSetting,
                       const Characters::TierCardVisual* visual, Match::IPlayerProfileManager* profileManager);
 
-    [[nodiscard]] const std::shared_ptr<const Configuration::TierInfoEntity>& TierInfoEntity() const noexcept {
+    [[nodiscard]] const std::shared_ptr<const Configuration::TierInfoEntity>& TierInfoEntity()
+        const noexcept {
         return tierInfoEntity_;
     }
     [[nodiscard]] const std::shared_ptr<const Configuration::GameplayTierSetting>& GameplayTierSetting()

@@ -56,7 +56,8 @@ std::shared_ptr<const Configuration::GameplayTierSetting> SettingOf(const std::s
 
 }  // namespace
 
-void CorvaTierCardDataLoader::InstallPlayerProfileManager(Match::IPlayerProfileManager* profileManager) noexcept {
+void CorvaTierCardDataLoader::InstallPlayerProfileManager(
+    Match::IPlayerProfileManager* profileManager) noexcept {
     InstalledProfileManager() = profileManager;
 }
 
@@ -79,7 +80,8 @@ CorvaTierCardDataLoader::LoadTierCardData() {
         const Characters::TierCardVisual* visual =
             visuals != nullptr ? visuals->GetTierCardVisual(row->Id().value_or(std::string())) : nullptr;
         if (visual == nullptr) break;
-        cards.push_back(std::make_shared<CorvaTierCardData>(row, SettingOf(row->Id().value_or(std::string())), visual, PlayerProfileManager()));
+        cards.push_back(std::make_shared<CorvaTierCardData>(row, SettingOf(row->Id().value_or(std::string())),
+                                                            visual, PlayerProfileManager()));
     }
     const auto sorted = StableOrder(cards, [](const auto& card) { return card->TierInfoEntity()->Order(); });
     return {sorted.begin(), sorted.end()};
@@ -110,8 +112,8 @@ std::shared_ptr<const CorvaTierCardData> CorvaTierCardDataLoader::GetTierCardDat
     const Characters::TierCardVisual* visual = items[static_cast<std::size_t>(index)];
     const std::string& id = visual->TierId();
     const auto tiers = ConfigurationService::Get<Configuration::TierInfo>();
-    return std::make_shared<CorvaTierCardData>(tiers != nullptr ? tiers->Find(id) : nullptr, SettingOf(id), visual,
-                                               PlayerProfileManager());
+    return std::make_shared<CorvaTierCardData>(tiers != nullptr ? tiers->Find(id) : nullptr, SettingOf(id),
+                                               visual, PlayerProfileManager());
 }
 
 std::shared_ptr<const Match::CorvaTierCardData> CorvaTierCardDataLoader::GetTutorialTier() {

@@ -8,9 +8,12 @@ std::shared_ptr<const Configuration::TierInfoEntity> CorvaTierCardQueries::GetHi
     return CorvaTierCardDataLoader::GetHighestUnlockedTier();
 }
 
-bool CorvaTierCardQueries::OnlyHasTier1Unlocked() const { return CorvaTierCardDataLoader::OnlyHasTier1Unlocked(); }
+bool CorvaTierCardQueries::OnlyHasTier1Unlocked() const {
+    return CorvaTierCardDataLoader::OnlyHasTier1Unlocked();
+}
 
-std::shared_ptr<const Match::CorvaTierCardData> CorvaTierCardQueries::GetTierCardData(std::int32_t index) const {
+std::shared_ptr<const Match::CorvaTierCardData> CorvaTierCardQueries::GetTierCardData(
+    std::int32_t index) const {
     const auto card = CorvaTierCardDataLoader::GetTierCardData(index);
     return card != nullptr ? card->ToMatchCard() : nullptr;
 }

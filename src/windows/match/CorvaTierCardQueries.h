@@ -12,10 +12,12 @@ namespace Corvalis::UI {
 // instant-play state ask for them (stateless; over CorvaTierCardDataLoader).
 class CorvaTierCardQueries final : public Match::ITierCardLoader, public States::ITierCardDataLoader {
 public:
-    [[nodiscard]] std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier() const override;
+    [[nodiscard]] std::shared_ptr<const Configuration::TierInfoEntity> GetHighestUnlockedTier()
+        const override;
     [[nodiscard]] bool OnlyHasTier1Unlocked() const override;
     // The card of the style at `index`, as the match reads it; null without one.
-    [[nodiscard]] std::shared_ptr<const Match::CorvaTierCardData> GetTierCardData(std::int32_t index) const override;
+    [[nodiscard]] std::shared_ptr<const Match::CorvaTierCardData> GetTierCardData(
+        std::int32_t index) const override;
 };
 
 }  // namespace Corvalis::UI

@@ -12,7 +12,8 @@ namespace Corvalis::UI {
 
 void CurrencyAnimator::TriggerCurrencyAnimation(std::function<void()> completedCallback) {
     Match::PlaySound(Match::AudioEvents::matchmakingcoinsinEvent());
-    const Match::FlyingRewardCollectionItem* reward = Match::FlyingRewardsCollection::GetRewardById(CoinRewardId);
+    const Match::FlyingRewardCollectionItem* reward =
+        Match::FlyingRewardsCollection::GetRewardById(CoinRewardId);
     Platform::GameObject* target = targetPoint.Get();
     Platform::GameObject* mainStart = startPoints.empty() ? nullptr : startPoints.front().Get();
     Match::FlyingRewardsAnimator* flights = Match::FlyingRewardsAnimator::Instance();
@@ -25,7 +26,8 @@ void CurrencyAnimator::TriggerCurrencyAnimation(std::function<void()> completedC
     // The collection's items are shared records held by the collection: the
     // later flights of the coin reward, these and any after them, fly at
     // this speed.
-    const_cast<Match::FlyingRewardCollectionItem*>(reward)->FlyingRewardAnimationSettings.FlyingVelocity = flySpeed;
+    const_cast<Match::FlyingRewardCollectionItem*>(reward)->FlyingRewardAnimationSettings.FlyingVelocity =
+        flySpeed;
     std::vector<Platform::GameObject*> started{mainStart};
     for (std::size_t i = 1; i < startPoints.size(); ++i) {
         Platform::GameObject* start = startPoints[i].Get();

@@ -32,7 +32,8 @@ bool DriverMatchMakingMatch::IsMatchSceneLoaded() const {
 }
 
 void DriverMatchMakingMatch::EndMatch(bool forceInstantExit, bool hasUpdateStreak) {
-    if (Match::MatchManager* driver = Match::MatchManager::Instance()) driver->EndMatch(forceInstantExit, hasUpdateStreak);
+    if (Match::MatchManager* driver = Match::MatchManager::Instance())
+        driver->EndMatch(forceInstantExit, hasUpdateStreak);
 }
 
 void DriverMatchMakingMatch::ZoomCameraIn() {

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <limits>
 
-#include "services/UserProfileData.h"
 #include "characters/CharacterManager.h"
 #include "characters/CorvaAvatar.h"
 #include "characters/ui/StatsCompareSlider.h"
@@ -27,13 +26,14 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Time.h"
 #include "platform/text/TextComponents.h"
+#include "services/UserProfileData.h"
 #include "tables/GameTables.h"
 #include "ui/widgets/BindActionToButton.h"
+#include "windows/match/CurrencyAnimator.h"
+#include "windows/profile/ProfileDisplay.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/LocalizationKeys.h"
-#include "windows/match/CurrencyAnimator.h"
-#include "windows/profile/ProfileDisplay.h"
 
 namespace Corvalis::UI {
 
@@ -96,7 +96,8 @@ bool MatchMakingWindow::IsRematch() const {
 void MatchMakingWindow::Awake() {
     UIFoundationComponent::Awake();
     // A copied template's cancel button still names the template's window.
-    if (auto* cancel = dynamic_cast<Match::CancelMatchMakingOnClick*>(backButton.Get())) cancel->matchMakingWindow = this;
+    if (auto* cancel = dynamic_cast<Match::CancelMatchMakingOnClick*>(backButton.Get()))
+        cancel->matchMakingWindow = this;
     SetActive(opponentProfileDisplay, false);
     SetActive(backButton, false);
 }
@@ -105,10 +106,12 @@ void MatchMakingWindow::OnEnable() {
     UIFoundationComponent::OnEnable();
     opponentFound = Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::OpponentFound>(
         [this](const MatchEvents::OpponentFound&) { areClientsReady = true; });
-    cancelExpired = Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::OnCancelAllowedTimeExpiredEvent>(
-        [this](const MatchEvents::OnCancelAllowedTimeExpiredEvent&) { SetActive(backButton, false); });
-    connectionClosing = Orvex::Core::GlobalEventDispatcher::Subscribe<NetworkEvents::OnConnectionClosingEvent>(
-        [this](const NetworkEvents::OnConnectionClosingEvent&) { StartCancelRoutine(); });
+    cancelExpired =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<MatchEvents::OnCancelAllowedTimeExpiredEvent>(
+            [this](const MatchEvents::OnCancelAllowedTimeExpiredEvent&) { SetActive(backButton, false); });
+    connectionClosing =
+        Orvex::Core::GlobalEventDispatcher::Subscribe<NetworkEvents::OnConnectionClosingEvent>(
+            [this](const NetworkEvents::OnConnectionClosingEvent&) { StartCancelRoutine(); });
 }
 
 void MatchMakingWindow::OnDisable() {
@@ -125,7 +128,8 @@ void MatchMakingWindow::Start() {
 }
 
 Platform::Enumerator MatchMakingWindow::StartRoutine(Platform::Handle<MatchMakingWindow> window) {
-    co_yield Platform::WaitUntil([window] { return window == nullptr || window->MatchSource().HasMatchDriver(); });
+    co_yield Platform::WaitUntil(
+        [window] { return window == nullptr || window->MatchSource().HasMatchDriver(); });
     if (window == nullptr) co_return;
     window->Initialize();
     window->matchMakingRoutine = window->StartCoroutine(MatchMakingRoutine(window));
@@ -138,13 +142,17 @@ void MatchMakingWindow::Initialize() {
     const std::string tierId = card != nullptr && card->TierInfoEntity != nullptr
                                    ? card->TierInfoEntity->Id().value_or(std::string())
                                    : std::string();
-    SetText(tournamentTitle, tierId.empty() ? std::string()
-                                            : Orvex::Localization::LocalizationService::GetLocalizedText(tierId));
-    if (ProfileDisplay* display = localPlayerProfileDisplay.Get(); display != nullptr && playerProfileManager != nullptr)
+    SetText(tournamentTitle, tierId.empty()
+                                 ? std::string()
+                                 : Orvex::Localization::LocalizationService::GetLocalizedText(tierId));
+    if (ProfileDisplay* display = localPlayerProfileDisplay.Get();
+        display != nullptr && playerProfileManager != nullptr)
         display->SetProfile(playerProfileManager->PlayerProfile());
-    if (Characters::CharacterView* view = localPlayerCharacterView.Get()) view->RefreshCharacter(nullptr, nullptr);
+    if (Characters::CharacterView* view = localPlayerCharacterView.Get())
+        view->RefreshCharacter(nullptr, nullptr);
     if (Match::MatchmakingSkillInfo* skill = localPlayerSkillInfo.Get()) {
-        if (auto avatar = Characters::CharacterManager::Instance().GetSelectedCharacterAvatar()) skill->Refresh(*avatar);
+        if (auto avatar = Characters::CharacterManager::Instance().GetSelectedCharacterAvatar())
+            skill->Refresh(*avatar);
     }
     if (IsRematch()) {
         const Services::ProfileData* opponent = MatchSource().OpponentProfile();
@@ -155,7 +163,8 @@ void MatchMakingWindow::Initialize() {
 
 Platform::Enumerator MatchMakingWindow::MatchMakingRoutine(Platform::Handle<MatchMakingWindow> window) {
     // The search.
-    if (auto* audio = Orvex::Audio::AudioManager::Instance()) audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
+    if (auto* audio = Orvex::Audio::AudioManager::Instance())
+        audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
     Trigger(Match::AudioEvents::matchmakinginEvent());
     const bool hasPlayed = window->playerProfileManager != nullptr &&
                            window->playerProfileManager->PlayerProfile().TotalMatches() != 0;
@@ -178,7 +187,8 @@ Platform::Enumerator MatchMakingWindow::MatchMakingRoutine(Platform::Handle<Matc
 
     // The countdown: each number for one second.
     for (std::int32_t seconds = CountdownTime; seconds > 0; --seconds) {
-        const std::array<Orvex::Localization::FormatArgument, 1> args{Orvex::Localization::FormatArgument(seconds)};
+        const std::array<Orvex::Localization::FormatArgument, 1> args{
+            Orvex::Localization::FormatArgument(seconds)};
         SetText(window->matchStartCountdownText, LocalizationKeys::MATCH_STARTS_IN().FormatLocalized(args));
         co_yield Platform::WaitForSeconds{1.0f};
         if (window == nullptr) co_return;
@@ -204,7 +214,8 @@ void MatchMakingWindow::OnOpponentFound() {
         display->SetProfile(*opponent);
     if (Characters::CharacterView* view = opponentCharacterView.Get()) view->SetModelActive(true);
 
-    const auto avatarOf = [](const Platform::Handle<Characters::CharacterView>& view) -> Characters::ICorvaAvatar* {
+    const auto avatarOf =
+        [](const Platform::Handle<Characters::CharacterView>& view) -> Characters::ICorvaAvatar* {
         Characters::AvatarProvider* provider = view.Get() != nullptr ? view->GetAvatarProvider() : nullptr;
         return provider != nullptr ? provider->CorvaAvatar() : nullptr;
     };
@@ -228,10 +239,11 @@ void MatchMakingWindow::OnOpponentFound() {
     SetActive(statsComparePanel.Get(), true);
     if (local == nullptr || bot == nullptr) return;
     const std::array<const Orvex::Corvalis::Stats::IVisualizableStats*, 5> localStats{
-        &local->SpeedStats(), &local->JumpStats(), &local->StaminaStats(), &local->SkillStats(), &local->ForceStats()};
+        &local->SpeedStats(), &local->JumpStats(), &local->StaminaStats(), &local->SkillStats(),
+        &local->ForceStats()};
     const std::array<const Orvex::Corvalis::Stats::IVisualizableStats*, 5> botStats{
-        &bot->SpeedVisualStats(), &bot->JumpVisualStats(), &bot->StaminaVisualStats(), &bot->SkillVisualStats(),
-        &bot->ForceVisualStats()};
+        &bot->SpeedVisualStats(), &bot->JumpVisualStats(), &bot->StaminaVisualStats(),
+        &bot->SkillVisualStats(), &bot->ForceVisualStats()};
     for (std::size_t i = 0; i < statsCompareSliders.size() && i < localStats.size(); ++i) {
         if (auto* slider = statsCompareSliders[i].Get()) slider->Display(*localStats[i], *botStats[i]);
     }
@@ -246,8 +258,10 @@ void MatchMakingWindow::ShowPowerComparison(float localPower, float opponentPowe
     SetActive(opponentPowerIcon, !equal);
     if (equal) return;
     const bool stronger = localPower > opponentPowerValue;
-    if (Platform::Image* icon = playerPowerIcon.Get()) icon->SetSprite(stronger ? morePowerIcon : lessPowerIcon);
-    if (Platform::Image* icon = opponentPowerIcon.Get()) icon->SetSprite(stronger ? lessPowerIcon : morePowerIcon);
+    if (Platform::Image* icon = playerPowerIcon.Get())
+        icon->SetSprite(stronger ? morePowerIcon : lessPowerIcon);
+    if (Platform::Image* icon = opponentPowerIcon.Get())
+        icon->SetSprite(stronger ? lessPowerIcon : morePowerIcon);
 }
 
 bool MatchMakingWindow::PrizeCountUp::Step(float deltaSeconds, std::string& text) {
@@ -300,14 +314,16 @@ void MatchMakingWindow::StartCancelRoutine() {
 Platform::Enumerator MatchMakingWindow::CancelRoutine(Platform::Handle<MatchMakingWindow> window) {
     if (window->matchMakingRoutine.IsValid()) window->StopCoroutine(window->matchMakingRoutine);
     window->matchMakingRoutine = Platform::Coroutine();
-    co_yield Platform::WaitWhile([window] { return window != nullptr && window->MatchSource().IsMatchSceneLoaded(); });
+    co_yield Platform::WaitWhile(
+        [window] { return window != nullptr && window->MatchSource().IsMatchSceneLoaded(); });
     if (window == nullptr) co_return;
     co_yield LoadingWindow::ShowSplashAsync();
     if (auto* manager = GameUIManager::Instance()) (void)manager->ExitTopAsync({GameUILayers::WindowOverlay});
 }
 
 bool MatchMakingWindow::TryCustomBackButtonBehaviour() {
-    if (Orvex::UI::OnClickButton* button = backButton.Get(); button != nullptr && button->IsActiveAndEnabled())
+    if (Orvex::UI::OnClickButton* button = backButton.Get();
+        button != nullptr && button->IsActiveAndEnabled())
         button->Click();
     return true;
 }
@@ -332,6 +348,8 @@ void MatchMakingWindow::OnVSImpactFinishAnimation() {
 
 void MatchMakingWindow::OnStartVSExitAnimation() { Trigger(Match::AudioEvents::matchmakingoutroEvent()); }
 
-void MatchMakingWindow::OnMatchmakingExitFinishAnimation() { Stop(Match::AudioEvents::matchmakingmusicEvent()); }
+void MatchMakingWindow::OnMatchmakingExitFinishAnimation() {
+    Stop(Match::AudioEvents::matchmakingmusicEvent());
+}
 
 }  // namespace Corvalis::UI

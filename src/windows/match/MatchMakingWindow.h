@@ -142,7 +142,7 @@ private:
     [[nodiscard]] static Platform::Enumerator MatchMakingRoutine(Platform::Handle<MatchMakingWindow> window);
     [[nodiscard]] static Platform::Enumerator CancelRoutine(Platform::Handle<MatchMakingWindow> window);
     [[nodiscard]] static Platform::Enumerator PrizeCountUpRoutine(Platform::Handle<MatchMakingWindow> window,
-                                                                 PrizeCountUp count);
+                                                                  PrizeCountUp count);
     void Initialize();
     void OnOpponentFound();
     void StartPrizeCountUp();

@@ -70,7 +70,8 @@ void BuildSetBreakWindow(GameObject& root) {
     auto* animator = root.AddComponent<Platform::Animator>();
     animator->AddState(Templates::SetBreakIntroState);
     animator->AddState(Templates::SetBreakOutroState);
-    animator->AddTransition(Templates::SetBreakIntroState, Templates::SetBreakOutroState, SetBreakWindow::OutroTrigger);
+    animator->AddTransition(Templates::SetBreakIntroState, Templates::SetBreakOutroState,
+                            SetBreakWindow::OutroTrigger);
     animator->Play(Templates::SetBreakIntroState);
     window->animator = animator;
     auto* timer = AddText(root, "Timer");

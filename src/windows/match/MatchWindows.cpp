@@ -45,12 +45,14 @@ void MatchWindow::OnDestroy() {
 
 void MatchWindow::DisableExitMatchButtonAndPopup() {
     if (Orvex::UI::BindActionToButton* button = exitButton.Get()) button->SetInteractable(false);
-    if (const Window* popup = Window::GenericPopup(); popup != nullptr && popup->IsOpen()) (void)popup->ExitTopAsync();
+    if (const Window* popup = Window::GenericPopup(); popup != nullptr && popup->IsOpen())
+        (void)popup->ExitTopAsync();
 }
 
 bool MatchWindow::TryCustomBackButtonBehaviour() {
     // A click acts only while the button is interactable.
-    if (Orvex::UI::BindActionToButton* button = exitButton.Get(); button != nullptr && button->IsActiveAndEnabled())
+    if (Orvex::UI::BindActionToButton* button = exitButton.Get();
+        button != nullptr && button->IsActiveAndEnabled())
         button->Click();
     return true;
 }
@@ -63,7 +65,8 @@ void MatchBackgroundWindow::Inject(Platform::DiContainer& container) {
 }
 
 void MatchBackgroundWindow::Construct(Match::IPlayerProfileManager* playerProfileManager) {
-    if (ProfileDisplay* display = localPlayerProfileDisplay.Get(); display != nullptr && playerProfileManager != nullptr)
+    if (ProfileDisplay* display = localPlayerProfileDisplay.Get();
+        display != nullptr && playerProfileManager != nullptr)
         display->SetProfile(playerProfileManager->PlayerProfile());
     Simulation::IMatchDriver* driver = Simulation::IMatchDriver::Current();
     const Simulation::BotState* bot = driver != nullptr ? driver->CurrentBotState() : nullptr;
@@ -74,7 +77,8 @@ void MatchBackgroundWindow::Construct(Match::IPlayerProfileManager* playerProfil
 
 void MatchBackgroundWindow::Awake() {
     UIFoundationComponent::Awake();
-    scoreText = Platform::Handle<Match::ScoreText>(GetGameObject()->GetComponentInChildren<Match::ScoreText>(true));
+    scoreText =
+        Platform::Handle<Match::ScoreText>(GetGameObject()->GetComponentInChildren<Match::ScoreText>(true));
     auto* queue = Match::MatchEventTokens::CurrentQueue();
     if (queue == nullptr) return;
     Platform::Handle<MatchBackgroundWindow> self(this);
@@ -106,8 +110,8 @@ void MatchBackgroundWindow::OnDestroy() {
     UIFoundationComponent::OnDestroy();
 }
 
-Platform::Enumerator MatchBackgroundWindow::ResetScoreAfterDelay(Platform::Handle<MatchBackgroundWindow> window,
-                                                                 float seconds) {
+Platform::Enumerator MatchBackgroundWindow::ResetScoreAfterDelay(
+    Platform::Handle<MatchBackgroundWindow> window, float seconds) {
     co_yield Platform::WaitForSeconds{seconds};
     if (window == nullptr) co_return;
     if (Match::ScoreText* text = window->scoreText.Get()) text->ResetScore();

@@ -69,8 +69,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    [[nodiscard]] static Platform::Enumerator ResetScoreAfterDelay(Platform::Handle<MatchBackgroundWindow> window,
-                                                                  float seconds);
+    [[nodiscard]] static Platform::Enumerator ResetScoreAfterDelay(
+        Platform::Handle<MatchBackgroundWindow> window, float seconds);
 
     Platform::Handle<Match::ScoreText> scoreText;
     Match::MatchEventTokens events;

@@ -1,5 +1,7 @@
 #include "windows/match/MenuAndResultTemplates.h"
 
+#include <vector>
+
 #include "characters/CorvaAvatar.h"
 #include "characters/view/CharacterView.h"
 #include "match/hud/SpeechBubble.h"
@@ -25,8 +27,6 @@
 #include "windowscore/ShinyButton.h"
 #include "windowscore/Window.h"
 #include "windowscore/WindowTemplateParts.h"
-
-#include <vector>
 
 namespace Corvalis::UI {
 

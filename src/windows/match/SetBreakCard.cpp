@@ -41,14 +41,18 @@ bool Succeeded(Platform::Task<bool>& task) {
 }  // namespace
 
 void SetBreakCard::Awake() {
-    if (Platform::Button* button = useButton.Get()) useClick = button->SubscribeClick([this] { OnUseClicked(); });
-    if (Platform::Button* button = buyButton.Get()) buyClick = button->SubscribeClick([this] { OnBuyClicked(); });
+    if (Platform::Button* button = useButton.Get())
+        useClick = button->SubscribeClick([this] { OnUseClicked(); });
+    if (Platform::Button* button = buyButton.Get())
+        buyClick = button->SubscribeClick([this] { OnBuyClicked(); });
 }
 
 void SetBreakCard::Start() {
     if (match != nullptr && match->HasMatch()) {
-        consumableUsed = match->SubscribeConsumableUsed(
-            [this](std::int32_t playerId, const std::string& consumableId) { OnConsumableUsed(playerId, consumableId); });
+        consumableUsed =
+            match->SubscribeConsumableUsed([this](std::int32_t playerId, const std::string& consumableId) {
+                OnConsumableUsed(playerId, consumableId);
+            });
     }
 }
 
@@ -65,7 +69,8 @@ void SetBreakCard::OnDestroy() {
     consumableUsed.Reset();
 }
 
-void SetBreakCard::Setup(ISetBreakConsumables* consumables, std::shared_ptr<const Match::CorvaProduct> product) {
+void SetBreakCard::Setup(ISetBreakConsumables* consumables,
+                         std::shared_ptr<const Match::CorvaProduct> product) {
     service = consumables;
     consumableProduct = std::move(product);
     RefreshCardData();
@@ -79,13 +84,15 @@ void SetBreakCard::RefreshCardData() {
     const std::vector<Match::ConsumableCost> cost = service->GetPurchaseCost(product);
     if (!cost.empty()) {
         SetText(purchaseCostValueText, std::to_string(cost.front().Value));
-        if (Platform::Image* icon = purchaseCostIcon.Get()) icon->SetSprite(GetCostIcon(cost.front().ProductId));
+        if (Platform::Image* icon = purchaseCostIcon.Get())
+            icon->SetSprite(GetCostIcon(cost.front().ProductId));
     }
     SetText(quantityText, quantity < 1 ? std::string() : MultiplicationSign + std::to_string(quantity));
     SetShown(useButton, quantity > 0);
     SetShown(buyButton, quantity < 1);
     if (quantity < 1 && service->CanApplyConsumable(product, LocalPlayerId)) {
-        if (Match::SpeechBubble* bubble = speechBubbleBuy.Get()) bubble->ShowBubbleDelayed(buyBubbleDelay, SpeechBubbleDuration);
+        if (Match::SpeechBubble* bubble = speechBubbleBuy.Get())
+            bubble->ShowBubbleDelayed(buyBubbleDelay, SpeechBubbleDuration);
     }
 }
 
@@ -130,7 +137,8 @@ void SetBreakCard::OnBuyClicked() {
     (void)StartCoroutine(BuyRoutine(Platform::Handle<SetBreakCard>(this), *consumableProduct));
 }
 
-Platform::Enumerator SetBreakCard::UseRoutine(Platform::Handle<SetBreakCard> card, Match::CorvaProduct product) {
+Platform::Enumerator SetBreakCard::UseRoutine(Platform::Handle<SetBreakCard> card,
+                                              Match::CorvaProduct product) {
     SetBreakCard* self = card.Get();
     SetInteractable(self->useButton, false);
     self->busyButton = self->useButton;
@@ -151,7 +159,8 @@ Platform::Enumerator SetBreakCard::UseRoutine(Platform::Handle<SetBreakCard> car
     self->busyButton = {};
 }
 
-Platform::Enumerator SetBreakCard::BuyRoutine(Platform::Handle<SetBreakCard> card, Match::CorvaProduct product) {
+Platform::Enumerator SetBreakCard::BuyRoutine(Platform::Handle<SetBreakCard> card,
+                                              Match::CorvaProduct product) {
     SetBreakCard* self = card.Get();
     SetInteractable(self->buyButton, false);
     self->busyButton = self->buyButton;

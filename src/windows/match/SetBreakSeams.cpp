@@ -24,7 +24,6 @@ bool IsSetBreak(const Gameplay::Phases::AGamePhase* phase) {
     return phase != nullptr && phase->Kind() == GamePhaseKind::SetBreak;
 }
 
-
 }  // namespace
 
 // ---- SetBreakConsumables ----------------------------------------------------------------------
@@ -41,17 +40,20 @@ std::int64_t SetBreakConsumables::GetConsumableQuantityFromWallet(const Match::C
 std::int32_t SetBreakConsumables::GetEffectAmount(const Match::CorvaProduct& product) const {
     return service.GetConsumableInfo(product)->EffectAmount();
 }
-std::vector<Match::ConsumableCost> SetBreakConsumables::GetPurchaseCost(const Match::CorvaProduct& product) const {
+std::vector<Match::ConsumableCost> SetBreakConsumables::GetPurchaseCost(
+    const Match::CorvaProduct& product) const {
     return service.GetPurchaseCost(product);
 }
-bool SetBreakConsumables::CanApplyConsumable(const Match::CorvaProduct& product, std::int32_t playerId) const {
+bool SetBreakConsumables::CanApplyConsumable(const Match::CorvaProduct& product,
+                                             std::int32_t playerId) const {
     return service.CanApplyConsumable(product, playerId);
 }
 bool SetBreakConsumables::CanPurchase(const Match::CorvaProduct& product, std::string& currencyProductId,
                                       std::int64_t& currencyMissingAmount) const {
     return service.CanPurchase(product, currencyProductId, currencyMissingAmount);
 }
-Platform::Task<bool> SetBreakConsumables::UseConsumableAsync(Match::CorvaProduct product, std::int32_t playerId) {
+Platform::Task<bool> SetBreakConsumables::UseConsumableAsync(Match::CorvaProduct product,
+                                                             std::int32_t playerId) {
     return service.UseConsumableAsync(std::move(product), playerId);
 }
 Platform::Task<bool> SetBreakConsumables::BuyConsumableAsync(Match::CorvaProduct product) {
@@ -72,7 +74,8 @@ std::optional<std::int32_t> DriverSetBreakMatch::RemainingBreakSeconds() const {
     if (history == nullptr) return std::nullopt;
     const GameState& state = history->GetCurrentGameStateReadonly();
     if (state.GamePhase == nullptr) return std::nullopt;
-    return RemainingSeconds(Simulation::GameSettings::SetBreakDuration(), state.GamePhase->ElapsedTime.RawValue);
+    return RemainingSeconds(Simulation::GameSettings::SetBreakDuration(),
+                            state.GamePhase->ElapsedTime.RawValue);
 }
 
 Platform::Subscription DriverSetBreakMatch::SubscribePhaseChanged(PhaseChangedHandler handler) {
@@ -98,10 +101,14 @@ Platform::Subscription DriverSetBreakMatch::SubscribeConsumableUsed(ConsumableUs
     auto token = std::make_shared<ConsumableUsedHandler>(std::move(handler));
     auto& events = driver->GameEvents();
     events.AddSubscriber<GameEvents::ConsumableDrinkUsed>(
-        [token](const GameEvents::ConsumableDrinkUsed& event) { (*token)(event.PlayerId, event.ConsumableId); },
+        [token](const GameEvents::ConsumableDrinkUsed& event) {
+            (*token)(event.PlayerId, event.ConsumableId);
+        },
         token.get());
     events.AddSubscriber<GameEvents::ConsumableSnackUsed>(
-        [token](const GameEvents::ConsumableSnackUsed& event) { (*token)(event.PlayerId, event.ConsumableId); },
+        [token](const GameEvents::ConsumableSnackUsed& event) {
+            (*token)(event.PlayerId, event.ConsumableId);
+        },
         token.get());
     return Platform::Subscription([driver, token] {
         if (Simulation::IMatchDriver::Current() != driver) return;

@@ -24,17 +24,20 @@ public:
     [[nodiscard]] virtual std::shared_ptr<const Match::CorvaProduct> GetSelectedSetBreakSnack() const = 0;
     [[nodiscard]] virtual std::shared_ptr<const Match::CorvaProduct> GetSelectedSetBreakDrink() const = 0;
     // The held count; -1 when the wallet has no such product.
-    [[nodiscard]] virtual std::int64_t GetConsumableQuantityFromWallet(const Match::CorvaProduct& product) const = 0;
+    [[nodiscard]] virtual std::int64_t GetConsumableQuantityFromWallet(
+        const Match::CorvaProduct& product) const = 0;
     // The effect_amount of the product's consumable row.
     [[nodiscard]] virtual std::int32_t GetEffectAmount(const Match::CorvaProduct& product) const = 0;
     // The cost values of the product's purchase transaction.
     [[nodiscard]] virtual std::vector<Match::ConsumableCost> GetPurchaseCost(
         const Match::CorvaProduct& product) const = 0;
-    [[nodiscard]] virtual bool CanApplyConsumable(const Match::CorvaProduct& product, std::int32_t playerId) const = 0;
+    [[nodiscard]] virtual bool CanApplyConsumable(const Match::CorvaProduct& product,
+                                                  std::int32_t playerId) const = 0;
     // True when the wallet covers the purchase; otherwise the short currency and the missing amount.
     [[nodiscard]] virtual bool CanPurchase(const Match::CorvaProduct& product, std::string& currencyProductId,
                                            std::int64_t& currencyMissingAmount) const = 0;
-    [[nodiscard]] virtual Platform::Task<bool> UseConsumableAsync(Match::CorvaProduct product, std::int32_t playerId) = 0;
+    [[nodiscard]] virtual Platform::Task<bool> UseConsumableAsync(Match::CorvaProduct product,
+                                                                  std::int32_t playerId) = 0;
     [[nodiscard]] virtual Platform::Task<bool> BuyConsumableAsync(Match::CorvaProduct product) = 0;
 };
 
@@ -45,13 +48,17 @@ public:
 
     [[nodiscard]] std::shared_ptr<const Match::CorvaProduct> GetSelectedSetBreakSnack() const override;
     [[nodiscard]] std::shared_ptr<const Match::CorvaProduct> GetSelectedSetBreakDrink() const override;
-    [[nodiscard]] std::int64_t GetConsumableQuantityFromWallet(const Match::CorvaProduct& product) const override;
+    [[nodiscard]] std::int64_t GetConsumableQuantityFromWallet(
+        const Match::CorvaProduct& product) const override;
     [[nodiscard]] std::int32_t GetEffectAmount(const Match::CorvaProduct& product) const override;
-    [[nodiscard]] std::vector<Match::ConsumableCost> GetPurchaseCost(const Match::CorvaProduct& product) const override;
-    [[nodiscard]] bool CanApplyConsumable(const Match::CorvaProduct& product, std::int32_t playerId) const override;
+    [[nodiscard]] std::vector<Match::ConsumableCost> GetPurchaseCost(
+        const Match::CorvaProduct& product) const override;
+    [[nodiscard]] bool CanApplyConsumable(const Match::CorvaProduct& product,
+                                          std::int32_t playerId) const override;
     [[nodiscard]] bool CanPurchase(const Match::CorvaProduct& product, std::string& currencyProductId,
                                    std::int64_t& currencyMissingAmount) const override;
-    [[nodiscard]] Platform::Task<bool> UseConsumableAsync(Match::CorvaProduct product, std::int32_t playerId) override;
+    [[nodiscard]] Platform::Task<bool> UseConsumableAsync(Match::CorvaProduct product,
+                                                          std::int32_t playerId) override;
     [[nodiscard]] Platform::Task<bool> BuyConsumableAsync(Match::CorvaProduct product) override;
 
 private:

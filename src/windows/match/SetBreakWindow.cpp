@@ -64,10 +64,12 @@ Platform::Task<void> SetBreakWindow::OnUIEnter() {
             (void)entry->ExitTopAsync();
     });
     if (source.HasMatch()) {
-        phaseChanged = source.SubscribePhaseChanged(
-            [this](bool previousWasSetBreak, bool currentIsSetBreak) { OnPhaseChanged(previousWasSetBreak, currentIsSetBreak); });
+        phaseChanged = source.SubscribePhaseChanged([this](bool previousWasSetBreak, bool currentIsSetBreak) {
+            OnPhaseChanged(previousWasSetBreak, currentIsSetBreak);
+        });
     }
-    if (Platform::Button* button = readyButton.Get()) readyClick = button->SubscribeClick([this] { OnReadyClicked(); });
+    if (Platform::Button* button = readyButton.Get())
+        readyClick = button->SubscribeClick([this] { OnReadyClicked(); });
     if (auto* view = localPlayerCharacterView.Get()) view->RefreshCharacter(nullptr, nullptr);
     if (auto* view = opponentCharacterView.Get()) view->RefreshCharacter(nullptr, nullptr);
     (void)UICanvasBasedUIComponent::OnUIEnter();

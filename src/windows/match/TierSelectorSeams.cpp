@@ -33,7 +33,8 @@ class GameManagerMatchStarter final : public ITierMatchStarter {
 public:
     void StartMatch(const std::shared_ptr<const CorvaTierCardData>& tierCard) override {
         if (Match::GameManager* game = Match::GameManager::Instance()) {
-            game->StartMatch(Match::GameMode::NormalMode(), tierCard != nullptr ? tierCard->ToMatchCard() : nullptr);
+            game->StartMatch(Match::GameMode::NormalMode(),
+                             tierCard != nullptr ? tierCard->ToMatchCard() : nullptr);
         }
     }
 };

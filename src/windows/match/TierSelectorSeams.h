@@ -23,8 +23,8 @@ public:
     virtual void SendNotEnoughCurrencyEvent(const std::string& productId, std::int64_t missingAmount) = 0;
     [[nodiscard]] virtual std::int64_t GetProductAmountInWallet(const std::string& productId) const = 0;
     // The amount of `productId` in the transaction's cost; 0 when not part of it.
-    [[nodiscard]] virtual std::int64_t GetTransactionCostProductAmount(const std::string& productId,
-                                                                       const std::string& transactionId) const = 0;
+    [[nodiscard]] virtual std::int64_t GetTransactionCostProductAmount(
+        const std::string& productId, const std::string& transactionId) const = 0;
 };
 
 // Starts a normal-mode match with the chosen tier.

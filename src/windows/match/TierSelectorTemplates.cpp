@@ -3,8 +3,6 @@
 #include <string>
 
 #include "platform/animation/AnimationSequence.h"
-#include "ui/UIType.h"
-#include "windows/match/TierSelectorWindow.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -14,15 +12,16 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ShineEffect.h"
+#include "ui/UIType.h"
 #include "ui/widgets/TierScrollAdapter.h"
-#include "windowscore/GameWindowTemplates.h"
-#include "windowscore/ShinyButton.h"
-#include "windowscore/WindowTemplateParts.h"
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"
 #include "windows/match/TierSelectorWindow.h"
+#include "windowscore/GameWindowTemplates.h"
+#include "windowscore/ShinyButton.h"
+#include "windowscore/WindowTemplateParts.h"
 
 namespace Corvalis::UI {
 
@@ -102,7 +101,8 @@ void BuildWindow(GameObject& root) {
     root.AddComponent<Platform::CanvasGroup>();
     GameObject* promotions = Prefab::CreateChild(root, "PopupPromotion");
     GameObject* carouselNode = Prefab::CreateChild(root, "TierScrollAdapter");
-    carouselNode->AddComponent<Platform::RectTransform>()->sizeDelta = {TierSelectorTemplates::ViewportWidth, 400};
+    carouselNode->AddComponent<Platform::RectTransform>()->sizeDelta = {TierSelectorTemplates::ViewportWidth,
+                                                                        400};
     auto* carousel = carouselNode->AddComponent<Orvex::ZQTierSelector::TierScrollAdapter>();
     carousel->parameters.itemPrefab = CardTemplate();
     carousel->parameters.defaultItemSize = TierSelectorTemplates::CardWidth;

@@ -32,7 +32,8 @@ void TierSelectorWindow::Awake() {
     UICanvasBasedUIComponent::Awake();
     auto* carousel = tierScrollAdapter.Get();
     if (carousel == nullptr) return;
-    initialized_ = carousel->OnTierScrollAdapterInitializedEvent().Subscribe([this] { OnTierScrollAdapterInitialized(); });
+    initialized_ = carousel->OnTierScrollAdapterInitializedEvent().Subscribe(
+        [this] { OnTierScrollAdapterInitialized(); });
     holderUpdated_ = carousel->OnViewsHolderUpdatedEvent().Subscribe(
         [this](TierCardViewsHolder& holder) { OnViewsHolderUpdated(holder); });
     selectedClicked_ = carousel->OnSelectedTierClickedEvent().Subscribe([this] { OnSelectedTierClicked(); });
@@ -82,7 +83,8 @@ void TierSelectorWindow::OnDestroy() {
 
 Platform::Task<void> TierSelectorWindow::OnUIEnter() {
     if (Platform::GameObject* promotions = popupPromotionComponent.Get()) promotions->SetActive(true);
-    if (auto* promotions = TierSelectorServices::Current().Promotions) promotions->OnMenuStateEnter(MenuStateName);
+    if (auto* promotions = TierSelectorServices::Current().Promotions)
+        promotions->OnMenuStateEnter(MenuStateName);
     return UICanvasBasedUIComponent::OnUIEnter();
 }
 
@@ -96,9 +98,7 @@ bool TierSelectorWindow::TryCustomBackButtonBehaviour() {
     return true;
 }
 
-void TierSelectorWindow::PlayButtonSound() {
-    Match::PlaySound(Match::AudioEvents::ButtonInEvent());
-}
+void TierSelectorWindow::PlayButtonSound() { Match::PlaySound(Match::AudioEvents::ButtonInEvent()); }
 
 std::uint32_t TierSelectorWindow::PlayerLevel() const {
     return profileManager_ != nullptr ? profileManager_->PlayerProfile().Level : 0;
@@ -134,13 +134,15 @@ void TierSelectorWindow::RefreshArrows(int index) {
     auto* carousel = tierScrollAdapter.Get();
     const int count = carousel != nullptr ? carousel->NumberOfTiers() : 0;
     if (Platform::Button* left = leftArrowButton.Get()) left->GetGameObject()->SetActive(index > 0);
-    if (Platform::Button* right = rightArrowButton.Get()) right->GetGameObject()->SetActive(index < count - 1);
+    if (Platform::Button* right = rightArrowButton.Get())
+        right->GetGameObject()->SetActive(index < count - 1);
 }
 
 void TierSelectorWindow::RefreshButtons() {
     const auto card = SelectedCard();
     const bool unlocked = card != nullptr && !card->IsLevelLocked();
-    if (ShinyButton* play = playButton.Get()) play->SetInteractable(unlocked && !isUnlocking_ && !playButtonPressed_);
+    if (ShinyButton* play = playButton.Get())
+        play->SetInteractable(unlocked && !isUnlocking_ && !playButtonPressed_);
     if (Platform::Button* back = backButton.Get()) back->SetInteractable(!playButtonPressed_);
 }
 
@@ -171,8 +173,8 @@ void TierSelectorWindow::OnTierScrollAdapterInitialized() {
     }
     const std::uint32_t level = PlayerLevel();
     if (level < 2) return;
-    const int seen =
-        carousel->GetLastIndexOfUnlockedTier(Services::SaveData::TierData().LastLevelUnlockSeenOnTierSelector());
+    const int seen = carousel->GetLastIndexOfUnlockedTier(
+        Services::SaveData::TierData().LastLevelUnlockSeenOnTierSelector());
     const int target = carousel->GetLastIndexOfUnlockedTier(level);
     if (seen >= target) return;
     StartUnlockSequence(seen, target);
@@ -225,7 +227,8 @@ void TierSelectorWindow::OnClickOutsideCard() {
     if (carousel == nullptr) return;
     for (Platform::ItemViewsHolder* holder : carousel->VisibleHolders()) {
         if (holder->Root() == nullptr) continue;
-        if (auto* card = holder->Root()->GetComponent<CorvaTierCard>(); card != nullptr && card->IsFlipped()) {
+        if (auto* card = holder->Root()->GetComponent<CorvaTierCard>();
+            card != nullptr && card->IsFlipped()) {
             card->FlipToFront();
         }
     }
@@ -262,7 +265,8 @@ void TierSelectorWindow::ReleasePlayButton() {
 void TierSelectorWindow::SetInitialTierBasedOnWallet() {
     auto* carousel = tierScrollAdapter.Get();
     if (carousel == nullptr || carousel->NumberOfTiers() == 0) return;
-    const auto constants = Orvex::Configuration::ConfigurationService::Get<Configuration::TierSelectorConstants>();
+    const auto constants =
+        Orvex::Configuration::ConfigurationService::Get<Configuration::TierSelectorConstants>();
     if (constants == nullptr || constants->Count() == 0) return;
     // Content with rows but without row 0 gives no pre-selection.
     const auto row = constants->Find(0);

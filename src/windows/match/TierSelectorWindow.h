@@ -45,7 +45,9 @@ public:
 
     // The player profile manager (borrowed). The other seams are
     // TierSelectorServices::Current().
-    void Construct(Match::IPlayerProfileManager* profileManager) noexcept { profileManager_ = profileManager; }
+    void Construct(Match::IPlayerProfileManager* profileManager) noexcept {
+        profileManager_ = profileManager;
+    }
 
     [[nodiscard]] Orvex::ZQTierSelector::TierScrollAdapter* TierScrollAdapter() const noexcept {
         return tierScrollAdapter.Get();

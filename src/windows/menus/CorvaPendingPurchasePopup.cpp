@@ -20,14 +20,14 @@ PendingPurchaseSetupInfo CorvaPendingPurchasePopup::MakeSetupInfo(const std::str
     auto start = [self, transactionId, placementName, startCallback = std::move(startCallback)] {
         if (startCallback) startCallback();
         CorvaPendingPurchasePopup* popup = self.Get();
-        if (popup != nullptr && popup->starter_ != nullptr) popup->starter_->PerformTransaction(transactionId, placementName);
+        if (popup != nullptr && popup->starter_ != nullptr)
+            popup->starter_->PerformTransaction(transactionId, placementName);
     };
     return PendingPurchaseSetupInfo(transactionId, std::move(start), StartDelaySeconds);
 }
 
-Platform::Task<void> CorvaPendingPurchasePopup::OpenPendingPurchasePopup(std::string transactionId,
-                                                                         std::string placementName,
-                                                                         std::function<void()> startCallback) {
+Platform::Task<void> CorvaPendingPurchasePopup::OpenPendingPurchasePopup(
+    std::string transactionId, std::string placementName, std::function<void()> startCallback) {
     return Window::EnterAsyncWithParameters<CorvaPendingPurchasePopup>(
         [transactionId = std::move(transactionId), placementName = std::move(placementName),
          startCallback = std::move(startCallback)](CorvaPendingPurchasePopup* popup) {

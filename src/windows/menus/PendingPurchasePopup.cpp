@@ -81,7 +81,8 @@ void PendingPurchasePopup::EnableExitButton() {
     button->GetGameObject()->SetActive(true);
 }
 
-Platform::Enumerator PendingPurchasePopup::AfterSeconds(Platform::Handle<PendingPurchasePopup> popup, float seconds,
+Platform::Enumerator PendingPurchasePopup::AfterSeconds(Platform::Handle<PendingPurchasePopup> popup,
+                                                        float seconds,
                                                         std::function<void(PendingPurchasePopup&)> action) {
     co_yield Platform::WaitForSeconds{seconds};
     if (PendingPurchasePopup* alive = popup.Get()) action(*alive);

@@ -25,7 +25,9 @@ namespace Corvalis::UI {
 struct PendingPurchaseSetupInfo {
     PendingPurchaseSetupInfo() = default;
     PendingPurchaseSetupInfo(std::string transactionId, std::function<void()> startCallback, float startDelay)
-        : TransactionId(std::move(transactionId)), StartCallback(std::move(startCallback)), StartDelay(startDelay) {}
+        : TransactionId(std::move(transactionId)),
+          StartCallback(std::move(startCallback)),
+          StartDelay(startDelay) {}
 
     std::string TransactionId;
     std::function<void()> StartCallback;

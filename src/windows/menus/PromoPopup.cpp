@@ -20,7 +20,8 @@ Platform::Task<void> PromoPopup::SetupAsync(const PromoPopupInfo& popupInfo) {
             width = size.x;
             height = size.y;
         }
-        exitButton_ = Platform::Handle<Platform::Button>(popupInfo.instantiateExitButtonCallback(layout, width, height));
+        exitButton_ = Platform::Handle<Platform::Button>(
+            popupInfo.instantiateExitButtonCallback(layout, width, height));
     }
     layout->SetActive(true);
 }

@@ -64,8 +64,8 @@ Platform::Task<void> PurchaseCompletePopup::SetupAsync(std::string transactionId
         const auto product = QbxHelper::GetProduct(id);
         return product != nullptr ? product->Type().value_or(std::string()) : std::string();
     };
-    const std::optional<QbxHelper::Values> amounts =
-        QbxHelper::GetTransactionBundleProductValuesForProperty(QbxHelper::GetTransaction(transactionId), nullptr);
+    const std::optional<QbxHelper::Values> amounts = QbxHelper::GetTransactionBundleProductValuesForProperty(
+        QbxHelper::GetTransaction(transactionId), nullptr);
     ApplyContents(BuildContents(QbxHelper::GetTransactionProductIds(transactionId), typeOf,
                                 amounts.value_or(QbxHelper::Values())));
     if (auto* manager = GetGameObject()->GetComponentInChildren<IPurchaseCompleteManager>())
@@ -100,20 +100,23 @@ void PurchaseCompletePopup::Equip() {
                     continue;
                 }
                 if (userSettings_ != nullptr)
-                    userSettings_->SetUserSetting(Characters::CharacterManager::ConvertTabIDToDataKey(item->GetTabID()),
-                                                  item->Name(), true);
+                    userSettings_->SetUserSetting(
+                        Characters::CharacterManager::ConvertTabIDToDataKey(item->GetTabID()), item->Name(),
+                        true);
             } else {
                 ::CharacterData* character = Characters::Characters::GetCharacterFromIdOrNull(id);
                 if (character == nullptr) {
                     Platform::Log::Warning("[PurchaseComplete] Unknown character " + id + "; not equipped.");
                     continue;
                 }
-                if (userSettings_ != nullptr) userSettings_->SetUserSetting(CharacterSettingKey, character->Name(), true);
+                if (userSettings_ != nullptr)
+                    userSettings_->SetUserSetting(CharacterSettingKey, character->Name(), true);
                 lastCharacter = Platform::Handle<::CharacterData>(character);
             }
         }
     }
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress{lastCharacter});
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress{lastCharacter});
 }
 
 Platform::Task<void> PurchaseCompletePopup::OpenAllPacks() {

@@ -56,7 +56,8 @@ public:
     Platform::Handle<Platform::Button> equipButton;
 
     void Inject(Platform::DiContainer& container) override;
-    void Construct(Orvex::Gacha::ICorvaGachaService* gachaService, Characters::IUserSettings* userSettings) noexcept {
+    void Construct(Orvex::Gacha::ICorvaGachaService* gachaService,
+                   Characters::IUserSettings* userSettings) noexcept {
         gachaService_ = gachaService;
         userSettings_ = userSettings;
     }
@@ -66,7 +67,8 @@ public:
     // `bundleAmounts`: a value of 0 or less adds nothing, and past
     // MaxPacksPerPurchase units the rest is left out with a warning.
     [[nodiscard]] static PurchaseContents BuildContents(
-        const std::vector<std::string>& productIds, const std::function<std::string(const std::string&)>& typeOf,
+        const std::vector<std::string>& productIds,
+        const std::function<std::string(const std::string&)>& typeOf,
         const Orvex::Qbx::QbxHelper::Values& bundleAmounts);
 
     // Set-up for one transaction from the wallet's catalogue, then the card

@@ -18,7 +18,8 @@ Platform::Task<void> ShopWindow::SetupAsync(Orvex::Shop::ShopRedirectOptions red
                                             std::function<void()> onShopInitialized) {
     if (purchases_ != nullptr) co_await purchases_->RegisterInAppProductsAsync();
     if (auto* shop = GetGameObject()->GetComponentInChildren<Orvex::Shop::ShopManager>(true)) {
-        if (onShopInitialized) shopInitialized_ = shop->OnShopInitialized.Subscribe(std::move(onShopInitialized));
+        if (onShopInitialized)
+            shopInitialized_ = shop->OnShopInitialized.Subscribe(std::move(onShopInitialized));
         (void)shop->InitializeShop(redirectOptions);
     }
     SetupInterstitialBanner();
@@ -28,14 +29,17 @@ void ShopWindow::SetupInterstitialBanner() {
     if (ads_ == nullptr) return;
     IInterstitialBannerValidator* validator = ads_->GameInterstitialValidatorOrNull();
     if (validator == nullptr) return;
-    if (Platform::GameObject* banner = interstitialsBanner.Get()) banner->SetActive(validator->CanShowBanner());
+    if (Platform::GameObject* banner = interstitialsBanner.Get())
+        banner->SetActive(validator->CanShowBanner());
 }
 
 Platform::Task<void> ShopWindow::OnUIEnter() {
-    if (purchases_ != nullptr) purchaseComplete_ = purchases_->OnPurchaseComplete([this] { SetupInterstitialBanner(); });
+    if (purchases_ != nullptr)
+        purchaseComplete_ = purchases_->OnPurchaseComplete([this] { SetupInterstitialBanner(); });
     if (Platform::GameObject* area = popupPromotionComponent.Get()) area->SetActive(true);
     if (auto* notifications = Orvex::UI::InGameNotificationManager::Instance();
-        notifications != nullptr && notifications->GetNotification(Orvex::UI::InGameNotificationType::ShopNotification) != nullptr)
+        notifications != nullptr &&
+        notifications->GetNotification(Orvex::UI::InGameNotificationType::ShopNotification) != nullptr)
         notifications->SetNotify(Orvex::UI::InGameNotificationType::ShopNotification, false);
     return UIFoundationComponent::OnUIEnter();
 }
@@ -47,11 +51,14 @@ Platform::Task<void> ShopWindow::OnUIExit(bool fromTopOfStack) {
 }
 
 bool ShopWindow::TryCustomBackButtonBehaviour() {
-    if (auto* shop = GetGameObject()->GetComponentInChildren<Orvex::Shop::ShopManager>(true)) shop->ExitShop();
+    if (auto* shop = GetGameObject()->GetComponentInChildren<Orvex::Shop::ShopManager>(true))
+        shop->ExitShop();
     return true;
 }
 
-void OpenShopOnClick::Inject(Platform::DiContainer& container) { Construct(container.TryResolve<IShopEntry>()); }
+void OpenShopOnClick::Inject(Platform::DiContainer& container) {
+    Construct(container.TryResolve<IShopEntry>());
+}
 
 void OpenShopOnClick::OnClick() {
     if (shop_ != nullptr) (void)shop_->EnterShopAsync();

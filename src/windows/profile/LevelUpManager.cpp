@@ -54,17 +54,20 @@ void LevelUpManager::OnUserProfileUpdate(const Events::Network::OnUserProfileUpd
     if (!event.UserProfile) return;
     const UserProfileData& profile = *event.UserProfile;
     if (profile.ProgressionDelta.DeltaXp != 0) {
-        GlobalEventDispatcher::Publish(Events::PlayerProfile::OnXpGainedEvent(profile.ProgressionDelta.DeltaXp));
+        GlobalEventDispatcher::Publish(
+            Events::PlayerProfile::OnXpGainedEvent(profile.ProgressionDelta.DeltaXp));
     }
     if (profile.ProgressionDelta.DeltaLevel == 0) return;
     Services::SaveData::LevelUpData().SetPendingLevelUpAnimation(true);
     // Without a final level there is no level to announce; the flag stays set.
     if (profile.Progression) {
-        GlobalEventDispatcher::Publish(Events::PlayerProfile::OnLevelUpEvent(profile.Progression->FinalLevel));
+        GlobalEventDispatcher::Publish(
+            Events::PlayerProfile::OnLevelUpEvent(profile.Progression->FinalLevel));
     }
 }
 
-void LevelUpManager::TriggerAnimationIfAvailable(std::uint32_t playerLevel, std::function<void()> onLevelUpClose) {
+void LevelUpManager::TriggerAnimationIfAvailable(std::uint32_t playerLevel,
+                                                 std::function<void()> onLevelUpClose) {
     if (!HasPendingLevelUpAnimation()) {
         if (onLevelUpClose) onLevelUpClose();
         return;

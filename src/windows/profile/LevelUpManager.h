@@ -40,13 +40,16 @@ public:
     // (saved) before anything is shown, the window opens for `playerLevel`
     // and `onLevelUpClose` runs once the LevelUp entry has been open and is
     // no longer (or once the open request ended without the window open).
-    void TriggerAnimationIfAvailable(std::uint32_t playerLevel, std::function<void()> onLevelUpClose) override;
+    void TriggerAnimationIfAvailable(std::uint32_t playerLevel,
+                                     std::function<void()> onLevelUpClose) override;
     // Opens the window for `finalLevel` with that level's reward cards (the
     // last row's beyond the table; none for a level without a row). The
     // request is not awaited; it is given back for the close watch.
     Platform::Task<void> StartLevelUp(std::uint32_t finalLevel);
 
-    [[nodiscard]] UI::LevelUpNetworkManager& LevelUpNetworkManager() noexcept { return levelUpNetworkManager; }
+    [[nodiscard]] UI::LevelUpNetworkManager& LevelUpNetworkManager() noexcept {
+        return levelUpNetworkManager;
+    }
 
     // XP gained when the delta's xp is not 0; with a level delta, the flag
     // set and the level reached (the update's "progression" level; none

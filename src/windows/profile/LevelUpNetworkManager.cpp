@@ -19,10 +19,12 @@ LevelUpNetworkManager::LevelUpNetworkManager(std::shared_ptr<Orvex::Net::Vorlink
     : vorlinkComm(std::move(comm)), vorlinkProtocolManager(protocol) {
     if (!vorlinkComm) return;
     collectListener = [this](const game::CollectBotMatchRewardResponse& response, Orvex::Net::MessageId id) {
-        if (response.has_success()) CaptureLevelUpRewards(response.success().user_progression(), response, id);
+        if (response.has_success())
+            CaptureLevelUpRewards(response.success().user_progression(), response, id);
     };
     upgradeListener = [this](const user::UpgradeProductResponse& response, Orvex::Net::MessageId id) {
-        if (response.has_success()) CaptureLevelUpRewards(response.success().user_progression(), response, id);
+        if (response.has_success())
+            CaptureLevelUpRewards(response.success().user_progression(), response, id);
     };
     vorlinkComm->AddMessageListener(collectListener);
     vorlinkComm->AddMessageListener(upgradeListener);
@@ -49,7 +51,8 @@ void LevelUpNetworkManager::CaptureLevelUpRewards(const std::string& userProgres
     Services::LevelUpRewardsData rewards;
     rewards.MessageId = messageId;
     rewards.Rewards.assign(update.rewards().begin(), update.rewards().end());
-    if (vorlinkComm) rewards.Context = Services::WalletContext(vorlinkComm->GetContextForMessage(message)).value_or("");
+    if (vorlinkComm)
+        rewards.Context = Services::WalletContext(vorlinkComm->GetContextForMessage(message)).value_or("");
     levelUpRewards = std::move(rewards);
 }
 

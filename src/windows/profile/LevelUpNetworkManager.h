@@ -3,10 +3,10 @@
 #include <memory>
 #include <optional>
 
-#include "services/game/VorlinkProtocolManager.h"
 #include "brelmont_network_protocol_extensions/src/brelmont_vorlink_user.pb.h"
-#include "net/comm/Delegate.h"
 #include "net/comm/CommTypes.h"
+#include "net/comm/Delegate.h"
+#include "services/game/VorlinkProtocolManager.h"
 #include "vorlink_user.pb.h"
 
 namespace Orvex::Net {

@@ -24,7 +24,8 @@ namespace {
 
 using Orvex::Framework::Routines::RoutineRunner;
 
-const int PlayHash = Platform::Animator::StringToHash(Orvex::Corvalis::RewardCard::RewardCardDisplayBase::PlayTrigger);
+const int PlayHash =
+    Platform::Animator::StringToHash(Orvex::Corvalis::RewardCard::RewardCardDisplayBase::PlayTrigger);
 const int ExitHash = Platform::Animator::StringToHash(LevelUpDisplay::ExitTrigger);
 const int ShowButtonHash = Platform::Animator::StringToHash(LevelUpDisplay::ShowButtonTrigger);
 
@@ -38,11 +39,12 @@ void LevelUpRewardDisplay::Display(const LevelUpWindowRewardCardData& data) {
 void LevelUpRewardDisplay::PlayCardSound() { Match::PlaySound(Match::AudioEvents::LevelUpRewardEvent()); }
 
 void LevelUpRewardDisplay::OnEnable() {
-    (void)RoutineRunner::StartRoutine(PlayAfterDelay(Platform::Handle<LevelUpRewardDisplay>(this), displayDelay));
+    (void)RoutineRunner::StartRoutine(
+        PlayAfterDelay(Platform::Handle<LevelUpRewardDisplay>(this), displayDelay));
 }
 
 Platform::Enumerator LevelUpRewardDisplay::PlayAfterDelay(Platform::Handle<LevelUpRewardDisplay> card,
-                                                         float seconds) {
+                                                          float seconds) {
     co_yield Platform::WaitForSeconds{seconds};
     LevelUpRewardDisplay* display = card.Get();
     if (display == nullptr || !display->rewardCardAnimator) co_return;
@@ -78,12 +80,14 @@ void LevelUpDisplay::Display(const LevelUpInfo& info) {
         // Active only once its delay is set, so that its reveal waits for it.
         copy->SetActive(true);
     }
-    if (auto* layout = GetGameObject()->GetComponentInChildren<Platform::HorizontalOrVerticalLayoutGroup>(true))
+    if (auto* layout =
+            GetGameObject()->GetComponentInChildren<Platform::HorizontalOrVerticalLayoutGroup>(true))
         Platform::Object::Destroy(layout);
     const std::string level = std::to_string(info.Level);
     if (Platform::TextComponentBase* text = levelText.Get()) text->SetText(level);
     if (Platform::TextComponentBase* text = levelInfoText.Get()) {
-        const std::array<Orvex::Localization::FormatArgument, 1> args{Orvex::Localization::FormatArgument(level)};
+        const std::array<Orvex::Localization::FormatArgument, 1> args{
+            Orvex::Localization::FormatArgument(level)};
         text->SetText(LocalizationKeys::LEVELUP_REACHED().FormatLocalized(args));
     }
     const float wait = buttonDelay + delayBetweenCards * static_cast<float>(info.Rewards.size());
@@ -98,8 +102,8 @@ Platform::Enumerator LevelUpDisplay::ShowButtonAfter(Platform::Handle<Platform::
 
 void LevelUpDisplay::HandleButtonClick() {
     if (levelUpManager != nullptr) levelUpManager->LevelUpNetworkManager().UpdateRewardsOnQbx();
-    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId,
-                                                             Orvex::Core::ObjectArray{});
+    Orvex::Core::EventDispatcher<>::GlobalInstance().Publish(
+        Orvex::UI::CurrencyUpdater::CurrencyUpdateEventId, Orvex::Core::ObjectArray{});
     if (Platform::Animator* windowAnimator = animator.Get()) windowAnimator->SetTrigger(ExitHash);
 }
 
@@ -119,7 +123,8 @@ bool LevelUpWindow::TryCustomBackButtonBehaviour() {
 }
 
 void LevelUpSoundPlayer::PlayAmbienceSound() {
-    if (auto* audio = Orvex::Audio::AudioManager::Instance()) audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
+    if (auto* audio = Orvex::Audio::AudioManager::Instance())
+        audio->StopAll(Orvex::Audio::AudioSourcePoolType::Music);
     Match::PlaySound(Match::AudioEvents::LevelUpAmbienceEvent());
 }
 
@@ -131,7 +136,8 @@ void LevelUpSoundPlayer::PlayCollectButtonSound() {
     Match::PlaySound(Match::AudioEvents::LevelUpCollectButtonEvent());
 }
 
-void LevelUpOutroAnimationBehaviour::OnStateExit(Platform::Animator&, const Platform::AnimatorStateInfo&, int) {
+void LevelUpOutroAnimationBehaviour::OnStateExit(Platform::Animator&, const Platform::AnimatorStateInfo&,
+                                                 int) {
     if (const Window* entry = Window::LevelUp()) (void)entry->ExitTopAsync();
 }
 

@@ -39,7 +39,8 @@ Platform::Task<void> RefreshAfterLink(Services::VorlinkProtocolManager* protocol
 }  // namespace
 
 ProfilePictureSprite::ProfilePictureSprite(std::shared_ptr<const Platform::Graphics::Texture> texture)
-    : Platform::Sprite(texture != nullptr ? texture->Name() : std::string()), sprite_(WholeTexture(std::move(texture))) {}
+    : Platform::Sprite(texture != nullptr ? texture->Name() : std::string()),
+      sprite_(WholeTexture(std::move(texture))) {}
 
 PlayerProfileManager::PlayerProfileManager(PlayerProfileServices services) : services_(std::move(services)) {}
 
@@ -65,7 +66,8 @@ void PlayerProfileManager::Initialize() {
     // The remote feature switches compare their minimum level with the profile's.
     Configuration::KillSwitchChecker::SetPlayerLevelSource([this] { return PlayerProfile().Level; });
     if (services_.Social != nullptr) {
-        subscriptions_.push_back(services_.Social->SubscribeFacebookLoggedOut([this] { ResetProfileDisplay(); }));
+        subscriptions_.push_back(
+            services_.Social->SubscribeFacebookLoggedOut([this] { ResetProfileDisplay(); }));
     }
     if (services_.Comm) {
         linkListener_ = [this](const vorlink::user_proto::LinkAccountResponse& response) {

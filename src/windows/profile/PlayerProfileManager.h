@@ -98,7 +98,9 @@ public:
     void OnLinkAccountResponse(const vorlink::user_proto::LinkAccountResponse& response);
 
     // The protocol manager the profile requests go through (may be null).
-    [[nodiscard]] Services::VorlinkProtocolManager* VorlinkProtocol() const noexcept { return services_.Protocol; }
+    [[nodiscard]] Services::VorlinkProtocolManager* VorlinkProtocol() const noexcept {
+        return services_.Protocol;
+    }
 
 private:
     void EnsureProfile();

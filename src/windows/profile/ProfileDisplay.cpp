@@ -20,8 +20,8 @@ void ProfileDisplay::SetProfile(const Services::ProfileData& data) {
     Display();
 }
 
-void ProfileDisplay::ShowProfile(std::uint32_t level, const std::string& shortName, const std::string& countryCode,
-                                 const std::string& pictureUrl) {
+void ProfileDisplay::ShowProfile(std::uint32_t level, const std::string& shortName,
+                                 const std::string& countryCode, const std::string& pictureUrl) {
     Services::ProfileData data;
     data.SetFullUsername(shortName);
     data.Level = level;
@@ -32,7 +32,8 @@ void ProfileDisplay::ShowProfile(std::uint32_t level, const std::string& shortNa
 
 void ProfileDisplay::Display() {
     if (!profileData) return;
-    if (Platform::TextComponentBase* text = levelText.Get()) text->SetText(std::to_string(profileData->Level));
+    if (Platform::TextComponentBase* text = levelText.Get())
+        text->SetText(std::to_string(profileData->Level));
     if (Platform::TextComponentBase* text = username.Get()) text->SetText(profileData->ShortUsername());
     if (Platform::Image* flag = countryFlag.Get()) flag->SetSprite(CountryFlagOf(profileData->CountryCode));
     if (Platform::Image* picture = profilePicture.Get(); picture != nullptr && profileData->ProfilePicture)

@@ -40,7 +40,9 @@ public:
     void ShowProfile(std::uint32_t level, const std::string& shortName, const std::string& countryCode,
                      const std::string& pictureUrl) override;
 
-    [[nodiscard]] const std::optional<Services::ProfileData>& ProfileData() const noexcept { return profileData; }
+    [[nodiscard]] const std::optional<Services::ProfileData>& ProfileData() const noexcept {
+        return profileData;
+    }
 
 protected:
     void OnEnable() override { Display(); }

@@ -36,7 +36,8 @@ void PlayerProfileAvatarPanel::Setup(const Services::LocalPlayerProfileData& pro
     if (Platform::Image* flag = countryFlag.Get()) flag->SetSprite(CountryFlagOf(profile.CountryCode));
 }
 
-std::uint32_t PlayerProfileStatsPanel::TotalLost(std::uint32_t totalMatches, std::uint32_t totalWins) noexcept {
+std::uint32_t PlayerProfileStatsPanel::TotalLost(std::uint32_t totalMatches,
+                                                 std::uint32_t totalWins) noexcept {
     return totalWins > totalMatches ? 0 : totalMatches - totalWins;
 }
 
@@ -47,8 +48,10 @@ void PlayerProfileStatsPanel::Setup(const Services::LocalPlayerProfileData& prof
     SetText(longestWinStreakText, std::to_string(stats.LongestWinStreak));
     SetText(totalWinsText, std::to_string(stats.TotalWins));
     SetText(totalLostText, std::to_string(TotalLost(stats.TotalMatches, stats.TotalWins)));
-    SetText(highestTierText, profile.Stats ? Orvex::Localization::LocalizedKey(HighestTierKeyPrefix + stats.HighestTier).Localize()
-                                           : std::string());
+    SetText(highestTierText,
+            profile.Stats
+                ? Orvex::Localization::LocalizedKey(HighestTierKeyPrefix + stats.HighestTier).Localize()
+                : std::string());
 }
 
 void PlayerProfileLevelPanel::Setup(const Services::LocalPlayerProfileData& profile) {
@@ -100,7 +103,8 @@ Platform::Task<void> ProfileWindow::OnUIEnter() {
     if (playerProfileManager != nullptr && playerProfileManager->PlayerProfile().IsDirty()) {
         profileUpdates = Orvex::Core::GlobalEventDispatcher::Subscribe<Network::OnUserProfileUpdateEvent>(
             [this](const Network::OnUserProfileUpdateEvent&) { InitializeScreen(); });
-        if (auto* protocol = playerProfileManager->VorlinkProtocol()) (void)protocol->SendGetUserProfileRequest();
+        if (auto* protocol = playerProfileManager->VorlinkProtocol())
+            (void)protocol->SendGetUserProfileRequest();
     }
     return UICanvasBasedUIComponent::OnUIEnter();
 }

@@ -60,7 +60,8 @@ public:
 
     void Setup(const Services::LocalPlayerProfileData& profile);
     // Matches − wins, or 0 when wins exceed matches.
-    [[nodiscard]] static std::uint32_t TotalLost(std::uint32_t totalMatches, std::uint32_t totalWins) noexcept;
+    [[nodiscard]] static std::uint32_t TotalLost(std::uint32_t totalMatches,
+                                                 std::uint32_t totalWins) noexcept;
 };
 
 // "<level label> <level>", the XP bar set at once, and the next level's

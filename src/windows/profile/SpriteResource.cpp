@@ -12,7 +12,8 @@ void SpriteResource::RegisterDataType() {
     std::call_once(once, [] {
         Platform::Resources::RegisterDataType(DataTypeName, [](const nlohmann::json& data) {
             std::string name = data.is_object() ? data.value("name", std::string()) : std::string();
-            return std::make_unique<SpriteResource>(std::make_shared<const Platform::Sprite>(std::move(name)));
+            return std::make_unique<SpriteResource>(
+                std::make_shared<const Platform::Sprite>(std::move(name)));
         });
     });
 }

@@ -71,10 +71,11 @@ void XPBar::UpdateXPBar(std::uint32_t xp, bool instant) {
             const Platform::Vector3 scale = node.LocalScale();
             (void)Platform::Tween::KillTweensOf(node, false);
             node.SetLocalScale(Platform::Vector3{PopScale, PopScale, PopScale});
-            Platform::Tween::To(node, Platform::Vector3{PopScale, PopScale, PopScale}, scale, PopSeconds,
-                                [handle = Platform::Handle<Platform::GameObject>(&node)](Platform::Vector3 value) {
-                                    if (Platform::GameObject* target = handle.Get()) target->SetLocalScale(value);
-                                })
+            Platform::Tween::To(
+                node, Platform::Vector3{PopScale, PopScale, PopScale}, scale, PopSeconds,
+                [handle = Platform::Handle<Platform::GameObject>(&node)](Platform::Vector3 value) {
+                    if (Platform::GameObject* target = handle.Get()) target->SetLocalScale(value);
+                })
                 ->SetTarget(&node);
         }
         target += 1.0f;

@@ -35,17 +35,28 @@ enum class GameWindow {
 // The entry's name, as the window registry names it.
 [[nodiscard]] constexpr std::string_view GameWindowName(GameWindow window) noexcept {
     switch (window) {
-        case GameWindow::MatchMaking: return "MatchMaking";
-        case GameWindow::Match: return "Match";
-        case GameWindow::TutorialMatch: return "TutorialMatch";
-        case GameWindow::MatchResult: return "MatchResult";
-        case GameWindow::Replay: return "Replay";
-        case GameWindow::LoadingWindow: return "LoadingWindow";
-        case GameWindow::GenericPopup: return "GenericPopup";
-        case GameWindow::MainMenu: return "MainMenu";
-        case GameWindow::TierSelector: return "TierSelector";
-        case GameWindow::AccountDeletionPopup: return "AccountDeletionPopup";
-        case GameWindow::Login: return "Login";
+        case GameWindow::MatchMaking:
+            return "MatchMaking";
+        case GameWindow::Match:
+            return "Match";
+        case GameWindow::TutorialMatch:
+            return "TutorialMatch";
+        case GameWindow::MatchResult:
+            return "MatchResult";
+        case GameWindow::Replay:
+            return "Replay";
+        case GameWindow::LoadingWindow:
+            return "LoadingWindow";
+        case GameWindow::GenericPopup:
+            return "GenericPopup";
+        case GameWindow::MainMenu:
+            return "MainMenu";
+        case GameWindow::TierSelector:
+            return "TierSelector";
+        case GameWindow::AccountDeletionPopup:
+            return "AccountDeletionPopup";
+        case GameWindow::Login:
+            return "Login";
     }
     return "";
 }
@@ -75,8 +86,8 @@ public:
 
     // The game's standard soft-upgrade popup: its button runs `confirm`;
     // leaving it closes it and runs `onClose` when given. Completes when open.
-    [[nodiscard]] virtual Platform::Task<void> EnterSoftUpgradePopupAsync(std::function<void()> confirm,
-                                                                          std::function<void()> onClose = {}) = 0;
+    [[nodiscard]] virtual Platform::Task<void> EnterSoftUpgradePopupAsync(
+        std::function<void()> confirm, std::function<void()> onClose = {}) = 0;
 
     // Closes every open window on every layer, each layer from the top down;
     // completes once all have left.

@@ -55,7 +55,8 @@ public:
     // Calls `onLoggedOut` each time the social network's account is logged
     // out (after its logout), until the subscription goes. The default
     // never calls it.
-    [[nodiscard]] virtual Platform::Subscription SubscribeFacebookLoggedOut(std::function<void()> onLoggedOut) {
+    [[nodiscard]] virtual Platform::Subscription SubscribeFacebookLoggedOut(
+        std::function<void()> onLoggedOut) {
         (void)onLoggedOut;
         return {};
     }
@@ -63,7 +64,8 @@ public:
     // `size` pixels (only while its SDK is started); `callback` runs once on
     // the main thread with the result, or never when nothing was asked. The
     // default asks nothing.
-    virtual void GetFacebookProfilePicture(const std::string& userId, int size, const std::string& accessToken,
+    virtual void GetFacebookProfilePicture(const std::string& userId, int size,
+                                           const std::string& accessToken,
                                            std::function<void(const ProfilePictureResult&)> callback) {
         (void)userId;
         (void)size;

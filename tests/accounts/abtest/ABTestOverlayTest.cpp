@@ -149,10 +149,10 @@ TEST_F(ABTestOverlayTest, SegmentsApplyByTheStoredSegmentAndNestedTestsWhateverT
         std::int32_t ben;
     };
     const std::vector<Case> cases = {
-        {std::nullopt, {}, 7, 40},     // "default" when none is stored
-        {"B", {}, 7, 50},              // the nested test still applies
-        {"A", {{"t3", "G"}}, 8, 5},    // segment A's value is the nested test's
-        {"Z", {}, 7, 5},               // a segment without a value keeps the cell
+        {std::nullopt, {}, 7, 40},   // "default" when none is stored
+        {"B", {}, 7, 50},            // the nested test still applies
+        {"A", {{"t3", "G"}}, 8, 5},  // segment A's value is the nested test's
+        {"Z", {}, 7, 5},             // a segment without a value keeps the cell
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored.value_or("none"));
@@ -223,7 +223,8 @@ TEST_F(ABTestOverlayTest, ANewLoaderOverOtherContentReadsItsOwnOverlay) {
     std::filesystem::copy_file(Folder() / "table_FixtureOwners.json", other / "table_FixtureOwners.json");
     std::ofstream(other / OverlayFile, std::ios::binary)
         << R"([{"test": "t1", "column": "level", "pk": {"name": "ben"}, "group_values": {"Control": 90}}])";
-    ConfigurationService::Setup(std::make_shared<JsonConfigurationLoader>(std::make_shared<ScriptedReader>(other)));
+    ConfigurationService::Setup(
+        std::make_shared<JsonConfigurationLoader>(std::make_shared<ScriptedReader>(other)));
     EXPECT_EQ(Level("ana"), 3);
     EXPECT_EQ(Level("ben"), 90);
 }
@@ -237,9 +238,10 @@ TEST_F(ABTestOverlayTest, InvalidPairsAreNamedAfterTheValidOnesAreApplied) {
             {{"t2", std::nullopt}, {"t1", "B"}, {"t3", ""}, {std::nullopt, "G"}, {"", "H"}});
         ADD_FAILURE() << "no error";
     } catch (const Platform::ArgumentNullException& error) {
-        EXPECT_STREQ(error.what(),
-                     "Value cannot be null. (Parameter 'ABTest user groups cannot contain null!: "
-                     "Test name:t2 Group:null Test name:t3 Group: Test name:null Group:G Test name: Group:H ')");
+        EXPECT_STREQ(
+            error.what(),
+            "Value cannot be null. (Parameter 'ABTest user groups cannot contain null!: "
+            "Test name:t2 Group:null Test name:t3 Group: Test name:null Group:G Test name: Group:H ')");
     }
     EXPECT_EQ(Level("ana"), 20) << "the valid pair was applied";
     EXPECT_EQ(service->ActiveTestNames(), std::vector<std::string>{"t1"});
@@ -255,17 +257,19 @@ TEST_F(ABTestOverlayTest, AMalformedEntryFailsTheTablesProcessingAndANonArrayIsI
         {"not an object", R"([3])", true},
         {"test without column", R"([{"test": "t1", "pk": {"name": "ana"}, "group_values": {}}])", true},
         {"test name not a text", R"([{"test": 1, "column": "level", "pk": {}, "group_values": {}}])", true},
-        {"segment values not an object", R"([{"column": "level", "pk": {"name": "ana"}, "segment_values": 1}])",
-         true},
+        {"segment values not an object",
+         R"([{"column": "level", "pk": {"name": "ana"}, "segment_values": 1}])", true},
         {"segment without pk", R"([{"column": "level", "segment_values": {}}])", true},
-        {"pk not an object", R"([{"test": "t1", "column": "level", "pk": "ana", "group_values": {"Control": 1}}])",
-         true},
+        {"pk not an object",
+         R"([{"test": "t1", "column": "level", "pk": "ana", "group_values": {"Control": 1}}])", true},
         {"group values not an object", R"([{"test": "t1", "column": "level", "pk": {"name": "ana"},
-           "group_values": 4}])", true},
+           "group_values": 4}])",
+         true},
         {"top level object", R"({"test": "t1"})", false},
         {"not JSON", "[{", false},
         {"unknown row and column", R"([{"test": "t1", "column": "nope", "pk": {"name": "zed"},
-           "group_values": {"Control": 1}}])", false},
+           "group_values": {"Control": 1}}])",
+         false},
     };
     Register();
     for (const Case& c : cases) {
@@ -285,7 +289,8 @@ TEST_F(ABTestOverlayTest, ReplacingTheImplementationRemovesThePluginAndRegisteri
     ABTestService::RegisterConfigurationABTestPlugin();
     auto count = [&] {
         int n = 0;
-        for (const auto& registered : ConfigurationService::Plugins()) n += registered == service->Plugin() ? 1 : 0;
+        for (const auto& registered : ConfigurationService::Plugins())
+            n += registered == service->Plugin() ? 1 : 0;
         return n;
     };
     EXPECT_EQ(count(), 1);

@@ -36,8 +36,8 @@ public:
     Platform::Subscription OnChanged(Orvex::Qbx::OnWalletChangedEventHandler handler) override {
         return changed_.Subscribe(std::move(handler));
     }
-    Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetValue(const Orvex::Qbx::ProductPtr&,
-                                                                     const Orvex::Qbx::PropertyPtr&) const override {
+    Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue> GetValue(
+        const Orvex::Qbx::ProductPtr&, const Orvex::Qbx::PropertyPtr&) const override {
         return nullptr;
     }
     Orvex::Qbx::ValueCollection<Orvex::Qbx::IProductPropertyValue> GetValues(
@@ -69,7 +69,8 @@ public:
     [[nodiscard]] std::size_t HandlerCount() const { return changed_.HandlerCount(); }
 
 private:
-    Platform::EventSource<Orvex::Qbx::IWallet&, const std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges>&>
+    Platform::EventSource<Orvex::Qbx::IWallet&,
+                          const std::shared_ptr<const Orvex::Qbx::ProductPropertyValueChanges>&>
         changed_;
 };
 
@@ -142,8 +143,8 @@ protected:
     void Item(const std::string& id, std::int64_t level, std::int64_t cards, std::int64_t required) {
         wallet.Set(id, "level", level);
         wallet.Set(id, "cards", cards);
-        wallet.prices[C::UpgradeManager::GetTransactionID(id, static_cast<std::int32_t>(level) + 1)] = {required,
-                                                                                                       25};
+        wallet.prices[C::UpgradeManager::GetTransactionID(id, static_cast<std::int32_t>(level) + 1)] = {
+            required, 25};
     }
     void LoadGameScene() { GetEngine().LoadScene("Game", Platform::LoadSceneMode::Additive); }
     // A setting as the server's settings would have brought one.
@@ -153,16 +154,20 @@ protected:
             Orvex::Corvalis::Events::Network::OnUserProfileUpdateEvent(nullptr, false));
     }
     static void LevelUp() {
-        Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent(2));
+        Orvex::Core::GlobalEventDispatcher::Publish(
+            Orvex::Corvalis::Events::PlayerProfile::OnLevelUpEvent(2));
     }
-    [[nodiscard]] bool Lit(InGameNotificationType type) const { return manager->GetNotification(type)->Notify(); }
+    [[nodiscard]] bool Lit(InGameNotificationType type) const {
+        return manager->GetNotification(type)->Notify();
+    }
     [[nodiscard]] static std::string Stored() {
         return SaveData::UserSettingsData().GetUserSetting(B::InGameServerNotificationKey);
     }
     // "id:group:seen" of each saved notification, in order.
     [[nodiscard]] static std::vector<std::string> Notices() {
         std::vector<std::string> texts;
-        for (const auto& n : B::GameNotificationManager::InGameNotificationsDataHandler()->InGameLocalNotifications())
+        for (const auto& n :
+             B::GameNotificationManager::InGameNotificationsDataHandler()->InGameLocalNotifications())
             texts.push_back(n.Id + ":" + n.GroupTag + ":" + (n.IsAlreadySeen ? "seen" : "new"));
         return texts;
     }
@@ -183,13 +188,15 @@ TEST_F(GameBadges, AnUnlockableCharacterLightsItsTabUntilTheScreenHasSeenItsGrou
     EXPECT_TRUE(Lit(InGameNotificationType::CharactersNotification));
     EXPECT_TRUE(Lit(InGameNotificationType::HomeNotification));
     EXPECT_FALSE(Lit(InGameNotificationType::EquipmentsNotification));
-    EXPECT_EQ(Stored(), R"({"Ids":["HomeNotification","CharactersNotification","CharactersTabNotification"]})");
+    EXPECT_EQ(Stored(),
+              R"({"Ids":["HomeNotification","CharactersNotification","CharactersTabNotification"]})");
     EXPECT_EQ(C::IGameNotificationManager::Current()->CustomNotifications().size(), 1u);
 
     // The characters screen marks the slot seen and, its group all seen,
     // clears the tab: the parents go off with it and the text follows.
     screen.MarkNotificationAsSeen("ace", B::DefaultGroupTag);
-    EXPECT_TRUE(B::GameNotificationManager::InGameNotificationsDataHandler()->IsAllGroupTagAlreadySeen("Characters"));
+    EXPECT_TRUE(
+        B::GameNotificationManager::InGameNotificationsDataHandler()->IsAllGroupTagAlreadySeen("Characters"));
     screen.SetCharacterTabNotification(TabID::Characters, false);
     EXPECT_FALSE(Lit(InGameNotificationType::HomeNotification));
     EXPECT_EQ(Stored(), R"({"Ids":[]})");
@@ -226,8 +233,9 @@ TEST_F(GameBadges, UpgradesFollowEveryWalletChangeBelowTheMaximumLevel) {
     // follows the upgrade check runs and records the jersey's unlock.
     EXPECT_EQ(Notices(), (std::vector<std::string>{"bolt:upgrade:new", "jersey_002:Jersey:new"}));
     EXPECT_TRUE(Lit(InGameNotificationType::CharacterUpgradeNotification));
-    EXPECT_EQ(Stored(), R"({"Ids":["HomeNotification","CharactersNotification","CharacterUpgradeNotification",)"
-                        R"("EquipmentsNotification","JerseyTabNotification"]})");
+    EXPECT_EQ(Stored(),
+              R"({"Ids":["HomeNotification","CharactersNotification","CharacterUpgradeNotification",)"
+              R"("EquipmentsNotification","JerseyTabNotification"]})");
 
     // The characters screen is entered: all seen, the badge off.
     B::GameNotificationManager::SetUpgradesSeen();
@@ -285,7 +293,8 @@ TEST_F(GameBadges, TheItemNotificationsAreSavedWithTheRecordExceptAGroupMarkedSe
     // An existing one: seen keeps its group, notify takes the new one.
     handler.AddNotificationToAlreadySeen("ace", "default");
     handler.AddNotificationToNotify("bolt", "upgrade");
-    EXPECT_EQ(Notices(), (std::vector<std::string>{"ace:upgrade:seen", "jersey_002:Jersey:new", "bolt:upgrade:new"}));
+    EXPECT_EQ(Notices(),
+              (std::vector<std::string>{"ace:upgrade:seen", "jersey_002:Jersey:new", "bolt:upgrade:new"}));
     EXPECT_EQ(handler.GetTotalActiveNotificationsForGroup("upgrade"), 1);
     ASSERT_EQ(handler.GetActiveNotificationsForGroup("Jersey").size(), 1u);
     EXPECT_EQ(handler.GetActiveNotificationsForGroup("Jersey")[0].Id, "jersey_002");
@@ -352,13 +361,18 @@ TEST_F(GameBadges, TheStoredFlagsComeBackAtTheFirstProfileUpdateAndAfterEachClea
         EXPECT_EQ(log.Count(LogLevel::Warning) - before, c.warnings);
         EXPECT_EQ(Lit(InGameNotificationType::JerseyTabNotification), c.jersey);
         EXPECT_FALSE(Lit(InGameNotificationType::ShopNotification));
-        EXPECT_EQ(Stored(), c.jersey ? R"({"Ids":["JerseyTabNotification","HomeNotification","CharactersNotification","EquipmentsNotification"]})"
-                                     : R"({"Ids":[]})");
+        EXPECT_EQ(
+            Stored(),
+            c.jersey
+                ? R"({"Ids":["JerseyTabNotification","HomeNotification","CharactersNotification","EquipmentsNotification"]})"
+                : R"({"Ids":[]})");
     }
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Warning,
+                     "[InGameNotificationsDataHandler] Skipped a stored badge that is no badge kind: Bogus"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning,
-                             "[InGameNotificationsDataHandler] Skipped a stored badge that is no badge kind: Bogus"));
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "[InGameNotificationsDataHandler] The stored \"in_game_notifications\" "
-                                                "cannot be read; every badge is restored off."));
+                             "[InGameNotificationsDataHandler] The stored \"in_game_notifications\" "
+                             "cannot be read; every badge is restored off."));
 
     // Later profile updates keep what is lit now.
     manager->SetNotify(InGameNotificationType::ShopNotification, true);

@@ -59,7 +59,8 @@ TEST(CallbackEvents, ActionsQueuedFromManyThreadsAllRunOnce) {
         return ran >= 1000;
     });
     for (std::thread& thread : threads) thread.join();
-    EXPECT_TRUE(allRan) << "only " << ran << " of the 1000 actions ran in the drains while the threads queued";
+    EXPECT_TRUE(allRan) << "only " << ran
+                        << " of the 1000 actions ran in the drains while the threads queued";
     events.TryInvokeEvents();
     EXPECT_EQ(ran, 1000);
 }

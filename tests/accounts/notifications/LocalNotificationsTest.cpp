@@ -72,7 +72,9 @@ public:
 
 protected:
     Span GetSafeTimeSpan() override { return span; }
-    LocalNotificationsPersistenceDelegate& GetLocalNotificationsPersistenceDelegate() override { return persistence; }
+    LocalNotificationsPersistenceDelegate& GetLocalNotificationsPersistenceDelegate() override {
+        return persistence;
+    }
     std::string GetUserId() override { return userId; }
     bool CanScheduleLocalNotifications() override { return canSchedule; }
 };
@@ -90,7 +92,8 @@ public:
     }
 };
 
-std::shared_ptr<Notification> Make(std::int32_t id, std::int32_t delay, bool safe, std::string text = "Come back") {
+std::shared_ptr<Notification> Make(std::int32_t id, std::int32_t delay, bool safe,
+                                   std::string text = "Come back") {
     auto n = std::make_shared<Notification>();
     n->notificationId = id;
     n->secondsDelay = delay;
@@ -109,7 +112,8 @@ protected:
         Platform::WallClock::SetCurrent(&clock);
         GetEngine().SetRandomSource(&random);
         java.DefineStatics(Bindings, [this](const std::string& method, const Platform::Java::JavaArgs& args) {
-            if (method == "schedule") scheduled.push_back({As<JavaObjectPtr>(args.at(0)), As<std::int32_t>(args.at(1))});
+            if (method == "schedule")
+                scheduled.push_back({As<JavaObjectPtr>(args.at(0)), As<std::int32_t>(args.at(1))});
             methods.push_back(method);
             return JavaValue{};
         });
@@ -155,10 +159,10 @@ protected:
 struct QuietCase {
     const char* name;
     Span span;
-    std::int32_t delay;               // from 14:00:00 local
+    std::int32_t delay;                  // from 14:00:00 local
     std::chrono::milliseconds fraction;  // added to now
-    std::int32_t expected;            // seconds scheduled
-    bool draws;                       // a random draw was asked for
+    std::int32_t expected;               // seconds scheduled
+    bool draws;                          // a random draw was asked for
 };
 
 class QuietHoursTest : public LocalNotificationsTest, public ::testing::WithParamInterface<QuietCase> {};
@@ -174,7 +178,8 @@ TEST_P(QuietHoursTest, MovesOutOfTheQuietHoursAsScheduled) {
 
     EXPECT_THAT(ScheduledDelays(), ElementsAre(c.expected)) << c.name;
     if (c.draws) {
-        EXPECT_THAT(random.ranges, ElementsAre(std::pair{0, c.span.MaxAdditionalRandomSecondsForDelayedNotifications}));
+        EXPECT_THAT(random.ranges,
+                    ElementsAre(std::pair{0, c.span.MaxAdditionalRandomSecondsForDelayedNotifications}));
     } else {
         EXPECT_TRUE(random.ranges.empty());
     }
@@ -192,9 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
         QuietCase{"21:59:59 stays", Span{}, 8 * 3600 - 1, 0ms, 8 * 3600 - 1, false},
         QuietCase{"22:00:00 moves", Span{}, 8 * 3600, 0ms, 17 * 3600 + 100, true},
         QuietCase{"a fraction of a second rounds up", Span{}, 9 * 3600, 400ms, 17 * 3600 + 100, true},
-        QuietCase{"1 to 5: 03:00 moves to 05:00", Span{1, 5, 30, 1800}, 13 * 3600, 0ms, 15 * 3600 + 100, true},
+        QuietCase{"1 to 5: 03:00 moves to 05:00", Span{1, 5, 30, 1800}, 13 * 3600, 0ms, 15 * 3600 + 100,
+                  true},
         QuietCase{"1 to 5: 05:00 stays", Span{1, 5, 30, 1800}, 15 * 3600, 0ms, 15 * 3600, false},
-        QuietCase{"moved past the integer's limit stays at it", Span{17, 23, 30, 1800}, 2147483647, 0ms, 2147483647, true},
+        QuietCase{"moved past the integer's limit stays at it", Span{17, 23, 30, 1800}, 2147483647, 0ms,
+                  2147483647, true},
         QuietCase{"1 to 5: 23:00 stays", Span{1, 5, 30, 1800}, 9 * 3600, 0ms, 9 * 3600, false}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
@@ -222,8 +229,8 @@ TEST_F(LocalNotificationsTest, ThreeMovedNotificationsOfOneNightAreSpreadHalfAnH
 
 TEST_F(LocalNotificationsTest, QuietHoursSkipTextlessAndNegativeOnlyOnTheirPath) {
     CreateManager();
-    delegate.schedule = NotificationList{Make(1, 60, true, ""), Make(2, -5, true), nullptr, Make(3, -5, false, ""),
-                                         Make(4, 60, true)};
+    delegate.schedule = NotificationList{Make(1, 60, true, ""), Make(2, -5, true), nullptr,
+                                         Make(3, -5, false, ""), Make(4, 60, true)};
 
     GetEngine().SetApplicationPause(true);
 
@@ -257,17 +264,17 @@ TEST_F(LocalNotificationsTest, PauseSchedulesEachNotificationWithItsFieldsAndPay
 
     GetEngine().SetApplicationPause(true);
 
-    EXPECT_THAT(methods, ElementsAre("startScheduling", "cancelAll", "schedule", "schedule", "schedule", "schedule",
-                                     "endScheduling"));
+    EXPECT_THAT(methods, ElementsAre("startScheduling", "cancelAll", "schedule", "schedule", "schedule",
+                                     "schedule", "endScheduling"));
     ASSERT_EQ(scheduled.size(), 4u);
     EXPECT_EQ(scheduled[0].delay, 3600);
     auto* native = dynamic_cast<FakeJavaObject*>(scheduled[0].notification.get());
     ASSERT_NE(native, nullptr);
     std::vector<std::string> names;
     for (const auto& write : native->FieldWrites()) names.push_back(write.fieldName);
-    EXPECT_THAT(names, ElementsAre("notificationId", "messageId", "text", "payload", "soundFileName", "groupName",
-                                   "channelId", "title", "summaryText", "priority", "isStackable",
-                                   "isRemoteNotification"));
+    EXPECT_THAT(names, ElementsAre("notificationId", "messageId", "text", "payload", "soundFileName",
+                                   "groupName", "channelId", "title", "summaryText", "priority",
+                                   "isStackable", "isRemoteNotification"));
     const auto writes = native->FieldWrites();
     EXPECT_EQ(writes[0].value, JavaValue{std::int32_t{12}});
     EXPECT_EQ(writes[1].value, JavaValue{std::string("notif_pack_ready")});
@@ -401,8 +408,9 @@ TEST_F(LocalNotificationsTest, PassesForOneUserAppendAndAnotherUserStartsAfresh)
     EXPECT_THAT(ids, ElementsAre(1, 2, 3));
     EXPECT_EQ(m.persistence.userId, "user-1");
     EXPECT_EQ(m.persistence.saves, 2);
-    EXPECT_EQ(m.persistence.date, LocalDateTime{(std::chrono::sys_days{std::chrono::year{2024} / 3 / 10} + 14h)
-                                                    .time_since_epoch()});
+    EXPECT_EQ(
+        m.persistence.date,
+        LocalDateTime{(std::chrono::sys_days{std::chrono::year{2024} / 3 / 10} + 14h).time_since_epoch()});
 
     // The first pass emptied the record loaded (no user); an empty id keeps
     // it; another user empties it.
@@ -476,8 +484,8 @@ TEST(NotificationStoredForm, RoundTripsAndSurvivesMalformedMembers) {
     n.iosRepeatInterval = 4000000000u;
     EXPECT_EQ(Notification::FromJson(n.ToJson()), n);
 
-    const Notification odd = Notification::FromJson(
-        Json::Deserialize(R"({"secondsDelay":"x","notificationId":99999999999,"androidPriority":9,"text":5})"));
+    const Notification odd = Notification::FromJson(Json::Deserialize(
+        R"({"secondsDelay":"x","notificationId":99999999999,"androidPriority":9,"text":5})"));
     EXPECT_EQ(odd, Notification{});
     EXPECT_EQ(Notification::FromJson(Json::Value("not a map")), Notification{});
 }

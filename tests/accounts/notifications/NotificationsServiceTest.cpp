@@ -23,6 +23,8 @@ using Platform::Java::JavaArgs;
 using Platform::Java::JavaObjectPtr;
 using Platform::Java::JavaProxyPtr;
 using Platform::Java::JavaValue;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 using ZQNotifications::AndroidNotificationPermissionsListener;
 using ZQNotifications::AndroidNotificationsDataListener;
 using ZQNotifications::NotificationsService;
@@ -32,17 +34,17 @@ using ZQNotifications::Setup::ActionDefinition;
 using ZQNotifications::Setup::AndroidNotificationsSetup;
 using ZQNotifications::Setup::ChannelDefinition;
 using ZQNotifications::Setup::GroupDefinition;
-using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 // Records what the launch data tells it, with the texts seen at that moment.
 class RecordingListener final : public LaunchingDataListener {
 public:
     void OnLocalNotificationReceived() override {
-        events.push_back("local:" + std::to_string(NotificationsService::ReceivedLocalNotifications().size()));
+        events.push_back("local:" +
+                         std::to_string(NotificationsService::ReceivedLocalNotifications().size()));
     }
     void OnRemoteNotificationReceived() override {
-        events.push_back("remote:" + std::to_string(NotificationsService::ReceivedRemoteNotifications().size()));
+        events.push_back("remote:" +
+                         std::to_string(NotificationsService::ReceivedRemoteNotifications().size()));
     }
     std::vector<std::string> events;
 };
@@ -68,7 +70,8 @@ protected:
         AndroidNotificationsSetup::ResetContext();
         auto activity = std::make_shared<FakeJavaObject>("com.engine.Activity");
         appContext = std::make_shared<FakeJavaObject>("android.app.Application");
-        activity->SetMethod("getApplicationContext", [this](const JavaArgs&) { return JavaValue{appContext}; });
+        activity->SetMethod("getApplicationContext",
+                            [this](const JavaArgs&) { return JavaValue{appContext}; });
         java.SetActivity(activity);
         java.DefineStatics(AndroidNotificationsDataListener::NotificationsServiceClass,
                            [this](const std::string&, const JavaArgs& args) {
@@ -80,7 +83,8 @@ protected:
         for (const char* cls : {AndroidNotificationsSetup::ChannelDefinitionClass,
                                 AndroidNotificationsSetup::GroupDefinitionClass,
                                 AndroidNotificationsSetup::ActionDefinitionClass})
-            java.DefineConstructor(cls, [cls](const JavaArgs&) { return std::make_shared<FakeJavaObject>(cls, true); });
+            java.DefineConstructor(
+                cls, [cls](const JavaArgs&) { return std::make_shared<FakeJavaObject>(cls, true); });
         Platform::Java::JavaInterop::SetCurrent(&java);
     }
     ~NotificationsServiceTest() override { LaunchingNotificationsData::Reset(); }
@@ -111,10 +115,12 @@ protected:
 
 TEST_F(NotificationsServiceTest, SetupSendsChannelsGroupsAndActionsWithTheirFieldsInOrder) {
     NotificationsService& s = CreateService();
-    s.GetSetup().DefineChannels({ChannelDefinition{"c1", "Main", "All", "public", "high", true, false, "ding"}});
-    s.GetSetup().DefineGroups({GroupDefinition{"packs", "Packs", 2, true, {"open", "later"}, "small", "large"},
-                               GroupDefinition{"coins", "Coins", 0, false, {}, "s", "l"},
-                               GroupDefinition{"one", "One", 0, false, {"open"}, "s", "l"}});
+    s.GetSetup().DefineChannels(
+        {ChannelDefinition{"c1", "Main", "All", "public", "high", true, false, "ding"}});
+    s.GetSetup().DefineGroups(
+        {GroupDefinition{"packs", "Packs", 2, true, {"open", "later"}, "small", "large"},
+         GroupDefinition{"coins", "Coins", 0, false, {}, "s", "l"},
+         GroupDefinition{"one", "One", 0, false, {"open"}, "s", "l"}});
 
     s.GetSetup().ExecuteSetup();
 
@@ -132,8 +138,9 @@ TEST_F(NotificationsServiceTest, SetupSendsChannelsGroupsAndActionsWithTheirFiel
     const auto channels = ListArg(calls[0]);
     ASSERT_EQ(channels.size(), 1u);
     EXPECT_EQ(As<JavaObjectPtr>(channels[0])->ClassName(), AndroidNotificationsSetup::ChannelDefinitionClass);
-    EXPECT_THAT(FieldNames(channels[0]), ElementsAre("id", "name", "description", "lockScreenVisibility", "importance",
-                                                     "vibrationIsEnabled", "supportsBadges", "soundFileName"));
+    EXPECT_THAT(FieldNames(channels[0]),
+                ElementsAre("id", "name", "description", "lockScreenVisibility", "importance",
+                            "vibrationIsEnabled", "supportsBadges", "soundFileName"));
     const auto& channel = dynamic_cast<FakeJavaObject&>(*As<JavaObjectPtr>(channels[0]));
     EXPECT_EQ(channel.Field("vibrationIsEnabled"), JavaValue{true});
     EXPECT_EQ(channel.Field("supportsBadges"), JavaValue{false});
@@ -141,9 +148,9 @@ TEST_F(NotificationsServiceTest, SetupSendsChannelsGroupsAndActionsWithTheirFiel
 
     const auto groups = ListArg(calls[1]);
     ASSERT_EQ(groups.size(), 3u);
-    EXPECT_THAT(FieldNames(groups[0]), ElementsAre("groupName", "summaryText", "priority", "isStackable",
-                                                   "smallIconResourceName", "largeIconResourceName",
-                                                   "actionIdsFlatList"));
+    EXPECT_THAT(FieldNames(groups[0]),
+                ElementsAre("groupName", "summaryText", "priority", "isStackable", "smallIconResourceName",
+                            "largeIconResourceName", "actionIdsFlatList"));
     const auto& first = dynamic_cast<FakeJavaObject&>(*As<JavaObjectPtr>(groups[0]));
     EXPECT_EQ(first.Field("priority"), JavaValue{std::int32_t{2}});
     EXPECT_EQ(first.Field("actionIdsFlatList"), JavaValue{std::string("open|later")});
@@ -175,7 +182,8 @@ TEST_F(NotificationsServiceTest, EmptySetupStillMakesTheThreeCallsAndActionsConv
 TEST_F(NotificationsServiceTest, AFailingSetupCallReachesTheCallerAndStopsTheRest) {
     java.DefineStatics(AndroidNotificationsSetup::NotificationsSetupBindingsClass,
                        [](const std::string& method, const JavaArgs&) -> JavaValue {
-                           if (method == "SetupGroupDefinitions") throw Platform::Java::JavaException("no such method");
+                           if (method == "SetupGroupDefinitions")
+                               throw Platform::Java::JavaException("no such method");
                            return {};
                        });
     NotificationsService& s = CreateService();
@@ -283,9 +291,10 @@ TEST_F(NotificationsServiceTest, PermissionAnswersRunTheHandlersOnTheModuleThrea
         answers.push_back(granted);
         handlerThread = std::this_thread::get_id();
     });
-    ASSERT_EQ(java.StaticCalls(AndroidNotificationPermissionsListener::NotificationPermissionsClass, "SetListener")
-                  .size(),
-              1u);
+    ASSERT_EQ(
+        java.StaticCalls(AndroidNotificationPermissionsListener::NotificationPermissionsClass, "SetListener")
+            .size(),
+        1u);
 
     (void)java.InvokeProxyOnJavaThread(proxy, "onRequestPermissionResult", {std::int32_t{1}});
     EXPECT_THAT(answers, ElementsAre(1));
@@ -302,7 +311,8 @@ TEST_F(NotificationsServiceTest, TheRemoteTokenIsNeitherKeptNorHandedToTheModule
     NotificationsService& s = CreateService();
     EXPECT_EQ(s.RemoteToken(), "");
     for (const auto& call : java.Calls())
-        EXPECT_NE(call.className, "com.orvex.zq_notifications.remote_notifications.RemoteTokenUpdateListener");
+        EXPECT_NE(call.className,
+                  "com.orvex.zq_notifications.remote_notifications.RemoteTokenUpdateListener");
     ZQNotifications::AndroidRemoteTokenUpdateListener token;
     EXPECT_EQ(token.Invoke("onTokenUpdated", {std::string("secret-token")}), JavaValue{});
     EXPECT_EQ(s.RemoteToken(), "");

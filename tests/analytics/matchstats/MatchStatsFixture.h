@@ -31,7 +31,9 @@ using Orvex::Core::GlobalEventDispatcher;
 // Session requests of a guest; the backend is never reached here.
 class GuestCredentials final : public Corvalis::Services::ISessionCredentials {
 public:
-    [[nodiscard]] vorlink::user_proto::CreateSessionRequest CreateSessionRequestInstance() override { return {}; }
+    [[nodiscard]] vorlink::user_proto::CreateSessionRequest CreateSessionRequestInstance() override {
+        return {};
+    }
     void StoreIssuedCredentials(const vorlink::user_proto::CreateSessionResponse&) override {}
 };
 
@@ -67,7 +69,8 @@ protected:
     // Prepares a normal-mode match on tier 1 up to its ratings event.
     void Prepare() {
         Orvex::Framework::Routines::RoutineRunner::StartRoutine(
-            driver->StartMatchRoutine({Corvalis::Match::GameMode::NormalMode(), Card("tier1"), false}), driver);
+            driver->StartMatchRoutine({Corvalis::Match::GameMode::NormalMode(), Card("tier1"), false}),
+            driver);
         Frames(110);
         ASSERT_NE(driver->StateManager(), nullptr);
     }

@@ -46,7 +46,8 @@ public:
         now.BallState.LastPlayerIdToTouch = lastTouch;
         PlayerState& player = GameStateExtensions::GetPlayerState(now, scorer);
         ++player.Score;
-        driver.GameEvents().Publish(GameEvents::ScoreChanged({scorer, Gameplay::Controllers::ScoreType::Point}, player.Score));
+        driver.GameEvents().Publish(
+            GameEvents::ScoreChanged({scorer, Gameplay::Controllers::ScoreType::Point}, player.Score));
     }
     // The stamina of `player` goes from `before` to `after` (fractions of the bar).
     void Stamina(std::int32_t player, ZRFloat before, ZRFloat after) {
@@ -64,13 +65,14 @@ public:
                std::int32_t after) {
         const auto& state = GameStateExtensions::GetPlayerState(now, player).StaminaState();
         state->BarState.Current = ZRFloat(after);
-        driver.GameEvents().Publish(GameEvents::ConsumableDrinkUsed(breakNumber, player, id, "rare", before, state));
+        driver.GameEvents().Publish(
+            GameEvents::ConsumableDrinkUsed(breakNumber, player, id, "rare", before, state));
     }
     void Snack(std::int32_t player, std::int32_t breakNumber, std::int32_t before, std::int32_t after) {
         const auto& state = GameStateExtensions::GetPlayerState(now, player).AbilityState();
         state->NumberOfCharges = after;
-        driver.GameEvents().Publish(
-            GameEvents::ConsumableSnackUsed(breakNumber, player, "CommonEnergySnack", "common", before, state));
+        driver.GameEvents().Publish(GameEvents::ConsumableSnackUsed(breakNumber, player, "CommonEnergySnack",
+                                                                    "common", before, state));
     }
     // A set ends `playerPoints`-`opponentPoints`, won by `winner`.
     void SetEnd(std::int32_t winner, std::int32_t playerPoints, std::int32_t opponentPoints,
@@ -142,15 +144,16 @@ TEST_F(TrackerEvents, SequencesOfGameEvents) {
              ASSERT_EQ(s.OpponentConsumableUsages.size(), 1u);
              EXPECT_EQ(Entry(s.OpponentConsumableUsages, 1, "RareStaminaDrink").ValueAfterUsage, 60);
          }},
-        {"a fall to exactly the threshold counts once, staying below nothing, a new fall again, the bot's too",
+        {"a fall to exactly the threshold counts once, staying below nothing, a new fall again, the bot's "
+         "too",
          [](Feed& f) {
              const ZRFloat t = f.Threshold(0);
              const ZRFloat step = ZRFloat(1);
-             f.Stamina(0, t + step, t);         // counts
-             f.Stamina(0, t, t - step);         // already at the threshold
+             f.Stamina(0, t + step, t);  // counts
+             f.Stamina(0, t, t - step);  // already at the threshold
              f.Stamina(0, t - step, t - step - step);
-             f.Stamina(0, t - step, t + step);  // rises above
-             f.Stamina(0, t + step, t - step);  // counts
+             f.Stamina(0, t - step, t + step);                            // rises above
+             f.Stamina(0, t + step, t - step);                            // counts
              f.Stamina(1, f.Threshold(1) + step, f.Threshold(1) - step);  // the bot's, counts
              f.Stamina(1, f.Threshold(1) + step, f.Threshold(1) + step);
          },
@@ -382,7 +385,8 @@ TEST_F(MatchStatsTest, ACutOffMatchsUpdateNeverReachesItsToken) {
     wallClock.Advance(std::chrono::seconds(static_cast<int>(DrawLimit()) + 5));
     Frames(static_cast<int>(DrawLimit() / 0.02f) + 50);
     EXPECT_FALSE(tracker->IsDrawLimitUpdatePending());
-    EXPECT_EQ(Record().rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win) << "the closed match is not updated";
+    EXPECT_EQ(Record().rewardTokenOutcomes[0].Outcome, BotMatchOutcome::Win)
+        << "the closed match is not updated";
 }
 
 // While the match is on, the limit's update stores the provisional outcome:

@@ -8,8 +8,8 @@
 #include <google/protobuf/util/json_util.h>
 
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -67,13 +67,15 @@ protected:
         Platform::Random::InitState(3);
         Prepare();
         if (HasFatalFailure()) return {};
-        for (auto* bot : GetEngine().FindObjectsOfType<Corvalis::Simulation::BotConfigurator>()) bot->SetEnabled(false);
+        for (auto* bot : GetEngine().FindObjectsOfType<Corvalis::Simulation::BotConfigurator>())
+            bot->SetEnabled(false);
         Platform::Subscription steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
             [&](const MatchEvents::FixedUpdateStarting&) {
                 wallClock.Advance(std::chrono::milliseconds(20));
                 Corvalis::Simulation::StatesManager& history = History();
                 if (auto keys = script.Keys.find(history.LastKeyFrame); keys != script.Keys.end()) {
-                    for (const InputKey& key : keys->second) history.InputMixer.AddInput(std::make_shared<InputKey>(key));
+                    for (const InputKey& key : keys->second)
+                        history.InputMixer.AddInput(std::make_shared<InputKey>(key));
                 }
                 if (auto uses = script.Uses.find(history.LastKeyFrame); uses != script.Uses.end()) {
                     for (const CorvaTest::ScriptedUse& use : uses->second) {
@@ -81,8 +83,10 @@ protected:
                     }
                 }
             });
-        Platform::Subscription ended = GlobalEventDispatcher::Subscribe<MatchEvents::Ended>(
-            [&](const MatchEvents::Ended& event) { claims->UpdateLastRewardToken(event.LocalPlayerWon, true, false); });
+        Platform::Subscription ended =
+            GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([&](const MatchEvents::Ended& event) {
+                claims->UpdateLastRewardToken(event.LocalPlayerWon, true, false);
+            });
         Grant("two-set match");
         EXPECT_TRUE(FramesUntil([&] { return !driver->IsPlaying && History().LastKeyFrame > 100; }, 20000));
         steps = Platform::Subscription();
@@ -92,7 +96,7 @@ protected:
             return {};
         }
         const auto request =
-        Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
+            Corvalis::Services::RewardTokenClaimManager::CreateRequest(Record().rewardTokenOutcomes[0]);
         google::protobuf::util::JsonPrintOptions options;
         options.add_whitespace = true;
         options.always_print_primitive_fields = true;

@@ -1,5 +1,3 @@
-#include "analytics/telemetry/CrashlyticsStateLogger.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "TelemetryFixture.h"
+#include "analytics/telemetry/CrashlyticsStateLogger.h"
 #include "analytics/telemetry/FirebaseAnalyticsCustomEvents.h"
 #include "analytics/telemetry/FirebaseAnalyticsUserIdManager.h"
 #include "analytics/telemetry/FirebaseManager.h"
@@ -15,8 +14,8 @@
 #include "core/persistence/UserService.h"
 #include "monetization/ads/AdTypes.h"
 #include "platform/log/Log.h"
-#include "support/FakeUserService.h"
 #include "services/SaveData.h"
+#include "support/FakeUserService.h"
 #include "ui/UIComponent.h"
 #include "wallet/remote/DefaultQbxServiceRemoteBackend.h"
 
@@ -43,9 +42,12 @@ Strings KeyNames(const Strings& journal) {
     return names;
 }
 
-const Strings RefreshOrder = {"Previous State",   "Current State",
-                              "UI Previous State", "UI Current State",
-                              "Seconds Elapsed for Session", "InternalBuild",
+const Strings RefreshOrder = {"Previous State",
+                              "Current State",
+                              "UI Previous State",
+                              "UI Current State",
+                              "Seconds Elapsed for Session",
+                              "InternalBuild",
                               "Was Connected to Internet"};
 
 class CrashKeys : public TelemetryTest {
@@ -121,7 +123,8 @@ TEST_F(CrashKeys, SingleKeysAreWrittenAtOnceAndNothingAfterUnsubscribing) {
     logger->Initialize();
     Frames(2);
     crash.journal.clear();
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate("Canvas/Play"));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::LastButtonClickedUpdate("Canvas/Play"));
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate(""));
     GetEngine().SetApplicationFocus(false);
     GetEngine().SetApplicationPause(true);
@@ -139,7 +142,8 @@ TEST_F(CrashKeys, SingleKeysAreWrittenAtOnceAndNothingAfterUnsubscribing) {
 
     logger->UnsubscribeToEvents();
     crash.journal.clear();
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::LastButtonClickedUpdate("Canvas/Shop"));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::LastButtonClickedUpdate("Canvas/Shop"));
     GetEngine().SetApplicationPause(false);
     GoTo<Menu>();
     EXPECT_TRUE(crash.journal.empty());
@@ -190,14 +194,19 @@ TEST(CustomAdImpression, CarriesSixParametersInOrderWithZeroForAMissingAmount) {
     Orvex::ZQFirebase::FirebaseAnalyticsCustomEvents::OnImpressionRegistered(nullptr, true);
 
     ASSERT_EQ(analytics.events.size(), 2u);
-    const std::vector<AnalyticsParameter> paidParameters = {
-        {"ad_platform", std::string("ironSource")}, {"ad_source", std::string("ExtraCard")},
-        {"ad_unit_name", std::string("rewarded_unit")}, {"ad_format", std::string("rewarded video")},
-        {"currency", std::string("EUR")}, {"value", 0.0125}};
+    const std::vector<AnalyticsParameter> paidParameters = {{"ad_platform", std::string("ironSource")},
+                                                            {"ad_source", std::string("ExtraCard")},
+                                                            {"ad_unit_name", std::string("rewarded_unit")},
+                                                            {"ad_format", std::string("rewarded video")},
+                                                            {"currency", std::string("EUR")},
+                                                            {"value", 0.0125}};
     const std::vector<AnalyticsParameter> unpaidParameters = {
-        {"ad_platform", std::string("ironSource")}, {"ad_source", std::string("MatchEnd")},
-        {"ad_unit_name", std::string("interstitial_unit")}, {"ad_format", std::string("interstitial")},
-        {"currency", std::string("USD")}, {"value", 0.0}};
+        {"ad_platform", std::string("ironSource")},
+        {"ad_source", std::string("MatchEnd")},
+        {"ad_unit_name", std::string("interstitial_unit")},
+        {"ad_format", std::string("interstitial")},
+        {"currency", std::string("USD")},
+        {"value", 0.0}};
     EXPECT_EQ(analytics.events[0].Name, "custom_ad_impression");
     EXPECT_EQ(analytics.events[0].Parameters, paidParameters);
     EXPECT_EQ(analytics.events[1].Parameters, unpaidParameters);
@@ -207,7 +216,8 @@ class SdkManager : public TelemetryTest {
 protected:
     SdkManager() { states->Initialize(&instantiator, &setup); }
     Orvex::ZQFirebase::FirebaseManager* MakeManager() {
-        auto* manager = Platform::GameObject::Create("Firebase")->AddComponent<Orvex::ZQFirebase::FirebaseManager>();
+        auto* manager =
+            Platform::GameObject::Create("Firebase")->AddComponent<Orvex::ZQFirebase::FirebaseManager>();
         manager->Construct(*states, *connection, *ui, *comm);
         return manager;
     }

@@ -42,14 +42,16 @@ using SampleUIManager = Orvex::UI::UIManager<Layer, Group>;
 class TelemetryTest : public CorvaTest::CoreTest {
 protected:
     TelemetryTest() {
-        states = Platform::GameObject::Create("States")->AddComponent<Orvex::StatesManager::ZQStatesManager>();
+        states =
+            Platform::GameObject::Create("States")->AddComponent<Orvex::StatesManager::ZQStatesManager>();
         container.Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(states);
         setup.RegisterState<Boot>(true);
         setup.RegisterState<Menu>();
         ui = Platform::GameObject::Create("UI")->AddComponent<SampleUIManager>();
         auto extension = std::make_shared<PelloranVorlinkExtension>();
         comm = Orvex::Net::VorlinkComm::CreateVorlinkComm("wss://127.0.0.1:9", extension, 20000);
-        connection = std::make_unique<Corvalis::Services::VorlinkConnectionManager>(comm, extension, credentials);
+        connection =
+            std::make_unique<Corvalis::Services::VorlinkConnectionManager>(comm, extension, credentials);
     }
 
     void StartStates() {

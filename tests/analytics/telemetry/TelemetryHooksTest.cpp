@@ -81,7 +81,8 @@ class OverMaximum : public CorvaTest::CoreTest {
 protected:
     OverMaximum() { session.SubscribeToEvents(); }
     static void Over(const std::string& productId, int level, int maxLevel) {
-        GlobalEventDispatcher::Publish(Corvalis::Characters::EquipmentOverMaxLevelEvent{productId, level, maxLevel});
+        GlobalEventDispatcher::Publish(
+            Corvalis::Characters::EquipmentOverMaxLevelEvent{productId, level, maxLevel});
     }
     static void NewSession() { GlobalEventDispatcher::Publish(Events::Network::OnSessionCreated("user-1")); }
 
@@ -90,17 +91,19 @@ protected:
 };
 
 TEST_F(OverMaximum, EachItemIsReportedOncePerSession) {
-    const std::string report = "nonfatal Corvalis.Telemetry.SessionWithWrongEquipmentLevel.EquipmentOverMaxLevelException";
-    const Strings racket = {"key ProductId=racket_3", "key CurrentEquipmentLevel=12", "key MaxEquipmentLevel=10",
-                            report};
+    const std::string report =
+        "nonfatal Corvalis.Telemetry.SessionWithWrongEquipmentLevel.EquipmentOverMaxLevelException";
+    const Strings racket = {"key ProductId=racket_3", "key CurrentEquipmentLevel=12",
+                            "key MaxEquipmentLevel=10", report};
     Over("racket_3", 12, 10);
     Over("racket_3", 13, 10);
     EXPECT_EQ(crash.journal, racket);
 
     // A second item in the same session is reported too; the keys now hold its values.
     Over("shoes_1", 7, 6);
-    EXPECT_EQ(Strings(crash.journal.end() - 4, crash.journal.end()),
-              (Strings{"key ProductId=shoes_1", "key CurrentEquipmentLevel=7", "key MaxEquipmentLevel=6", report}));
+    EXPECT_EQ(
+        Strings(crash.journal.end() - 4, crash.journal.end()),
+        (Strings{"key ProductId=shoes_1", "key CurrentEquipmentLevel=7", "key MaxEquipmentLevel=6", report}));
 
     NewSession();
     crash.journal.clear();

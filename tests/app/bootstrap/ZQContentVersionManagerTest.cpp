@@ -246,7 +246,8 @@ TEST_F(ContentVersions, AnInitialisationFailureIsLoggedAndReachesTheCaller) {
     auto init = lonely.InitializeAsync();
     Await(init);
     EXPECT_TRUE(init.IsFaulted());
-    EXPECT_TRUE(Logged(LogLevel::Error, "ZQAddressedAssets initialization failed: BuildEnvironment Settings not found."));
+    EXPECT_TRUE(Logged(LogLevel::Error,
+                       "ZQAddressedAssets initialization failed: BuildEnvironment Settings not found."));
 }
 
 TEST_F(ContentVersions, ADownloadErrorIsLoggedAndReportedByItsTypeName) {
@@ -258,7 +259,8 @@ TEST_F(ContentVersions, ADownloadErrorIsLoggedAndReportedByItsTypeName) {
     Await(apply);
     ASSERT_TRUE(apply.IsCompletedSuccessfully()) << "a download error does not reach the caller";
     EXPECT_EQ(apply.GetResult(), std::nullopt);
-    EXPECT_EQ(records.lines, (std::vector<std::string>{"download_failure 0 15 AddressedAssetsNotInitializedException"}));
+    EXPECT_EQ(records.lines,
+              (std::vector<std::string>{"download_failure 0 15 AddressedAssetsNotInitializedException"}));
     EXPECT_TRUE(Logged(LogLevel::Exception, "Please Initialize ZQAddressedAssets Before Any API Calls"));
     EXPECT_EQ(early.GetLastFailedContentVersion(), -1);
 }

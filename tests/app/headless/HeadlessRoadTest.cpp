@@ -1,5 +1,3 @@
-#include "HeadlessRoad.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -8,6 +6,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "HeadlessRoad.h"
 
 namespace {
 
@@ -35,16 +35,18 @@ TEST(HeadlessRoad, OneSeedPlaysTheSameRoadAndAnotherSeedAnotherMatch) {
 
 TEST(HeadlessRoad, StatesComeInRoadOrderAndTheResultsStateRecordsTheOutcome) {
     const RoadResult road = PlayThroughRoad(Seed(11));
-    EXPECT_EQ(road.States,
-              (std::vector<std::string>{"MainMenuState", "MatchmakingState", "MatchState", "MatchResultState"}));
+    EXPECT_EQ(road.States, (std::vector<std::string>{"MainMenuState", "MatchmakingState", "MatchState",
+                                                     "MatchResultState"}));
     ASSERT_TRUE(road.Match.Ended);
     EXPECT_FALSE(road.Match.Points.empty());
     // The match is long enough not to count as a draw: the winner decides.
     EXPECT_EQ(road.Outcome, road.Match.Winner == 0 ? "Win" : "Loss");
     const std::string text = FormatText(road);
-    EXPECT_NE(text.find("\nstate MainMenuState\nstate MatchmakingState\nstate MatchState\nstate MatchResultState\n"
-                        "outcome " + road.Outcome + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        text.find("\nstate MainMenuState\nstate MatchmakingState\nstate MatchState\nstate MatchResultState\n"
+                  "outcome " +
+                  road.Outcome + "\n"),
+        std::string::npos)
         << text;
     // The match window's score display followed the points: each point
     // started its scorer's score animation with the scorer's new score, and
@@ -58,7 +60,8 @@ TEST(HeadlessRoad, StatesComeInRoadOrderAndTheResultsStateRecordsTheOutcome) {
         (point.Scorer == 0 ? localPoints : opponentPoints)++;
         const std::int32_t scored = point.Scorer == 0 ? point.Score0 : point.Score1;
         const bool shown = std::any_of(road.ShownScores.begin(), road.ShownScores.end(), [&](const auto& s) {
-            return s.LocalAnimations == localPoints && s.OpponentAnimations == opponentPoints && s.Pending == scored;
+            return s.LocalAnimations == localPoints && s.OpponentAnimations == opponentPoints &&
+                   s.Pending == scored;
         });
         EXPECT_TRUE(shown) << "point at frame " << point.Frame;
     }
@@ -66,9 +69,11 @@ TEST(HeadlessRoad, StatesComeInRoadOrderAndTheResultsStateRecordsTheOutcome) {
     EXPECT_EQ(road.ShownScores.back().LocalAnimations, localPoints);
     EXPECT_EQ(road.ShownScores.back().OpponentAnimations, opponentPoints);
     const std::string json = FormatJson(road);
-    EXPECT_NE(json.find(",\"states\":[\"MainMenuState\",\"MatchmakingState\",\"MatchState\",\"MatchResultState\"],"
-                        "\"outcome\":\"" + road.Outcome + "\"}\n"),
-              std::string::npos)
+    EXPECT_NE(
+        json.find(",\"states\":[\"MainMenuState\",\"MatchmakingState\",\"MatchState\",\"MatchResultState\"],"
+                  "\"outcome\":\"" +
+                  road.Outcome + "\"}\n"),
+        std::string::npos)
         << json;
 }
 
@@ -184,7 +189,8 @@ ProgramRun RunCorvaMatch(const std::string& arguments, bool withErrors = false) 
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     char buffer[4096];
-    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.Output.append(buffer, got);
+    for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        run.Output.append(buffer, got);
     const int raw = ::pclose(pipe);
     run.Status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;

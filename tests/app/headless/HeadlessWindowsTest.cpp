@@ -1,17 +1,16 @@
-#include "app/headless/HeadlessWindows.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/install/GameWindows.h"
-#include "devtools/replay/ReplayWindow.h"
 #include "app/headless/HeadlessServices.h"
+#include "app/headless/HeadlessWindows.h"
+#include "app/install/GameWindows.h"
 #include "app/states/MatchSideStates.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
+#include "devtools/replay/ReplayWindow.h"
 #include "match/driver/MatchManager.h"
 #include "match/driver/MatchSeams.h"
 #include "match/hud/Overlay.h"
@@ -19,14 +18,14 @@
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"
-#include "windowscore/GameUIManager.h"
-#include "windowscore/GenericPopup.h"
-#include "windowscore/LoadingWindow.h"
-#include "windowscore/Window.h"
 #include "windows/match/MainMenuWindow.h"
 #include "windows/match/MatchMakingWindow.h"
 #include "windows/match/MatchWindows.h"
 #include "windows/match/SetBreakWindow.h"
+#include "windowscore/GameUIManager.h"
+#include "windowscore/GenericPopup.h"
+#include "windowscore/LoadingWindow.h"
+#include "windowscore/Window.h"
 
 namespace {
 
@@ -73,7 +72,10 @@ protected:
     }
     void Settle() {
         ASSERT_TRUE(FramesUntil(
-            [&] { return manager.InternalState() == GameUIManager::State::Idle && manager.QueuedCommandCount() == 0; },
+            [&] {
+                return manager.InternalState() == GameUIManager::State::Idle &&
+                       manager.QueuedCommandCount() == 0;
+            },
             100));
     }
     [[nodiscard]] std::vector<Orvex::UI::UIType> Open(GameUILayers layer) const {
@@ -110,7 +112,8 @@ TEST_F(HeadlessUI, RegistryEntriesOpenTheirWindowsOnTheirLayers) {
     Await(windows.ReplaceTopAsync(GameWindow::TutorialMatch));
     EXPECT_TRUE(windows.IsMatchWindowOpen());
     Await(windows.ExitTopAsync(GameWindow::Match));
-    EXPECT_TRUE(Open(GameUILayers::Window).empty()) << "the entry's layer lost its top, whichever window it was";
+    EXPECT_TRUE(Open(GameUILayers::Window).empty())
+        << "the entry's layer lost its top, whichever window it was";
 }
 
 // The overlay opens on its own layer with the container's exit, and its
@@ -270,7 +273,8 @@ TEST(HeadlessServices, NothingPendingNothingShownNothingSold) {
     EXPECT_FALSE(tutorial.TryStartTutorial());
 
     HeadlessQbxViewContainer views;
-    EXPECT_TRUE(views.Open(Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt)).IsCompletedSuccessfully());
+    EXPECT_TRUE(views.Open(Orvex::Qbx::QbxUpdate(nullptr, std::nullopt, nullptr, std::nullopt))
+                    .IsCompletedSuccessfully());
 }
 
 }  // namespace

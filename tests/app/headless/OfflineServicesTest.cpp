@@ -1,10 +1,9 @@
-#include "app/headless/OfflineServices.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
 
+#include "app/headless/OfflineServices.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "duvessa_user.pb.h"

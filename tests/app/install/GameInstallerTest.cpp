@@ -6,127 +6,137 @@
 
 #include "BootstrapFixture.h"
 #include "accounts/AppleSignInService.h"
-#include "analytics/watchdog/ANRSupervisorManager.h"
-#include "commerce/ads/TimedEventsManager.h"
 #include "accounts/DefaultAppleSignInService.h"
 #include "accounts/SocialServicesManager.h"
 #include "accounts/abtest/ABTestService.h"
 #include "accounts/abtest/DefaultABTestServiceImplementation.h"
 #include "accounts/abtest/GameABTestService.h"
-#include "core/config/ConfigurationService.h"
-#include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
-#include "app/headless/HeadlessInstallerHandOff.h"
+#include "accounts/badges/GameNotificationManager.h"
+#include "accounts/privacy/GdprManager.h"
 #include "analytics/game/BrelmontOstrelInitializer.h"
 #include "analytics/game/OstrelExternalIdUpdateReporter.h"
-#include "app/install/GameAccountDeletion.h"
-#include "app/install/GameAnalytics.h"
-#include "tables/GameContent.h"
-#include "app/install/GameAccounts.h"
-#include "app/install/GameEnvironmentSelection.h"
-#include "app/install/GameInstaller.h"
-#include "app/install/GameAds.h"
-#include "app/install/GameTelemetry.h"
-#include "core/environment/ZQAddressedAssets.h"
+#include "analytics/matchstats/ServerMatchAnalyticsTracker.h"
 #include "analytics/telemetry/FirebaseManager.h"
 #include "analytics/telemetry/LastButtonClickedFinder.h"
 #include "analytics/telemetry/PerformanceMonitorManager.h"
-#include "monetization/ads/ExtraCardAdsManager.h"
-#include "monetization/ads/GachaAccelerationAdsManager.h"
-#include "monetization/ads/InterstitialAdsManager.h"
-#include "monetization/ads/ProgressiveAdsManager.h"
-#include "platform/ui/EventSystem.h"
-#include "support/FakeTelemetry.h"
-#include "platform/ads/AdMediationSdk.h"
-#include "windows/menus/ShopSeams.h"
-#include "rewards/screens/CardPackScreenSeams.h"
-#include "commerce/ads/IProgressiveAdsSource.h"
-#include "commerce/ads/TornelGachaAccelerationRewardResolver.h"
-#include "commerce/ads/ExtraCardRewardResolver.h"
-#include "commerce/ads/VideoProgressiveAdsRewardResolver.h"
-#include "app/states/startup/GameAdsServiceLocator.h"
-#include "app/rate/CorvaRatePopupService.h"
-#include "app/install/GamePrivacy.h"
-#include "accounts/privacy/GdprManager.h"
-#include "monetization/ads/AdsInterfaces.h"
-#include "monetization/ads/GachaAccelerationNetworkManager.h"
-#include "monetization/ads/IAdConditionValidator.h"
-#include "monetization/ads/VideoAdsNetworkManager.h"
-#include "commerce/ads/AdsCallbackHandler.h"
-#include "commerce/ads/AdsMenuTemplates.h"
-#include "commerce/ads/AdsRewardCalculator.h"
-#include "commerce/ads/AdsRewardIconComponent.h"
-#include "commerce/ads/TornelInterstitialConditionValidator.h"
-#include "commerce/ads/CorvaAdsAppKeyProvider.h"
-#include "commerce/ads/CorvaVideoAdsErrorResolver.h"
-#include "commerce/ads/ExtraCardConditionValidator.h"
-#include "commerce/ads/FreeCoinsButton.h"
-#include "commerce/ads/ProgressiveAdsReminderButton.h"
-#include "commerce/ads/TimedEventsManager.h"
-#include "accounts/badges/GameNotificationManager.h"
-#include "ui/EnumTraits.h"
+#include "analytics/watchdog/ANRSupervisorManager.h"
+#include "app/headless/HeadlessInstallerHandOff.h"
+#include "app/install/GameAccountDeletion.h"
+#include "app/install/GameAccounts.h"
+#include "app/install/GameAds.h"
+#include "app/install/GameAnalytics.h"
+#include "app/install/GameEnvironmentSelection.h"
+#include "app/install/GameInstaller.h"
 #include "app/install/GameMatchWindows.h"
 #include "app/install/GamePendingPurchases.h"
+#include "app/install/GamePrivacy.h"
+#include "app/install/GameTelemetry.h"
 #include "app/notifications/CorvaNotificationsManager.h"
-#include "services/IUserAccountDeletionImplementation.h"
-#include "services/IUserPrivacyImplementation.h"
-#include "services/game/GameNetworkServicesManager.h"
+#include "app/rate/CorvaRatePopupService.h"
 #include "app/states/MatchSideStates.h"
-#include "windows/states/MatchStateSeams.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/menu/TierSelectorState.h"
 #include "app/states/startup/AdsInitialisationState.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/FoundationInitializingState.h"
+#include "app/states/startup/GameAdsServiceLocator.h"
 #include "app/views/QbxViewContainer.h"
 #include "characters/CharacterServices.h"
-#include "core/persistence/LocalPersistenceService.h"
-#include "core/persistence/UserService.h"
-#include "core/states/ZQStatesManager.h"
-#include "net/backend/VorlinkComm.h"
-#include "net/transport/TcpChannel.h"
-#include "platform/input/Pointer.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Dropdown.h"
-#include "match/driver/MatchScene.h"
-#include "match/results/ConsumableService.h"
-#include "platform/assets/DataAssetRegistry.h"
-#include "promo/engine/PromoDelegates.h"
-#include "promo/engine/PromoEventDispatcher.h"
-#include "promo/engine/PromoManager.h"
+#include "commerce/ads/AdsCallbackHandler.h"
+#include "commerce/ads/AdsMenuTemplates.h"
+#include "commerce/ads/AdsRewardCalculator.h"
+#include "commerce/ads/AdsRewardIconComponent.h"
+#include "commerce/ads/CorvaAdsAppKeyProvider.h"
+#include "commerce/ads/CorvaVideoAdsErrorResolver.h"
+#include "commerce/ads/ExtraCardConditionValidator.h"
+#include "commerce/ads/ExtraCardRewardResolver.h"
+#include "commerce/ads/FreeCoinsButton.h"
+#include "commerce/ads/IProgressiveAdsSource.h"
+#include "commerce/ads/ProgressiveAdsReminderButton.h"
+#include "commerce/ads/TimedEventsManager.h"
+#include "commerce/ads/TornelGachaAccelerationRewardResolver.h"
+#include "commerce/ads/TornelInterstitialConditionValidator.h"
+#include "commerce/ads/VideoProgressiveAdsRewardResolver.h"
 #include "commerce/promo/CorvaActionDelegate.h"
 #include "commerce/promo/CorvaEventsDelegate.h"
 #include "commerce/promo/CorvaProductCatalogue.h"
 #include "commerce/promo/CorvaWalletUpdateActionsDelegate.h"
 #include "commerce/promo/PrizeRoadUIController.h"
+#include "core/config/ConfigurationService.h"
+#include "core/environment/ZQAddressedAssets.h"
+#include "core/persistence/LocalPersistenceService.h"
+#include "core/persistence/UserService.h"
+#include "core/states/ZQStatesManager.h"
+#include "match/driver/MatchScene.h"
+#include "match/results/ConsumableService.h"
+#include "monetization/ads/AdsInterfaces.h"
+#include "monetization/ads/ExtraCardAdsManager.h"
+#include "monetization/ads/GachaAccelerationAdsManager.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/IAdConditionValidator.h"
+#include "monetization/ads/InterstitialAdsManager.h"
+#include "monetization/ads/ProgressiveAdsManager.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
+#include "net/backend/VorlinkComm.h"
+#include "net/transport/TcpChannel.h"
+#include "platform/ads/AdMediationSdk.h"
+#include "platform/assets/DataAssetRegistry.h"
+#include "platform/input/Pointer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Dropdown.h"
+#include "platform/ui/EventSystem.h"
+#include "promo/engine/PromoDelegates.h"
+#include "promo/engine/PromoEventDispatcher.h"
+#include "promo/engine/PromoManager.h"
 #include "rewards/cardpacks/CorvaGachaService.h"
 #include "rewards/gacha/GachaPack.h"
 #include "rewards/prizeroad/PrizeRoadManager.h"
 #include "rewards/rewardcards/RewardCardProvider.h"
+#include "rewards/screens/CardPackScreenSeams.h"
+#include "services/IUserAccountDeletionImplementation.h"
+#include "services/IUserPrivacyImplementation.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "simulation/consumables/IConsumableService.h"
 #include "support/FakeHudServices.h"
+#include "support/FakeTelemetry.h"
 #include "support/FramePump.h"
 #include "support/LogCapture.h"
+#include "tables/GameContent.h"
+#include "ui/EnumTraits.h"
 #include "wallet/remote/IExternalWallet.h"
 #include "wallet/remote/IQbxServiceRemoteBackend.h"
+#include "windows/match/CorvaTierCardQueries.h"
+#include "windows/match/MainMenuSeams.h"
+#include "windows/match/MatchMakingSeams.h"
+#include "windows/match/MenuAndResultTemplates.h"
+#include "windows/menus/ShopSeams.h"
+#include "windows/profile/LevelUpManager.h"
+#include "windows/profile/PlayerProfileManager.h"
+#include "windows/states/MatchStateSeams.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GameWindowCommands.h"
 #include "windowscore/GenericPopup.h"
 #include "windowscore/GenericPopupUtils.h"
 #include "windowscore/Window.h"
-#include "windows/match/MenuAndResultTemplates.h"
-#include "windows/match/CorvaTierCardQueries.h"
-#include "windows/match/MainMenuSeams.h"
-#include "windows/match/MatchMakingSeams.h"
-#include "windows/profile/LevelUpManager.h"
-#include "windows/profile/PlayerProfileManager.h"
 
 // The menus' window services and the windows they open.
 #include "app/content/ZQContentVersionManager.h"
 #include "app/headless/HeadlessWindows.h"
+#include "app/install/GameDevTools.h"
 #include "app/install/GameMenuServices.h"
+#include "app/install/GameTutorial.h"
+#include "devtools/menu/DebugMenuConsole.h"
+#include "options/DebugMenuProperties.h"
+#include "platform/debug/DebugConsole.h"
+#include "platform/engine/Resources.h"
+#include "simulation/tuning/ParameterSets.h"
+#include "simulation/tuning/TuningMatchConstantsSource.h"
 #include "support/FakeAppStateSeams.h"
 #include "support/FakePrivacySeams.h"
+#include "tutorial/TutorialManager.h"
+#include "tutorial/TutorialStepCollection.h"
+#include "tutorial/triggers/TutorialMatchEventsListener.h"
 #include "windows/menus/AccountDeletionPopup.h"
 #include "windows/menus/AccountWindowTemplates.h"
 #include "windows/menus/ConnectionHeartbeat.h"
@@ -134,17 +144,6 @@
 #include "windows/menus/EnvironmentSelectorWindow.h"
 #include "windows/menus/LoginConflictPopup.h"
 #include "windows/menus/MenuWindowTemplates.h"
-#include "app/install/GameTutorial.h"
-#include "tutorial/TutorialManager.h"
-#include "tutorial/TutorialStepCollection.h"
-#include "tutorial/triggers/TutorialMatchEventsListener.h"
-#include "app/install/GameDevTools.h"
-#include "devtools/menu/DebugMenuConsole.h"
-#include "options/DebugMenuProperties.h"
-#include "platform/debug/DebugConsole.h"
-#include "simulation/tuning/ParameterSets.h"
-#include "simulation/tuning/TuningMatchConstantsSource.h"
-#include "platform/engine/Resources.h"
 
 using namespace Corvalis::Install;
 using Platform::DiContainer;
@@ -322,8 +321,9 @@ TEST_F(GameInstallerTest, TheDebugMenuIsOnTheDebugConsoleWithOnlyItsOptionsAndCo
 
     auto& console = Platform::Debug::DebugConsole::Current();
     EXPECT_EQ(console.OptionsLayout().size(), Corvalis::DevTools::DebugMenuPropertyCount);
-    EXPECT_EQ(console.EnabledPages(), (std::vector<Platform::Debug::ConsolePage>{
-                                          Platform::Debug::ConsolePage::Console, Platform::Debug::ConsolePage::Options}));
+    EXPECT_EQ(console.EnabledPages(),
+              (std::vector<Platform::Debug::ConsolePage>{Platform::Debug::ConsolePage::Console,
+                                                         Platform::Debug::ConsolePage::Options}));
     console.Edit("MaxScore", std::int32_t{13});
     EXPECT_EQ(Orvex::Corvalis::Debug::GeneralParameters::MaxScore().Value(), 13);
     Orvex::Corvalis::Debug::ResetTuning();
@@ -347,7 +347,8 @@ TEST_F(GameInstallerTest, TheWatchdogBridgeIsConfiguredAtTheFirstExitOfTheConfig
     EXPECT_TRUE(watchdog->IsConfigured());
     EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u);
     using Watchdog = Corvalis::Analytics::ANRSupervisorManager;
-    EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "UpdateActivationParameters").size(), 1u);
+    EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "UpdateActivationParameters").size(),
+              1u);
     EXPECT_EQ(handOff.inner.Java.StaticCalls(Watchdog::BindingsClass, "Initialize").size(), 1u);
     Orvex::Configuration::ConfigurationService::Setup(nullptr);
 }
@@ -403,8 +404,9 @@ TEST_F(GameInstallerTest, TheGameAdHooksAndTheExtraCardSwitchAreTheGamesMadeAtTh
     Install();
     namespace ZA = Orvex::ZQAdsImplementation;
     ASSERT_TRUE(container.IsInstantiated<ZA::IAdsAppKeyProvider>());
-    EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaAdsAppKeyProvider*>(&container.Resolve<ZA::IAdsAppKeyProvider>()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<Corvalis::Ads::CorvaAdsAppKeyProvider*>(&container.Resolve<ZA::IAdsAppKeyProvider>()),
+        nullptr);
     ASSERT_TRUE(container.IsInstantiated<ZA::IVideoAdsErrorResolver>());
     EXPECT_NE(dynamic_cast<Corvalis::Ads::CorvaVideoAdsErrorResolver*>(
                   &container.Resolve<ZA::IVideoAdsErrorResolver>()),
@@ -422,7 +424,8 @@ TEST_F(GameInstallerTest, TheGameAdHooksAndTheExtraCardSwitchAreTheGamesMadeAtTh
     // One calculator behind the stack's seam, and the offer screens' icons through it.
     ASSERT_TRUE(container.IsInstantiated<ZA::IAdsRewardCalculator>());
     auto& calculator = container.Resolve<Corvalis::Ads::AdsRewardCalculator>();
-    EXPECT_EQ(&container.Resolve<ZA::IAdsRewardCalculator>(), static_cast<ZA::IAdsRewardCalculator*>(&calculator));
+    EXPECT_EQ(&container.Resolve<ZA::IAdsRewardCalculator>(),
+              static_cast<ZA::IAdsRewardCalculator*>(&calculator));
     EXPECT_NE(dynamic_cast<Corvalis::Ads::CalculatorRewardIcons*>(
                   &container.Resolve<Corvalis::Ads::IAdsRewardIconProvider>()),
               nullptr);
@@ -556,8 +559,8 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
         if (std::find(rows.begin(), rows.end(), row.Number) == rows.end()) landed.push_back(row.Number);
     }
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end()));
-    EXPECT_EQ(landed, (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 17, 18, 19, 20, 21, 22, 23, 24, 25,
-                                        26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}));
+    EXPECT_EQ(landed, (std::vector<int>{1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 17, 18, 19, 20, 21,
+                                        22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38}));
     // The pending-purchase handler is one instance behind its three seams,
     // made at the build over the binder's actions delegate.
     ASSERT_TRUE(container.IsInstantiated<Corvalis::Install::GamePendingPurchases>());
@@ -598,7 +601,8 @@ TEST_F(GameInstallerTest, RowsWithoutTheirSubsystemAreBoundThroughTheProgramsBin
     EXPECT_EQ(ZQNotifications::LocalNotifications::LocalNotificationsManager::Instance(), notifications);
     EXPECT_EQ(&container.Resolve<Corvalis::Match::IPlayerProfileManager>(),
               &container.Resolve<Corvalis::UI::PlayerProfileManager>());
-    EXPECT_EQ(&container.Resolve<Corvalis::States::ILevelUpManager>(), &container.Resolve<Corvalis::UI::LevelUpManager>());
+    EXPECT_EQ(&container.Resolve<Corvalis::States::ILevelUpManager>(),
+              &container.Resolve<Corvalis::UI::LevelUpManager>());
     EXPECT_NE(
         dynamic_cast<Corvalis::Views::QbxViewContainer*>(&container.Resolve<Orvex::Qbx::IQbxViewContainer>()),
         nullptr);
@@ -833,11 +837,14 @@ TEST_F(GameInstallerTest, TheTutorialStarterIsTheTutorialManagerOverTheBundledSe
                               "[GameInstaller] The content has no tutorial sequences: no tutorial starts."));
     // The bundled sequences, the controls tutorial first, and their match scene.
     ASSERT_FALSE(manager->Tutorials().empty());
-    EXPECT_EQ(manager->Tutorials().front()->tutorialId, Corvalis::Tutorial::TutorialConstants::TutorialId::Control);
+    EXPECT_EQ(manager->Tutorials().front()->tutorialId,
+              Corvalis::Tutorial::TutorialConstants::TutorialId::Control);
     EXPECT_EQ(manager->TutorialMatchScene(), Corvalis::Match::MatchScene::TutorialSceneName);
     EXPECT_FALSE(manager->IsAnyTutorialPlaying());
     (void)Corvalis::Install::InstallGameTutorial();
-    EXPECT_EQ(manager->GetGameObject()->GetComponents<Corvalis::Tutorial::TutorialMatchEventsListener>().size(), 1u);
+    EXPECT_EQ(
+        manager->GetGameObject()->GetComponents<Corvalis::Tutorial::TutorialMatchEventsListener>().size(),
+        1u);
 }
 
 TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersServices) {
@@ -859,14 +866,17 @@ TEST_F(GameInstallerTest, TheMenusWindowServicesAreTheGamesOwnOverTheContainersS
     EXPECT_NE(dynamic_cast<Install::GameMainMenuMusic*>(&container.Resolve<UI::IMainMenuMusic>()), nullptr);
     EXPECT_NE(dynamic_cast<Install::GameCompanyPages*>(&container.Resolve<UI::ICompanyInfo>()), nullptr);
     // The login window's analytics seams over the set-up node the container made.
-    EXPECT_NE(dynamic_cast<Install::GameAnalyticsInitializer*>(&container.Resolve<UI::IAnalyticsInitializer>()),
-              nullptr);
-    EXPECT_NE(dynamic_cast<Install::GamePrivacyConsentReporter*>(&container.Resolve<UI::IPrivacyConsentReporter>()),
-              nullptr);
+    EXPECT_NE(
+        dynamic_cast<Install::GameAnalyticsInitializer*>(&container.Resolve<UI::IAnalyticsInitializer>()),
+        nullptr);
+    EXPECT_NE(
+        dynamic_cast<Install::GamePrivacyConsentReporter*>(&container.Resolve<UI::IPrivacyConsentReporter>()),
+        nullptr);
     const auto setUp = GetEngine().FindObjectsOfType<Orvex::Ostrel::BrelmontOstrelInitializer>();
     ASSERT_EQ(setUp.size(), 1u);
     EXPECT_NE(setUp[0]->GetComponent<Orvex::Ostrel::OstrelExternalIdUpdateReporter>(), nullptr);
-    EXPECT_NE(dynamic_cast<Install::GameAccountDeletion*>(&container.Resolve<States::IAccountDeletion>()), nullptr);
+    EXPECT_NE(dynamic_cast<Install::GameAccountDeletion*>(&container.Resolve<States::IAccountDeletion>()),
+              nullptr);
     // The account deletion is the privacy service's own.
     EXPECT_EQ(&container.Resolve<Orvex::UserPrivacy::AccountDeletion>(),
               &container.Resolve<Orvex::UserPrivacy::GdprManager>().AccountDeletion());
@@ -929,7 +939,8 @@ TEST_F(GameInstallerTest, AStartUpStateOutlivingItsStatesManagerDropsItsTransiti
 // Where the game's connection would open now.
 std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
     auto channel = std::dynamic_pointer_cast<Orvex::Net::TcpChannel>(comm.Channel());
-    return channel == nullptr ? "<no tcp channel>" : channel->Hostname() + ":" + std::to_string(channel->Port());
+    return channel == nullptr ? "<no tcp channel>"
+                              : channel->Hostname() + ":" + std::to_string(channel->Port());
 }
 
 // The real selector window on the installed game: its accept reaches the
@@ -938,16 +949,17 @@ std::string EndPointOf(const Orvex::Net::VorlinkComm& comm) {
 TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndPicksTheNextLoadsSource) {
     using namespace Corvalis;
     Install();
-    ASSERT_NE(dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
-              nullptr);
+    ASSERT_NE(
+        dynamic_cast<Install::GameEnvironmentSelection*>(&container.Resolve<UI::IEnvironmentSelection>()),
+        nullptr);
     // Without the start-up chain (its states close the windows). The content
     // install the chain has under way replaces the catalogs: the window
     // templates join the content once it is in, as the programs add them
     // after each install.
     Platform::Object::Destroy(container.Resolve<SM::ZQStatesManager>().GetGameObject());
-    ASSERT_TRUE(CorvaTest::PumpFramesUntil(
-        GetEngine(), [] { return Orvex::AddressedAssets::ZQAddressedAssets::CurrentContentVersion() != 0; }))
-        << "the start-up's content was not installed";
+    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [] {
+        return Orvex::AddressedAssets::ZQAddressedAssets::CurrentContentVersion() != 0;
+    })) << "the start-up's content was not installed";
     Headless::HeadlessInstallerHandOff::InstallWindowTemplates();
     auto& comm = container.Resolve<Orvex::Net::VorlinkComm>();
     auto& manager = container.Resolve<UI::GameUIManager>();
@@ -964,8 +976,8 @@ TEST_F(GameInstallerTest, TheEnvironmentSelectorsAcceptRepointsTheConnectionAndP
         window->configurationDropdown->SetValue(configurationOption);
         const auto before = comm.Channel();
         window->acceptButton->Click();
-        ASSERT_TRUE(FramesUntil([&] { return manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>() == nullptr; },
-                                100))
+        ASSERT_TRUE(FramesUntil(
+            [&] { return manager.GetInstanceFromType<UI::EnvironmentSelectorWindow>() == nullptr; }, 100))
             << "closed";
         EXPECT_NE(comm.Channel(), before) << "a new channel every accept";
         EXPECT_EQ(EndPointOf(comm), "127.0.0.1:2");
@@ -996,9 +1008,10 @@ TEST_F(GameInstallerTest, TheEnvironmentSelectionRefusesEndPointsNoEnvironmentCo
         const char* endpoint;
         const char* warning;
     };
-    for (const Case& c : {Case{"tls://127.0.0.1:9", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
-                          Case{"", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
-                          Case{"not an address", Install::GameEnvironmentSelection::InvalidEndPointWarning}}) {
+    for (const Case& c :
+         {Case{"tls://127.0.0.1:9", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
+          Case{"", Install::GameEnvironmentSelection::UnconfiguredEndPointWarning},
+          Case{"not an address", Install::GameEnvironmentSelection::InvalidEndPointWarning}}) {
         SCOPED_TRACE(c.endpoint);
         CorvaTest::LogCapture log;
         const auto before = comm.Channel();

@@ -32,7 +32,8 @@ public:
     }
     Platform::Task<std::vector<Orvex::Gacha::RewardCardData>> GetMergedCardDataFromGachaPacksAsync(
         std::vector<std::string>) override {
-        return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(std::vector<Orvex::Gacha::RewardCardData>{});
+        return Platform::Task<std::vector<Orvex::Gacha::RewardCardData>>::FromResult(
+            std::vector<Orvex::Gacha::RewardCardData>{});
     }
     Platform::Task<Platform::Handle<GameObject>> InstantiatePackTemplate(std::string reference,
                                                                          GameObject* parent) override {
@@ -131,7 +132,8 @@ TEST_F(GachaPackModelComponentTest, TheLayerOverrideCoversTheWholeModelInactiveN
     piece->playSounds = true;
     ASSERT_TRUE(Reload());
     GameObject* model = piece->InstantiatedPack();
-    for (GameObject* each : {model, model->FindChild("Hidden"), model->FindChild("Front"), model->FindChild("Back")}) {
+    for (GameObject* each :
+         {model, model->FindChild("Hidden"), model->FindChild("Front"), model->FindChild("Back")}) {
         EXPECT_EQ(each->Layer(), 9) << each->Name();
     }
     EXPECT_TRUE(model->GetComponent<Orvex::Gacha::GachaPackSounds>()->IsEnabled);

@@ -37,7 +37,6 @@ public:
     Orvex::Net::MessageContext context;
 };
 
-
 class QbxMessageReceiverTest : public ViewsTest {
 protected:
     FakeConnection connection;
@@ -78,12 +77,13 @@ TEST_F(QbxMessageReceiverTest, NoBytesOrABackendNotFedByTheServerReceiveNothing)
 
     // A backend that is not the remote kind, and none at all.
     struct NotRemote final : Orvex::Qbx::IQbxServiceBackend {
-        bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&, Orvex::Qbx::TransactionErrorPtr&) override {
+        bool CanPerformTransaction(const Orvex::Qbx::TransactionPtr&,
+                                   Orvex::Qbx::TransactionErrorPtr&) override {
             return false;
         }
         bool HasTransactionReachedLimit(const Orvex::Qbx::TransactionPtr&) override { return false; }
-        Platform::Task<QbxUpdate> ProcessSoftPurchaseTransaction(Orvex::Qbx::TransactionPtr,
-                                                                 std::optional<Orvex::Qbx::AssociatedData>) override {
+        Platform::Task<QbxUpdate> ProcessSoftPurchaseTransaction(
+            Orvex::Qbx::TransactionPtr, std::optional<Orvex::Qbx::AssociatedData>) override {
             throw std::logic_error("unused");
         }
         Platform::Task<Orvex::Qbx::ProcessInAppPurchaseTransactionResult> ProcessInAppPurchaseTransaction(
@@ -91,9 +91,9 @@ TEST_F(QbxMessageReceiverTest, NoBytesOrABackendNotFedByTheServerReceiveNothing)
             std::optional<Orvex::Qbx::AssociatedData>) override {
             throw std::logic_error("unused");
         }
-        std::optional<QbxUpdate> ProcessInAppPurchaseSuccess(const Orvex::Qbx::TransactionPtr&,
-                                                             const Orvex::InAppPurchasing::Transaction&,
-                                                             const std::optional<Orvex::Qbx::AssociatedData>&) override {
+        std::optional<QbxUpdate> ProcessInAppPurchaseSuccess(
+            const Orvex::Qbx::TransactionPtr&, const Orvex::InAppPurchasing::Transaction&,
+            const std::optional<Orvex::Qbx::AssociatedData>&) override {
             return std::nullopt;
         }
         std::optional<QbxUpdate> ProcessInAppPurchaseFailure(const Orvex::Qbx::TransactionPtr&,

@@ -10,8 +10,8 @@
 #include "app/views/QbxMessageReceiver.h"
 #include "app/views/QbxViewContainer.h"
 #include "platform/di/DiContainer.h"
-#include "vorlink_user.pb.h"
 #include "support/RecordingRemoteWallet.h"
+#include "vorlink_user.pb.h"
 
 namespace ViewsTest {
 namespace {
@@ -72,8 +72,8 @@ public:
 
 class UpdateAndChangesHandler : public UpdateHandler, public IQbxChangesViewHandler {
 public:
-    using UpdateHandler::UpdateHandler;
     using UpdateHandler::Open;
+    using UpdateHandler::UpdateHandler;
     Platform::Task<void> Open(ValueCollection<IProductPropertyValue> changes) override {
         return Record("changes " + Products(changes));
     }
@@ -111,7 +111,8 @@ TEST_F(QbxViewContainerTest, AnUpdateOpensTheViewsOfItsTypesInListOrderOneAtATim
     EXPECT_FALSE(task.IsCompleted());
     currency->Release();
     Await(task);
-    EXPECT_EQ(opened, (OpenLog{"currency update character_ace,coin,gem", "character update character_ace,coin,gem"}));
+    EXPECT_EQ(opened,
+              (OpenLog{"currency update character_ace,coin,gem", "character update character_ace,coin,gem"}));
 }
 
 TEST_F(QbxViewContainerTest, ValuesOpenOnlyTheViewsThatShowValues) {
@@ -121,7 +122,8 @@ TEST_F(QbxViewContainerTest, ValuesOpenOnlyTheViewsThatShowValues) {
         OpenLog opened;
     };
     const std::vector<Case> cases = {
-        {"packs and pack cards", {{"card_of_pack", 1}, {"pack_tier1_gold", 2}},
+        {"packs and pack cards",
+         {{"card_of_pack", 1}, {"pack_tier1_gold", 2}},
          {"gacha changes card_of_pack,pack_tier1_gold", "gacha_card changes card_of_pack,pack_tier1_gold"}},
         // The card views show updates only.
         {"a character", {{"character_luna", 1}}, {}},
@@ -145,7 +147,8 @@ TEST_F(QbxViewContainerTest, TokensAndAnEmptyUpdateOpenNothing) {
 TEST_F(QbxViewContainerTest, AFailingViewFaultsTheTaskAndStopsTheLaterViews) {
     // At the call, and after the view was awaited.
     currency->fail = true;
-    Platform::Task<void> failedAtOnce = views->Open(Update({Change("coin", 0, 5), Change("shoes_001", 0, 1)}));
+    Platform::Task<void> failedAtOnce =
+        views->Open(Update({Change("coin", 0, 5), Change("shoes_001", 0, 1)}));
     ASSERT_TRUE(failedAtOnce.IsCompleted());
     EXPECT_THROW(failedAtOnce.GetResult(), std::runtime_error);
     EXPECT_EQ(opened, (OpenLog{"currency update coin,shoes_001"}));

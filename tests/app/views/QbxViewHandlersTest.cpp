@@ -11,8 +11,8 @@
 #include "platform/di/DiContainer.h"
 #include "support/FakeRewardsSeams.h"
 #include "support/RecordingRemoteWallet.h"
-#include "vorlink_user.pb.h"
 #include "ui/widgets/CurrencyUpdater.h"
+#include "vorlink_user.pb.h"
 
 namespace ViewsTest {
 namespace {
@@ -94,9 +94,9 @@ TEST_F(QbxViewHandlersTest, EachUnitOfAPackIsOpenedOnce) {
     Await(views.Open(Values({{"pack_tier1_gold", 2}, {"pack_tier2_silver", 1}})));
     // An update opens its values: the amounts held, not the deltas.
     Await(views.Open(Update({Change("pack_tier3_gold", 1, 2)})));
-    EXPECT_EQ(gachaService.openedPacks,
-              (std::vector<std::vector<std::string>>{{"pack_tier1_gold", "pack_tier1_gold", "pack_tier2_silver"},
-                                                     {"pack_tier3_gold", "pack_tier3_gold"}}));
+    EXPECT_EQ(gachaService.openedPacks, (std::vector<std::vector<std::string>>{
+                                            {"pack_tier1_gold", "pack_tier1_gold", "pack_tier2_silver"},
+                                            {"pack_tier3_gold", "pack_tier3_gold"}}));
     EXPECT_TRUE(rewardsWindow.log.empty());
 }
 
@@ -108,7 +108,8 @@ TEST_F(QbxViewHandlersTest, PackCardsShowTheirMergedCards) {
     gachaService.packCards["card_of_pack"] = {lynx};
 
     Await(views.Open(Values({{"card_of_pack", 2}})));
-    EXPECT_EQ(gachaService.mergedPacks, (std::vector<std::vector<std::string>>{{"card_of_pack", "card_of_pack"}}));
+    EXPECT_EQ(gachaService.mergedPacks,
+              (std::vector<std::vector<std::string>>{{"card_of_pack", "card_of_pack"}}));
     EXPECT_EQ(rewardsWindow.log, (std::vector<std::string>{"replace", "entered"}));
     EXPECT_EQ(TopCards(), (std::vector<std::string>{"character_volt x1", "character_volt x1"}));
     EXPECT_TRUE(cardProvider.calls.empty());

@@ -33,12 +33,14 @@ protected:
     ViewsTest() {
         Orvex::Qbx::RegisterQbxTables();
         const std::filesystem::path products = Tables() / "table_qbx.products.json";
-        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()), {}};
-        text.insert(text.rfind(']'),
-                    ",{\"name\": \"event_token\", \"type\": \"token\", \"external_product_identifier\": null, "
-                    "\"analytics_tag\": \"event_token\", \"value_in_units\": 0}"
-                    ",{\"name\": \"card_of_pack\", \"type\": \"gacha_card\", \"external_product_identifier\": "
-                    "null, \"analytics_tag\": \"card_of_pack\", \"value_in_units\": 0}\n");
+        std::string text{std::istreambuf_iterator<char>(std::ifstream(products, std::ios::binary).rdbuf()),
+                         {}};
+        text.insert(
+            text.rfind(']'),
+            ",{\"name\": \"event_token\", \"type\": \"token\", \"external_product_identifier\": null, "
+            "\"analytics_tag\": \"event_token\", \"value_in_units\": 0}"
+            ",{\"name\": \"card_of_pack\", \"type\": \"gacha_card\", \"external_product_identifier\": "
+            "null, \"analytics_tag\": \"card_of_pack\", \"value_in_units\": 0}\n");
         Write("table_qbx.products.json", text);
         Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
         Orvex::Qbx::Wallet::SetImplementation(&wallet);
@@ -56,7 +58,8 @@ protected:
     }
     // The "amount" change of a product from `from` to `to`.
     [[nodiscard]] Orvex::Qbx::ValuePtr<IProductPropertyValueChange> Change(const std::string& product,
-                                                                          std::int64_t from, std::int64_t to) {
+                                                                           std::int64_t from,
+                                                                           std::int64_t to) {
         return std::make_shared<Orvex::Qbx::DefaultProductPropertyValueChange>(
             Product(product), catalogue.GetProperty("amount"), from, to);
     }

@@ -7,27 +7,27 @@
 #include <vector>
 
 #include "ViewsFixture.h"
-#include "tables/DataAssets.h"
-#include "core/environment/BuildEnvironmentRouter.h"
-#include "core/events/EventDispatcher.h"
-#include "core/events/EventRecords.h"
-#include "core/events/GlobalEventDispatcher.h"
-#include "monetization/ads/GachaAccelerationNetworkManager.h"
-#include "monetization/ads/ProgressiveAdsState.h"
-#include "monetization/ads/VideoAdsNetworkManager.h"
 #include "commerce/ads/CorvaAdsAppKeyProvider.h"
-#include "monetization/ads/AdsServiceLocator.h"
 #include "commerce/ads/ExtraCardRewardResolver.h"
 #include "commerce/ads/GameAdsAdapters.h"
 #include "commerce/ads/GameAdsSeams.h"
 #include "commerce/ads/TornelGachaAccelerationRewardResolver.h"
 #include "commerce/ads/VideoProgressiveAdsRewardResolver.h"
+#include "core/environment/BuildEnvironmentRouter.h"
+#include "core/events/EventDispatcher.h"
+#include "core/events/EventRecords.h"
+#include "core/events/GlobalEventDispatcher.h"
+#include "monetization/ads/AdsServiceLocator.h"
+#include "monetization/ads/GachaAccelerationNetworkManager.h"
+#include "monetization/ads/ProgressiveAdsState.h"
+#include "monetization/ads/VideoAdsNetworkManager.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/engine/Resources.h"
 #include "platform/tasks/Task.h"
 #include "support/FramePump.h"
 #include "support/RecordingRemoteWallet.h"
 #include "support/TestBackend.h"
+#include "tables/DataAssets.h"
 #include "vorlink_user.pb.h"
 
 namespace AdsGameTest {
@@ -56,8 +56,8 @@ protected:
             list += std::string(list.empty() ? "" : ",") + "\"" + id + "AdsSettings\"";
         }
         Write("BuildEnvironmentRouter",
-              R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Development","settings":[)" + list +
-                  "]}}");
+              R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Development","settings":[)" +
+                  list + "]}}");
         Platform::Resources::AddDataFolder(folder.Path());
     }
     void TearDown() override {
@@ -86,19 +86,19 @@ TEST_F(AppKeys, TheKeysComeFromTheSelectedEnvironmentsSettingsForTheRunningPlatf
         ads::AdMediation mediation;
         const char* key;
     };
-    for (const Case& c : {Case{BuildEnvironment::Production, RuntimePlatform::Android, ads::AdMediation::IronSource,
-                               "is-android-Production"},
-                          Case{BuildEnvironment::Testing, RuntimePlatform::IPhonePlayer, ads::AdMediation::IronSource,
-                               "is-ios-Testing"},
-                          Case{BuildEnvironment::Staging, RuntimePlatform::Android, ads::AdMediation::AdMob,
-                               "am-android-Staging"},
-                          Case{BuildEnvironment::Development, RuntimePlatform::IPhonePlayer, ads::AdMediation::AdMob,
-                               "am-ios-Development"},
-                          Case{BuildEnvironment::Production, RuntimePlatform::LinuxPlayer,
-                               ads::AdMediation::IronSource, ""},
-                          Case{BuildEnvironment::Production, RuntimePlatform::WindowsEditor, ads::AdMediation::AdMob,
-                               ""}}) {
-        SCOPED_TRACE(testing::Message() << static_cast<int>(c.environment) << " / " << static_cast<int>(c.platform));
+    for (const Case& c :
+         {Case{BuildEnvironment::Production, RuntimePlatform::Android, ads::AdMediation::IronSource,
+               "is-android-Production"},
+          Case{BuildEnvironment::Testing, RuntimePlatform::IPhonePlayer, ads::AdMediation::IronSource,
+               "is-ios-Testing"},
+          Case{BuildEnvironment::Staging, RuntimePlatform::Android, ads::AdMediation::AdMob,
+               "am-android-Staging"},
+          Case{BuildEnvironment::Development, RuntimePlatform::IPhonePlayer, ads::AdMediation::AdMob,
+               "am-ios-Development"},
+          Case{BuildEnvironment::Production, RuntimePlatform::LinuxPlayer, ads::AdMediation::IronSource, ""},
+          Case{BuildEnvironment::Production, RuntimePlatform::WindowsEditor, ads::AdMediation::AdMob, ""}}) {
+        SCOPED_TRACE(testing::Message()
+                     << static_cast<int>(c.environment) << " / " << static_cast<int>(c.platform));
         EXPECT_EQ(KeyOf(c.environment, c.platform, c.mediation), c.key);
     }
     EXPECT_EQ(provider.AppKeys().size(), 2u);
@@ -106,7 +106,8 @@ TEST_F(AppKeys, TheKeysComeFromTheSelectedEnvironmentsSettingsForTheRunningPlatf
 
 TEST_F(AppKeys, SettingsThatAreNotTheGamesKindGiveNoKey) {
     Write("DevelopmentAdsSettings", R"({"type":"BuildEnvironmentSettings","data":{"displayName":"Plain"}})");
-    EXPECT_EQ(KeyOf(BuildEnvironment::Development, RuntimePlatform::Android, ads::AdMediation::IronSource), "");
+    EXPECT_EQ(KeyOf(BuildEnvironment::Development, RuntimePlatform::Android, ads::AdMediation::IronSource),
+              "");
 }
 
 // ---- reward resolvers ---------------------------------------------------------------
@@ -179,20 +180,23 @@ protected:
         remote.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> { return Update(answer); };
         video = std::make_unique<Corvalis::Ads::VideoProgressiveAdsRewardResolver>(
             *comm, *videoNetwork, calculator, remote, managers, cardPacks, window);
-        extraCard = std::make_unique<Corvalis::Ads::ExtraCardRewardResolver>(*comm, *videoNetwork, calculator, remote);
-        acceleration =
-            std::make_unique<Corvalis::Ads::TornelGachaAccelerationRewardResolver>(comm, *accelerationNetwork, cardPacks);
+        extraCard = std::make_unique<Corvalis::Ads::ExtraCardRewardResolver>(*comm, *videoNetwork, calculator,
+                                                                             remote);
+        acceleration = std::make_unique<Corvalis::Ads::TornelGachaAccelerationRewardResolver>(
+            comm, *accelerationNetwork, cardPacks);
         subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<
                                 Orvex::Corvalis::Events::VideoAds::VideoAdsRewardsProcessed>(
             [this](const auto&) { events.push_back("processed"); }));
-        subscriptions.push_back(
-            Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::VideoAds::OnExtraCardRewarded>(
-                [this](const Orvex::Corvalis::Events::VideoAds::OnExtraCardRewarded& event) {
-                    events.push_back("extra card");
-                    extraCardEvents.push_back(event);
-                }));
+        subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<
+                                Orvex::Corvalis::Events::VideoAds::OnExtraCardRewarded>(
+            [this](const Orvex::Corvalis::Events::VideoAds::OnExtraCardRewarded& event) {
+                events.push_back("extra card");
+                extraCardEvents.push_back(event);
+            }));
         subscriptions.push_back(Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
-            "currency_updater", [this](const std::string&, const Orvex::Core::ObjectArray&) { events.push_back("currency_updater"); }));
+            "currency_updater", [this](const std::string&, const Orvex::Core::ObjectArray&) {
+                events.push_back("currency_updater");
+            }));
     }
     void TearDown() override {
         subscriptions.clear();
@@ -207,7 +211,9 @@ protected:
         backend.reset();
         ViewsTest::TearDown();
     }
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
     void Connect() {
         auto open = comm->OpenChannelAsync();
         ASSERT_TRUE(Pump([&] { return open.IsCompleted(); }));
@@ -227,8 +233,8 @@ protected:
     }
     // A progressive video's success answer (the empty action id of the
     // progressive resolver unless given).
-    static user::CollectVideoAdsRewardResponse Success(std::uint32_t videoIndex, const std::string& actionId = "",
-                                                       int actionType = 0) {
+    static user::CollectVideoAdsRewardResponse Success(std::uint32_t videoIndex,
+                                                       const std::string& actionId = "", int actionType = 0) {
         user::CollectVideoAdsRewardResponse response;
         response.set_action_type(static_cast<user::CollectVideoAdsRewardResponse::ActionType>(actionType));
         response.set_custom_action_id(actionId);

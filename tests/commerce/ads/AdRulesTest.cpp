@@ -28,8 +28,9 @@ std::string CountryRow(const std::string& code, const std::string& platform, boo
                        int minLevel, int interval, int maxPerDay) {
     return R"({"country_code": ")" + code + R"(", "platform": ")" + platform + R"(", "is_enabled": )" +
            (enabled ? "true" : "false") + R"(, "show_to_payers": )" + (showToPayers ? "true" : "false") +
-           R"(, "min_user_level": )" + std::to_string(minLevel) + R"(, "min_interval_between_interstitial": )" +
-           std::to_string(interval) + R"(, "max_per_day": )" + std::to_string(maxPerDay) + "}";
+           R"(, "min_user_level": )" + std::to_string(minLevel) +
+           R"(, "min_interval_between_interstitial": )" + std::to_string(interval) + R"(, "max_per_day": )" +
+           std::to_string(maxPerDay) + "}";
 }
 
 class InterstitialRules : public AdsGameTest {
@@ -45,7 +46,8 @@ protected:
         Countries({CountryRow("US", "ios", true, showToPayers, minLevel, interval, maxPerDay)});
     }
     void ResetHour(int hour) {
-        Write("table_InterstitialsSettings.json", R"([{"id": 0, "reset_hour": )" + std::to_string(hour) + "}]");
+        Write("table_InterstitialsSettings.json",
+              R"([{"id": 0, "reset_hour": )" + std::to_string(hour) + "}]");
     }
     // Shows interstitials while allowed, up to `limit`; how many were shown.
     int ShowWhileAllowed(TornelInterstitialConditionValidator& validator, int limit = 20) {
@@ -56,7 +58,9 @@ protected:
         }
         return shown;
     }
-    TornelInterstitialConditionValidator Validator() { return TornelInterstitialConditionValidator(profiles, &rate); }
+    TornelInterstitialConditionValidator Validator() {
+        return TornelInterstitialConditionValidator(profiles, &rate);
+    }
 
     FakeRatePopup rate;
 };
@@ -99,15 +103,16 @@ TEST_P(DailyReset, ResetsTheCountWhenTheBoundaryHasPassedOrTheDateLiesAhead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DailyReset,
-    testing::Values(ResetCase{"ResetAt3TestedAfter4", 4, hours(3), hours(4) + minutes(1), true},
-                    ResetCase{"ResetAt3TestedBefore4", 4, hours(3), hours(3) + minutes(59), false},
-                    ResetCase{"ResetAt5TestedAfter4Today", 4, hours(5), hours(4) + minutes(1) + hours(12), false},
-                    ResetCase{"ResetAt5TestedBefore4Tomorrow", 4, hours(5), hours(24 + 3) + minutes(59), false},
-                    ResetCase{"ResetAt5TestedAfter4Tomorrow", 4, hours(5), hours(24 + 4) + minutes(1), true},
-                    ResetCase{"HourAbove24TakesItsRemainder", 28, hours(3), hours(4) + minutes(1), true},
-                    ResetCase{"NegativeHourKeepsItsSign", -20, hours(3), hours(4) + minutes(1), true},
-                    ResetCase{"NegativeHourBeforeItsBoundary", -20, hours(3), hours(3) + minutes(30), false},
-                    ResetCase{"SavedDateInTheFuture", 4, hours(24 + 10), hours(12), true}),
+    testing::Values(
+        ResetCase{"ResetAt3TestedAfter4", 4, hours(3), hours(4) + minutes(1), true},
+        ResetCase{"ResetAt3TestedBefore4", 4, hours(3), hours(3) + minutes(59), false},
+        ResetCase{"ResetAt5TestedAfter4Today", 4, hours(5), hours(4) + minutes(1) + hours(12), false},
+        ResetCase{"ResetAt5TestedBefore4Tomorrow", 4, hours(5), hours(24 + 3) + minutes(59), false},
+        ResetCase{"ResetAt5TestedAfter4Tomorrow", 4, hours(5), hours(24 + 4) + minutes(1), true},
+        ResetCase{"HourAbove24TakesItsRemainder", 28, hours(3), hours(4) + minutes(1), true},
+        ResetCase{"NegativeHourKeepsItsSign", -20, hours(3), hours(4) + minutes(1), true},
+        ResetCase{"NegativeHourBeforeItsBoundary", -20, hours(3), hours(3) + minutes(30), false},
+        ResetCase{"SavedDateInTheFuture", 4, hours(24 + 10), hours(12), true}),
     [](const testing::TestParamInfo<ResetCase>& info) { return std::string(info.param.name); });
 
 TEST_F(InterstitialRules, AFreshRecordIsResetAtTheFirstTestAndSaved) {
@@ -160,8 +165,8 @@ TEST_F(InterstitialRules, PayersSeeInterstitialsOnlyWhereTheRowShowsToPayersAndN
         bool ad;
         bool banner;
     };
-    for (const Case& c : {Case{"US", false, true, true}, Case{"US", true, false, false}, Case{"GB", true, true, false},
-                          Case{"GB", false, true, false}}) {
+    for (const Case& c : {Case{"US", false, true, true}, Case{"US", true, false, false},
+                          Case{"GB", true, true, false}, Case{"GB", false, true, false}}) {
         SCOPED_TRACE(testing::Message() << c.country << ", payer " << c.payer);
         profiles.profile.CountryCode = c.country;
         SignIn(c.payer);
@@ -193,8 +198,10 @@ TEST_F(InterstitialRules, TheInterstitialsSwitchOffRefusesTheAdAndTheBanner) {
 }
 
 TEST_F(InterstitialRules, ACountryWithoutARowForThePlatformFallsBackToTheUnknownRow) {
-    Countries({CountryRow("FR", "android", true, false, 5, 0, 9), CountryRow("unknown", "android", false, false, 5, 0, 9),
-               CountryRow("UNKNOWN", "ios", true, false, 5, 0, 2), CountryRow("us", "ios", true, false, 5, 0, 4)});
+    Countries({CountryRow("FR", "android", true, false, 5, 0, 9),
+               CountryRow("unknown", "android", false, false, 5, 0, 9),
+               CountryRow("UNKNOWN", "ios", true, false, 5, 0, 2),
+               CountryRow("us", "ios", true, false, 5, 0, 4)});
     profiles.profile.CountryCode = "FR";
     auto french = Validator();
     EXPECT_EQ(ShowWhileAllowed(french), 2) << "the unknown row of the platform, found ignoring case";
@@ -211,7 +218,8 @@ TEST_F(InterstitialRules, WithoutACountryRowOrSettingsRowEverythingIsRefusedWith
     auto validator = Validator();
     EXPECT_FALSE(validator.CanShowAd());
     EXPECT_FALSE(validator.CanShowBanner());
-    EXPECT_TRUE(logs.Contains(Platform::LogLevel::Warning, TornelInterstitialConditionValidator::MissingRowsMessage));
+    EXPECT_TRUE(
+        logs.Contains(Platform::LogLevel::Warning, TornelInterstitialConditionValidator::MissingRowsMessage));
 }
 
 TEST_F(InterstitialRules, WithoutTheSettingsRowEverythingIsRefused) {
@@ -229,7 +237,9 @@ public:
     std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ProgressiveState() override {
         return progressive;
     }
-    std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ExtraCardState() override { return extraCard; }
+    std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> ExtraCardState() override {
+        return extraCard;
+    }
     bool PreloadExtraCardAd() override { return loaded; }
 
     std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> progressive;
@@ -244,7 +254,8 @@ std::shared_ptr<Orvex::ZQAdsImplementation::ProgressiveAdsState> State(std::uint
 TEST_F(AdsGameTest, TheExtraCardOfferIsRefusedOnceThePackShowedTheMaximumOfCards) {
     FakeAdManagers managers;
     managers.extraCard = State(1, false);
-    Corvalis::Ads::ExtraCardConditionValidator validator(profiles, managers);  // bundled row: level 5, 3 cards
+    Corvalis::Ads::ExtraCardConditionValidator validator(profiles,
+                                                         managers);  // bundled row: level 5, 3 cards
     EXPECT_TRUE(validator.CanShowAd(2));
     EXPECT_FALSE(validator.CanShowAd(3));
     EXPECT_TRUE(validator.HasReceivedTooManyRewards(3));
@@ -332,13 +343,15 @@ TEST_F(Rewards, IconsByCardsPackTypeAndCoinWithTheVideoIndexAndNoneWithoutAnEntr
     EXPECT_FLOAT_EQ(coin.PositionOffset.y, -4);
     EXPECT_EQ(calculator.GetAdRewardIcon(action, 2).Texture->Name(), "ProgressiveAds/cards");
     EXPECT_EQ(calculator.GetAdRewardIcon(action, 5).Texture->Name(), "ProgressiveAds/pack_tier1_gold");
-    EXPECT_EQ(Corvalis::Ads::ProgressiveAdsIcon::Coin1(), Corvalis::Ads::ProgressiveAdsIcons::GetItem("coin3"));
+    EXPECT_EQ(Corvalis::Ads::ProgressiveAdsIcon::Coin1(),
+              Corvalis::Ads::ProgressiveAdsIcons::GetItem("coin3"));
 
     CorvaTest::LogCapture logs;
     EXPECT_EQ(calculator.GetAdRewardIcon(action, 9).Texture, nullptr) << "no reward, no icon";
-    EXPECT_TRUE(logs.Contains(Platform::LogLevel::Warning,
-                              "[AdsRewardCalculator] No reward icon for \"\" (action \"cyclic_video_ads\", video 9): "
-                              "no icon is shown."));
+    EXPECT_TRUE(
+        logs.Contains(Platform::LogLevel::Warning,
+                      "[AdsRewardCalculator] No reward icon for \"\" (action \"cyclic_video_ads\", video 9): "
+                      "no icon is shown."));
 }
 
 }  // namespace

@@ -45,7 +45,8 @@ protected:
         Platform::WallClock::SetCurrent(&clock);
         SetLocalNow(Day(0) + std::chrono::hours(12));
         SignIn(false);
-        Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource([this] { return profiles.profile.Level; });
+        Corvalis::Configuration::KillSwitchChecker::SetPlayerLevelSource(
+            [this] { return profiles.profile.Level; });
         profiles.profile.Level = 20;
         profiles.profile.CountryCode = "US";
     }

@@ -1,5 +1,3 @@
-#include "commerce/ads/RewardCardEarnedAnimationController.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -9,6 +7,7 @@
 
 #include "characters/CollectionCatalogues.h"
 #include "characters/Equipment.h"
+#include "commerce/ads/RewardCardEarnedAnimationController.h"
 #include "commerce/ads/RewardsWindowTemplate.h"
 #include "match/results/FlyingReward.h"
 #include "match/results/RewardsWindow.h"
@@ -44,7 +43,8 @@ int Count(const Platform::Animator& animator, const char* trigger) {
     return animator.TriggerCount(Platform::Animator::StringToHash(trigger));
 }
 
-RewardCardData Card(std::string product, RewardCardRarity* rarity, bool duplicate = false, std::int64_t refund = 0) {
+RewardCardData Card(std::string product, RewardCardRarity* rarity, bool duplicate = false,
+                    std::int64_t refund = 0) {
     RewardCardData card;
     card.ProductName = std::move(product);
     card.LocalizedProductType = card.ProductName == "coin" ? "Coins" : "Racket";
@@ -72,10 +72,12 @@ protected:
         root = Platform::GameObject::Create("RewardsAnimation");
         animator = root->AddComponent<Platform::Animator>();
         animator->AddState("Opening");
-        animator->AddState(RevealState, {std::make_shared<Corvalis::Ads::RewardCardRevealAnimationBehaviour>()});
+        animator->AddState(RevealState,
+                           {std::make_shared<Corvalis::Ads::RewardCardRevealAnimationBehaviour>()});
         animator->AddState(IdleState, {std::make_shared<Corvalis::Ads::RewardCardIdleAnimationBehaviour>()});
         animator->AddState("Lineup");
-        animator->AddState(ExitState, {std::make_shared<Corvalis::Ads::RewardCardExitOpenAnimationBehaviour>()});
+        animator->AddState(ExitState,
+                           {std::make_shared<Corvalis::Ads::RewardCardExitOpenAnimationBehaviour>()});
         controller = root->AddComponent<Controller>();
         controller->commonBackground = Child("Common");
         controller->rareBackground = Child("Rare");
@@ -258,7 +260,8 @@ TEST_F(RewardCardAnimation, ACoinCardShowsItsTypeAloneAndAnEquipmentCardItsRarit
 }
 
 TEST_F(RewardCardAnimation, OnlyADuplicateShowsItsRefundAndItsFlyingCoins) {
-    Initialize({Card("racket_01", RewardCardRarity::Rare()), Card("racket_02", RewardCardRarity::Rare(), true, 75)});
+    Initialize(
+        {Card("racket_01", RewardCardRarity::Rare()), Card("racket_02", RewardCardRarity::Rare(), true, 75)});
     animator->Play(RevealState);
     root->SendMessage("OnShowCoinsRefund");
     EXPECT_EQ(Count(*refundAnimator, Controller::RefundCoinsAnimatorTrigger), 0);
@@ -274,7 +277,8 @@ TEST_F(RewardCardAnimation, OnlyADuplicateShowsItsRefundAndItsFlyingCoins) {
 
 TEST_F(RewardCardAnimation, TheIdleRoutineEndsWhenTheControllerIsGone) {
     const std::size_t before = GetEngine().RunningCoroutineCount();
-    Initialize({Card("racket_01", RewardCardRarity::Rare(), true, 10), Card("coin", RewardCardRarity::Common())});
+    Initialize(
+        {Card("racket_01", RewardCardRarity::Rare(), true, 10), Card("coin", RewardCardRarity::Common())});
     animator->Play(RevealState);
     animator->Play(IdleState);
     ASSERT_GT(GetEngine().RunningCoroutineCount(), before) << "the idle routine is running";
@@ -347,7 +351,8 @@ TEST_F(RewardsWindowOnScreen, LeavingTheExitStateClosesTheRewardsWindow) {
         auto* card = Platform::GameObject::Create("Card");
         card->SetParent(window->cardsHolder.Get());
         card->AddComponent<RewardCardSpriteDisplay>();
-        shown->Initialize({Platform::Handle<Platform::GameObject>(card)}, {Card("coin", RewardCardRarity::Common())});
+        shown->Initialize({Platform::Handle<Platform::GameObject>(card)},
+                          {Card("coin", RewardCardRarity::Common())});
         return Platform::Task<void>::CompletedTask();
     });
     ASSERT_TRUE(ui.Settle(open));

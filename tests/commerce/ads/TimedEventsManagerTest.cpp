@@ -1,5 +1,3 @@
-#include "commerce/ads/TimedEventsManager.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,16 +8,17 @@
 #include <string>
 #include <vector>
 
+#include "commerce/ads/AdsMenuTemplates.h"
+#include "commerce/ads/FreeCoinsButton.h"
+#include "commerce/ads/TimedEventsManager.h"
 #include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/states/ZQStatesManager.h"
-#include "commerce/ads/AdsMenuTemplates.h"
-#include "commerce/ads/FreeCoinsButton.h"
-#include "platform/ui/Button.h"
 #include "net/backend/VorlinkComm.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/util/WallClock.h"
 #include "qbx.proto/qbx.pb.h"
 #include "support/CoreFixture.h"
@@ -113,7 +112,9 @@ protected:
         badges->inGameNotifications = {freeCoinsBadge};
 
         updates = Orvex::Core::GlobalEventDispatcher::Subscribe<FreeCoins::OnFreeCoinsUpdateEvent>(
-            [this](const FreeCoins::OnFreeCoinsUpdateEvent& event) { published.push_back(event.updateType); });
+            [this](const FreeCoins::OnFreeCoinsUpdateEvent& event) {
+                published.push_back(event.updateType);
+            });
         ASSERT_TRUE(Await(comm->OpenChannelAsync()));
         Connect();
     }
@@ -128,7 +129,9 @@ protected:
         CoreTest::TearDown();
     }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     void Connect() {
         bool done = false;
@@ -143,7 +146,8 @@ protected:
     // stored moment of `eventId`.
     void EnterMenu(const std::string& eventId = "free_coins") {
         const std::int64_t before = manager->GetNextEventTimestamp(eventId);
-        if (states->ActiveStateType() == std::type_index(typeid(MenuState))) states->TransitionTo<BootState>();
+        if (states->ActiveStateType() == std::type_index(typeid(MenuState)))
+            states->TransitionTo<BootState>();
         states->TransitionTo<MenuState>();
         ASSERT_TRUE(Pump([&] { return manager->GetNextEventTimestamp(eventId) != before; }));
     }
@@ -277,7 +281,8 @@ TEST_F(FreeCoinsTest, AClaimOverTlsPaysTheWalletRestsTheEventAndOpensTheRewardsW
     Orvex::Gacha::RewardCardProvider::Install(&cards);
     int currencyUpdates = 0;
     Orvex::Core::EventDispatcher<>::GlobalInstance().AddSubscriber(
-        "currency_updater", [&](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; }, this);
+        "currency_updater", [&](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; },
+        this);
     FreeCoinsButton& button = MakeButton();
     EnterMenu();
     ASSERT_TRUE(ShowsAvailable(button));

@@ -72,14 +72,19 @@ TEST_F(BundledCampaignsTest, LoadThroughTheRealDeliveryWithoutAnErrorLine) {
     // The files are read on the HTTP client's threads: the wait is on the
     // deliveries themselves, bounded by the wall clock, not a frame count.
     ASSERT_TRUE(CorvaTest::PumpFramesUntil(
-        GetEngine(), [&] { return delivery->AreConfigurationsLoaded() && layout->AreDisplayTypesLoaded(); }, 60));
+        GetEngine(), [&] { return delivery->AreConfigurationsLoaded() && layout->AreDisplayTypesLoaded(); },
+        60));
 
-    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u) << ::testing::PrintToString(log.Texts(Platform::LogLevel::Error));
+    EXPECT_EQ(log.Count(Platform::LogLevel::Error), 0u)
+        << ::testing::PrintToString(log.Texts(Platform::LogLevel::Error));
     EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 0u)
         << ::testing::PrintToString(log.Texts(Platform::LogLevel::Warning));
 
-    const PS::LayoutDelegate::DisplayTypeMap expectedTypes{
-        {10, "PromotionPopup"}, {70, "ShopOffers"}, {80, "ShopGems"}, {120, "ShopBundles"}, {130, "StartPagePopup"}};
+    const PS::LayoutDelegate::DisplayTypeMap expectedTypes{{10, "PromotionPopup"},
+                                                           {70, "ShopOffers"},
+                                                           {80, "ShopGems"},
+                                                           {120, "ShopBundles"},
+                                                           {130, "StartPagePopup"}};
     EXPECT_EQ(layout->GetPromotionDisplayTypes(), expectedTypes);
 
     const struct {

@@ -67,8 +67,9 @@ TEST_F(CorvaActionDelegateTest, AffordablePurchaseOpensThePendingPopupAndWaits) 
     EXPECT_EQ(Run("Purchase", "buy_card"), ActionResult::Fail);
     EXPECT_EQ(missed, (std::vector<std::pair<std::string, std::int64_t>>{{"coins", 70}}));
     EXPECT_EQ(Run("Purchase", "no_such_transaction"), ActionResult::Fail);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "CorvaActionDelegate: Purchase names no transaction of the wallet: no_such_transaction"));
+    EXPECT_TRUE(log.Contains(
+        Platform::LogLevel::Error,
+        "CorvaActionDelegate: Purchase names no transaction of the wallet: no_such_transaction"));
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(PendingPopup(), nullptr);
 
@@ -84,8 +85,9 @@ TEST_F(CorvaActionDelegateTest, WalletOutcomesReachTheMainThreadThenTheCurrencyU
         std::string(CorvaActionDelegate::CurrencyUpdaterEvent),
         [&](const std::string& event, const Orvex::Core::ObjectArray&) { published.push_back(event); }, this);
     const auto transaction = catalogue.AddSoft("buy_card", {}, {});
-    const Orvex::Qbx::QbxUpdate outcome(std::make_shared<const Orvex::Qbx::TransactionResult>(transaction, true, nullptr),
-                                        std::nullopt, nullptr, std::nullopt);
+    const Orvex::Qbx::QbxUpdate outcome(
+        std::make_shared<const Orvex::Qbx::TransactionResult>(transaction, true, nullptr), std::nullopt,
+        nullptr, std::nullopt);
     const Orvex::Qbx::QbxUpdate push(nullptr, std::nullopt, nullptr, std::nullopt);
 
     std::thread worker([&] {
@@ -126,8 +128,10 @@ TEST_F(CorvaActionDelegateTest, EveryStorePurchaseIsAttributed) {
     EXPECT_DOUBLE_EQ(first.price, 4.99);
     EXPECT_EQ(first.currencyCode, "EUR");
     EXPECT_EQ(first.parameters.TryGetParamterValue<std::string>("googlePurchaseData", ""), google->Data);
-    EXPECT_EQ(first.parameters.TryGetParamterValue<std::string>("googlePurchaseSignature", ""), google->Signature);
-    EXPECT_TRUE(attribution.reports[1].parameters.Parameters().empty()) << "other receipts give the empty bag";
+    EXPECT_EQ(first.parameters.TryGetParamterValue<std::string>("googlePurchaseSignature", ""),
+              google->Signature);
+    EXPECT_TRUE(attribution.reports[1].parameters.Parameters().empty())
+        << "other receipts give the empty bag";
 }
 
 TEST_F(CorvaActionDelegateTest, RedirectTargetsSplitOnTheSeparator) {

@@ -11,8 +11,8 @@
 
 namespace {
 
-using DelegatesTest::PS::DataAccessValue;
 using Corvalis::Promo::CorvaDataAccessDelegate;
+using DelegatesTest::PS::DataAccessValue;
 
 class CorvaDataAccessDelegateTest : public DelegatesTest::DelegatesTest {
 protected:
@@ -90,8 +90,8 @@ TEST_F(CorvaDataAccessDelegateTest, TierTestsWalkTheTiersByOrder) {
         bool wasUnlocked;
         bool unlocked;
     } cases[] = {
-        {5, "low", true, true},    {5, "mid", false, false}, {5, "late", false, true},
-        {10, "late", true, true},  {0, "low", false, false}, {5, "none", false, false},
+        {5, "low", true, true},   {5, "mid", false, false}, {5, "late", false, true},
+        {10, "late", true, true}, {0, "low", false, false}, {5, "none", false, false},
         {10, "mid", true, true},
     };
     for (const auto& c : cases) {

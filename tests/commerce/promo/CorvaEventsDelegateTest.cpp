@@ -17,10 +17,11 @@ namespace Events = Orvex::Corvalis::Events;
 using Corvalis::Promo::CorvaEventsDelegate;
 
 const std::vector<std::string> Watched = {
-    "ON_CREATE_SESSION_SUCCESS_EVENT", "ON_COUNTRY_CODE__EVENT",  "ON_COUNTRY_CODE_DE_EVENT",
-    "ON_COUNTRY_CODE_FR_EVENT",        "ON_PLAYER_LEVEL_UP_7_EVENT", "ON_PLAYER_LEVEL_UP_EVENT",
-    "ON_NOT_ENOUGH_GEMS_EVENT",        "ON_IN_APP_PURCHASE_COMPLETE_EVENT", "ON_MAIN_MENU_ENTER_EVENT",
-    "ON_TIER_SELECTOR_ENTER_EVENT"};
+    "ON_CREATE_SESSION_SUCCESS_EVENT", "ON_COUNTRY_CODE__EVENT",
+    "ON_COUNTRY_CODE_DE_EVENT",        "ON_COUNTRY_CODE_FR_EVENT",
+    "ON_PLAYER_LEVEL_UP_7_EVENT",      "ON_PLAYER_LEVEL_UP_EVENT",
+    "ON_NOT_ENOUGH_GEMS_EVENT",        "ON_IN_APP_PURCHASE_COMPLETE_EVENT",
+    "ON_MAIN_MENU_ENTER_EVENT",        "ON_TIER_SELECTOR_ENTER_EVENT"};
 
 // A received profile carrying only its geo-location country.
 std::shared_ptr<const UserProfileData> ProfileFrom(const char* country) {
@@ -37,8 +38,10 @@ protected:
     void PublishAll() {
         Orvex::Core::GlobalEventDispatcher::Publish(Events::PlayerProfile::OnLevelUpEvent(7));
         Orvex::Qbx::QbxHelper::SendNotEnoughCurrencyEvent("gems", 5);
-        Orvex::Core::GlobalEventDispatcher::Publish(Events::Network::OnUserProfileUpdateEvent(ProfileFrom(""), false));
-        Orvex::Core::GlobalEventDispatcher::Publish(Events::Network::OnUserProfileUpdateEvent(ProfileFrom("de"), false));
+        Orvex::Core::GlobalEventDispatcher::Publish(
+            Events::Network::OnUserProfileUpdateEvent(ProfileFrom(""), false));
+        Orvex::Core::GlobalEventDispatcher::Publish(
+            Events::Network::OnUserProfileUpdateEvent(ProfileFrom("de"), false));
         Orvex::InAppPurchasing::Transaction purchase;
         purchase.ProductId = "com.corva.gems";
         store.RaiseComplete(purchase);
@@ -55,17 +58,19 @@ TEST_F(CorvaEventsDelegateTest, GameHappeningsBecomePromotionEventsWhileRegister
     PublishAll();
     // The engine holds events back until its campaigns are loaded.
     ::DelegatesTest::PS::PromoManager::PublishQueuedEvents();
-    EXPECT_EQ(seen.events, (std::vector<std::string>{
-                               "ON_CREATE_SESSION_SUCCESS_EVENT", "ON_COUNTRY_CODE__EVENT",
-                               "ON_PLAYER_LEVEL_UP_7_EVENT", "ON_PLAYER_LEVEL_UP_EVENT", "ON_NOT_ENOUGH_GEMS_EVENT",
-                               "ON_COUNTRY_CODE_DE_EVENT", "ON_IN_APP_PURCHASE_COMPLETE_EVENT",
-                               "ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}));
+    EXPECT_EQ(seen.events,
+              (std::vector<std::string>{"ON_CREATE_SESSION_SUCCESS_EVENT", "ON_COUNTRY_CODE__EVENT",
+                                        "ON_PLAYER_LEVEL_UP_7_EVENT", "ON_PLAYER_LEVEL_UP_EVENT",
+                                        "ON_NOT_ENOUGH_GEMS_EVENT", "ON_COUNTRY_CODE_DE_EVENT",
+                                        "ON_IN_APP_PURCHASE_COMPLETE_EVENT", "ON_MAIN_MENU_ENTER_EVENT",
+                                        "ON_TIER_SELECTOR_ENTER_EVENT"}));
 
     seen.events.clear();
     hook.UnregisterInternal();
     PublishAll();
     ::DelegatesTest::PS::PromoManager::PublishQueuedEvents();
-    EXPECT_EQ(seen.events, (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}))
+    EXPECT_EQ(seen.events,
+              (std::vector<std::string>{"ON_MAIN_MENU_ENTER_EVENT", "ON_TIER_SELECTOR_ENTER_EVENT"}))
         << "only the menu calls, which need no subscription, still publish";
 }
 

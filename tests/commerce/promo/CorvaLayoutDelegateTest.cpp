@@ -15,7 +15,8 @@ class CorvaLayoutDelegateTest : public DelegatesTest::WindowsDelegatesTest {
 protected:
     // The single display is told apart by the component itself here.
     CorvaLayoutDelegate layout{[this](const PS::IPromotionComponent& c) { return &c == &singleDisplay; }};
-    PromoEngineTest::FakeComponent singleDisplay{{PS::DisplayType(1)}, -1, PS::PromotionComponentKind::SingleDisplay};
+    PromoEngineTest::FakeComponent singleDisplay{
+        {PS::DisplayType(1)}, -1, PS::PromotionComponentKind::SingleDisplay};
     PromoEngineTest::FakeComponent badge{{PS::DisplayType(2)}};
 };
 
@@ -24,7 +25,8 @@ TEST_F(CorvaLayoutDelegateTest, OnlyTheSingleDisplayShowsOverAPopup) {
     EXPECT_TRUE(layout.CanShowPromotionDisplayForComponent(singleDisplay));
 
     catalogue.AddStore("gems_pack", "com.corva.gems");
-    ASSERT_TRUE(ui.Settle(Corvalis::UI::CorvaPendingPurchasePopup::OpenPendingPurchasePopup("gems_pack", "Shop", {})));
+    ASSERT_TRUE(ui.Settle(
+        Corvalis::UI::CorvaPendingPurchasePopup::OpenPendingPurchasePopup("gems_pack", "Shop", {})));
     ASSERT_NE(PendingPopup(), nullptr);
     EXPECT_FALSE(layout.CanShowPromotionDisplayForComponent(badge));
     EXPECT_TRUE(layout.CanShowPromotionDisplayForComponent(singleDisplay));

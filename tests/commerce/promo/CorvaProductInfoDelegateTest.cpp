@@ -58,7 +58,8 @@ TEST_F(CorvaProductInfoDelegateTest, AmountIsTheFirstNonZeroPropertyGroupedByTho
 }
 
 TEST_F(CorvaProductInfoDelegateTest, PricesProductsAndRarity) {
-    catalogue.AddSoft("buy_card", {{"card_a", "amount", 1}, {"card_b", "amount", 2}}, {{"coins", "amount", 100}});
+    catalogue.AddSoft("buy_card", {{"card_a", "amount", 1}, {"card_b", "amount", 2}},
+                      {{"coins", "amount", 100}});
     catalogue.AddSoft("free", {}, {});
     EXPECT_EQ(info.Execute(PriceId, "", "buy_card"), "100");
     EXPECT_EQ(info.Execute(PriceId, "", "unknown"), "[NoPrice]");

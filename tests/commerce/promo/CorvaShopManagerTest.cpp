@@ -1,5 +1,3 @@
-#include "commerce/promo/CorvaShopManager.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,31 +5,32 @@
 #include <vector>
 
 #include "ShopManagerFixture.h"
+#include "commerce/promo/CorvaShopEntry.h"
+#include "commerce/promo/CorvaShopManager.h"
+#include "commerce/promo/CorvaShopTab.h"
+#include "commerce/promo/CorvaSingleDisplayComponent.h"
 #include "core/audio/AudioManager.h"
-#include "core/runtime/CoreRuntime.h"
 #include "core/events/GlobalEventDispatcher.h"
+#include "core/runtime/CoreRuntime.h"
 #include "match/view/AudioEvents.h"
 #include "match/view/AudioSampleList.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Resources.h"
 #include "platform/graphics/Camera.h"
-#include "commerce/promo/CorvaShopEntry.h"
-#include "commerce/promo/CorvaShopTab.h"
 #include "platform/ui/Toggle.h"
 #include "support/FakeHudServices.h"
-#include "windowscore/ZQToggle.h"
-#include "commerce/promo/CorvaSingleDisplayComponent.h"
-#include "windowscore/GenericPopup.h"
-#include "windows/menus/PromoPopup.h"
 #include "support/GameWindowHarness.h"
 #include "ui/UICanvasBasedUIComponent.h"
+#include "windows/menus/MenusShopTemplates.h"
+#include "windows/menus/PromoPopup.h"
+#include "windows/menus/ShopWindow.h"
 #include "windowscore/BackButtonHandler.h"
 #include "windowscore/GameWindowTemplates.h"
+#include "windowscore/GenericPopup.h"
 #include "windowscore/LoadingWindow.h"
 #include "windowscore/Window.h"
 #include "windowscore/WindowTemplateParts.h"
-#include "windows/menus/MenusShopTemplates.h"
-#include "windows/menus/ShopWindow.h"
+#include "windowscore/ZQToggle.h"
 
 namespace {
 
@@ -89,10 +88,12 @@ protected:
 
         Corvalis::UI::MenusShopTemplates::Register();
         Corvalis::UI::GameWindowTemplates::RegisterTemplate(
-            Corvalis::UI::MenusShopTemplates::ShopId, [this](Platform::GameObject& root) { BuildShop(root); });
-        Corvalis::UI::GameWindowTemplates::RegisterTemplate("Windows/MainMenu", [](Platform::GameObject& root) {
-            (void)Corvalis::UI::WindowTemplateParts::AddWindow<FirstScreen>(root);
-        });
+            Corvalis::UI::MenusShopTemplates::ShopId,
+            [this](Platform::GameObject& root) { BuildShop(root); });
+        Corvalis::UI::GameWindowTemplates::RegisterTemplate(
+            "Windows/MainMenu", [](Platform::GameObject& root) {
+                (void)Corvalis::UI::WindowTemplateParts::AddWindow<FirstScreen>(root);
+            });
         (void)Window::MainMenu()->StandIn(Orvex::UI::UIType::Of<FirstScreen>());
         ui.RegisterEntries();
         ui.Initialize();
@@ -130,12 +131,14 @@ protected:
     }
     [[nodiscard]] Orvex::Shop::ShopDisplayComponent* List() {
         auto* shop = Open<Corvalis::UI::ShopWindow>();
-        return shop != nullptr ? shop->GetGameObject()->GetComponentInChildren<Orvex::Shop::ShopDisplayComponent>(true)
-                               : nullptr;
+        return shop != nullptr
+                   ? shop->GetGameObject()->GetComponentInChildren<Orvex::Shop::ShopDisplayComponent>(true)
+                   : nullptr;
     }
     [[nodiscard]] CorvaShopManager* Manager() {
         auto* shop = Open<Corvalis::UI::ShopWindow>();
-        return shop != nullptr ? shop->GetGameObject()->GetComponentInChildren<CorvaShopManager>(true) : nullptr;
+        return shop != nullptr ? shop->GetGameObject()->GetComponentInChildren<CorvaShopManager>(true)
+                               : nullptr;
     }
     [[nodiscard]] static bool ButtonSoundPlaying() {
         auto* sound = Corvalis::Match::AudioEvents::ButtonInEvent();
@@ -255,7 +258,8 @@ TEST(CorvaShopScale, NarrowScreensScaleTheListUpAndWideOnesKeepIt) {
         float aspect;
         float scale;
     };
-    for (const Case& c : {Case{2.0f, 1.0f}, Case{1.5f, 1.28125f}, Case{16.0f / 9.0f, 1.0f}, Case{4.0f / 3.0f, 1.45f}}) {
+    for (const Case& c :
+         {Case{2.0f, 1.0f}, Case{1.5f, 1.28125f}, Case{16.0f / 9.0f, 1.0f}, Case{4.0f / 3.0f, 1.45f}}) {
         SCOPED_TRACE(c.aspect);
         EXPECT_NEAR(CorvaShopManager::ContentScaleForAspect(c.aspect), c.scale, 1e-4f);
     }
@@ -291,13 +295,15 @@ TEST_F(CorvaShopTest, ATabShowsItsLocalizedCaptionJoinsTheGroupAndSoundsOnlyWhen
         node->AddComponent<Corvalis::UI::ZQToggle>();
         auto* tab = node->AddComponent<Orvex::Corvalis::Shop::CorvaShopTab>();
         tab->textComponentOn = Platform::Prefab::CreateChild(*node, "On")->AddComponent<Platform::RichText>();
-        tab->textComponentOff = Platform::Prefab::CreateChild(*node, "Off")->AddComponent<Platform::RichText>();
+        tab->textComponentOff =
+            Platform::Prefab::CreateChild(*node, "Off")->AddComponent<Platform::RichText>();
         made.push_back(tab);
     }
     tabs->SetActive(true);
     for (std::size_t i = 0; i < made.size(); ++i) {
         const std::string tag = i == 0 ? "TAB_GEMS" : "TAB_COINS";
-        made[i]->SetTabSettings(i == 0 ? Gems : Coins, tabs, tag, [&presses, tag] { presses.push_back(tag); });
+        made[i]->SetTabSettings(i == 0 ? Gems : Coins, tabs, tag,
+                                [&presses, tag] { presses.push_back(tag); });
     }
     EXPECT_EQ(made[0]->textComponentOn->GetText(), "Gems");
     EXPECT_EQ(made[0]->textComponentOff->GetText(), "Gems");
@@ -330,16 +336,18 @@ protected:
         component->autoCooldownSeconds = 0;
         component->shouldOverlap = shouldOverlap;
         if (withExitButton) {
-            Platform::GameObject* exit = Platform::Prefab::MakeTemplate("PromoExit", [](Platform::GameObject* parent) {
-                Platform::GameObject* root = Platform::GameObject::Create("PromoExit");
-                root->SetParent(parent);
-                root->AddComponent<Platform::Button>();
-                return root;
-            });
+            Platform::GameObject* exit =
+                Platform::Prefab::MakeTemplate("PromoExit", [](Platform::GameObject* parent) {
+                    Platform::GameObject* root = Platform::GameObject::Create("PromoExit");
+                    root->SetParent(parent);
+                    root->AddComponent<Platform::Button>();
+                    return root;
+                });
             nodes.emplace_back(exit);
             component->exitButtonTemplate = exit;
         }
-        Load({Config("A", ShopManagerTest::TimeBased, 1, true)}, PromoDisplayTest::LayoutParts{.size = {300, 200}});
+        Load({Config("A", ShopManagerTest::TimeBased, 1, true)},
+             PromoDisplayTest::LayoutParts{.size = {300, 200}});
         node->SetActive(true);
         return component;
     }
@@ -356,7 +364,8 @@ TEST_F(CorvaPopupDisplayTest, WithoutOverlapThePopupWaitsForTheOpenPopupToClose)
     ASSERT_TRUE(ui.PumpUntilIdle());
     auto* popup = Open<Corvalis::UI::PromoPopup>();
     ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(display->CurrentDisplayObject()->Parent(), popup->GetGameObject()) << "the layout moved under it";
+    EXPECT_EQ(display->CurrentDisplayObject()->Parent(), popup->GetGameObject())
+        << "the layout moved under it";
     EXPECT_TRUE(display->CurrentDisplayObject()->ActiveSelf());
 }
 
@@ -386,7 +395,8 @@ TEST_F(CorvaPopupDisplayTest, TheExitButtonClosesTheDisplayThenRaisesTheCustomAc
     };
     std::vector<Seen> atCustomAction;
     Platform::Subscription custom = display->SubscribeCustomAction([&] {
-        atCustomAction.push_back({layout->closed.size(), display->CurrentDisplayObject() != nullptr, analytics->names});
+        atCustomAction.push_back(
+            {layout->closed.size(), display->CurrentDisplayObject() != nullptr, analytics->names});
     });
     ASSERT_TRUE(layout->closed.empty());
     const std::size_t eventsBefore = analytics->names.size();

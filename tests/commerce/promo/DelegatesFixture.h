@@ -11,19 +11,19 @@
 
 #include "PromoEngineFixture.h"
 #include "ServiceTestSupport.h"
-#include "services/UserProfileData.h"
-#include "tables/GameContent.h"
 #include "core/config/ConfigurationService.h"
 #include "core/config/FolderFileReader.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/util/WallClock.h"
 #include "promo/engine/PromoManager.h"
-#include "promo/engine/PromoSystem.h"
 #include "promo/engine/PromoStorage.h"
+#include "promo/engine/PromoSystem.h"
+#include "services/UserProfileData.h"
 #include "support/CoreFixture.h"
 #include "support/FakeInAppPurchasesService.h"
 #include "support/FakePromoGameSeams.h"
 #include "support/LogCapture.h"
+#include "tables/GameContent.h"
 #include "wallet/IQbxService.h"
 #include "wallet/QbxHolders.h"
 #include "wallet/remote/DefaultExternalWallet.h"
@@ -41,19 +41,26 @@ public:
         return updates.Subscribe([handler](const Qbx::QbxUpdate& update) { handler(update); });
     }
     const Qbx::TransactionForProductCallback& DefaultTransactionCallback() const override { return callback; }
-    void SetDefaultTransactionCallback(Qbx::TransactionForProductCallback c) override { callback = std::move(c); }
-    bool CanPerformTransaction(const Qbx::TransactionPtr&, Qbx::TransactionErrorPtr&) override { return true; }
-    bool HasTransactionReachedLimit(const Qbx::TransactionPtr& transaction, Qbx::TransactionErrorPtr&) override {
+    void SetDefaultTransactionCallback(Qbx::TransactionForProductCallback c) override {
+        callback = std::move(c);
+    }
+    bool CanPerformTransaction(const Qbx::TransactionPtr&, Qbx::TransactionErrorPtr&) override {
+        return true;
+    }
+    bool HasTransactionReachedLimit(const Qbx::TransactionPtr& transaction,
+                                    Qbx::TransactionErrorPtr&) override {
         return transaction != nullptr && limitReached.contains(transaction->Name());
     }
     bool TryGetRealPriceStringForProduct(const std::string&, std::string& price) override {
         price.clear();
         return false;
     }
-    Platform::Task<Qbx::QbxUpdate> StartTransaction(Qbx::TransactionPtr, std::optional<Qbx::AssociatedData>) override {
+    Platform::Task<Qbx::QbxUpdate> StartTransaction(Qbx::TransactionPtr,
+                                                    std::optional<Qbx::AssociatedData>) override {
         throw std::logic_error("not used");
     }
-    Platform::Task<Qbx::RegisterResult> RegisterInAppSkus(std::optional<std::vector<Qbx::TransactionPtr>>) override {
+    Platform::Task<Qbx::RegisterResult> RegisterInAppSkus(
+        std::optional<std::vector<Qbx::TransactionPtr>>) override {
         throw std::logic_error("not used");
     }
 
@@ -80,7 +87,8 @@ protected:
         PS::PromoSystem::Instance().SetStorage(&storage);
         Corvalis::Configuration::GameContent::RegisterTypes();
         Corvalis::Configuration::GameContent::AddDataAssets(CORVA_CONTENT_DIR);
-        const std::filesystem::path tables = root.Path() / Orvex::Configuration::FolderFileReader::ConfigurationsFolder;
+        const std::filesystem::path tables =
+            root.Path() / Orvex::Configuration::FolderFileReader::ConfigurationsFolder;
         std::filesystem::create_directories(tables);
         std::filesystem::copy(std::filesystem::path(CORVA_CONTENT_DIR) /
                                   Orvex::Configuration::FolderFileReader::ConfigurationsFolder,
@@ -113,7 +121,8 @@ protected:
     // Writes the wallet's values (product, property, value).
     void Hold(const ServiceTest::Triples& held) {
         std::vector<Qbx::ValuePtr<Qbx::IProductPropertyValue>> values;
-        for (const auto& [product, property, value] : held) values.push_back(catalogue.Value(product, property, value));
+        for (const auto& [product, property, value] : held)
+            values.push_back(catalogue.Value(product, property, value));
         const auto collection = Qbx::ValueCollection<Qbx::IProductPropertyValue>::Of(values);
         std::shared_ptr<const Qbx::ProductPropertyValueChanges> changes;
         ASSERT_TRUE(wallet.Set(&collection, changes));

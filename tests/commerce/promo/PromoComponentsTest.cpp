@@ -43,13 +43,17 @@ class PromoComponentsTest : public CharactersTest::CollectionTest {
 protected:
     PromoComponentsTest() {
         UseBundledContent();
-        for (auto [name, type] : {std::pair{"character_blaze", "character"}, std::pair{"jersey_flash", "equipment"},
-                                  std::pair{"shoes_sprint", "equipment"}, std::pair{"shoes_001", "equipment"},
-                                  std::pair{"gems_pack_large", "currency"}})
+        for (auto [name, type] :
+             {std::pair{"character_blaze", "character"}, std::pair{"jersey_flash", "equipment"},
+              std::pair{"shoes_sprint", "equipment"}, std::pair{"shoes_001", "equipment"},
+              std::pair{"gems_pack_large", "currency"}})
             catalogue.products.push_back(std::make_shared<ServiceTest::Product>(name, type));
         catalogue.AddSoft("bundle",
-                          {{"jersey_flash", "amount", 1}, {"shoes_sprint", "amount", 1}, {"shoes_001", "amount", 1},
-                           {"character_blaze", "amount", 1}, {"gems", "amount", 50}},
+                          {{"jersey_flash", "amount", 1},
+                           {"shoes_sprint", "amount", 1},
+                           {"shoes_001", "amount", 1},
+                           {"character_blaze", "amount", 1},
+                           {"gems", "amount", 50}},
                           {});
         catalogue.AddSoft("gems_only", {{"gems", "amount", 50}}, {});
         Orvex::Qbx::QbxDataModelEntityProvider::SetImplementation(&catalogue);
@@ -90,9 +94,11 @@ TEST_F(PromoComponentsTest, ABundleGivesItsFirstCharacterAndItsPiecesInOrder) {
     for (const Case& c : {Case{"bundle", "character_blaze", {"jersey_flash", "shoes_sprint", "shoes_001"}},
                           Case{"gems_only", "", {}}, Case{"no_such_transaction", "", {}}}) {
         SCOPED_TRACE(c.transaction);
-        ::CharacterData* character = Promo::PromoComponentHelper::GetCharacterFromTransactionId(c.transaction);
+        ::CharacterData* character =
+            Promo::PromoComponentHelper::GetCharacterFromTransactionId(c.transaction);
         EXPECT_EQ(character != nullptr ? character->ProductId() : "", c.character);
-        EXPECT_EQ(Names(Promo::PromoComponentHelper::GetEquipmentsFromTransactionId(c.transaction)), c.pieces);
+        EXPECT_EQ(Names(Promo::PromoComponentHelper::GetEquipmentsFromTransactionId(c.transaction)),
+                  c.pieces);
     }
 }
 
@@ -102,15 +108,15 @@ TEST_F(PromoComponentsTest, AnEquipmentPictureTakesTheFirstPieceOfItsTabOrKeepsW
         const char* transaction;
         const char* productId;
     };
-    for (const Case& c : {Case{C::TabID::Shoes, "bundle", "shoes_sprint"},
-                          Case{C::TabID::Jersey, "bundle", "jersey_flash"},
-                          Case{C::TabID::Characters, "bundle", "character_blaze"},
-                          Case{C::TabID::Shorts, "bundle", "before"},
-                          Case{C::TabID::Characters, "no_such_transaction", "before"}}) {
+    for (const Case& c :
+         {Case{C::TabID::Shoes, "bundle", "shoes_sprint"}, Case{C::TabID::Jersey, "bundle", "jersey_flash"},
+          Case{C::TabID::Characters, "bundle", "character_blaze"}, Case{C::TabID::Shorts, "bundle", "before"},
+          Case{C::TabID::Characters, "no_such_transaction", "before"}}) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.tab)) + " " + c.transaction);
         auto* sprite = Piece<Promo::EquipmentSpriteComponent>();
         sprite->tabId = c.tab;
-        ASSERT_EQ(sprite->CallSetter("SetProductId", std::string("before")), Orvex::UI::SetterCallResult::Called);
+        ASSERT_EQ(sprite->CallSetter("SetProductId", std::string("before")),
+                  Orvex::UI::SetterCallResult::Called);
         ASSERT_EQ(sprite->CallSetter("SetTransactionId", std::string(c.transaction)),
                   Orvex::UI::SetterCallResult::Called);
         Reload(*sprite);
@@ -120,7 +126,8 @@ TEST_F(PromoComponentsTest, AnEquipmentPictureTakesTheFirstPieceOfItsTabOrKeepsW
 
 TEST_F(PromoComponentsTest, StatsBarsShowTheBundlesCharacterItsEquipmentOrBoth) {
     ::CharacterData* blaze = C::Characters::GetCharacterFromID("character_blaze");
-    const std::vector<C::Equipment*> pieces = Promo::PromoComponentHelper::GetEquipmentsFromTransactionId("bundle");
+    const std::vector<C::Equipment*> pieces =
+        Promo::PromoComponentHelper::GetEquipmentsFromTransactionId("bundle");
     ASSERT_NE(blaze, nullptr);
     ASSERT_EQ(pieces.size(), 3u);
     C::CharactersStatsEnvironment environment([] { return 0.5F; });
@@ -138,12 +145,14 @@ TEST_F(PromoComponentsTest, StatsBarsShowTheBundlesCharacterItsEquipmentOrBoth) 
         Platform::GameObject* node = Platform::GameObject::Create("Stats");
         auto* stats = node->AddComponent<Promo::CorvaProductsStatsComponent>();
         std::vector<RecordingBar*> bars;
-        for (auto* bar : {&stats->jumpBar, &stats->speedBar, &stats->forceBar, &stats->staminaBar, &stats->skillBar}) {
+        for (auto* bar :
+             {&stats->jumpBar, &stats->speedBar, &stats->forceBar, &stats->staminaBar, &stats->skillBar}) {
             bars.push_back(Platform::GameObject::Create("Bar")->AddComponent<RecordingBar>());
             *bar = bars.back();
         }
         stats->productType = c.type;
-        ASSERT_EQ(stats->CallSetter("SetTransactionId", std::string("bundle")), Orvex::UI::SetterCallResult::Called);
+        ASSERT_EQ(stats->CallSetter("SetTransactionId", std::string("bundle")),
+                  Orvex::UI::SetterCallResult::Called);
         Reload(*stats);
 
         C::CorvaAvatar expected(c.character, c.equipment);
@@ -164,7 +173,8 @@ TEST_F(PromoComponentsTest, StatsBarsShowTheBundlesCharacterItsEquipmentOrBoth) 
 TEST_F(PromoComponentsTest, AProductPictureKeepsThePictureComponentItAddedFirst) {
     auto* product = Piece<Promo::ReloadableProductComponent>();
     product->isStack = true;
-    ASSERT_EQ(product->CallSetter("SetProductName", std::string("gems")), Orvex::UI::SetterCallResult::Called);
+    ASSERT_EQ(product->CallSetter("SetProductName", std::string("gems")),
+              Orvex::UI::SetterCallResult::Called);
     ASSERT_EQ(product->CallSetter("SetProductType", 0), Orvex::UI::SetterCallResult::Called);
     Reload(*product);
     Promo::CustomProductComponent* first = product->FocusedComponent();
@@ -173,7 +183,8 @@ TEST_F(PromoComponentsTest, AProductPictureKeepsThePictureComponentItAddedFirst)
     EXPECT_EQ(first->ProductName(), "gems");
 
     ASSERT_EQ(product->CallSetter("SetProductType", 1), Orvex::UI::SetterCallResult::Called);
-    ASSERT_EQ(product->CallSetter("SetProductName", std::string("pack_gold")), Orvex::UI::SetterCallResult::Called);
+    ASSERT_EQ(product->CallSetter("SetProductName", std::string("pack_gold")),
+              Orvex::UI::SetterCallResult::Called);
     Reload(*product);
     EXPECT_EQ(product->FocusedComponent(), first);
     EXPECT_EQ(first->ProductName(), "pack_gold");
@@ -214,10 +225,11 @@ TEST_F(PromoComponentsTest, PurchaseCompleteLayoutsFitCurrenciesByIdAndOtherProd
     };
     Platform::GameObject* node = Platform::GameObject::Create("PurchaseComplete");
     auto* manager = node->AddComponent<Orvex::Corvalis::PurchaseComplete::CorvaPurchaseCompleteManager>();
-    for (const Case& c : {Case{"gems", "gems_pack_large", true}, Case{"pack_large", "gems_pack_large", true},
-                          Case{"currency", "gems_pack_large", false}, Case{"equipment", "shoes_001", true},
-                          Case{"shoes", "shoes_001", false}, Case{"character", "character_blaze", true},
-                          Case{"unknown_product", "unknown_product", false}, Case{"", "unknown_product", false}}) {
+    for (const Case& c :
+         {Case{"gems", "gems_pack_large", true}, Case{"pack_large", "gems_pack_large", true},
+          Case{"currency", "gems_pack_large", false}, Case{"equipment", "shoes_001", true},
+          Case{"shoes", "shoes_001", false}, Case{"character", "character_blaze", true},
+          Case{"unknown_product", "unknown_product", false}, Case{"", "unknown_product", false}}) {
         SCOPED_TRACE(std::string(c.key) + " / " + c.productId);
         EXPECT_EQ(manager->LoadLayoutsEvaluation(c.key, c.productId), c.fits);
     }

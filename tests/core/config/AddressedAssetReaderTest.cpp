@@ -1,11 +1,10 @@
-#include "core/config/AddressedAssetReader.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "ContentFixture.h"
+#include "core/config/AddressedAssetReader.h"
 #include "core/config/SyncBundledAssetProvider.h"
 #include "platform/assets/Providers.h"
 #include "platform/tasks/Tasks.h"
@@ -40,16 +39,18 @@ protected:
 
     // The build catalog plus one file whose load never finishes.
     void WriteCatalogWithStalledFile() {
-        std::ofstream(build.Path() / "catalog.json", std::ios::trunc)
-            << CorvaTest::CatalogJson(
-                   {{{"configs_bundle"}, "{RuntimePath}/Linux/configs.bundle", AssetBundleProvider::Id, "AssetBundle"},
-                    {{"Configurations/table_TierInfo.json"},
-                     "Configurations/table_TierInfo.json",
-                     BundledAssetProvider::Id,
-                     "TextAsset",
-                     {0}},
-                    {{"Configurations/table_Stalled.json"}, "stalled", NeverFinishingProvider::Id, "TextAsset"}},
-                   "build");
+        std::ofstream(build.Path() / "catalog.json", std::ios::trunc) << CorvaTest::CatalogJson(
+            {{{"configs_bundle"},
+              "{RuntimePath}/Linux/configs.bundle",
+              AssetBundleProvider::Id,
+              "AssetBundle"},
+             {{"Configurations/table_TierInfo.json"},
+              "Configurations/table_TierInfo.json",
+              BundledAssetProvider::Id,
+              "TextAsset",
+              {0}},
+             {{"Configurations/table_Stalled.json"}, "stalled", NeverFinishingProvider::Id, "TextAsset"}},
+            "build");
     }
 
     // Runs `work` on a worker thread while the main thread keeps running
@@ -150,7 +151,8 @@ TEST_F(AddressedReader, AWorkerReadThatNeverLoadsFailsAfterFiveSecondsAndRelease
         FAIL();
     } catch (const Platform::TimeoutException& e) {
         EXPECT_STREQ(e.what(),
-                     "The operation has timed out. Loading addressed asset Configurations/table_Stalled.json timed out "
+                     "The operation has timed out. Loading addressed asset Configurations/table_Stalled.json "
+                     "timed out "
                      "after 5 seconds");
     }
     EXPECT_EQ(ZQAddressedAssets::ResourceManager().ActiveResourceCount(), baseline);
@@ -165,7 +167,8 @@ TEST_F(AddressedReader, TheSynchronousProviderFailsWithoutItsBundle) {
     try {
         std::rethrow_exception(load.OperationException());
     } catch (const std::exception& e) {
-        EXPECT_STREQ(e.what(), "Unable to load dependent bundle from location Configurations/table_TierInfo.json");
+        EXPECT_STREQ(e.what(),
+                     "Unable to load dependent bundle from location Configurations/table_TierInfo.json");
     }
     ZQAddressedAssets::Release(load);
 }

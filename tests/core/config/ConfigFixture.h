@@ -65,7 +65,8 @@ public:
     // a guard against a hung test).
     bool WaitUntilWaiting(const std::string& fileName, std::size_t count = 1) {
         std::unique_lock lock(mutex_);
-        return waiting_.wait_for(lock, std::chrono::seconds(30), [&] { return gates_[fileName].size() >= count; });
+        return waiting_.wait_for(lock, std::chrono::seconds(30),
+                                 [&] { return gates_[fileName].size() >= count; });
     }
     // Later reads of `fileName` pass; waiting ones keep waiting.
     void StopHolding(const std::string& fileName) {
@@ -173,7 +174,9 @@ private:
 };
 
 // The bundled fixture content (tests/fixtures/content).
-inline std::filesystem::path BundledContent() { return std::filesystem::path(CORVA_FIXTURES_DIR) / "content"; }
+inline std::filesystem::path BundledContent() {
+    return std::filesystem::path(CORVA_FIXTURES_DIR) / "content";
+}
 
 // An engine with a temporary content folder, a recording plugin and a loader
 // over a scripted reader installed in ConfigurationService.
@@ -194,7 +197,9 @@ protected:
     }
 
     // The folder of the table files.
-    [[nodiscard]] std::filesystem::path Folder() const { return dataDir.Path() / "content" / "Configurations"; }
+    [[nodiscard]] std::filesystem::path Folder() const {
+        return dataDir.Path() / "content" / "Configurations";
+    }
     void Write(const std::string& fileName, const std::string& text) const {
         std::ofstream(Folder() / fileName, std::ios::binary) << text;
     }

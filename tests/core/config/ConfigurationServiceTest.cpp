@@ -1,5 +1,3 @@
-#include "core/config/ConfigurationService.h"
-
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -9,6 +7,7 @@
 #include "ConfigFixture.h"
 #include "core/config/BaseConfigurationLoader.h"
 #include "core/config/ConfigurationExceptions.h"
+#include "core/config/ConfigurationService.h"
 #include "core/config/ListedFileReader.h"
 #include "platform/tasks/Tasks.h"
 
@@ -76,7 +75,9 @@ class MeddlingPlugin final : public IConfigurationPlugin {
 public:
     void OnProcessedTable(const std::shared_ptr<ITable>&, const std::optional<TableRuntimeInfo>&,
                           const std::shared_ptr<IFileReader>&) override {}
-    void OnTablesCacheClear() override { ConfigurationService::AddPlugin(std::make_shared<RecordingPlugin>()); }
+    void OnTablesCacheClear() override {
+        ConfigurationService::AddPlugin(std::make_shared<RecordingPlugin>());
+    }
     void OnTableDataModified() override {}
 };
 
@@ -87,7 +88,8 @@ public:
     void OnProcessedTable(const std::shared_ptr<ITable>&, const std::optional<TableRuntimeInfo>& info,
                           const std::shared_ptr<IFileReader>& reader) override {
         lastReader = reader.get();
-        if (info && reader->FileExists(info->Schema.FileName + ".extra")) found.push_back(info->Schema.TableName);
+        if (info && reader->FileExists(info->Schema.FileName + ".extra"))
+            found.push_back(info->Schema.TableName);
     }
     void OnTablesCacheClear() override {}
     void OnTableDataModified() override {}
@@ -97,10 +99,10 @@ public:
 };
 
 const std::vector<Type>& AllFixtureTypes() {
-    static const std::vector<Type> types = {
-        Type::Of<ItemTable>(),        Type::Of<TagTable>(),         Type::Of<OwnerTable>(),
-        Type::Of<PairTable>(),        Type::Of<NumberedTable<1>>(), Type::Of<NumberedTable<2>>(),
-        Type::Of<NumberedTable<3>>(), Type::Of<NumberedTable<4>>()};
+    static const std::vector<Type> types = {Type::Of<ItemTable>(),        Type::Of<TagTable>(),
+                                            Type::Of<OwnerTable>(),       Type::Of<PairTable>(),
+                                            Type::Of<NumberedTable<1>>(), Type::Of<NumberedTable<2>>(),
+                                            Type::Of<NumberedTable<3>>(), Type::Of<NumberedTable<4>>()};
     return types;
 }
 
@@ -113,10 +115,10 @@ TEST_F(ConfigurationServiceTest, PreloadAllLoadsEveryTableOnceAndReportsProgress
 
     EXPECT_EQ(progress.Reports(), (std::vector<int>{12, 24, 36, 48, 60, 72, 84, 96, 100}));
     for (const Type& type : AllFixtureTypes()) EXPECT_TRUE(loader->IsLoaded(type)) << type.FullName();
-    EXPECT_EQ(plugin->Events(),
-              (std::vector<std::string>{"processed FixtureItems", "processed FixtureTags", "processed FixtureOwners",
-                                        "processed FixturePairs", "processed Numbered1", "processed Numbered2",
-                                        "processed Numbered3", "processed Numbered4"}));
+    EXPECT_EQ(plugin->Events(), (std::vector<std::string>{"processed FixtureItems", "processed FixtureTags",
+                                                          "processed FixtureOwners", "processed FixturePairs",
+                                                          "processed Numbered1", "processed Numbered2",
+                                                          "processed Numbered3", "processed Numbered4"}));
     EXPECT_EQ(reader->TotalReads(), 8);
 
     auto items = ConfigurationService::Get<ItemTable>();
@@ -176,7 +178,8 @@ TEST_F(ConfigurationServiceTest, SynchronousReadDuringAPreloadThrowsAndAsynchron
     ASSERT_TRUE(reader->WaitUntilWaiting(TagsFile));
 
     const std::string message =
-        "The table type ConfigFixtures.TagTable was accessed while the configuration was being loaded, please "
+        "The table type ConfigFixtures.TagTable was accessed while the configuration was being loaded, "
+        "please "
         "use the async API to do this.";
     try {
         (void)ConfigurationService::Get<TagTable>();
@@ -288,7 +291,8 @@ TEST_F(ConfigurationServiceTest, FailedPreloadCachesNothingAndASecondOneStartsEv
     } catch (const TableLoadingException& e) {
         EXPECT_EQ(e.TableName(), "FixturePairs");
         EXPECT_EQ(e.Reason(),
-                  "Failed to convert field \"rank\" value! FormatException: The text \"first\" is not a valid int32.");
+                  "Failed to convert field \"rank\" value! FormatException: The text \"first\" is not a "
+                  "valid int32.");
     }
     for (const Type& type : AllFixtureTypes()) EXPECT_FALSE(loader->IsLoaded(type)) << type.FullName();
     EXPECT_TRUE(plugin->Events().empty());
@@ -327,15 +331,18 @@ TEST_F(ConfigurationServiceTest, CellReplacementNotifiesPluginsUnlessBatched) {
     EXPECT_EQ((*tags)[1].name(), Text("one"));
     EXPECT_EQ(plugin->Events(), std::vector<std::string>{"modified"});
 
-    ConfigurationService::ReplaceValueInTable(Type::Of<TagTable>(), std::any(Value(2)), "name", Value("two"), true);
-    ConfigurationService::ReplaceValueInTable(Type::Of<TagTable>(), std::any(Value(7)), "name", Value("7"), true);
+    ConfigurationService::ReplaceValueInTable(Type::Of<TagTable>(), std::any(Value(2)), "name", Value("two"),
+                                              true);
+    ConfigurationService::ReplaceValueInTable(Type::Of<TagTable>(), std::any(Value(7)), "name", Value("7"),
+                                              true);
     EXPECT_EQ((*tags)[2].name(), Text("two"));
     EXPECT_EQ(plugin->Events().size(), 1u);
     loader->TriggerOnTableDataModifiedEvent();
     EXPECT_EQ(plugin->Events().size(), 2u);
 
     // A table that is not cached is left alone; the plugins still hear of it.
-    ConfigurationService::ReplaceValueInTable(Type::Of<OwnerTable>(), std::any(Value("ana")), "level", Value(9));
+    ConfigurationService::ReplaceValueInTable(Type::Of<OwnerTable>(), std::any(Value("ana")), "level",
+                                              Value(9));
     EXPECT_FALSE(ConfigurationService::IsLoaded<OwnerTable>());
     EXPECT_EQ(plugin->Events(), (std::vector<std::string>{"modified", "modified", "modified"}));
 }
@@ -373,7 +380,8 @@ TEST_F(ConfigurationServiceTest, PreloadThatFinishesAfterAClearFailsWhenTheTable
         early.GetResult();
         FAIL();
     } catch (const Platform::ArgumentException& e) {
-        EXPECT_STREQ(e.what(), "An item with the same key has already been added. Key: ConfigFixtures.TagTable");
+        EXPECT_STREQ(e.what(),
+                     "An item with the same key has already been added. Key: ConfigFixtures.TagTable");
     }
     EXPECT_EQ(ConfigurationService::Get<TagTable>(), cached);
 }

@@ -1,8 +1,7 @@
-#include "core/config/EntityObserver.h"
-
 #include <gtest/gtest.h>
 
 #include "ConfigFixture.h"
+#include "core/config/EntityObserver.h"
 #include "support/FramePump.h"
 
 using namespace ConfigFixtures;

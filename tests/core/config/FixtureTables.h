@@ -18,9 +18,9 @@ using namespace Orvex::Configuration;
 class TagTable;
 class OwnerTable;
 
-inline TableSchemaAttribute FixtureSchema(std::string name, std::type_index row, const char* version = "1.0.2",
-                                          TableSchemaAttribute::DataSourceType source =
-                                              TableSchemaAttribute::DataSourceType::Legacy) {
+inline TableSchemaAttribute FixtureSchema(
+    std::string name, std::type_index row, const char* version = "1.0.2",
+    TableSchemaAttribute::DataSourceType source = TableSchemaAttribute::DataSourceType::Legacy) {
     return TableSchemaAttribute(name, row, "table_" + name, version, source);
 }
 
@@ -73,7 +73,9 @@ private:
 class OwnerTable : public Table<std::string, Owner> {
 public:
     static TableSchemaAttribute Schema() { return FixtureSchema("FixtureOwners", typeid(Owner)); }
-    [[nodiscard]] std::string GetPrimaryKey(const Owner& row) const override { return RequireKey(row.name()); }
+    [[nodiscard]] std::string GetPrimaryKey(const Owner& row) const override {
+        return RequireKey(row.name());
+    }
 };
 
 // ---- items: every column kind and two foreign keys ---------------------------------
@@ -169,8 +171,9 @@ public:
     static TableSchemaAttribute Schema() { return FixtureSchema("FixturePairs", typeid(Pair)); }
     [[nodiscard]] Key GetPrimaryKey(const Pair& row) const override { return Key(row.group(), row.rank()); }
     [[nodiscard]] std::any ParsePrimaryKey(const Orvex::Core::Json::Map& keyDict) const override {
-        return std::any(Key(ValueConvertor::CreateConvertor<Text>().ConvertValue(keyDict.At("group")),
-                            ValueConvertor::CreateConvertor<std::int32_t>().ConvertValue(keyDict.At("rank"))));
+        return std::any(
+            Key(ValueConvertor::CreateConvertor<Text>().ConvertValue(keyDict.At("group")),
+                ValueConvertor::CreateConvertor<std::int32_t>().ConvertValue(keyDict.At("rank"))));
     }
 };
 
@@ -197,7 +200,9 @@ private:
 template <int N>
 class NumberedTable : public Table<std::int32_t, Numbered> {
 public:
-    static TableSchemaAttribute Schema() { return FixtureSchema("Numbered" + std::to_string(N), typeid(Numbered)); }
+    static TableSchemaAttribute Schema() {
+        return FixtureSchema("Numbered" + std::to_string(N), typeid(Numbered));
+    }
     [[nodiscard]] std::int32_t GetPrimaryKey(const Numbered& row) const override { return row.id(); }
 };
 

@@ -1,14 +1,12 @@
-#include "core/config/FolderFileReader.h"
-
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
+#include "core/config/FolderFileReader.h"
 #include "support/EngineFixture.h"
 
 using namespace Orvex::Configuration;

@@ -1,11 +1,10 @@
-#include "core/config/JsonDataParser.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "ConfigFixture.h"
 #include "core/config/ConfigurationExceptions.h"
+#include "core/config/JsonDataParser.h"
 
 using namespace ConfigFixtures;
 
@@ -107,7 +106,8 @@ TEST_F(JsonDataParserTest, ReportsEachConversionFailureWithItsText) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.member);
-        Write("table_FixtureItems.json", std::string(R"([{"id": "a", "count": 1}, {"id": "b", )") + c.member + "}]");
+        Write("table_FixtureItems.json",
+              std::string(R"([{"id": "a", "count": 1}, {"id": "b", )") + c.member + "}]");
         EXPECT_EQ(ItemsFailure(), Reason(c.reason));
         EXPECT_FALSE(ConfigurationService::IsLoaded<ItemTable>());
     }
@@ -122,13 +122,15 @@ TEST_F(JsonDataParserTest, QuotesOnlyTheStartOfALongBadValue) {
         std::string reason;
     };
     const Case cases[] = {
-        {std::string(200, 'x'), "FormatException: The text \"" + std::string(200, 'x') + "\" is not a valid int32."},
-        {std::string(201, 'x'),
-         "FormatException: The text \"" + std::string(200, 'x') + "... (1 more byte)\" is not a valid int32."},
-        {std::string(199, 'x') + e + std::string(50, 'y'),
-         "FormatException: The text \"" + std::string(199, 'x') + "... (52 more bytes)\" is not a valid int32."},
-        {std::string(300, '9'),
-         "OverflowException: The value " + std::string(200, '9') + "... (100 more bytes) is outside the range of int32."},
+        {std::string(200, 'x'),
+         "FormatException: The text \"" + std::string(200, 'x') + "\" is not a valid int32."},
+        {std::string(201, 'x'), "FormatException: The text \"" + std::string(200, 'x') +
+                                    "... (1 more byte)\" is not a valid int32."},
+        {std::string(199, 'x') + e + std::string(50, 'y'), "FormatException: The text \"" +
+                                                               std::string(199, 'x') +
+                                                               "... (52 more bytes)\" is not a valid int32."},
+        {std::string(300, '9'), "OverflowException: The value " + std::string(200, '9') +
+                                    "... (100 more bytes) is outside the range of int32."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value.size());
@@ -159,7 +161,8 @@ TEST_F(JsonDataParserTest, ReportsFilesThatAreMissingEmptyOrNotAnArrayOfObjects)
     } longFiles[] = {
         {"exactly the limit", object + "abcd", object + "abcd"},
         {"one more", object + "abcde", object + "abcd... (1 more character)"},
-        {"two-byte characters", object + "abc" + e + e + e + "\"}", object + "abc" + e + "... (4 more characters)"},
+        {"two-byte characters", object + "abc" + e + e + e + "\"}",
+         object + "abc" + e + "... (4 more characters)"},
         {"bytes that are not UTF-8", object + "abc\xFF\xFE\xFD", object + "abc\xFF... (2 more characters)"},
     };
     for (const auto& c : longFiles) {
@@ -169,8 +172,9 @@ TEST_F(JsonDataParserTest, ReportsFilesThatAreMissingEmptyOrNotAnArrayOfObjects)
     }
 
     Write("table_FixtureItems.json", R"([{"id": "a"}, 1])");
-    EXPECT_EQ(ItemsFailure(), Reason("InvalidCastException: Element 1 of the table's array is not an object but a "
-                                     "value of type int32."));
+    EXPECT_EQ(ItemsFailure(),
+              Reason("InvalidCastException: Element 1 of the table's array is not an object but a "
+                     "value of type int32."));
     Write("table_FixtureItems.json", R"([{"id": "a"}, {"id": "a"}])");
     EXPECT_EQ(ItemsFailure(),
               Reason("ArgumentException: An item with the same key has already been added. Key: a"));

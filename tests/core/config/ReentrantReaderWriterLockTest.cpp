@@ -1,5 +1,3 @@
-#include "core/config/ReentrantReaderWriterLock.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <thread>
 
 #include "core/config/ConfigurationExceptions.h"
+#include "core/config/ReentrantReaderWriterLock.h"
 
 using namespace Orvex::Configuration;
 

@@ -1,11 +1,10 @@
-#include "core/config/Table.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "ConfigFixture.h"
 #include "core/config/ComposedPrimaryKey.h"
+#include "core/config/Table.h"
 #include "core/config/TableRuntimeInfo.h"
 #include "core/config/Version.h"
 
@@ -55,7 +54,9 @@ public:
     [[nodiscard]] std::int32_t GetPrimaryKey(const Tag& row) const override { return row.id(); }
 };
 
-std::uint32_t StringHash(const std::string& text) { return static_cast<std::uint32_t>(std::hash<std::string>()(text)); }
+std::uint32_t StringHash(const std::string& text) {
+    return static_cast<std::uint32_t>(std::hash<std::string>()(text));
+}
 
 }  // namespace
 
@@ -71,7 +72,8 @@ TEST(Version, ParsesTwoToFourComponentsAndOrdersMissingOnesFirst) {
     EXPECT_LT(Version::Parse("0.10"), Version::Parse("1.0"));
     EXPECT_EQ(Version::Parse("2.0.0.7"), Version(2, 0, 0, 7));
 
-    for (const char* text : {"", "1", "1.", ".1", "1.2.3.4.5", "a.b", "-1.0", "1.+2", " 1.0", "1.0 ", "99999999999.0"}) {
+    for (const char* text :
+         {"", "1", "1.", ".1", "1.2.3.4.5", "a.b", "-1.0", "1.+2", " 1.0", "1.0 ", "99999999999.0"}) {
         SCOPED_TRACE(text);
         EXPECT_THROW((void)Version::Parse(text), Platform::ArgumentException);
     }
@@ -105,9 +107,10 @@ TEST(ComposedPrimaryKey, EqualsByValueAndHashesByTheFormula) {
 
 TEST_F(TableModel, RegistryListsTablesOnceInRegistrationOrder) {
     EXPECT_FALSE(ConfigurationUtils::RegisterTable<TagTable>());
-    const std::vector<std::string> expected = {
-        "table_FixtureItems.json", "table_FixtureTags.json",  "table_FixtureOwners.json", "table_FixturePairs.json",
-        "table_Numbered1.json",    "table_Numbered2.json",    "table_Numbered3.json",     "table_Numbered4.json"};
+    const std::vector<std::string> expected = {"table_FixtureItems.json",  "table_FixtureTags.json",
+                                               "table_FixtureOwners.json", "table_FixturePairs.json",
+                                               "table_Numbered1.json",     "table_Numbered2.json",
+                                               "table_Numbered3.json",     "table_Numbered4.json"};
     EXPECT_EQ(TableRuntimeInfo::GetTableFilenames(), expected);
 
     std::optional<TableRuntimeInfo> info;
@@ -208,8 +211,8 @@ TEST_F(TableModel, ReplaceValueConvertsTheKeyAndIgnoresWhatItCannotFind) {
     tags->ReplaceValue(std::any(std::string("1")), "name", Value("first"));
     EXPECT_EQ((*tags)[1].name(), Text("first"));
 
-    for (const std::any& key : {std::any(Value("x")), std::any(Value(3)), std::any(Value::List{}),
-                                std::any(std::vector<int>{})}) {
+    for (const std::any& key :
+         {std::any(Value("x")), std::any(Value(3)), std::any(Value::List{}), std::any(std::vector<int>{})}) {
         tags->ReplaceValue(key, "name", Value("unchanged"));
     }
     tags->ReplaceValue(std::any(Value(7)), "no_such_field", Value(1));

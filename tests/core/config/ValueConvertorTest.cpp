@@ -1,5 +1,3 @@
-#include "core/config/ValueConvertor.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "core/config/ConfigurationExceptions.h"
+#include "core/config/ValueConvertor.h"
 
 using namespace Orvex::Configuration;
 using Orvex::Core::Json::Map;
@@ -44,9 +43,13 @@ std::string FailureOf(Value value) {
 }  // namespace
 
 TEST(ValueConvertor, ChoosesTheConversionByType) {
-    EXPECT_NE(dynamic_cast<const PrimitiveTypeConversor<std::int32_t>*>(&ValueConvertor::CreateConvertor<std::int32_t>()), nullptr);
-    EXPECT_NE(dynamic_cast<const PrimitiveTypeConversor<bool>*>(&ValueConvertor::CreateConvertor<bool>()), nullptr);
-    EXPECT_NE(dynamic_cast<const ConstructorConversor<Percent>*>(&ValueConvertor::CreateConvertor<Percent>()), nullptr);
+    EXPECT_NE(dynamic_cast<const PrimitiveTypeConversor<std::int32_t>*>(
+                  &ValueConvertor::CreateConvertor<std::int32_t>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const PrimitiveTypeConversor<bool>*>(&ValueConvertor::CreateConvertor<bool>()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const ConstructorConversor<Percent>*>(&ValueConvertor::CreateConvertor<Percent>()),
+              nullptr);
     EXPECT_NE(dynamic_cast<const NOPConversion<Text>*>(&ValueConvertor::CreateConvertor<Text>()), nullptr);
     EXPECT_NE(dynamic_cast<const NOPConversion<std::optional<std::int32_t>>*>(
                   &ValueConvertor::CreateConvertor<std::optional<std::int32_t>>()),
@@ -64,9 +67,17 @@ TEST(ValueConvertor, IntegerTargetsRoundHalvesToEvenAndRejectOutOfRange) {
         std::int32_t expected;
     };
     const Case cases[] = {
-        {Value(7), 7},          {Value(std::int64_t{-12}), -12}, {Value(2.5), 2},          {Value(3.5), 4},
-        {Value(-2.5), -2},      {Value(2.4999), 2},              {Value(2147483647.4), 2147483647},
-        {Value(true), 1},       {Value(false), 0},               {Value(" 42 "), 42},      {Value("+5"), 5},
+        {Value(7), 7},
+        {Value(std::int64_t{-12}), -12},
+        {Value(2.5), 2},
+        {Value(3.5), 4},
+        {Value(-2.5), -2},
+        {Value(2.4999), 2},
+        {Value(2147483647.4), 2147483647},
+        {Value(true), 1},
+        {Value(false), 0},
+        {Value(" 42 "), 42},
+        {Value("+5"), 5},
         {Value(-2147483648.0), std::numeric_limits<std::int32_t>::min()},
     };
     for (const auto& c : cases) {
@@ -79,8 +90,10 @@ TEST(ValueConvertor, IntegerTargetsRoundHalvesToEvenAndRejectOutOfRange) {
               "OverflowException: The value 2147483647.5 is outside the range of int32.");
     EXPECT_EQ(FailureOf<std::int32_t>(Value(std::numeric_limits<double>::quiet_NaN())),
               "OverflowException: The value NaN is outside the range of int32.");
-    EXPECT_EQ(FailureOf<std::uint8_t>(Value(-1)), "OverflowException: The value -1 is outside the range of uint8.");
-    EXPECT_EQ(FailureOf<std::int32_t>(Value("2.5")), "FormatException: The text \"2.5\" is not a valid int32.");
+    EXPECT_EQ(FailureOf<std::uint8_t>(Value(-1)),
+              "OverflowException: The value -1 is outside the range of uint8.");
+    EXPECT_EQ(FailureOf<std::int32_t>(Value("2.5")),
+              "FormatException: The text \"2.5\" is not a valid int32.");
     EXPECT_EQ(FailureOf<std::int32_t>(Value("99999999999999999999")),
               "OverflowException: The value 99999999999999999999 is outside the range of int32.");
     EXPECT_EQ(FailureOf<std::int32_t>(Value()), "InvalidCastException: Null cannot be converted to int32.");
@@ -114,8 +127,10 @@ TEST(ValueConvertor, ValuesPassUnchangedIntoTextAndOptionalFields) {
     EXPECT_EQ(Convert<Text>(Value("word")), Text("word"));
     EXPECT_EQ(Convert<Text>(Value("")), Text(""));
     EXPECT_EQ(Convert<Text>(Value()), std::nullopt);
-    EXPECT_EQ(FailureOf<Text>(Value(5)), "InvalidCastException: Cannot store a value of type int32 in a field of type text.");
-    EXPECT_EQ(FailureOf<std::string>(Value()), "InvalidCastException: Cannot store null in a field of type text.");
+    EXPECT_EQ(FailureOf<Text>(Value(5)),
+              "InvalidCastException: Cannot store a value of type int32 in a field of type text.");
+    EXPECT_EQ(FailureOf<std::string>(Value()),
+              "InvalidCastException: Cannot store null in a field of type text.");
 
     using OptionalInt = std::optional<std::int32_t>;
     EXPECT_EQ(Convert<OptionalInt>(Value()), std::nullopt);
@@ -137,7 +152,8 @@ TEST(ValueConvertor, ArraysConvertEachEntry) {
     EXPECT_EQ(Convert<std::vector<std::vector<float>>>(
                   Value(Value::List{Value(Value::List{Value(1)}), Value(Value::List{}), Value()})),
               (std::vector<std::vector<float>>{{1.0f}, {}, {}}));
-    EXPECT_EQ(Convert<std::vector<Text>>(Value(Value::List{Value("a"), Value()})), (std::vector<Text>{"a", std::nullopt}));
+    EXPECT_EQ(Convert<std::vector<Text>>(Value(Value::List{Value("a"), Value()})),
+              (std::vector<Text>{"a", std::nullopt}));
     EXPECT_TRUE(Convert<std::vector<std::int32_t>>(Value()).empty());
     EXPECT_EQ(FailureOf<std::vector<std::int32_t>>(Value(5)),
               "InvalidCastException: Cannot store a value of type int32 in a field of type array of int32.");

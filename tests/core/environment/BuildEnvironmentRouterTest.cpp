@@ -1,10 +1,9 @@
-#include "core/environment/BuildEnvironmentRouter.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <fstream>
 
+#include "core/environment/BuildEnvironmentRouter.h"
 #include "platform/engine/Resources.h"
 #include "support/CoreFixture.h"
 
@@ -21,15 +20,17 @@ protected:
         const char* names[] = {"Development", "Testing", "Staging", "Production"};
         std::string list;
         for (const char* name : names) {
-            Write(std::string(name) + "Settings",
-                  R"({"type":"BuildEnvironmentSettings","data":{"displayName":")" + std::string(name) +
-                      R"(","dataStorageEndPoint":"https://content.example/)" + name +
-                      R"(","networkSettings":{"vorlinkEndpoint":"vorlink.)" + name +
-                      R"(:443"},"contentProfile":{"identifier":"corva","generationVersion":"g3","contentVersion":12}}})");
+            Write(
+                std::string(name) + "Settings",
+                R"({"type":"BuildEnvironmentSettings","data":{"displayName":")" + std::string(name) +
+                    R"(","dataStorageEndPoint":"https://content.example/)" + name +
+                    R"(","networkSettings":{"vorlinkEndpoint":"vorlink.)" + name +
+                    R"(:443"},"contentProfile":{"identifier":"corva","generationVersion":"g3","contentVersion":12}}})");
             list += std::string(list.empty() ? "" : ",") + "\"" + name + "Settings\"";
         }
         Write("BuildEnvironmentRouter",
-              R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Staging","settings":[)" + list + "]}}");
+              R"({"type":"BuildEnvironmentRouter","data":{"buildEnvironment":"Staging","settings":[)" + list +
+                  "]}}");
         Platform::Resources::AddDataFolder(folder.Path());
     }
     ~EnvironmentRouter() override {
@@ -83,7 +84,8 @@ TEST_F(EnvironmentRouter, RaisesOneEventOnlyWhenTheSelectionChanges) {
     router->SetBuildEnvironment(BuildEnvironment::Testing);
     EXPECT_EQ(seen.size(), 1u);
     EXPECT_EQ(router->CallbackCount(), 0u);
-    EXPECT_THROW(router->SetBuildEnvironment(static_cast<BuildEnvironment>(7)), Platform::ArgumentOutOfRangeException);
+    EXPECT_THROW(router->SetBuildEnvironment(static_cast<BuildEnvironment>(7)),
+                 Platform::ArgumentOutOfRangeException);
     EXPECT_EQ(router->BuildEnvironment(), BuildEnvironment::Testing);
 }
 

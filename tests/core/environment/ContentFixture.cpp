@@ -18,7 +18,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 std::string CatalogJson(const std::vector<CatalogEntry>& entries, const std::string& locatorId) {
     nlohmann::json locations = nlohmann::json::array();
     for (const auto& e : entries) {
-        nlohmann::json item{{"keys", e.keys}, {"internalId", e.internalId}, {"provider", e.provider}, {"type", e.type}};
+        nlohmann::json item{
+            {"keys", e.keys}, {"internalId", e.internalId}, {"provider", e.provider}, {"type", e.type}};
         if (!e.dependencies.empty()) item["dependencies"] = e.dependencies;
         if (e.size != 0) item["size"] = e.size;
         if (e.raw) item["raw"] = true;
@@ -38,18 +39,22 @@ std::string BundleJson(const std::vector<std::pair<std::string, std::string>>& a
 ContentTest::ContentTest() {
     Platform::Application::SetVersion("1.2.0");
     ZQAddressedAssets::Configure(AddressedAssetsConfiguration{build.Path(), http.get()});
-    WriteFile(build.Path() / "settings.json",
-              R"({"catalogLocations":[{"keys":["AddressablesMainContentCatalog"],"internalId":"{RuntimePath}/catalog.json"}]})");
+    WriteFile(
+        build.Path() / "settings.json",
+        R"({"catalogLocations":[{"keys":["AddressablesMainContentCatalog"],"internalId":"{RuntimePath}/catalog.json"}]})");
     WriteRuntimeSettings();
-    WriteFile(build.Path() / "Linux" / "configs.bundle", BundleJson({{"Configurations/table_TierInfo.json", BuildTierText}}));
-    WriteFile(build.Path() / "catalog.json",
-              CatalogJson({{{"configs_bundle"}, "{RuntimePath}/Linux/configs.bundle", AssetBundleProvider::Id, "AssetBundle"},
-                           {{"Configurations/table_TierInfo.json", "config"},
-                            "Configurations/table_TierInfo.json",
-                            BundledAssetProvider::Id,
-                            "TextAsset",
-                            {0}}},
-                          "build"));
+    WriteFile(build.Path() / "Linux" / "configs.bundle",
+              BundleJson({{"Configurations/table_TierInfo.json", BuildTierText}}));
+    WriteFile(build.Path() / "catalog.json", CatalogJson({{{"configs_bundle"},
+                                                           "{RuntimePath}/Linux/configs.bundle",
+                                                           AssetBundleProvider::Id,
+                                                           "AssetBundle"},
+                                                          {{"Configurations/table_TierInfo.json", "config"},
+                                                           "Configurations/table_TierInfo.json",
+                                                           BundledAssetProvider::Id,
+                                                           "TextAsset",
+                                                           {0}}},
+                                                         "build"));
 }
 
 void ContentTest::TearDown() {

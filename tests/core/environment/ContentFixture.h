@@ -33,10 +33,13 @@ public:
     void OnDownloadProgress(std::int32_t version, const std::string& asset, float progress) override {
         calls.push_back("progress " + std::to_string(version) + " " + asset + " " + std::to_string(progress));
     }
-    void OnContentDownloadFinished(const Orvex::AddressedAssets::ContentDownloadOperationResult& result) override {
+    void OnContentDownloadFinished(
+        const Orvex::AddressedAssets::ContentDownloadOperationResult& result) override {
         calls.push_back("downloaded " + std::to_string(result.Version));
     }
-    void OnNewContentInstalled(std::int32_t version) override { calls.push_back("installed " + std::to_string(version)); }
+    void OnNewContentInstalled(std::int32_t version) override {
+        calls.push_back("installed " + std::to_string(version));
+    }
 
     [[nodiscard]] std::size_t CountStartingWith(const std::string& prefix) const {
         std::size_t count = 0;
@@ -48,8 +51,9 @@ public:
 
 // One location of a catalog written by a test.
 struct CatalogEntry {
-    CatalogEntry(std::vector<std::string> keys, std::string internalId, std::string provider, std::string type,
-                 std::vector<int> dependencies = {}, std::int64_t size = 0, bool raw = false)
+    CatalogEntry(std::vector<std::string> keys, std::string internalId, std::string provider,
+                 std::string type, std::vector<int> dependencies = {}, std::int64_t size = 0,
+                 bool raw = false)
         : keys(std::move(keys)),
           internalId(std::move(internalId)),
           provider(std::move(provider)),
@@ -101,7 +105,8 @@ protected:
     // Runs zero-length frames until the task completes (real I/O may be involved).
     template <class T>
     void Await(const Platform::Task<T>& task) {
-        ASSERT_TRUE(PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); })) << "the task never completed";
+        ASSERT_TRUE(PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }))
+            << "the task never completed";
     }
     // Initialises the layer for Context() and waits for it.
     std::int32_t Initialize();

@@ -1,5 +1,3 @@
-#include "core/environment/ZQAddressedAssets.h"
-
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 
@@ -8,6 +6,7 @@
 
 #include "ContentFixture.h"
 #include "core/environment/TextAssetProvider.h"
+#include "core/environment/ZQAddressedAssets.h"
 #include "core/environment/ZQAddressedAssetsRuntimeSettings.h"
 #include "platform/assets/Providers.h"
 #include "platform/engine/PlayerPrefs.h"
@@ -85,9 +84,10 @@ TEST_F(ContentCatalog, InstallsAServedCatalogThenRevertsAFailingNewerOneAndRepor
     Await(failing);
     ASSERT_TRUE(failing.IsFaulted());
     EXPECT_EQ(FailureOf(failing), "Failed to install catalog content version 16!");
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "Installing content version 16 failed: The catalog " + server.Url(RemotePath(16, "catalog_16.json")) +
-                                 " names unknown providers: Test.ProviderThisBuildLacks"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error, "Installing content version 16 failed: The catalog " +
+                                                    server.Url(RemotePath(16, "catalog_16.json")) +
+                                                    " names unknown providers: Test.ProviderThisBuildLacks"));
 
     EXPECT_EQ(ZQAddressedAssets::CurrentContentVersion(), 15);
     EXPECT_EQ(ZQAddressedAssets::System().Manager().Properties().GetPropertyValue("DynamicLoadPath"),
@@ -149,10 +149,18 @@ TEST_F(ContentCatalog, DownloadReportsProgressPerFinishedOperationAndInstallsLat
     std::string second = BundleJson({{"b.json", "B"}});
     server.SetFile(RemotePath(15, "first.bundle"), first);
     server.SetFile(RemotePath(15, "second.bundle"), second);
-    ServeCatalog(15, {{{"first_bundle"}, "{DynamicLoadPath}/Linux/first.bundle", AssetBundleProvider::Id, "AssetBundle",
-                       {}, static_cast<std::int64_t>(first.size())},
-                      {{"second_bundle"}, "{DynamicLoadPath}/Linux/second.bundle", AssetBundleProvider::Id,
-                       "AssetBundle", {}, static_cast<std::int64_t>(second.size())},
+    ServeCatalog(15, {{{"first_bundle"},
+                       "{DynamicLoadPath}/Linux/first.bundle",
+                       AssetBundleProvider::Id,
+                       "AssetBundle",
+                       {},
+                       static_cast<std::int64_t>(first.size())},
+                      {{"second_bundle"},
+                       "{DynamicLoadPath}/Linux/second.bundle",
+                       AssetBundleProvider::Id,
+                       "AssetBundle",
+                       {},
+                       static_cast<std::int64_t>(second.size())},
                       {{"a.json", "config"}, "a.json", BundledAssetProvider::Id, "TextAsset", {0}},
                       {{"b.json", "config"}, "b.json", BundledAssetProvider::Id, "TextAsset", {1}}});
 
@@ -210,8 +218,13 @@ TEST_F(ContentCatalog, AFailedDownloadCarriesNoCatalogAndCachesNothing) {
 TEST_F(ContentCatalog, RawTextFilesAreFetchedOnceAndKeptInTheRawCache) {
     Initialize();
     server.SetFile(RemotePath(15, "table_Raw.json"), "[\"raw\"]");
-    ServeCatalog(15, {{{"Configurations/table_Raw.json", "config"}, "{DynamicLoadPath}/Linux/table_Raw.json",
-                       TextAssetProvider::Id, "TextAsset", {}, 7, true},
+    ServeCatalog(15, {{{"Configurations/table_Raw.json", "config"},
+                       "{DynamicLoadPath}/Linux/table_Raw.json",
+                       TextAssetProvider::Id,
+                       "TextAsset",
+                       {},
+                       7,
+                       true},
                       {{"bad_path"}, "ftp://example/x.json", TextAssetProvider::Id, "TextAsset"}});
     auto download = ZQAddressedAssets::DownloadCatalogContentAsync(15, {"config"});
     Await(download);
@@ -237,7 +250,8 @@ TEST_F(ContentCatalog, AnUnreachableLocalServerKeepsTheRemoteEndpointAndDoesNotP
     EXPECT_FALSE(ZQAddressedAssets::IsPollingLatest());
     auto errors = log.Texts(Platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u) << testing::PrintToString(errors);
-    EXPECT_EQ(errors[0].rfind("Local content server http://127.0.0.1:1/ did not answer (", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[0].rfind("Local content server http://127.0.0.1:1/ did not answer (", 0), 0u)
+        << errors[0];
     EXPECT_NE(errors[0].find("keeping the endpoint " + server.BaseUrl()), std::string::npos) << errors[0];
 }
 
@@ -249,7 +263,8 @@ TEST_F(ContentCatalog, TheWatcherOfALocalServerReportsANewVersionOnce) {
     ASSERT_TRUE(ZQAddressedAssets::IsPollingLatest());
 
     auto checked = [&](std::size_t count) {
-        return CorvaTest::PumpFramesUntil(GetEngine(), [&] { return listener->CountStartingWith("checked") >= count; });
+        return CorvaTest::PumpFramesUntil(GetEngine(),
+                                          [&] { return listener->CountStartingWith("checked") >= count; });
     };
     // The answers in order. After a positive one the next check starts at
     // once on a worker, so its "checking" may already follow.
@@ -266,7 +281,8 @@ TEST_F(ContentCatalog, TheWatcherOfALocalServerReportsANewVersionOnce) {
     EXPECT_EQ(ZQAddressedAssets::IsNewContentAvailable(), false);
 
     // The next check waits five seconds of real time.
-    ASSERT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return GetEngine().PendingTimerCount() == 1; }));
+    ASSERT_TRUE(
+        CorvaTest::PumpFramesUntil(GetEngine(), [&] { return GetEngine().PendingTimerCount() == 1; }));
     server.SetFile("/g3/latest.txt", "17");
     Frames(200);  // 4 s
     GetEngine().RunFrame(0);
@@ -287,8 +303,10 @@ namespace {
 
 TEST_F(ContentCatalog, AutoReleasedLoadsAreSharedAndDroppedWhenAnInstallMovesTheirKey) {
     Initialize();
-    auto first = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
-    auto again = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
+    auto first =
+        ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
+    auto again =
+        ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
     EXPECT_TRUE(first == again);
     auto done = first.WhenDone();
     Await(done);
@@ -301,7 +319,8 @@ TEST_F(ContentCatalog, AutoReleasedLoadsAreSharedAndDroppedWhenAnInstallMovesThe
     Await(install);
     ASSERT_TRUE(install.IsCompletedSuccessfully());
     EXPECT_FALSE(first.IsValid());
-    auto fresh = ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
+    auto fresh =
+        ZQAddressedAssets::LoadAutoReleasedAssetAsync<TextAsset>("Configurations/table_TierInfo.json");
     EXPECT_FALSE(fresh == first);
 }
 
@@ -311,8 +330,10 @@ namespace {
 
 // The content pipeline's side: IV, then AES-128-CBC with PKCS#7 padding.
 std::string Encrypt(const std::string& plain, const std::string& key, const std::string& iv) {
-    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr, reinterpret_cast<const unsigned char*>(key.data()),
+    std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> context(EVP_CIPHER_CTX_new(),
+                                                                            EVP_CIPHER_CTX_free);
+    EVP_EncryptInit_ex(context.get(), EVP_aes_128_cbc(), nullptr,
+                       reinterpret_cast<const unsigned char*>(key.data()),
                        reinterpret_cast<const unsigned char*>(iv.data()));
     std::string out = iv;
     out.resize(iv.size() + plain.size() + 16);
@@ -345,8 +366,9 @@ TEST_F(ContentCatalog, RawFilesWithADecryptionKeyAreDeciphered) {
     const Case cases[] = {{hexKey, true}, {std::string(32, '0'), false}, {"not hex", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key);
-        auto location = std::make_shared<ResourceLocation>("secret", path.string(), TextAssetProvider::Id, "TextAsset",
-                                                           std::vector<LocationPtr>{}, LocationData{0, "", true, c.key});
+        auto location =
+            std::make_shared<ResourceLocation>("secret", path.string(), TextAssetProvider::Id, "TextAsset",
+                                               std::vector<LocationPtr>{}, LocationData{0, "", true, c.key});
         auto load = ZQAddressedAssets::LoadAssetAsync<TextAsset>(location);
         auto done = load.WhenDone();
         Await(done);

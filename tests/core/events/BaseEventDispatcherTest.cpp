@@ -112,9 +112,7 @@ TEST_F(BaseEventDispatcherTest, ChangeDuringAPublishReachesOnlyTheNextPublish) {
         {"make the second subscriber catch-all",
          [this] { dispatcher.AddSubscriber(Record("all-b"), &b); },
          {"a", "all-b:hit:2"}},
-        {"remove the second subscriber's event",
-         [this] { dispatcher.RemoveSubscriber("hit", &b); },
-         {"a"}},
+        {"remove the second subscriber's event", [this] { dispatcher.RemoveSubscriber("hit", &b); }, {"a"}},
         {"remove everyone", [this] { dispatcher.RemoveAllSubscribers(); }, {}},
     };
     for (const Case& test : cases) {

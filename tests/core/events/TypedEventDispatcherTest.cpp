@@ -121,7 +121,8 @@ TEST_F(TypedEventDispatcherTest, ManyRecordTypesEachReachTheirOwnSubscriber) {
     [&]<int... N>(std::integer_sequence<int, N...>) {
         (dispatcher.AddSubscriber<Numbered<N>>([&](const Numbered<N>&) { ++received[N]; }, &subscriber), ...);
         for (int round = 0; round < 3; ++round) (dispatcher.Publish(Numbered<N>{}), ...);
-    }(std::make_integer_sequence<int, Types>{});
+    }
+    (std::make_integer_sequence<int, Types>{});
 
     EXPECT_EQ(received, std::vector<int>(Types, 3));
 }

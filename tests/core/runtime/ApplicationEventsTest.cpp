@@ -1,7 +1,6 @@
-#include "core/runtime/ApplicationEvents.h"
-
 #include <gtest/gtest.h>
 
+#include "core/runtime/ApplicationEvents.h"
 #include "support/CoreFixture.h"
 
 using namespace Orvex::Core;

@@ -1,9 +1,8 @@
-#include "core/runtime/FixedStepTimer.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/runtime/FixedStepTimer.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Engine.h"
 #include "platform/tasks/CancellationToken.h"

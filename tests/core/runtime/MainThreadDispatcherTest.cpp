@@ -1,5 +1,3 @@
-#include "core/runtime/MainThreadDispatcher.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "core/runtime/CoreRuntime.h"
+#include "core/runtime/MainThreadDispatcher.h"
 #include "core/runtime/MainThreadDispatcherRuntime.h"
 #include "platform/engine/Engine.h"
 #include "support/CoreFixture.h"
@@ -93,7 +92,8 @@ TEST_F(Dispatcher, InvokeAsyncCompletesEvenWhenActionFails) {
     Task<void> direct = runtime->InvokeAsync([this] { order.push_back(1); });
     EXPECT_TRUE(direct.IsCompletedSuccessfully());
     Task<void> queued;
-    std::thread worker([&] { queued = runtime->InvokeAsync([] { throw std::runtime_error("async failed"); }); });
+    std::thread worker(
+        [&] { queued = runtime->InvokeAsync([] { throw std::runtime_error("async failed"); }); });
     worker.join();
     EXPECT_FALSE(queued.IsCompleted());
     Frames(1);

@@ -1,9 +1,7 @@
-#include "core/runtime/RoutineRunner.h"
-
-#include "core/runtime/ApplicationEvents.h"
-
 #include <gtest/gtest.h>
 
+#include "core/runtime/ApplicationEvents.h"
+#include "core/runtime/RoutineRunner.h"
 #include "platform/engine/Engine.h"
 #include "support/CoreFixture.h"
 

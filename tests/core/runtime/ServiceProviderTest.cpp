@@ -1,10 +1,9 @@
-#include "core/runtime/ServiceProvider.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/runtime/ServiceProvider.h"
 #include "support/CoreFixture.h"
 
 using namespace Orvex::Core;
@@ -23,7 +22,8 @@ public:
     std::string Greet() override { return name_; }
     void SetSelfAsImplementation() override { ServiceProvider<IGreeter, Greeter>::SetImplementation(this); }
     void OnSetAsImplementation(IServiceImplementation* previous) override {
-        calls.push_back(name_ + ".set(" + (previous ? dynamic_cast<Greeter*>(previous)->name_ : "none") + ")");
+        calls.push_back(name_ + ".set(" + (previous ? dynamic_cast<Greeter*>(previous)->name_ : "none") +
+                        ")");
     }
     void OnRemovedAsImplementation() override { calls.push_back(name_ + ".removed"); }
 
@@ -83,8 +83,9 @@ TEST_F(Services, ProviderUsedAfterSelfRegistrationHasNoDefault) {
     EarlyImpl early;
     ServiceImplementationHolder<IEarly>::SetImplementation(&early);
     EXPECT_EQ(Provider::Implementation(), &early);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "ServiceProvider - Duplicate initialization of the service ServiceSamples::IEarly!"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "ServiceProvider - Duplicate initialization of the service ServiceSamples::IEarly!"));
     EXPECT_EQ(Provider::DefaultImplementation(), nullptr);
     Provider::SetImplementation(nullptr);
     EXPECT_EQ(Provider::Implementation(), &early) << "null leaves the registered implementation in place";
@@ -103,7 +104,8 @@ TEST_F(Services, ContainerRegistersOnlyServiceImplementations) {
     auto* registrant = node->AddComponent<Registrant>();
     auto* plain = node->AddComponent<Plain>();
     ServiceImplementationsContainer container;
-    container.services = {Platform::Handle<Platform::Object>(plain), Platform::Handle<Platform::Object>(registrant)};
+    container.services = {Platform::Handle<Platform::Object>(plain),
+                          Platform::Handle<Platform::Object>(registrant)};
     container.RegisterServices();
     EXPECT_EQ(registrant->registered, 1);
     container.Validate();

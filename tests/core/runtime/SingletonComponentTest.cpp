@@ -1,11 +1,10 @@
-#include "core/runtime/SingletonComponent.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <thread>
 
 #include "core/runtime/MainThreadDispatcherRuntime.h"
+#include "core/runtime/SingletonComponent.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Exceptions.h"
@@ -62,9 +61,10 @@ TEST_F(Singletons, DuplicateIsDestroyedAndFirstStays) {
     Frames(1);
     EXPECT_FALSE(second);
     EXPECT_EQ(DuplicateManager::Instance(), first);
-    EXPECT_TRUE(log.Contains(LogLevel::Error,
-                             "[SingletonEngineObject] Something went really wrong  - there should never be more than "
-                             "1 SingletonSamples::DuplicateManager singleton!"));
+    EXPECT_TRUE(
+        log.Contains(LogLevel::Error,
+                     "[SingletonEngineObject] Something went really wrong  - there should never be more than "
+                     "1 SingletonSamples::DuplicateManager singleton!"));
     EXPECT_EQ(first->GetGameObject()->Parent()->Name(), "PersistentSingletons");
 }
 
@@ -113,7 +113,8 @@ TEST_F(Singletons, NothingIsReturnedAfterQuitForTypesThatSawIt) {
     EXPECT_EQ(QuitManager::Instance(), nullptr);
     EXPECT_EQ(QuitManager::Instance(), nullptr);
     const std::string warning =
-        "[SingletonEngineObject] Instance 'SingletonSamples::QuitManager' already destroyed on application quit. "
+        "[SingletonEngineObject] Instance 'SingletonSamples::QuitManager' already destroyed on application "
+        "quit. "
         "Won't create again - returning null.";
     EXPECT_EQ(log.Texts(LogLevel::Warning), (std::vector<std::string>{warning, warning}));
     EXPECT_NE(FreshManager::Instance(), nullptr) << "the quit flag belongs to each type";

@@ -1,11 +1,10 @@
-#include "core/runtime/TaskExtensions.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "core/runtime/NoSynchronizationContextScope.h"
 #include "core/runtime/RoutineRunner.h"
+#include "core/runtime/TaskExtensions.h"
 #include "support/CoreFixture.h"
 
 using namespace Platform;

@@ -1,8 +1,7 @@
-#include "core/runtime/TimeCounter.h"
-
 #include <gtest/gtest.h>
 
 #include "core/runtime/ApplicationEvents.h"
+#include "core/runtime/TimeCounter.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "support/CoreFixture.h"

@@ -1,7 +1,6 @@
-#include "core/runtime/TimeManager.h"
-
 #include <gtest/gtest.h>
 
+#include "core/runtime/TimeManager.h"
 #include "core/runtime/TimeOut.h"
 #include "platform/engine/Time.h"
 #include "support/CoreFixture.h"

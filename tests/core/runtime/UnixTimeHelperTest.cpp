@@ -1,5 +1,3 @@
-#include "core/runtime/UnixTimeHelper.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +5,7 @@
 #include <limits>
 #include <optional>
 
+#include "core/runtime/UnixTimeHelper.h"
 #include "platform/util/Exceptions.h"
 #include "support/LogCapture.h"
 
@@ -53,8 +52,9 @@ TEST(UnixTimeHelper, ConvertsBetweenSecondsAndDateTimes) {
 
     DateTime unspecified{DateTime::UnixEpochTicks, DateTimeKind::Unspecified};
     EXPECT_DOUBLE_EQ(UnixTimeHelper::ToUnixTimestamp(unspecified), 7200.0) << "taken as local time";
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "Possible wrong conversion to Unix Timestamp due to unknown DateTimeKind: Unspecified"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "Possible wrong conversion to Unix Timestamp due to unknown DateTimeKind: Unspecified"));
 
     DateTime odd = UnixTimeHelper::ToDateTime(5, static_cast<DateTimeKind>(7));
     EXPECT_EQ(odd.Kind, DateTimeKind::Utc);

@@ -1,10 +1,9 @@
-#include "core/states/ZQStatesManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/states/ZQStatesManager.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/Time.h"
 #include "support/CoreFixture.h"
@@ -118,8 +117,9 @@ TEST_F(StatesMachine, TransitionsTakeTheirFramesAndListenersHearThem) {
     EXPECT_EQ(manager->ActiveStateType(), StateType(typeid(Boot)));
     manager->TransitionTo<Menu>();
     Frames(4);  // frames 3-6
-    EXPECT_EQ(events, (std::vector<std::string>{"Boot.enter@1", "any-enter:Boot@1", "Boot.exit@3",
-                                                "boot-exit-sees:Menu@3", "Menu.enter@4", "any-enter:Menu@4"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"Boot.enter@1", "any-enter:Boot@1", "Boot.exit@3",
+                                        "boot-exit-sees:Menu@3", "Menu.enter@4", "any-enter:Menu@4"}));
     EXPECT_EQ(manager->ActiveStateType(), StateType(typeid(Menu)));
 }
 
@@ -133,9 +133,10 @@ TEST_F(StatesMachine, SecondRequestForTheSameStateIsDroppedWithoutItsCallback) {
     manager->TransitionTo<Menu>([&](Menu&) { ++callbacks; });
     Frames(4);  // frames 3-6: the first is carried out, the second taken in frame 6
     EXPECT_EQ(callbacks, 1);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[ZQStatesManager (MainStatesManager) (Frame: 6)] Menu is already active. Transition "
-                             "ignored."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[ZQStatesManager (MainStatesManager) (Frame: 6)] Menu is already active. Transition "
+                     "ignored."));
     EXPECT_EQ(manager->GetTransitionsQueueCount(), 0);
 }
 
@@ -227,7 +228,8 @@ TEST_F(StatesMachine, AnEnterOutlivingItsManagerDropsItsTransition) {
     setup.RegisterState<Menu>();
     Start();
     ZQState* entering = nullptr;
-    manager->AddEnterEventListener(this, [&](const StateEventArgs& args, ZQStatesManager&) { entering = args.State; });
+    manager->AddEnterEventListener(
+        this, [&](const StateEventArgs& args, ZQStatesManager&) { entering = args.State; });
     Frames(2);
     ASSERT_NE(entering, nullptr);
     EXPECT_EQ(manager->InternalState(), ZQStatesManager::InternalStates::EnteringState);
@@ -260,10 +262,12 @@ TEST_F(StatesMachine, MisuseFailsWithFixedMessages) {
     expectMessage([&] { setup.RegisterState<Menu>(true); },
                   "StateSamples::Boot was already set as the initial state. Can't set more than one.");
     Start();
-    expectMessage([&] { manager->TransitionTo<Results>(); }, "Can't transition to non registered state Results.");
+    expectMessage([&] { manager->TransitionTo<Results>(); },
+                  "Can't transition to non registered state Results.");
     manager->Initialize(&instantiator, &setup);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[ZQStatesManager (MainStatesManager) (Frame: 0)] Already initialized. Ignored."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[ZQStatesManager (MainStatesManager) (Frame: 0)] Already initialized. Ignored."));
     auto* other = Platform::GameObject::Create("Other")->AddComponent<ZQStatesManager>();
     expectMessage([&] { other->Initialize(&instantiator, &setup); },
                   "Can't initialize: setup was used to initialize another manager.");

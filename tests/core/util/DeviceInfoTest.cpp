@@ -1,7 +1,6 @@
-#include "core/util/DeviceInfo.h"
-
 #include <gtest/gtest.h>
 
+#include "core/util/DeviceInfo.h"
 #include "platform/engine/Application.h"
 #include "platform/util/WallClock.h"
 #include "support/EngineFixture.h"

@@ -86,15 +86,26 @@ TEST(StringUtils, TimeSpanToShortTimeStringDropsAZeroSecondUnit) {
 
 TEST(StringUtils, ConvertToCurrencyString) {
     const std::vector<std::pair<std::int64_t, std::string>> cases = {
-        {99999, "99999"},       {100000, "100K"},  {999999, "1000K"},
-        {1000000, "1.0M"},      {1500000, "1.5M"}, {2000000000, "2.0B"},
-        {-5000000, "-5000000"}, {0, "0"},          {123456789012, "123.5B"},
+        {99999, "99999"},
+        {100000, "100K"},
+        {999999, "1000K"},
+        {1000000, "1.0M"},
+        {1500000, "1.5M"},
+        {2000000000, "2.0B"},
+        {-5000000, "-5000000"},
+        {0, "0"},
+        {123456789012, "123.5B"},
         // Exact halves round away from zero, also where the quotient is not
         // exact in binary (2.35); just below a half rounds down.
-        {2250000, "2.3M"},      {150500, "151K"},  {2350000, "2.4M"},
-        {2249999, "2.2M"},      {150499, "150K"},  {2250000000, "2.3B"},
+        {2250000, "2.3M"},
+        {150500, "151K"},
+        {2350000, "2.4M"},
+        {2249999, "2.2M"},
+        {150499, "150K"},
+        {2250000000, "2.3B"},
         // Amounts float rounds up to a billion read as billions.
-        {999999999, "1.0B"},    {999999000, "1000.0M"},
+        {999999999, "1.0B"},
+        {999999000, "1000.0M"},
         {std::numeric_limits<std::int64_t>::max(), "9223372036.9B"}};
     for (const auto& [amount, expected] : cases) {
         SCOPED_TRACE(amount);

@@ -16,7 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)silenced;
     namespace B = Orvex::InGameNotifications;
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const std::optional<B::ServerInGameNotificationData> read = B::ServerInGameNotificationData::FromStoredText(text);
+    const std::optional<B::ServerInGameNotificationData> read =
+        B::ServerInGameNotificationData::FromStoredText(text);
     if (size > B::MaxServerNotificationsTextBytes && read.has_value()) std::abort();
     if (!read) return 0;
     for (std::size_t i = 0; i < read->Ids.size(); ++i) {

@@ -37,7 +37,8 @@ void Deliver(const Tessel::Parcel& parcel) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     CorvaFuzz::SilenceLog();
     handler = std::make_unique<Tessel::TesselMessageHandler>();
-    handler->RegisterMessageHandler<Tessel::Parcel>("tessel", std::make_shared<Tessel::TesselProtoMessageHandler>());
+    handler->RegisterMessageHandler<Tessel::Parcel>("tessel",
+                                                    std::make_shared<Tessel::TesselProtoMessageHandler>());
     return 0;
 }
 

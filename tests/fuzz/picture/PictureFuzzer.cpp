@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Platform::Graphics::DecodeResult result = Platform::Graphics::DecodeImage(CorvaFuzz::Bytes(data, size));
+    const Platform::Graphics::DecodeResult result =
+        Platform::Graphics::DecodeImage(CorvaFuzz::Bytes(data, size));
     // Every failure of the bytes is an error text, never a throw.
     if (result.texture == nullptr && result.error.empty()) __builtin_trap();
     return 0;

@@ -37,7 +37,8 @@ namespace {
 class Deals final : public Orvex::DailyDeals::DailyDealsManager {
 public:
     using DailyDealsManager::DailyDealsManager;
-    Orvex::DailyDeals::ProductChanges ParseRewards(const zr_daily_deals::proto::ClaimDailyDealResponse&) override {
+    Orvex::DailyDeals::ProductChanges ParseRewards(
+        const zr_daily_deals::proto::ClaimDailyDealResponse&) override {
         return {};
     }
 };
@@ -108,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Prize road: the three paths over one manager without a connection.
     Orvex::PrizeRoad::PrizeRoadManager prizeRoad;
     try {
-        const zr_prize_road::proto::FromServer message = Orvex::PrizeRoad::PrizeRoadNetworkManager::Parse(bytes);
+        const zr_prize_road::proto::FromServer message =
+            Orvex::PrizeRoad::PrizeRoadNetworkManager::Parse(bytes);
         std::optional<zr_prize_road::proto::GetPrizeRoadResponse> get;
         if (message.has_get_prize_road_response()) get = message.get_prize_road_response();
         try {

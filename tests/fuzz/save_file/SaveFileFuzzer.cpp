@@ -62,7 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!file) __builtin_trap();
     }
     try {
-        if (auto table = LocalPersistenceService::ReadDomain(DomainPath)) CorvaFuzz::DecodeStoredValues(*table);
+        if (auto table = LocalPersistenceService::ReadDomain(DomainPath))
+            CorvaFuzz::DecodeStoredValues(*table);
     } catch (const Orvex::Persistence::FormatException&) {
     } catch (const Orvex::Persistence::CryptographicException&) {
     } catch (const Orvex::Persistence::MessagePackSerializationException&) {

@@ -110,15 +110,18 @@ void WriteUserEnvelopeSeeds() {
            })",
         1);
     const std::string error = UserUnion("connection_error { reason: BAD_CLIENT_VERSION }");
-    const std::string reward = FromText<brelmont::vorlink::user_proto::FromServerExtension>(
-                                   R"(collect_bot_match_reward_response { success { qbx_opaque_data: "q" } })")
-                                   .SerializeAsString();
-    const std::string gameSpecific = UserUnion("game_specific { game_opaque_data: " + Quoted(reward) + " }", 2);
+    const std::string reward =
+        FromText<brelmont::vorlink::user_proto::FromServerExtension>(
+            R"(collect_bot_match_reward_response { success { qbx_opaque_data: "q" } })")
+            .SerializeAsString();
+    const std::string gameSpecific =
+        UserUnion("game_specific { game_opaque_data: " + Quoted(reward) + " }", 2);
     const std::string lobbyPlay = FromText<brelmont::duvessa::user_proto::FromServer>(
                                       R"(play_with_bot { qbx_opaque_data: "grant" reward_token: "token" })")
                                       .SerializeAsString();
-    const std::string relayed = UserUnion(
-        "duvessa_msg: " + Quoted(LobbyUnion("game_specific { game_opaque_data: " + Quoted(lobbyPlay) + " }")));
+    const std::string relayed =
+        UserUnion("duvessa_msg: " +
+                  Quoted(LobbyUnion("game_specific { game_opaque_data: " + Quoted(lobbyPlay) + " }")));
     const std::string wallet = UserUnion(R"(qbx { qbx_opaque_data: "wallet bytes" })", 3);
 
     Write("user_envelope", "ping", Frame(EnvelopeBytes<Envelope>(ping, false)));
@@ -152,8 +155,8 @@ void WriteLobbyEnvelopeSeeds() {
         LobbyUnion("game_specific { game_opaque_data: " + Quoted(play) + " }"),
         LobbyUnion("game_specific { game_opaque_data: " + Quoted(insufficient) + " }"),
     };
-    const char* names[] = {"ping",      "enter_lobby",       "member_entrance", "countdown",
-                           "chat",      "lobbying_finished", "play_with_bot",   "insufficient_funds"};
+    const char* names[] = {"ping", "enter_lobby",       "member_entrance", "countdown",
+                           "chat", "lobbying_finished", "play_with_bot",   "insufficient_funds"};
     Bytes stream{0};
     for (std::size_t i = 0; i < std::size(unions); ++i) {
         Bytes direct{0};
@@ -262,7 +265,8 @@ Bytes CorePacket(const std::vector<tessel::comm_proto::Parcel>& parcels, bool co
     return Frame(packet.SerializeAsString());
 }
 
-tessel::comm_proto::Parcel CoreParcel(const std::string& type, const std::string& bytes, const std::string& requestId) {
+tessel::comm_proto::Parcel CoreParcel(const std::string& type, const std::string& bytes,
+                                      const std::string& requestId) {
     tessel::comm_proto::Parcel parcel;
     parcel.set_msg_type(type);
     parcel.set_encoded_msg(bytes);
@@ -274,9 +278,9 @@ void WriteCoreServicesSeeds() {
     tessel::rtt_proto::Ping ping;
     ping.set_id(0x01020304u);
     const auto pingParcel = CoreParcel("tessel.rtt_proto.Ping", ping.SerializeAsString(), "");
-    const auto login = CoreParcel("tessel.user.auth_proto.PrimaryLoginResponse",
-                                  FromText<tessel::user::auth_proto::PrimaryLoginResponse>("").SerializeAsString(),
-                                  "17");
+    const auto login =
+        CoreParcel("tessel.user.auth_proto.PrimaryLoginResponse",
+                   FromText<tessel::user::auth_proto::PrimaryLoginResponse>("").SerializeAsString(), "17");
     const auto unknown = CoreParcel("tessel.nothing_proto.Unknown", "\x08\x01", "x");
     Write("core_services", "ping", CorePacket({pingParcel}, false));
     Write("core_services", "login_compressed", CorePacket({login}, true));

@@ -18,7 +18,8 @@ namespace CorvaFuzz {
 // BroadCastMessage): the inner message is unwrapped, then the envelope's id
 // read. The documented failures, which close the connection, return null.
 template <class TEnvelope>
-Orvex::Net::Object UnwrapEnvelope(Orvex::Net::IProtoMessageHandler<TEnvelope>& handler, const TEnvelope* envelope) {
+Orvex::Net::Object UnwrapEnvelope(Orvex::Net::IProtoMessageHandler<TEnvelope>& handler,
+                                  const TEnvelope* envelope) {
     try {
         Orvex::Net::Object inner = handler.Unwrap(envelope);
         (void)handler.GetMessageId(envelope);
@@ -35,8 +36,8 @@ Orvex::Net::Object UnwrapEnvelope(Orvex::Net::IProtoMessageHandler<TEnvelope>& h
 // at a time until the stream ends or a frame breaks the format, each handed
 // to `onEnvelope`.
 template <class TEnvelope, class F>
-void ReadEnvelopes(Orvex::Net::VorlinkMessageSerializer<TEnvelope>& serializer, std::span<const std::uint8_t> bytes,
-                   F&& onEnvelope) {
+void ReadEnvelopes(Orvex::Net::VorlinkMessageSerializer<TEnvelope>& serializer,
+                   std::span<const std::uint8_t> bytes, F&& onEnvelope) {
     Platform::Net::MemoryStream stream(bytes);
     while (stream.RemainingCount() > 0) {
         Orvex::Net::Object received;

@@ -26,7 +26,9 @@ inline void SilenceLog() {
     Platform::Log::SetSink(&sink);
 }
 
-inline std::span<const std::uint8_t> Bytes(const std::uint8_t* data, std::size_t size) { return {data, size}; }
+inline std::span<const std::uint8_t> Bytes(const std::uint8_t* data, std::size_t size) {
+    return {data, size};
+}
 
 inline std::string_view Text(const std::uint8_t* data, std::size_t size) {
     return {reinterpret_cast<const char*>(data), size};

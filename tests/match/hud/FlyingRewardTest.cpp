@@ -117,10 +117,12 @@ TEST_F(FlyingRewards, LandingEffectsStopAtTheMaximumAndTheEndWaitsForThem) {
     std::size_t mostAtTarget = 0;
     behaviour->StartAnimation(nullptr);
     EXPECT_EQ(FramesWhen([&] {
-        burstSeen = burstSeen || behaviour->OnDestroyEffect() != nullptr;
-        mostAtTarget = std::max(mostAtTarget, end->ChildCount());
-        return ends >= 2;
-    }), 85) << "1.2 s and the burst's 0.5 s: the sequence's end and the final routine's, in one frame";
+                  burstSeen = burstSeen || behaviour->OnDestroyEffect() != nullptr;
+                  mostAtTarget = std::max(mostAtTarget, end->ChildCount());
+                  return ends >= 2;
+              }),
+              85)
+        << "1.2 s and the burst's 0.5 s: the sequence's end and the final routine's, in one frame";
     EXPECT_TRUE(burstSeen);
     EXPECT_EQ(behaviour->LandingObjectsInstantiated(), 2);  // 6 icons, at most 2 effects
     EXPECT_EQ(behaviour->LandingObjectsDestroyed(), 2);

@@ -41,7 +41,8 @@ protected:
     void StartManager(AudioEventAudioSampleDictionary* table) {
         AudioManagerSettings settings;
         settings.musicSources = Orvex::Audio::AudioSourcePool(Orvex::Audio::AudioSourcePoolType::Music, 2);
-        settings.soundEffectSources = Orvex::Audio::AudioSourcePool(Orvex::Audio::AudioSourcePoolType::SoundEffect, 4);
+        settings.soundEffectSources =
+            Orvex::Audio::AudioSourcePool(Orvex::Audio::AudioSourcePoolType::SoundEffect, 4);
         settings.sampleDictionary = table;
         Platform::GameObject::Create("Audio")->AddComponent<AudioManager>(std::move(settings));
     }
@@ -62,25 +63,48 @@ struct Accessor {
 // Every accessor of the catalogue with the index it must read.
 const std::vector<Accessor>& Accessors() {
     static const std::vector<Accessor> all = {
-        {&AudioEvents::MenuIntroEvent, 0}, {&AudioEvents::whistleEvent, 1}, {&AudioEvents::scorewinEvent, 2},
-        {&AudioEvents::scoreloseEvent, 3}, {&AudioEvents::matchstartEvent, 4},
-        {&AudioEvents::matchendwinEvent, 5}, {&AudioEvents::matchendloseEvent, 6},
-        {&AudioEvents::matchendmenuEvent, 20}, {&AudioEvents::matchendpackEvent, 21},
-        {&AudioEvents::matchendreward1Event, 22}, {&AudioEvents::matchendreward2Event, 23},
-        {&AudioEvents::coinscollectEvent, 24}, {&AudioEvents::coinsflyingEvent, 25},
-        {&AudioEvents::coinspopupEvent, 26}, {&AudioEvents::xpcollectEvent, 27}, {&AudioEvents::xpflyingEvent, 28},
-        {&AudioEvents::characterupgradeEvent, 29}, {&AudioEvents::LevelUpAmbienceEvent, 32},
-        {&AudioEvents::LevelUpCollectButtonEvent, 33}, {&AudioEvents::LevelUpRewardEvent, 34},
-        {&AudioEvents::matchmakingcoinsinEvent, 35}, {&AudioEvents::matchmakingcoinsprizeEvent, 36},
-        {&AudioEvents::matchmakingfoundEvent, 37}, {&AudioEvents::matchmakinginEvent, 38},
-        {&AudioEvents::matchmakingmusicEvent, 39}, {&AudioEvents::matchmakingoutroEvent, 40},
-        {&AudioEvents::matchmakingsearchingEvent, 41}, {&AudioEvents::CardLegendaryEvent, 42},
-        {&AudioEvents::CardRareEvent, 43}, {&AudioEvents::CardNormalEvent, 44},
-        {&AudioEvents::PackAppearEvent, 45}, {&AudioEvents::PackIdleEvent, 46}, {&AudioEvents::PackLootEvent, 47},
-        {&AudioEvents::PackOpenEvent, 48}, {&AudioEvents::PopUpEvent, 49}, {&AudioEvents::ButtonInEvent, 50},
-        {&AudioEvents::PurchaseEvent, 52}, {&AudioEvents::UnlockTierEvent, 53},
-        {&AudioEvents::UnlockCharactersEvent, 54}, {&AudioEvents::CurrencyRollupEvent, 55},
-        {&AudioEvents::TutorialTickEvent, 56}, {&AudioEvents::lowstaminaaudioEvent, 57},
+        {&AudioEvents::MenuIntroEvent, 0},
+        {&AudioEvents::whistleEvent, 1},
+        {&AudioEvents::scorewinEvent, 2},
+        {&AudioEvents::scoreloseEvent, 3},
+        {&AudioEvents::matchstartEvent, 4},
+        {&AudioEvents::matchendwinEvent, 5},
+        {&AudioEvents::matchendloseEvent, 6},
+        {&AudioEvents::matchendmenuEvent, 20},
+        {&AudioEvents::matchendpackEvent, 21},
+        {&AudioEvents::matchendreward1Event, 22},
+        {&AudioEvents::matchendreward2Event, 23},
+        {&AudioEvents::coinscollectEvent, 24},
+        {&AudioEvents::coinsflyingEvent, 25},
+        {&AudioEvents::coinspopupEvent, 26},
+        {&AudioEvents::xpcollectEvent, 27},
+        {&AudioEvents::xpflyingEvent, 28},
+        {&AudioEvents::characterupgradeEvent, 29},
+        {&AudioEvents::LevelUpAmbienceEvent, 32},
+        {&AudioEvents::LevelUpCollectButtonEvent, 33},
+        {&AudioEvents::LevelUpRewardEvent, 34},
+        {&AudioEvents::matchmakingcoinsinEvent, 35},
+        {&AudioEvents::matchmakingcoinsprizeEvent, 36},
+        {&AudioEvents::matchmakingfoundEvent, 37},
+        {&AudioEvents::matchmakinginEvent, 38},
+        {&AudioEvents::matchmakingmusicEvent, 39},
+        {&AudioEvents::matchmakingoutroEvent, 40},
+        {&AudioEvents::matchmakingsearchingEvent, 41},
+        {&AudioEvents::CardLegendaryEvent, 42},
+        {&AudioEvents::CardRareEvent, 43},
+        {&AudioEvents::CardNormalEvent, 44},
+        {&AudioEvents::PackAppearEvent, 45},
+        {&AudioEvents::PackIdleEvent, 46},
+        {&AudioEvents::PackLootEvent, 47},
+        {&AudioEvents::PackOpenEvent, 48},
+        {&AudioEvents::PopUpEvent, 49},
+        {&AudioEvents::ButtonInEvent, 50},
+        {&AudioEvents::PurchaseEvent, 52},
+        {&AudioEvents::UnlockTierEvent, 53},
+        {&AudioEvents::UnlockCharactersEvent, 54},
+        {&AudioEvents::CurrencyRollupEvent, 55},
+        {&AudioEvents::TutorialTickEvent, 56},
+        {&AudioEvents::lowstaminaaudioEvent, 57},
     };
     return all;
 }
@@ -88,7 +112,8 @@ const std::vector<Accessor>& Accessors() {
 TEST_F(AudioEventsCatalogue, BundledListHoldsEverySoundInCatalogueOrder) {
     const auto& samples = Bundled().Samples();
     ASSERT_EQ(samples.size(), static_cast<std::size_t>(AudioEvents::SoundCount));
-    for (std::size_t i = 0; i < samples.size(); ++i) EXPECT_EQ(samples[i].event, AudioEvents::SoundNames()[i]) << i;
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        EXPECT_EQ(samples[i].event, AudioEvents::SoundNames()[i]) << i;
     EXPECT_EQ(AudioEvents::SoundNames()[AudioEvents::PopUpEventIndex], "PopUp");
     EXPECT_EQ(AudioEvents::SoundNames()[AudioEvents::swingracketEventIndex], "swingracket");
 }

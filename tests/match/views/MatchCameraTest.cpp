@@ -95,8 +95,9 @@ TEST_F(MatchCamera, RisesWithFiveFrameTimesAndSinksWithSevenAndAHalf) {
         manager->UpdatePlayCameraPosition();
         Vector3 velocity{};
         const float dt = Platform::Time::DeltaTime();
-        const Vector3 expected = Platform::SmoothDamp({0, 0, -10}, {0, static_cast<float>(c.offsetY), -10}, velocity,
-                                                      c.smoothFactor * dt, std::numeric_limits<float>::infinity(), dt);
+        const Vector3 expected =
+            Platform::SmoothDamp({0, 0, -10}, {0, static_cast<float>(c.offsetY), -10}, velocity,
+                                 c.smoothFactor * dt, std::numeric_limits<float>::infinity(), dt);
         EXPECT_FLOAT_EQ(node->WorldPosition().y, expected.y);
         Platform::Object::DestroyImmediate(node);
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "HeadlessMatch.h"
 #include "MatchTestSupport.h"
 #include "core/environment/ZQAddressedAssets.h"
 #include "core/events/EventRecords.h"
@@ -33,7 +34,6 @@
 #include "simulation/rules/GameEvents.h"
 #include "simulation/state/StatesManager.h"
 #include "support/SimulationFakes.h"
-#include "HeadlessMatch.h"
 
 namespace MatchTest {
 namespace {
@@ -46,7 +46,8 @@ namespace MatchEvents = Orvex::Corvalis::Events::Match;
 std::shared_ptr<CorvaTierCardData> Card(const std::string& tier) {
     auto card = std::make_shared<CorvaTierCardData>();
     card->TierInfoEntity = Corvalis::Configuration::ReadRow<Corvalis::Configuration::TierInfo>(tier);
-    card->GameplayTierSetting = Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
+    card->GameplayTierSetting =
+        Corvalis::Configuration::ReadRow<Corvalis::Configuration::GameplayTierSettings>(tier);
     return card;
 }
 
@@ -119,7 +120,8 @@ TEST_F(Court, BundledTierFillsItsSeatsByWeightAndShadesByDistance) {
     // tier2 seats 40 spectators: 30 hot, 8 warm, 2 cold.
     MatchFieldSetup* setup = Load("tier2");
     ASSERT_NE(setup, nullptr);
-    EXPECT_EQ(SeatedByTag(*setup), (std::map<std::string, int>{{"ColdSeats", 2}, {"HotSeats", 30}, {"WarmSeats", 8}}));
+    EXPECT_EQ(SeatedByTag(*setup),
+              (std::map<std::string, int>{{"ColdSeats", 2}, {"HotSeats", 30}, {"WarmSeats", 8}}));
     const int colorId = Platform::Graphics::Shader::PropertyToID("_Color");
     const auto& gradient = setup->Data()->CloseToFurtherLightColor;
     for (const auto& member : setup->AudienceMembers()) {
@@ -127,7 +129,8 @@ TEST_F(Court, BundledTierFillsItsSeatsByWeightAndShadesByDistance) {
         ASSERT_NE(renderer, nullptr);
         ASSERT_NE(renderer->SharedMaterial(), nullptr);
         EXPECT_FALSE(renderer->sharedMesh.empty());
-        EXPECT_NEAR(member->DistanceToEdge, std::fabs(member->GetGameObject()->WorldPosition().z) - 15, 1e-5f);
+        EXPECT_NEAR(member->DistanceToEdge, std::fabs(member->GetGameObject()->WorldPosition().z) - 15,
+                    1e-5f);
         EXPECT_EQ(renderer->ShownColor(colorId), gradient.Evaluate(member->DistanceToEdge / 10));
         // The shade is the renderer's own: the shared material is left alone.
         EXPECT_EQ(renderer->SharedMaterial()->WriteCount(), 0);
@@ -277,7 +280,8 @@ TEST_F(MatchWithViews, BotMatchShowsItsFramesAndZoomsInAtTheEnd) {
     const float startSize = camera->GetGameObject()->GetComponent<Platform::Camera>()->OrthographicSize();
 
     int ended = 0;
-    auto endedSubscription = GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([&](const MatchEvents::Ended&) { ++ended; });
+    auto endedSubscription =
+        GlobalEventDispatcher::Subscribe<MatchEvents::Ended>([&](const MatchEvents::Ended&) { ++ended; });
     Corvalis::Tools::ScriptedPlayer scripted;
     auto steps = GlobalEventDispatcher::Subscribe<MatchEvents::FixedUpdateStarting>(
         [&](const MatchEvents::FixedUpdateStarting&) { scripted.AddInput(*driver->StateManager()); });

@@ -59,9 +59,9 @@ TEST_F(MatchViews, ShuttleAngleFollowsFlightAndSnapsOnTheGround) {
         float angle;
     };
     const std::vector<Case> cases = {
-        {1, 0, false, 0},      {0, 1, false, 90},   {-1, 0, false, 180},  {1, -1, false, -45},
-        {0, 0, false, 0},      {1, 1, true, 0},     {0, 1, true, 0},      {1, 0, true, 0},
-        {-1, 1, true, 180},    {-1, 0, true, 180},  {1, -1, true, 180},   {-1, -1, true, 180},
+        {1, 0, false, 0},   {0, 1, false, 90},  {-1, 0, false, 180}, {1, -1, false, -45},
+        {0, 0, false, 0},   {1, 1, true, 0},    {0, 1, true, 0},     {1, 0, true, 0},
+        {-1, 1, true, 180}, {-1, 0, true, 180}, {1, -1, true, 180},  {-1, -1, true, 180},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.vx << "," << c.vy << " ground " << c.ground);
@@ -193,7 +193,7 @@ TEST_F(MatchViews, NetBounceWeightsByImpactForce) {
         bool left;
     };
     const std::vector<Case> cases = {
-        {0.49f, false, 0, 0, false}, {0.5f, true, 0, 0, false},  {-6.75f, true, 0.5f, 0, true},
+        {0.49f, false, 0, 0, false}, {0.5f, true, 0, 0, false},     {-6.75f, true, 0.5f, 0, true},
         {13, true, 1, 0, false},     {-20, true, 0.3f, 0.7f, true}, {30, true, 0, 1, false},
     };
     GameObject* netNode = GameObject::Create("Net");
@@ -210,8 +210,10 @@ TEST_F(MatchViews, NetBounceWeightsByImpactForce) {
         animator->SetLayerWeight(weak, -1);
         animator->SetLayerWeight(strong, -1);
         net->Bounce(c.force);
-        const int left = animator->TriggerCount(Animator::StringToHash(NetView::BounceLeftTrigger)) - leftBefore;
-        const int right = animator->TriggerCount(Animator::StringToHash(NetView::BounceRightTrigger)) - rightBefore;
+        const int left =
+            animator->TriggerCount(Animator::StringToHash(NetView::BounceLeftTrigger)) - leftBefore;
+        const int right =
+            animator->TriggerCount(Animator::StringToHash(NetView::BounceRightTrigger)) - rightBefore;
         if (!c.bounces) {
             EXPECT_EQ(left + right, 0);
             EXPECT_EQ(animator->GetLayerWeight(weak), -1);

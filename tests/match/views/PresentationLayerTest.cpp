@@ -59,7 +59,9 @@ TEST_F(Presentation, UnturnedNodePlacesPointsBitForBitAsTheRotation) {
         {Inf, 1.0f, 0.0f},    {-Inf, 0.0f, 2.0f}, {nan, 1.0f, -0.0f},   {1e-40f, -1e-40f, 0.0f},
     };
     const std::vector<Vector3> scales = {{1, 1, 1}, {2, 0.5f, 1}, {-1, 1, 0}};
-    const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+    const auto same = [](float a, float b) {
+        return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    };
     const auto expectSame = [&](const Vector3& actual, const Vector3& expected) {
         EXPECT_TRUE(same(actual.x, expected.x) && same(actual.y, expected.y) && same(actual.z, expected.z))
             << "(" << actual.x << ", " << actual.y << ", " << actual.z << ") against (" << expected.x << ", "
@@ -70,20 +72,24 @@ TEST_F(Presentation, UnturnedNodePlacesPointsBitForBitAsTheRotation) {
     for (const Vector3& scale : scales) {
         node->SetLocalScale(scale);
         for (const Vector3& point : points) {
-            SCOPED_TRACE(testing::Message() << "point (" << point.x << ", " << point.y << ", " << point.z
-                                            << ") scale (" << scale.x << ", " << scale.y << ", " << scale.z << ")");
+            SCOPED_TRACE(testing::Message()
+                         << "point (" << point.x << ", " << point.y << ", " << point.z << ") scale ("
+                         << scale.x << ", " << scale.y << ", " << scale.z << ")");
             const Quaternion turn = Quaternion::Euler(node->LocalEulerAngles());
-            expectSame(node->TransformPoint(point), Add(node->LocalPosition(), turn.Rotate(Scale(point, scale))));
+            expectSame(node->TransformPoint(point),
+                       Add(node->LocalPosition(), turn.Rotate(Scale(point, scale))));
             const Vector3 unturned = turn.Inverse().Rotate(Subtract(point, node->LocalPosition()));
             const auto divide = [](float a, float b) { return b != 0 ? a / b : a; };
-            expectSame(node->InverseTransformPoint(point),
-                       {divide(unturned.x, scale.x), divide(unturned.y, scale.y), divide(unturned.z, scale.z)});
+            expectSame(
+                node->InverseTransformPoint(point),
+                {divide(unturned.x, scale.x), divide(unturned.y, scale.y), divide(unturned.z, scale.z)});
         }
     }
 }
 
 TEST_F(Presentation, EulerAnglesRoundTrip) {
-    for (const Vector3 angles : {Vector3{0, 180, 0}, Vector3{30, 45, 60}, Vector3{0, 0, 270}, Vector3{350, 10, 5}}) {
+    for (const Vector3 angles :
+         {Vector3{0, 180, 0}, Vector3{30, 45, 60}, Vector3{0, 0, 270}, Vector3{350, 10, 5}}) {
         SCOPED_TRACE(testing::Message() << angles.x << "," << angles.y << "," << angles.z);
         const Vector3 back = Quaternion::Euler(angles).EulerAngles();
         ExpectNear(Quaternion::Euler(back).Rotate({1, 2, 3}), Quaternion::Euler(angles).Rotate({1, 2, 3}));
@@ -194,7 +200,9 @@ TEST_F(Presentation, SequenceRunsTweensAndCallbacksInTimeOrder) {
     // Killed without completing: nothing more runs.
     std::vector<std::string> killed;
     TweenSequence* other = TweenSequence::Create(*host);
-    other->InsertCallback(0.1f, [&] { killed.push_back("cb"); }).OnComplete([&] { killed.push_back("done"); });
+    other->InsertCallback(0.1f, [&] { killed.push_back("cb"); }).OnComplete([&] {
+        killed.push_back("done");
+    });
     Frames(1);
     other->Kill(false);
     Frames(20);
@@ -209,8 +217,10 @@ TEST_F(Presentation, EffectsPlayerRunsItsStepsAfterTheirDelaysAndStopsThoseStart
     std::vector<std::string> calls;
     player->initialDelay = 0.05f;
     player->steps.push_back({0, burst, nullptr, nullptr});
-    player->steps.push_back({0.1f, nullptr, [&] { calls.push_back("play"); }, [&] { calls.push_back("stop"); }});
-    player->steps.push_back({1.0f, nullptr, [&] { calls.push_back("late"); }, [&] { calls.push_back("late stop"); }});
+    player->steps.push_back(
+        {0.1f, nullptr, [&] { calls.push_back("play"); }, [&] { calls.push_back("stop"); }});
+    player->steps.push_back(
+        {1.0f, nullptr, [&] { calls.push_back("late"); }, [&] { calls.push_back("late stop"); }});
     player->PlayAt({4, 5, 6});
     ExpectNear(node->WorldPosition(), {4, 5, 6});
     EXPECT_FALSE(burst->IsPlaying());

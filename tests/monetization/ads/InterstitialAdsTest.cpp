@@ -90,7 +90,8 @@ TEST_F(Interstitials, ARefusedShowAnswersFalseAtOnceAndDoesNothingElse) {
 }
 
 TEST_F(Interstitials, AShowOnAManagerNeverInitialisedAnswersFalseAtOnce) {
-    ads::InterstitialAdsManager uninitialised(resolver, *provider, std::make_unique<ads::InterstitialAdsListener>());
+    ads::InterstitialAdsManager uninitialised(resolver, *provider,
+                                              std::make_unique<ads::InterstitialAdsListener>());
     Answers answers;
     uninitialised.ShowAd(std::nullopt, Record(answers));
     uninitialised.ForceShowAd(std::nullopt, Record(answers));

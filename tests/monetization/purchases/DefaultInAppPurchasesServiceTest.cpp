@@ -137,8 +137,9 @@ protected:
     }
     // The saved payloads started after each product's oldest waiting one.
     [[nodiscard]] UserDataListMap StoredLater() {
-        auto read = stores.back()->TryGet<UserDataListMap>(Service::laterProductUserDataPersistenceKey,
-                                                           Service::persistenceDomain, PersistenceScope::Device);
+        auto read =
+            stores.back()->TryGet<UserDataListMap>(Service::laterProductUserDataPersistenceKey,
+                                                   Service::persistenceDomain, PersistenceScope::Device);
         return read.value ? *read.value : UserDataListMap{};
     }
 
@@ -424,7 +425,8 @@ TEST_F(PurchaseServiceTest, PurchasesOfOneProductStartedTogetherEachKeepTheirOwn
         for (const char* payload : {"payload-1", "payload-2", "payload-3"}) {
             ASSERT_EQ(service->PurchaseProduct("gems", std::nullopt, payload), PurchaseRequestResult::OK);
         }
-        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey), (UserDataMap{{"gems", "payload-1"}}));
+        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey),
+                  (UserDataMap{{"gems", "payload-1"}}));
         EXPECT_EQ(StoredLater(), (UserDataListMap{{"gems", {"payload-2", "payload-3"}}}));
         if (c.restart) {
             EndRun();
@@ -443,7 +445,8 @@ TEST_F(PurchaseServiceTest, PurchasesOfOneProductStartedTogetherEachKeepTheirOwn
             expected.push_back("validate gems " + tokens.back() + " payload-1");
         }
         Settle();
-        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey), (UserDataMap{{"gems", "payload-2"}}));
+        EXPECT_EQ(StoredOrEmpty(Service::productUserDataPersistenceKey),
+                  (UserDataMap{{"gems", "payload-2"}}));
         EXPECT_EQ(StoredLater(), (UserDataListMap{{"gems", {"payload-3"}}}));
         for (const char* payload : {"payload-2", "payload-3"}) {
             tokens.push_back(module->Deliver("gems"));

@@ -47,8 +47,12 @@ public:
         bool onJavaToNativeCall = false;
     };
 
-    void OnRegisterProductsComplete(const std::vector<std::string>& ids) override { Add("registerComplete", ids); }
-    void OnRegisterProductsFailed(const std::vector<std::string>& ids) override { Add("registerFailed", ids); }
+    void OnRegisterProductsComplete(const std::vector<std::string>& ids) override {
+        Add("registerComplete", ids);
+    }
+    void OnRegisterProductsFailed(const std::vector<std::string>& ids) override {
+        Add("registerFailed", ids);
+    }
     void OnPurchaseProcessComplete(std::shared_ptr<Transaction> transaction) override {
         Add("complete", {}, std::move(transaction));
     }
@@ -62,7 +66,9 @@ public:
     }
     void OnRestorePurchasesComplete() override { Add("restoreComplete"); }
     void OnRestorePurchasesFailed(const std::string& error) override { Add("restoreFailed", {error}); }
-    void OnFinishPurchaseComplete(const std::string& productId) override { Add("finishComplete", {productId}); }
+    void OnFinishPurchaseComplete(const std::string& productId) override {
+        Add("finishComplete", {productId});
+    }
     void OnFinishPurchaseFailed(const std::string& productId, const std::string& error) override {
         Add("finishFailed", {productId, error});
     }
@@ -80,8 +86,8 @@ public:
     std::function<void(const Call&)> onCall;
 
 private:
-    void Add(std::string name, std::vector<std::string> texts = {}, std::shared_ptr<Transaction> transaction = nullptr,
-             std::int32_t code = 0) {
+    void Add(std::string name, std::vector<std::string> texts = {},
+             std::shared_ptr<Transaction> transaction = nullptr, std::int32_t code = 0) {
         Call call;
         call.name = std::move(name);
         call.texts = std::move(texts);
@@ -180,13 +186,15 @@ TEST(ConvertToTransaction, ReadsTheNineFieldsByTheirJavaNames) {
     EXPECT_FALSE(converted->isRestore);
     EXPECT_TRUE(converted->isPendingPayment);
     EXPECT_THAT(record->FieldReads(),
-                UnorderedElementsAre("_token", "_productId", "_receiptData", "_signature", "_orderId", "_purchaseDate",
-                                     "_subscriptionExpirationDate", "_isRestore", "_isPendingPayment"));
+                UnorderedElementsAre("_token", "_productId", "_receiptData", "_signature", "_orderId",
+                                     "_purchaseDate", "_subscriptionExpirationDate", "_isRestore",
+                                     "_isPendingPayment"));
 
     EXPECT_FALSE(InAppPurchasesBindings_Java::ConvertToTransaction(nullptr));
     auto partial = std::make_shared<FakeJavaObject>(Module::TransactionClass);
     partial->SetField("_token", std::string("token-8"));
-    EXPECT_THROW((void)InAppPurchasesBindings_Java::ConvertToTransaction(partial), Platform::Java::JavaException);
+    EXPECT_THROW((void)InAppPurchasesBindings_Java::ConvertToTransaction(partial),
+                 Platform::Java::JavaException);
 }
 
 // A record without a product would be validated and granted as product "":
@@ -266,8 +274,8 @@ TEST(BuildGooglePlayTransaction, DatesFromNonNegativeSecondsAndTheRestAsRecorded
         EXPECT_TRUE(transaction->IsRestore);
         EXPECT_TRUE(transaction->IsPendingPayment);
         EXPECT_FALSE(transaction->UserData);
-        const auto* receipt = dynamic_cast<const Orvex::InAppPurchasing::GooglePlayReceipt*>(
-            transaction->Receipt.get());
+        const auto* receipt =
+            dynamic_cast<const Orvex::InAppPurchasing::GooglePlayReceipt*>(transaction->Receipt.get());
         ASSERT_NE(receipt, nullptr);
         EXPECT_EQ(receipt->Data, "data");
         EXPECT_EQ(receipt->Signature, "sig");
@@ -319,7 +327,8 @@ TEST_F(InAppPurchasesBindingsTest, CallsTheModuleWithItsArgumentsInOrder) {
     InAppPurchasesBindings::ForceUpdate();
     InAppPurchasesBindings::RestorePurchases();
     InAppPurchasesBindings::SetProductStorePromotionOrder({"no_ads"});
-    InAppPurchasesBindings::SetProductStoreVisibility({{"no_ads", Orvex::InAppPurchasing::PromotionVisibility::Hide}});
+    InAppPurchasesBindings::SetProductStoreVisibility(
+        {{"no_ads", Orvex::InAppPurchasing::PromotionVisibility::Hide}});
     EXPECT_FALSE(InAppPurchasesBindings::FetchProductStorePromotionOrder());
     EXPECT_FALSE(InAppPurchasesBindings::FetchProductStoreVisibility());
 
@@ -327,9 +336,9 @@ TEST_F(InAppPurchasesBindingsTest, CallsTheModuleWithItsArgumentsInOrder) {
     for (const auto& call : java.Calls()) {
         if (call.kind == FakeJavaBridge::CallKind::Static) methods.push_back(call.methodName);
     }
-    EXPECT_THAT(methods, ElementsAre("registerProvider", "registerProducts", "performPurchase", "performPurchase",
-                                     "getPrice", "getCurrencyCode", "getPriceString", "finishTransaction",
-                                     "forceUpdate", "restorePurchases"));
+    EXPECT_THAT(methods, ElementsAre("registerProvider", "registerProducts", "performPurchase",
+                                     "performPurchase", "getPrice", "getCurrencyCode", "getPriceString",
+                                     "finishTransaction", "forceUpdate", "restorePurchases"));
     const auto registered = java.StaticCalls(Module::EntryClass, "registerProducts").at(0).args;
     ASSERT_EQ(registered.size(), 3u);
     EXPECT_EQ(std::get<StringArray>(registered[0]), StringArray{"no_ads"});
@@ -339,8 +348,9 @@ TEST_F(InAppPurchasesBindingsTest, CallsTheModuleWithItsArgumentsInOrder) {
     EXPECT_EQ(std::get<std::string>(purchases[0].args.at(0)), "gems_small");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(purchases[0].args.at(1)));
     EXPECT_EQ(std::get<std::string>(purchases[1].args.at(1)), "user-1");
-    EXPECT_EQ(std::get<std::string>(java.StaticCalls(Module::EntryClass, "finishTransaction").at(0).args.at(0)),
-              "token-1");
+    EXPECT_EQ(
+        std::get<std::string>(java.StaticCalls(Module::EntryClass, "finishTransaction").at(0).args.at(0)),
+        "token-1");
     EXPECT_EQ(module.Purchases().at(1).accountId, "user-1");
 }
 
@@ -365,8 +375,8 @@ TEST_F(InAppPurchasesBindingsTest, PerformPurchaseAnswersTheOrdinalOfTheModulesA
 
 TEST_F(InAppPurchasesBindingsTest, ForwardsEveryCallbackConvertedOnTheModulesThreads) {
     Listen();
-    ASSERT_TRUE(InAppPurchasesBindings::RegisterProducts(std::vector<std::string>{"no_ads"},
-                                                         std::vector<std::string>{"gems_small"}, std::nullopt));
+    ASSERT_TRUE(InAppPurchasesBindings::RegisterProducts(
+        std::vector<std::string>{"no_ads"}, std::vector<std::string>{"gems_small"}, std::nullopt));
     module.SetPurchaseDate(0);
     ASSERT_EQ(InAppPurchasesBindings::PerformPurchase("gems_small", "user-1"), PurchaseRequestResult::OK);
     ASSERT_EQ(InAppPurchasesBindings::PerformPurchase("gems_small", "user-1"), PurchaseRequestResult::OK);
@@ -385,11 +395,13 @@ TEST_F(InAppPurchasesBindingsTest, ForwardsEveryCallbackConvertedOnTheModulesThr
     InAppPurchasesBindings::RestorePurchases();
     module.WaitIdle();
 
-    EXPECT_THAT(listener.Names(), ElementsAre("registerComplete", "complete", "failed", "cancelled", "finishComplete",
-                                              "finishFailed", "restoreFailed", "restoreComplete"));
+    EXPECT_THAT(listener.Names(),
+                ElementsAre("registerComplete", "complete", "failed", "cancelled", "finishComplete",
+                            "finishFailed", "restoreFailed", "restoreComplete"));
     const auto calls = listener.Calls();
     EXPECT_THAT(calls[0].texts, ElementsAre("no_ads", "gems_small"));
-    const auto* google = dynamic_cast<const Orvex::InAppPurchasing::GooglePlayTransaction*>(calls[1].transaction.get());
+    const auto* google =
+        dynamic_cast<const Orvex::InAppPurchasing::GooglePlayTransaction*>(calls[1].transaction.get());
     ASSERT_NE(google, nullptr);
     EXPECT_EQ(google->TransactionId, token);
     EXPECT_EQ(google->ProductId, "gems_small");

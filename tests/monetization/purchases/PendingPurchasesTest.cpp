@@ -53,15 +53,16 @@ public:
     [[nodiscard]] bool CanPerformTransaction(const Qbx::TransactionPtr&, Qbx::TransactionErrorPtr&) override {
         return true;
     }
-    [[nodiscard]] bool HasTransactionReachedLimit(const Qbx::TransactionPtr&, Qbx::TransactionErrorPtr&) override {
+    [[nodiscard]] bool HasTransactionReachedLimit(const Qbx::TransactionPtr&,
+                                                  Qbx::TransactionErrorPtr&) override {
         return false;
     }
     [[nodiscard]] bool TryGetRealPriceStringForProduct(const std::string&, std::string& price) override {
         price.clear();
         return false;
     }
-    [[nodiscard]] Platform::Task<Qbx::QbxUpdate> StartTransaction(Qbx::TransactionPtr,
-                                                                  std::optional<Qbx::AssociatedData>) override {
+    [[nodiscard]] Platform::Task<Qbx::QbxUpdate> StartTransaction(
+        Qbx::TransactionPtr, std::optional<Qbx::AssociatedData>) override {
         throw Platform::NotSupportedException("StartTransaction");
     }
     [[nodiscard]] Platform::Task<Qbx::RegisterResult> RegisterInAppSkus(
@@ -88,9 +89,9 @@ class BusRecorder {
 public:
     BusRecorder() {
         auto& bus = Orvex::Core::EventDispatcher<>::GlobalInstance();
-        for (const char* key : {Corvalis::UI::TransactionPendingSuccessEvent,
-                                Corvalis::UI::TransactionPendingCancelledEvent,
-                                Corvalis::UI::TransactionPendingFailEvent}) {
+        for (const char* key :
+             {Corvalis::UI::TransactionPendingSuccessEvent, Corvalis::UI::TransactionPendingCancelledEvent,
+              Corvalis::UI::TransactionPendingFailEvent}) {
             subscriptions_.push_back(
                 bus.Subscribe(key, [this](const std::string& event, const Orvex::Core::ObjectArray& args) {
                     EventArgumentsWrapper readable;
@@ -172,13 +173,15 @@ protected:
     // An update of the named transaction (none: no transaction) ending with
     // `error` (success when `success`), one change of 100 gems and one
     // context record.
-    Qbx::QbxUpdate Update(const std::optional<std::string>& name, bool success, Qbx::TransactionErrorPtr error = nullptr) {
-        auto changes = std::make_shared<Qbx::DefaultProductPropertyContainer<Qbx::IProductPropertyValueChange>>();
+    Qbx::QbxUpdate Update(const std::optional<std::string>& name, bool success,
+                          Qbx::TransactionErrorPtr error = nullptr) {
+        auto changes =
+            std::make_shared<Qbx::DefaultProductPropertyContainer<Qbx::IProductPropertyValueChange>>();
         changes->SetValue(std::make_shared<Qbx::DefaultProductPropertyValueChange>(
             catalogue.GetProduct("gems"), catalogue.GetProperty("amount"), 5, 105));
-        return Qbx::QbxUpdate(
-            std::make_shared<const Qbx::TransactionResult>(name ? Transaction(*name) : nullptr, success, std::move(error)),
-            std::nullopt, std::move(changes), Qbx::ContextData{{1, 2, 3}});
+        return Qbx::QbxUpdate(std::make_shared<const Qbx::TransactionResult>(
+                                  name ? Transaction(*name) : nullptr, success, std::move(error)),
+                              std::nullopt, std::move(changes), Qbx::ContextData{{1, 2, 3}});
     }
     void Raise(const Qbx::QbxUpdate& update) { wallet.updates.Raise(update); }
     // Raises the update on a thread of its own, as a store callback does.
@@ -214,7 +217,8 @@ TEST_F(PendingPurchasesTest, EachOutcomePublishesItsEventBeforeTheActions) {
         const char* action;
     };
     const Case cases[] = {
-        {"success", true, nullptr, "TransactionPendingSuccessEvent", 3, TransactionFailType::ERROR, "rewards"},
+        {"success", true, nullptr, "TransactionPendingSuccessEvent", 3, TransactionFailType::ERROR,
+         "rewards"},
         {"store cancelled", false, Error<InApp>(Qbx::InAppPurchaseTransactionErrorType::Cancelled),
          "TransactionPendingCancelledEvent", 3, TransactionFailType::ERROR, "failed"},
         {"store failed", false, std::make_shared<const InApp>(6, "Billing unavailable"),
@@ -222,9 +226,10 @@ TEST_F(PendingPurchasesTest, EachOutcomePublishesItsEventBeforeTheActions) {
         {"insufficient funds", false, Error<Soft>(Qbx::SoftPurchaseTransactionErrorType::InsufficientFunds),
          "TransactionPendingFailEvent", 4, TransactionFailType::INSUFFICIENT_FUNDS, "failed"},
         {"soft purchase of an unknown transaction", false,
-         Error<Soft>(Qbx::SoftPurchaseTransactionErrorType::UnknownTransaction), "TransactionPendingFailEvent", 4,
-         TransactionFailType::ERROR, "failed"},
-        {"no error object", false, nullptr, "TransactionPendingFailEvent", 4, TransactionFailType::ERROR, "failed"},
+         Error<Soft>(Qbx::SoftPurchaseTransactionErrorType::UnknownTransaction),
+         "TransactionPendingFailEvent", 4, TransactionFailType::ERROR, "failed"},
+        {"no error object", false, nullptr, "TransactionPendingFailEvent", 4, TransactionFailType::ERROR,
+         "failed"},
         {"another error family", false,
          Error<Qbx::GeneralTransactionError>(Qbx::GeneralTransactionErrorType::InvalidSetup),
          "TransactionPendingFailEvent", 4, TransactionFailType::ERROR, "failed"},
@@ -258,8 +263,8 @@ TEST_F(PendingPurchasesTest, AbsentPartsAreAbsentArgumentsAndPushesAnnounceNothi
     EXPECT_EQ(bus.Count(), 0u) << "a server push has no transaction";
     EXPECT_TRUE(actions->Calls().empty());
 
-    Raise(Qbx::QbxUpdate(std::make_shared<const Qbx::TransactionResult>(nullptr, false, nullptr), std::nullopt,
-                         nullptr, std::nullopt));
+    Raise(Qbx::QbxUpdate(std::make_shared<const Qbx::TransactionResult>(nullptr, false, nullptr),
+                         std::nullopt, nullptr, std::nullopt));
     const std::vector<BusRecord> records = bus.Records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].key, "TransactionPendingFailEvent");
@@ -270,7 +275,8 @@ TEST_F(PendingPurchasesTest, AbsentPartsAreAbsentArgumentsAndPushesAnnounceNothi
 }
 
 TEST_F(PendingPurchasesTest, SkipMarksAreOneShotAndAnyOutcomeConsumesThem) {
-    const auto cancelled = Error<Qbx::InAppPurchaseTransactionError>(Qbx::InAppPurchaseTransactionErrorType::Cancelled);
+    const auto cancelled =
+        Error<Qbx::InAppPurchaseTransactionError>(Qbx::InAppPurchaseTransactionErrorType::Cancelled);
     handler.RegisterToQbx();
 
     // A success-skipped success is announced, not handed out; once.
@@ -333,7 +339,9 @@ TEST_F(PendingPurchasesTest, AFailingActionIsLoggedAndTheWalletGoesOn) {
     EXPECT_EQ(bus.Count(), 1u);
     const auto errors = log.Texts(Platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].rfind("[PendingPurchaseQbxUpdateHandler] The wallet update actions failed for BuyGems: ", 0), 0u)
+    EXPECT_EQ(errors[0].rfind(
+                  "[PendingPurchaseQbxUpdateHandler] The wallet update actions failed for BuyGems: ", 0),
+              0u)
         << errors[0];
 }
 
@@ -417,7 +425,8 @@ protected:
     }
 
     void Open(const std::string& transactionId = "BuyGems") {
-        popup->Setup(PendingPurchaseSetupInfo(transactionId, [this] { ++starts; }, 0.5f));
+        popup->Setup(PendingPurchaseSetupInfo(
+            transactionId, [this] { ++starts; }, 0.5f));
     }
     [[nodiscard]] bool ExitShown() const { return popup->exitButton->GetGameObject()->ActiveSelf(); }
     // Which pair is shown: "pending", "error", "insufficient", or "?" when
@@ -426,7 +435,8 @@ protected:
         const std::pair<const char*, std::pair<Platform::GameObject*, Platform::GameObject*>> pairs[] = {
             {"pending", {popup->pendingTitleObject.Get(), popup->pendingBodyObject.Get()}},
             {"error", {popup->errorTitleObject.Get(), popup->errorBodyObject.Get()}},
-            {"insufficient", {popup->insufficientFundsTitleObject.Get(), popup->insufficientFundsBodyObject.Get()}},
+            {"insufficient",
+             {popup->insufficientFundsTitleObject.Get(), popup->insufficientFundsBodyObject.Get()}},
         };
         std::string shown = "?";
         int active = 0;
@@ -494,12 +504,25 @@ TEST_F(PendingPurchasePopupTest, ReactsOnTheMainThreadToItsTransactionsOutcome) 
         bool exitShown;
     };
     const std::vector<Case> cases = {
-        {"cancelled store purchase closes", false, Qbx::MakeError<InApp>(Qbx::InAppPurchaseTransactionErrorType::Cancelled),
-         {"exit"}, "pending", false},
-        {"insufficient funds", false, Qbx::MakeError<Soft>(Qbx::SoftPurchaseTransactionErrorType::InsufficientFunds),
-         {"insufficient"}, "insufficient", true},
+        {"cancelled store purchase closes",
+         false,
+         Qbx::MakeError<InApp>(Qbx::InAppPurchaseTransactionErrorType::Cancelled),
+         {"exit"},
+         "pending",
+         false},
+        {"insufficient funds",
+         false,
+         Qbx::MakeError<Soft>(Qbx::SoftPurchaseTransactionErrorType::InsufficientFunds),
+         {"insufficient"},
+         "insufficient",
+         true},
         {"no error object", false, nullptr, {"error"}, "error", true},
-        {"store failure", false, std::make_shared<const InApp>(6, "Billing unavailable"), {"error"}, "error", true},
+        {"store failure",
+         false,
+         std::make_shared<const InApp>(6, "Billing unavailable"),
+         {"error"},
+         "error",
+         true},
         {"success", true, nullptr, {"success"}, "pending", false},
     };
     for (const Case& c : cases) {
@@ -534,7 +557,8 @@ TEST_F(PendingPurchasePopupTest, AFailureOffersTheExitAtOnceAndOneClickClosesOnc
     // A later failure moves to the other state; the time-out then offers
     // the exit again, still bound once.
     Outcome(Update("BuyGems", false,
-                   Qbx::MakeError<Qbx::SoftPurchaseTransactionError>(Qbx::SoftPurchaseTransactionErrorType::InsufficientFunds)));
+                   Qbx::MakeError<Qbx::SoftPurchaseTransactionError>(
+                       Qbx::SoftPurchaseTransactionErrorType::InsufficientFunds)));
     EXPECT_EQ(Shown(), "insufficient");
     Frames(150);
     EXPECT_EQ(popup->exitButton->ListenerCount(), 1u);
@@ -545,17 +569,19 @@ TEST_F(PendingPurchasePopupTest, AFailureOffersTheExitAtOnceAndOneClickClosesOnc
 TEST_F(PendingPurchasePopupTest, UnreadableOrUnknownEventsChangeNothing) {
     Open();
     auto& bus = Orvex::Core::EventDispatcher<>::GlobalInstance();
-    bus.Publish(Corvalis::UI::TransactionPendingFailEvent,
-                Orvex::Core::ObjectArray{std::string("BuyGems"), std::any(), std::any(), TransactionFailType(7)});
+    bus.Publish(
+        Corvalis::UI::TransactionPendingFailEvent,
+        Orvex::Core::ObjectArray{std::string("BuyGems"), std::any(), std::any(), TransactionFailType(7)});
     EXPECT_TRUE(popup->calls.empty()) << "a fail type of its own";
     bus.Publish(Corvalis::UI::TransactionPendingSuccessEvent,
                 Orvex::Core::ObjectArray{std::string("BuyGems"), std::any(42), std::any()});
     EXPECT_TRUE(popup->calls.empty()) << "changes of another type";
     const auto errors = log.Texts(Platform::LogLevel::Error);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0],
-              "[PendingPurchasePopup] Ignored TransactionPendingSuccessEvent: The pending-purchase event's value "
-              "changes are of another type.");
+    EXPECT_EQ(
+        errors[0],
+        "[PendingPurchasePopup] Ignored TransactionPendingSuccessEvent: The pending-purchase event's value "
+        "changes are of another type.");
     EXPECT_EQ(Shown(), "pending");
 }
 
@@ -584,14 +610,16 @@ TEST_F(PendingPurchasePopupTest, StoreOutcomesThroughTheWalletService) {
     handler.RegisterToQbx();
 
     Open("gems_pack");
-    Platform::Task<Qbx::QbxUpdate> first = service.StartTransaction(catalogue.GetTransaction("gems_pack"), std::nullopt);
+    Platform::Task<Qbx::QbxUpdate> first =
+        service.StartTransaction(catalogue.GetTransaction("gems_pack"), std::nullopt);
     store.Fail("com.corva.gems", 6, "Billing unavailable");
     Frames(1);
     ASSERT_TRUE(first.IsCompleted());
     EXPECT_EQ(popup->calls, std::vector<std::string>{"error"});
     EXPECT_TRUE(ExitShown());
 
-    Platform::Task<Qbx::QbxUpdate> second = service.StartTransaction(catalogue.GetTransaction("gems_pack"), std::nullopt);
+    Platform::Task<Qbx::QbxUpdate> second =
+        service.StartTransaction(catalogue.GetTransaction("gems_pack"), std::nullopt);
     store.Cancel("com.corva.gems");
     Frames(1);
     ASSERT_TRUE(second.IsCompleted());

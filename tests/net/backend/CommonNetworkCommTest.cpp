@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "BackendTestSupport.h"
-#include "support/FramePump.h"
 #include "net/backend/CommonNetworkComm.h"
 #include "net/backend/NetworkExtension.h"
 #include "net/comm/CommErrors.h"
 #include "platform/util/Exceptions.h"
+#include "support/FramePump.h"
 
 namespace {
 
@@ -314,8 +314,8 @@ TEST_F(CommonNetworkCommTest, TheOwnerMayLetGoOfTheConnectionInItsCloseCallback)
     ASSERT_TRUE(reason);
     EXPECT_EQ(reason->ErrorMsg, "Server Disconnect Socket");
     // The read thread's own hold on the connection goes once the event returns.
-    EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(),
-                                           [&] { return weakComm.expired() && weakChannel.expired(); }));
+    EXPECT_TRUE(
+        CorvaTest::PumpFramesUntil(GetEngine(), [&] { return weakComm.expired() && weakChannel.expired(); }));
 }
 
 // This side's own close of the channel (as after a failed send) is no

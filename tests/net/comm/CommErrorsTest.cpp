@@ -1,10 +1,9 @@
-#include "net/comm/CommErrors.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "CommTestSupport.h"
+#include "net/comm/CommErrors.h"
 #include "net/comm/MessagesListener.h"
 
 namespace {

@@ -96,7 +96,8 @@ private:
 
 // The outcome of a task completed on any thread, waited for on a condition.
 template <class T>
-std::optional<T> Await(const Platform::Task<T>& task, std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
+std::optional<T> Await(const Platform::Task<T>& task,
+                       std::chrono::milliseconds timeout = std::chrono::seconds(10)) {
     auto done = std::make_shared<CorvaTest::Mailbox<int>>();
     auto watcher = task.ContinueWith([done](const Platform::Task<T>&) { done->Push(1); });
     if (!done->Pop(timeout)) return std::nullopt;

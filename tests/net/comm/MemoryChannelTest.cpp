@@ -1,8 +1,7 @@
-#include "support/MemoryChannel.h"
-
 #include <gtest/gtest.h>
 
 #include "support/Mailbox.h"
+#include "support/MemoryChannel.h"
 
 namespace {
 
@@ -23,10 +22,11 @@ TEST(MemoryChannelTest, APeersAnsweringCloseLeavesAReopenedEndOpen) {
     auto [client, server] = MemoryChannel::CreatePair();
     ASSERT_TRUE(client->OpenAsync().GetResult());
     ASSERT_TRUE(server->OpenAsync().GetResult());
-    auto holdClose = server->SubscribeChannelClosed([&](IChannel&, const std::shared_ptr<const ChannelCloseReason>&) {
-        serverClosing.Push(1);
-        (void)release.Pop();
-    });
+    auto holdClose =
+        server->SubscribeChannelClosed([&](IChannel&, const std::shared_ptr<const ChannelCloseReason>&) {
+            serverClosing.Push(1);
+            (void)release.Pop();
+        });
 
     client->Close();
     ASSERT_TRUE(serverClosing.Pop()) << "the server closes from its read thread";

@@ -1,5 +1,3 @@
-#include "net/comm/MessageListenerAsync.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "CommTestSupport.h"
+#include "net/comm/MessageListenerAsync.h"
 
 namespace {
 
@@ -49,8 +48,10 @@ TEST_F(MessageListenerAsyncTest, TheAwaitableCompletesWithItsMessageOrFailsWithT
         {"message", [](CommFixture& f, auto&) { f.ServerSends(Make<A>(5)); }, 5, std::nullopt},
         {"Unregister", [](CommFixture&, auto& handle) { handle.Unregister(); }, std::nullopt,
          ForcedCancelReason::UserCancelation},
-        {"time-out", [](CommFixture& f, auto&) { f.Seconds(3); }, std::nullopt, ForcedCancelReason::TimeoutExpired},
-        {"Close", [](CommFixture& f, auto&) { f.comm->Close(); }, std::nullopt, ForcedCancelReason::NetworkCommClosed},
+        {"time-out", [](CommFixture& f, auto&) { f.Seconds(3); }, std::nullopt,
+         ForcedCancelReason::TimeoutExpired},
+        {"Close", [](CommFixture& f, auto&) { f.comm->Close(); }, std::nullopt,
+         ForcedCancelReason::NetworkCommClosed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,22 +110,25 @@ TEST_F(MessageListenerAsyncTest, AnotherTypesMessageRunsItsCallbackAndEndsThePro
 TEST_F(MessageListenerAsyncTest, RegisterAsyncOnAConnectionThatIsGoneFails) {
     auto listener = comm->CreateMessageListener<A>([](const A&) {});
     comm.reset();
-    EXPECT_THROW((void)MessageListenerAsyncHandle<A>::RegisterAsync(listener), Platform::InvalidOperationException);
+    EXPECT_THROW((void)MessageListenerAsyncHandle<A>::RegisterAsync(listener),
+                 Platform::InvalidOperationException);
 }
 
 TEST(ForcedCancelReasonMapping, MapsEveryUnregistrationReason) {
     EXPECT_EQ(Orvex::Net::ToForcedCancelReason(ReasonForUnregister::ReceivedMessage), std::nullopt);
     EXPECT_EQ(Orvex::Net::ToForcedCancelReason(ReasonForUnregister::UserCancelation),
               ForcedCancelReason::UserCancelation);
-    EXPECT_EQ(Orvex::Net::ToForcedCancelReason(ReasonForUnregister::Timeout), ForcedCancelReason::TimeoutExpired);
+    EXPECT_EQ(Orvex::Net::ToForcedCancelReason(ReasonForUnregister::Timeout),
+              ForcedCancelReason::TimeoutExpired);
     EXPECT_EQ(Orvex::Net::ToForcedCancelReason(ReasonForUnregister::CommClosing),
               ForcedCancelReason::NetworkCommClosed);
     try {
         (void)Orvex::Net::ToForcedCancelReason(static_cast<ReasonForUnregister>(9));
         FAIL() << "expected an out-of-range error";
     } catch (const Platform::ArgumentOutOfRangeException& error) {
-        EXPECT_EQ(std::string(error.what()),
-                  "Specified argument was out of the range of valid values. (Parameter 'reasonForUnregister')");
+        EXPECT_EQ(
+            std::string(error.what()),
+            "Specified argument was out of the range of valid values. (Parameter 'reasonForUnregister')");
     }
 }
 

@@ -1,5 +1,3 @@
-#include "net/comm/MessagesListener.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "CommTestSupport.h"
+#include "net/comm/MessagesListener.h"
 
 namespace {
 
@@ -29,7 +28,8 @@ class AOrBListenerTest : public CommFixture, public ::testing::WithParamInterfac
 protected:
     // A listener for A, then Or B, with a 5 s time-out.
     std::shared_ptr<Orvex::Net::MessagesListenerHandle> Listen() {
-        auto listener = comm->CreateMessageListener<A>([this](const A& m) { got.Push("A" + std::to_string(m.value)); });
+        auto listener =
+            comm->CreateMessageListener<A>([this](const A& m) { got.Push("A" + std::to_string(m.value)); });
         listener.Or<B>([this](const B& m) { got.Push("B" + std::to_string(m.value)); })
             .WithTimeout(TimeSpan(5), [this] { timeouts.Push(1); });
         if (GetParam().once) listener.Once();

@@ -1,5 +1,3 @@
-#include "net/comm/NetworkComm.h"
-
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "CommTestSupport.h"
+#include "net/comm/NetworkComm.h"
 #include "platform/log/Log.h"
 #include "platform/util/TypeName.h"
 #include "support/FramePump.h"
@@ -38,13 +37,16 @@ using NetworkCommTest = CommFixture;
 
 TEST_F(NetworkCommTest, DispatchesByExactRunTimeTypeAndMultiTypeListenersKeepOnlyTheirTypes) {
     Mailbox<std::string> got;
-    auto onA = comm->CreateMessageListener<A>([&](const A& m) { got.Push("A:" + std::to_string(m.value)); }).Register();
+    auto onA = comm->CreateMessageListener<A>([&](const A& m) { got.Push("A:" + std::to_string(m.value)); })
+                   .Register();
     auto onBase = comm->CreateMessageListener<Base>([&](const Base&) { got.Push("Base"); }).Register();
-    auto onDerived = comm->CreateMessageListener<Derived>([&](const Derived&) { got.Push("Derived"); }).Register();
+    auto onDerived =
+        comm->CreateMessageListener<Derived>([&](const Derived&) { got.Push("Derived"); }).Register();
     // Two types: subscribed to every message, keeps A and C only.
-    auto onAOrC = comm->CreateMessageListener<A>([&](const A& m) { got.Push("AorC/A:" + std::to_string(m.value)); })
-                      .Or<C>([&](const C& m) { got.Push("AorC/C:" + std::to_string(m.value)); })
-                      .Register();
+    auto onAOrC =
+        comm->CreateMessageListener<A>([&](const A& m) { got.Push("AorC/A:" + std::to_string(m.value)); })
+            .Or<C>([&](const C& m) { got.Push("AorC/C:" + std::to_string(m.value)); })
+            .Register();
 
     ServerSends(Make<A>(1));
     ServerSends(Make<B>(2));
@@ -72,14 +74,16 @@ TEST_F(NetworkCommTest, BackgroundListenerRunsOnTheReadThreadAndMainThreadListen
     Mailbox<Call> background;
     Mailbox<Call> main;
     auto frame = [this] { return GetEngine().Clock().frameCount; };
-    (void)comm->CreateMessageListener<A>([&](const A&, MessageId id) {
-                  background.Push({std::this_thread::get_id(), {}, id, -1});
-              })
+    (void)comm
+        ->CreateMessageListener<A>([&](const A&, MessageId id) {
+            background.Push({std::this_thread::get_id(), {}, id, -1});
+        })
         .OnBackgroundThread()
         .Register();
-    (void)comm->CreateMessageListener<A>([&](const A&, MessageId id) {
-                  main.Push({std::this_thread::get_id(), {}, id, frame()});
-              })
+    (void)comm
+        ->CreateMessageListener<A>([&](const A&, MessageId id) {
+            main.Push({std::this_thread::get_id(), {}, id, frame()});
+        })
         .Register();
     const auto readThread = client->ReadThreadId();
     const std::int64_t sentInFrame = frame();
@@ -118,7 +122,8 @@ TEST_F(NetworkCommTest, AFailingListenerIsLoggedAndTheOthersStillRun) {
         .OnBackgroundThread()
         .Register();
     (void)comm->CreateMessageListener<A>([&](const A&) { got.Push(1); }).OnBackgroundThread().Register();
-    (void)comm->CreateMessageListener<A>([](const A&) { throw std::runtime_error("main listener broke"); }).Register();
+    (void)comm->CreateMessageListener<A>([](const A&) { throw std::runtime_error("main listener broke"); })
+        .Register();
     (void)comm->CreateMessageListener<A>([&](const A&) { got.Push(2); }).Register();
 
     ServerSends(Make<A>(1));
@@ -194,10 +199,17 @@ TEST_P(ListenerEndingTest, OnUnregisterRunsExactlyOnceAndTheTimeOutOnlyForATimeO
 
     Seconds(1);
     switch (c.ending) {
-        case Ending::Received: ServerSends(Make<A>(1)); break;
-        case Ending::Cancelled: handle->Unregister(); break;
-        case Ending::TimedOut: break;
-        case Ending::Closing: comm->Close(); break;
+        case Ending::Received:
+            ServerSends(Make<A>(1));
+            break;
+        case Ending::Cancelled:
+            handle->Unregister();
+            break;
+        case Ending::TimedOut:
+            break;
+        case Ending::Closing:
+            comm->Close();
+            break;
     }
     Seconds(6);
     // Nothing reaches it afterwards, and every way of ending it again is harmless.
@@ -213,21 +225,23 @@ TEST_P(ListenerEndingTest, OnUnregisterRunsExactlyOnceAndTheTimeOutOnlyForATimeO
     EXPECT_FALSE(handle->IsRegistered());
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryEnding, ListenerEndingTest,
-                         ::testing::Values(EndingCase{"Received", Ending::Received, ReasonForUnregister::ReceivedMessage},
-                                           EndingCase{"Cancelled", Ending::Cancelled,
-                                                      ReasonForUnregister::UserCancelation},
-                                           EndingCase{"TimedOut", Ending::TimedOut, ReasonForUnregister::Timeout},
-                                           EndingCase{"Closing", Ending::Closing, ReasonForUnregister::CommClosing}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnding, ListenerEndingTest,
+    ::testing::Values(EndingCase{"Received", Ending::Received, ReasonForUnregister::ReceivedMessage},
+                      EndingCase{"Cancelled", Ending::Cancelled, ReasonForUnregister::UserCancelation},
+                      EndingCase{"TimedOut", Ending::TimedOut, ReasonForUnregister::Timeout},
+                      EndingCase{"Closing", Ending::Closing, ReasonForUnregister::CommClosing}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(NetworkCommTest, TimeOutFiresOnTheMainThreadAtItsTimeAndNotForAListenerThatReceived) {
     Mailbox<std::string> events;
     auto silent = comm->CreateMessageListener<A>([](const A&) {})
-                      .WithTimeout(Orvex::Net::TimeSpan(10), [&] {
-                          events.Push(std::this_thread::get_id() == GetEngine().MainThreadId() ? "timeout on main"
-                                                                                                : "timeout elsewhere");
-                      })
+                      .WithTimeout(Orvex::Net::TimeSpan(10),
+                                   [&] {
+                                       events.Push(std::this_thread::get_id() == GetEngine().MainThreadId()
+                                                       ? "timeout on main"
+                                                       : "timeout elsewhere");
+                                   })
                       .Register();
     silent->SetOnUnregister([&](ReasonForUnregister reason) {
         events.Push(reason == ReasonForUnregister::Timeout ? "unregister Timeout" : "unregister other");
@@ -303,7 +317,8 @@ TEST_F(NetworkCommTest, CloseRemovesListenersByLifetime) {
         EXPECT_EQ(told.PushedCount(), removed);
         for (auto reason : told.Pending()) EXPECT_EQ(reason, ReasonForUnregister::CommClosing);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_EQ(handles[static_cast<std::size_t>(i)]->IsRegistered(), c.survives[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(handles[static_cast<std::size_t>(i)]->IsRegistered(),
+                      c.survives[static_cast<std::size_t>(i)]);
         }
     }
 }
@@ -341,7 +356,9 @@ TEST_F(NetworkCommTest, RemoveAllListenersIgnoresLifetimes) {
 
 TEST_F(NetworkCommTest, AnonymousListenersAreKeptAndRemovedByTheirCallback) {
     Mailbox<std::string> got;
-    Delegate<void(const A&, MessageId)> typed = [&](const A&, MessageId id) { got.Push("typed " + std::to_string(id)); };
+    Delegate<void(const A&, MessageId)> typed = [&](const A&, MessageId id) {
+        got.Push("typed " + std::to_string(id));
+    };
     Delegate<void(const Object&)> untyped = [&](const Object&) { got.Push("untyped"); };
     comm->AddMessageListener<A>(typed);
     comm->AddMessageListener(typeid(A), untyped);
@@ -389,7 +406,8 @@ TEST_F(NetworkCommTest, ConnectionWithoutAssignerSendsEverythingWithIdZero) {
     auto sent = relay->SendMessage(Make<A>(1));
     EXPECT_EQ(sent->AssignedId(), 0u);
     EXPECT_EQ(sent->SendStatus(), SendOperation::Status::Sent);
-    auto withResponse = relay->CreateSendOperation(Make<A>(2)).WithResponse<B>([](const B&) {}).SendAndRegister();
+    auto withResponse =
+        relay->CreateSendOperation(Make<A>(2)).WithResponse<B>([](const B&) {}).SendAndRegister();
     EXPECT_EQ(withResponse->MessageReplyId(), 0u);
 
     relayClient->FailSend(3);
@@ -490,9 +508,9 @@ TEST_F(NetworkCommTest, AnAnswerTimeOutEndsTheRequestWithNothingAndClosesTheConn
     EXPECT_EQ(unanswered.GetResult(), nullptr);
     EXPECT_FALSE(client->IsOpen());
     EXPECT_TRUE(closedWhenEnded) << "the connection is closed before the request ends";
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             std::string(NetworkComm::NoAnswerMessagePrefix) + Platform::TypeName<Request>() +
-                                 " within 30 s: the connection is closed"));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, std::string(NetworkComm::NoAnswerMessagePrefix) +
+                                                              Platform::TypeName<Request>() +
+                                                              " within 30 s: the connection is closed"));
 
     Connect();
     auto waiting = comm->SendRequestAsync<Reply>(Make<Request>(3));
@@ -573,8 +591,8 @@ TEST_F(NetworkCommTest, SwitchChannelMovesTheListenersToTheNewChannel) {
                       [&](Orvex::Net::ChannelState state) { states.Push(state); });
     ASSERT_TRUE(nextServer->OpenAsync().GetResult());
     EXPECT_EQ(opened.Pending(), std::vector<bool>{true});
-    EXPECT_EQ(states.Pending(),
-              (std::vector<Orvex::Net::ChannelState>{Orvex::Net::ChannelState::Opening, Orvex::Net::ChannelState::Open}));
+    EXPECT_EQ(states.Pending(), (std::vector<Orvex::Net::ChannelState>{Orvex::Net::ChannelState::Opening,
+                                                                       Orvex::Net::ChannelState::Open}));
 
     nextServer->Send(Make<A>(7), {});
     ASSERT_TRUE(nextClient->WaitUntilReceived(1));

@@ -274,7 +274,7 @@ TEST_F(BackendFaultTest, EachKindActsOnItsRequestAsARealServerOrNetworkWould) {
     using Kind = CorvaTest::BackendFault::Kind;
     struct Case {
         Kind kind;
-        std::size_t frames;  // frames read (for a close, the last read sees it)
+        std::size_t frames;                // frames read (for a close, the last read sees it)
         std::vector<std::string> answers;  // context ids, in arrival order
         std::vector<user::ConnectionError::Reason> errors;
         bool closes;
@@ -315,7 +315,8 @@ TEST_F(BackendFaultTest, EachKindActsOnItsRequestAsARealServerOrNetworkWould) {
         EXPECT_EQ(errors, c.errors);
         // A clean close is logged before its FIN goes out, which the last read saw.
         EXPECT_EQ(EventsContaining("connection 0: closing"), c.closes ? 1u : 0u);
-        EXPECT_EQ(EventsContaining("connection 0: fault " + std::string(CorvaTest::BackendFaultName(c.kind))), 1u);
+        EXPECT_EQ(EventsContaining("connection 0: fault " + std::string(CorvaTest::BackendFaultName(c.kind))),
+                  1u);
     }
 }
 
@@ -354,7 +355,8 @@ TEST_F(BackendFaultTest, OrdinalsCountOverTheBackendsLifeAndARestartResetsEveryC
 
     std::lock_guard lock(faults->mutex);
     const std::string session = user::CreateSessionRequest::descriptor()->full_name();
-    EXPECT_EQ(faults->asked, (std::vector<ScriptedFaults::Asked>{{0, session, 0}, {1, session, 1}, {2, session, 2}}));
+    EXPECT_EQ(faults->asked,
+              (std::vector<ScriptedFaults::Asked>{{0, session, 0}, {1, session, 1}, {2, session, 2}}));
     EXPECT_EQ(faults->opensAsked, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(EventsContaining("connection refused"), 2u);
     EXPECT_EQ(EventsContaining("restart"), 2u) << "the fault's line and the backend's";

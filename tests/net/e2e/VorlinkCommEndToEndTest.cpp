@@ -97,7 +97,8 @@ private:
         std::size_t Read(std::span<std::uint8_t> buffer) override { return inner_->Read(buffer); }
         void Write(std::span<const std::uint8_t> bytes) override {
             if (failing_->load()) {
-                throw Platform::Net::SocketException(Platform::Net::SocketError::ConnectionReset, "write dropped");
+                throw Platform::Net::SocketException(Platform::Net::SocketError::ConnectionReset,
+                                                     "write dropped");
             }
             inner_->Write(bytes);
         }
@@ -440,7 +441,8 @@ TEST_F(VorlinkCommEndToEndTest, AfterACloseTheSameConnectionOpensAgainAndIdsKeep
 
 // ---- connection lifecycle ------------------------------------------------------------------
 
-TEST_F(VorlinkCommEndToEndTest, ARequestWhoseConnectionDroppedIsSettledThereAndItsTimeOutSparesTheNextSession) {
+TEST_F(VorlinkCommEndToEndTest,
+       ARequestWhoseConnectionDroppedIsSettledThereAndItsTimeOutSparesTheNextSession) {
     backend->On<user::CreateSessionRequest>([](const user::CreateSessionRequest&, BackendExchange& exchange) {
         if (exchange.Connection().Index() == 0) {
             exchange.Connection().CloseCleanly();

@@ -1,14 +1,12 @@
-#include "net/transport/CommonMessageSerializer.h"
-
-#include <gtest/gtest.h>
-
 #include <google/protobuf/wrappers.pb.h>
+#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "AllocationProbe.h"
 #include "TestSerializers.h"
+#include "net/transport/CommonMessageSerializer.h"
 #include "platform/net/FakeSocket.h"
 #include "platform/net/MemoryStream.h"
 
@@ -56,9 +54,11 @@ TEST(CommonMessageSerializer, WritesOneFrameWithTheHeaderOfItsType) {
         EXPECT_EQ(socket.WriteCount(), 1);
         Bytes written = socket.Written();
         ASSERT_EQ(written.size(), c.frameBytes);
-        EXPECT_EQ(Bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(c.prefix.size())), c.prefix);
+        EXPECT_EQ(Bytes(written.begin(), written.begin() + static_cast<std::ptrdiff_t>(c.prefix.size())),
+                  c.prefix);
         EXPECT_EQ(written[c.prefix.size()], 0x0A) << "the encoded message follows the header directly";
-        EXPECT_EQ(serializer.WriteObject(ThreeHundredByteMessage()), written) << "the in-memory form is the same frame";
+        EXPECT_EQ(serializer.WriteObject(ThreeHundredByteMessage()), written)
+            << "the in-memory form is the same frame";
     }
 }
 
@@ -70,7 +70,8 @@ TEST(CommonMessageSerializer, ReassemblesFramesThatArriveByteByByte) {
         const std::string big(70000, 'b');
         FakeSocket socket;
         socket.SetMaxReadChunk(1);
-        socket.Deliver(Concat(serializer.WriteObject(BytesMessage("first")), serializer.WriteObject(BytesMessage(big))));
+        socket.Deliver(
+            Concat(serializer.WriteObject(BytesMessage("first")), serializer.WriteObject(BytesMessage(big))));
 
         EXPECT_EQ(BytesOf(serializer.ReadObject(socket)), "first");
         EXPECT_EQ(BytesOf(serializer.ReadObject(socket)), big);
@@ -92,7 +93,8 @@ TEST(CommonMessageSerializer, StreamEndingBeforeOrInsideAFrameYieldsNothing) {
         const char* name;
         std::size_t keptBytes;
     };
-    const Case cases[] = {{"between frames", 0}, {"inside the header", 2}, {"inside the body", frame.size() - 1}};
+    const Case cases[] = {
+        {"between frames", 0}, {"inside the header", 2}, {"inside the body", frame.size() - 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryStream stream(Bytes(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(c.keptBytes)));
@@ -109,17 +111,35 @@ TEST(CommonMessageSerializer, RefusesBadLengthsBeforeAllocatingTheBody) {
         std::string message;
     };
     const Case cases[] = {
-        {"negative", PacketHeaderType::FourBytesBigEndian, BackendMaxFrameBytes, {0xFF, 0xFF, 0xFF, 0xFB},
+        {"negative",
+         PacketHeaderType::FourBytesBigEndian,
+         BackendMaxFrameBytes,
+         {0xFF, 0xFF, 0xFF, 0xFB},
          "Invalid frame: the announced body length -5 is negative."},
-        {"largest positive", PacketHeaderType::FourBytesBigEndian, BackendMaxFrameBytes, {0x7F, 0xFF, 0xFF, 0xFF},
+        {"largest positive",
+         PacketHeaderType::FourBytesBigEndian,
+         BackendMaxFrameBytes,
+         {0x7F, 0xFF, 0xFF, 0xFF},
          "Invalid frame: the announced body length 2147483647 exceeds the limit of 16777216 bytes."},
-        {"one above the cap", PacketHeaderType::FourBytesBigEndian, BackendMaxFrameBytes, {0x01, 0x00, 0x00, 0x01},
+        {"one above the cap",
+         PacketHeaderType::FourBytesBigEndian,
+         BackendMaxFrameBytes,
+         {0x01, 0x00, 0x00, 0x01},
          "Invalid frame: the announced body length 16777217 exceeds the limit of 16777216 bytes."},
-        {"relay cap", PacketHeaderType::FourBytesLittleEndian, Orvex::Net::RelayMaxFrameBytes, {0x01, 0x00, 0x01, 0x00},
+        {"relay cap",
+         PacketHeaderType::FourBytesLittleEndian,
+         Orvex::Net::RelayMaxFrameBytes,
+         {0x01, 0x00, 0x01, 0x00},
          "Invalid frame: the announced body length 65537 exceeds the limit of 65536 bytes."},
-        {"varint above the cap", PacketHeaderType::ProtoDefault, BackendMaxFrameBytes, {0xFF, 0xFF, 0xFF, 0xFF, 0x07},
+        {"varint above the cap",
+         PacketHeaderType::ProtoDefault,
+         BackendMaxFrameBytes,
+         {0xFF, 0xFF, 0xFF, 0xFF, 0x07},
          "Invalid frame: the announced body length 2147483647 exceeds the limit of 16777216 bytes."},
-        {"varint too long", PacketHeaderType::ProtoDefault, BackendMaxFrameBytes, {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
+        {"varint too long",
+         PacketHeaderType::ProtoDefault,
+         BackendMaxFrameBytes,
+         {0x80, 0x80, 0x80, 0x80, 0x80, 0x01},
          "Invalid frame: the length prefix is not a 32-bit varint."},
     };
     for (const auto& c : cases) {

@@ -1,11 +1,7 @@
-#include "net/transport/TcpChannel.h"
-
 #include <gtest/gtest.h>
-
+#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <netinet/in.h>
 
 #include <atomic>
 #include <condition_variable>
@@ -18,6 +14,7 @@
 #include "TestSerializers.h"
 #include "core/runtime/NoSynchronizationContextScope.h"
 #include "net/transport/MessageFraming.h"
+#include "net/transport/TcpChannel.h"
 #include "platform/net/FakeSocket.h"
 #include "platform/net/MemoryStream.h"
 #include "platform/net/PosixSocket.h"
@@ -55,21 +52,28 @@ const CorvaTest::TestPki& Pki() {
 }
 
 std::shared_ptr<Platform::Net::ISocketFactory> TrustingFactory() {
-    return std::make_shared<Platform::Net::PosixSocketFactory>(Platform::Net::TlsTrust{{Pki().TrustedCaPem()}});
+    return std::make_shared<Platform::Net::PosixSocketFactory>(
+        Platform::Net::TlsTrust{{Pki().TrustedCaPem()}});
 }
 
 std::shared_ptr<BytesValueSerializer> BackendSerializer() {
     return std::make_shared<BytesValueSerializer>(PacketHeaderType::FourBytesBigEndian);
 }
 
-Bytes Frame(const std::string& value) { return BytesValueSerializer(PacketHeaderType::FourBytesBigEndian).WriteObject(BytesMessage(value)); }
+Bytes Frame(const std::string& value) {
+    return BytesValueSerializer(PacketHeaderType::FourBytesBigEndian).WriteObject(BytesMessage(value));
+}
 
 std::string Describe(ChannelState state) {
     switch (state) {
-        case ChannelState::Closed: return "Closed";
-        case ChannelState::Opening: return "Opening";
-        case ChannelState::Open: return "Open";
-        case ChannelState::Closing: return "Closing";
+        case ChannelState::Closed:
+            return "Closed";
+        case ChannelState::Opening:
+            return "Opening";
+        case ChannelState::Open:
+            return "Open";
+        case ChannelState::Closing:
+            return "Closing";
     }
     return "?";
 }
@@ -79,9 +83,8 @@ std::string Describe(ChannelState state) {
 class ChannelRecorder {
 public:
     void Attach(IChannel& channel) {
-        subscriptions_.push_back(channel.SubscribeChannelStateChanged([this](IChannel&, ChannelState state) {
-            events.Push(Describe(state));
-        }));
+        subscriptions_.push_back(channel.SubscribeChannelStateChanged(
+            [this](IChannel&, ChannelState state) { events.Push(Describe(state)); }));
         subscriptions_.push_back(channel.SubscribeChannelClosed(
             [this](IChannel&, const std::shared_ptr<const ChannelCloseReason>& reason) {
                 if (reason == ChannelCloseReason::NoError()) {
@@ -92,8 +95,8 @@ public:
                 }
                 closeThreads.Push(std::this_thread::get_id());
             }));
-        subscriptions_.push_back(
-            channel.SubscribeMessageReceived([this](IChannel&, const Object& message) { received.Push(message); }));
+        subscriptions_.push_back(channel.SubscribeMessageReceived(
+            [this](IChannel&, const Object& message) { received.Push(message); }));
     }
 
     // The next `count` events, or as many as came within the time-out.
@@ -169,7 +172,8 @@ protected:
     }
 
     // Opens a TLS channel to `server` and returns the server's side.
-    std::unique_ptr<ServerConnection> OpenTo(LoopbackServer& server, TcpChannel& channel, ChannelRecorder& recorder) {
+    std::unique_ptr<ServerConnection> OpenTo(LoopbackServer& server, TcpChannel& channel,
+                                             ChannelRecorder& recorder) {
         auto opened = Outcome(OpenAsyncOffMainThread(channel));
         EXPECT_EQ(opened, std::optional<bool>(true));
         EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
@@ -226,7 +230,8 @@ TEST_F(TcpChannelTest, RefusesEveryCertificateWithAVerificationError) {
 
         EXPECT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(false));
         std::vector<std::string> expected = {"Opening"};
-        for (auto& event : UnexpectedClose("Failed to Open Channel The remote certificate was rejected: " + c.problem)) {
+        for (auto& event :
+             UnexpectedClose("Failed to Open Channel The remote certificate was rejected: " + c.problem)) {
             expected.push_back(event);
         }
         EXPECT_EQ(recorder.Next(4), expected);
@@ -262,7 +267,8 @@ TEST_F(TcpChannelTest, SystemTrustStoreAloneDoesNotTrustTheTestAuthority) {
     auto events = recorder.Next(4);
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[3],
-              "ChannelClosed(Failed to Open Channel The remote certificate was rejected: unable to get local issuer "
+              "ChannelClosed(Failed to Open Channel The remote certificate was rejected: unable to get local "
+              "issuer "
               "certificate, unexpected)");
 }
 
@@ -270,7 +276,8 @@ TEST_F(TcpChannelTest, RefusedConnectReportsByOpenFormAndClosesOnce) {
     ExpectLoggedExceptions();
     const ClosedPort closed;
     const int port = closed.Port();
-    const std::string failure = "Could not connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused";
+    const std::string failure =
+        "Could not connect to 127.0.0.1:" + std::to_string(port) + ": Connection refused";
     {
         SCOPED_TRACE("OpenAsync");
         ChannelRecorder recorder;
@@ -345,7 +352,8 @@ TEST_F(TcpChannelTest, SilentServerEndsTheConnectionAfterTheReadTimeout) {
     auto peer = OpenTo(server, *channel, recorder);
     ASSERT_NE(peer, nullptr);
 
-    const std::string timedOut = "Unable to read data from the transport connection: the read timed out after 100 ms.";
+    const std::string timedOut =
+        "Unable to read data from the transport connection: the read timed out after 100 ms.";
     EXPECT_EQ(recorder.Next(3), UnexpectedClose(timedOut));
     EXPECT_EQ(log.Texts(LogLevel::Exception), std::vector<std::string>{timedOut});
     EXPECT_TRUE(peer->WaitForClientClose());
@@ -433,7 +441,8 @@ TEST_F(TcpChannelTest, ClosedChannelOpensAgainOnANewConnection) {
 class TcpChannelFakeTest : public TcpChannelTest {
 protected:
     std::unique_ptr<TcpChannel> FakeChannel(bool useSsl = true, int readTimeoutMs = 0) {
-        return std::make_unique<TcpChannel>("backend.test", 4433, BackendSerializer(), useSsl, readTimeoutMs, sockets);
+        return std::make_unique<TcpChannel>("backend.test", 4433, BackendSerializer(), useSsl, readTimeoutMs,
+                                            sockets);
     }
 
     std::shared_ptr<FakeSocket> Socket(std::size_t index) {
@@ -538,8 +547,8 @@ TEST_F(TcpChannelFakeTest, CloseDuringAHeldConnectEndsTheAttemptQuietly) {
     channel->Close();
 
     EXPECT_EQ(result.Pop(), std::optional<bool>(false));
-    EXPECT_EQ(recorder.events.Pending(), (std::vector<std::string>{"Opening", "Closing", "Closed",
-                                                                    "ChannelClosed(NoError)"}));
+    EXPECT_EQ(recorder.events.Pending(),
+              (std::vector<std::string>{"Opening", "Closing", "Closed", "ChannelClosed(NoError)"}));
 }
 
 TEST_F(TcpChannelFakeTest, CloseWhileTheReadThreadWaitsEndsItWithoutFurtherEvents) {
@@ -596,7 +605,8 @@ TEST_F(TcpChannelFakeTest, SendOnAClosedChannelFailsWithoutEvents) {
     auto channel = FakeChannel();
     recorder.Attach(*channel);
     std::optional<bool> outcome;
-    channel->Send(BytesMessage("nobody listens"), [&](IChannel&, const Object&, bool success) { outcome = success; });
+    channel->Send(BytesMessage("nobody listens"),
+                  [&](IChannel&, const Object&, bool success) { outcome = success; });
     EXPECT_EQ(outcome, std::optional<bool>(false));
     EXPECT_EQ(recorder.events.PushedCount(), 0u);
 }
@@ -604,14 +614,15 @@ TEST_F(TcpChannelFakeTest, SendOnAClosedChannelFailsWithoutEvents) {
 TEST_F(TcpChannelFakeTest, FailedWriteReportsFailureThenClosesAsExpected) {
     ExpectLoggedExceptions();
     auto socket = std::make_shared<FakeSocket>();
-    socket->FailWrite(2, SocketError::ConnectionReset, "Unable to write data to the transport connection: Broken pipe.");
+    socket->FailWrite(2, SocketError::ConnectionReset,
+                      "Unable to write data to the transport connection: Broken pipe.");
     sockets->Enqueue(socket);
     ChannelRecorder recorder;
     Mailbox<std::string> sentEvents;
     auto channel = FakeChannel();
     recorder.Attach(*channel);
-    auto sentSubscription =
-        channel->SubscribeMessageSent([&](IChannel&, const Object& message) { sentEvents.Push(BytesOf(message)); });
+    auto sentSubscription = channel->SubscribeMessageSent(
+        [&](IChannel&, const Object& message) { sentEvents.Push(BytesOf(message)); });
     ASSERT_EQ(Outcome(OpenAsyncOffMainThread(*channel)), std::optional<bool>(true));
     EXPECT_EQ(recorder.Next(2), (std::vector<std::string>{"Opening", "Open"}));
     // Once the read thread waits, only the failed send can close the channel.
@@ -619,7 +630,8 @@ TEST_F(TcpChannelFakeTest, FailedWriteReportsFailureThenClosesAsExpected) {
 
     std::vector<std::string> outcomes;
     auto record = [&](IChannel& ch, const Object& message, bool success) {
-        outcomes.push_back(BytesOf(message) + (success ? " sent" : " failed") + (ch.IsOpen() ? " (open)" : ""));
+        outcomes.push_back(BytesOf(message) + (success ? " sent" : " failed") +
+                           (ch.IsOpen() ? " (open)" : ""));
     };
     channel->Send(BytesMessage("one"), record);
     channel->Send(BytesMessage("two"), record);
@@ -715,19 +727,21 @@ TEST_F(TcpChannelFakeTest, TheOwnerMayLetGoInsideAnEventOnTheReadThread) {
         auto destroyed = std::make_shared<Mailbox<std::thread::id>>();
         std::vector<Platform::Subscription> subscriptions;
         subscriptions.push_back(channel.SubscribeChannelClosed(
-            [owner, closes, destroyed, c](IChannel&, const std::shared_ptr<const ChannelCloseReason>& reason) {
+            [owner, closes, destroyed, c](IChannel&,
+                                          const std::shared_ptr<const ChannelCloseReason>& reason) {
                 closes->Push(reason->ErrorMessage().value_or("<none>"));
                 if (!c.inMessageReceived && *owner) {
                     destroyed->Push(std::this_thread::get_id());
                     owner->reset();
                 }
             }));
-        subscriptions.push_back(channel.SubscribeMessageReceived([owner, destroyed, c](IChannel&, const Object&) {
-            if (c.inMessageReceived && *owner) {
-                destroyed->Push(std::this_thread::get_id());
-                owner->reset();
-            }
-        }));
+        subscriptions.push_back(
+            channel.SubscribeMessageReceived([owner, destroyed, c](IChannel&, const Object&) {
+                if (c.inMessageReceived && *owner) {
+                    destroyed->Push(std::this_thread::get_id());
+                    owner->reset();
+                }
+            }));
         ASSERT_EQ(Outcome(OpenAsyncOffMainThread(channel)), std::optional<bool>(true));
         auto socket = sockets->Created().back();
         if (c.inMessageReceived) {
@@ -765,8 +779,8 @@ TEST_F(TcpChannelFakeTest, MessageReadAcrossACloseAndReopenIsDropped) {
 
     EXPECT_EQ(recorder.received.PushedCount(), 0u);
     EXPECT_EQ(recorder.events.Pending(),
-              (std::vector<std::string>{"Opening", "Open", "Closing", "Closed", "ChannelClosed(NoError)", "Opening",
-                                        "Open", "Closing", "Closed", "ChannelClosed(NoError)"}));
+              (std::vector<std::string>{"Opening", "Open", "Closing", "Closed", "ChannelClosed(NoError)",
+                                        "Opening", "Open", "Closing", "Closed", "ChannelClosed(NoError)"}));
 }
 
 TEST_F(TcpChannelFakeTest, OpenAsyncOnTheMainThreadFinishesSetUpThereInALaterFrame) {
@@ -784,7 +798,8 @@ TEST_F(TcpChannelFakeTest, OpenAsyncOnTheMainThreadFinishesSetUpThereInALaterFra
     // (A bounded spin: the platform offers no signal for a posted item.)
     auto& context = *GetEngine().MainContext();
     const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (context.PendingCount() == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    while (context.PendingCount() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     ASSERT_TRUE(FramesUntil([&] { return opened.IsCompleted(); }));
     EXPECT_TRUE(opened.GetResult());
     EXPECT_EQ(openRaisedOn.load(), std::this_thread::get_id());

@@ -1,10 +1,9 @@
-#include "platform/assets/AssetSystem.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/AssetSystem.h"
 #include "platform/assets/Providers.h"
 #include "platform/engine/GameObject.h"
 #include "platform/graphics/Material.h"
@@ -35,7 +34,8 @@ protected:
         catalog->AddEntry({"local_bundle"}, bundleLocation);
         catalog->AddEntry({"a.json", "label"},
                           std::make_shared<ResourceLocation>("a.json", "a.json", BundledAssetProvider::Id,
-                                                             TextAsset::TypeName, std::vector<LocationPtr>{bundleLocation}));
+                                                             TextAsset::TypeName,
+                                                             std::vector<LocationPtr>{bundleLocation}));
         auto added = system.InitializeCatalog(catalog);
         EXPECT_EQ(added.Status(), AsyncOperationStatus::Succeeded);
         system.Release(added);
@@ -100,8 +100,9 @@ TEST_F(Assets, TemplatesAndTexturesInCodeComeWithinTheCallAndGoWithTheirHandle) 
     auto pixels = std::make_shared<const Graphics::Texture>(1, 1, std::vector<std::uint8_t>{1, 2, 3, 4});
     TextureAssets::Register("Skin", pixels);
     auto catalog = std::make_shared<ContentCatalogData>();
-    catalog->AddEntry({"bone"}, std::make_shared<ResourceLocation>("bone", "BoneTemplate", NodeTemplateProvider::Id,
-                                                                   NodeTemplate::TypeName));
+    catalog->AddEntry({"bone"},
+                      std::make_shared<ResourceLocation>("bone", "BoneTemplate", NodeTemplateProvider::Id,
+                                                         NodeTemplate::TypeName));
     catalog->AddEntry({"skin"}, std::make_shared<ResourceLocation>("skin", "Skin", TextureProvider::Id,
                                                                    TextureAsset::TypeName));
     auto added = system.InitializeCatalog(catalog);
@@ -142,10 +143,10 @@ TEST_F(Assets, MaterialsSpritesAndAtlasesInCodeLoadByName) {
                                                                    MaterialAsset::TypeName));
     catalog->AddEntry({"star"}, std::make_shared<ResourceLocation>("star", "Star", GraphicAssetProvider::Id,
                                                                    SpriteAsset::TypeName));
-    catalog->AddEntry({"icons"}, std::make_shared<ResourceLocation>("icons", "Icons", GraphicAssetProvider::Id,
-                                                                    SpriteAtlasAsset::TypeName));
-    catalog->AddEntry({"ghost"}, std::make_shared<ResourceLocation>("ghost", "Ghost", GraphicAssetProvider::Id,
-                                                                    SpriteAsset::TypeName));
+    catalog->AddEntry({"icons"}, std::make_shared<ResourceLocation>(
+                                     "icons", "Icons", GraphicAssetProvider::Id, SpriteAtlasAsset::TypeName));
+    catalog->AddEntry({"ghost"}, std::make_shared<ResourceLocation>(
+                                     "ghost", "Ghost", GraphicAssetProvider::Id, SpriteAsset::TypeName));
     auto added = system.InitializeCatalog(catalog);
     system.Release(added);
 
@@ -191,12 +192,11 @@ TEST_F(Assets, RemoteBundlesAreDownloadedOnceIntoTheContentStore) {
     std::string bytes = Bundle("r.json", "R");
     server.SetFile("/v1/remote.bundle", bytes);
     system.Manager().Properties().SetPropertyValue("DynamicLoadPath", server.Url("/v1"));
-    auto bundle = std::make_shared<ResourceLocation>("remote_bundle", "{DynamicLoadPath}/remote.bundle",
-                                                     AssetBundleProvider::Id, AssetBundle::TypeName,
-                                                     std::vector<LocationPtr>{},
-                                                     LocationData{static_cast<std::int64_t>(bytes.size()), "", false, ""});
-    auto asset = std::make_shared<ResourceLocation>("r.json", "r.json", BundledAssetProvider::Id, TextAsset::TypeName,
-                                                    std::vector<LocationPtr>{bundle});
+    auto bundle = std::make_shared<ResourceLocation>(
+        "remote_bundle", "{DynamicLoadPath}/remote.bundle", AssetBundleProvider::Id, AssetBundle::TypeName,
+        std::vector<LocationPtr>{}, LocationData{static_cast<std::int64_t>(bytes.size()), "", false, ""});
+    auto asset = std::make_shared<ResourceLocation>("r.json", "r.json", BundledAssetProvider::Id,
+                                                    TextAsset::TypeName, std::vector<LocationPtr>{bundle});
     EXPECT_TRUE(system.Manager().IsRemote(asset));
     auto size = system.GetDownloadSizeAsync({asset});
     EXPECT_EQ(size.Result(), static_cast<std::int64_t>(bytes.size()));
@@ -221,7 +221,8 @@ TEST_F(Assets, RemoteBundlesAreDownloadedOnceIntoTheContentStore) {
 TEST_F(Assets, CatalogsNamingUnknownProvidersAreRefused) {
     auto catalog = std::make_shared<ContentCatalogData>();
     catalog->SetLocation("test catalog");
-    catalog->AddEntry({"x"}, std::make_shared<ResourceLocation>("x", "x", "Nobody.Provider", TextAsset::TypeName));
+    catalog->AddEntry({"x"},
+                      std::make_shared<ResourceLocation>("x", "x", "Nobody.Provider", TextAsset::TypeName));
     std::size_t before = system.ResourceLocators().size();
     auto init = system.InitializeCatalog(catalog);
     ASSERT_EQ(init.Status(), AsyncOperationStatus::Failed);
@@ -273,7 +274,8 @@ TEST(ContentCatalogData, WritesWhatItReads) {
 TEST(RuntimeProperties, ReplacesKnownNamesOnly) {
     RuntimeProperties properties;
     properties.SetPropertyValue("DynamicLoadPath", "https://cdn/g3/15");
-    EXPECT_EQ(properties.EvaluateString("{DynamicLoadPath}/Linux/{Other}/x{"), "https://cdn/g3/15/Linux/{Other}/x{");
+    EXPECT_EQ(properties.EvaluateString("{DynamicLoadPath}/Linux/{Other}/x{"),
+              "https://cdn/g3/15/Linux/{Other}/x{");
 }
 
 TEST(ContentStore, FileNamesNeverLeaveTheFolder) {

@@ -1,8 +1,7 @@
-#include "platform/crypto/Hmac.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/crypto/Base64.h"
+#include "platform/crypto/Hmac.h"
 #include "support/HexBytes.h"
 
 namespace {

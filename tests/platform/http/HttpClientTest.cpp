@@ -1,5 +1,3 @@
-#include "platform/http/HttpClient.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/http/HttpClient.h"
 #include "platform/tasks/ThreadPool.h"
 #include "support/EngineFixture.h"
 #include "support/FramePump.h"
@@ -25,7 +24,8 @@ namespace {
 
 class CurlClient : public CorvaTest::EngineTest {
 protected:
-    HttpResponse Get(const std::string& url, std::size_t maxBytes = DefaultMaxResponseBytes, double timeout = 10) {
+    HttpResponse Get(const std::string& url, std::size_t maxBytes = DefaultMaxResponseBytes,
+                     double timeout = 10) {
         auto task = client.GetAsync(url, timeout, maxBytes);
         EXPECT_TRUE(CorvaTest::PumpFramesUntil(GetEngine(), [&] { return task.IsCompleted(); }));
         return task.GetResult();
@@ -240,7 +240,8 @@ TEST_F(CurlHttpsClient, PostsReachTheServerAsSentAndAnswersComeBackInScriptOrder
     for (const auto& [name, value] : first.headers) {
         if (name == "Accept" || name == "apikey" || name == "checksum") names.push_back(name + "=" + value);
     }
-    EXPECT_EQ(names, (std::vector<std::string>{"Accept=application/json", "apikey=key-1", "checksum=c2lnbmVk"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"Accept=application/json", "apikey=key-1", "checksum=c2lnbmVk"}));
     EXPECT_EQ(recorded[3].method, "PUT");
     EXPECT_EQ(recorded[3].body, "put body");
 }
@@ -264,7 +265,8 @@ TEST_F(CurlHttpsClient, NoAnswerIsToldApartFromAFailedConnection) {
         {"unknown authority", systemOnly, server.UrlFor(Host, "/a"), HttpError::Connection},
         {"wrong host name", trusting, wrongName.Url("/a"), HttpError::Connection},
         {"name not resolved", trusting, "https://no-such-host.invalid/a", HttpError::Unreachable},
-        {"closed port", trusting, "https://127.0.0.1:" + std::to_string(closedPort) + "/a", HttpError::Unreachable},
+        {"closed port", trusting, "https://127.0.0.1:" + std::to_string(closedPort) + "/a",
+         HttpError::Unreachable},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
-#include "platform/java/FakeJavaBridge.h"
-
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include "platform/java/FakeJavaBridge.h"
 
 namespace {
 

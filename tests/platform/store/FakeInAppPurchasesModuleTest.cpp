@@ -56,9 +56,12 @@ protected:
         JavaObjectPtr provider = java.NewObject(Module::GoogleProviderClass, {JavaObjectPtr{}, delegate});
         ASSERT_TRUE(As<bool>(java.CallStatic(Module::EntryClass, Module::RegisterProvider, {provider})));
     }
-    JavaValue Call(const char* method, JavaArgs args = {}) { return java.CallStatic(Module::EntryClass, method, args); }
+    JavaValue Call(const char* method, JavaArgs args = {}) {
+        return java.CallStatic(Module::EntryClass, method, args);
+    }
     std::int32_t Purchase(const std::string& productId) {
-        JavaObjectPtr answer = As<JavaObjectPtr>(Call(Module::PerformPurchase, {productId, std::string("user-1")}));
+        JavaObjectPtr answer =
+            As<JavaObjectPtr>(Call(Module::PerformPurchase, {productId, std::string("user-1")}));
         return As<std::int32_t>(answer->Call(Module::Ordinal, {}));
     }
     std::vector<std::string> Methods() {
@@ -103,8 +106,9 @@ TEST_F(FakeInAppPurchasesModuleTest, CallsBackInOrderOnItsOwnAttachedThreadsInTu
 
 TEST_F(FakeInAppPurchasesModuleTest, AnswersEveryFinishRequestExactlyOnce) {
     RegisterDelegate();
-    Call(Module::RegisterProducts, {Platform::Java::StringArray{"no_ads"}, Platform::Java::StringArray{"gems_small"},
-                                    Platform::Java::StringArray{}});
+    Call(Module::RegisterProducts,
+         {Platform::Java::StringArray{"no_ads"}, Platform::Java::StringArray{"gems_small"},
+          Platform::Java::StringArray{}});
     ASSERT_EQ(Purchase("gems_small"), 0);
     ASSERT_EQ(Purchase("gems_small"), 0);
     ASSERT_EQ(Purchase("no_ads"), 0);
@@ -127,7 +131,8 @@ TEST_F(FakeInAppPurchasesModuleTest, AnswersEveryFinishRequestExactlyOnce) {
         {"owned consumable", consumed, std::nullopt, Module::FinishPurchaseComplete, "gems_small", ""},
         {"consumed twice", consumed, std::nullopt, Module::FinishPurchaseFailed, "gems_small",
          "Purchase already consumed"},
-        {"never delivered", requested, std::nullopt, Module::FinishPurchaseFailed, "", "Unknown purchase token"},
+        {"never delivered", requested, std::nullopt, Module::FinishPurchaseFailed, "",
+         "Unknown purchase token"},
         {"unknown token", "forged", std::nullopt, Module::FinishPurchaseFailed, "", "Unknown purchase token"},
         {"durable", durable, std::nullopt, Module::FinishPurchaseComplete, "no_ads", ""},
         {"durable acknowledged again", durable, std::nullopt, Module::FinishPurchaseComplete, "no_ads", ""},
@@ -142,7 +147,8 @@ TEST_F(FakeInAppPurchasesModuleTest, AnswersEveryFinishRequestExactlyOnce) {
         const auto answer = LastCall();
         EXPECT_EQ(answer.method, c.answer);
         EXPECT_EQ(As<std::string>(answer.args.at(0)), c.productId);
-        if (answer.method == Module::FinishPurchaseFailed) EXPECT_EQ(As<std::string>(answer.args.at(1)), c.error);
+        if (answer.method == Module::FinishPurchaseFailed)
+            EXPECT_EQ(As<std::string>(answer.args.at(1)), c.error);
     }
     EXPECT_EQ(module.FinishRequests().size(), std::size(cases));
 }
@@ -183,8 +189,9 @@ TEST_F(FakeInAppPurchasesModuleTest, ReportsFailuresCancellationsAndRefusedReque
 
 TEST_F(FakeInAppPurchasesModuleTest, RestoreAndForceUpdateReportWhatTheStoreStillHolds) {
     RegisterDelegate();
-    Call(Module::RegisterProducts, {Platform::Java::StringArray{"no_ads"}, Platform::Java::StringArray{"gems_small"},
-                                    Platform::Java::StringArray{}});
+    Call(Module::RegisterProducts,
+         {Platform::Java::StringArray{"no_ads"}, Platform::Java::StringArray{"gems_small"},
+          Platform::Java::StringArray{}});
     ASSERT_EQ(Purchase("no_ads"), 0);
     ASSERT_EQ(Purchase("gems_small"), 0);
     Call(Module::FinishTransaction, {module.Deliver("no_ads")});

@@ -1,5 +1,3 @@
-#include "platform/tasks/Timer.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/tasks/Timer.h"
 #include "support/SpinUntil.h"
 
 namespace {

@@ -1,5 +1,3 @@
-#include "platform/util/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -7,6 +5,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/util/AtomicFile.h"
 
 namespace fs = std::filesystem;
 using Platform::AtomicFile;
@@ -30,7 +30,8 @@ protected:
     // The names in a folder: a write leaves no temporary file behind.
     static std::vector<std::string> Names(const fs::path& at) {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(at)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(at))
+            names.push_back(entry.path().filename().string());
         return names;
     }
     fs::path folder;

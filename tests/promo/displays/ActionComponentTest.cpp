@@ -139,8 +139,9 @@ TEST_F(ActionComponentTest, AMissingActionLogsAndLeavesTheButtonAsItWas) {
     EXPECT_TRUE(action->SetOffer(&offer));
     action->ExecuteAction();
 
-    EXPECT_EQ(log.Texts(LogLevel::Error), (std::vector<std::string>{"Did not find an action with actionId: 'nope'",
-                                                                     "Action with Action ID nope doesn't exist."}));
+    EXPECT_EQ(log.Texts(LogLevel::Error),
+              (std::vector<std::string>{"Did not find an action with actionId: 'nope'",
+                                        "Action with Action ID nope doesn't exist."}));
     EXPECT_FALSE(button->Interactable());
     EXPECT_EQ(limitText->WriteCount(), 0);
 }

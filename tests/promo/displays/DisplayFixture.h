@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "support/PromoCampaignSteps.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
@@ -32,6 +31,7 @@
 #include "promo/engine/PromoSystem.h"
 #include "support/EngineFixture.h"
 #include "support/FakePromoDelivery.h"
+#include "support/PromoCampaignSteps.h"
 
 // Test support for the promotion display components: the promotion engine on
 // in-memory records and a manual wall clock, inside an engine on the manual

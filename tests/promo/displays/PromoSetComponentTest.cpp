@@ -13,7 +13,8 @@ namespace PromoSetsTest {
 namespace {
 
 // The bindings of one set key: (setter name, target) in order.
-PS::ListSetNodeInformationWrapper Bind(std::initializer_list<std::pair<const char*, Platform::Object*>> bindings) {
+PS::ListSetNodeInformationWrapper Bind(
+    std::initializer_list<std::pair<const char*, Platform::Object*>> bindings) {
     PS::ListSetNodeInformationWrapper list;
     for (const auto& [method, target] : bindings) list.wrappedList.push_back({method, target});
     return list;
@@ -123,9 +124,11 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
         const char* error;
     };
     const Case cases[] = {
-        {"unknown set key", nullptr, nullptr, 0, "x", "PromoSetComponent: the layout has no binding for set key 'k'"},
+        {"unknown set key", nullptr, nullptr, 0, "x",
+         "PromoSetComponent: the layout has no binding for set key 'k'"},
         {"unknown setter", "k", "SetColour", 0, "x",
-         "PromoSetComponent: Orvex::PromoSystem::LocalizedTextroComponent has no setter 'SetColour' (set key 'k')"},
+         "PromoSetComponent: Orvex::PromoSystem::LocalizedTextroComponent has no setter 'SetColour' (set key "
+         "'k')"},
         {"setter of the engine's label", "k", "SetText", 1, "x",
          "PromoSetComponent: the target of 'SetText' under set key 'k' is not a reloadable component"},
         {"SetActive on a component", "k", "SetActive", 0, true,
@@ -140,7 +143,8 @@ TEST_F(SetsTest, ContentThatNamesNothingTheRegistryHoldsFailsTheFill) {
         Layout layout;
         Platform::Object* targets[] = {layout.title, layout.label, layout.hidden, layout.badge};
         layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
-        if (c.key != nullptr) layout.set->promoSetDictionary.Add(c.key, Bind({{c.method, targets[c.target]}}));
+        if (c.key != nullptr)
+            layout.set->promoSetDictionary.Add(c.key, Bind({{c.method, targets[c.target]}}));
         const Map sets{{"custom", "kept"}, {"k", c.value}};
 
         Platform::Task<void> fill = layout.set->ProcessPromoSet(sets, nullptr, false);
@@ -162,14 +166,16 @@ TEST_F(SetsTest, AReloadThatThrowsAsItStartsFailsTheFillWithItsCause) {
     layout.set->promoSetDictionary.Add("custom", Bind({{"SetLabel", layout.custom}}));
     layout.custom->throwOnStart = true;
 
-    Platform::Task<void> fill = layout.set->ProcessPromoSet(Map{{"title", "t"}, {"custom", "x"}}, nullptr, true);
+    Platform::Task<void> fill =
+        layout.set->ProcessPromoSet(Map{{"title", "t"}, {"custom", "x"}}, nullptr, true);
 
     ASSERT_TRUE(fill.IsFaulted());
     try {
         std::rethrow_exception(fill.Exception());
     } catch (const PS::ReloadComponentException& error) {
         EXPECT_STREQ(error.what(), "Failed reloading component!");
-        EXPECT_EQ(FailureText(Platform::Task<void>::FromException(error.InnerException())), "scripted start failure");
+        EXPECT_EQ(FailureText(Platform::Task<void>::FromException(error.InnerException())),
+                  "scripted start failure");
     }
     EXPECT_FALSE(layout.set->SetIsReady());
     EXPECT_EQ(layout.label->GetText(), "[t]");  // the reload before it still ran

@@ -54,7 +54,8 @@ TEST_F(PromoTimerTest, CountsTheOffersRemainingTimeDownEveryFrame) {
         SCOPED_TRACE(c.name);
         PS::Offer& offer = OfferNamed(i == 0 ? "Deal" : "Deal" + std::to_string(i));
         MakeTimers();
-        for (PS::PromoTimerBase* timer : {static_cast<PS::PromoTimerBase*>(plain), static_cast<PS::PromoTimerBase*>(rich)}) {
+        for (PS::PromoTimerBase* timer :
+             {static_cast<PS::PromoTimerBase*>(plain), static_cast<PS::PromoTimerBase*>(rich)}) {
             timer->originalString = c.originalString;
             timer->localizeString = c.localize;
             timer->numberOfDateComponents = c.parts;

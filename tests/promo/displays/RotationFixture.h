@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "support/PromoCampaignSteps.h"
 #include "platform/animation/Animator.h"
 #include "platform/assets/AssetTypes.h"
 #include "platform/engine/GameObject.h"
@@ -33,6 +32,7 @@
 #include "promo/engine/PromoSystem.h"
 #include "support/EngineFixture.h"
 #include "support/FakePromoDelivery.h"
+#include "support/PromoCampaignSteps.h"
 
 // A promotion engine on the manual clocks for the rotating banner and the
 // paged table: offers from JSON configurations, layouts answered by the test

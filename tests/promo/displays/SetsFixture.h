@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "support/PromoCampaignSteps.h"
 #include "core/util/Json.h"
 #include "platform/engine/GameObject.h"
 #include "platform/tasks/Task.h"
@@ -27,6 +26,7 @@
 #include "promo/engine/PromoSystem.h"
 #include "support/EngineFixture.h"
 #include "support/FakePromoDelivery.h"
+#include "support/PromoCampaignSteps.h"
 #include "ui/widgets/ReloadableComponent.h"
 
 namespace PromoSetsTest {
@@ -50,7 +50,9 @@ struct MarkedTexts final : PS::LocalizationDelegate {
 // Operation 0 (price) gives "9.99 " + product, 1 (transaction description)
 // "tx " + transaction; the others the base's.
 struct PricedProducts final : PS::ProductInfoDelegate {
-    std::string GetPrice(const std::string& productId, const std::string&) override { return "9.99 " + productId; }
+    std::string GetPrice(const std::string& productId, const std::string&) override {
+        return "9.99 " + productId;
+    }
     std::string GetTransactionDescription(const std::string&, const std::string& transactionId) override {
         return "tx " + transactionId;
     }
@@ -64,7 +66,9 @@ struct ScriptedActions final : PS::ActionDelegate {
 
 // A promotion component that shows nothing and sends analytics.
 struct QuietComponent final : PS::IPromotionComponent {
-    PS::DisplayGenerationType DisplayGenerationType() const override { return PS::DisplayGenerationType::Manual; }
+    PS::DisplayGenerationType DisplayGenerationType() const override {
+        return PS::DisplayGenerationType::Manual;
+    }
     const std::vector<PS::DisplayType>& DisplayTypes() const override { return types; }
     bool ShowsAutoDisplays() const override { return false; }
     std::int32_t NumberOfDisplays() const override { return -1; }

@@ -188,26 +188,31 @@ TEST_F(SetsTest, DataAccessPiecesWriteOnlyWhatTheTargetsPropertyTableLists) {
     other->TargetComponent = label;
     other->DataAccessDictionary.Add("Amount", Constant("Amount", std::int32_t{7}));
     (void)other->ReloadComponentAsync();
-    EXPECT_EQ(log.Texts(LogLevel::Error),
-              std::vector<std::string>{"DataAccessComponent: Platform::RichText has no data-access properties"});
+    EXPECT_EQ(
+        log.Texts(LogLevel::Error),
+        std::vector<std::string>{"DataAccessComponent: Platform::RichText has no data-access properties"});
 }
 
 TEST_F(SetsTest, ImagePiecesApplyTheirLoadedMaterialSpriteOrAtlasSprite) {
     auto sprite = std::make_shared<Platform::Sprite>("gem");
     auto coin = std::make_shared<Platform::Sprite>("coin");
     auto material = std::make_shared<Platform::Graphics::Material>("glow");
-    auto atlas = std::make_shared<Platform::SpriteAtlas>("icons", std::vector<Platform::SpritePtr>{sprite, coin});
+    auto atlas =
+        std::make_shared<Platform::SpriteAtlas>("icons", std::vector<Platform::SpritePtr>{sprite, coin});
 
     auto [spritePiece, spriteImage] = Labelled<PS::SpriteAssetComponent, Platform::Image>("Sprite");
-    auto [materialPiece, materialImage] = Labelled<PS::ImageMaterialAssetComponent, Platform::Image>("Material");
+    auto [materialPiece, materialImage] =
+        Labelled<PS::ImageMaterialAssetComponent, Platform::Image>("Material");
     auto [atlasPiece, atlasImage] = Labelled<PS::SpriteAtlasAssetComponent, Platform::Image>("Atlas");
     (void)spritePiece->ReloadComponentAsync();
     (void)materialPiece->ReloadComponentAsync();
     ASSERT_EQ(atlasPiece->CallSetter("SetAtlasSpriteName", "coin"), Orvex::UI::SetterCallResult::Called);
     (void)atlasPiece->ReloadComponentAsync();
     ASSERT_EQ(delivery->assetRequests.size(), 3u);
-    delivery->AnswerAsset(0, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::SpriteAsset>(sprite))));
-    delivery->AnswerAsset(1, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::MaterialAsset>(material))));
+    delivery->AnswerAsset(
+        0, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::SpriteAsset>(sprite))));
+    delivery->AnswerAsset(
+        1, std::any(Platform::Assets::AssetPtr(std::make_shared<Platform::Assets::MaterialAsset>(material))));
     auto atlasAsset = std::make_shared<Platform::Assets::SpriteAtlasAsset>(atlas);
     delivery->AnswerAsset(2, std::any(Platform::Assets::AssetPtr(atlasAsset)));
 

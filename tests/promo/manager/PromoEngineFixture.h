@@ -9,8 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "support/FakePromoDelivery.h"
-#include "support/PromoCampaignSteps.h"
 #include "platform/util/Browser.h"
 #include "platform/util/WallClock.h"
 #include "promo/engine/ActionDelegate.h"
@@ -23,7 +21,9 @@
 #include "promo/engine/PromoManager.h"
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
+#include "support/FakePromoDelivery.h"
 #include "support/LogCapture.h"
+#include "support/PromoCampaignSteps.h"
 
 namespace PromoEngineTest {
 

@@ -76,11 +76,12 @@ protected:
     }
     // A simple segment's background with `padding` at both ends of the scroll axis.
     Platform::GameObject* BackgroundTemplate(int padding) {
-        return Template("Background" + std::to_string(padding), {1000, 0}, [padding](Platform::GameObject& root) {
-            auto* background = root.AddComponent<Shop::SimpleLayoutBackground>();
-            background->padding.top = padding;
-            background->padding.bottom = padding;
-        });
+        return Template("Background" + std::to_string(padding), {1000, 0},
+                        [padding](Platform::GameObject& root) {
+                            auto* background = root.AddComponent<Shop::SimpleLayoutBackground>();
+                            background->padding.top = padding;
+                            background->padding.bottom = padding;
+                        });
     }
     // A vertical grid container: cells 300 high, 20 apart, `columns` a row,
     // padding 10 and 10, own height 400.
@@ -130,7 +131,8 @@ protected:
                 LayoutParts parts = {.size = {300, 200}}) {
         std::vector<std::shared_ptr<PS::OfferConfig>> configs;
         int priority = static_cast<int>(names.size());
-        for (const std::string& name : names) configs.push_back(Config(name, TimeBased, priority--, false, types));
+        for (const std::string& name : names)
+            configs.push_back(Config(name, TimeBased, priority--, false, types));
         Load(configs, parts);
     }
 
@@ -169,7 +171,8 @@ protected:
 
     // Builds the shop and steps frames until OnShopInitialized (false when it never came).
     bool Open(ShopScreen& screen, Shop::ShopRedirectOptions redirect = {}, int maxFrames = 10) {
-        screen.onInitialized = screen.manager->OnShopInitialized.Subscribe([&screen] { ++screen.initialized; });
+        screen.onInitialized =
+            screen.manager->OnShopInitialized.Subscribe([&screen] { ++screen.initialized; });
         build = screen.manager->InitializeShop(std::move(redirect));
         return FramesUntil([&screen] { return screen.initialized > 0; }, maxFrames);
     }

@@ -38,7 +38,8 @@ protected:
     ShopScreen ThreeSections(const std::vector<int>& offersOf, int perSection = 1, bool hasTabs = true) {
         for (int type : offersOf) {
             std::vector<std::string> names;
-            for (int n = 0; n < perSection; ++n) names.push_back("O" + std::to_string(type) + "_" + std::to_string(n));
+            for (int n = 0; n < perSection; ++n)
+                names.push_back("O" + std::to_string(type) + "_" + std::to_string(n));
             Offers(names, {type});
         }
         return Screen({Section(A, "TAB_A", {Simple()}), Section(B, "TAB_B", {Simple()}),
@@ -72,9 +73,10 @@ TEST_P(ShopManagerLooks, SectionsWithOffersGetOneTabEachInTheFirstInnerAndLastLo
 
 INSTANTIATE_TEST_SUITE_P(
     Tabs, ShopManagerLooks,
-    ::testing::Values(LooksCase{"AAndC", {1, 3}, {"BeginningTab TAB_A", "EndingTab TAB_C"}},
-                      LooksCase{"OnlyB", {2}, {"BeginningTab TAB_B"}},
-                      LooksCase{"AllThree", {1, 2, 3}, {"BeginningTab TAB_A", "MiddleTab TAB_B", "EndingTab TAB_C"}}),
+    ::testing::Values(
+        LooksCase{"AAndC", {1, 3}, {"BeginningTab TAB_A", "EndingTab TAB_C"}},
+        LooksCase{"OnlyB", {2}, {"BeginningTab TAB_B"}},
+        LooksCase{"AllThree", {1, 2, 3}, {"BeginningTab TAB_A", "MiddleTab TAB_B", "EndingTab TAB_C"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct RemovalCase {
@@ -85,7 +87,8 @@ struct RemovalCase {
     PS::DisplayType keptStandsFor;
 };
 
-class ShopManagerSectionRemoval : public ShopManagerTest, public ::testing::WithParamInterface<RemovalCase> {};
+class ShopManagerSectionRemoval : public ShopManagerTest,
+                                  public ::testing::WithParamInterface<RemovalCase> {};
 
 TEST_P(ShopManagerSectionRemoval, OuterTabObjectsKeepTheirLooksAndTheInnerOneGoes) {
     const RemovalCase& c = GetParam();

@@ -128,7 +128,8 @@ TEST_F(ShopListTest, AHolderSendsImpressionsOnlyForTheFirstItemItShows) {
     EXPECT_FALSE(OfferNamed("C5").GetDisplay(Popup)->Shown);
     EXPECT_EQ(list->CurrentOffer, &OfferNamed("C4"));
     Platform::GameObject* first = list->GetItemViewsHolderIfVisible(0)->Root();
-    EXPECT_EQ(first->GetComponentInChildren<FakeAction>()->component, list) << "action buttons act for the list";
+    EXPECT_EQ(first->GetComponentInChildren<FakeAction>()->component, list)
+        << "action buttons act for the list";
 
     list->ScrollTo(7);  // cards 7 to 11: the first five holders come back
     EXPECT_EQ(list->VisibleHolders().size(), 5u);

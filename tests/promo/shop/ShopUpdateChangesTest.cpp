@@ -17,9 +17,8 @@ protected:
     ShopScreen OpenScreen(std::vector<Shop::ShopSection> sections) {
         ShopScreen screen = Screen(std::move(sections));
         EXPECT_TRUE(Open(screen));
-        removed = screen.list->OnSectionRemoved.Subscribe([this](PS::DisplayType type) {
-            removedSections.push_back(type.LayoutType());
-        });
+        removed = screen.list->OnSectionRemoved.Subscribe(
+            [this](PS::DisplayType type) { removedSections.push_back(type.LayoutType()); });
         return screen;
     }
     // The list and its scroll view agree on the items and their sizes.
@@ -74,7 +73,8 @@ struct WholeSegmentCase {
     std::vector<int> sectionsRemoved;
 };
 
-class ShopWholeSegmentRemoval : public ShopOfferRemoval, public ::testing::WithParamInterface<WholeSegmentCase> {};
+class ShopWholeSegmentRemoval : public ShopOfferRemoval,
+                                public ::testing::WithParamInterface<WholeSegmentCase> {};
 
 TEST_P(ShopWholeSegmentRemoval, TheOnlyOfferOfASegmentTakesItsSpacersSeparatorAndBackgroundWithIt) {
     const WholeSegmentCase& c = GetParam();
@@ -159,7 +159,8 @@ TEST_P(ShopGridRemoval, AGridShrinksOnlyWhenItLosesARowAndMovesLaterBackgroundsB
 }
 
 INSTANTIATE_TEST_SUITE_P(Removal, ShopGridRemoval,
-                         ::testing::Values(GridCase{"FourToThree", 4, 740, 740}, GridCase{"ThreeToTwo", 3, 740, 420}),
+                         ::testing::Values(GridCase{"FourToThree", 4, 740, 740},
+                                           GridCase{"ThreeToTwo", 3, 740, 420}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShopOfferRemoval, AGridOutOfSightLosesTheOfferAndItsHolderIsRefilledWhenItShows) {
@@ -167,7 +168,8 @@ TEST_F(ShopOfferRemoval, AGridOutOfSightLosesTheOfferAndItsHolderIsRefilledWhenI
     for (int i = 0; i < 8; ++i) names.push_back("S" + std::to_string(i));
     Offers(names, {1});
     Offers({"G0", "G1", "G2"}, {2});
-    ShopScreen screen = OpenScreen({Section(A, "TAB_A", {Simple()}), Section(B, "TAB_B", {Grid(GridTemplate(2))})});
+    ShopScreen screen =
+        OpenScreen({Section(A, "TAB_A", {Simple()}), Section(B, "TAB_B", {Grid(GridTemplate(2))})});
     const int gridIndex = screen.ItemCount() - 1;
     ASSERT_EQ(screen.list->GetItemViewsHolderIfVisible(gridIndex), nullptr);
 
@@ -176,7 +178,8 @@ TEST_F(ShopOfferRemoval, AGridOutOfSightLosesTheOfferAndItsHolderIsRefilledWhenI
     EXPECT_FLOAT_EQ(screen.list->ItemSize(gridIndex), 420);
     ExpectConsistent(screen);
     screen.list->ScrollTo(gridIndex);
-    auto* holder = dynamic_cast<Shop::GridLayoutViewsHolder*>(screen.list->GetItemViewsHolderIfVisible(gridIndex));
+    auto* holder =
+        dynamic_cast<Shop::GridLayoutViewsHolder*>(screen.list->GetItemViewsHolderIfVisible(gridIndex));
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(holder->layoutObjectsList.size(), 2u);
 }

@@ -265,9 +265,10 @@ TEST(PromoRecords, HandWrittenSystemRecordsMatchTheWriterAndTheReader) {
     }
 
     // The clock before 1970: a 64-bit integer under the serializer's name for it.
-    const std::string clock = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-                              "<long xmlns=\"urn:orvex:records:Orvex.PromoSystem\" "
-                              "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">-86400</long>\n";
+    const std::string clock =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<long xmlns=\"urn:orvex:records:Orvex.PromoSystem\" "
+        "xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">-86400</long>\n";
     EXPECT_EQ(Text(PS::PromoRecords::WriteTimestamp(-86400)), clock);
     EXPECT_EQ(PS::PromoRecords::ReadTimestamp(Bytes(clock)), -86400);
 }
@@ -300,9 +301,9 @@ TEST(PromoRecords, AHandWrittenOfferIsReadIntoItsFieldsAndWrittenBackTheSame) {
     EXPECT_EQ(offer->actionInfos[0].Count, 2);
     EXPECT_EQ(offer->actionInfos[1].ActionId, "visit");
     EXPECT_EQ(offer->actionInfos[1].Count, 1);
-    for (const PS::Trigger* absent : {offer->BadgeEndTrigger.get(), offer->InterruptTrigger.get(),
-                                      offer->PopupTrigger.get(), offer->ResetTrigger.get(),
-                                      offer->ResumeTrigger.get(), offer->WakeUpTrigger.get()}) {
+    for (const PS::Trigger* absent :
+         {offer->BadgeEndTrigger.get(), offer->InterruptTrigger.get(), offer->PopupTrigger.get(),
+          offer->ResetTrigger.get(), offer->ResumeTrigger.get(), offer->WakeUpTrigger.get()}) {
         EXPECT_EQ(absent, nullptr);
     }
     ASSERT_NE(dynamic_cast<PS::TriggerOnDate*>(offer->StartTrigger.get()), nullptr);

@@ -211,7 +211,9 @@ TEST_F(StorageTest, TextsWithCharactersXmlCannotHoldAreStoredWithoutThemAndReadB
         std::string read;
     };
     const Case cases[] = {
-        {"a\x01" "b\x1F c\x7F", "ab c\x7F"},
+        {"a\x01"
+         "b\x1F c\x7F",
+         "ab c\x7F"},
         {std::string("x\0y", 3), "xy"},
         {"\x08\x0B\x0C", ""},
         {"bad \xFF\xC3 utf-8 \xC3\xA9", "bad  utf-8 \xC3\xA9"},

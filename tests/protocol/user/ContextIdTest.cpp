@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
-#include "support/HexBytes.h"
 #include "platform/util/Exceptions.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
+#include "support/HexBytes.h"
 #include "vorlink_user.pb.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 #include <unordered_set>
 
-#include "support/HexBytes.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/Envelope.h"
 #include "protocol/user/MessageSupport.h"
+#include "support/HexBytes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "support/HexBytes.h"
 #include "protocol/user/MessageSupport.h"
+#include "support/HexBytes.h"
 #include "vorlink_common.pb.h"
 #include "vorlink_user.pb.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "support/HexBytes.h"
-#include "support/WireCases.h"
 #include "protocol/user/ContextId.h"
 #include "protocol/user/MessageSupport.h"
+#include "support/HexBytes.h"
+#include "support/WireCases.h"
 #include "vorlink_common.pb.h"
 #include "vorlink_user.pb.h"
 

@@ -46,8 +46,8 @@ public:
     Platform::Task<void> SetupAsync(const GachaPackVisual* gachaPackVisual, GachaOpenPackReward reward,
                                     std::function<void()> onAnimationFinish,
                                     std::vector<std::string> additionalGachaPacks) override {
-        OpenPackSetUps().push_back(
-            {gachaPackVisual, std::move(reward.Rewards), std::move(onAnimationFinish), std::move(additionalGachaPacks)});
+        OpenPackSetUps().push_back({gachaPackVisual, std::move(reward.Rewards), std::move(onAnimationFinish),
+                                    std::move(additionalGachaPacks)});
         return Platform::Task<void>::CompletedTask();
     }
 };
@@ -101,12 +101,14 @@ protected:
     // Product opens: `failing` answers error, any other a success whose
     // wallet bytes the recording wallet answers with `walletAnswer`.
     void ScriptProductOpens(const std::string& failing = {}) {
-        rewards.ScriptGacha([failing](const gacha::client_request& request) -> std::optional<gacha::server_response> {
-            if (!request.has_product_chest_open_request_data()) return std::nullopt;
-            const bool fails = request.product_chest_open_request_data().product_id() == failing;
-            return ProductOpen(WalletUpdateBytes({{"coin", "amount", 1, 1}}), {},
-                               fails ? gacha::chest_open_response::error : gacha::chest_open_response::success);
-        });
+        rewards.ScriptGacha(
+            [failing](const gacha::client_request& request) -> std::optional<gacha::server_response> {
+                if (!request.has_product_chest_open_request_data()) return std::nullopt;
+                const bool fails = request.product_chest_open_request_data().product_id() == failing;
+                return ProductOpen(
+                    WalletUpdateBytes({{"coin", "amount", 1, 1}}), {},
+                    fails ? gacha::chest_open_response::error : gacha::chest_open_response::success);
+            });
     }
     std::vector<std::string> ProductOpenRequests() const {
         std::vector<std::string> ids;
@@ -167,7 +169,8 @@ TEST_F(CardPackFlowsTest, OpeningProductPacksSendsTheFirstAndLeavesTheRestToTheW
 TEST_F(CardPackFlowsTest, AFailedOpeningShowsTheGenericErrorPopupAndOpensNoMore) {
     Connect();
     ScriptProductOpens("pack_tier1_basic");
-    Platform::Task<void> opening = service->OpenMultipleProductGachaPacks({"pack_tier1_basic", "pack_tier2_basic"});
+    Platform::Task<void> opening =
+        service->OpenMultipleProductGachaPacks({"pack_tier1_basic", "pack_tier2_basic"});
     EXPECT_TRUE(Pump([&] { return opening.IsCompleted(); }));
     EXPECT_TRUE(opening.IsCompletedSuccessfully());
     EXPECT_TRUE(ui.PumpUntilIdle());
@@ -197,7 +200,8 @@ TEST_F(CardPackFlowsTest, CardsOnlyOpensEachPackAndSkipsAFailedOne) {
 TEST_F(CardPackFlowsTest, AnAdRewardWithoutContextShowsNoEarlierRefunds) {
     // An earlier opening left duplicates and refunded coins that no window took.
     walletAnswer = {Change("coin", 0, 500)};
-    Dispatch(ProductOpen(WalletUpdateBytes({{"coin", "amount", 500, 500}}), {Refund("character_ace", 1, "coin", 100)}));
+    Dispatch(ProductOpen(WalletUpdateBytes({{"coin", "amount", 500, 500}}),
+                         {Refund("character_ace", 1, "coin", 100)}));
     ASSERT_EQ(service->LastGachaPackRewardDuplicates().size(), 1u);
 
     const GachaPackVisual* visual = VisualOf("pack_tier1_gold");
@@ -239,9 +243,10 @@ TEST_F(CardPackFlowsTest, OpensThePremiumPopupAndRefusesUnknownPacks) {
     Platform::Task<void> unknown = service->ShowGachaOpenAnimation("no_such_pack", nullptr, {});
     EXPECT_TRUE(unknown.IsFaulted());
     EXPECT_THROW(unknown.GetResult(), Platform::InvalidOperationException);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[CorvaGachaService] No card pack has the id 'no_such_pack'. No opening window can be "
-                             "shown."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[CorvaGachaService] No card pack has the id 'no_such_pack'. No opening window can be "
+                     "shown."));
     EXPECT_TRUE(OpenPackSetUps().empty());
 }
 
@@ -284,7 +289,9 @@ TEST_F(CardPackOpenEndToEndTest, OpensAProductPackAndShowsItsCards) {
     const std::string user = CorvaTest::TestBackend::DefaultSessionResponse().user_id();
     walletServer.SetValues(user, {{{"pack_tier1_basic", "amount"}, 1}, {{"coin", "amount"}, 50}});
     CorvaTest::TestBackendRewards::PackOpening opening;
-    opening.Gives = {{{"coin", "amount"}, 250}, {{"gem", "amount"}, 5}, {{"character_ace", "amount"}, 3},
+    opening.Gives = {{{"coin", "amount"}, 250},
+                     {{"gem", "amount"}, 5},
+                     {{"character_ace", "amount"}, 3},
                      {{"jersey_flash", "amount"}, 1}};
     opening.Duplicates = {{{"character_ace", "amount"}, 2, 100}};
     rewards.ServeProductOpens(walletServer, {{"pack_tier1_basic", opening}});
@@ -304,7 +311,8 @@ TEST_F(CardPackOpenEndToEndTest, OpensAProductPackAndShowsItsCards) {
     // The recorded changes left after the duplicate card took the aces'.
     ASSERT_TRUE(service->LastGachaPackRewards().has_value());
     std::map<std::string, std::int64_t> deltas;
-    for (const auto& change : *service->LastGachaPackRewards()) deltas[change->Product()->Name()] = change->DeltaValue();
+    for (const auto& change : *service->LastGachaPackRewards())
+        deltas[change->Product()->Name()] = change->DeltaValue();
     EXPECT_EQ(deltas, (std::map<std::string, std::int64_t>{
                           {"coin", 350}, {"gem", 5}, {"jersey_flash", 1}, {"pack_tier1_basic", -1}}));
 

@@ -70,9 +70,9 @@ inline ext::Refund Refund(const std::string& item, std::int64_t count, const std
 }
 
 // A successful product-open answer whose details hold these wallet bytes and refunds.
-inline gacha::server_response ProductOpen(const std::string& walletBytes, const std::vector<ext::Refund>& refunds,
-                                          gacha::chest_open_response::result_type result =
-                                              gacha::chest_open_response::success) {
+inline gacha::server_response ProductOpen(
+    const std::string& walletBytes, const std::vector<ext::Refund>& refunds,
+    gacha::chest_open_response::result_type result = gacha::chest_open_response::success) {
     ext::GachaOpenSuccessDetails details;
     for (const ext::Refund& refund : refunds) *details.add_refunds() = refund;
     details.set_qbx_opaque_data(walletBytes);
@@ -94,7 +94,9 @@ inline gacha::server_response ProductOpen(const std::string& walletBytes, const 
 class CardPackServiceTest : public CardPacksTest {
 protected:
     CardPackServiceTest() {
-        recordingWallet.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> { return Update(walletAnswer); };
+        recordingWallet.answer = [this]() -> std::optional<Orvex::Qbx::QbxUpdate> {
+            return Update(walletAnswer);
+        };
     }
 
     void SetUp() override {
@@ -109,10 +111,11 @@ protected:
         converter.Construct(*comm);
         service = Platform::GameObject::Create("CorvaGachaService")->AddComponent<CorvaGachaService>();
         service->Construct(comm, &converter, WalletBackend());
-        slotEvents = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::SlotUpdate>(
-            [this](const Orvex::Corvalis::Events::Gacha::SlotUpdate& update) {
-                published.push_back(update.GachaSlotInfo);
-            });
+        slotEvents =
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Gacha::SlotUpdate>(
+                [this](const Orvex::Corvalis::Events::Gacha::SlotUpdate& update) {
+                    published.push_back(update.GachaSlotInfo);
+                });
     }
 
     void TearDown() override {
@@ -127,7 +130,9 @@ protected:
 
     [[nodiscard]] virtual Orvex::Qbx::IQbxServiceBackend* WalletBackend() { return &recordingWallet; }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     // Opens the connection and creates a session; the session response's
     // wallet state goes to the service's wallet backend when it is remote.

@@ -38,8 +38,9 @@ protected:
     static gacha::server_response SlotOpen(const gacha::chest_slot& slot, bool breakLock,
                                            const std::string& details = {}) {
         gacha::server_response response;
-        auto* open = breakLock ? response.mutable_slot_chest_break_lock_response_data()->mutable_open_response()
-                               : response.mutable_slot_chest_open_response_data()->mutable_open_response();
+        auto* open = breakLock
+                         ? response.mutable_slot_chest_break_lock_response_data()->mutable_open_response()
+                         : response.mutable_slot_chest_open_response_data()->mutable_open_response();
         *open->mutable_success_data()->mutable_slot() = slot;
         open->mutable_success_data()->set_details(details);
         return response;
@@ -95,14 +96,16 @@ TEST_F(CorvaGachaServiceTest, SlotChangesPublishTheirSlot) {
     EXPECT_FALSE(service->UpdateGachaSlot(Locked(9, "e").SerializeAsString()).has_value());
     EXPECT_FALSE(service->UpdateGachaSlot("\xff\xff").has_value());
     EXPECT_EQ(PublishedIndexes(), (std::vector<std::uint32_t>{3}));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning, "[GachaService] Slot index 9 outside 1..3; slot message dropped."));
+    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
+                             "[GachaService] Slot index 9 outside 1..3; slot message dropped."));
     EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
                              "[CorvaGachaService] An updated slot of 2 bytes is not a chest_slot; ignored."));
 }
 
 TEST_F(CorvaGachaServiceTest, AMissingSpeedUpRowEndsTheListAtThatSlot) {
-    Write("table_RewardedAdsAcceleration.json",
-          R"([{"action_id": "gacha_acceleration_slot_1", "slot_index": 1, "acceleration_secs": 60, "max_acceleration": 2},
+    Write(
+        "table_RewardedAdsAcceleration.json",
+        R"([{"action_id": "gacha_acceleration_slot_1", "slot_index": 1, "acceleration_secs": 60, "max_acceleration": 2},
               {"action_id": "gacha_acceleration_slot_3", "slot_index": 3, "acceleration_secs": 60, "max_acceleration": 2}])");
     Connect();
     CorvaTest::LogCapture log;
@@ -110,9 +113,10 @@ TEST_F(CorvaGachaServiceTest, AMissingSpeedUpRowEndsTheListAtThatSlot) {
     EXPECT_EQ(PublishedIndexes(), (std::vector<std::uint32_t>{1}));
     EXPECT_TRUE(Table().GetGachaSlotInfo(1).GachaRewardedAdsAcceleration.has_value());
     EXPECT_FALSE(Table().GetGachaSlotInfo(3).GachaRewardedAdsAcceleration.has_value());
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Error,
-                             "[CorvaGachaService] No RewardedAdsAcceleration row \"gacha_acceleration_slot_2\"; "
-                             "the slot list's handling stops at slot 2."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Error,
+                     "[CorvaGachaService] No RewardedAdsAcceleration row \"gacha_acceleration_slot_2\"; "
+                     "the slot list's handling stops at slot 2."));
 }
 
 TEST_F(CorvaGachaServiceTest, LogoutDropsTheTableUntilTheNextSlotList) {
@@ -157,7 +161,8 @@ TEST_F(CorvaGachaServiceTest, MatchRewardBecomesASlotAndAResultsRecord) {
     };
     const std::vector<Case> cases = {
         {"no case set", ext::GachaReward{}, GachaMatchRewardType::None, ""},
-        {"awarded, locked", Awarded(Locked(2, "pack_tier2_gold")), GachaMatchRewardType::Awarded, "pack_tier2_gold"},
+        {"awarded, locked", Awarded(Locked(2, "pack_tier2_gold")), GachaMatchRewardType::Awarded,
+         "pack_tier2_gold"},
         {"not entitled", notEntitled, GachaMatchRewardType::NotEntitled, ""},
         {"all slots full", full, GachaMatchRewardType::NoSlotsAvailable, ""},
         {"a slot outside the table", Awarded(Locked(7, "pack_tier1_gold")), GachaMatchRewardType::None, ""},
@@ -177,10 +182,12 @@ TEST_F(CorvaGachaServiceTest, MatchRewardBecomesASlotAndAResultsRecord) {
     EXPECT_TRUE(published.empty()) << "a match reward publishes no slot event";
     EXPECT_TRUE(Table().GetGachaSlotInfo(2).IsLocked());
     EXPECT_FALSE(Table().GetGachaSlotInfo(2).HasSeenFirstTime) << "the new pack is unseen";
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[CorvaGachaService] The match reward's slot 7 is outside the slot table (1..3); ignored."));
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[CorvaGachaService] The match reward's slot (2 bytes) is not a chest_slot; ignored."));
+    EXPECT_TRUE(log.Contains(
+        Platform::LogLevel::Warning,
+        "[CorvaGachaService] The match reward's slot 7 is outside the slot table (1..3); ignored."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[CorvaGachaService] The match reward's slot (2 bytes) is not a chest_slot; ignored."));
 
     // The mark comes first, then the slot: a slot that lands unlocking is
     // seen (its state says so) while the stored mark says unseen, which the
@@ -222,11 +229,14 @@ TEST_F(CorvaGachaServiceTest, OpenAnswersHandTheirWalletBytesOverAndClearTheReco
 
     CorvaTest::LogCapture log;
     gacha::server_response unreadable = ProductOpen("", {});
-    unreadable.mutable_product_chest_open_response_data()->mutable_open_response()->mutable_success_data()->set_details(
-        "\xff\xff\xff");
+    unreadable.mutable_product_chest_open_response_data()
+        ->mutable_open_response()
+        ->mutable_success_data()
+        ->set_details("\xff\xff\xff");
     Dispatch(unreadable);
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             "[CorvaGachaService] An opening's details (3 bytes) do not decode; nothing recorded."));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     "[CorvaGachaService] An opening's details (3 bytes) do not decode; nothing recorded."));
 }
 
 TEST_F(CorvaGachaServiceTest, BreakLockPriceCountsEveryStartedTenMinutesOfMultipliedTime) {

@@ -170,16 +170,18 @@ TEST(GachaPersistence, AppendsOverwritesAndKeepsTheListsEqual) {
     }
     using Orvex::Persistence::PersistenceScope;
     using Orvex::Persistence::PersistenceService;
-    EXPECT_EQ(PersistenceService::Get<std::vector<std::uint32_t>>("hasSeenSlotKeys", "", PersistenceScope::User,
-                                                                   "user-a"),
+    EXPECT_EQ(PersistenceService::Get<std::vector<std::uint32_t>>("hasSeenSlotKeys", "",
+                                                                  PersistenceScope::User, "user-a"),
               (std::vector<std::uint32_t>{2, 4}));
-    EXPECT_EQ(PersistenceService::Get<std::vector<bool>>("hasSeenSlotValues", "", PersistenceScope::User, "user-a"),
-              (std::vector<bool>{false, false}));
+    EXPECT_EQ(
+        PersistenceService::Get<std::vector<bool>>("hasSeenSlotValues", "", PersistenceScope::User, "user-a"),
+        (std::vector<bool>{false, false}));
     Orvex::Gacha::GachaPersistence("user-a").SaveSlotHasSeenFirstTime(4, true);
     EXPECT_TRUE(Orvex::Gacha::GachaPersistence("user-a").HasSeenSlot(4));
     EXPECT_FALSE(Orvex::Gacha::GachaPersistence("user-b").HasSeenSlot(4));
     // A damaged save with lists of unequal length reads as the common part.
-    PersistenceService::Set("hasSeenSlotValues", std::vector<bool>{true}, "", PersistenceScope::User, "user-a");
+    PersistenceService::Set("hasSeenSlotValues", std::vector<bool>{true}, "", PersistenceScope::User,
+                            "user-a");
     Orvex::Gacha::GachaPersistence damaged("user-a");
     EXPECT_TRUE(damaged.HasSeenSlot(2));
     EXPECT_FALSE(damaged.HasSeenSlot(4));
@@ -210,7 +212,8 @@ TEST_F(GachaServiceTest, RepliesAreDispatchedByKindAndResult) {
     *breakOpen->mutable_success_data()->mutable_slot() = Free(2);
     Dispatch(broken, 43);
     EXPECT_TRUE(Table().GetGachaSlotInfo(2).IsFree());
-    EXPECT_EQ(service->openIds, (std::vector<std::uint64_t>{41, 43})) << "a refused slot opening is not dispatched";
+    EXPECT_EQ(service->openIds, (std::vector<std::uint64_t>{41, 43}))
+        << "a refused slot opening is not dispatched";
 }
 
 TEST_F(GachaServiceTest, RequestsTakeTheNextCardPackReplyOfAnyKind) {

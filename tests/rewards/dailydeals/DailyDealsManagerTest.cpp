@@ -31,7 +31,8 @@ protected:
         getSubscription = dailyDeals->GetHandler().OnGetDailyDealsRequest.Subscribe(
             [this](bool ok, const std::shared_ptr<Orvex::DailyDeals::DailyDeals>&) { gets.push_back(ok); });
         claimSubscription = dailyDeals->ClaimHandler().ClaimDailyDealsResponse.Subscribe(
-            [this](const Orvex::DailyDeals::DailyDeal& deal, const std::optional<Orvex::DailyDeals::ProductChanges>& changes) {
+            [this](const Orvex::DailyDeals::DailyDeal& deal,
+                   const std::optional<Orvex::DailyDeals::ProductChanges>& changes) {
                 claims.emplace_back(deal.Index, changes.has_value());
             });
     }
@@ -92,7 +93,8 @@ TEST_F(DailyDealsTest, ClaimAnswersUpdateTheDealAndClearItsFlag) {
     dailyDeals->ClaimHandler().claimingDeal = {true, true};
 
     deals::FromServer failure;
-    *failure.mutable_claim_daily_deal_response()->mutable_failure()->mutable_updated_daily_deal() = Deal(2, true);
+    *failure.mutable_claim_daily_deal_response()->mutable_failure()->mutable_updated_daily_deal() =
+        Deal(2, true);
     Receive(failure);
     EXPECT_TRUE(dailyDeals->CurrentDeals()->DailyDealsInfo.at(2).WasClaimed);
     EXPECT_EQ(dailyDeals->ClaimHandler().claimingDeal, (std::vector<bool>{true, false}));
@@ -108,7 +110,8 @@ TEST_F(DailyDealsTest, ClaimAnswersUpdateTheDealAndClearItsFlag) {
     *paid->mutable_updated_daily_deal() = Deal(5, true);
     Receive(success);
     EXPECT_EQ(dailyDeals->CurrentDeals()->DailyDealsInfo.count(5), 1u) << "UpdateDeal adds an index not held";
-    EXPECT_EQ(dailyDeals->ClaimHandler().claimingDeal, (std::vector<bool>{true, false})) << "no flag for deal 5";
+    EXPECT_EQ(dailyDeals->ClaimHandler().claimingDeal, (std::vector<bool>{true, false}))
+        << "no flag for deal 5";
     EXPECT_EQ(claims, (std::vector<std::pair<std::uint32_t, bool>>{{2, false}, {5, true}}));
 }
 
@@ -117,7 +120,9 @@ TEST_F(DailyDealsTest, AClosedChannelClearsTheClaimFlags) {
     Receive(Get({Deal(1), Deal(2)}));
     dailyDeals->ClaimHandler().claimingDeal = {true, true};
     comm->Close();
-    ASSERT_TRUE(Pump([&] { return dailyDeals->ClaimHandler().claimingDeal == std::vector<bool>{false, false}; }));
+    ASSERT_TRUE(Pump([&] {
+        return dailyDeals->ClaimHandler().claimingDeal == std::vector<bool>{false, false};
+    }));
     EXPECT_NE(dailyDeals->CurrentDeals(), nullptr) << "a closed connection keeps the deals";
 }
 

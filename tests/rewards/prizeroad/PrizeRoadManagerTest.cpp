@@ -38,7 +38,8 @@ protected:
         RewardClients::SetUp();
         Connect();
         MakePrizeRoad();
-        resets = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset>(
+        resets = Orvex::Core::GlobalEventDispatcher::Subscribe<
+            Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset>(
             [this](const Orvex::PrizeRoad::PrizeRoadEvents::OnPrizeRoadReset&) { ++resetCount; });
     }
     void TearDown() override {

@@ -10,15 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "support/FakeSessionCredentials.h"
-#include "services/game/GameNetworkServicesManager.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/PersistenceService.h"
 #include "core/persistence/VolatilePersistenceService.h"
 #include "net/game/PelloranVorlinkExtension.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "support/BackendBarrier.h"
 #include "support/CoreFixture.h"
+#include "support/FakeSessionCredentials.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/RecordingRemoteWallet.h"
@@ -138,12 +138,12 @@ protected:
                     collected.push_back(event);
                     effects.push_back("collected");
                 }));
-        subscriptions.push_back(
-            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnMatchRewardAlreadyCollectedEvent>(
-                [this](const Events::Network::OnMatchRewardAlreadyCollectedEvent& event) {
-                    alreadyCollected.push_back(event.RewardToken);
-                    effects.push_back("already-collected");
-                }));
+        subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<
+                                Events::Network::OnMatchRewardAlreadyCollectedEvent>(
+            [this](const Events::Network::OnMatchRewardAlreadyCollectedEvent& event) {
+                alreadyCollected.push_back(event.RewardToken);
+                effects.push_back("already-collected");
+            }));
         subscriptions.push_back(
             Orvex::Core::GlobalEventDispatcher::Subscribe<Events::Network::OnUnableToCollectMatchRewardEvent>(
                 [this](const Events::Network::OnUnableToCollectMatchRewardEvent&) {

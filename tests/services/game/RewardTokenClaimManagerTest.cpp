@@ -272,7 +272,8 @@ TEST_F(RewardTokenClaimManagerTest, ExponentialWaitsGrowToTheMaximumThenOneUnabl
     script->Script({Retry(), Retry(), Retry()});
     manager->TryToClaimReward();
     // Waits of 5, 5 + 10 and 5 + 2 * 10 seconds.
-    for (const int expected : {FiveSecondClaimFrames, FifteenSecondClaimFrames, TwentyFiveSecondClaimFrames}) {
+    for (const int expected :
+         {FiveSecondClaimFrames, FifteenSecondClaimFrames, TwentyFiveSecondClaimFrames}) {
         SCOPED_TRACE(expected);
         EXPECT_EQ(FramesUntilClaim(), expected);
         AwaitAnswer();
@@ -461,7 +462,9 @@ TEST_F(RewardTokenClaimManagerTest, AClaimCutOffByAClosedConnectionIsNotAParseEr
     // The backend takes the claim and never answers it.
     std::atomic<int> unanswered{0};
     backend->On<game::CollectBotMatchRewardRequest>(
-        [&unanswered](const game::CollectBotMatchRewardRequest&, CorvaTest::BackendExchange&) { ++unanswered; });
+        [&unanswered](const game::CollectBotMatchRewardRequest&, CorvaTest::BackendExchange&) {
+            ++unanswered;
+        });
     manager->TryToClaimReward();
     FramesUntilClaim();
     ASSERT_TRUE(Pump([&] { return unanswered.load() == 1; }));
@@ -472,9 +475,8 @@ TEST_F(RewardTokenClaimManagerTest, AClaimCutOffByAClosedConnectionIsNotAParseEr
     EXPECT_TRUE(Stored(token));
 
     backend->On<game::CollectBotMatchRewardRequest>(
-        [script = script](const game::CollectBotMatchRewardRequest& request, CorvaTest::BackendExchange& exchange) {
-            exchange.Reply(script->Next(request));
-        });
+        [script = script](const game::CollectBotMatchRewardRequest& request,
+                          CorvaTest::BackendExchange& exchange) { exchange.Reply(script->Next(request)); });
     ASSERT_TRUE(Connect().first);
     manager->Initialize();
     manager->TryToClaimReward();

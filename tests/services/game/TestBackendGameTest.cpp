@@ -347,8 +347,10 @@ TEST(CorvaBackendFaults, ASeedGivesTheSameScheduleEveryRunAndTheRateItsShare) {
                     fault.reason == user::ConnectionError::PING_TIMEOUT);
         using Schedule = CorvaBackend::FaultSchedule;
         const auto ms = fault.delay.count();
-        const bool shortBand = ms >= Schedule::ShortDelayMinMs && ms <= Schedule::ShortDelayMinMs + Schedule::DelaySpreadMs;
-        const bool longBand = ms >= Schedule::LongDelayMinMs && ms <= Schedule::LongDelayMinMs + Schedule::DelaySpreadMs;
+        const bool shortBand =
+            ms >= Schedule::ShortDelayMinMs && ms <= Schedule::ShortDelayMinMs + Schedule::DelaySpreadMs;
+        const bool longBand =
+            ms >= Schedule::LongDelayMinMs && ms <= Schedule::LongDelayMinMs + Schedule::DelaySpreadMs;
         EXPECT_TRUE(shortBand || longBand) << ms;
         if (fault.kind == Kind::Delay) ++(longBand ? longDelays : shortDelays);
         EXPECT_GE(fault.refuseOpens, 0);

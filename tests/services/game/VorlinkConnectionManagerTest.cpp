@@ -140,9 +140,10 @@ TEST_F(VorlinkConnectionManagerTest, ARequestLeftUnansweredClosesTheConnectionAt
     EXPECT_EQ(profile.GetResult(), nullptr);
     EXPECT_FALSE(services->IsConnected());
     EXPECT_EQ(closings, std::vector<std::int32_t>{user::ConnectionError::INTERNAL_ERROR});
-    EXPECT_TRUE(log.Contains(Platform::LogLevel::Warning,
-                             std::string(Orvex::Net::NetworkComm::NoAnswerMessagePrefix) +
-                                 "vorlink::user_proto::GetUserProfileRequest within 30 s: the connection is closed"));
+    EXPECT_TRUE(
+        log.Contains(Platform::LogLevel::Warning,
+                     std::string(Orvex::Net::NetworkComm::NoAnswerMessagePrefix) +
+                         "vorlink::user_proto::GetUserProfileRequest within 30 s: the connection is closed"));
 }
 
 TEST_F(VorlinkConnectionManagerTest, AResetFoundOnTheReadThreadIsHandledOnTheMainThread) {

@@ -112,8 +112,11 @@ TEST_F(VorlinkProtocolManagerTest, APaidRewardAppliesEveryPartThatDecodesAndLogs
          [](game::CollectBotMatchRewardResponse& answer) {
              answer.mutable_success()->set_user_progression(std::string("\xFF\xFF\xFF", 3));
          },
-         {"wallet", "collected"}, 0, 7,
-         "[VorlinkProtocolManager] Skipped the collected reward's progression: A user progression update does "
+         {"wallet", "collected"},
+         0,
+         7,
+         "[VorlinkProtocolManager] Skipped the collected reward's progression: A user progression update "
+         "does "
          "not decode"},
         {"wallet bytes that do not decode",
          [this](game::CollectBotMatchRewardResponse&) {
@@ -121,12 +124,17 @@ TEST_F(VorlinkProtocolManagerTest, APaidRewardAppliesEveryPartThatDecodesAndLogs
                  throw std::runtime_error("The wallet-service message does not decode.");
              };
          },
-         {"profile-from-reward", "wallet", "collected"}, 40, 7,
-         "[VorlinkProtocolManager] Skipped the collected reward's wallet update: The wallet-service message does "
+         {"profile-from-reward", "wallet", "collected"},
+         40,
+         7,
+         "[VorlinkProtocolManager] Skipped the collected reward's wallet update: The wallet-service message "
+         "does "
          "not decode."},
         {"prize-road bytes that do not decode",
          [this](game::CollectBotMatchRewardResponse&) { prizeRoad.undecodable = true; },
-         {"profile-from-reward", "wallet", "collected"}, 40, 0,
+         {"profile-from-reward", "wallet", "collected"},
+         40,
+         0,
          "[VorlinkProtocolManager] Skipped the collected reward's prize-road points: The prize-road message "
          "does not decode."},
     };

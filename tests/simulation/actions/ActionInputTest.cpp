@@ -67,7 +67,8 @@ TEST_F(ActionInputTest, EachKindOpensItsWindowAndBlocksAsItsFrameTableSays) {
         EXPECT_NEAR(input->TriggerTimeRange.Start.ToFloat() - start, c.windowStart, 1e-3);
         EXPECT_NEAR(input->TriggerTimeRange.End.ToFloat() - start, c.windowEnd, 1e-3);
         EXPECT_EQ(Player(0).MovementBlockedUntilTime, input->TriggerTimeRange.Start);
-        EXPECT_EQ(Player(0).NextActionBlockedUntilTime, input->TriggerTimeRange.End + ZRFloat::FromNumber(0.2f));
+        EXPECT_EQ(Player(0).NextActionBlockedUntilTime,
+                  input->TriggerTimeRange.End + ZRFloat::FromNumber(0.2f));
         EXPECT_NEAR(Player(0).NextActionBlockedUntilTime.ToFloat() - start, c.nextAllowed, 1e-3);
         EXPECT_EQ(input->StaminaCost(), c.staminaCost);
         EXPECT_EQ(input->HasSwingFeedback(), c.swingFeedback);
@@ -98,7 +99,8 @@ TEST_F(ActionInputTest, TheFirstKindWhoseStartRuleHoldsStarts) {
          Index::ClearActionInput},
         {"clear while playing", true, false, false, false, false, GamePhaseKind::Playing, 0, false,
          Index::ClearActionInput},
-        {"jump while serving starts nothing", false, false, false, true, false, GamePhaseKind::Serving, 1, false, -1},
+        {"jump while serving starts nothing", false, false, false, true, false, GamePhaseKind::Serving, 1,
+         false, -1},
         {"jump while playing", false, false, false, true, false, GamePhaseKind::Playing, 0, false,
          Index::JumpActionInput},
         {"smart before clear and drop", true, true, true, false, false, GamePhaseKind::Playing, 0, false,
@@ -163,8 +165,9 @@ TEST_F(ActionInputTest, TheWindowIsInclusiveAndRefusesAShuttleOnTheOtherHalfOrJu
         {"before the window", now + ZRFloat::FromNumber(0.01f), -3.3f, -1, false},
         {"at its start", now, -3.3f, -1, true},
         {"at its end", now - clear->TriggerTimeRange.End + clear->TriggerTimeRange.Start, -3.3f, -1, true},
-        {"just after it", now - clear->TriggerTimeRange.End + clear->TriggerTimeRange.Start - ZRFloat::FromRaw(1),
-         -3.3f, -1, false},
+        {"just after it",
+         now - clear->TriggerTimeRange.End + clear->TriggerTimeRange.Start - ZRFloat::FromRaw(1), -3.3f, -1,
+         false},
         {"shuttle on the other half", now, 0.5f, -1, false},
         {"last touched by the player", now, -3.3f, 0, false},
         {"last touched by the opponent", now, -3.3f, 1, true},
@@ -266,9 +269,9 @@ TEST_F(ActionInputTest, TheJumpRisesToOneBelowTheApexAndLands) {
     };
     const float top = apex - 1;
     const Sample samples[] = {
-        {4, 0},                                  // still in the wind-up (0.08 s)
+        {4, 0},                                       // still in the wind-up (0.08 s)
         {12, top * JumpActionInput::jumpEase(0.5f)},  // half the rise
-        {20, top},                               // the apex, 0.4 s
+        {20, top},                                    // the apex, 0.4 s
         {23, top * (1 - JumpActionInput::fallEase(0.5f))},
         {27, 0},  // landed after 0.52 s
         {40, 0},

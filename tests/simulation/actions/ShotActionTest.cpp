@@ -47,13 +47,16 @@ TEST_F(ShotActionTest, EachInputTriesItsActionsInOrder) {
     const Case cases[] = {
         {"overhead clear", Index::ClearActionInput, -3, -3.3f, -0.8f, "ClearOverhead"},
         {"underarm clear", Index::ClearActionInput, -3, -2.6f, -2.5f, "ClearUnderarm"},
-        {"the clear smash first, inside both circles", Index::ClearActionInput, -3, -2.5f, -0.6f, "ClearSmash"},
+        {"the clear smash first, inside both circles", Index::ClearActionInput, -3, -2.5f, -0.6f,
+         "ClearSmash"},
         {"out of every circle", Index::ClearActionInput, -3, -0.5f, 2.0f, "none"},
-        {"drop far from the net plays no drop smash", Index::DropActionInput, -3, -2.4f, -0.9f, "DropOverhead"},
+        {"drop far from the net plays no drop smash", Index::DropActionInput, -3, -2.4f, -0.9f,
+         "DropOverhead"},
         {"drop smash near the net", Index::DropActionInput, -1.5f, -0.9f, -0.9f, "DropSmash"},
         {"underarm drop", Index::DropActionInput, -3, -2.6f, -2.5f, "DropUnderarm"},
         // Jump circle centre (-2.6, -0.6); the shot window moved to 120 ± 30.
-        {"jump smash inside both windows", Index::JumpActionInput, -3, -2.6f + 0.2f, -0.6f + 0.45f, "JumpSmash"},
+        {"jump smash inside both windows", Index::JumpActionInput, -3, -2.6f + 0.2f, -0.6f + 0.45f,
+         "JumpSmash"},
         {"jump shot window only", Index::JumpActionInput, -3, -2.6f - 0.35f, -0.6f + 0.35f, "JumpShot"},
         {"serve in the regular circle", Index::ClearServeActionInput, -3, -2.6f, -2.5f, "ClearServe"},
         {"serve out of it", Index::DropServeActionInput, -3, -1.0f, -1.5f, "none"},
@@ -178,10 +181,10 @@ TEST_F(ShotActionTest, ChargesAndCostsOfTheHits) {
     // The fake avatar's skills: clear smash 3, drop smash 2, jump smash 5;
     // the shot gains 5 (clears, drops) and 10 (jump shot).
     const Case cases[] = {
-        {std::make_shared<ClearOverheadAction>(), 5, 2},    {std::make_shared<DropUnderarmAction>(), 5, 2},
-        {std::make_shared<ClearSmashAction>(), 3, 5},       {std::make_shared<DropSmashAction>(), 2, 4},
-        {std::make_shared<JumpSmashAction>(), 5, 6},        {std::make_shared<JumpShotAction>(), 10, 3},
-        {std::make_shared<ClearServeAction>(), 0, 0},       {std::make_shared<AbilityAction>(), 0, 0},
+        {std::make_shared<ClearOverheadAction>(), 5, 2}, {std::make_shared<DropUnderarmAction>(), 5, 2},
+        {std::make_shared<ClearSmashAction>(), 3, 5},    {std::make_shared<DropSmashAction>(), 2, 4},
+        {std::make_shared<JumpSmashAction>(), 5, 6},     {std::make_shared<JumpShotAction>(), 10, 3},
+        {std::make_shared<ClearServeAction>(), 0, 0},    {std::make_shared<AbilityAction>(), 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(CorvaTest::ActionName(c.action.get()));

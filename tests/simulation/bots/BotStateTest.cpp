@@ -55,7 +55,8 @@ TEST_F(BotStateTest, TheRowIsCopiedIntoTheTuningValuesAndFollowsTheirChanges) {
     BotParameters::CurrentBotId().SetValue(OptionValue(5));
     EXPECT_EQ(state.Settings().Id(), 5);
     // An id without a row is refused and the row stays.
-    EXPECT_THROW(BotParameters::CurrentBotId().SetValue(OptionValue(99)), Orvex::Configuration::KeyNotFoundException);
+    EXPECT_THROW(BotParameters::CurrentBotId().SetValue(OptionValue(99)),
+                 Orvex::Configuration::KeyNotFoundException);
     EXPECT_EQ(state.Settings().Id(), 5);
 }
 

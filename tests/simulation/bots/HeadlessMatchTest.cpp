@@ -5,12 +5,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "HeadlessMatch.h"
 
@@ -117,10 +116,12 @@ std::size_t ValueEnd(const std::string& doc, std::size_t at) {
 // The result members of the JSON document, as their text stands, in the
 // document's order; members of other names are left out.
 std::string ResultMembers(const std::string& doc) {
-    constexpr std::array<std::string_view, 6> keep = {"points", "sets", "setScore", "ended", "winner", "frames"};
+    constexpr std::array<std::string_view, 6> keep = {"points", "sets",   "setScore",
+                                                      "ended",  "winner", "frames"};
     std::string out;
     const std::size_t open = doc.find('{');
-    for (std::size_t at = open == std::string::npos ? doc.size() : open + 1; at < doc.size() && doc[at] == '"';) {
+    for (std::size_t at = open == std::string::npos ? doc.size() : open + 1;
+         at < doc.size() && doc[at] == '"';) {
         const std::size_t keyEnd = doc.find('"', at + 1);
         if (keyEnd == std::string::npos || keyEnd + 1 >= doc.size() || doc[keyEnd + 1] != ':') break;
         const std::string_view key(doc.data() + at + 1, keyEnd - at - 1);
@@ -133,11 +134,13 @@ std::string ResultMembers(const std::string& doc) {
 }
 
 TEST(HeadlessMatchTest, TheResultFiltersKeepOnlyResultLinesAndMembers) {
-    EXPECT_EQ(ResultLines("match tier=t\npoint frame=1\nsetup x\nset 1 5-1\nsets 1-0\ntook 3 ms\nwinner 0 after 9 frames\n"),
+    EXPECT_EQ(ResultLines("match tier=t\npoint frame=1\nsetup x\nset 1 5-1\nsets 1-0\ntook 3 ms\nwinner 0 "
+                          "after 9 frames\n"),
               "point frame=1\nset 1 5-1\nsets 1-0\nwinner 0 after 9 frames\n");
-    EXPECT_EQ(ResultMembers(R"({"tier":"a,]\"b","points":[{"frame":1,"how":"p}"}],"extra":{"x":[1]},"winner":0})"
-                            "\n"),
-              R"("points":[{"frame":1,"how":"p}"}],"winner":0)");
+    EXPECT_EQ(
+        ResultMembers(R"({"tier":"a,]\"b","points":[{"frame":1,"how":"p}"}],"extra":{"x":[1]},"winner":0})"
+                      "\n"),
+        R"("points":[{"frame":1,"how":"p}"}],"winner":0)");
 }
 
 // Change detector: the results of seeds 1 to 20 of one tier against the
@@ -162,9 +165,11 @@ std::string GoldenSection(const std::string& tier) {
 }
 
 // One match's entry of the golden file.
-std::string GoldenEntry(const std::string& tier, std::int32_t seed, const Corvalis::Tools::MatchResult& result) {
-    return "== " + tier + " seed " + std::to_string(seed) + "\n" + ResultLines(Corvalis::Tools::FormatText(result)) +
-           "json " + ResultMembers(Corvalis::Tools::FormatJson(result)) + "\n";
+std::string GoldenEntry(const std::string& tier, std::int32_t seed,
+                        const Corvalis::Tools::MatchResult& result) {
+    return "== " + tier + " seed " + std::to_string(seed) + "\n" +
+           ResultLines(Corvalis::Tools::FormatText(result)) + "json " +
+           ResultMembers(Corvalis::Tools::FormatJson(result)) + "\n";
 }
 
 TEST_P(HeadlessMatchGoldenTest, SeedsOneToTwentyPlayAsRecorded) {

@@ -36,7 +36,8 @@ std::shared_ptr<InputKey> Key(std::int32_t frame, void (*set)(InputKey&)) {
 
 // A plan of a move key, a clear-shot key and a Lock key, at fixed frames.
 BotInputList SamplePlan(std::int32_t start) {
-    return {Key(start, [](InputKey& k) { k.Right = true; }), Key(start + 2, [](InputKey& k) { k.ClearShot = true; }),
+    return {Key(start, [](InputKey& k) { k.Right = true; }),
+            Key(start + 2, [](InputKey& k) { k.ClearShot = true; }),
             Key(start + 10, [](InputKey& k) { k.Lock = true; })};
 }
 
@@ -210,7 +211,8 @@ TEST_F(PlannerTest, TheOpponentsHitMakesANewPlanAtOnceAndTheBotsOwnDoesNot) {
         for (const std::int32_t id : {0, 1}) {
             PlayerState player = Current().PlayerOne;
             player.Id = id;
-            driver->GameEvents().Enqueue(std::make_shared<Events::Game::GameEvents::ActionTriggered>(nullptr, player));
+            driver->GameEvents().Enqueue(
+                std::make_shared<Events::Game::GameEvents::ActionTriggered>(nullptr, player));
         }
         driver->GameEvents().OnUpdate(states->LastKeyFrame);
         driver->GameEvents().OnLateUpdate();
@@ -222,7 +224,8 @@ TEST_F(PlannerTest, TheOpponentsHitMakesANewPlanAtOnceAndTheBotsOwnDoesNot) {
     }
     // A disposed controller no longer listens.
     PlayerState opponent = Current().PlayerOne;
-    driver->GameEvents().Enqueue(std::make_shared<Events::Game::GameEvents::ActionTriggered>(nullptr, opponent));
+    driver->GameEvents().Enqueue(
+        std::make_shared<Events::Game::GameEvents::ActionTriggered>(nullptr, opponent));
     driver->GameEvents().OnUpdate(states->LastKeyFrame);
     EXPECT_EQ(strategy->evaluations, 2);
 }
@@ -313,7 +316,8 @@ TEST_F(PlannerTest, TheLookAheadsShuttleMovesExactlyAsTheMatchsShuttle) {
         }
         // As many contacts as the match queued events.
         ASSERT_FALSE(matchEvents.QueuedEvents().empty());
-        EXPECT_EQ(static_cast<std::size_t>(strategy.ImaginedContacts() - before), matchEvents.QueuedEvents().size());
+        EXPECT_EQ(static_cast<std::size_t>(strategy.ImaginedContacts() - before),
+                  matchEvents.QueuedEvents().size());
     }
 }
 
@@ -374,7 +378,8 @@ TEST_F(PlannerTest, TheNextLookAheadFliesWithChangedTuning) {
              BallParameters::MinimumVelocity().SetValue(OptionValue(1.5f));
          }},
         {"net bounciness", [] { BallParameters::BallBounciness().SetValue(OptionValue(0.8f)); }},
-        {"floor", [] {
+        {"floor",
+         [] {
              BallParameters::BallFloorDrag().SetValue(OptionValue(0.95f));
              BallParameters::BallFloorBounciness().SetValue(OptionValue(0.6f));
          }},

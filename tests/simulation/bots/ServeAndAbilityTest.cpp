@@ -35,8 +35,9 @@ protected:
     std::vector<std::string> BotKeys() const {
         std::vector<std::string> keys;
         for (const auto& [frame, key] : states->InputMixer.PlayerInputs()[1]) {
-            keys.push_back(std::to_string(frame) + (key->ClearShot ? " clear" : "") + (key->DropShot ? " drop" : "") +
-                           (key->Lock ? " lock" : "") + (key->Ability ? " ability" : ""));
+            keys.push_back(std::to_string(frame) + (key->ClearShot ? " clear" : "") +
+                           (key->DropShot ? " drop" : "") + (key->Lock ? " lock" : "") +
+                           (key->Ability ? " ability" : ""));
         }
         return keys;
     }
@@ -71,8 +72,8 @@ TEST_F(ServeAndAbilityTest, TheServePlanIsTheServeKeyAfterADrawnDelayAndALockAft
         row.SetStartShotFrameDelay(8);
         row.SetStartReactionFrameDelay(12);
         row.SetStopMoveFrameDelay(10);
-        PredictionBotController controller(*driver->botState,
-                                           {std::make_shared<ServingStrategy>(ZRFloat::FromNumber(c.offensiveLevel))});
+        PredictionBotController controller(
+            *driver->botState, {std::make_shared<ServingStrategy>(ZRFloat::FromNumber(c.offensiveLevel))});
         random.ints = {c.delay};
         random.values.assign(c.draws.begin(), c.draws.end());
         controller.PredictActions();

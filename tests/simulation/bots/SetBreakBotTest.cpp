@@ -55,7 +55,7 @@ TEST_F(SetBreakBotTest, TheBotDrinksThenPressesReadyAfterItsConsumablesAreDone) 
     random.values = {0.5f, 0.0f};  // drink at 3 s, ready at 3 s
     SetBreakBotController bot(consumables);
     EXPECT_EQ(bot.ConsumeSnack(), nullptr);  // the snack cannot apply: never scheduled
-    random.values = {0.0f, 0.0f};  // drink now (0 is within any chance), step draw
+    random.values = {0.0f, 0.0f};            // drink now (0 is within any chance), step draw
     Run(bot, 0, 2.98f);
     EXPECT_TRUE(consumables.applied.empty());
     Run(bot, 3.0f, 3.0f);

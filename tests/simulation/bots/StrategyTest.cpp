@@ -43,8 +43,11 @@ std::string Describe(const BotInputList& keys) {
         } else if (key->Lock) {
             lock = "lock " + std::to_string(frame);
         } else {
-            const char* flag = key->ClearShot ? "clear" : key->DropShot ? "drop" : key->JumpShot ? "jump"
-                               : key->SmartShot ? "smart" : "none";
+            const char* flag = key->ClearShot   ? "clear"
+                               : key->DropShot  ? "drop"
+                               : key->JumpShot  ? "jump"
+                               : key->SmartShot ? "smart"
+                                                : "none";
             shot = std::string(flag) + " " + std::to_string(frame) + " | ";
         }
     }
@@ -141,21 +144,25 @@ TEST_F(StrategyTest, TheClearAndTheDropWalkToTheFirstAimPointTheBotCanReachAndSw
     const Case cases[] = {
         {"front aim point, 0.9 towards the net", 2.1f, ShotQuadrant::OverheadFront, 0.1f, 0, 1,
          PredictionResult::Success, "L 0-12 (13) | <shot> 12 | lock 20"},
-        {"standing under the front aim point: no walk, the back one", 3.0f, ShotQuadrant::OverheadFront, 0.1f, 0, 1,
-         PredictionResult::Success, "L 0-8 (9) | <shot> 8 | lock 16"},
-        {"standing under the back aim point: the front one, away from the net", 3.6f, ShotQuadrant::OverheadFront,
-         0.1f, 0, 1, PredictionResult::Success, "R 0-15 (16) | <shot> 15 | lock 23"},
-        {"above every aim point", 2.1f, ShotQuadrant::OverheadFront, -0.5f, 0, 1, PredictionResult::Inconclusive,
-         ""},
-        {"low enough for the underarm aim points: the nearer underarm front one", 2.1f,
-         ShotQuadrant::OverheadFront, 2.0f, 0, 1, PredictionResult::Success, "L 0-9 (10) | <shot> 9 | lock 17"},
-        {"below the reach of the nearest aim point, which is not the last: passed over", 3.5f,
-         ShotQuadrant::OverheadFront, 2.0f, 0, 1, PredictionResult::Success, "L 0-5 (6) | <shot> 5 | lock 13"},
-        {"on the opponent's half", -2.0f, ShotQuadrant::OverheadFront, 0.1f, 0, 1, PredictionResult::Inconclusive,
-         ""},
-        {"the bot touched it last", 2.1f, ShotQuadrant::OverheadFront, 0.1f, 1, 1, PredictionResult::Break, ""},
-        {"flight test: no shot of the input from where the bot stands", 2.1f, ShotQuadrant::OverheadFront, 0.1f, 0, 0,
+        {"standing under the front aim point: no walk, the back one", 3.0f, ShotQuadrant::OverheadFront, 0.1f,
+         0, 1, PredictionResult::Success, "L 0-8 (9) | <shot> 8 | lock 16"},
+        {"standing under the back aim point: the front one, away from the net", 3.6f,
+         ShotQuadrant::OverheadFront, 0.1f, 0, 1, PredictionResult::Success,
+         "R 0-15 (16) | <shot> 15 | lock 23"},
+        {"above every aim point", 2.1f, ShotQuadrant::OverheadFront, -0.5f, 0, 1,
          PredictionResult::Inconclusive, ""},
+        {"low enough for the underarm aim points: the nearer underarm front one", 2.1f,
+         ShotQuadrant::OverheadFront, 2.0f, 0, 1, PredictionResult::Success,
+         "L 0-9 (10) | <shot> 9 | lock 17"},
+        {"below the reach of the nearest aim point, which is not the last: passed over", 3.5f,
+         ShotQuadrant::OverheadFront, 2.0f, 0, 1, PredictionResult::Success,
+         "L 0-5 (6) | <shot> 5 | lock 13"},
+        {"on the opponent's half", -2.0f, ShotQuadrant::OverheadFront, 0.1f, 0, 1,
+         PredictionResult::Inconclusive, ""},
+        {"the bot touched it last", 2.1f, ShotQuadrant::OverheadFront, 0.1f, 1, 1, PredictionResult::Break,
+         ""},
+        {"flight test: no shot of the input from where the bot stands", 2.1f, ShotQuadrant::OverheadFront,
+         0.1f, 0, 0, PredictionResult::Inconclusive, ""},
     };
     struct Kind {
         std::shared_ptr<IBotStrategy> strategy;
@@ -166,7 +173,8 @@ TEST_F(StrategyTest, TheClearAndTheDropWalkToTheFirstAimPointTheBotCanReachAndSw
         PlaceShuttle(ShuttleFor(c.standX, Aim(c.quadrant), c.below));
         Shuttle().LastPlayerIdToTouch = c.lastTouch;
         row->SetMissChance(c.missChance);
-        for (const Kind& kind : {Kind{Make<ClearShotStrategy>(), "clear"}, Kind{Make<DropShotStrategy>(), "drop"}}) {
+        for (const Kind& kind :
+             {Kind{Make<ClearShotStrategy>(), "clear"}, Kind{Make<DropShotStrategy>(), "drop"}}) {
             SCOPED_TRACE(kind.shot);
             ASSERT_EQ(Evaluate(*kind.strategy, 0.5f), c.expected);
             if (c.expected != PredictionResult::Success) continue;
@@ -205,7 +213,8 @@ TEST_F(StrategyTest, TheClearSmashTakesItsCircleWhenTheEvaluationsNumberIsWithin
         bar.Current = bar.Maximum() * ZRFloat::FromNumber(c.stamina);
         auto smash = Make<ClearSmashStrategy>();
         ASSERT_EQ(Evaluate(*smash, c.r), c.expected);
-        if (c.expected == PredictionResult::Success) EXPECT_EQ(Plan(*smash), "L 0-12 (13) | clear 12 | lock 20");
+        if (c.expected == PredictionResult::Success)
+            EXPECT_EQ(Plan(*smash), "L 0-12 (13) | clear 12 | lock 20");
     }
 }
 
@@ -229,7 +238,8 @@ TEST_F(StrategyTest, TheDropSmashIsPlannedOnlyNearTheNetAndDrawsAFreshNumberForI
         PlaceShuttle(ShuttleFor(c.standX, circle.GetPlayerCenterOffset(1)));
         auto smash = Make<DropSmashStrategy>();
         ASSERT_EQ(Evaluate(*smash, c.r, c.draws), c.expected);
-        if (c.expected == PredictionResult::Success) EXPECT_EQ(Plan(*smash), "L 0-14 (15) | drop 14 | lock 22");
+        if (c.expected == PredictionResult::Success)
+            EXPECT_EQ(Plan(*smash), "L 0-14 (15) | drop 14 | lock 22");
     }
 }
 
@@ -283,8 +293,8 @@ TEST_F(StrategyTest, TheJumpKeyGoesInAsManyFramesEarlierAsTheJumpNeedsToRiseThat
     };
     // The jump rises 2 over 16 frames, eased: 1 after 5 frames, 1.4 after 8,
     // 1.99 only at the top.
-    const Case cases[] = {{1.0f, 40, true, 35}, {1.4f, 40, true, 32}, {1.99f, 40, true, 24},
-                          {1.0f, 5, true, 0},   {1.0f, 4, false, 4},  {2.1f, 40, false, 40},
+    const Case cases[] = {{1.0f, 40, true, 35},  {1.4f, 40, true, 32}, {1.99f, 40, true, 24},
+                          {1.0f, 5, true, 0},    {1.0f, 4, false, 4},  {2.1f, 40, false, 40},
                           {-0.1f, 40, false, 40}};
     const auto smash = Make<JumpSmashStrategy>();
     for (const Case& c : cases) {
@@ -397,7 +407,11 @@ TEST_F(StrategyTest, TheOpponentsAbilityJumpSmashIsLetGoUnlessTheDrawTriesToRetu
     const auto ability = std::make_shared<JumpSmashAbilityAction>();
     const Case cases[] = {
         {"a draw at the chance: let go", ability, 0, {0.45f}, PredictionResult::Success, "none 0 | lock 999"},
-        {"below, then at: let go a frame later", ability, 0, {0.44f, 0.45f}, PredictionResult::Success,
+        {"below, then at: let go a frame later",
+         ability,
+         0,
+         {0.44f, 0.45f},
+         PredictionResult::Success,
          "none 1 | lock 1000"},
         {"below twice: returned by a later strategy", ability, 0, {0.1f, 0.2f}, PredictionResult::Break, ""},
         {"a plain jump smash", std::make_shared<JumpSmashAction>(), 0, {0.9f}, PredictionResult::Break, ""},
@@ -470,8 +484,8 @@ TEST_F(StrategyTest, TheConditionalStrategyTriesItsFirstWhenItsDrawIsAtMostTheCh
         float u;
         bool first;
     };
-    const Case cases[] = {{0.3f, 0.3f, true},  {0.3f, 0.31f, false}, {0.7f, 0.7f, true}, {0.7f, 0.71f, false},
-                          {1.0f, 1.0f, true},  {0.0f, 0.0f, true},   {0.0f, 0.01f, false}};
+    const Case cases[] = {{0.3f, 0.3f, true}, {0.3f, 0.31f, false}, {0.7f, 0.7f, true},  {0.7f, 0.71f, false},
+                          {1.0f, 1.0f, true}, {0.0f, 0.0f, true},   {0.0f, 0.01f, false}};
     const auto first = std::make_shared<NamedStrategy>(0.1f);
     const auto second = std::make_shared<NamedStrategy>(0.2f);
     for (const Case& c : cases) {
@@ -492,9 +506,9 @@ TEST_F(StrategyTest, TheListHoldsTenStrategiesInPriorityOrderOverTheSharedObject
     const StrategySelector selector(info);
     const auto list = BotConfigurator::BuildStrategyList(selector, *row);
     const std::vector<const std::type_info*> expected = {
-        &typeid(ServingStrategy),     &typeid(PostShotStrategy),    &typeid(IgnoreSmashAbilityStrategy),
-        &typeid(ClearSmashStrategy),  &typeid(DropSmashStrategy),   &typeid(JumpSmashStrategy),
-        &typeid(SmartShotStrategy),   &typeid(ConditionalStrategy), &typeid(ConditionalStrategy),
+        &typeid(ServingStrategy),    &typeid(PostShotStrategy),    &typeid(IgnoreSmashAbilityStrategy),
+        &typeid(ClearSmashStrategy), &typeid(DropSmashStrategy),   &typeid(JumpSmashStrategy),
+        &typeid(SmartShotStrategy),  &typeid(ConditionalStrategy), &typeid(ConditionalStrategy),
         &typeid(ChaseBallStrategy)};
     ASSERT_EQ(list.size(), expected.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
@@ -520,7 +534,8 @@ TEST_F(StrategyTest, TheListHoldsTenStrategiesInPriorityOrderOverTheSharedObject
         std::shared_ptr<IBotStrategy> chosen;
     };
     const Draw draws[] = {{7, 0.3f, clear}, {7, 0.31f, drop}, {8, 0.7f, clear}, {8, 0.71f, drop}};
-    Current().GamePhase = std::make_shared<CorvaTest::FakePhase>(GamePhaseKind::Serving);  // the shots draw nothing
+    Current().GamePhase =
+        std::make_shared<CorvaTest::FakePhase>(GamePhaseKind::Serving);  // the shots draw nothing
     for (const Draw& d : draws) {
         SCOPED_TRACE(testing::Message() << d.entry << " with " << d.u);
         random.values = {d.u};

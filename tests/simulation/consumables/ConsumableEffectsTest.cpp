@@ -118,7 +118,8 @@ TEST_F(ConsumableEffectsTest, ASnackGivesChargesBackUpToTheStart) {
     snack->ApplyEffect(events, state, 0);
     EXPECT_EQ(state.PlayerOne.AbilityState()->NumberOfCharges, 3) << "one was missing";
     ASSERT_EQ(events.QueuedEvents().size(), 2u);
-    EXPECT_NE(dynamic_cast<const GameEvents::AbilityChargesChanged*>(events.QueuedEvents()[0].get()), nullptr);
+    EXPECT_NE(dynamic_cast<const GameEvents::AbilityChargesChanged*>(events.QueuedEvents()[0].get()),
+              nullptr);
     const auto* used = dynamic_cast<const GameEvents::ConsumableSnackUsed*>(events.QueuedEvents()[1].get());
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->BaseValue, 2);
@@ -137,7 +138,8 @@ TEST_F(ConsumableEffectsTest, TheMatchServiceUsesTheTableRowOnTheFrameBeingWritt
     service.ApplyConsumableEffect("CommonEnergySnack", 0);
     EXPECT_EQ(history.GetState(history.CurrentKeyFrame).PlayerOne.AbilityState()->NumberOfCharges, 2);
     ASSERT_FALSE(driver.GameEvents().QueuedEvents().empty());
-    EXPECT_NE(dynamic_cast<const GameEvents::ConsumableSnackUsed*>(driver.GameEvents().QueuedEvents().back().get()),
-              nullptr)
+    EXPECT_NE(
+        dynamic_cast<const GameEvents::ConsumableSnackUsed*>(driver.GameEvents().QueuedEvents().back().get()),
+        nullptr)
         << "queued on the match's queue";
 }

@@ -29,15 +29,24 @@ namespace {
 
 char Letter(GamePhaseKind kind) {
     switch (kind) {
-        case GamePhaseKind::NoPhase: return 'N';
-        case GamePhaseKind::Repositioning: return 'R';
-        case GamePhaseKind::Serving: return 'S';
-        case GamePhaseKind::Playing: return 'P';
-        case GamePhaseKind::ScoreReaction: return 'C';
-        case GamePhaseKind::SetEnd: return 'E';
-        case GamePhaseKind::SetBreak: return 'B';
-        case GamePhaseKind::LeaveSetBreak: return 'L';
-        case GamePhaseKind::MatchEnd: return 'M';
+        case GamePhaseKind::NoPhase:
+            return 'N';
+        case GamePhaseKind::Repositioning:
+            return 'R';
+        case GamePhaseKind::Serving:
+            return 'S';
+        case GamePhaseKind::Playing:
+            return 'P';
+        case GamePhaseKind::ScoreReaction:
+            return 'C';
+        case GamePhaseKind::SetEnd:
+            return 'E';
+        case GamePhaseKind::SetBreak:
+            return 'B';
+        case GamePhaseKind::LeaveSetBreak:
+            return 'L';
+        case GamePhaseKind::MatchEnd:
+            return 'M';
     }
     return '?';
 }
@@ -61,9 +70,10 @@ protected:
         GameState initial = CorvaTest::MakeMatchState(std::make_shared<CorvaTest::FakeCorvaAvatar>(),
                                                       std::make_shared<CorvaTest::FakeCorvaAvatar>());
         initial.PlayerIdWithBall = 0;
-        initial.BallState.Position = Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(initial, 0);
-        Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<Gameplay::Phases::Repositioning>(), initial,
-                                                        driver.GameEvents());
+        initial.BallState.Position =
+            Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(initial, 0);
+        Gameplay::Phases::GamePhaseController::SetPhase(std::make_shared<Gameplay::Phases::Repositioning>(),
+                                                        initial, driver.GameEvents());
         Corvalis::Simulation::GameControllerHooks hooks;
         hooks.CreatePlayerController = &Corvalis::Simulation::PlayerController::Create;
         hooks.RulesStep = &Corvalis::Gameplay::Rules::GameRulesController::StepFrame;
@@ -82,9 +92,9 @@ protected:
             const GameState& now = history.GetLastGameStateReadonly();
             const char phase = Letter(now.GamePhase->Kind());
             if (phase != phases.back()) phases += phase;
-            const std::string score = std::to_string(now.PlayerOne.Score) + "-" + std::to_string(now.PlayerTwo.Score) +
-                                      "/" + std::to_string(now.PlayerOne.SetScore) + "-" +
-                                      std::to_string(now.PlayerTwo.SetScore);
+            const std::string score =
+                std::to_string(now.PlayerOne.Score) + "-" + std::to_string(now.PlayerTwo.Score) + "/" +
+                std::to_string(now.PlayerOne.SetScore) + "-" + std::to_string(now.PlayerTwo.SetScore);
             if (score != lastScore) scores.push_back(lastScore = score);
             if (phase == 'N' && phases.size() > 1) {
                 winner = now.WinnerID;
@@ -103,18 +113,31 @@ protected:
 }  // namespace
 
 TEST_F(MatchScriptTest, ARecordedSetMatchPlaysToItsWinner) {
-    Play(CorvaTest::InputScript::Read(std::string(CORVA_SIMULATION_FIXTURES) + "/set_match_inputs.txt").Keys, 20000);
+    Play(CorvaTest::InputScript::Read(std::string(CORVA_SIMULATION_FIXTURES) + "/set_match_inputs.txt").Keys,
+         20000);
     // R repositioning, S serving, P playing, C score reaction, E set end,
     // B set break (skipped: no played matches), L leaving it, M match end, N over.
     EXPECT_EQ(phases,
-              "R" "SPCR" "SPCR" "SPCR" "SPCR" "SPCR" "SPC" "EBLR"
-              "SPCR" "SPCR" "SPCR" "SPC" "EMN");
+              "R"
+              "SPCR"
+              "SPCR"
+              "SPCR"
+              "SPCR"
+              "SPCR"
+              "SPC"
+              "EBLR"
+              "SPCR"
+              "SPCR"
+              "SPCR"
+              "SPC"
+              "EMN");
     // Points then sets after every change; a set's end shows with its reset.
     // These follow by hand from the script's narration and the rules (3
     // points and a lead of 2 win a set, two sets the match): 3-2 is a lead of
     // one and play goes on, 4-2 takes set 1, 3-1 takes set 2 and the match.
-    const std::vector<std::string> expected = {"0-1/0-0", "1-1/0-0", "1-2/0-0", "2-2/0-0", "3-2/0-0", "4-2/0-0",
-                                               "0-0/1-0", "0-1/1-0", "1-1/1-0", "2-1/1-0", "3-1/1-0", "3-1/2-0"};
+    const std::vector<std::string> expected = {"0-1/0-0", "1-1/0-0", "1-2/0-0", "2-2/0-0",
+                                               "3-2/0-0", "4-2/0-0", "0-0/1-0", "0-1/1-0",
+                                               "1-1/1-0", "2-1/1-0", "3-1/1-0", "3-1/2-0"};
     EXPECT_EQ(scores, expected);
     EXPECT_EQ(winner, 0);
 }

@@ -1,11 +1,10 @@
-#include "simulation/math/FixedVector2.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
 #include <limits>
 
+#include "simulation/math/FixedVector2.h"
 #include "support/SimulationPrinters.h"
 
 using Orvex::Tornel::Physics::FixedVector2;

@@ -1,7 +1,6 @@
-#include "simulation/math/PhysicsSolver.h"
-
 #include <gtest/gtest.h>
 
+#include "simulation/math/PhysicsSolver.h"
 #include "support/SimulationPrinters.h"
 
 using Orvex::Tornel::Physics::FixedVector2;

@@ -1,8 +1,8 @@
-#include "simulation/math/RandomGenerator.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+#include "simulation/math/RandomGenerator.h"
 
 using Orvex::Tornel::Physics::RandomGenerator;
 

@@ -1,5 +1,3 @@
-#include "simulation/math/ZRFloat.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <limits>
 #include <string>
 
+#include "simulation/math/ZRFloat.h"
 #include "support/SimulationPrinters.h"
 
 using Orvex::Tornel::Physics::ZRFloat;

@@ -50,7 +50,9 @@ std::vector<const T*> Queued(const Events::Game::KRNGameEventDispatcher& events)
 class FakeSetBreakBot final : public Phases::ISetBreakBot {
 public:
     explicit FakeSetBreakBot(std::vector<std::string>& log) : log(log) {}
-    void Update(ZRFloat elapsedTime) override { log.push_back("update " + std::to_string(elapsedTime.RawValue)); }
+    void Update(ZRFloat elapsedTime) override {
+        log.push_back("update " + std::to_string(elapsedTime.RawValue));
+    }
     void StopListening() override { log.push_back("stop"); }
     std::vector<std::string>& log;
 };
@@ -78,7 +80,8 @@ protected:
         GamePhaseController::SetPhase(std::move(phase), state, events);
     }
     void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) Corvalis::Gameplay::Rules::GameRulesController::StepFrame(state, events);
+        for (int i = 0; i < frames; ++i)
+            Corvalis::Gameplay::Rules::GameRulesController::StepFrame(state, events);
     }
     // Steps until the phase changes; the number of steps taken.
     int StepUntilChange(int maxFrames = 2000) {
@@ -91,7 +94,8 @@ protected:
     }
     [[nodiscard]] GamePhaseKind Kind() const { return state.GamePhase->Kind(); }
     void StandOnServeSpots() {
-        for (PlayerState* p : {&state.PlayerOne, &state.PlayerTwo}) p->Position = ServingPhaseHelper::GetServePosition(*p);
+        for (PlayerState* p : {&state.PlayerOne, &state.PlayerTwo})
+            p->Position = ServingPhaseHelper::GetServePosition(*p);
     }
     // A rally that `scorer` wins by landing the shuttle in the other half,
     // played until the next rally, set break or match end begins.
@@ -141,7 +145,8 @@ TEST_F(PhasesTest, RepositioningWalksTheReceiverToItsSpotWhileTheServerWaits) {
     EXPECT_EQ(Kind(), GamePhaseKind::Repositioning);
     EXPECT_TRUE(state.PlayerOne.IsLeftDown) << "towards its spot at the back";
     EXPECT_FALSE(state.PlayerTwo.IsLeftDown || state.PlayerTwo.IsRightDown) << "the server stands";
-    state.PlayerOne.Position = ServingPhaseHelper::GetServePosition(state.PlayerOne) + FixedVector2(ZRFloat::FromNumber(0.4f), ZRFloat::Zero);
+    state.PlayerOne.Position = ServingPhaseHelper::GetServePosition(state.PlayerOne) +
+                               FixedVector2(ZRFloat::FromNumber(0.4f), ZRFloat::Zero);
     Step();
     EXPECT_EQ(Kind(), GamePhaseKind::Serving);
     EXPECT_FALSE(state.PlayerOne.IsLeftDown);
@@ -235,8 +240,20 @@ TEST_F(PhasesTest, EachModeEndsAsItsNameSays) {
         {"score_timer", "00000", "RRRRM", 0, 5, 0, 1, 0},
         {"score_timer", "t11", "RM", 1, 0, 2, 0, 1},
         {"set", "0000111100", "RRRRRRRRRB", -1, 0, 0, 1, 0},
-        {"set", "00000" "00000", "RRRRB" "RRRRM", 0, 5, 0, 2, 0},
-        {"set", "00000" "11111" "00000", "RRRRB" "RRRRB" "RRRRM", 0, 5, 0, 2, 1},
+        {"set",
+         "00000"
+         "00000",
+         "RRRRB"
+         "RRRRM",
+         0, 5, 0, 2, 0},
+        {"set",
+         "00000"
+         "11111"
+         "00000",
+         "RRRRB"
+         "RRRRB"
+         "RRRRM",
+         0, 5, 0, 2, 1},
         {"endless", "0101", "BBBB", -1, 0, 0, 2, 2},
     };
     for (const Case& c : cases) {
@@ -252,10 +269,17 @@ TEST_F(PhasesTest, EachModeEndsAsItsNameSays) {
                 continue;
             }
             switch (PlayPoint(*p - '0')) {
-                case GamePhaseKind::Repositioning: phases += 'R'; break;
-                case GamePhaseKind::SetBreak: phases += 'B'; break;
-                case GamePhaseKind::MatchEnd: phases += 'M'; break;
-                default: phases += '?';
+                case GamePhaseKind::Repositioning:
+                    phases += 'R';
+                    break;
+                case GamePhaseKind::SetBreak:
+                    phases += 'B';
+                    break;
+                case GamePhaseKind::MatchEnd:
+                    phases += 'M';
+                    break;
+                default:
+                    phases += '?';
             }
             if (phases.back() == 'M') break;
         }
@@ -321,7 +345,8 @@ TEST_F(PhasesTest, BothPlayersReadyEndTheBreakAtTheNextStep) {
 
     windows.open.insert(MatchWindow::Match);
     StepUntilChange();
-    EXPECT_EQ(windows.replaced, std::vector<MatchWindow>{MatchWindow::SetBreak}) << "the match window is open";
+    EXPECT_EQ(windows.replaced, std::vector<MatchWindow>{MatchWindow::SetBreak})
+        << "the match window is open";
 }
 
 TEST_F(PhasesTest, TheMatchEndWalksBothPlayersHomeAndEndsTheGame) {

@@ -10,11 +10,11 @@
 #include "simulation/abilities/AbilityState.h"
 #include "simulation/actions/Actions.h"
 #include "simulation/rules/GameEvents.h"
-#include "simulation/stamina/StaminaState.h"
-#include "simulation/stats/ZRFloatBarController.h"
 #include "simulation/rules/KRNGameEventDispatcher.h"
+#include "simulation/stamina/StaminaState.h"
 #include "simulation/state/GameSettings.h"
 #include "simulation/state/GameState.h"
+#include "simulation/stats/ZRFloatBarController.h"
 #include "simulation/tuning/DebugParameter.h"
 #include "support/SimulationFakes.h"
 
@@ -47,7 +47,8 @@ inline std::string ActionName(const Corvalis::Simulation::AAction* action) {
 class MatchTest : public SimulationTest {
 protected:
     MatchTest() {
-        Corvalis::Simulation::GameSettings::BallSettings.BaseRadius = Orvex::Tornel::Physics::ZRFloat::FromNumber(0.1f);
+        Corvalis::Simulation::GameSettings::BallSettings.BaseRadius =
+            Orvex::Tornel::Physics::ZRFloat::FromNumber(0.1f);
         avatar = std::make_shared<FakeCorvaAvatar>(values);
         state = MakeMatchState(avatar, avatar);
         SetPhase(Gameplay::Phases::GamePhaseKind::Playing);
@@ -56,7 +57,9 @@ protected:
         Frames(10);  // the clock away from 0
     }
 
-    void SetPhase(Gameplay::Phases::GamePhaseKind kind) { state.GamePhase = std::make_shared<FakePhase>(kind); }
+    void SetPhase(Gameplay::Phases::GamePhaseKind kind) {
+        state.GamePhase = std::make_shared<FakePhase>(kind);
+    }
     PlayerState& Player(std::int32_t id) { return GameStateExtensions::GetPlayerState(state, id); }
     static float Now() { return Platform::Time::GameTime(); }
     static void Set(Orvex::Corvalis::Debug::DebugFloatParameter& parameter, float value) {

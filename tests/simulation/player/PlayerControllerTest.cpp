@@ -22,7 +22,8 @@ class PlayerControllerTest : public CorvaTest::MatchTest {
 protected:
     PlayerControllerTest() {
         // Speed 4 towards the net, backwards 4 × 0.5 = 2 (the fake stats' modifier).
-        for (std::int32_t id = 0; id < 2; ++id) controllers[id] = std::make_unique<PlayerController>(id, Player(id), events);
+        for (std::int32_t id = 0; id < 2; ++id)
+            controllers[id] = std::make_unique<PlayerController>(id, Player(id), events);
         Deliver();
     }
     ~PlayerControllerTest() override {
@@ -182,10 +183,10 @@ TEST_F(PlayerControllerTest, ReachCalculatorCountsFramesAtTheSpeedTowardsTheTarg
     };
     // 20 ms steps; speed 4 towards the net, 2 away.
     const Case cases[] = {
-        {0, -2, 13},   // 1 at 4: 12.5 steps, rounded up
-        {0, -4, 25},   // 1 at 2
-        {0, -3, 0},    // already there
-        {1, 2, 13},    // player 1 at 3 moving towards the net (-x)
+        {0, -2, 13},  // 1 at 4: 12.5 steps, rounded up
+        {0, -4, 25},  // 1 at 2
+        {0, -3, 0},   // already there
+        {1, 2, 13},   // player 1 at 3 moving towards the net (-x)
         {1, 3.04f, 1},
     };
     for (const Case& c : cases) {
@@ -202,21 +203,24 @@ TEST_F(PlayerControllerTest, ShotToolsZonesCirclesAndInterpolation) {
     EXPECT_TRUE(ActionTools::IsPositionMidCourt(FixedVector2(Fixed(-4), Fixed(0))));
     EXPECT_TRUE(ActionTools::IsPositionFarCourt(FixedVector2(Fixed(4.1f), Fixed(0))));
     // Circle edge: distance equal to the radius sum is outside.
-    EXPECT_FALSE(ActionTools::ArePositionsCloserThanDistance(FixedVector2::Zero, FixedVector2(Fixed(1), Fixed(0)),
-                                                             Fixed(1)));
+    EXPECT_FALSE(ActionTools::ArePositionsCloserThanDistance(FixedVector2::Zero,
+                                                             FixedVector2(Fixed(1), Fixed(0)), Fixed(1)));
     // Lerp beyond point B extrapolates; equal points give value A.
-    EXPECT_NEAR(ActionTools::GetLerpValue(Fixed(3), Fixed(0), Fixed(2), Fixed(10), Fixed(20)).ToFloat(), 25, 1e-3);
+    EXPECT_NEAR(ActionTools::GetLerpValue(Fixed(3), Fixed(0), Fixed(2), Fixed(10), Fixed(20)).ToFloat(), 25,
+                1e-3);
     EXPECT_EQ(ActionTools::GetLerpValue(Fixed(3), Fixed(1), Fixed(1), Fixed(10), Fixed(20)), Fixed(10));
     // The hit point: level with the centre and half a radius behind it adds
     // nothing; half a radius above and a radius from that point add all.
     ZRFloat force;
     ZRFloat angle;
     Ball(-2.6f - 0.6f, -1.5f);
-    ActionTools::CalculateHitPointVelocityModifier(Fixed(1), Fixed(5), Player(0), state.BallState, force, angle);
+    ActionTools::CalculateHitPointVelocityModifier(Fixed(1), Fixed(5), Player(0), state.BallState, force,
+                                                   angle);
     EXPECT_EQ(force, ZRFloat::Zero);
     EXPECT_EQ(angle, ZRFloat::Zero);
     Ball(-2.6f + 0.6f, -1.5f + 0.6f);
-    ActionTools::CalculateHitPointVelocityModifier(Fixed(1), Fixed(5), Player(0), state.BallState, force, angle);
+    ActionTools::CalculateHitPointVelocityModifier(Fixed(1), Fixed(5), Player(0), state.BallState, force,
+                                                   angle);
     EXPECT_NEAR(force.ToFloat(), 1, 1e-3);
     EXPECT_NEAR(angle.ToFloat(), 5, 1e-3);
 }

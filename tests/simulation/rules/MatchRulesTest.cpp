@@ -98,8 +98,9 @@ TEST_F(MatchRulesTest, SetRulesInstallsTheGameModeOnlyForATieredMatch) {
     GeneralParameters::GameMode().SetValue(OptionValue(std::string("set")));
     const GameEndConditionPointer previousMatch = GameSettings::MatchEndCondition;
     const GameEndConditionPointer previousSet = GameSettings::SetEndCondition;
-    for (const MatchRulesInfo& kept : {MatchRulesInfo{true, true, "tier1"}, MatchRulesInfo{false, false, "tier1"},
-                                       MatchRulesInfo{false, true, ""}}) {
+    for (const MatchRulesInfo& kept :
+         {MatchRulesInfo{true, true, "tier1"}, MatchRulesInfo{false, false, "tier1"},
+          MatchRulesInfo{false, true, ""}}) {
         MatchRuleController::SetRules(kept);
         EXPECT_EQ(GameSettings::MatchEndCondition, previousMatch);
         EXPECT_EQ(GameSettings::SetEndCondition, previousSet);
@@ -112,8 +113,10 @@ TEST_F(MatchRulesTest, SetRulesInstallsTheGameModeOnlyForATieredMatch) {
 TEST_F(MatchRulesTest, TheServeSpawnIsAboveTheServerTowardsTheNet) {
     GameState state = CorvaTest::MakeMatchState();
     const ZRFloat radius = state.BallState.Radius();
-    const FixedVector2 spawn0 = Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(state, 0);
-    const FixedVector2 spawn1 = Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(state, 1);
+    const FixedVector2 spawn0 =
+        Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(state, 0);
+    const FixedVector2 spawn1 =
+        Corvalis::Gameplay::Rules::GameRulesController::GetBallServeSpawnPosition(state, 1);
     EXPECT_EQ(spawn0, FixedVector2(ZRFloat(-3) + radius * ZRFloat::FromNumber(0.3f), ZRFloat::Zero));
     EXPECT_EQ(spawn1, FixedVector2(ZRFloat(3) - radius * ZRFloat::FromNumber(0.3f), ZRFloat::Zero));
 }

@@ -18,7 +18,8 @@ namespace {
 class StaminaTest : public CorvaTest::MatchTest {
 protected:
     StaminaTest() {
-        for (std::int32_t id = 0; id < 2; ++id) controllers[id] = std::make_unique<PlayerController>(id, Player(id), events);
+        for (std::int32_t id = 0; id < 2; ++id)
+            controllers[id] = std::make_unique<PlayerController>(id, Player(id), events);
     }
     ~StaminaTest() override {
         for (auto& controller : controllers) controller->UnsubscribeToEvents(events);
@@ -77,7 +78,8 @@ TEST_F(StaminaTest, TheFirstHighEvaluationIsAChangeOnceAndThenNone) {
 
 TEST_F(StaminaTest, TheBarStaysWithinItsBoundsAndOnlyRealChangesAreEvents) {
     int minimumReached = 0;
-    auto subscription = Stamina(0).BarState.OnMinimumReached.Subscribe([&](BarSystem::ZRFloatBarState&) { ++minimumReached; });
+    auto subscription = Stamina(0).BarState.OnMinimumReached.Subscribe(
+        [&](BarSystem::ZRFloatBarState&) { ++minimumReached; });
     StaminaController::AddValue(Stamina(0), 10);  // full already: nothing
     EXPECT_TRUE(Queued<GameEvents::StaminaChanged>().empty());
     StaminaController::Decrease(Stamina(0), 250);

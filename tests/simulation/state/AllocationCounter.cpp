@@ -78,7 +78,8 @@ namespace CorvaTest {
 AllocationScope::AllocationScope() noexcept : start_(allocations) {
 #ifdef CORVA_ALLOCATIONS_FROM_SANITIZER_HOOK
     if (!hooked) {
-        std::fputs("AllocationScope: the sanitizer refused the allocation hook; nothing would be counted\n", stderr);
+        std::fputs("AllocationScope: the sanitizer refused the allocation hook; nothing would be counted\n",
+                   stderr);
         std::abort();
     }
 #endif

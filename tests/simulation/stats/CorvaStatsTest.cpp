@@ -1,5 +1,3 @@
-#include "simulation/stats/CorvaStats.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,6 +6,7 @@
 #include <typeinfo>
 
 #include "platform/util/Exceptions.h"
+#include "simulation/stats/CorvaStats.h"
 #include "support/SimulationPrinters.h"
 
 using namespace Orvex::Corvalis::CorvaStats;

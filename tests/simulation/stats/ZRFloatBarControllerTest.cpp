@@ -1,5 +1,3 @@
-#include "simulation/stats/ZRFloatBarController.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "simulation/stats/ZRFloatBarController.h"
 #include "support/SimulationPrinters.h"
 
 using BarSystem::ZRFloat;

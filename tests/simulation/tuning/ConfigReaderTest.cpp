@@ -189,10 +189,12 @@ namespace {
 class ChaseBallStrategy final : public Corvalis::Simulation::IBotStrategy {
 public:
     float GetCalculatedMissChance() override { return 0; }
-    Corvalis::Simulation::PredictionResult Evaluate(std::int32_t, const Corvalis::Configuration::BotsSetting&) override {
+    Corvalis::Simulation::PredictionResult Evaluate(std::int32_t,
+                                                    const Corvalis::Configuration::BotsSetting&) override {
         return Corvalis::Simulation::PredictionResult::Break;
     }
-    Corvalis::Simulation::BotInputList GenerateInput(std::int32_t, Corvalis::Simulation::StatesManager&) override {
+    Corvalis::Simulation::BotInputList GenerateInput(std::int32_t,
+                                                     Corvalis::Simulation::StatesManager&) override {
         return {};
     }
 };

@@ -1,5 +1,3 @@
-#include "simulation/tuning/DebugCategory.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -7,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "simulation/tuning/DebugCategory.h"
 #include "simulation/tuning/DebugParameter.h"
 #include "simulation/tuning/ParameterSets.h"
 
@@ -52,7 +51,8 @@ TEST(DebugParameterIndirectReference, ResolvesByIdentifiersAndGivesNullForWhatIs
         const DebugParameter* expected;
     };
     const Case cases[] = {
-        {"a parameter of its collection", {"DebugParameters/Ball", "Ball/BallGravity"},
+        {"a parameter of its collection",
+         {"DebugParameters/Ball", "Ball/BallGravity"},
          &BallParameters::BallGravity()},
         {"an int parameter", {"DebugParameters/General", "General/MaxScore"}, &GeneralParameters::MaxScore()},
         {"the parameter in another collection", {"DebugParameters/General", "Ball/BallGravity"}, nullptr},

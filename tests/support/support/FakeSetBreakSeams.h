@@ -43,13 +43,18 @@ public:
             Bundled(contentDir, ConsumableService::SetBreakDrinkId, 2);
     }
 
-    [[nodiscard]] std::shared_ptr<const Corvalis::Match::CorvaProduct> GetSelectedSetBreakSnack() const override {
-        return std::make_shared<Corvalis::Match::CorvaProduct>(Corvalis::Match::CorvaProduct{"CommonEnergySnack"});
+    [[nodiscard]] std::shared_ptr<const Corvalis::Match::CorvaProduct> GetSelectedSetBreakSnack()
+        const override {
+        return std::make_shared<Corvalis::Match::CorvaProduct>(
+            Corvalis::Match::CorvaProduct{"CommonEnergySnack"});
     }
-    [[nodiscard]] std::shared_ptr<const Corvalis::Match::CorvaProduct> GetSelectedSetBreakDrink() const override {
-        return std::make_shared<Corvalis::Match::CorvaProduct>(Corvalis::Match::CorvaProduct{"RareStaminaDrink"});
+    [[nodiscard]] std::shared_ptr<const Corvalis::Match::CorvaProduct> GetSelectedSetBreakDrink()
+        const override {
+        return std::make_shared<Corvalis::Match::CorvaProduct>(
+            Corvalis::Match::CorvaProduct{"RareStaminaDrink"});
     }
-    [[nodiscard]] std::int64_t GetConsumableQuantityFromWallet(const Corvalis::Match::CorvaProduct& p) const override {
+    [[nodiscard]] std::int64_t GetConsumableQuantityFromWallet(
+        const Corvalis::Match::CorvaProduct& p) const override {
         return items.at(p.ProductId).Quantity;
     }
     [[nodiscard]] std::int32_t GetEffectAmount(const Corvalis::Match::CorvaProduct& p) const override {
@@ -59,7 +64,8 @@ public:
         const Corvalis::Match::CorvaProduct& p) const override {
         return items.at(p.ProductId).Cost;
     }
-    [[nodiscard]] bool CanApplyConsumable(const Corvalis::Match::CorvaProduct& p, std::int32_t playerId) const override {
+    [[nodiscard]] bool CanApplyConsumable(const Corvalis::Match::CorvaProduct& p,
+                                          std::int32_t playerId) const override {
         return playerId == 0 && items.at(p.ProductId).CanApply;
     }
     [[nodiscard]] bool CanPurchase(const Corvalis::Match::CorvaProduct& p, std::string& currency,
@@ -69,7 +75,8 @@ public:
         missing = item.MissingCurrency.empty() ? 0 : 1;
         return item.MissingCurrency.empty();
     }
-    [[nodiscard]] Platform::Task<bool> UseConsumableAsync(Corvalis::Match::CorvaProduct p, std::int32_t) override {
+    [[nodiscard]] Platform::Task<bool> UseConsumableAsync(Corvalis::Match::CorvaProduct p,
+                                                          std::int32_t) override {
         uses.push_back(p.ProductId);
         return Answer(useAnswer, pendingUse);
     }
@@ -98,7 +105,8 @@ private:
         return item;
     }
 
-    static Platform::Task<bool> Answer(const std::optional<bool>& answer, Platform::TaskCompletionSource<bool>& pending) {
+    static Platform::Task<bool> Answer(const std::optional<bool>& answer,
+                                       Platform::TaskCompletionSource<bool>& pending) {
         if (answer) return Platform::Task<bool>::FromResult(*answer);
         pending = Platform::TaskCompletionSource<bool>();
         return pending.GetTask();

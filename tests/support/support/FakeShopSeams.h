@@ -31,7 +31,9 @@ public:
 // Answers `validator` (none: no interstitial manager or another validator).
 class FakeInterstitialAdsLocator final : public Corvalis::UI::IInterstitialAdsLocator {
 public:
-    Corvalis::UI::IInterstitialBannerValidator* GameInterstitialValidatorOrNull() override { return validator; }
+    Corvalis::UI::IInterstitialBannerValidator* GameInterstitialValidatorOrNull() override {
+        return validator;
+    }
     Corvalis::UI::IInterstitialBannerValidator* validator = nullptr;
 };
 

@@ -69,11 +69,16 @@ public:
 
     [[nodiscard]] static std::string Name(Popup popup) {
         switch (popup) {
-            case Popup::ConnectionError: return "ConnectionError";
-            case Popup::Reconnect: return "Reconnect";
-            case Popup::LoggedInElsewhere: return "LoggedInElsewhere";
-            case Popup::ForceUpgrade: return "ForceUpgrade";
-            case Popup::UserInDeletion: return "UserInDeletion";
+            case Popup::ConnectionError:
+                return "ConnectionError";
+            case Popup::Reconnect:
+                return "Reconnect";
+            case Popup::LoggedInElsewhere:
+                return "LoggedInElsewhere";
+            case Popup::ForceUpgrade:
+                return "ForceUpgrade";
+            case Popup::UserInDeletion:
+                return "UserInDeletion";
         }
         return "";
     }

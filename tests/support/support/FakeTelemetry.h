@@ -22,10 +22,14 @@ public:
     FakeCrashReporter(const FakeCrashReporter&) = delete;
     FakeCrashReporter& operator=(const FakeCrashReporter&) = delete;
 
-    void SetCustomKey(const std::string& key, const std::string& value) override { Note("key " + key + "=" + value); }
+    void SetCustomKey(const std::string& key, const std::string& value) override {
+        Note("key " + key + "=" + value);
+    }
     void Log(const std::string& message) override { Note("log " + message); }
     void SetUserId(const std::string& userId) override { Note("user " + userId); }
-    void RecordNonFatal(const std::string& exceptionTypeName) override { Note("nonfatal " + exceptionTypeName); }
+    void RecordNonFatal(const std::string& exceptionTypeName) override {
+        Note("nonfatal " + exceptionTypeName);
+    }
 
     std::vector<std::string> journal;
     // Also gets every line, prefixed "crash ", when set (one journal over several SDKs).
@@ -54,7 +58,8 @@ public:
     FakeMobileAnalytics(const FakeMobileAnalytics&) = delete;
     FakeMobileAnalytics& operator=(const FakeMobileAnalytics&) = delete;
 
-    [[nodiscard]] Platform::Task<Platform::Telemetry::DependencyStatus> CheckAndFixDependenciesAsync() override {
+    [[nodiscard]] Platform::Task<Platform::Telemetry::DependencyStatus> CheckAndFixDependenciesAsync()
+        override {
         ++checks;
         if (holdCheck) return pendingCheck.GetTask();
         return Platform::Task<Platform::Telemetry::DependencyStatus>::FromResult(status);
@@ -99,7 +104,9 @@ public:
     }
     void EndAppStartup() override { journal.push_back("startup end"); }
     void LeaveBreadcrumb(const std::string& breadcrumb) override { journal.push_back("crumb " + breadcrumb); }
-    void SetUserIdentifier(const std::string& userIdentifier) override { journal.push_back("user " + userIdentifier); }
+    void SetUserIdentifier(const std::string& userIdentifier) override {
+        journal.push_back("user " + userIdentifier);
+    }
     [[nodiscard]] std::string DeviceId() const override { return deviceId; }
     [[nodiscard]] std::string ProductName() const override { return productName; }
     void Log(Platform::Telemetry::PerfLogSeverity severity, const std::string& message) override {

@@ -11,6 +11,7 @@ namespace CorvaTest {
 // thread between frames. For waits on real I/O threads (loopback HTTP, disk)
 // that must not move the engine's timers; time-outs are still stepped with
 // Frames(). Returns whether the condition held.
-bool PumpFramesUntil(Platform::Engine& engine, const std::function<bool()>& condition, double wallSeconds = 20);
+bool PumpFramesUntil(Platform::Engine& engine, const std::function<bool()>& condition,
+                     double wallSeconds = 20);
 
 }  // namespace CorvaTest

@@ -57,7 +57,8 @@ public:
 
 private:
     // Up to buffer.size() bytes; 0 when the client closed; nothing on time-out.
-    std::optional<std::size_t> ReadSome(std::span<std::uint8_t> buffer, std::chrono::steady_clock::time_point deadline);
+    std::optional<std::size_t> ReadSome(std::span<std::uint8_t> buffer,
+                                        std::chrono::steady_clock::time_point deadline);
 
     int fd_;
     SSL* ssl_;

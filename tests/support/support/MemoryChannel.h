@@ -43,7 +43,8 @@ namespace CorvaTest {
 class MemoryChannel final : public Orvex::Net::AbstractChannel {
 public:
     // Two connected ends, both closed.
-    [[nodiscard]] static std::pair<std::shared_ptr<MemoryChannel>, std::shared_ptr<MemoryChannel>> CreatePair();
+    [[nodiscard]] static std::pair<std::shared_ptr<MemoryChannel>, std::shared_ptr<MemoryChannel>>
+    CreatePair();
 
     MemoryChannel();
     ~MemoryChannel() override;

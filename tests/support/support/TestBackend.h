@@ -135,7 +135,8 @@ struct BackendFault {
         Restart,
     };
     Kind kind = Kind::None;
-    vorlink::user_proto::ConnectionError::Reason reason = vorlink::user_proto::ConnectionError::INTERNAL_ERROR;
+    vorlink::user_proto::ConnectionError::Reason reason =
+        vorlink::user_proto::ConnectionError::INTERNAL_ERROR;
     std::chrono::milliseconds delay{0};
     int refuseOpens = 0;
 };
@@ -361,7 +362,8 @@ public:
     // "connection I: answer to <name> withheld".
     void DropAfter(const std::string& requestFullName, int nth,
                    std::optional<vorlink::user_proto::ConnectionError::Reason> reason = std::nullopt,
-                   std::chrono::milliseconds delay = std::chrono::milliseconds(0), bool withholdAnswer = false);
+                   std::chrono::milliseconds delay = std::chrono::milliseconds(0),
+                   bool withholdAnswer = false);
     // Every open and request from now on meets the faults `injector` decides
     // (null: none), besides the scripted misbehaviours above. Each fault is
     // carried out on the connection's thread and logged as "connection I:

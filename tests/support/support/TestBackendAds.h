@@ -156,7 +156,7 @@ private:
     std::set<VideoKey> cardsRewards_;
     std::set<VideoKey> packRewards_;
     TestBackend* backend_ = nullptr;  // set by Serve; outlives the handlers it registered
-    mutable std::mutex mutex_;  // guards everything below
+    mutable std::mutex mutex_;        // guards everything below
     std::map<CycleKey, Cycle> cycles_;
     std::uint64_t tokenSerial_ = 0;
     std::deque<StateAnswer> stateAnswers_;

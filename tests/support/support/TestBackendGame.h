@@ -157,7 +157,7 @@ private:
     std::map<int, std::string> connectionUsers_;
     std::map<std::string, std::map<std::string, std::string>> settings_;  // user -> key -> value
     std::map<std::string, Issued> issued_;                                // by token
-    std::map<std::string, std::uint32_t> xp_;    // user -> experience
+    std::map<std::string, std::uint32_t> xp_;                             // user -> experience
     PrizeRoad prizeRoad_;
     std::set<std::string> claimed_;
     std::deque<ClaimAnswer> scripted_;

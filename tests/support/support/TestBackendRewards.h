@@ -102,7 +102,8 @@ public:
     // Pushes a service message on the connection without a context id.
     static void PushGacha(BackendConnection& connection, const zr_gacha::proto::server_response& message);
     // Pushes a daily-deals answer on the connection, as the service does.
-    static void PushDailyDeals(BackendConnection& connection, const zr_daily_deals::proto::FromServer& message);
+    static void PushDailyDeals(BackendConnection& connection,
+                               const zr_daily_deals::proto::FromServer& message);
     // Adds `points` to the road and gives the add-points answer the service
     // sends with a reward (the road's new total, under the id the client last
     // asked for), encoded.
@@ -120,7 +121,8 @@ private:
                            zr_gacha::proto::chest_open_response& answer);
     // Records the request and gives true when its answer is withheld.
     [[nodiscard]] bool WithholdsAnswer(const zr_gacha::proto::client_request& request);
-    [[nodiscard]] zr_prize_road::proto::FromServer AnswerPrizeRoad(const zr_prize_road::proto::FromClient& request);
+    [[nodiscard]] zr_prize_road::proto::FromServer AnswerPrizeRoad(
+        const zr_prize_road::proto::FromClient& request);
 
     const Options options_;
     mutable std::mutex mutex_;  // guards everything below

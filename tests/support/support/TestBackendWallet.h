@@ -55,8 +55,8 @@ public:
 
     // Installs the QBX and session handlers on `backend`; the session
     // response is `sessionResponse` with the user's State added.
-    void Serve(TestBackend& backend,
-               vorlink::user_proto::CreateSessionResponse sessionResponse = TestBackend::DefaultSessionResponse());
+    void Serve(TestBackend& backend, vorlink::user_proto::CreateSessionResponse sessionResponse =
+                                         TestBackend::DefaultSessionResponse());
 
     void SetValues(const std::string& userId, Values values);
     [[nodiscard]] Values GetValues(const std::string& userId) const;
@@ -84,7 +84,7 @@ public:
     // One value changed by `delta` as a wallet update (with the next
     // context); none, and nothing changed, when it would go below zero.
     [[nodiscard]] std::optional<qbx::proto::FromServer> ApplyChange(const std::string& userId, const Key& key,
-                                                                   std::int64_t delta);
+                                                                    std::int64_t delta);
     // The values changed by their deltas, in order, as one wallet update
     // (with the next context); none, and nothing changed, when any value
     // would end below zero.
@@ -105,9 +105,12 @@ private:
         std::map<std::string, std::uint32_t> claims;
     };
 
-    [[nodiscard]] qbx::proto::FromServer Answer(const std::string& userId, const qbx::proto::FromClient& request);
-    [[nodiscard]] qbx::proto::FromServer SoftPurchase(User& user, const qbx::proto::SoftPurchaseRequest& request);
-    [[nodiscard]] qbx::proto::FromServer Validate(User& user, const qbx::proto::InappPurchaseRequest& request);
+    [[nodiscard]] qbx::proto::FromServer Answer(const std::string& userId,
+                                                const qbx::proto::FromClient& request);
+    [[nodiscard]] qbx::proto::FromServer SoftPurchase(User& user,
+                                                      const qbx::proto::SoftPurchaseRequest& request);
+    [[nodiscard]] qbx::proto::FromServer Validate(User& user,
+                                                  const qbx::proto::InappPurchaseRequest& request);
     // Applies the changes and writes them, with the next context, into `update`.
     void Apply(User& user, const std::vector<std::pair<Key, std::int64_t>>& deltas,
                qbx::proto::WalletUpdate& update);

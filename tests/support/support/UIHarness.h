@@ -72,7 +72,8 @@ private:
 // Forwards to another instantiator and counts the copies per window type.
 class CountingInstantiator final : public Orvex::UI::IUIInstantiator {
 public:
-    explicit CountingInstantiator(std::shared_ptr<Orvex::UI::IUIInstantiator> inner) : inner_(std::move(inner)) {}
+    explicit CountingInstantiator(std::shared_ptr<Orvex::UI::IUIInstantiator> inner)
+        : inner_(std::move(inner)) {}
     [[nodiscard]] Orvex::UI::UIComponent* Instantiate(Orvex::UI::UIComponent* windowTemplate,
                                                       Platform::GameObject* parent) override;
     [[nodiscard]] int CopyCount(Orvex::UI::UIType uiType) const;
@@ -84,8 +85,8 @@ private:
 
 // What one StateUpdated call carried.
 struct UIStateRecord {
-    int state = 0;                          // the manager's State as a number
-    bool hasComponents = false;             // a list was given (possibly empty)
+    int state = 0;                              // the manager's State as a number
+    bool hasComponents = false;                 // a list was given (possibly empty)
     std::vector<Orvex::UI::UIType> components;  // the classes of its windows
 };
 
@@ -109,7 +110,8 @@ void RegisterWindowTemplate(const std::string& key,
 // Register window classes, Initialize, then send requests and pump frames
 // until the manager is idle. Needs a live engine (an EngineTest fixture);
 // create it after the engine and let the engine go first.
-template <class TLayerEnum, class TUIGroupEnum, class TManager = Orvex::UI::UIManager<TLayerEnum, TUIGroupEnum>>
+template <class TLayerEnum, class TUIGroupEnum,
+          class TManager = Orvex::UI::UIManager<TLayerEnum, TUIGroupEnum>>
 class UIHarness {
 public:
     using Setup = Orvex::UI::UIManagerSetup<TLayerEnum, TUIGroupEnum>;
@@ -121,7 +123,8 @@ public:
           loader_(std::make_shared<FakeTemplateLoader>()),
           instantiator_(std::make_shared<CountingInstantiator>(
               std::make_shared<Orvex::UI::UIContainerInstantiator>(container_))) {
-        manager_ = Platform::Handle<TManager>(Platform::GameObject::Create(nodeName)->AddComponent<TManager>());
+        manager_ =
+            Platform::Handle<TManager>(Platform::GameObject::Create(nodeName)->AddComponent<TManager>());
         subscription_ = manager_->StateUpdated.Subscribe(
             [this](Orvex::UI::UIManagerBase&, const Orvex::UI::UIManagerBase::StateUpdatedEventArgs& args) {
                 UIStateRecord record{static_cast<int>(args.state), args.components != nullptr, {}};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <gtest/gtest.h>
 #include <google/protobuf/message.h>
+#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -180,7 +180,8 @@ protected:
         reported = ostrel.SentEvents().size();
         // An exit clears the overlay's options and plays the bubble's outro.
         auto* overlay = Window::GetOpenInstance<M::Overlay>();
-        if (overlay != nullptr && !overlay->Info().has_value()) overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
+        if (overlay != nullptr && !overlay->Info().has_value())
+            overlay->overlaySpeechBubble->OnOutroAnimationCompleted();
     }
     // Runs the step's whole routine; the frame in which it ended (-1: not
     // within `maxFrames`). `during` runs before each frame with its number.
@@ -223,14 +224,16 @@ std::string Join(const std::vector<std::string>& lines) {
     return text;
 }
 
-std::unique_ptr<T::GameplayFTUEStep> GameplayStep(const std::function<void(T::GameplayFTUEStandardInfo&)>& edit = {}) {
+std::unique_ptr<T::GameplayFTUEStep> GameplayStep(
+    const std::function<void(T::GameplayFTUEStandardInfo&)>& edit = {}) {
     auto step = std::make_unique<T::GameplayFTUEStep>();
     step->info = std::make_unique<T::GameplayFTUEStandardInfo>();
     if (edit) edit(*step->info);
     return step;
 }
 
-std::unique_ptr<T::MenuOverlayFTUEStep> MenuStep(const std::function<void(T::MenuOverlayFTUEInfo&)>& edit = {}) {
+std::unique_ptr<T::MenuOverlayFTUEStep> MenuStep(
+    const std::function<void(T::MenuOverlayFTUEInfo&)>& edit = {}) {
     auto step = std::make_unique<T::MenuOverlayFTUEStep>();
     step->info = std::make_unique<T::MenuOverlayFTUEInfo>();
     if (edit) edit(*step->info);
@@ -269,13 +272,13 @@ TEST_F(StandardSteps, ATypicalStepRunsInItsOrderFrameByFrame) {
         "1: simulation stepping",  // the first frame ran before the pause landed
         "1: player at (-4.0, -3.0)",
         "2: simulation still",
-        "26: view refreshed",  // 0.5 s after the reset
-        "26: highlight shown",  // completes at once without a transition
-        "28: bubble open",  // the overlay's window replaced the top of its layer
+        "26: view refreshed",             // 0.5 s after the reset
+        "26: highlight shown",            // completes at once without a transition
+        "28: bubble open",                // the overlay's window replaced the top of its layer
         "53: ball shown at (-2.5, 3.0)",  // 0.5 s after the bubble
         "53: view refreshed",
         "53: match running",  // resumed at the end of the frame...
-        "54: match paused",  // ...for one frame of play
+        "54: match paused",   // ...for one frame of play
         "54: simulation stepping",
         "55: simulation still",
         "79: button highlighted",  // 0.5 s after the shuttle reset
@@ -288,7 +291,7 @@ TEST_F(StandardSteps, ATypicalStepRunsInItsOrderFrameByFrame) {
         "122: bubble closed",
         "123: check mark shown",  // one frame after the bubble closed
         "164: check mark gone",   // the end of its spawn animation (the template's 0.8 s)
-        "198: ball hidden",  // the mark's 1 s and 0.5 s later
+        "198: ball hidden",       // the mark's 1 s and 0.5 s later
         "198: match paused",
         "198: home button unlocked",
         "198: reported tutorial_funnel 01_serve",
@@ -328,7 +331,8 @@ TEST_F(StandardSteps, TheAwaitedButtonIsTheWaitsActionButtonWhileItWaits) {
         }
         if (awaited == nullptr) return;
         EXPECT_EQ(awaited, action.Get());
-        EXPECT_TRUE(action->Interactable() && action->IsActiveAndEnabled()) << "awaited before it can be pressed";
+        EXPECT_TRUE(action->Interactable() && action->IsActiveAndEnabled())
+            << "awaited before it can be pressed";
         if (awaitedFrom < 0) {
             awaitedFrom = n;
             return;
@@ -351,11 +355,11 @@ TEST_F(StandardSteps, StepTimings) {
     using MenuEdit = std::function<void(T::MenuOverlayFTUEInfo&)>;
     struct Case {
         const char* name;
-        Edit gameplay;  // a gameplay step when set
-        MenuEdit menu;  // else a menu step
-        int pressAt;  // 0: no press
-        int frames;  // the frame in which the step ends
-        bool ballHidden;  // the shuttle's view hidden at the end
+        Edit gameplay;           // a gameplay step when set
+        MenuEdit menu;           // else a menu step
+        int pressAt;             // 0: no press
+        int frames;              // the frame in which the step ends
+        bool ballHidden;         // the shuttle's view hidden at the end
         bool runningDuringWait;  // the match runs at frame `runningAt`
         int runningAt;
     };
@@ -367,15 +371,40 @@ TEST_F(StandardSteps, StepTimings) {
         {"check mark", [](auto& i) { i.ShowCheckMarkWhenCompleted = true; }, {}, 0, 26 + 75, true, false, 50},
         {"player reset without fade", [](auto& i) { i.ResetPlayer = true; }, {}, 0, 26 + 25, true, false, 10},
         // 0.2 + 0.5 + 0.2 s, and one frame to open the fade window.
-        {"player reset with fade", [](auto& i) { i.ResetPlayer = i.EnableFade = true; }, {}, 0, 26 + 46, true, false,
+        {"player reset with fade",
+         [](auto& i) { i.ResetPlayer = i.EnableFade = true; },
+         {},
+         0,
+         26 + 46,
+         true,
+         false,
          10},
-        {"running match, shuttle left alone", [](auto& i) { i.StopMatch = false; }, {}, 0, 26, false, true, 10},
+        {"running match, shuttle left alone",
+         [](auto& i) { i.StopMatch = false; },
+         {},
+         0,
+         26,
+         false,
+         true,
+         10},
         {"paused match, shuttle shown at the end",
-         [](auto& i) { i.ForceShowBall = true; }, {}, 0, 26, false, false, 10},
+         [](auto& i) { i.ForceShowBall = true; },
+         {},
+         0,
+         26,
+         false,
+         false,
+         10},
         // The press before frame 200: the match resumes at the end of that
         // frame, and the step's closing pause lands at the end of the next.
-        {"action button: paused until the press", [](auto& i) { i.actionButtonTag = "ServeButton"; }, {}, 200, 201,
-         true, false, 150},
+        {"action button: paused until the press",
+         [](auto& i) { i.actionButtonTag = "ServeButton"; },
+         {},
+         200,
+         201,
+         true,
+         false,
+         150},
         // The bubble opens in frame 2 and closes itself 3 s later (its
         // outro ending in the frame after); then one frame with nothing left
         // to close. The wait leaves the match running.
@@ -386,7 +415,12 @@ TEST_F(StandardSteps, StepTimings) {
              i.SpeechBubbleText = "controls_ftue_welcome";
              i.SpeechBubbleAutoSkipDelay = 3;
          },
-         {}, 0, 2 + 150 + 3, false, true, 100},
+         {},
+         0,
+         2 + 150 + 3,
+         false,
+         true,
+         100},
         // The press ends the wait; the bubble's close follows.
         {"automatic close against a press",
          [](auto& i) {
@@ -395,7 +429,12 @@ TEST_F(StandardSteps, StepTimings) {
              i.SpeechBubbleText = "controls_ftue_welcome";
              i.SpeechBubbleAutoSkipDelay = 3;
          },
-         {}, 60, 60 + 3, false, true, 40},
+         {},
+         60,
+         60 + 3,
+         false,
+         true,
+         40},
         // The menu step: 0.5 s from its first frame (an empty prepare phase
         // costs the one pass), nothing paused or hidden.
         {"menu: default description", {}, [](auto&) {}, 0, 26, false, true, 10},
@@ -408,9 +447,19 @@ TEST_F(StandardSteps, StepTimings) {
              i.SpeechBubbleText = "controls_ftue_welcome";
              i.SpeechBubbleTapToSkip = true;
          },
-         0, 1 + 25 + 25 + 3, false, true, 10},
-        {"menu: action button without an automatic close: until the press", {},
-         [](auto& i) { i.actionButtonTag = "ServeButton"; }, 300, 300, false, true, 250},
+         0,
+         1 + 25 + 25 + 3,
+         false,
+         true,
+         10},
+        {"menu: action button without an automatic close: until the press",
+         {},
+         [](auto& i) { i.actionButtonTag = "ServeButton"; },
+         300,
+         300,
+         false,
+         true,
+         250},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -433,9 +482,11 @@ TEST_F(StandardSteps, StepTimings) {
             << Join(log.lines);
         EXPECT_EQ(running, c.runningDuringWait);
         // The shuttle's view as the step left it: its last call.
-        const auto last = std::find_if(log.lines.rbegin(), log.lines.rend(),
-                                       [](const std::string& line) { return line.find(": ball ") != std::string::npos; });
-        EXPECT_EQ(last != log.lines.rend() && last->ends_with("ball hidden"), c.ballHidden) << Join(log.lines);
+        const auto last = std::find_if(log.lines.rbegin(), log.lines.rend(), [](const std::string& line) {
+            return line.find(": ball ") != std::string::npos;
+        });
+        EXPECT_EQ(last != log.lines.rend() && last->ends_with("ball hidden"), c.ballHidden)
+            << Join(log.lines);
         EXPECT_TRUE(ostrel.SentEvents().empty()) << "no tag: nothing reported";
         EXPECT_FALSE(Controller::IsOverlayOpen());
         EXPECT_FALSE(T::HighlightManager::Instance()->IsHighlightActive());
@@ -466,7 +517,8 @@ TEST_F(StandardSteps, LockAllButtonsRestoresEveryButton) {
         EXPECT_GT(Run(*step,
                       [&](int n) {
                           if (n != 100) return;
-                          duringWait = !other->Interactable() && !locked->Interactable() && action->Interactable();
+                          duringWait =
+                              !other->Interactable() && !locked->Interactable() && action->Interactable();
                           action->Click();
                       }),
                   0);
@@ -596,7 +648,8 @@ TEST(StandardStepContent, DescriptionsReadEveryFieldWithItsDefaults) {
     EXPECT_FLOAT_EQ(info.DefaultHaltRoutineTimer, 0.5f);
     EXPECT_FLOAT_EQ(info.MaxBubbleWidth, 1000);
 
-    auto menu = registry.CreateStep(nlohmann::json::parse(R"({"class": "MenuOverlayFTUEStep", "info": {}})"), "m");
+    auto menu =
+        registry.CreateStep(nlohmann::json::parse(R"({"class": "MenuOverlayFTUEStep", "info": {}})"), "m");
     auto* menuStep = dynamic_cast<T::MenuOverlayFTUEStep*>(menu.get());
     ASSERT_NE(menuStep, nullptr);
     EXPECT_FALSE(menuStep->info->UsesSpeechBubble());
@@ -606,7 +659,8 @@ TEST(StandardStepContent, DescriptionsReadEveryFieldWithItsDefaults) {
     for (const char* bad : {R"({"class": "MenuOverlayFTUEStep", "info": {"ArrowDirection": "Sideways"}})",
                             R"({"class": "MenuOverlayFTUEStep", "info": {"HighlightSize": [1]}})",
                             R"({"class": "GameplayFTUEStep", "info": {"MenuField": 1}})"}) {
-        EXPECT_THROW((void)registry.CreateStep(nlohmann::json::parse(bad), "bad"), T::TutorialContentException)
+        EXPECT_THROW((void)registry.CreateStep(nlohmann::json::parse(bad), "bad"),
+                     T::TutorialContentException)
             << bad;
     }
 }

@@ -72,8 +72,7 @@ TEST_F(StandardTimerTest, TenSecondCountdown) {
     ASSERT_TRUE(FramesUntil([&] { return ended > 0; }, 1000));
     // 9.75 s falls between the 487th frame (9.74 s) and the 488th (9.76 s):
     // the countdown ends in the first frame at or past it.
-    EXPECT_EQ(Platform::Time::FrameCount() - startedAt, 488)
-        << "ends 0.25 s before the ten seconds are over";
+    EXPECT_EQ(Platform::Time::FrameCount() - startedAt, 488) << "ends 0.25 s before the ten seconds are over";
     EXPECT_EQ(updates, 40);
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(text->GetText(), "0s");

@@ -61,7 +61,8 @@ TEST_F(RemoteBackendTest, CanPerformTransactionRunsTheChecksInOrder) {
         if (c.overrideCoins)
             bundle.answer = ProductPropertyValues::Of({catalogue.Value("coins", "amount", *c.overrideCoins)});
 
-        TransactionErrorPtr error = MakeError<GeneralTransactionError>(GeneralTransactionErrorType::Unspecified);
+        TransactionErrorPtr error =
+            MakeError<GeneralTransactionError>(GeneralTransactionErrorType::Unspecified);
         const bool can = backend.CanPerformTransaction(transaction, error);
         EXPECT_EQ(can ? "ok" : Describe(error), c.expected);
         if (can) EXPECT_EQ(error, nullptr);
@@ -104,8 +105,11 @@ TEST_F(RemoteBackendTest, SoftPurchaseIsSentAndSettledByItsAnswer) {
 
     // delta contradicts final_value: the final value is what the wallet holds.
     pb::FromServer answer = SoftAnswer("daily", pb::SoftPurchaseResponse::OK, {{"coins", "amount", 40}});
-    answer.mutable_soft_purchase_res()->mutable_wallet_update()->mutable_wallet_product_changes(0)
-        ->mutable_changes(0)->set_delta(-5);
+    answer.mutable_soft_purchase_res()
+        ->mutable_wallet_update()
+        ->mutable_wallet_product_changes(0)
+        ->mutable_changes(0)
+        ->set_delta(-5);
     answer.mutable_soft_purchase_res()->mutable_wallet_update()->add_context()->set_type_url("t");
     std::optional<QbxUpdate> update = Receive(1, answer, Text("other context"));
     ASSERT_TRUE(update.has_value());
@@ -141,7 +145,8 @@ TEST_F(RemoteBackendTest, RefusedSoftPurchaseStillWritesTheServersValues) {
         Platform::Task<QbxUpdate> task =
             backend.ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), std::nullopt);
         ++coins;
-        std::optional<QbxUpdate> update = Receive(nextId - 1, SoftAnswer("buy_card", c.result, {{"coins", "amount", coins}}));
+        std::optional<QbxUpdate> update =
+            Receive(nextId - 1, SoftAnswer("buy_card", c.result, {{"coins", "amount", coins}}));
         EXPECT_EQ(Held("coins"), coins);
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         EXPECT_FALSE(task.GetResult().TransactionResult->Success);
@@ -171,13 +176,15 @@ TEST_F(RemoteBackendTest, InAppAnswersSetThePromiseAndQueueTheOutcome) {
     struct Case {
         pb::InappPurchaseResponse::result_enum result;
         Result promised;
-        const char* error;    // "none" for success
+        const char* error;     // "none" for success
         const char* queuedAt;  // "" when nothing is queued
     };
     const Case cases[] = {
         {pb::InappPurchaseResponse::OK, Result::Validated, "none", "GPA.1"},
-        {pb::InappPurchaseResponse::UNKNOWN_ID, Result::Invalidated, "InApp/2 0 -", "gems_packcom.corva.gems"},
-        {pb::InappPurchaseResponse::INVALID_RECEIPT, Result::Invalidated, "InApp/3 0 -", "gems_packcom.corva.gems"},
+        {pb::InappPurchaseResponse::UNKNOWN_ID, Result::Invalidated, "InApp/2 0 -",
+         "gems_packcom.corva.gems"},
+        {pb::InappPurchaseResponse::INVALID_RECEIPT, Result::Invalidated, "InApp/3 0 -",
+         "gems_packcom.corva.gems"},
         {pb::InappPurchaseResponse::TRY_AGAIN_LATER, Result::RetryLaterAutomatically, "InApp/4 0 -", ""},
         {pb::InappPurchaseResponse::UNKNOWN_FAILURE_DONT_RETRY, Result::NotProcessed, "InApp/0 0 -", ""},
         {static_cast<pb::InappPurchaseResponse::result_enum>(50), Result::NotProcessed, "InApp/0 0 -", ""},
@@ -190,8 +197,8 @@ TEST_F(RemoteBackendTest, InAppAnswersSetThePromiseAndQueueTheOutcome) {
         Platform::Task<Result> task = backend.ProcessInAppPurchaseTransaction(
             catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.1"), AssociatedData({}, "offer"));
         const std::uint64_t id = nextId - 1;
-        std::optional<QbxUpdate> update =
-            Receive(id, InAppAnswer("gems_pack", c.result, {{"gems", "amount", static_cast<std::int64_t>(id)}}));
+        std::optional<QbxUpdate> update = Receive(
+            id, InAppAnswer("gems_pack", c.result, {{"gems", "amount", static_cast<std::int64_t>(id)}}));
         EXPECT_EQ(Held("gems"), static_cast<std::int64_t>(id));  // applied whatever the result
         ASSERT_TRUE(task.IsCompletedSuccessfully());
         EXPECT_EQ(task.GetResult(), c.promised);
@@ -200,9 +207,10 @@ TEST_F(RemoteBackendTest, InAppAnswersSetThePromiseAndQueueTheOutcome) {
 
         errors.clear();
         const std::string queuedAt = c.queuedAt;
-        std::optional<QbxUpdate> success = backend.ProcessInAppPurchaseSuccess(nullptr, StorePurchase("GPA.1"), {});
-        std::optional<QbxUpdate> failure =
-            backend.ProcessInAppPurchaseFailure(catalogue.GetTransaction("gems_pack"), "com.corva.gems", {}, 7, "x");
+        std::optional<QbxUpdate> success =
+            backend.ProcessInAppPurchaseSuccess(nullptr, StorePurchase("GPA.1"), {});
+        std::optional<QbxUpdate> failure = backend.ProcessInAppPurchaseFailure(
+            catalogue.GetTransaction("gems_pack"), "com.corva.gems", {}, 7, "x");
         EXPECT_EQ(success.has_value(), queuedAt == "GPA.1");
         EXPECT_EQ(failure.has_value(), queuedAt == "gems_packcom.corva.gems");
         EXPECT_EQ(errors.size(), queuedAt.empty() ? 2u : 1u);
@@ -219,8 +227,8 @@ TEST_F(RemoteBackendTest, InAppAnswersSetThePromiseAndQueueTheOutcome) {
 TEST_F(RemoteBackendTest, ValidationRequestCarriesTheProofAndTheLocalPrice) {
     store.prices["com.corva.gems"] = 1234.5;
     store.currencyCodes["com.corva.gems"] = "EUR";
-    (void)backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.9"),
-                                                  AssociatedData("ctx", "offer"));
+    (void)backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"),
+                                                  StorePurchase("GPA.9"), AssociatedData("ctx", "offer"));
     backend.SetNumberFormat(QbxNumberFormat::German());
     Orvex::InAppPurchasing::Transaction apple;
     apple.ProductId = "com.corva.gems";
@@ -255,7 +263,7 @@ TEST(QbxNumberFormat, PricesHaveTwoDecimalsAndGroupedDigits) {
         const char* english;
         const char* german;
     };
-    const Case cases[] = {{1234.5, "1,234.50", "1.234,50"}, {0, "0.00", "0,00"},
+    const Case cases[] = {{1234.5, "1,234.50", "1.234,50"},  {0, "0.00", "0,00"},
                           {999.999, "1,000.00", "1.000,00"}, {1234567.891, "1,234,567.89", "1.234.567,89"},
                           {-4.5, "-4.50", "-4,50"},          {0.99, "0.99", "0,99"}};
     for (const Case& c : cases) {
@@ -280,16 +288,16 @@ TEST_F(RemoteBackendTest, PurchaseWithoutAReceiptIsInvalidatedWithoutAMessage) {
     EXPECT_EQ(waiting->AssociatedData->Context, Text("c"));
 
     backend.SetSendMessageCallback(nullptr);
-    Platform::Task<Result> unsent =
-        backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.4"), {});
+    Platform::Task<Result> unsent = backend.ProcessInAppPurchaseTransaction(
+        catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.4"), {});
     EXPECT_EQ(unsent.GetResult(), Result::NotProcessed);
 }
 
 TEST_F(RemoteBackendTest, StoreOutcomesAreCollectedOldestFirstAndOnce) {
-    Platform::Task<Result> first = backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"),
-                                                                           StorePurchase("GPA.1"), {});
-    Platform::Task<Result> second = backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"),
-                                                                            StorePurchase("GPA.2"), {});
+    Platform::Task<Result> first = backend.ProcessInAppPurchaseTransaction(
+        catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.1"), {});
+    Platform::Task<Result> second = backend.ProcessInAppPurchaseTransaction(
+        catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.2"), {});
     EXPECT_EQ(backend.PendingInAppPurchaseCount(), 2u);
     (void)Receive(2, InAppAnswer("gems_pack", pb::InappPurchaseResponse::OK, {{"gems", "amount", 200}}));
     (void)Receive(1, InAppAnswer("gems_pack", pb::InappPurchaseResponse::OK, {{"gems", "amount", 100}}));
@@ -312,7 +320,8 @@ TEST_F(RemoteBackendTest, StoreOutcomesAreCollectedOldestFirstAndOnce) {
 TEST_F(RemoteBackendTest, WholeWalletAndStateReplaceTheMirror) {
     Hold({{"coins", "amount", 5}, {"gems", "amount", 7}});
     pb::FromServer message;
-    FillWallet(*message.mutable_wallet(), {{"coins", "amount", 9}, {"unknown", "amount", 1}, {"card_a", "shine", 2}});
+    FillWallet(*message.mutable_wallet(),
+               {{"coins", "amount", 9}, {"unknown", "amount", 1}, {"card_a", "shine", 2}});
     std::optional<QbxUpdate> update = Receive(0, message, Text("session"));
     ASSERT_TRUE(update.has_value());
     EXPECT_EQ(update->TransactionResult, nullptr);
@@ -328,14 +337,16 @@ TEST_F(RemoteBackendTest, WholeWalletAndStateReplaceTheMirror) {
     // A value above the largest signed 64-bit number is held as a negative number.
     pb::FromServer huge;
     FillWallet(*huge.mutable_wallet(), {{"coins", "amount", 0}});
-    huge.mutable_wallet()->mutable_wallet_products(0)->mutable_properties(0)->set_value(std::uint64_t{1} << 63);
+    huge.mutable_wallet()->mutable_wallet_products(0)->mutable_properties(0)->set_value(std::uint64_t{1}
+                                                                                        << 63);
     (void)Receive(0, huge);
     EXPECT_EQ(Held("coins"), std::numeric_limits<std::int64_t>::min());
 }
 
 TEST_F(RemoteBackendTest, StateReplacesTheClaimCountsThenTheWallet) {
     (void)Receive(0, StateMessage({{"coins", "amount", 3}}, {{"a", 1}, {"b", 4}, {"a", 2}}));
-    EXPECT_EQ(backend.TransactionTimesClaimed(), (std::unordered_map<std::string, std::uint32_t>{{"a", 2}, {"b", 4}}));
+    EXPECT_EQ(backend.TransactionTimesClaimed(),
+              (std::unordered_map<std::string, std::uint32_t>{{"a", 2}, {"b", 4}}));
     EXPECT_EQ(Held("coins"), 3);
 
     // No wallet: the counts still go, the wallet stays.
@@ -367,8 +378,8 @@ TEST_F(RemoteBackendTest, UpdatesAndAnswersWithoutARequestAreStillApplied) {
     Hold({{"coins", "amount", 5}});
     auto limited = AddChecked("limited", 0);
     limited->claimsLimit = 3;
-    std::optional<QbxUpdate> answer =
-        Receive(42, SoftAnswer("limited", pb::SoftPurchaseResponse::OK, {{"coins", "amount", 1}}), Text("ctx"));
+    std::optional<QbxUpdate> answer = Receive(
+        42, SoftAnswer("limited", pb::SoftPurchaseResponse::OK, {{"coins", "amount", 1}}), Text("ctx"));
     ASSERT_TRUE(answer.has_value());
     EXPECT_TRUE(SameEntity(answer->TransactionResult->Transaction, limited));
     EXPECT_EQ(answer->AssociatedData->Context, Text("ctx"));
@@ -378,7 +389,8 @@ TEST_F(RemoteBackendTest, UpdatesAndAnswersWithoutARequestAreStillApplied) {
               nullptr);
 
     pb::FromServer update;
-    FillChanges(*update.mutable_wallet_update(), {{"coins", "amount", 1}, {"gems", "amount", 8}, {"x", "amount", 3}});
+    FillChanges(*update.mutable_wallet_update(),
+                {{"coins", "amount", 1}, {"gems", "amount", 8}, {"x", "amount", 3}});
     auto* any = update.mutable_wallet_update()->add_context();
     any->set_type_url("type.googleapis.com/reward");
     any->set_value("v");
@@ -395,9 +407,10 @@ TEST_F(RemoteBackendTest, UpdatesAndAnswersWithoutARequestAreStillApplied) {
 TEST_F(RemoteBackendTest, UndecodableBytesRaiseAndChangeNothing) {
     Hold({{"coins", "amount", 5}});
     (void)backend.ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), std::nullopt);
-    const std::string truncated = SoftAnswer("buy_card", pb::SoftPurchaseResponse::OK, {{"coins", "amount", 1}})
-                                      .SerializeAsString()
-                                      .substr(0, 9);
+    const std::string truncated =
+        SoftAnswer("buy_card", pb::SoftPurchaseResponse::OK, {{"coins", "amount", 1}})
+            .SerializeAsString()
+            .substr(0, 9);
     EXPECT_THROW((void)backend.ReceiveMessage(1, truncated, {}), QbxMessageParseException);
     EXPECT_EQ(Held("coins"), 5);
     EXPECT_EQ(backend.PendingSoftPurchaseCount(), 1u);
@@ -406,8 +419,8 @@ TEST_F(RemoteBackendTest, UndecodableBytesRaiseAndChangeNothing) {
 TEST_F(RemoteBackendTest, ClosingTheConnectionSettlesEveryWaitingRequest) {
     Platform::Task<QbxUpdate> soft =
         backend.ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), AssociatedData("c", {}));
-    Platform::Task<Result> store = backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"),
-                                                                           StorePurchase("GPA.1"), {});
+    Platform::Task<Result> store = backend.ProcessInAppPurchaseTransaction(
+        catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.1"), {});
     GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
     ASSERT_TRUE(soft.IsCompletedSuccessfully());
     EXPECT_FALSE(soft.GetResult().TransactionResult->Success);
@@ -422,7 +435,8 @@ TEST_F(RemoteBackendTest, ClosingTheConnectionSettlesEveryWaitingRequest) {
     // A late answer is applied but settles nothing, and queues nothing.
     (void)Receive(2, InAppAnswer("gems_pack", pb::InappPurchaseResponse::OK, {{"gems", "amount", 5}}));
     EXPECT_EQ(Held("gems"), 5);
-    Platform::Subscription quiet = GlobalEventDispatcher::Subscribe<OnQbxErrorEvent>([](const OnQbxErrorEvent&) {});
+    Platform::Subscription quiet =
+        GlobalEventDispatcher::Subscribe<OnQbxErrorEvent>([](const OnQbxErrorEvent&) {});
     EXPECT_FALSE(backend.ProcessInAppPurchaseSuccess(nullptr, StorePurchase("GPA.1"), {}).has_value());
 }
 
@@ -482,8 +496,8 @@ TEST_F(RemoteBackendTest, ARequestTheConnectionRefusedIsSettledAtOnce) {
     backend.SetSendMessageCallback([](const std::string&, const Text&) -> std::uint64_t { return 0; });
     Platform::Task<QbxUpdate> soft =
         backend.ProcessSoftPurchaseTransaction(catalogue.GetTransaction("buy_card"), std::nullopt);
-    Platform::Task<Result> store = backend.ProcessInAppPurchaseTransaction(catalogue.GetTransaction("gems_pack"),
-                                                                           StorePurchase("GPA.1"), {});
+    Platform::Task<Result> store = backend.ProcessInAppPurchaseTransaction(
+        catalogue.GetTransaction("gems_pack"), StorePurchase("GPA.1"), {});
     ASSERT_TRUE(soft.IsCompletedSuccessfully());
     EXPECT_EQ(Describe(soft.GetResult().TransactionResult->Error), "General/0");
     ASSERT_TRUE(store.IsCompletedSuccessfully());

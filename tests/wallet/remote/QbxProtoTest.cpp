@@ -29,8 +29,12 @@ std::unique_ptr<google::protobuf::Message> Make(const std::function<void(T&)>& f
     return message;
 }
 
-const pb::FromServer& Server(const google::protobuf::Message& m) { return static_cast<const pb::FromServer&>(m); }
-const pb::FromClient& Client(const google::protobuf::Message& m) { return static_cast<const pb::FromClient&>(m); }
+const pb::FromServer& Server(const google::protobuf::Message& m) {
+    return static_cast<const pb::FromServer&>(m);
+}
+const pb::FromClient& Client(const google::protobuf::Message& m) {
+    return static_cast<const pb::FromClient&>(m);
+}
 
 TEST(QbxProto, MessagesEncodeAndDecodeByTheirFieldNumbers) {
     const WireCase cases[] = {
@@ -78,8 +82,7 @@ TEST(QbxProto, MessagesEncodeAndDecodeByTheirFieldNumbers) {
              const std::uint64_t value = Server(m).wallet().wallet_products(0).properties(0).value();
              EXPECT_EQ(static_cast<std::int64_t>(value), std::numeric_limits<std::int64_t>::min());
          }},
-        {"server message with no case", "",
-         [] { return std::make_unique<pb::FromServer>(); },
+        {"server message with no case", "", [] { return std::make_unique<pb::FromServer>(); },
          [](const google::protobuf::Message& m) { EXPECT_EQ(static_cast<int>(Server(m).for_case()), 0); }},
         {"google receipt clears apple", "12 08 0A 01 78 1A 03 0A 01 64",
          [] {

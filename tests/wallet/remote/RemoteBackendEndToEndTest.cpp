@@ -62,8 +62,8 @@ protected:
         ASSERT_NO_THROW(preload.GetResult());
         catalogue = std::make_unique<ConfigurationQbxDataModelEntityProvider>();
         wallet = std::make_unique<DefaultExternalWallet>(catalogue.get());
-        remote = std::make_unique<DefaultQbxServiceRemoteBackend>(catalogue.get(), wallet.get(), nullptr, nullptr,
-                                                                  nullptr);
+        remote = std::make_unique<DefaultQbxServiceRemoteBackend>(catalogue.get(), wallet.get(), nullptr,
+                                                                  nullptr, nullptr);
         service = std::make_unique<DefaultQbxService>(catalogue.get(), remote.get(), nullptr, nullptr);
         QbxService::SetImplementation(service.get());
         QbxDataModelEntityProvider::SetImplementation(catalogue.get());
@@ -92,7 +92,9 @@ protected:
         CoreTest::TearDown();
     }
 
-    bool Pump(const std::function<bool()>& condition) { return CorvaTest::PumpFramesUntil(GetEngine(), condition); }
+    bool Pump(const std::function<bool()>& condition) {
+        return CorvaTest::PumpFramesUntil(GetEngine(), condition);
+    }
 
     // The client as the game makes it, wired to the wallet as start-up wires it.
     void Connect() {
@@ -187,7 +189,8 @@ TEST_F(RemoteBackendEndToEndTest, ClosingWithAPurchasePendingCallsBackOnceWithAF
     }));
     EXPECT_TRUE(results.empty());
     // The game's network services manager publishes this for every close.
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
     ASSERT_TRUE(Pump([&] { return !results.empty(); }));
     Frames(2);
     ASSERT_EQ(results.size(), 1u);
@@ -218,7 +221,8 @@ TEST_F(RemoteBackendEndToEndTest, ValidationsFollowTheScriptedReceiptsAndStateRe
     EXPECT_EQ(valid.GetResult(), ProcessInAppPurchaseTransactionResult::Validated);
     EXPECT_EQ(forged.GetResult(), ProcessInAppPurchaseTransactionResult::Invalidated);
     EXPECT_EQ(Held("gem"), 85);
-    std::optional<QbxUpdate> outcome = remote->ProcessInAppPurchaseSuccess(gems, purchase("order-1"), std::nullopt);
+    std::optional<QbxUpdate> outcome =
+        remote->ProcessInAppPurchaseSuccess(gems, purchase("order-1"), std::nullopt);
     ASSERT_TRUE(outcome.has_value());
     EXPECT_TRUE(outcome->TransactionResult->Success);
 

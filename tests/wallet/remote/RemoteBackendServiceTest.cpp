@@ -67,11 +67,13 @@ TEST_F(RemoteBackendServiceTest, StorePurchaseIsValidatedFinishedAndGivesTheServ
 }
 
 TEST_F(RemoteBackendServiceTest, ClosingWhileValidatingLeavesThePurchaseUnfinished) {
-    Platform::Task<QbxUpdate> task = service->StartTransaction(catalogue.GetTransaction("gems_pack"), std::nullopt);
+    Platform::Task<QbxUpdate> task =
+        service->StartTransaction(catalogue.GetTransaction("gems_pack"), std::nullopt);
     auto request = store.Deliver("com.corva.gems");
     Frames(2);
     ASSERT_EQ(sent.size(), 1u);
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(0));
     Frames(2);
     // NotProcessed: the store purchase is neither finished nor failed, so the
     // store hands it over again at the next start.

@@ -68,8 +68,8 @@ private:
 
 class ScriptedBundle final : public IBundleExpressionSolver {
 public:
-    std::optional<ProductPropertyValues> SolveBundleExpression(std::string_view,
-                                                               std::optional<ProductPropertyValues>) override {
+    std::optional<ProductPropertyValues> SolveBundleExpression(
+        std::string_view, std::optional<ProductPropertyValues>) override {
         return answer;
     }
     const VariableCallback& VariableFetchCallback() const override { return variables_; }
@@ -118,7 +118,8 @@ protected:
     // The mirror holds exactly these values.
     void Hold(const Triples& values) {
         std::vector<ValuePtr<IProductPropertyValue>> list;
-        for (const auto& [product, property, value] : values) list.push_back(catalogue.Value(product, property, value));
+        for (const auto& [product, property, value] : values)
+            list.push_back(catalogue.Value(product, property, value));
         const auto collection = ProductPropertyValues::Of(std::move(list));
         std::shared_ptr<const ProductPropertyValueChanges> ignored;
         wallet.Set(&collection, ignored);

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "ServiceTestSupport.h"
-#include "support/FakeUserService.h"
 #include "support/CoreFixture.h"
 #include "support/FakeInAppPurchasesService.h"
+#include "support/FakeUserService.h"
 #include "wallet/DefaultQbxService.h"
 
 using namespace Orvex::Qbx;

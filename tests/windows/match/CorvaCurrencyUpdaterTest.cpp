@@ -23,7 +23,8 @@ class RecordingShop final : public Corvalis::UI::ICurrencyShopEntry {
 public:
     RecordingShop() { Install(this); }
     ~RecordingShop() override { Install(nullptr); }
-    [[nodiscard]] Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId, std::int32_t segment) override {
+    [[nodiscard]] Platform::Task<void> EnterShopAsync(std::int32_t displayTypeId,
+                                                      std::int32_t segment) override {
         opened.push_back({displayTypeId, segment});
         return Platform::Task<void>::CompletedTask();
     }
@@ -48,7 +49,8 @@ protected:
         counter->product = product;
         counter->fetchWinner = fetchWinner;
         counter->delaySetup = delaySetup;
-        counter->currencyText = Platform::Handle<Platform::ITextComponent>(node->AddComponent<Platform::UiText>());
+        counter->currencyText =
+            Platform::Handle<Platform::ITextComponent>(node->AddComponent<Platform::UiText>());
         return counter;
     }
     static std::string Shown(CorvaCurrencyUpdater& counter) { return counter.currencyText->GetText(); }

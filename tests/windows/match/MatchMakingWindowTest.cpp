@@ -43,11 +43,13 @@ namespace MatchEvents = Orvex::Corvalis::Events::Match;
 
 class MenuState final : public Orvex::StatesManager::ZQState {
 public:
-    explicit MenuState(Platform::DiContainer& c) : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    explicit MenuState(Platform::DiContainer& c)
+        : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 };
 class MatchState final : public Orvex::StatesManager::ZQState {
 public:
-    explicit MatchState(Platform::DiContainer& c) : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
+    explicit MatchState(Platform::DiContainer& c)
+        : ZQState(c.Resolve<Orvex::StatesManager::ZQStatesManager>()) {}
 };
 
 // The engine's random numbers at one point of every range.
@@ -97,7 +99,8 @@ protected:
         Corvalis::Characters::CharacterServices characters;
         characters.UserSettings = &userSettings;
         Corvalis::Characters::CharacterServices::Install(characters);
-        states = Platform::GameObject::Create("MainStatesManager")->AddComponent<Orvex::StatesManager::ZQStatesManager>();
+        states = Platform::GameObject::Create("MainStatesManager")
+                     ->AddComponent<Orvex::StatesManager::ZQStatesManager>();
         ui.Container().Bind<Orvex::StatesManager::ZQStatesManager>().FromInstance(states);
         ui.Container().Bind<Corvalis::UI::IMatchMakingMatch>().FromInstance(&match);
         ui.Container().Bind<Corvalis::Match::IPlayerProfileManager>().FromInstance(&profiles);
@@ -109,7 +112,9 @@ protected:
         ui.RegisterEntries();
         ui.Register<BelowWindow>(Corvalis::UI::GameUILayers::Window);
         ui.Initialize();
-        Platform::GameObject::Create("BackButtonHandler")->AddComponent<Corvalis::UI::BackButtonHandler>()->Construct(states);
+        Platform::GameObject::Create("BackButtonHandler")
+            ->AddComponent<Corvalis::UI::BackButtonHandler>()
+            ->Construct(states);
         FramesUntil([this] { return states->GetActiveState() != nullptr; });
         profiles.profile.SetTotalMatches(3);
         profiles.profile.SetFullUsername("Ada#12");
@@ -126,7 +131,8 @@ protected:
     }
 
     MatchMakingWindow* Open() {
-        window = ui.Open(*Window::MatchMaking()) ? ui.Manager().GetInstanceFromType<MatchMakingWindow>() : nullptr;
+        window =
+            ui.Open(*Window::MatchMaking()) ? ui.Manager().GetInstanceFromType<MatchMakingWindow>() : nullptr;
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -139,7 +145,8 @@ protected:
     }
     bool CancelShown() const { return Shown(window->backButton); }
     bool InMatchState() const {
-        return states->GetActiveState() != nullptr && dynamic_cast<MatchState*>(states->GetActiveState()) != nullptr;
+        return states->GetActiveState() != nullptr &&
+               dynamic_cast<MatchState*>(states->GetActiveState()) != nullptr;
     }
     // Seconds of frames of 0.02 s.
     void Seconds(double seconds) { Frames(static_cast<int>(seconds / 0.02 + 0.5)); }
@@ -149,7 +156,8 @@ protected:
         return state != nullptr ? *state : "";
     }
 
-    CorvaTest::FakeLocalization localization{{{"Match_starts_in", "Starts in {0}"}, {"tier_gold", "Gold Cup"}}};
+    CorvaTest::FakeLocalization localization{
+        {{"Match_starts_in", "Starts in {0}"}, {"tier_gold", "Gold Cup"}}};
     FixedRandom random;
     NoUserSettings userSettings;
     CorvaTest::FakeMatchMakingMatch match;
@@ -219,7 +227,8 @@ TEST_F(MatchMakingTest, CountdownTextsComeOneSecondApartAndTheMatchStateFollowsT
     Seconds(0.6);
     int currencyUpdates = 0;
     const auto counter = Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
-        std::string("currency_updater"), [&](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; });
+        std::string("currency_updater"),
+        [&](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; });
     EXPECT_TRUE(Text(window->matchStartCountdownText).empty());
     OpponentFound();
     ASSERT_TRUE(FramesUntil([this] { return Text(window->matchStartCountdownText) == "Starts in 3"; }, 3));
@@ -310,7 +319,8 @@ TEST_F(MatchMakingTest, TheCountUpFollowsTheCoinFlightAndAMatchWithoutATierCardH
     ASSERT_TRUE(FramesUntil([this] { return Text(window->prizeText) == "0"; }, 200));
     const auto* coin = Corvalis::Match::FlyingRewardsCollection::GetRewardById("coin");
     ASSERT_NE(coin, nullptr);
-    EXPECT_FLOAT_EQ(coin->FlyingRewardAnimationSettings.FlyingVelocity, Corvalis::UI::CurrencyAnimator::flySpeed);
+    EXPECT_FLOAT_EQ(coin->FlyingRewardAnimationSettings.FlyingVelocity,
+                    Corvalis::UI::CurrencyAnimator::flySpeed);
     ASSERT_TRUE(ui.Settle(Window::MatchMaking()->ExitTopAsync()));
 
     match.match.CorvaTierCardData = nullptr;
@@ -345,7 +355,8 @@ TEST_F(MatchMakingTest, TheBackKeyCancelsOnlyWhileTheCancelButtonIsShown) {
 TEST_F(MatchMakingTest, AClosingConnectionStopsTheSearchWithoutEndingTheMatch) {
     Open();
     Seconds(0.2);
-    Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(1));
+    Orvex::Core::GlobalEventDispatcher::Publish(
+        Orvex::Corvalis::Events::Network::OnConnectionClosingEvent(1));
     OpponentFound();
     Seconds(0.5);
     // The routine is stopped: no countdown.

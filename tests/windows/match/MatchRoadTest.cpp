@@ -127,7 +127,9 @@ private:
 class RoadResultMatch final : public UI::IMatchResultMatch {
 public:
     explicit RoadResultMatch(SM::ZQStatesManager*& states) : states(states) {}
-    std::optional<UI::MatchResultOutcome> LastOutcome() const override { return UI::MatchResultOutcome{0, {2, 1}}; }
+    std::optional<UI::MatchResultOutcome> LastOutcome() const override {
+        return UI::MatchResultOutcome{0, {2, 1}};
+    }
     std::int32_t LocalPlayerId() const override { return 0; }
     const Corvalis::Services::ProfileData* OpponentProfile() const override { return nullptr; }
     std::shared_ptr<const Corvalis::Configuration::TierInfoEntity> Tier() const override { return tier; }
@@ -155,7 +157,9 @@ public:
     bool HasEnoughCurrency(const std::string&, std::string&, std::int64_t&) const override { return true; }
     void SendNotEnoughCurrencyEvent(const std::string&, std::int64_t) override {}
     std::int64_t GetProductAmountInWallet(const std::string&) const override { return 1000000; }
-    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override { return 0; }
+    std::int64_t GetTransactionCostProductAmount(const std::string&, const std::string&) const override {
+        return 0;
+    }
 };
 
 class NoPromotions final : public Corvalis::States::IPromotionEvents {
@@ -177,7 +181,9 @@ protected:
         Platform::GameObject::Create("Badges")->AddComponent<CorvaTest::FakeNotificationManager>();
         Corvalis::Match::GameManagerServices flow;
         flow.States = &driver;
-        Platform::GameObject::Create("GameManager")->AddComponent<Corvalis::Match::GameManager>()->Construct(flow);
+        Platform::GameObject::Create("GameManager")
+            ->AddComponent<Corvalis::Match::GameManager>()
+            ->Construct(flow);
         states = Platform::GameObject::Create("MainStatesManager")->AddComponent<SM::ZQStatesManager>();
         auto& c = ui.Container();
         c.Bind<SM::ZQStatesManager>().FromInstance(states);
@@ -200,7 +206,9 @@ protected:
         UI::MatchWindowTemplates::Register();
         ui.RegisterEntries();
         ui.Initialize();
-        Platform::GameObject::Create("BackButtonHandler")->AddComponent<UI::BackButtonHandler>()->Construct(states);
+        Platform::GameObject::Create("BackButtonHandler")
+            ->AddComponent<UI::BackButtonHandler>()
+            ->Construct(states);
         setup.RegisterState<MenuState>(true);
         setup.RegisterState<Corvalis::States::TierSelectorState>();
         setup.RegisterState<SearchState>();
@@ -278,7 +286,8 @@ TEST_F(MatchRoadTest, ABotMatchGoesFromTheMainMenuThroughTheTierSelectorAndTheMa
     ASSERT_TRUE(FramesUntil([&] { return Shown<UI::TierSelectorWindow>() != nullptr; }, 20));
     ASSERT_TRUE(ui.PumpUntilIdle());
     // Start: the selected tier's match, the search.
-    ASSERT_TRUE(FramesUntil([&] { return Shown<UI::TierSelectorWindow>()->PlayButton()->Button()->Interactable(); }, 60));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Shown<UI::TierSelectorWindow>()->PlayButton()->Button()->Interactable(); }, 60));
     ASSERT_TRUE(ui.Click(Shown<UI::TierSelectorWindow>()->PlayButton()->Button()));
     ASSERT_NE(driver.started, nullptr);
     ASSERT_TRUE(FramesUntil([&] { return Shown<UI::MatchMakingWindow>() != nullptr; }, 20));
@@ -291,7 +300,8 @@ TEST_F(MatchRoadTest, ABotMatchGoesFromTheMainMenuThroughTheTierSelectorAndTheMa
     Seconds(0.6);
     // The opponent: the countdown texts one second apart, then the match state 1.25 s after the last.
     Orvex::Core::GlobalEventDispatcher::Publish(Orvex::Corvalis::Events::Match::OpponentFound{});
-    ASSERT_TRUE(FramesUntil([&] { return searching->matchStartCountdownText->GetText() == "Starts in 3"; }, 3));
+    ASSERT_TRUE(
+        FramesUntil([&] { return searching->matchStartCountdownText->GetText() == "Starts in 3"; }, 3));
     EXPECT_TRUE(searching->opponentProfileDisplay->GetGameObject()->ActiveInHierarchy());
     EXPECT_EQ(searching->opponentProfileDisplay->username->GetText(), "Bot");
     for (const char* text : {"Starts in 3", "Starts in 2", "Starts in 1"}) {
@@ -319,13 +329,16 @@ TEST_F(MatchRoadTest, ABotMatchGoesFromTheMainMenuThroughTheTierSelectorAndTheMa
     ASSERT_TRUE(FramesUntil([&] { return In<MenuState>() && Window::MainMenu()->IsOpen(); }, 60));
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_EQ(road, (std::vector<std::string>{
-                        "state MenuState", Name(typeid(UI::MainMenuWindow)),
+                        "state MenuState",
+                        Name(typeid(UI::MainMenuWindow)),
                         "state TierSelectorState",
                         "state SearchState",
                         "state PlayState",
                         Name(typeid(UI::SetBreakWindow)),
-                        "state ResultState", Name(typeid(UI::MatchResultWindow)),
-                        "state MenuState", Name(typeid(UI::MainMenuWindow)),
+                        "state ResultState",
+                        Name(typeid(UI::MatchResultWindow)),
+                        "state MenuState",
+                        Name(typeid(UI::MainMenuWindow)),
                     }));
 }
 

@@ -47,12 +47,15 @@ protected:
         Corvalis::UI::MatchWindowTemplates::Register();
         ui.RegisterEntries();
         ui.Initialize();
-        Platform::GameObject::Create("BackButtonHandler")->AddComponent<Corvalis::UI::BackButtonHandler>()->Construct(nullptr);
+        Platform::GameObject::Create("BackButtonHandler")
+            ->AddComponent<Corvalis::UI::BackButtonHandler>()
+            ->Construct(nullptr);
         Frames(1);
     }
 
     MatchWindow* Open() {
-        MatchWindow* window = ui.Open(*Window::Match(), true) ? ui.Manager().GetInstanceFromType<MatchWindow>() : nullptr;
+        MatchWindow* window =
+            ui.Open(*Window::Match(), true) ? ui.Manager().GetInstanceFromType<MatchWindow>() : nullptr;
         EXPECT_NE(window, nullptr);
         return window;
     }

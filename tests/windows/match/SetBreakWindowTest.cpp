@@ -44,7 +44,9 @@ protected:
     }
 
     SetBreakWindow* Open() {
-        SetBreakWindow* window = ui.Open(*Corvalis::UI::Window::SetBreak()) ? ui.Manager().GetInstanceFromType<SetBreakWindow>() : nullptr;
+        SetBreakWindow* window = ui.Open(*Corvalis::UI::Window::SetBreak())
+                                     ? ui.Manager().GetInstanceFromType<SetBreakWindow>()
+                                     : nullptr;
         EXPECT_NE(window, nullptr);
         return window;
     }
@@ -181,7 +183,8 @@ TEST_F(SetBreakTest, UseShowsTheLoadingWindowAndActivatesOnSuccess) {
     ASSERT_TRUE(ui.PumpUntilIdle());
     EXPECT_FALSE(LoadingOpen());
     EXPECT_TRUE(drink.useButton->Interactable());
-    EXPECT_EQ(drink.cardAnimator->CurrentStateHash(), Platform::Animator::StringToHash(SetBreakCard::AnimatorActiveState));
+    EXPECT_EQ(drink.cardAnimator->CurrentStateHash(),
+              Platform::Animator::StringToHash(SetBreakCard::AnimatorActiveState));
 }
 
 TEST_F(SetBreakTest, ConsumableThatCannotApplyShowsTheFullBubbleAndSpendsNothing) {
@@ -221,7 +224,8 @@ TEST_F(SetBreakTest, BuyThenUseAndAFailedPurchaseHideTheLoadingWindow) {
     EXPECT_EQ(consumables.uses, (std::vector<std::string>{"CommonEnergySnack"}));
     EXPECT_FALSE(LoadingOpen());
     EXPECT_TRUE(snack.buyButton->Interactable());
-    EXPECT_EQ(snack.cardAnimator->CurrentStateHash(), Platform::Animator::StringToHash(SetBreakCard::AnimatorActiveState));
+    EXPECT_EQ(snack.cardAnimator->CurrentStateHash(),
+              Platform::Animator::StringToHash(SetBreakCard::AnimatorActiveState));
 
     snack.cardAnimator->Play(Corvalis::UI::MatchWindowTemplates::CardIdleState);
     consumables.buyAnswer = false;
@@ -230,7 +234,8 @@ TEST_F(SetBreakTest, BuyThenUseAndAFailedPurchaseHideTheLoadingWindow) {
     EXPECT_EQ(consumables.uses.size(), 1u);
     EXPECT_FALSE(LoadingOpen());
     EXPECT_TRUE(snack.buyButton->Interactable());
-    EXPECT_NE(snack.cardAnimator->CurrentStateHash(), Platform::Animator::StringToHash(SetBreakCard::AnimatorActiveState));
+    EXPECT_NE(snack.cardAnimator->CurrentStateHash(),
+              Platform::Animator::StringToHash(SetBreakCard::AnimatorActiveState));
 }
 
 TEST_F(SetBreakTest, WindowReplacedDuringAPurchaseStillHidesTheLoadingWindow) {

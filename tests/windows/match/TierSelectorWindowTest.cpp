@@ -8,10 +8,8 @@
 #include <vector>
 
 #include "CharactersTestSupport.h"
-#include "services/SaveData.h"
-#include "services/UserProfileData.h"
-#include "windows/states/AppStateSeams.h"
 #include "characters/view/TierCardVisual.h"
+#include "match/driver/MatchInfo.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/animation/Animator.h"
 #include "platform/engine/GameObject.h"
@@ -20,18 +18,20 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "services/SaveData.h"
+#include "services/UserProfileData.h"
 #include "ui/widgets/TierScrollAdapter.h"
-#include "windowscore/ShinyButton.h"
 #include "windows/match/CorvaTierCard.h"
 #include "windows/match/CorvaTierCardData.h"
 #include "windows/match/CorvaTierCardDataLoader.h"
 #include "windows/match/CorvaTierCardQueries.h"
-#include "match/driver/MatchInfo.h"
 #include "windows/match/CorvaTierCardRulesPanel.h"
 #include "windows/match/SelectedPanel.h"
 #include "windows/match/TierSelectorSeams.h"
 #include "windows/match/TierSelectorTemplates.h"
 #include "windows/match/TierSelectorWindow.h"
+#include "windows/states/AppStateSeams.h"
+#include "windowscore/ShinyButton.h"
 
 namespace {
 
@@ -123,7 +123,8 @@ protected:
             Platform::Prefab::CreateChild(*selected, "Label")->AddComponent<Platform::UiText>();
             auto* rules = Platform::Prefab::CreateChild(root, "Rules");
             auto* rulesPanel = rules->AddComponent<UI::CorvaTierCardRulesPanel>();
-            rulesPanel->rulesText = Platform::Prefab::CreateChild(*rules, "Text")->AddComponent<Platform::UiText>();
+            rulesPanel->rulesText =
+                Platform::Prefab::CreateChild(*rules, "Text")->AddComponent<Platform::UiText>();
             rulesPanel->commonRules = {"rule_a", "rule_b"};
             auto* card = root.AddComponent<UI::CorvaTierCard>();
             card->frontSideButton = front;
@@ -135,7 +136,8 @@ protected:
             card->selectedPanel = selected->AddComponent<UI::SelectedPanel>();
             card->rulesPanel = rulesPanel;
             card->tierName = Platform::Prefab::CreateChild(root, "Name")->AddComponent<Platform::UiText>();
-            card->entryFeeValueText = Platform::Prefab::CreateChild(root, "Fee")->AddComponent<Platform::UiText>();
+            card->entryFeeValueText =
+                Platform::Prefab::CreateChild(root, "Fee")->AddComponent<Platform::UiText>();
         });
         cardTemplate = Platform::Prefab::LoadTemplate("CorvaTierCard");
     }
@@ -157,19 +159,22 @@ protected:
             const Tier& tier = tiers[i];
             if (i > 0) info += ",", settings += ",";
             info += R"({"id": ")" + tier.id + R"(", "order": )" + std::to_string(tier.order) +
-                    R"(, "levelUnlock": )" + std::to_string(tier.levelUnlock) + R"(, "entryFee": "fee_)" + tier.id +
-                    R"(", "prizeDisplayAmount": 2.5})";
+                    R"(, "levelUnlock": )" + std::to_string(tier.levelUnlock) + R"(, "entryFee": "fee_)" +
+                    tier.id + R"(", "prizeDisplayAmount": 2.5})";
             settings += R"({"id": ")" + tier.id + R"(", "points_to_win_set": 5, "sets_to_win": 1})";
             wallet.fees["fee_" + tier.id] = tier.fee;
             if (allStyles) visualOrder.push_back(tier.id);
         }
         Table("TierInfo", info + "]");
         Table("GameplayTierSettings", settings + "]");
-        Table("TierSelectorConstants", R"([{"id": 0, "coinPercentageInWallet": )" + std::to_string(coinShare) + "}]");
+        Table("TierSelectorConstants",
+              R"([{"id": 0, "coinPercentageInWallet": )" + std::to_string(coinShare) + "}]");
         UseTables();
         std::vector<std::tuple<std::string, std::string, std::string>> items;
-        for (const std::string& id : visualOrder) items.emplace_back("TierCardVisual", id, R"({"tierId": ")" + id + R"("})");
-        AddCollection(Corvalis::Characters::TiersCardVisualStatic::ValuesIdentifier, "TiersCardVisual", items);
+        for (const std::string& id : visualOrder)
+            items.emplace_back("TierCardVisual", id, R"({"tierId": ")" + id + R"("})");
+        AddCollection(Corvalis::Characters::TiersCardVisualStatic::ValuesIdentifier, "TiersCardVisual",
+                      items);
     }
 
     void SetLevels(std::uint32_t level, std::uint32_t seen) {
@@ -249,7 +254,8 @@ TEST_F(TierSelectorTest, CardListFollowsOrderWhileTheTutorialTierIsTheFirstStyle
         << "by order; tier4 has no style and is left out";
     const auto tutorial = UI::CorvaTierCardDataLoader::GetTierCardData(0);
     ASSERT_NE(tutorial, nullptr);
-    EXPECT_EQ(tutorial->TierInfoEntity()->Id(), "tier1") << "the first style of the registry, not the first by order";
+    EXPECT_EQ(tutorial->TierInfoEntity()->Id(), "tier1")
+        << "the first style of the registry, not the first by order";
     ASSERT_NE(tutorial->GameplayTierSetting(), nullptr);
     EXPECT_EQ(UI::CorvaTierCardDataLoader::GetTierCardData(3), nullptr);
     const UI::CorvaTierCardQueries queries;
@@ -270,8 +276,8 @@ TEST_F(TierSelectorTest, StaticTierQueries) {
         const char* highest;  // null: none
         bool onlyFirst;
     };
-    for (const Case& c : {Case{0, nullptr, true}, Case{1, "tier1", true}, Case{4, "tier1", false},
-                          Case{6, "tier3", false}}) {
+    for (const Case& c :
+         {Case{0, nullptr, true}, Case{1, "tier1", true}, Case{4, "tier1", false}, Case{6, "tier3", false}}) {
         SCOPED_TRACE(c.level);
         profiles.profile.Level = c.level;
         const auto highest = UI::CorvaTierCardDataLoader::GetHighestUnlockedTier();
@@ -283,7 +289,8 @@ TEST_F(TierSelectorTest, StaticTierQueries) {
         }
         EXPECT_EQ(UI::CorvaTierCardDataLoader::OnlyHasTier1Unlocked(), c.onlyFirst);
         const UI::CorvaTierCardQueries queries;
-        EXPECT_EQ(static_cast<const Corvalis::Match::ITierCardLoader&>(queries).GetHighestUnlockedTier(), highest);
+        EXPECT_EQ(static_cast<const Corvalis::Match::ITierCardLoader&>(queries).GetHighestUnlockedTier(),
+                  highest);
     }
 }
 
@@ -298,17 +305,17 @@ TEST_F(TierSelectorTest, CardLookByPosition) {
         float emphasis;
         bool infoEnabled;
     };
-    for (const Case& c : {Case{0.5f, 1, true}, Case{0.4f, 1, true}, Case{0.3f, 1.0f / 3, false},
-                          Case{0.7f, 1.0f / 3, false}, Case{0.2f, 0, false}, Case{0.25f, 0, false},
-                          Case{0.9f, 0, false}}) {
+    for (const Case& c :
+         {Case{0.5f, 1, true}, Case{0.4f, 1, true}, Case{0.3f, 1.0f / 3, false}, Case{0.7f, 1.0f / 3, false},
+          Case{0.2f, 0, false}, Case{0.25f, 0, false}, Case{0.9f, 0, false}}) {
         SCOPED_TRACE(c.position);
         card->UpdateBasedOnPosition(c.position);
         EXPECT_NEAR(card->whiteOutlineImage->GetColor().a, c.emphasis, 1e-5);
         EXPECT_NEAR(card->GetGameObject()->LocalScale().x, c.emphasis + (1 - c.emphasis) * 0.78f, 1e-5);
         EXPECT_NEAR(card->GetGameObject()->LocalScale().z, card->GetGameObject()->LocalScale().x, 1e-6);
         EXPECT_EQ(card->infoButton->IsEnabled(), c.infoEnabled);
-        EXPECT_NEAR(card->selectedPanel->GetGameObject()->GetComponent<Platform::Image>()->GetColor().a, c.emphasis,
-                    1e-5);
+        EXPECT_NEAR(card->selectedPanel->GetGameObject()->GetComponent<Platform::Image>()->GetColor().a,
+                    c.emphasis, 1e-5);
     }
     card->UpdateBasedOnPosition(0.3f);
     EXPECT_NEAR(card->GetGameObject()->LocalScale().x, 0.853f, 1e-3);
@@ -319,7 +326,8 @@ TEST_F(TierSelectorTest, CardLookByPosition) {
     locked->UpdateBasedOnPosition(0.5f);
     EXPECT_FALSE(locked->infoButton->IsEnabled()) << "a locked card keeps its info button off";
     EXPECT_EQ(locked->selectedPanel->GetGameObject()->GetComponent<Platform::Image>()->GetColor().a, 0);
-    EXPECT_EQ(locked->selectedPanel->GetGameObject()->GetComponentInChildren<Platform::UiText>()->GetColor().a, 0);
+    EXPECT_EQ(
+        locked->selectedPanel->GetGameObject()->GetComponentInChildren<Platform::UiText>()->GetColor().a, 0);
 }
 
 TEST_F(TierSelectorTest, FillShowsTheTierAndItsRules) {

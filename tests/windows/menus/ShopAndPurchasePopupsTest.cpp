@@ -3,10 +3,10 @@
 #include <any>
 #include <filesystem>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -14,17 +14,17 @@
 #include "characters/CharacterServices.h"
 #include "characters/Equipment.h"
 #include "core/audio/AudioManager.h"
+#include "core/events/EventDispatcher.h"
 #include "core/events/EventRecords.h"
 #include "core/events/GlobalEventDispatcher.h"
-#include "core/events/EventDispatcher.h"
 #include "match/view/AudioEvents.h"
 #include "match/view/AudioSampleList.h"
 #include "platform/assets/DataAssetRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Prefab.h"
 #include "platform/engine/Resources.h"
-#include "platform/text/TextComponents.h"
 #include "platform/log/Log.h"
+#include "platform/text/TextComponents.h"
 #include "platform/ui/Button.h"
 #include "support/CoreFixture.h"
 #include "support/FakeHudServices.h"
@@ -33,13 +33,13 @@
 #include "support/GameWindowHarness.h"
 #include "support/LogCapture.h"
 #include "wallet/ProductPropertyValue.h"
-#include "windowscore/BackButtonHandler.h"
-#include "windowscore/Window.h"
 #include "windows/menus/CorvaPendingPurchasePopup.h"
 #include "windows/menus/MenusShopTemplates.h"
 #include "windows/menus/PromoPopup.h"
 #include "windows/menus/PurchaseCompletePopup.h"
 #include "windows/menus/ShopWindow.h"
+#include "windowscore/BackButtonHandler.h"
+#include "windowscore/Window.h"
 
 namespace {
 
@@ -149,12 +149,14 @@ TEST_F(ShopAndPurchasePopups, PendingPopupOutcomesCloseOrShowTheirState) {
     };
     const Case cases[] = {
         {"success", Corvalis::UI::TransactionPendingSuccessEvent, std::nullopt, true, true, 0},
-        {"cancelled by the backend", Corvalis::UI::TransactionPendingCancelledEvent, std::nullopt, true, false, 0},
+        {"cancelled by the backend", Corvalis::UI::TransactionPendingCancelledEvent, std::nullopt, true,
+         false, 0},
         {"exit button", nullptr, std::nullopt, true, false, 0},
         {"error", Corvalis::UI::TransactionPendingFailEvent, TransactionFailType::ERROR, false, false, 1},
-        {"no fail type reads as error", Corvalis::UI::TransactionPendingFailEvent, std::nullopt, false, false, 1},
-        {"insufficient funds", Corvalis::UI::TransactionPendingFailEvent, TransactionFailType::INSUFFICIENT_FUNDS,
-         false, false, 2},
+        {"no fail type reads as error", Corvalis::UI::TransactionPendingFailEvent, std::nullopt, false, false,
+         1},
+        {"insufficient funds", Corvalis::UI::TransactionPendingFailEvent,
+         TransactionFailType::INSUFFICIENT_FUNDS, false, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -331,7 +333,8 @@ protected:
         equipPresses = Orvex::Core::GlobalEventDispatcher::Subscribe<
             Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress>(
             [this](const Orvex::Corvalis::Events::OnPurchaseCompleteEquipButtonPress& event) {
-                equipped.push_back(event.CharacterData.Get() != nullptr ? event.CharacterData->Name() : "none");
+                equipped.push_back(event.CharacterData.Get() != nullptr ? event.CharacterData->Name()
+                                                                        : "none");
             });
     }
     void TearDown() override {
@@ -341,8 +344,9 @@ protected:
         ShopAndPurchasePopups::TearDown();
     }
 
-    PurchaseCompletePopup* OpenWith(const std::vector<std::string>& productIds,
-                                    const std::vector<std::tuple<std::string, std::string, std::int64_t>>& amounts);
+    PurchaseCompletePopup* OpenWith(
+        const std::vector<std::string>& productIds,
+        const std::vector<std::tuple<std::string, std::string, std::int64_t>>& amounts);
 
     CorvaTest::FakeLocalization localization{{{"claim_label", "Claim"}}};
     CorvaTest::FakeCorvaGachaService gacha;
@@ -355,7 +359,9 @@ class FakeProduct final : public Orvex::Qbx::IProduct {
 public:
     FakeProduct(std::string name, std::string type) : name_(std::move(name)), type_(std::move(type)) {}
     const std::string& Name() const override { return name_; }
-    bool Equals(const Orvex::Qbx::IBaseEntity* other) const override { return other != nullptr && other->Name() == name_; }
+    bool Equals(const Orvex::Qbx::IBaseEntity* other) const override {
+        return other != nullptr && other->Name() == name_;
+    }
     std::size_t GetHashCode() const override { return std::hash<std::string>{}(name_); }
     const Orvex::Qbx::Text& Type() const override { return type_; }
     const Orvex::Qbx::Text& ExternalId() const override { return none_; }
@@ -367,7 +373,8 @@ private:
     Orvex::Qbx::Text none_;
 };
 
-Orvex::Qbx::QbxHelper::Values Amounts(const std::vector<std::tuple<std::string, std::string, std::int64_t>>& rows) {
+Orvex::Qbx::QbxHelper::Values Amounts(
+    const std::vector<std::tuple<std::string, std::string, std::int64_t>>& rows) {
     std::vector<Orvex::Qbx::ValuePtr<Orvex::Qbx::IProductPropertyValue>> values;
     for (const auto& [name, type, amount] : rows)
         values.push_back(std::make_shared<Orvex::Qbx::DefaultProductPropertyValue>(
@@ -394,13 +401,31 @@ TEST(PurchaseCompleteContents, BundlesGiveTheProductsToEquipAndOnePackPerUnit) {
         Strings packs;
     };
     const Case cases[] = {
-        {"two characters and one equipment piece", {"char_2", "jersey_7", "char_5", "gems"},
-         {{"char_2", "character", 1}, {"jersey_7", "equipment", 1}, {"char_5", "character", 1}, {"gems", "currency", 50}},
-         {"character", "equipment"}, {"char_2", "char_5"}, {"jersey_7"}, {}},
-        {"three units of one card pack", {"pack_gold"}, {{"pack_gold", "gacha", 3}}, {}, {}, {}, {"pack_gold", "pack_gold", "pack_gold"}},
+        {"two characters and one equipment piece",
+         {"char_2", "jersey_7", "char_5", "gems"},
+         {{"char_2", "character", 1},
+          {"jersey_7", "equipment", 1},
+          {"char_5", "character", 1},
+          {"gems", "currency", 50}},
+         {"character", "equipment"},
+         {"char_2", "char_5"},
+         {"jersey_7"},
+         {}},
+        {"three units of one card pack",
+         {"pack_gold"},
+         {{"pack_gold", "gacha", 3}},
+         {},
+         {},
+         {},
+         {"pack_gold", "pack_gold", "pack_gold"}},
         {"only equipment", {"jersey_7"}, {{"jersey_7", "equipment", 1}}, {"equipment"}, {}, {"jersey_7"}, {}},
-        {"a negative or zero pack amount adds nothing", {"pack_gold", "pack_silver"},
-         {{"pack_gold", "gacha", -4}, {"pack_silver", "gacha", 0}, {"pack_bronze", "gacha", 1}}, {}, {}, {}, {"pack_bronze"}},
+        {"a negative or zero pack amount adds nothing",
+         {"pack_gold", "pack_silver"},
+         {{"pack_gold", "gacha", -4}, {"pack_silver", "gacha", 0}, {"pack_bronze", "gacha", 1}},
+         {},
+         {},
+         {},
+         {"pack_bronze"}},
         {"nothing to act on", {"gems"}, {{"gems", "currency", 10}}, {}, {}, {}, {}},
     };
     for (const Case& c : cases) {
@@ -419,11 +444,16 @@ TEST(PurchaseCompleteContents, BundlesGiveTheProductsToEquipAndOnePackPerUnit) {
 
 TEST(PurchaseCompleteContents, PacksBeyondTheCapStayUnopenedWithALogLine) {
     CorvaTest::LogCapture log;
-    const auto contents = PurchaseCompletePopup::BuildContents(
-        {}, &TypeOf, Amounts({{"pack_gold", "gacha", 60}, {"pack_silver", "gacha", 1'000'000'000'000}, {"pack_bronze", "gacha", 5}}));
+    const auto contents =
+        PurchaseCompletePopup::BuildContents({}, &TypeOf,
+                                             Amounts({{"pack_gold", "gacha", 60},
+                                                      {"pack_silver", "gacha", 1'000'000'000'000},
+                                                      {"pack_bronze", "gacha", 5}}));
     ASSERT_EQ(contents.gachaPacksToOpen.size(), PurchaseCompletePopup::MaxPacksPerPurchase);
-    EXPECT_EQ(std::count(contents.gachaPacksToOpen.begin(), contents.gachaPacksToOpen.end(), "pack_gold"), 60);
-    EXPECT_EQ(std::count(contents.gachaPacksToOpen.begin(), contents.gachaPacksToOpen.end(), "pack_silver"), 40);
+    EXPECT_EQ(std::count(contents.gachaPacksToOpen.begin(), contents.gachaPacksToOpen.end(), "pack_gold"),
+              60);
+    EXPECT_EQ(std::count(contents.gachaPacksToOpen.begin(), contents.gachaPacksToOpen.end(), "pack_silver"),
+              40);
     EXPECT_EQ(log.Texts(Platform::LogLevel::Warning).size(), 1u);
 
     CorvaTest::LogCapture exact;
@@ -450,16 +480,17 @@ PurchaseCompletePopup* PurchaseCompleteWindow::OpenWith(
 }
 
 TEST_F(PurchaseCompleteWindow, EquipWritesTheBoughtItemsAndAnnouncesTheLastCharacter) {
-    PurchaseCompletePopup* popup = OpenWith(
-        {"character_ace", "jersey_flash", "character_blaze"},
-        {{"character_ace", "character", 1}, {"jersey_flash", "equipment", 1}, {"character_blaze", "character", 1}});
+    PurchaseCompletePopup* popup =
+        OpenWith({"character_ace", "jersey_flash", "character_blaze"}, {{"character_ace", "character", 1},
+                                                                        {"jersey_flash", "equipment", 1},
+                                                                        {"character_blaze", "character", 1}});
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(popup->equipButton->GetGameObject()->ActiveSelf());
     const std::string labelBefore = popup->textComponent->GetText();
     ASSERT_TRUE(ui.Click(popup->equipButton.Get()));
     EXPECT_EQ(settings.writes, (std::vector<std::string>{"character_id=character_ace (server)",
-                                                          "character_id=character_blaze (server)",
-                                                          "jersey_id=jersey_flash (server)"}));
+                                                         "character_id=character_blaze (server)",
+                                                         "jersey_id=jersey_flash (server)"}));
     EXPECT_EQ(equipped, std::vector<std::string>{"character_blaze"});
     // No packs: the label and the proceed button keep their template state.
     EXPECT_EQ(popup->textComponent->GetText(), labelBefore);
@@ -477,7 +508,8 @@ TEST_F(PurchaseCompleteWindow, OnlyEquipmentAnnouncesNoCharacter) {
 }
 
 TEST_F(PurchaseCompleteWindow, BoughtPacksAreClaimedAndOpenedOneAfterAnother) {
-    PurchaseCompletePopup* popup = OpenWith({"pack_gold"}, {{"pack_gold", "gacha", 3}, {"gems", "currency", 20}});
+    PurchaseCompletePopup* popup =
+        OpenWith({"pack_gold"}, {{"pack_gold", "gacha", 3}, {"gems", "currency", 20}});
     ASSERT_NE(popup, nullptr);
     EXPECT_FALSE(popup->equipButton->GetGameObject()->ActiveSelf());
     EXPECT_EQ(popup->textComponent->GetText(), "Claim");

@@ -31,12 +31,19 @@ protected:
     void SetUp() override {
         ProfileAndLevelUp::SetUp();
         levelUps->Initialize();
-        subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnXpGainedEvent>(
-            [this](const Events::PlayerProfile::OnXpGainedEvent& event) { xpEvents.push_back(event.DeltaXp); }));
-        subscriptions.push_back(Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnLevelUpEvent>(
-            [this](const Events::PlayerProfile::OnLevelUpEvent& event) { levelEvents.push_back(event.FinalLevel); }));
+        subscriptions.push_back(
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnXpGainedEvent>(
+                [this](const Events::PlayerProfile::OnXpGainedEvent& event) {
+                    xpEvents.push_back(event.DeltaXp);
+                }));
+        subscriptions.push_back(
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnLevelUpEvent>(
+                [this](const Events::PlayerProfile::OnLevelUpEvent& event) {
+                    levelEvents.push_back(event.FinalLevel);
+                }));
         subscriptions.push_back(Orvex::Core::EventDispatcher<>::GlobalInstance().Subscribe(
-            "currency_updater", [this](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; }));
+            "currency_updater",
+            [this](const std::string&, const Orvex::Core::ObjectArray&) { ++currencyUpdates; }));
     }
     void TearDown() override {
         subscriptions.clear();
@@ -69,7 +76,8 @@ protected:
 
     // A success answer of a product upgrade whose progression carries a
     // level gain to `level` and these wallet payloads.
-    static user::UpgradeProductResponse Upgrade(std::uint32_t level, const std::vector<std::string>& payloads) {
+    static user::UpgradeProductResponse Upgrade(std::uint32_t level,
+                                                const std::vector<std::string>& payloads) {
         user::UserProgressionUpdate progression;
         *progression.mutable_user_profile_update() =
             Profile({Number("progression", "level", level), Number("progression_delta", "level", 1)});
@@ -80,7 +88,8 @@ protected:
     }
     // Sends an upgrade whose answer is `answer`, with `context` stored for
     // its reply; gives the reply id once the answer has been received.
-    Orvex::Net::MessageId SendUpgrade(const user::UpgradeProductResponse& answer, const std::string& context) {
+    Orvex::Net::MessageId SendUpgrade(const user::UpgradeProductResponse& answer,
+                                      const std::string& context) {
         backend->AnswerWith<user::UpgradeProductRequest>(answer);
         Orvex::Net::MessageId replyId = 0;
         auto reply = comm->SendRequestWithReplyIdAsync<user::UpgradeProductResponse>(
@@ -106,7 +115,11 @@ TEST_F(LevelUp, ProfileUpdatesPublishXpAndLevelAndSetTheSavedFlag) {
         bool pending;
     };
     const std::vector<Case> cases = {
-        {"xp only", {Number("progression_delta", "xp", 40), Number("progression", "level", 3)}, {40}, {}, false},
+        {"xp only",
+         {Number("progression_delta", "xp", 40), Number("progression", "level", 3)},
+         {40},
+         {},
+         false},
         {"level only",
          {Number("progression_delta", "level", 1), Number("progression", "level", 7)},
          {},
@@ -155,7 +168,8 @@ TEST_F(LevelUp, ATriggerWithNothingPendingCallsBackAtOnceAndTwiceOpensOneWindow)
     EXPECT_EQ(firstClosed, 0) << "waits for the window to close";
 
     // Collecting plays the exit, whose end closes the window.
-    ASSERT_TRUE(Frames([&] { return window->levelUpDisplay->collectRewardButton->GetGameObject()->ActiveSelf(); }));
+    ASSERT_TRUE(
+        Frames([&] { return window->levelUpDisplay->collectRewardButton->GetGameObject()->ActiveSelf(); }));
     ASSERT_TRUE(ui.Click(window->levelUpDisplay->collectRewardButton.Get()));
     ASSERT_TRUE(Frames([&] { return firstClosed == 1; }));
     EXPECT_EQ(Open<LevelUpWindow>(), nullptr);
@@ -224,14 +238,16 @@ TEST_F(LevelUp, BackDoesNothingUntilTheCollectButtonShowsThenCollects) {
     Frames([] { return false; }, 5);
     EXPECT_EQ(Open<LevelUpWindow>(), window) << "the back key never closes it directly";
     EXPECT_EQ(currencyUpdates, 0);
-    ASSERT_TRUE(Frames([&] { return window->levelUpDisplay->collectRewardButton->GetGameObject()->ActiveSelf(); }));
+    ASSERT_TRUE(
+        Frames([&] { return window->levelUpDisplay->collectRewardButton->GetGameObject()->ActiveSelf(); }));
     ASSERT_TRUE(ui.PressBack());
     EXPECT_EQ(currencyUpdates, 1) << "the back key collects as a click does";
     ASSERT_TRUE(Frames([this] { return Open<LevelUpWindow>() == nullptr; }));
 }
 
 TEST_F(LevelUp, RewardsFromAnUpgradeAnswerGoToTheWalletInOrderOnCollectOnce) {
-    const Orvex::Net::MessageId replyId = SendUpgrade(Upgrade(4, {"reward-one", "reward-two"}), "profile screen");
+    const Orvex::Net::MessageId replyId =
+        SendUpgrade(Upgrade(4, {"reward-one", "reward-two"}), "profile screen");
     ASSERT_NE(replyId, 0u);
     ASSERT_TRUE(levelUps->LevelUpNetworkManager().PendingRewards().has_value());
     EXPECT_EQ(levelEvents, (std::vector<std::uint32_t>{})) << "the listener publishes nothing itself";

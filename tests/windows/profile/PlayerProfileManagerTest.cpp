@@ -59,8 +59,9 @@ protected:
         ProfileAndLevelUp::SetUp();
         profiles->Initialize();
         root = Platform::GameObject::Create("Root");
-        usernameUpdates = Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnUsernameUpdate>(
-            [this](const Events::PlayerProfile::OnUsernameUpdate&) { ++nameEvents; });
+        usernameUpdates =
+            Orvex::Core::GlobalEventDispatcher::Subscribe<Events::PlayerProfile::OnUsernameUpdate>(
+                [this](const Events::PlayerProfile::OnUsernameUpdate&) { ++nameEvents; });
     }
     void TearDown() override {
         usernameUpdates = Platform::Subscription();
@@ -68,18 +69,22 @@ protected:
         ProfileAndLevelUp::TearDown();
     }
 
-    [[nodiscard]] std::vector<user::FromClient> Received() const { return backend->Connection(0)->Received(); }
+    [[nodiscard]] std::vector<user::FromClient> Received() const {
+        return backend->Connection(0)->Received();
+    }
     [[nodiscard]] int Sent(user::FromClient::ContentCase kind) const {
         const auto received = Received();
-        return static_cast<int>(std::count_if(received.begin(), received.end(),
-                                              [kind](const user::FromClient& m) { return m.content_case() == kind; }));
+        return static_cast<int>(
+            std::count_if(received.begin(), received.end(),
+                          [kind](const user::FromClient& m) { return m.content_case() == kind; }));
     }
     [[nodiscard]] std::string Picture() const {
         const auto& picture = profiles->PlayerProfile().ProfilePicture;
         return picture ? picture->Name() : "<none>";
     }
     static std::shared_ptr<const Platform::Graphics::Texture> Texture(const std::string& name) {
-        auto texture = std::make_shared<Platform::Graphics::Texture>(130, 130, Platform::Graphics::TextureFormat::RGBA32);
+        auto texture = std::make_shared<Platform::Graphics::Texture>(
+            130, 130, Platform::Graphics::TextureFormat::RGBA32);
         texture->SetName(name);
         return texture;
     }
@@ -220,7 +225,8 @@ TEST_F(Profile, TotalLostIsNeverAWrappedDifference) {
         SCOPED_TRACE(std::to_string(c.matches) + " matches, " + std::to_string(c.wins) + " wins");
         EXPECT_EQ(Corvalis::UI::PlayerProfileStatsPanel::TotalLost(c.matches, c.wins), c.lost);
     }
-    PublishProfile(ProfileTest::Profile({Number("stats", "total_matches", 10), Number("stats", "total_wins", 7)}));
+    PublishProfile(
+        ProfileTest::Profile({Number("stats", "total_matches", 10), Number("stats", "total_wins", 7)}));
     ASSERT_TRUE(ui.Open(*Window::Profile()));
     auto* window = Open<ProfileWindow>();
     ASSERT_NE(window, nullptr);
@@ -230,9 +236,9 @@ TEST_F(Profile, TotalLostIsNeverAWrappedDifference) {
 
 TEST_F(Profile, TheWindowAsksForTheProfileOnlyWhenDirtyAndRedrawsOnTheAnswer) {
     user::GetUserProfileResponse answer;
-    *answer.mutable_success() = ProfileTest::Profile({Number("stats", "total_matches", 12),
-                                                      Number("stats", "total_wins", 2),
-                                                      Number("progression", "level", 6)});
+    *answer.mutable_success() =
+        ProfileTest::Profile({Number("stats", "total_matches", 12), Number("stats", "total_wins", 2),
+                              Number("progression", "level", 6)});
     answer.mutable_success()->set_display_name("Nova#4471");
     backend->AnswerWith<user::GetUserProfileRequest>(answer);
 

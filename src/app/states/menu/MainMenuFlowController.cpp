@@ -2,9 +2,7 @@
 
 #include <string>
 
-#include "services/IQbxViewContainer.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
-#include "services/UserProfileData.h"
 #include "core/audio/AudioEvent.h"
 #include "core/audio/AudioManager.h"
 #include "core/events/EventRecords.h"
@@ -15,6 +13,8 @@
 #include "platform/log/Log.h"
 #include "platform/tasks/Tasks.h"
 #include "platform/util/Exceptions.h"
+#include "services/IQbxViewContainer.h"
+#include "services/UserProfileData.h"
 #include "wallet/QbxHelper.h"
 
 namespace Corvalis::States {

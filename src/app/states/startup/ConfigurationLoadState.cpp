@@ -102,7 +102,8 @@ Platform::Task<void> ConfigurationLoadState::SetupAndStartGame(
     Orvex::StatesManager::ZQStatesManager* manager = statesManager.Get();
     if (manager == nullptr) {
         Platform::Log::Warning(std::string("[ConfigurationLoadState] ") +
-                               Orvex::StatesManager::ZQState::TransitionDroppedWarning + "PromoSystemLoadState");
+                               Orvex::StatesManager::ZQState::TransitionDroppedWarning +
+                               "PromoSystemLoadState");
         co_return;
     }
     manager->TransitionTo<PromoSystemLoadState>();

@@ -59,7 +59,8 @@ public:
     // meanwhile gets no transition: "[ConfigurationLoadState] " and
     // ZQState::TransitionDroppedWarning are logged instead.
     [[nodiscard]] static Platform::Task<void> SetupAndStartGame(
-        Platform::Handle<Orvex::StatesManager::ZQStatesManager> statesManager, Platform::DiContainer& container);
+        Platform::Handle<Orvex::StatesManager::ZQStatesManager> statesManager,
+        Platform::DiContainer& container);
     // Loads the game scene of ConfigurationBucketLoader additively, even when
     // it is already loaded. An unload of that scene still pending (a
     // reconnect's clean-up) is waited for first, so that the new scene's game

@@ -3,24 +3,24 @@
 #include <memory>
 
 #include "app/content/ContentMetricEvents.h"
-#include "services/SaveData.h"
-#include "services/game/CorvaSocialLoginErrorResolver.h"
-#include "services/game/GameNetworkServicesManager.h"
 #include "app/install/SceneLoader.h"
-#include "windows/states/AppStateSeams.h"
 #include "app/states/MatchSideStates.h"
 #include "app/states/startup/ConfigurationLoadState.h"
-#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/RoutineTask.h"
 #include "app/states/startup/StartupSeams.h"
-#include "tables/Feature.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/audio/AudioManager.h"
 #include "core/environment/BuildEnvironmentRouter.h"
 #include "core/events/GlobalEventDispatcher.h"
 #include "core/persistence/UserService.h"
 #include "match/driver/MatchSeams.h"
 #include "platform/engine/Time.h"
+#include "services/SaveData.h"
+#include "services/game/CorvaSocialLoginErrorResolver.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "tables/Feature.h"
+#include "tables/KillSwitchChecker.h"
+#include "windows/states/AppStateSeams.h"
+#include "windows/states/ConnectSeams.h"
 
 namespace Corvalis::States {
 
@@ -174,7 +174,8 @@ void ConnectingState::RemoveCompletionHandler() {
 }
 
 Platform::Task<void> ReconnectingState::OnStateEnter() {
-    if (const Orvex::Core::SceneReference match = CurrentMatchScene(); Install::SceneLoader::IsSceneLoaded(match)) {
+    if (const Orvex::Core::SceneReference match = CurrentMatchScene();
+        Install::SceneLoader::IsSceneLoaded(match)) {
         Platform::Task<void> unload = RunRoutineAsTask(Install::SceneLoader::UnloadSceneRoutine(match));
         co_await unload;
     }

@@ -40,12 +40,16 @@ struct StandardPopupText {
 
 [[nodiscard]] constexpr StandardPopupText StandardPopupTextOf(StandardPopup popup) noexcept {
     switch (popup) {
-        case StandardPopup::ConnectionError: return {"CONNECTION_FAILED", "PLEASE_TRY_AGAIN", "OK_BUTTON", false};
-        case StandardPopup::Reconnect: return {"RECONNECT_TITLE", "RECONNECT_INFO", "RECONNECT_BUTTON", true};
-        case StandardPopup::LoggedInElsewhere: return {"RECONNECT_TITLE", "LOGIN_ELSEWHERE", "OK_BUTTON", false};
+        case StandardPopup::ConnectionError:
+            return {"CONNECTION_FAILED", "PLEASE_TRY_AGAIN", "OK_BUTTON", false};
+        case StandardPopup::Reconnect:
+            return {"RECONNECT_TITLE", "RECONNECT_INFO", "RECONNECT_BUTTON", true};
+        case StandardPopup::LoggedInElsewhere:
+            return {"RECONNECT_TITLE", "LOGIN_ELSEWHERE", "OK_BUTTON", false};
         case StandardPopup::ForceUpgrade:
             return {"SOFT_UPGRADE_TITTLE", "FORCE_UPGRADE_BODY", "SOFT_FORCE_UPGRADE_BUTTON", false};
-        case StandardPopup::UserInDeletion: return {"LOGIN_ERROR", "ACCOUNT_IN_DELETION", "OK_BUTTON", false};
+        case StandardPopup::UserInDeletion:
+            return {"LOGIN_ERROR", "ACCOUNT_IN_DELETION", "OK_BUTTON", false};
     }
     return {};
 }

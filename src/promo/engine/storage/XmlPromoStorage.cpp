@@ -96,7 +96,8 @@ void XmlPromoStorage::StartBulkSave() { Persistence::PersistenceService::StartBu
 void XmlPromoStorage::StopBulkSave() { Persistence::PersistenceService::StopBulkSave(); }
 
 std::optional<std::string> XmlPromoStorage::LoadDisplayState(const std::string& key) {
-    return LoadSystemRecord(key, [](std::span<const std::uint8_t> bytes) { return PromoRecords::ReadText(bytes); });
+    return LoadSystemRecord(
+        key, [](std::span<const std::uint8_t> bytes) { return PromoRecords::ReadText(bytes); });
 }
 
 void XmlPromoStorage::SaveDisplayState(const std::string& key, const std::string& value) {

@@ -3,39 +3,37 @@
 #include <typeinfo>
 
 #include "TablesFixture.h"
+#include "accounts/privacy/GdprManager.h"
 #include "app/headless/HeadlessServices.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameAds.h"
-#include "app/install/GameWindows.h"
 #include "app/install/GamePrivacy.h"
-#include "accounts/privacy/GdprManager.h"
-#include "platform/native/FakeZrGdpr.h"
-#include "platform/native/NativeLibrary.h"
-#include "support/FakeLoadChainSeams.h"
-#include "support/FakeUserPrivacy.h"
-#include "support/FakePrivacySeams.h"
-#include "services/IUserPrivacyImplementation.h"
+#include "app/install/GameWindows.h"
 #include "app/states/menu/MainMenuState.h"
 #include "app/states/privacy/GdprState.h"
 #include "app/states/privacy/UserPrivacyImplementation.h"
 #include "app/states/startup/AdsInitialisationState.h"
 #include "app/states/startup/PromoSystemLoadState.h"
-#include "tables/KillSwitchChecker.h"
 #include "core/states/ZQStatesManager.h"
 #include "core/states/ZQStatesManagerSetup.h"
 #include "platform/di/DiContainer.h"
 #include "platform/engine/GameObject.h"
+#include "platform/native/FakeZrGdpr.h"
+#include "platform/native/NativeLibrary.h"
 #include "promo/engine/DataAccess.h"
 #include "promo/engine/PromoEventDispatcher.h"
 #include "promo/engine/PromoManager.h"
 #include "promo/engine/PromoStorage.h"
 #include "promo/engine/PromoSystem.h"
+#include "services/IUserPrivacyImplementation.h"
 #include "support/FakeAppStateSeams.h"
-#include "support/FakeLoadChainSeams.h"
-
 #include "support/FakeInAppPurchasesService.h"
+#include "support/FakeLoadChainSeams.h"
+#include "support/FakePrivacySeams.h"
+#include "support/FakeUserPrivacy.h"
+#include "tables/KillSwitchChecker.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/GenericPopup.h"
 
@@ -93,10 +91,14 @@ public:
     }
     [[nodiscard]] CountingAdsManager& Manager(S::AdManagerType type) {
         switch (type) {
-            case S::AdManagerType::ProgressiveAds: return progressive_;
-            case S::AdManagerType::GachaAcceleration: return gachaAcceleration_;
-            case S::AdManagerType::Interstitial: return interstitial_;
-            case S::AdManagerType::ExtraCard: break;
+            case S::AdManagerType::ProgressiveAds:
+                return progressive_;
+            case S::AdManagerType::GachaAcceleration:
+                return gachaAcceleration_;
+            case S::AdManagerType::Interstitial:
+                return interstitial_;
+            case S::AdManagerType::ExtraCard:
+                break;
         }
         return extraCard_;
     }

@@ -20,9 +20,6 @@
 #include "app/headless/startup/HeadlessLoadServices.h"
 #include "app/headless/startup/HeadlessStartupServices.h"
 #include "app/install/GameAccounts.h"
-#include "services/SaveData.h"
-#include "support/FakeSessionCredentials.h"
-#include "services/game/GameNetworkServicesManager.h"
 #include "app/states/startup/ConfigurationLoadState.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/PromoSystemLoadState.h"
@@ -41,14 +38,17 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Resources.h"
 #include "rewards/cardpacks/GachaNetworkManager.h"
+#include "services/SaveData.h"
+#include "services/game/GameNetworkServicesManager.h"
 #include "simulation/state/IMatchConstantsSource.h"
 #include "simulation/state/MatchConstants.h"
 #include "simulation/tuning/GameplayConfigurationTables.h"
 #include "simulation/tuning/TuningMatchConstantsSource.h"
+#include "support/BackendBarrier.h"
 #include "support/FakeConnectSeams.h"
 #include "support/FakeLoadChainSeams.h"
+#include "support/FakeSessionCredentials.h"
 #include "support/FakeStartupSeams.h"
-#include "support/BackendBarrier.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
@@ -150,7 +150,8 @@ protected:
             [this](Orvex::Net::IChannel&, Orvex::Net::ChannelState state) {
                 if (state == Orvex::Net::ChannelState::Opening) ++opens;
             });
-        closing = Orvex::Core::GlobalEventDispatcher::Subscribe<Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
+        closing = Orvex::Core::GlobalEventDispatcher::Subscribe<
+            Orvex::Corvalis::Events::Network::OnConnectionClosingEvent>(
             [this](const Orvex::Corvalis::Events::Network::OnConnectionClosingEvent&) { ++closings; });
         Corvalis::Services::GameNetworkServices services;
         services.Credentials = &credentials;
@@ -290,7 +291,8 @@ protected:
     // a frame, and the chain here takes a few frames at most.
     void Settle() {
         if (comm->IsAuthenticated()) {
-            ASSERT_TRUE(CorvaTest::AwaitBarrier(GetEngine(), *comm)) << "the barrier request was not answered";
+            ASSERT_TRUE(CorvaTest::AwaitBarrier(GetEngine(), *comm))
+                << "the barrier request was not answered";
         }
         Frames(SettleFrames, 0.0);
     }

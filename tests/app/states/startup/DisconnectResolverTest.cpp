@@ -15,17 +15,11 @@
 #include <string_view>
 #include <vector>
 
-#include "app/install/GameWindows.h"
 #include "app/headless/HeadlessWindows.h"
 #include "app/install/ConfigurationBucketLoader.h"
+#include "app/install/GameWindows.h"
 #include "app/install/SceneLoader.h"
-#include "services/CorvaLocalization.h"
-#include "services/SaveData.h"
-#include "support/FakeSessionCredentials.h"
-#include "services/game/GameNetworkServicesManager.h"
-#include "services/game/RewardTokenClaimManager.h"
 #include "app/states/menu/SoftForceUpgradeUtils.h"
-#include "windows/states/ConnectSeams.h"
 #include "app/states/startup/ConnectingState.h"
 #include "app/states/startup/DisconnectResolver.h"
 #include "core/events/EventRecords.h"
@@ -44,13 +38,19 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/util/Browser.h"
+#include "services/CorvaLocalization.h"
+#include "services/SaveData.h"
+#include "services/game/GameNetworkServicesManager.h"
+#include "services/game/RewardTokenClaimManager.h"
 #include "simulation/rules/GlobalEvents.h"
 #include "support/CoreFixture.h"
 #include "support/FakeAppStateSeams.h"
+#include "support/FakeSessionCredentials.h"
 #include "support/FakeStartupSeams.h"
 #include "support/FakeUserService.h"
 #include "support/FramePump.h"
 #include "support/TestBackend.h"
+#include "windows/states/ConnectSeams.h"
 #include "windowscore/GameUIManager.h"
 #include "windowscore/GenericPopup.h"
 
@@ -326,7 +326,8 @@ TEST_F(DisconnectResolverTest, AMatchSceneLoadedAfterTheCleanUpIsUnloadedBeforeC
     ASSERT_NE(flow, nullptr);
     flow->SetMatchScene(SceneReference(MatchScenePath));
     // The flow outlives the clean-up here, so that its match scene is the test's.
-    Corvalis::Install::ConfigurationBucketLoader::Instance()->SetGameScene(SceneReference("Scenes/NotLoaded"));
+    Corvalis::Install::ConfigurationBucketLoader::Instance()->SetGameScene(
+        SceneReference("Scenes/NotLoaded"));
 
     Close(Reason::PING_TIMEOUT);
     seams_.windows.holdAll = true;
@@ -544,9 +545,10 @@ struct EnglishPopup {
 constexpr EnglishPopup EnglishPopups[] = {
     {StandardPopup::ConnectionError, "Connection failed", "Please check your connection and try again.", "OK",
      false},
-    {StandardPopup::Reconnect, "Connection lost", "The connection to the server was lost.", "Reconnect", true},
-    {StandardPopup::LoggedInElsewhere, "Connection lost", "Your account was signed in on another device.", "OK",
-     false},
+    {StandardPopup::Reconnect, "Connection lost", "The connection to the server was lost.", "Reconnect",
+     true},
+    {StandardPopup::LoggedInElsewhere, "Connection lost", "Your account was signed in on another device.",
+     "OK", false},
     {StandardPopup::ForceUpgrade, "Update available", "Update the game to keep playing.", "Update", false},
     {StandardPopup::UserInDeletion, "Sign-in error", "This account is being deleted.", "OK", false},
 };
@@ -630,7 +632,8 @@ TEST_F(HeadlessDisconnectTest, EachStandardPopupShowsItsEnglishTexts) {
         EXPECT_EQ(label(popup->confirmButton), c.button);
         const auto layer = c.critical ? ui.GetLayerOfUI<Corvalis::UI::CriticalPopup>()
                                       : ui.GetLayerOfUI<Corvalis::UI::GenericPopup>();
-        EXPECT_EQ(layer, c.critical ? Corvalis::UI::GameUILayers::Critical : Corvalis::UI::GameUILayers::Popup);
+        EXPECT_EQ(layer,
+                  c.critical ? Corvalis::UI::GameUILayers::Critical : Corvalis::UI::GameUILayers::Popup);
     }
 }
 
