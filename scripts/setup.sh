@@ -8,6 +8,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   clang-19 libclang-rt-19-dev cmake ninja-build ccache
+  clang-format  # scripts/format.sh and its check in scripts/test.sh
   libgtest-dev libgmock-dev libbenchmark-dev
   protobuf-compiler libprotobuf-dev zlib1g-dev libssl-dev libcurl4-openssl-dev
   libmsgpack-cxx-dev nlohmann-json3-dev libfmt-dev

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # First checks that the folders of src/ include each other only downwards
-# (scripts/check_layers.py), then builds and runs every test: the debug build
+# (scripts/check_layers.py), and, once the set-up has installed clang-format,
+# that every C++ file is formatted (scripts/format.sh --check); then builds and runs every test: the debug build
 # (then its test binaries again, each as one process with its tests shuffled
 # and repeated), the release
 # build, the same tests built with AddressSanitizer and
@@ -18,6 +19,7 @@ scripts/check_layers.py
 
 for preset in debug release asan tsan; do
   CORVA_PRESET="$preset" scripts/setup.sh
+  if [ "$preset" = debug ]; then scripts/format.sh --check; fi
   ctest --preset "$preset"
   # ctest runs each test in a process of its own; the debug binaries run once
   # more as whole processes, shuffled and repeated, so that a test leaving
