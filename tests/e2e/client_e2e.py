@@ -790,6 +790,8 @@ SOAK_SEEDS = {
     152: "the login's profile never answered: the start-up waited for good, and the next start lost the account",
     556: "the login's profile answered past the answer time-out: the start-up went on beside the reconnect",
     561: "an older match's claim answered late: the run quit before that reward was settled",
+    705: "a client that hung up before its answer killed the backend with SIGPIPE",
+    840: "a client that hung up before its answer killed the backend with SIGPIPE",
 }
 
 
