@@ -788,8 +788,11 @@ SOAK_SEEDS = {
     29: "a close just as the connecting state ended after the login: the reconnect popup closed with it",
     135: "failed logins left a reconnect popup that ran a reconnect over the live connection, which failed for good",
     152: "the login's profile never answered: the start-up waited for good, and the next start lost the account",
+    451: "two requests past the answer time-out: the later one's time-out closed the connection made since",
     556: "the login's profile answered past the answer time-out: the start-up went on beside the reconnect",
     561: "an older match's claim answered late: the run quit before that reward was settled",
+    705: "a client that hung up before its answer killed the backend with SIGPIPE",
+    840: "a client that hung up before its answer killed the backend with SIGPIPE",
 }
 
 

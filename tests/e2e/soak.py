@@ -244,14 +244,19 @@ def run_seed(backend_path, client_path, seed, rate=DEFAULT_FAULT_RATE, folder=No
     runs = []
     backend = BackendProcess(backend_path, folder, seed, rate)
     backend_code = None
+    stores = []
     try:
         first = ClientRun(client_path, backend, data, seed, time_limit)
         runs.append(first)
-        first_store = parse_store(backend.ask("store"))
+        stores.append(parse_store(backend.ask("store")))
         backend.ask("faults off")
         final = ClientRun(client_path, backend, data, seed, time_limit)
         runs.append(final)
-        final_store = parse_store(backend.ask("store"))
+        stores.append(parse_store(backend.ask("store")))
+    except OSError as failure:
+        # The backend's admin port did not answer (the backend died, say):
+        # what ran so far is still judged, and the backend's exit with it.
+        broken.append("backend: its admin port did not answer (%s)" % failure)
     finally:
         backend_code = backend.stop()
     result.seconds = time.monotonic() - started
@@ -270,7 +275,7 @@ def run_seed(backend_path, client_path, seed, rate=DEFAULT_FAULT_RATE, folder=No
         broken.append("sanitizer: a report in the backend")
     if len(runs) == 2 and result.outcomes[1] != "done":
         broken.append("final run: the final sign-in ended %s" % result.outcomes[1])
-    for name, run, store in zip(("first", "final"), runs, (first_store, final_store)):
+    for name, run, store in zip(("first", "final"), runs, stores):
         if run.outcome() == "done":
             problem = check_records(name, run, store)
             if problem:

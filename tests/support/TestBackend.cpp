@@ -15,9 +15,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <deque>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -838,6 +840,11 @@ TestBackend::TestBackend(TestBackendOptions options)
     : options_(std::move(options)), pki_(options_.Pki ? options_.Pki : std::make_shared<const TestPki>()) {
     if (options_.UseTls) {
         Platform::Net::InitializeTlsLibrary();
+        // OpenSSL writes with plain write(): a client that hung up before its
+        // answer or the close_notify must not end the process (the test's or
+        // the corva-backend program's) with SIGPIPE.
+        static std::once_flag ignoreSigpipe;
+        std::call_once(ignoreSigpipe, [] { std::signal(SIGPIPE, SIG_IGN); });
         tls_ = SSL_CTX_new(TLS_server_method());
         if (!tls_) Fail("no TLS context");
         SSL_CTX_set_min_proto_version(tls_, TLS1_2_VERSION);

@@ -32,6 +32,11 @@ struct PendingRequest {
     bool completed = false;
     Platform::Subscription closeHandler;
 
+    [[nodiscard]] bool IsCompleted() {
+        std::lock_guard lock(mutex);
+        return completed;
+    }
+
     void KeepCloseHandler(Platform::Subscription handler) {
         {
             std::lock_guard lock(mutex);
@@ -491,13 +496,18 @@ Platform::Task<Object> NetworkComm::SendRequestInternalAsync(Object message, boo
     for (std::size_t i = 1; i < responseTypes.size(); ++i) withResponse.Or(responseTypes[i], complete);
     if (const TimeSpan timeout = GetCommSettings().RequestAnswerTimeout; timeout > TimeSpan::zero()) {
         std::weak_ptr<NetworkComm> weak = WeakSelf();
-        withResponse.WithTimeout(timeout, [weak, request, requestName, timeout] {
+        std::weak_ptr<IChannel> sentOn = Channel();
+        withResponse.WithTimeout(timeout, [weak, sentOn, request, requestName, timeout] {
+            // A request that ended at its connection's close has nothing left
+            // to time out, and the connection in use now is another one.
+            if (request->IsCompleted()) return;
             Platform::Log::Warning(std::string(NoAnswerMessagePrefix) + requestName + " within " +
                                    std::to_string(static_cast<int>(timeout.count())) +
                                    " s: the connection is closed");
             // Closed first, so that whatever awaits the request finds the
-            // connection gone when it resumes, as after any close.
-            if (auto comm = weak.lock()) comm->Close();
+            // connection gone when it resumes, as after any close; only the
+            // connection the request went out on.
+            if (auto comm = weak.lock(); comm && comm->Channel() == sentOn.lock()) comm->Close();
             request->Complete(Object());
         });
     }

@@ -519,6 +519,34 @@ TEST_F(NetworkCommTest, AnAnswerTimeOutEndsTheRequestWithNothingAndClosesTheConn
     EXPECT_TRUE(client->IsOpen());
 }
 
+// A request that ended when its connection closed (another request's
+// time-out closed it) leaves its own time-out nothing to do: it neither warns
+// nor closes the connection the comm switched to since. The game's comm
+// keeps its listeners across a close (permanent), the request's with them.
+TEST_F(NetworkCommTest, ARequestEndedAtItsConnectionsCloseLeavesTheNextConnectionAlone) {
+    CommSettings settings;
+    settings.DefaultCallbackLifetimeBehaviour = Orvex::Net::CallbackLifetimeBehaviour::Permanent;
+    settings.RequestAnswerTimeout = Orvex::Net::TimeSpan(30);
+    comm->SetupCommSettings(settings);
+    auto first = comm->SendRequestAsync<Reply>(Make<Request>(1));
+    Seconds(1);
+    auto second = comm->SendRequestAsync<Reply>(Make<Request>(2));
+    Seconds(29.5);
+    ASSERT_TRUE(first.IsCompleted());
+    ASSERT_FALSE(client->IsOpen()) << "the first request's time-out closed the connection";
+    Frames(1);
+    ASSERT_TRUE(second.IsCompleted()) << "the close ends the second request";
+    EXPECT_EQ(second.GetResult(), nullptr);
+
+    auto [next, nextServer] = CorvaTest::MemoryChannel::CreatePair();
+    comm->SwitchChannel(next);
+    ASSERT_TRUE(next->OpenAsync().GetResult());
+    ASSERT_TRUE(nextServer->OpenAsync().GetResult());
+    Seconds(5);  // past the second request's own time-out
+    EXPECT_TRUE(next->IsOpen()) << "an ended request's time-out closed the connection in use";
+    EXPECT_EQ(log.Count(Platform::LogLevel::Warning), 1u) << "one warning, the first request's";
+}
+
 // The reply is handed to the main thread when the read thread takes it; a
 // close right behind it must not overtake it there.
 TEST_F(NetworkCommTest, AReplyReceivedBeforeTheCloseCompletesTheRequest) {

@@ -1,8 +1,10 @@
 // The loopback backend's own handling of clients that break the protocol,
 // and the faults an injector makes it meet, played with raw TCP sockets (the
-// backend without TLS), so that the bytes on the wire are exactly the test's.
+// backend without TLS), so that the bytes on the wire are exactly the test's;
+// and a TLS client that hangs up abruptly.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <openssl/ssl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -49,16 +51,20 @@ std::string Frame(const std::string& body) {
     return frame + body;
 }
 
+// Connects `fd` to 127.0.0.1:`port`; false when that fails.
+bool ConnectToLoopback(int fd, int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    return ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+}
+
 // One plain client connection to the backend.
 class RawClient {
 public:
-    explicit RawClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = htons(static_cast<std::uint16_t>(port));
-        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    }
+    explicit RawClient(int port)
+        : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)), connected_(ConnectToLoopback(fd_, port)) {}
     ~RawClient() { ::close(fd_); }
     RawClient(const RawClient&) = delete;
     RawClient& operator=(const RawClient&) = delete;
@@ -360,6 +366,75 @@ TEST_F(BackendFaultTest, OrdinalsCountOverTheBackendsLifeAndARestartResetsEveryC
     EXPECT_EQ(faults->opensAsked, (std::vector<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(EventsContaining("connection refused"), 2u);
     EXPECT_EQ(EventsContaining("restart"), 2u) << "the fault's line and the backend's";
+}
+
+}  // namespace
+
+namespace {
+
+// One TLS client connection to the backend (the certificate is not checked:
+// only the backend's side is under test).
+class TlsClient {
+public:
+    explicit TlsClient(int port) : fd_(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
+        timeval limit{static_cast<time_t>(WallLimit.count()), 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+        context_ = SSL_CTX_new(TLS_client_method());
+        ssl_ = SSL_new(context_);
+        SSL_set_fd(ssl_, fd_);
+        connected_ = ConnectToLoopback(fd_, port) && SSL_connect(ssl_) == 1;
+    }
+    ~TlsClient() {
+        SSL_free(ssl_);
+        SSL_CTX_free(context_);
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TlsClient(const TlsClient&) = delete;
+    TlsClient& operator=(const TlsClient&) = delete;
+
+    [[nodiscard]] bool Connected() const noexcept { return connected_; }
+    bool Send(const std::string& bytes) {
+        std::size_t written = 0;
+        return SSL_write_ex(ssl_, bytes.data(), bytes.size(), &written) == 1 && written == bytes.size();
+    }
+    std::optional<std::string> ReadFrame() {
+        for (;;) {
+            if (auto frame = RawClient::TakeFrame(inbox_)) return frame;
+            char buffer[4096];
+            std::size_t count = 0;
+            if (SSL_read_ex(ssl_, buffer, sizeof buffer, &count) != 1) return std::nullopt;
+            inbox_.append(buffer, count);
+        }
+    }
+private:
+    int fd_;
+    SSL_CTX* context_ = nullptr;
+    SSL* ssl_ = nullptr;
+    bool connected_ = false;
+    std::string inbox_;
+};
+
+TEST(TestBackendOverTls, ClientsThatHangUpBeforeTheirAnswerLeaveTheBackendServing) {
+    TestBackend backend{CorvaTest::TestBackendOptions{}};
+    // Each sends a refused frame length and hangs up at once: the backend's
+    // answer and its close_notify meet a socket the client has left, and a
+    // write to it fails with EPIPE, which must not end the process.
+    constexpr int HangUps = 20;
+    for (int i = 0; i < HangUps; ++i) {
+        TlsClient client(backend.Port());
+        ASSERT_TRUE(client.Connected());
+        ASSERT_TRUE(client.Send("\xFF\xFF\xFF\xFF"));
+    }
+    ASSERT_TRUE(WaitUntil([&] { return backend.ConnectionCount() == HangUps && backend.Connection(HangUps - 1)->IsClosed(); }));
+
+    TlsClient next(backend.Port());
+    ASSERT_TRUE(next.Connected());
+    ASSERT_TRUE(next.Send(SessionRequest('\x02')));
+    std::optional<std::string> body = next.ReadFrame();
+    ASSERT_TRUE(body);
+    auto answer = ServerUnion(*body);
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(answer->has_create_session_response());
 }
 
 }  // namespace
