@@ -406,6 +406,7 @@ public:
             inbox_.append(buffer, count);
         }
     }
+
 private:
     int fd_;
     SSL_CTX* context_ = nullptr;
@@ -425,7 +426,8 @@ TEST(TestBackendOverTls, ClientsThatHangUpBeforeTheirAnswerLeaveTheBackendServin
         ASSERT_TRUE(client.Connected());
         ASSERT_TRUE(client.Send("\xFF\xFF\xFF\xFF"));
     }
-    ASSERT_TRUE(WaitUntil([&] { return backend.ConnectionCount() == HangUps && backend.Connection(HangUps - 1)->IsClosed(); }));
+    ASSERT_TRUE(WaitUntil(
+        [&] { return backend.ConnectionCount() == HangUps && backend.Connection(HangUps - 1)->IsClosed(); }));
 
     TlsClient next(backend.Port());
     ASSERT_TRUE(next.Connected());
