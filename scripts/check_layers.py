@@ -38,8 +38,10 @@ LAYERS = [
     ["match"],
     ["windowscore"],
     ["rewards"],
-    ["windows"],
+    # promo/ includes only the platform, core and ui; the shop window of
+    # windows/ hosts its shop, so it stands below the windows.
     ["promo"],
+    ["windows"],
     ["monetization"],
     ["commerce"],
     ["accounts"],
@@ -51,13 +53,8 @@ LAYERS = [
 # Same-layer pairs (includer, included) that may include each other. None do.
 BESIDE = set()
 
-# Single includes that go against the order, each with its reason. The shop
-# window of windows/ hosts the promotion engine's shop (promo/shop/), which
-# the order puts one layer above the windows.
-UPWARD_EXCEPTIONS = {
-    ("windows/menus/ShopWindow.h", "promo/shop/ShopRedirectOptions.h"),
-    ("windows/menus/ShopWindow.cpp", "promo/shop/ShopManager.h"),
-}
+# Single includes that go against the order, each with its reason. None do.
+UPWARD_EXCEPTIONS = set()
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".inc", ".ipp")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"/]+)/([^"]*)"')
